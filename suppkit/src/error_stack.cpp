@@ -65,16 +65,19 @@ int push(yvContext* context, ErrStack& stack, const yvErrRecord& pushed) {
     if (!facility) return error->code;
   }
 
+  // The facility is copied: a packer that registers facilities may move the table.
+  std::size_t index = index_of(stack, facility);
+  Facility packer = *facility;
   unsigned char packed[yvErrPackedLimit];
   std::size_t size = 0;
-  facility->packer(context, error, packed, sizeof packed, facility->user_data, &size);
+  packer.packer(context, error, packed, sizeof packed, packer.user_data, &size);
   if (size > sizeof packed) return error->code;
   std::size_t entry_size = entry_header + size;
   while (yvErrAreaSize - stack.write_position < entry_size) drop_oldest(stack);
 
   unsigned char* at = stack.area + stack.write_position;
   put16(at, static_cast<std::uint16_t>(size));
-  put32(at + 2, static_cast<std::uint32_t>(index_of(stack, facility)));
+  put32(at + 2, static_cast<std::uint32_t>(index));
   std::memcpy(at + entry_header, packed, size);
   stack.write_position += entry_size;
   ++stack.entry_count;
@@ -186,7 +189,7 @@ int read(yvContext* context, ErrStack& stack, yvErrRecord* out_error, std::size_
   }
   Entry entry = entry_at(stack, stack.entry_count - 1 - index);
   if (!out_error || entry.facility >= stack.facility_count) return 0;
-  const Facility& facility = stack.facilities[entry.facility];
+  Facility facility = stack.facilities[entry.facility];
   facility.unpacker(context, out_error, entry.packed, entry.length, facility.user_data);
   return 0;
 }
