@@ -141,17 +141,9 @@ int to_application(yvContext* context, yvString* text, yvConverted* result) {
     text->charset = application;
     return yvCsInPlace;
   }
-  char* converted = nullptr;
-  std::size_t converted_length = 0;
-  int status = convert_to_buffer(*state, {text->text, length}, *source, *state->application, &converted,
-                                 &converted_length);
-  if (status == yvCsNewBuffer && result) {
-    result->text = converted;
-    result->length = converted_length;
-  } else if (status == yvCsNewBuffer) {
-    state->free(state->user_data, converted);
-  }
-  return status;
+  if (!result) return yvCsNotPossible;   // no record to hand a new buffer back in
+  return convert_to_buffer(*state, {text->text, length}, *source, *state->application, &result->text,
+                           &result->length);
 }
 
 int between(yvContext* context, yvString* text, yvString* target) {
