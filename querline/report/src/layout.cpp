@@ -113,8 +113,10 @@ bool ReportEngine::Impl::lay_out(std::span<const ColumnDescription> described) {
                     std::min(settings_.long_chunk_size, settings_.long_size), 1000000));
             else if (column.type == ColumnType::date)
                 fetch_width = std::max(1, description.display_size > 0 ? description.display_size : data_size);
+            else if (description.display_size > 0)
+                fetch_width = description.display_size;  // characters, which is what the line measures
             else if (description.data_size <= 0)
-                fetch_width = std::max(1, description.display_size > 0 ? description.display_size : available);
+                fetch_width = available;
             int a_width = a_format_width(format);
             if (a_width >= 0) {
                 column.display_width = std::min(a_width > 0 ? a_width : fetch_width, available);

@@ -255,6 +255,10 @@ void ReportEngine::Impl::print_computes(ActiveBreak& brk) {
         ReportColumn& column = columns_[accumulators_[a].column];
         show(column, std::string(static_cast<size_t>(column.display_width), '-'), true);
     }
+    if (brk.column >= 0) {
+        ReportColumn& column = columns_[static_cast<size_t>(brk.column)];
+        show(column, std::string(static_cast<size_t>(column.display_width), '*'), true);
+    }
     bool saved_hold = hold_new_values_;
     hold_new_values_ = true;
     print_columns(true);
