@@ -68,6 +68,7 @@ class OdbcStatement final : public EngineStatement {
 
   bool describe(std::vector<ColumnInfo>& columns, Failure& failure) override {
     columns.clear();
+    described_ = true;
     SQLSMALLINT count = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(statement_, &count))) {
       diagnose(SQL_HANDLE_STMT, statement_, failure);
@@ -80,6 +81,10 @@ class OdbcStatement final : public EngineStatement {
       SQLULEN size = 0;
       SQLDescribeCol(statement_, i, name, sizeof name, &name_length, &type, &size, &digits, &nullable);
       SQLColAttribute(statement_, i, SQL_DESC_TYPE_NAME, type_name, sizeof type_name, nullptr, nullptr);
+      SQLCHAR base[256] = {0};
+      SQLColAttribute(statement_, i, SQL_DESC_BASE_COLUMN_NAME, base, sizeof base, nullptr, nullptr);
+      SQLCHAR table[256] = {0};
+      SQLColAttribute(statement_, i, SQL_DESC_BASE_TABLE_NAME, table, sizeof table, nullptr, nullptr);
       types_[i - 1] = type;
       ColumnInfo column = describe_declared(reinterpret_cast<char*>(name), reinterpret_cast<char*>(type_name));
       if (column.type_name.empty() || column.type == column_type::varchar2) {
@@ -92,6 +97,20 @@ class OdbcStatement final : public EngineStatement {
           default: break;
         }
         if (column.type_name.empty() && type_name[0]) column.type_name = reinterpret_cast<char*>(type_name);
+      }
+      constexpr SQLULEN largest_width = 1 << 20;
+      bool sized = column.type == column_type::varchar2 || column.type == column_type::raw ||
+                   column.type == column_type::fixed_char;
+      // A driver's width is a declared one only for a table column of a sized type; otherwise the look-ahead
+      // measures.
+      bool declared = base[0] && table[0] && type != SQL_LONGVARCHAR && type != SQL_WLONGVARCHAR;
+      if (!declared && column.type == column_type::varchar2) column.size = 0;
+      if (sized && declared && column.size <= 1 && size > 0 && size < largest_width) column.size = static_cast<int32_t>(size);
+      if (column.type == column_type::raw || column.type == column_type::long_raw) types_[i - 1] = SQL_LONGVARBINARY;
+      if (column.type == column_type::number && column.precision == 0 && column.scale == 0 &&
+          (type == SQL_NUMERIC || type == SQL_DECIMAL) && size > 0 && size <= 38) {
+        column.precision = static_cast<uint8_t>(size);
+        column.scale = static_cast<int8_t>(digits);
       }
       if (nullable == SQL_NO_NULLS) column.nullable = false;
       columns.push_back(std::move(column));
@@ -144,6 +163,10 @@ class OdbcStatement final : public EngineStatement {
 
   bool next_row(std::vector<Value>& row, Failure& failure) override {
     if (!open_) return false;
+    if (!described_) {
+      std::vector<ColumnInfo> ignored;
+      if (!describe(ignored, failure)) return false;
+    }
     SQLRETURN rc = SQLFetch(statement_);
     if (rc == SQL_NO_DATA) {
       open_ = false;
@@ -211,6 +234,7 @@ class OdbcStatement final : public EngineStatement {
   SQLHSTMT statement_;
   bool executed_;
   bool open_ = false;
+  bool described_ = false;
   std::vector<Value> values_;
   std::vector<SQLLEN> lengths_;
   std::vector<SQLSMALLINT> types_;

@@ -67,12 +67,12 @@ void EngineTest::SetUp() {
     default: FAIL();
   }
   ASSERT_EQ(db.logon(user, password, database), 0) << db.error_text();
+  ASSERT_EQ(db.open_cursor(cursor), 0);
   if (postgres()) {
     schema = "t" + tag;
     run("create schema " + schema);
     run("set search_path to " + schema);
   }
-  ASSERT_EQ(db.open_cursor(cursor), 0);
 }
 
 void EngineTest::TearDown() {
