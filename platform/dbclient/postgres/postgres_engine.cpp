@@ -439,6 +439,17 @@ std::string PostgresEngine::rewrite_types(std::string_view text, Failure& failur
       i += 8;
       continue;
     }
+    if (word_at(i, "DATE") && i > 0) {
+      // A date keeps its time of day, to the second.
+      size_t before = i;
+      while (before > 0 && std::isspace(static_cast<unsigned char>(text[before - 1]))) --before;
+      bool is_type = before > 0 && (std::isalnum(static_cast<unsigned char>(text[before - 1])) || text[before - 1] == '_' || text[before - 1] == '"');
+      if (is_type) {
+        out += "timestamp(0)";
+        i += 4;
+        continue;
+      }
+    }
     if (word_at(i, "NUMBER")) {
       out += "numeric";
       i += 6;
