@@ -593,9 +593,11 @@ void PostgresStatement::reset() {
 bool PostgresStatement::run(const std::vector<Value>& parameters, Failure& failure) {
   reset();
   changes_ = 0;
-  if (query_ && (holdable_ || engine_.in_transaction())) {
+  // Queries stream through a cursor that outlives commits; a locking query runs at once, so that its lock
+  // waits and failures belong to the execute.
+  if (query_ && holdable_) {
     cursor_name_ = engine_.next_cursor_name();
-    std::string declare = "declare " + cursor_name_ + " no scroll cursor " + (holdable_ ? "with hold " : "") + "for " + text_;
+    std::string declare = "declare " + cursor_name_ + " no scroll cursor with hold for " + text_;
     bool declared = engine_.guarded(failure, [&] {
       PGresult* result = engine_.call(declare, &parameters, failure);
       PQclear(result);

@@ -52,6 +52,11 @@ TEST_P(SystemTest, DictionaryViewsListTablesColumnsAndKeysInOrder) {
                  "k.constraint_name = c.constraint_name and k.table_name = 'EMP' and k.constraint_type = 'P'",
                  Dialect::system),
             "EMPNO|1\n");
+  ASSERT_EQ(db.parse(cursor, "select ename from emp"), 0);
+  ColumnInfo column;
+  ASSERT_EQ(db.describe_column(cursor, 1, column), 0);
+  EXPECT_EQ(column.name, "ENAME");
+  EXPECT_EQ(rows("select \"" + column.name + "\" from emp", Dialect::system), "");
   EXPECT_EQ(rows("select owner, table_name from all_synonyms where synonym_name = upper('emp')", Dialect::system), "");
 }
 
