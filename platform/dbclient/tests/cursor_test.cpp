@@ -2,6 +2,10 @@
 #include <cstring>
 #include <fstream>
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 #include "engine_fixture.h"
 
 namespace dbclient::testing {
@@ -254,7 +258,11 @@ TEST_P(CursorTest, StreamingKeepsMemoryFlat) {
   run("insert into big with recursive n(i) as (select 1 union all select i + 1 from n where i < " +
       std::to_string(total) + ") select i, 'row number ' || i from n");
   ASSERT_EQ(db.commit(), 0);
+  // Live heap under the sanitizers (whose quarantine holds freed memory), resident memory otherwise.
   auto resident_kb = [] {
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#endif
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
