@@ -146,8 +146,10 @@ TEST_P(CursorTest, ErrorsCarryNumbersMessagesAndOffsets) {
   EXPECT_THAT(db.error_text(), HasSubstr("missing_table"));
   EXPECT_THAT(db.error_text(), HasSubstr("DBC-00942"));
   if (GetParam() != EngineKind::odbc) {
-    EXPECT_EQ(db.parse(cursor, "select 1 fromm dual_x where"), error::invalid_sql);
-    EXPECT_GE(db.status().parse_error_offset, 9);
+    // The offset counts bytes of what the caller wrote, placeholders and all.
+    const std::string text = "select :first_value, 'é' from (select 1 as x) t wher x = 1";
+    EXPECT_EQ(db.parse(cursor, text), error::invalid_sql);
+    EXPECT_EQ(db.status().parse_error_offset, static_cast<int32_t>(text.find("wher")));
   }
   ASSERT_EQ(db.parse(cursor, "select :a, :b, :a from (select 1 as x) t"), 0) << db.error_text();
   std::string name;
