@@ -78,8 +78,19 @@ std::optional<std::string> read_file(const fs::path& path, std::error_code* erro
   return content;
 }
 
-bool write_file_replacing(const fs::path& path, std::string_view data, std::error_code* error) {
+bool write_file_replacing(const fs::path& given, std::string_view data, std::error_code* error) {
   static unsigned counter = 0;  // keeps temporary names of one process apart
+  // Through a symbolic link the file it names is replaced, and the link stays.
+  fs::path path = given;
+  struct stat link_info {};
+  if (::lstat(given.c_str(), &link_info) == 0 && S_ISLNK(link_info.st_mode)) {
+    std::error_code link_error;
+    path = fs::weakly_canonical(given, link_error);
+    if (link_error) {
+      set_error(error, link_error.value());
+      return false;
+    }
+  }
   const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
   const std::string temporary_name =
       "." + path.filename().string() + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace base;
 using base_test::ScopedEnv;
 using base_test::TempDir;
@@ -66,6 +68,26 @@ TEST(Catalogue, OpenFindsTheFacilityUnderTheHomeNamedByTheKey) {
   ScopedEnv unset("QUERLINE_TEST_HOME", nullptr);
   EXPECT_EQ(Catalogue::directory("QUERLINE_TEST_HOME"),
             std::filesystem::path(QUERLINE_BINARY_DIR) / "share" / "querline" / "messages");
+}
+
+// Whatever a file holds, reading it and formatting every text it gives does not fail.
+TEST(Catalogue, HostileFilesAreReadWithoutHarm) {
+  TempDir dir;
+  std::mt19937 random(99);
+  const std::string pieces[] = {"1 ", "{", "}", "{:", "{0:>", "\\", "\\n", "\n", "\r\n", " ", "\t",
+                                "#", "99999999999 ", "-3 ", "0x10 ", std::string(1, '\0'), "\xFF\xFE", "{:99}"};
+  for (int round = 0; round < 200; ++round) {
+    std::string content;
+    const int count = static_cast<int>(random() % 60);
+    for (int i = 0; i < count; ++i) content += pieces[random() % std::size(pieces)];
+    const auto file = dir.path() / "fuzz.cat";
+    ASSERT_TRUE(write_file_replacing(file, content));
+    const Catalogue catalogue = Catalogue::load(file);
+    ASSERT_EQ(catalogue.status(), CatalogueStatus::open);
+    for (int number = -5; number < 20; ++number) {
+      if (catalogue.text(number)) catalogue.format(number, 1, "two");
+    }
+  }
 }
 
 TEST(FormatMessage, FormatsTypesAndNeverFailsOnABadText) {

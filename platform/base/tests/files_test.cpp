@@ -24,9 +24,16 @@ TEST(Files, ReplacingWritesAsideKeepsPermissionsAndLeavesNoTemporary) {
   struct stat info {};
   ASSERT_EQ(::stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
-  EXPECT_EQ(list_directory(dir.path()), (std::vector<std::string>{"login.sql"}));
+  EXPECT_EQ(list_directory(dir.path()), (std::vector<std::string>{"login.sql"}));  // no temporary left
   ASSERT_TRUE(write_file_replacing(file, ""));
   EXPECT_EQ(read_file(file), "");
+
+  // Through a link: the linked file gets the text and the link stays a link.
+  const fs::path link = dir.path() / "link.sql";
+  fs::create_symlink(file, link);
+  ASSERT_TRUE(write_file_replacing(link, "through the link"));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(read_file(file), "through the link");
 }
 
 TEST(Files, FailuresReportAnErrorAndChangeNothing) {

@@ -37,14 +37,27 @@ std::string encode_multibyte(std::string_view text, const Charset& from, const C
       pivot += static_cast<char16_t>(U16_TRAIL(step.c));
     }
   }
+  // ICU takes 32-bit lengths: convert a long text in pieces that end between characters.
+  constexpr std::size_t piece_units = 1 << 20;
   UConverter* converter = to.data()->lenient;
-  std::string result(UCNV_GET_MAX_BYTES_FOR_STRING(pivot.size(), to.max_char_length()) + 1, '\0');
-  UErrorCode status = U_ZERO_ERROR;
-  const int32_t written =
-      ucnv_fromUChars(converter, result.data(), static_cast<int32_t>(result.size()),
-                      reinterpret_cast<const UChar*>(pivot.data()), static_cast<int32_t>(pivot.size()), &status);
-  if (U_FAILURE(status)) return std::string(text.size(), '?');
-  result.resize(static_cast<std::size_t>(written));
+  std::string result;
+  std::size_t start = 0;
+  while (start < pivot.size()) {
+    std::size_t end = std::min(pivot.size(), start + piece_units);
+    if (end < pivot.size() && U16_IS_LEAD(pivot[end - 1])) --end;
+    const auto units = static_cast<int32_t>(end - start);
+    std::string piece(UCNV_GET_MAX_BYTES_FOR_STRING(units, to.max_char_length()), '\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t written =
+        ucnv_fromUChars(converter, piece.data(), static_cast<int32_t>(piece.size()),
+                        reinterpret_cast<const UChar*>(pivot.data() + start), units, &status);
+    if (U_FAILURE(status)) {
+      result.append(end - start, '?');
+    } else {
+      result.append(piece.data(), static_cast<std::size_t>(written));
+    }
+    start = end;
+  }
   return result;
 }
 

@@ -17,7 +17,8 @@ std::optional<std::string> read_file(const std::filesystem::path& path, std::err
 
 /// Replaces (or creates) `path` with `data`: writes a temporary file beside it, flushes it to disk and
 /// renames it over the target, so the target is either the old or the new content, never a mix.
-/// A replaced file keeps its permission bits. false (target unchanged, no temporary left) on failure.
+/// A replaced file keeps its permission bits; through a symbolic link the file it names is replaced.
+/// false (target unchanged, no temporary left) on failure.
 bool write_file_replacing(const std::filesystem::path& path, std::string_view data,
                           std::error_code* error = nullptr);
 
