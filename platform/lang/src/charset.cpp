@@ -189,6 +189,10 @@ std::uint8_t classes_from_icu(char32_t c) {
   return bits;
 }
 
+// Widths as stored: 1 and 2, 0, or ambiguous_width for the characters that East Asian sets show
+// two columns wide and other text one (Greek, Cyrillic, box drawing, private use, ...).
+constexpr int ambiguous_width = 3;
+
 int width_from_icu(char32_t c) {
   if (c < 0x80) return ascii_width(static_cast<unsigned char>(c));
   if (c < 0xA0) return 0;     // C1 controls
@@ -197,8 +201,10 @@ int width_from_icu(char32_t c) {
   if (U_GET_GC_MASK(code) & (U_GC_MN_MASK | U_GC_ME_MASK | U_GC_CF_MASK)) return 0;
   if (c >= 0x1160 && c <= 0x11FF) return 0;  // Hangul vowels and finals join the syllable before them
   const auto east_asian = u_getIntPropertyValue(code, UCHAR_EAST_ASIAN_WIDTH);
+  if (east_asian == U_EA_AMBIGUOUS) return ambiguous_width;
   return east_asian == U_EA_WIDE || east_asian == U_EA_FULLWIDTH ? 2 : 1;
 }
+
 
 // Classes and widths of the Basic Multilingual Plane, asked of ICU a block of 256 characters at a
 // time and kept: a report walks the same few blocks over and over.
@@ -229,10 +235,24 @@ std::uint8_t unicode_classes(char32_t c) {
   return classes_from_icu(c);
 }
 
-int unicode_width(char32_t c) {
+namespace {
+
+int stored_width(char32_t c) {
   if (c < 0x80) return ascii_width_table[c];
   if (c < 0x10000) return property_block(c).widths[c & 0xFF];
   return width_from_icu(c);
+}
+
+}  // namespace
+
+int unicode_width(char32_t c) {
+  const int width = stored_width(c);
+  return width == ambiguous_width ? 1 : width;
+}
+
+int east_asian_width(char32_t c) {
+  const int width = stored_width(c);
+  return width == ambiguous_width ? 2 : width;
 }
 
 std::size_t utf8_char_length(std::string_view text, std::size_t pos) {
@@ -399,7 +419,9 @@ int Charset::char_width_multibyte(std::string_view text) const {
   const UnicodeStep step = unicode_at(*this, text, 0);
   // A character that does not map still takes its room: double-byte characters are two columns.
   if (step.c == replacement_character) return step.length >= 2 ? 2 : 1;
-  return unicode_width(step.c);
+  // The East Asian sets show their double-byte Greek, Cyrillic, box drawing and user-defined
+  // characters two columns wide.
+  return kind_ == Kind::multibyte ? east_asian_width(step.c) : unicode_width(step.c);
 }
 
 int Charset::text_width(std::string_view text) const {

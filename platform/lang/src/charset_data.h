@@ -36,6 +36,7 @@ extern const std::array<std::int8_t, 256> ascii_byte_widths;
 // Properties of one Unicode character, from ICU.
 std::uint8_t unicode_classes(char32_t c);
 int unicode_width(char32_t c);
+int east_asian_width(char32_t c);  // ambiguous characters count two columns
 
 // The shape of the characters of a multibyte set: a lead byte in [first, last] starts a character of
 // `length` bytes whose second byte lies in one of two ranges and whose later bytes lie in [rest_low,

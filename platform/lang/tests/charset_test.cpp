@@ -237,6 +237,10 @@ TEST(Charset, DisplayWidths) {
       {charset_id::sjis, "\x93\xFA\x96\x7B", 4},             // two ideographs
       {charset_id::sjis, "\xB1\xB2", 2},                     // half-width katakana
       {charset_id::euckr, "\xC7\xD1", 2},
+      {charset_id::utf8, "\xCE\xB1\xE2\x94\x80", 2},       // Greek alpha and a box-drawing line: one column each
+      {charset_id::sjis, "\x83\xBF\x84\x9F", 4},             // the same two in sjis: two columns each
+      {charset_id::sjis, "\xF0\x40", 2},                      // a user-defined character
+      {charset_id::eucjp, "\x8E\xB1\x8F\xB0\xA1", 3},        // half-width katakana, a supplementary kanji
   };
   for (const Case& c : cases) {
     EXPECT_EQ(set(c.id).text_width(c.text), c.width) << set(c.id).name() << " " << testing::PrintToString(std::string(c.text));

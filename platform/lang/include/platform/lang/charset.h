@@ -103,7 +103,9 @@ class Charset {
     return has_class_multibyte(text, which);
   }
   /// Columns the first character takes on a terminal: 2 for East Asian wide and fullwidth
-  /// characters, 0 for combining marks, zero-width characters and controls, else 1.
+  /// characters, 0 for combining marks, zero-width characters and controls, else 1. In the East
+  /// Asian multibyte sets, characters of ambiguous width (Greek, Cyrillic, box drawing, user-defined)
+  /// take 2, as those sets show them.
   int char_width(std::string_view text) const {
     if (text.empty()) return 0;
     const auto lead = static_cast<unsigned char>(text[0]);
