@@ -23,24 +23,11 @@ char single_byte_substitute(const Charset& to) {
     return it == map.end() ? '?' : static_cast<char>(it->second);
 }
 
-// Into a multibyte set through ICU: the whole text at once, with '?' for what the set cannot show.
-std::string encode_multibyte(std::string_view text, const Charset& from, const Charset& to) {
-    std::u16string pivot;
-    pivot.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const UnicodeStep step = unicode_at(from, text, pos);
-        pos += step.length;
-        if (step.c < 0x10000) {
-            pivot += static_cast<char16_t>(step.c);
-        } else {
-            pivot += static_cast<char16_t>(U16_LEAD(step.c));
-            pivot += static_cast<char16_t>(U16_TRAIL(step.c));
-        }
-    }
-    // ICU takes 32-bit lengths: convert a long text in pieces that end between characters.
+// Non-ASCII text, as UTF-16, into a multibyte set through ICU, with '?' for what the set cannot show.
+// ICU takes 32-bit lengths, so a long text goes in pieces that end between characters.
+void append_from_utf16(std::string& result, std::u16string_view pivot, const Charset& to) {
     constexpr std::size_t piece_units = 1 << 20;
     UConverter* converter = to.data()->lenient;
-    std::string result;
     std::size_t start = 0;
     while (start < pivot.size()) {
         std::size_t end = std::min(pivot.size(), start + piece_units);
@@ -57,6 +44,29 @@ std::string encode_multibyte(std::string_view text, const Charset& from, const C
         }
         start = end;
     }
+}
+
+// Into a multibyte set. ASCII is written as it stands (some ICU tables swap control codes that the
+// common tables keep); runs of other characters go to ICU.
+std::string encode_multibyte(std::string_view text, const Charset& from, const Charset& to) {
+    std::string result;
+    result.reserve(text.size());
+    std::u16string pivot;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const UnicodeStep step = unicode_at(from, text, pos);
+        pos += step.length;
+        if (step.c < 0x80) {
+            append_from_utf16(result, pivot, to);
+            pivot.clear();
+            result += static_cast<char>(step.c);
+        } else if (step.c < 0x10000) {
+            pivot += static_cast<char16_t>(step.c);
+        } else {
+            pivot += static_cast<char16_t>(U16_LEAD(step.c));
+            pivot += static_cast<char16_t>(U16_TRAIL(step.c));
+        }
+    }
+    append_from_utf16(result, pivot, to);
     return result;
 }
 

@@ -134,31 +134,44 @@ TEST(Charset, SteppingFollowsTheSetAndTreatsBadBytesAsOneCharacter) {
 }
 
 // Random bytes in every set, each text in a buffer of its exact size so that the address sanitizer
-// sees any read past its end.
-TEST(Charset, NoOperationReadsPastTheEndOfRandomBytes) {
+// sees any read past its end. Mostly printable ASCII with some controls and high bytes, long enough
+// to take the word-at-a-time paths: the whole-text operations must agree with stepping one
+// character at a time.
+TEST(Charset, RandomBytesAreSteppedConsistentlyAndNeverReadPastTheEnd) {
     std::mt19937 random(1234);
     for (const CharsetId id : all_ids) {
         const Charset& charset = set(id);
-        for (int round = 0; round < 200; ++round) {
-            const std::size_t size = random() % 12;
+        for (int round = 0; round < 300; ++round) {
+            const std::size_t size = random() % 40;
             std::unique_ptr<char[]> buffer(new char[size == 0 ? 1 : size]);
-            for (std::size_t i = 0; i < size; ++i) buffer[i] = static_cast<char>(random() % 256);
+            for (std::size_t i = 0; i < size; ++i) {
+                const unsigned pick = random() % 10;
+                buffer[i] = static_cast<char>(pick < 6   ? 0x20 + random() % 0x5F
+                                              : pick < 7 ? random() % 0x20
+                                                         : random() % 256);
+            }
             const std::string_view text(buffer.get(), size);
-            std::size_t total = 0;
+            std::vector<std::size_t> starts;
+            int width = 0;
             for (std::size_t pos = 0; pos < size;) {
                 const std::size_t length = charset.char_length(text, pos);
                 ASSERT_GE(length, 1u);
                 ASSERT_LE(static_cast<int>(length), charset.max_char_length());
                 const std::string_view character = text.substr(pos);
                 EXPECT_EQ(charset.decode(character).length, length);
-                EXPECT_GE(charset.char_width(character), 0);
+                const int columns = charset.char_width(character);
+                EXPECT_GE(columns, 0);
+                EXPECT_LE(columns, 2);
+                width += columns;
                 charset.has_class(character, CharClass::alpha);
                 charset.to_unicode(character);
+                starts.push_back(pos);
                 pos += length;
-                total += length;
             }
-            EXPECT_EQ(total, size);
-            EXPECT_GE(charset.text_width(text), 0);
+            ASSERT_EQ(charset.count_chars(text), starts.size());
+            for (std::size_t n = 0; n < starts.size(); ++n) ASSERT_EQ(charset.prefix_bytes(text, n), starts[n]);
+            EXPECT_EQ(charset.prefix_bytes(text, starts.size()), size);
+            EXPECT_EQ(charset.text_width(text), width);
             EXPECT_EQ(charset.compare_nocase(text, text), 0);
             charset.to_upper(text);
             charset.to_lower(text);
@@ -261,10 +274,11 @@ TEST(Charset, DisplayWidths) {
         {charset_id::utf8,
          "a\xE2\x80\x8B"
          "b",
-         2},                                        // zero-width space
-        {charset_id::utf8, "a\tb\x01\x7F", 2},      // controls take no column
-        {charset_id::utf8, "\xF0\x9F\x98\x80", 2},  // emoji
-        {charset_id::utf8, "\xFF", 1},              // a bad byte takes one column
+         2},                                                           // zero-width space
+        {charset_id::utf8, "a\tb\x01\x7F", 2},                         // controls take no column
+        {charset_id::utf8, "abcdefg\x7Fhijklmn\x01opqrstuvwxyz", 26},  // controls inside long ASCII runs
+        {charset_id::utf8, "\xF0\x9F\x98\x80", 2},                     // emoji
+        {charset_id::utf8, "\xFF", 1},                                 // a bad byte takes one column
         {charset_id::latin1, "caf\xE9", 4},
         {charset_id::sjis, "\x93\xFA\x96\x7B", 4},  // two ideographs
         {charset_id::sjis, "\xB1\xB2", 2},          // half-width katakana

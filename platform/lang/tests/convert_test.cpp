@@ -132,7 +132,7 @@ TEST(Convert, DoubleByteSetsAgreeWithIconvOnTheirWholeTables) {
 
 TEST(Convert, MixedTextAgreesWithIconvBothWays) {
     const std::string sample =
-        "Report 12: caf\xC3\xA9, \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xE3\x81\x8B\xE3\x81\xAA "
+        "\x01\x1A\x1C\x7F\tReport 12: caf\xC3\xA9, \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xE3\x81\x8B\xE3\x81\xAA "
         "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 \xE4\xB8\xAD\xE6\x96\x87 end\n";
     constexpr SetUnderTest sets[] = {
         {charset_id::sjis, "CP932"}, {charset_id::eucjp, "EUC-JP"},  {charset_id::euckr, "EUC-KR"},
