@@ -43,4 +43,7 @@ constexpr Civil civil_from_days(std::int64_t days) {
     return {year, month, day};
 }
 
+/// Day count of 0001-01-01, the first day a DateTime holds.
+inline constexpr std::int64_t first_day = days_from_civil(1, 1, 1);
+
 }  // namespace value::calendar

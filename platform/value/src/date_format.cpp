@@ -101,8 +101,9 @@ bool next_token(std::string_view model, std::size_t& at, Token& token) {
         at = end;
         return true;
     }
+    const char first = upper(c);
     for (const auto& name : element_names) {
-        if (matches_ignoring_case(model, at, name.text)) {
+        if (name.text[0] == first && matches_ignoring_case(model, at, name.text)) {
             token = Token{name.element, name.digits, name.readable, case_of(model.substr(at, name.text.size())), {}};
             at += name.text.size();
             return true;
@@ -149,54 +150,77 @@ struct Writer {
     }
 };
 
-int iso_week_of(const DateTime& date) {
-    // The ISO week is the week of the Thursday of the date's Monday-to-Sunday week.
-    const int weekday_from_monday = (date.day_of_week() + 5) % 7;  // Monday 0 .. Sunday 6
-    const std::int64_t thursday_julian = date.julian_day() - weekday_from_monday + 3;
-    const auto thursday = DateTime::from_julian_day(thursday_julian);
-    const int thursday_day_of_year =
-        thursday ? thursday.value.day_of_year()
-                 : static_cast<int>(thursday_julian - date.julian_day()) + date.day_of_year();  // past the range
-    return (thursday_day_of_year - 1) / 7 + 1;
-}
+/// The fields of one date, worked out once for all the elements of a model.
+struct DateFields {
+    int year, month, day, day_of_year, day_of_week, hour, minute, second, seconds_of_day;
+    std::int64_t julian;
 
-void write_element(Writer& writer, const Token& token, const DateTime& date, bool fill) {
-    const int hour = date.hour();
+    explicit DateFields(const DateTime& date) {
+        const std::int64_t days = date.seconds_since_epoch() / DateTime::seconds_per_day + calendar::first_day;
+        const auto civil = calendar::civil_from_days(days);
+        year = civil.year;
+        month = civil.month;
+        day = civil.day;
+        day_of_year = static_cast<int>(days - calendar::days_from_civil(year, 1, 1)) + 1;
+        day_of_week = date.day_of_week();
+        seconds_of_day = date.seconds_of_day();
+        hour = seconds_of_day / 3600;
+        minute = seconds_of_day / 60 % 60;
+        second = seconds_of_day % 60;
+        julian = date.julian_day();
+    }
+
+    /// The ISO week is the week of the Thursday of the date's Monday-to-Sunday week.
+    int compute_iso_week() const {
+        const int weekday_from_monday = (day_of_week + 5) % 7;  // Monday 0 .. Sunday 6
+        const int thursday_day_of_year = day_of_year - weekday_from_monday + 3;
+        if (thursday_day_of_year < 1) {
+            // The Thursday lies in the previous year: its last week.
+            const int previous_length = calendar::is_leap_year(year - 1) ? 366 : 365;
+            return (thursday_day_of_year + previous_length - 1) / 7 + 1;
+        }
+        const int length = calendar::is_leap_year(year) ? 366 : 365;
+        if (thursday_day_of_year > length) return 1;
+        return (thursday_day_of_year - 1) / 7 + 1;
+    }
+};
+
+void write_element(Writer& writer, const Token& token, const DateFields& date, bool fill) {
     switch (token.element) {
     case Element::year4:
-    case Element::round_year4: writer.put_number(date.year(), 4, fill); break;
-    case Element::year3: writer.put_number(date.year() % 1000, 3, fill); break;
+    case Element::round_year4: writer.put_number(date.year, 4, fill); break;
+    case Element::year3: writer.put_number(date.year % 1000, 3, fill); break;
     case Element::year2:
-    case Element::round_year2: writer.put_number(date.year() % 100, 2, fill); break;
-    case Element::year1: writer.put_number(date.year() % 10, 1, fill); break;
-    case Element::month: writer.put_number(date.month(), 2, fill); break;
+    case Element::round_year2: writer.put_number(date.year % 100, 2, fill); break;
+    case Element::year1: writer.put_number(date.year % 10, 1, fill); break;
+    case Element::month: writer.put_number(date.month, 2, fill); break;
     case Element::month_abbrev:
-        writer.put_name(month_names[date.month() - 1].substr(0, abbreviation_length), token.letter_case, 0);
+        writer.put_name(month_names[date.month - 1].substr(0, abbreviation_length), token.letter_case, 0);
         break;
     case Element::month_name:
-        writer.put_name(month_names[date.month() - 1], token.letter_case, fill ? 0 : name_width);
+        writer.put_name(month_names[date.month - 1], token.letter_case, fill ? 0 : name_width);
         break;
-    case Element::day: writer.put_number(date.day(), 2, fill); break;
-    case Element::day_of_year: writer.put_number(date.day_of_year(), 3, fill); break;
+    case Element::day: writer.put_number(date.day, 2, fill); break;
+    case Element::day_of_year: writer.put_number(date.day_of_year, 3, fill); break;
     case Element::day_abbrev:
-        writer.put_name(day_names[date.day_of_week() - 1].substr(0, abbreviation_length), token.letter_case, 0);
+        writer.put_name(day_names[date.day_of_week - 1].substr(0, abbreviation_length), token.letter_case, 0);
         break;
     case Element::day_name:
-        writer.put_name(day_names[date.day_of_week() - 1], token.letter_case, fill ? 0 : name_width);
+        writer.put_name(day_names[date.day_of_week - 1], token.letter_case, fill ? 0 : name_width);
         break;
-    case Element::day_of_week: writer.put_number(date.day_of_week(), 1, fill); break;
-    case Element::hour12: writer.put_number(hour % 12 == 0 ? 12 : hour % 12, 2, fill); break;
-    case Element::hour24: writer.put_number(hour, 2, fill); break;
-    case Element::minute: writer.put_number(date.minute(), 2, fill); break;
-    case Element::second: writer.put_number(date.second(), 2, fill); break;
-    case Element::seconds_of_day: writer.put_number(date.seconds_of_day(), 5, fill); break;
-    case Element::meridian: writer.put_name(hour < 12 ? "AM" : "PM", token.letter_case, 0); break;
-    case Element::meridian_dots: writer.put_name(hour < 12 ? "A.M." : "P.M.", token.letter_case, 0); break;
-    case Element::julian: writer.put_number(date.julian_day(), 7, fill); break;
-    case Element::quarter: writer.put_number((date.month() + 2) / 3, 1, fill); break;
-    case Element::week_of_year: writer.put_number((date.day_of_year() - 1) / 7 + 1, 2, fill); break;
-    case Element::week_of_month: writer.put_number((date.day() - 1) / 7 + 1, 1, fill); break;
-    case Element::iso_week: writer.put_number(iso_week_of(date), 2, fill); break;
+    case Element::day_of_week: writer.put_number(date.day_of_week, 1, fill); break;
+    case Element::hour12: writer.put_number(date.hour % 12 == 0 ? 12 : date.hour % 12, 2, fill); break;
+    case Element::hour24: writer.put_number(date.hour, 2, fill); break;
+    case Element::minute: writer.put_number(date.minute, 2, fill); break;
+    case Element::second: writer.put_number(date.second, 2, fill); break;
+    case Element::seconds_of_day: writer.put_number(date.seconds_of_day, 5, fill); break;
+    case Element::meridian: writer.put_name(date.hour < 12 ? "AM" : "PM", token.letter_case, 0); break;
+    case Element::meridian_dots: writer.put_name(date.hour < 12 ? "A.M." : "P.M.", token.letter_case, 0); break;
+    case Element::julian: writer.put_number(date.julian, 7, fill); break;
+    case Element::quarter: writer.put_number((date.month + 2) / 3, 1, fill); break;
+    case Element::week_of_year: writer.put_number((date.day_of_year - 1) / 7 + 1, 2, fill); break;
+    case Element::week_of_month: writer.put_number((date.day - 1) / 7 + 1, 1, fill); break;
+    case Element::iso_week: writer.put_number(date.compute_iso_week(), 2, fill); break;
     case Element::literal: writer.put(token.literal); break;
     case Element::fill_mode:
     case Element::exact_mode: break;
@@ -478,14 +502,15 @@ bool is_valid_date_model(std::string_view model, bool for_input) noexcept {
 }
 
 Result<std::size_t> format_date(const DateTime& date, std::string_view model, std::span<char> out) noexcept {
-    if (!is_valid_date_model(model)) return {0, Error::syntax};
+    if (model.empty() || model.size() > max_model_length) return {0, Error::syntax};
+    const DateFields fields(date);
     Writer writer{out};
     bool fill = false;
     Token token;
     for (std::size_t at = 0; at < model.size();) {
-        next_token(model, at, token);
+        if (!next_token(model, at, token)) return {0, Error::syntax};
         if (token.element == Element::fill_mode) fill = !fill;
-        write_element(writer, token, date, fill);
+        write_element(writer, token, fields, fill);
     }
     if (writer.full) return {writer.length, Error::overflow};
     return {writer.length, Error::none};

@@ -8,7 +8,7 @@
 namespace value {
 namespace {
 
-constexpr std::int64_t epoch_days = calendar::days_from_civil(1, 1, 1);  // day 0 of DateTime
+constexpr std::int64_t epoch_days = calendar::first_day;  // day 0 of DateTime
 constexpr std::int64_t last_second =
     (calendar::days_from_civil(DateTime::max_year, 12, 31) - epoch_days + 1) * DateTime::seconds_per_day - 1;
 

@@ -72,7 +72,7 @@ Result<Decimal> divide(const Decimal& dividend, const Decimal& divisor) noexcept
     // Scale the dividend so that the quotient has at least 39 digits: the 39th decides the rounding.
     const int scale = Decimal::max_digits + 1 + divisor.digits() - dividend.digits();
     const U256 numerator = wide::scale_up(U256(coefficient(dividend)), scale);
-    const U256 quotient = wide::divide(numerator, U256(coefficient(divisor)));
+    const U256 quotient = wide::divide(numerator, coefficient(divisor));
     return DecimalBuilder::finish(dividend.is_negative() != divisor.is_negative(), quotient,
                                   static_cast<std::int64_t>(dividend.exponent()) - divisor.exponent() - scale);
 }

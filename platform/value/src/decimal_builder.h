@@ -41,7 +41,7 @@ struct DecimalBuilder {
             }
             coefficient = small;
         } else {
-            while (coefficient % 10 == 0) {
+            while (wide::divisible_by_10(coefficient)) {
                 coefficient /= 10;
                 ++exponent;
             }
