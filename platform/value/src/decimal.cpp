@@ -193,7 +193,7 @@ std::strong_ordering operator<=>(const Decimal& left, const Decimal& right) noex
 }
 
 Result<Decimal> Decimal::round(int scale) const noexcept {
-    const std::int64_t drop = static_cast<std::int64_t>(-scale) - exponent_;
+    const std::int64_t drop = -static_cast<std::int64_t>(scale) - exponent_;
     if (drop <= 0) return {*this, Error::none};
     const int count = digits();
     if (drop > count) return {Decimal(), Error::none};
@@ -205,7 +205,7 @@ Result<Decimal> Decimal::round(int scale) const noexcept {
 }
 
 Decimal Decimal::truncate(int scale) const noexcept {
-    const std::int64_t drop = static_cast<std::int64_t>(-scale) - exponent_;
+    const std::int64_t drop = -static_cast<std::int64_t>(scale) - exponent_;
     if (drop <= 0) return *this;
     if (drop >= digits()) return Decimal();
     wide::U256 coefficient(DecimalBuilder::coefficient(*this));

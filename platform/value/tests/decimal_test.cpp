@@ -121,6 +121,9 @@ TEST(Decimal, ArithmeticEdges) {
     EXPECT_EQ(-number("3"), number("-3"));
     EXPECT_EQ(number("123.456").digits(), 6);
     EXPECT_EQ(number("0.05").scientific_exponent(), -2);
+    EXPECT_EQ(number("123.456").round(std::numeric_limits<int>::min()).value, number("0"));
+    EXPECT_EQ(number("123.456").round(std::numeric_limits<int>::max()).value, number("123.456"));
+    EXPECT_EQ(number("-123.456").truncate(std::numeric_limits<int>::min()), number("0"));
 }
 
 TEST(Decimal, IntegersAndDoubles) {
