@@ -7,14 +7,16 @@
 namespace value {
 namespace {
 
-using wide::U256;
 using wide::u128;
+using wide::U256;
 
 // When the smaller operand lies at least this many places below the larger one's 38-digit coefficient,
 // it is less than a hundredth of the last kept digit and cannot change the rounded sum.
 constexpr int negligible_shift = 40;
 
-u128 coefficient(const Decimal& number) { return DecimalBuilder::coefficient(number); }
+u128 coefficient(const Decimal& number) {
+    return DecimalBuilder::coefficient(number);
+}
 
 Result<Decimal> add_signed(const Decimal& left, bool left_negative, const Decimal& right, bool right_negative) {
     if (right.is_zero()) return {left_negative == left.is_negative() ? left : -left, Error::none};
@@ -44,7 +46,8 @@ Result<Decimal> add_signed(const Decimal& left, bool left_negative, const Decima
         return DecimalBuilder::finish(big_negative, wide::add(big_coefficient, small_coefficient), small.exponent());
     }
     if (big_coefficient >= small_coefficient) {
-        return DecimalBuilder::finish(big_negative, wide::subtract(big_coefficient, small_coefficient), small.exponent());
+        return DecimalBuilder::finish(big_negative, wide::subtract(big_coefficient, small_coefficient),
+                                      small.exponent());
     }
     return DecimalBuilder::finish(small_negative, wide::subtract(small_coefficient, big_coefficient), small.exponent());
 }

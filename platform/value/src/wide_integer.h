@@ -210,7 +210,8 @@ constexpr U256 divide(U256 dividend, u128 divisor) {
         const auto q = static_cast<std::uint64_t>(estimate);
         const u128 product_low = static_cast<u128>(q) * v0;
         const u128 product_high = static_cast<u128>(q) * v1 + (product_low >> 64);
-        const std::uint64_t parts[3] = {static_cast<std::uint64_t>(product_low), static_cast<std::uint64_t>(product_high),
+        const std::uint64_t parts[3] = {static_cast<std::uint64_t>(product_low),
+                                        static_cast<std::uint64_t>(product_high),
                                         static_cast<std::uint64_t>(product_high >> 64)};
         std::uint64_t borrow = 0;
         for (int i = 0; i < 3; ++i) {
