@@ -3,15 +3,15 @@
 #include <algorithm>
 #include "querline/core/interpreter.h"
 #include "querline/core/lexer.h"
-#include "msg.h"
+#include "querline/messages.h"
 
 namespace querline {
 
 bool Interpreter::buffer_insert(std::size_t position, std::string_view text) {
   switch (buffer_.insert(position, text)) {
     case SqlBuffer::Grow::ok: return true;
-    case SqlBuffer::Grow::text_full: say(msg::kx2::buffer_text_full); return false;
-    case SqlBuffer::Grow::index_full: say(msg::kx2::buffer_index_full); return false;
+    case SqlBuffer::Grow::text_full: say(msg::Kx2::buffer_text_full); return false;
+    case SqlBuffer::Grow::index_full: say(msg::Kx2::buffer_index_full); return false;
   }
   return false;
 }
@@ -29,7 +29,7 @@ void Interpreter::list_lines(std::size_t first, std::size_t last) {
 
 int Interpreter::cmd_list(std::string_view argument) {
   if (buffer_.empty()) {
-    say(msg::kx2::list_empty_buffer, {buffer_name_});
+    say(msg::Kx2::buffer_empty, {buffer_name_});
     return 0;
   }
   std::string_view rest = skip_blanks(argument);
@@ -46,7 +46,7 @@ int Interpreter::cmd_list(std::string_view argument) {
   std::string_view first_text = first_word(rest);
   std::optional<long long> first = bound(first_text);
   if (!first) {
-    say(msg::kx2::list_bad_first);
+    say(msg::Kx2::list_first_bound_invalid);
     return 0;
   }
   rest = skip_blanks(rest.substr(first_text.size()));
@@ -54,7 +54,7 @@ int Interpreter::cmd_list(std::string_view argument) {
   if (!rest.empty()) {
     second = bound(first_word(rest));
     if (!second) {
-      say(msg::kx2::list_bad_second);
+      say(msg::Kx2::list_second_bound_invalid);
       return 0;
     }
   }
@@ -66,13 +66,13 @@ int Interpreter::cmd_list(std::string_view argument) {
 
 int Interpreter::cmd_append(std::string_view text) {
   if (text.empty()) {
-    say(msg::kx2::append_missing_text);
+    say(msg::Kx2::append_without_text);
     return 0;
   }
   if (buffer_.empty()) return buffer_insert(0, text) ? 1 : 0;
   std::size_t current = buffer_.current();
   if (buffer_.replace(current, buffer_.line(current) + std::string(text)) != SqlBuffer::Grow::ok) {
-    say(msg::kx2::buffer_text_full);
+    say(msg::Kx2::buffer_text_full);
     return 0;
   }
   list_lines(current, current);
@@ -90,12 +90,12 @@ std::size_t find_nocase(std::string_view text, std::string_view needle, std::siz
 
 int Interpreter::cmd_change(std::string_view argument) {
   if (buffer_.empty()) {
-    say(msg::kx2::change_empty_buffer);
+    say(msg::Kx2::change_in_empty_buffer);
     return 0;
   }
   argument = skip_blanks(argument);
   if (argument.size() < 2) {
-    say(msg::kx2::change_bad_syntax);
+    say(msg::Kx2::change_syntax);
     return 0;
   }
   char separator = argument[0];
@@ -108,7 +108,7 @@ int Interpreter::cmd_change(std::string_view argument) {
     new_text = new_text.substr(0, new_text.find(separator));
   }
   if (old_text.empty()) {
-    say(msg::kx2::change_bad_syntax);
+    say(msg::Kx2::change_syntax);
     return 0;
   }
   std::size_t current = buffer_.current();
@@ -133,12 +133,12 @@ int Interpreter::cmd_change(std::string_view argument) {
     }
   }
   if (from == std::string_view::npos) {
-    say(msg::kx2::change_not_found);
+    say(msg::Kx2::change_text_not_found);
     return 0;
   }
   std::string changed = line.substr(0, from) + std::string(new_text) + line.substr(to);
   if (buffer_.replace(current, changed) != SqlBuffer::Grow::ok) {
-    say(msg::kx2::buffer_text_full);
+    say(msg::Kx2::buffer_text_full);
     return 0;
   }
   list_lines(current, current);
@@ -147,13 +147,13 @@ int Interpreter::cmd_change(std::string_view argument) {
 
 int Interpreter::cmd_del(std::string_view argument) {
   if (!skip_blanks(argument).empty()) {
-    say(msg::kx2::del_usage_1);
-    say(msg::kx2::del_usage_2);
-    say(msg::kx2::del_usage_3);
+    say(msg::Kx2::del_usage_line_1);
+    say(msg::Kx2::del_usage_line_2);
+    say(msg::Kx2::del_usage_line_3);
     return 0;
   }
   if (buffer_.empty()) {
-    say(msg::kx2::del_empty_buffer);
+    say(msg::Kx2::delete_in_empty_buffer);
     return 0;
   }
   buffer_.erase(buffer_.current());
@@ -175,7 +175,7 @@ int Interpreter::replace_line(long long number, std::string_view text) {
   if (number >= 1 && number <= count) {
     std::size_t index = std::size_t(number - 1);
     if (buffer_.replace(index, text) != SqlBuffer::Grow::ok) {
-      say(msg::kx2::buffer_text_full);
+      say(msg::Kx2::buffer_text_full);
       return 0;
     }
     buffer_.set_current(index);
@@ -186,10 +186,10 @@ int Interpreter::replace_line(long long number, std::string_view text) {
 
 void Interpreter::run_current_line(std::string_view rest) {
   if (buffer_.empty()) {
-    say(msg::kx2::run_line_empty);
+    say(msg::Kx2::no_current_line_to_run);
     return;
   }
-  say(msg::kx2::running_line);
+  say(msg::Kx2::running_current_line);
   std::size_t current = buffer_.current();
   list_lines(current, current);
   std::string command = buffer_.line(current);
@@ -201,7 +201,7 @@ void Interpreter::run_current_line(std::string_view rest) {
 int Interpreter::cmd_run(std::string_view) {
   use_sql_buffer();
   if (buffer_.empty()) {
-    say(msg::kx2::nothing_to_run);
+    say(msg::Kx2::nothing_to_run);
     return 0;
   }
   std::size_t current = buffer_.current();
@@ -214,7 +214,7 @@ int Interpreter::cmd_run(std::string_view) {
 int Interpreter::cmd_slash(std::string_view) {
   use_sql_buffer();
   if (buffer_.empty()) {
-    say(msg::kx2::nothing_to_run);
+    say(msg::Kx2::nothing_to_run);
     return 0;
   }
   run_after_dispatch();
@@ -239,11 +239,11 @@ bool Interpreter::switch_buffer(std::string_view requested) {
   if (target == CurrentBuffer::variable) {
     Variable* variable = variables_.find(name);
     if (variable && variable->kind != VariableKind::buffer) {
-      say(msg::kx2::not_a_buffer_variable, {name});
+      say(msg::Kx2::not_a_buffer_variable, {name});
       return false;
     }
     if (!variable && variables_.define_buffer(name, {}) != SubstitutionVariables::Result::ok) {
-      say(msg::kx2::buffer_define_failed, {name});
+      say(msg::Kx2::buffer_variable_not_made, {name});
       return false;
     }
   }

@@ -4,7 +4,7 @@
 #include "command_table.h"
 #include "querline/core/interpreter.h"
 #include "querline/core/lexer.h"
-#include "msg.h"
+#include "querline/messages.h"
 
 namespace querline {
 
@@ -36,7 +36,7 @@ int Interpreter::lookup_command(std::string_view text, std::size_t& consumed) co
 
 int Interpreter::dispatch(std::string_view text) {
   if (dispatch_depth_ >= max_dispatch_levels) {
-    say(msg::kx2::no_memory);
+    say(msg::Kx2::no_memory_for_command);
     return 0;
   }
   DepthGuard guard(dispatch_depth_);
@@ -63,11 +63,11 @@ void Interpreter::unrecognised(std::string_view piece) {
   piece = skip_blanks(piece);
   std::string_view shown = cut_to_width(piece, shown_characters);
   bool cut = shown.size() < piece.size();
-  say(msg::kx2::unknown_command,
-      {cut ? message(Facility::kx2, msg::kx2::unknown_long_marker) : std::string(),
+  say(msg::Kx2::unknown_command,
+      {cut ? message(msg::Kx2::unknown_command_long_marker) : std::string(),
        static_cast<long long>(display_width(shown)), std::string(shown), cut ? "..." : ""});
   if (unrecognised_count_ > 2) {
-    say(msg::kx2::unknown_hint);
+    say(msg::Kx2::unknown_command_hint);
     unrecognised_count_ = 0;
   } else {
     ++unrecognised_count_;
@@ -81,7 +81,7 @@ bool Interpreter::refuse_if_disabled(std::string_view text) {
   std::size_t consumed = 0;
   int row = lookup_command(flat, consumed);
   if (row <= 0 || !disabled_[std::size_t(row) - 1]) return false;
-  say(msg::kx2::command_disabled, {std::string(command_table()[std::size_t(row) - 1].name)});
+  say(msg::Kx2::command_disabled, {std::string(command_table()[std::size_t(row) - 1].name)});
   return true;
 }
 
@@ -117,7 +117,7 @@ int Interpreter::dispatch_piece(std::string_view piece, bool more_pieces) {
   std::size_t index = std::size_t(row_number) - 1;
   const CommandRow& row = command_table()[index];
   if (disabled_[index]) {
-    say(msg::kx2::command_disabled, {std::string(row.name)});
+    say(msg::Kx2::command_disabled, {std::string(row.name)});
     return 0;
   }
   if ((row.name == "/" || row.name == "run") && !buffer_.empty() && refuse_if_disabled(buffer_.text())) return 0;
@@ -128,17 +128,17 @@ int Interpreter::dispatch_piece(std::string_view piece, bool more_pieces) {
     std::size_t capacity = std::max<std::size_t>(2500, piece.size() + piece.size() / 10) - 1;
     Substitution result = substitute(piece, capacity);
     if (result.aborted) {
-      say(msg::kx2::substitution_abandoned);
+      say(msg::Kx2::command_abandoned);
       return 1;
     }
     if (!result.ok) {
       std::string_view rest = skip_blanks(piece);
       std::string_view shown = cut_to_width(rest, shown_characters);
       bool cut = shown.size() < rest.size();
-      say(msg::kx2::substitution_failed,
-          {cut ? message(Facility::kx2, msg::kx2::substitution_long_marker) : std::string(),
+      say(msg::Kx2::substitution_failed,
+          {cut ? message(msg::Kx2::substitution_failed_long_marker) : std::string(),
            static_cast<long long>(display_width(shown)), std::string(shown), cut ? "..." : ""});
-      say(msg::kx2::substitution_failed_tail);
+      say(msg::Kx2::substitution_failed_reason);
       return 1;
     }
     substituted = std::move(result.text);
@@ -164,7 +164,7 @@ int Interpreter::dispatch_piece(std::string_view piece, bool more_pieces) {
   else if (row.session)
     (session_.get()->*row.session)(argument);
   else
-    say(msg::kx2::invalid_option);
+    say(msg::Kx2::invalid_option);
 
   // With a command separator, a statement that the separator ended is complete: run it now, before the
   // next piece replaces the pending line.
@@ -229,7 +229,7 @@ Interpreter::Substitution Interpreter::substitute(std::string_view input, std::s
         if (!fits(value.size())) return result.ok = false, result;
         out += value;
       } else {
-        print(message(Facility::kx2, msg::kx2::enter_value, {name.name}));
+        print(message(msg::Kx2::variable_value_prompt, {name.name}));
         std::optional<std::string> reply = terminal_.interactive() ? terminal_.read_line() : std::nullopt;
         if (!reply) {
           result.aborted = true;
@@ -242,7 +242,7 @@ Interpreter::Substitution Interpreter::substitute(std::string_view input, std::s
         if (!fits(reply->size())) return result.ok = false, result;
         out += *reply;
         if (twice && variables_.define(name.name, VariableKind::text, *reply) != SubstitutionVariables::Result::ok)
-          say(msg::kx2::double_reference_failed, {name.name});
+          say(msg::Kx2::variable_reply_not_kept, {name.name});
       }
       result.changed = true;
       continue;

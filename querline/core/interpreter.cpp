@@ -11,7 +11,7 @@
 
 #include "command_table.h"
 #include "querline/core/lexer.h"
-#include "msg.h"
+#include "querline/messages.h"
 
 namespace querline {
 
@@ -63,8 +63,6 @@ void Interpreter::set_session(std::unique_ptr<SqlSession> session) { session_ = 
 std::string Interpreter::message(Facility facility, int number, std::initializer_list<MessageArg> args) const {
   return catalogs_->of(facility).format_list(number, std::span<const MessageArg>(args.begin(), args.size()));
 }
-
-void Interpreter::say(int number, std::initializer_list<MessageArg> args) { say(Facility::kx2, number, args); }
 
 void Interpreter::say(Facility facility, int number, std::initializer_list<MessageArg> args) {
   std::string text = message(facility, number, args);
@@ -139,9 +137,9 @@ void Interpreter::start(const std::vector<std::string>& arguments) {
   running_ = true;
   if (!open(catalogs_->kx1, "kx1") || !open(catalogs_->kx2, "kx2") || !open(catalogs_->cpy, "cpy"))
     throw ProgramExit{exit_usage};
-  if (files_.home_dir.empty()) terminal_.message_box(message(Facility::kxw, msg::kxw::home_missing) + "\n");
+  if (files_.home_dir.empty()) terminal_.message_box(message(msg::Kxw::home_not_set) + "\n");
 
-  version_line_ = message(Facility::kx2, msg::kx2::version_line, {program_version});
+  version_line_ = message(msg::Kx2::version_line, {program_version, 0});
 
   bool show_version = false;
   std::size_t i = 0;
@@ -181,7 +179,7 @@ void Interpreter::start(const std::vector<std::string>& arguments) {
     settings_.tab = tab;
   }
 
-  std::string no_logon = message(Facility::kx2, msg::kx2::no_logon_keyword);
+  std::string no_logon = message(msg::Kx2::no_logon_keyword);
   bool skip_logon = logon && !no_logon.empty() &&
                     equal_nocase(std::string_view(*logon).substr(0, 6), std::string_view(no_logon).substr(0, 6));
   bool script_pushed = false;
@@ -199,13 +197,13 @@ void Interpreter::start(const std::vector<std::string>& arguments) {
       if (result != SqlSession::LogonResult::failed || session_->connected()) break;
     }
     if (result == SqlSession::LogonResult::failed && !session_->connected()) {
-      say(msg::kx2::logon_gave_up, {3});
+      say(msg::Kx2::logon_attempts_failed, {3});
       exit_program(exit_usage);
     }
     if (!silent_ && session_->connected()) {
-      if (const Variable* banner = variables_.find(message(Facility::kx2, msg::kx2::server_banner_variable));
+      if (const Variable* banner = variables_.find(message(msg::Kx2::server_banner_variable));
           banner && banner->kind == VariableKind::text && !banner->value.empty())
-        say(msg::kx2::server_banner, {banner->value});
+        say(msg::Kx2::connected_banner, {banner->value});
     }
   }
   if (!start_text.empty() && !script_pushed && (logon || skip_logon)) push_script(start_text, false);
@@ -223,7 +221,7 @@ void Interpreter::start(const std::vector<std::string>& arguments) {
 }
 
 void Interpreter::usage_error() {
-  for (int number : {msg::kx2::usage_1, msg::kx2::usage_2, msg::kx2::usage_3, msg::kx2::usage_4}) say(number);
+  for (msg::Kx2 number : {msg::Kx2::usage_line_1, msg::Kx2::usage_line_2, msg::Kx2::usage_line_3, msg::Kx2::usage_line_4}) say(number);
   exit_program(exit_usage);
 }
 
@@ -279,8 +277,9 @@ void Interpreter::timing_stop(bool report) {
   const Timer& timer = timers_.back();
   if (report) {
     auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - timer.start);
-    if (!timer.name.empty()) say(msg::kx2::timer_name, {timer.name});
-    say(msg::kx2::elapsed, {static_cast<long long>(elapsed.count())});
+    std::string line = timer.name.empty() ? std::string() : message(msg::Kx2::timer_name, {timer.name});
+    line += message(msg::Kx2::elapsed_time, {static_cast<long long>(elapsed.count())});
+    print(line + "\n");
   }
   timers_.pop_back();
 }
@@ -295,7 +294,7 @@ std::optional<Variable> Interpreter::lookup_variable(std::string_view name) {
 
 bool Interpreter::define_text(std::string_view name, std::string_view value) {
   if (variables_.define(name, VariableKind::text, value) == SubstitutionVariables::Result::ok) return true;
-  say(msg::kx2::define_failed, {std::string(name)});
+  say(msg::Kx2::variable_not_defined_failure, {std::string(name)});
   return false;
 }
 

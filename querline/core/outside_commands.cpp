@@ -10,7 +10,7 @@
 
 #include "querline/core/interpreter.h"
 #include "querline/core/lexer.h"
-#include "msg.h"
+#include "querline/messages.h"
 
 namespace querline {
 
@@ -38,7 +38,7 @@ void Interpreter::close_spool() {
   spool_ = nullptr;
   spool_name_.clear();
   if (file && std::fclose(file) != 0) {
-    say(msg::kx2::spool_close_failed);
+    say(msg::Kx2::spool_close_failed);
     run_oserror_action(errno);
   }
 }
@@ -47,16 +47,16 @@ int Interpreter::cmd_spool(std::string_view argument) {
   std::string_view text = trim(argument);
   if (text.empty()) {
     if (spool_)
-      say(msg::kx2::spooling_to, {spool_name_});
+      say(msg::Kx2::spooling_to, {spool_name_});
     else
-      say(msg::kx2::not_spooling);
+      say(msg::Kx2::not_spooling);
     return 1;
   }
   if (equal_nocase(text, "off") || equal_nocase(text, "out")) {
     if (spool_)
       close_spool();
     else
-      say(msg::kx2::not_spooling);
+      say(msg::Kx2::not_spooling);
     return 1;
   }
   TextArgument name = read_text(text, file_name_limit);
@@ -66,7 +66,7 @@ int Interpreter::cmd_spool(std::string_view argument) {
   }
   for (char c : name.value)
     if (is_blank(c)) {
-      say(msg::kx2::spool_name_blank, {name.value, c});
+      say(msg::Kx2::spool_name_has_blank, {name.value, c});
       return 0;
     }
   std::string path = with_suffix(name.value, spool_extension);
@@ -74,7 +74,7 @@ int Interpreter::cmd_spool(std::string_view argument) {
   std::FILE* file = std::fopen(path.c_str(), "w");
   if (!file) {
     int error = errno;
-    say(msg::kx2::spool_create_failed, {path});
+    say(msg::Kx2::spool_create_failed);
     run_oserror_action(error);
     return 0;
   }
@@ -90,7 +90,7 @@ int Interpreter::cmd_edit(std::string_view argument) {
   if (const Variable* defined = variables_.find("_EDITOR")) {
     editor = defined->value;
     if (trim(editor).empty()) {
-      say(msg::kx2::editor_not_defined, {"Editor", "not", "defined.  Use DEFINE _EDITOR."});
+      say(msg::Kx2::editor_not_defined, {"Editor", "not", "defined.  Use DEFINE _EDITOR."});
       return 0;
     }
   } else if (auto visual = base::config_value("VISUAL"); visual && !visual->empty()) {
@@ -168,7 +168,7 @@ int Interpreter::cmd_help(std::string_view argument) {
   std::filesystem::path file = std::filesystem::path(files_.home_dir) / "help" / "quel.txt";
   std::optional<std::string> content = base::read_file(file);
   if (!content) {
-    terminal_.message_box(message(Facility::kxw, msg::kxw::help_unavailable) + "\n");
+    terminal_.message_box(message(msg::Kxw::help_unavailable) + "\n");
     return 0;
   }
   std::string wanted = collapse_blanks(argument);
@@ -201,10 +201,10 @@ int Interpreter::cmd_timing(std::string_view argument) {
   std::string_view text = skip_blanks(argument);
   if (text.empty()) {
     if (timers_.empty())
-      say(msg::kx2::no_timers);
+      say(msg::Kx2::no_timers);
     else
-      say(msg::kx2::timers_running, {static_cast<long long>(timers_.size()),
-                                     timers_.size() == 1 ? std::string() : message(Facility::kx2, msg::kx2::timers_plural)});
+      say(msg::Kx2::timers_running, {static_cast<long long>(timers_.size()),
+                                     timers_.size() == 1 ? std::string() : message(msg::Kx2::timers_plural_ending)});
     return 1;
   }
   std::string_view word = first_word(text);
@@ -225,7 +225,7 @@ int Interpreter::cmd_timing(std::string_view argument) {
   bool show = starts_with_nocase(word, "show");
   if (show || starts_with_nocase(word, "stop")) {
     if (timers_.empty()) {
-      say(msg::kx2::no_timer_to, {std::string(word.substr(0, 4))});
+      say(msg::Kx2::no_timer_running, {std::string(word.substr(0, 4))});
       return 0;
     }
     if (show) {
@@ -259,7 +259,7 @@ int Interpreter::cmd_prompt(std::string_view argument) {
 int Interpreter::cmd_remark(std::string_view) { return 1; }
 
 int Interpreter::cmd_runpane(std::string_view) {
-  say(msg::kx2::not_available, {"RUNPANE"});
+  say(msg::Kx2::command_not_available, {"RUNPANE"});
   return 1;
 }
 
@@ -272,7 +272,7 @@ int Interpreter::cmd_clear(std::string_view argument) {
                                       {"columns", 3, columns}, {"?", 0, question}};
   std::string_view text = argument;
   auto confirm = [&](std::string_view keyword) {
-    if (current_command_ == "clear" && !reading_script() && !silent_) say(msg::kx2::clear_confirm, {std::string(keyword)});
+    if (current_command_ == "clear" && !reading_script() && !silent_) say(msg::Kx2::cleared, {std::string(keyword)});
   };
   while (!skip_blanks(text).empty()) {
     std::string_view before = skip_blanks(text);
@@ -310,7 +310,7 @@ int Interpreter::cmd_clear(std::string_view argument) {
         session_->clear_report(SqlSession::ReportPart::columns);
         confirm("columns");
         break;
-      case question: say(msg::kx2::invalid_option); break;
+      case question: say(msg::Kx2::invalid_option); break;
     }
   }
   return 1;

@@ -9,7 +9,7 @@
 #include "command_table.h"
 #include "querline/core/interpreter.h"
 #include "querline/core/lexer.h"
-#include "msg.h"
+#include "querline/messages.h"
 
 namespace querline {
 
@@ -42,7 +42,7 @@ bool Interpreter::read_command() {
     case ReaderMode::commands: return read_command_mode();
     case ReaderMode::sql_entry: return read_sql_entry();
   }
-  say(msg::kx2::invalid_mode, {static_cast<int>(settings_.mode)});
+  say(msg::Kx2::unknown_reader_mode, {static_cast<int>(settings_.mode)});
   return false;
 }
 
@@ -62,7 +62,7 @@ bool Interpreter::read_command_mode() {
   if (read.status == ReadStatus::end_of_input) return false;
   if (read.status == ReadStatus::interrupted) return true;
   if (read.status == ReadStatus::too_long) {
-    say(msg::kx2::line_too_long, {static_cast<long long>(line_limit)});
+    say(msg::Kx2::input_line_too_long, {static_cast<long long>(line_limit)});
     return true;
   }
   std::string text = std::move(read.text);
@@ -72,7 +72,7 @@ bool Interpreter::read_command_mode() {
     if (next.status == ReadStatus::end_of_input) return false;
     if (next.status == ReadStatus::interrupted) return true;
     if (next.status == ReadStatus::too_long || text.size() + next.text.size() > line_limit) {
-      say(msg::kx2::line_too_long, {static_cast<long long>(line_limit)});
+      say(msg::Kx2::input_line_too_long, {static_cast<long long>(line_limit)});
       return true;
     }
     text += next.text;
@@ -92,7 +92,7 @@ bool Interpreter::read_command_mode() {
 
 void Interpreter::host_line(std::string_view text) {
   if (disabled_[std::size_t(command_index("host"))]) {
-    say(msg::kx2::command_disabled, {"$ (HOST command)"});
+    say(msg::Kx2::command_disabled, {"$ (HOST command)"});
     return;
   }
   std::string_view rest = trim_right(text);
@@ -113,7 +113,7 @@ bool Interpreter::read_sql_entry() {
   if (read.status == ReadStatus::end_of_input) return false;
   if (read.status == ReadStatus::interrupted) return true;
   if (read.status == ReadStatus::too_long) {
-    say(msg::kx2::line_too_long, {static_cast<long long>(line_limit)});
+    say(msg::Kx2::input_line_too_long, {static_cast<long long>(line_limit)});
     return true;
   }
   const std::string& line = read.text;
@@ -182,7 +182,6 @@ Interpreter::ReadResult Interpreter::read_line(std::string_view prompt, std::siz
       result.status = ReadStatus::interrupted;
       return result;
     }
-    if (status == -3) continue;  // an over-long script line was refused
     if (status == -1) {
       if (!reading_script()) {
         if (spool_) spool_write("^Z\n");
@@ -263,10 +262,7 @@ long Interpreter::take_line(std::string& out, std::size_t size) {
   }
   if (c == EOF && length == 0) return -1;
   if (interrupted()) return -2;
-  if (too_long) {
-    say(msg::kx2::file_line_too_long, {static_cast<long long>(length)});
-    return -3;
-  }
+  if (too_long) say(msg::Kx2::script_line_too_long, {static_cast<long long>(out.size())});
   return long(out.size());
 }
 
@@ -275,18 +271,18 @@ bool Interpreter::start_at_line(std::string_view line) {
   bool nested = !rest.empty() && rest[0] == '@';
   if (nested) rest.remove_prefix(1);
   if (disabled_[std::size_t(command_index("start"))]) {
-    say(msg::kx2::command_disabled, {nested ? "@@ (START)" : "@ (START)"});
+    say(msg::Kx2::command_disabled, {nested ? "@@ (START)" : "@ (START)"});
     return false;
   }
   rest = trim_right(rest);
   if (settings_.sqlterminator && !rest.empty() && rest.back() == settings_.sqlterminator) rest.remove_suffix(1);
   std::string text(rest);
   if (nested && !complete_nested_name(text)) {
-    say(msg::kx2::nested_name_failed);
+    say(msg::Kx2::nested_script_name_unresolved);
     return false;
   }
   if (int(levels_.size()) >= max_script_levels) {
-    say(msg::kx2::too_many_levels, {max_script_levels});
+    say(msg::Kx2::too_many_nested_scripts, {max_script_levels});
     return false;
   }
   return push_script(text, false);
@@ -312,7 +308,7 @@ int Interpreter::cmd_comment(std::string_view whole) {
   if (terminator_stripped_) text += settings_.sqlterminator;
   bool echo = settings_.echo;
   settings_.echo = settings_.document;
-  std::string prompt = message(Facility::kx2, msg::kx2::comment_prompt);
+  std::string prompt = message(msg::Kx2::comment_prompt);
   ReadStatus status = ReadStatus::ok;
   while (text.find("*/") == std::string::npos && !interrupted()) {
     ReadResult read = read_line(prompt, line_limit + 2, false);
@@ -328,7 +324,7 @@ int Interpreter::cmd_comment(std::string_view whole) {
   settings_.echo = echo;
   if (interrupted() || status == ReadStatus::interrupted) return 1;
   if (status == ReadStatus::too_long) {
-    say(msg::kx2::line_too_long, {static_cast<long long>(line_limit)});
+    say(msg::Kx2::input_line_too_long, {static_cast<long long>(line_limit)});
     return 1;
   }
   std::string_view tail = std::string_view(text).substr(text.find("*/") + 2);
@@ -347,7 +343,7 @@ int Interpreter::cmd_comment(std::string_view whole) {
 int Interpreter::cmd_document(std::string_view) {
   bool echo = settings_.echo;
   settings_.echo = settings_.document;
-  std::string prompt = message(Facility::kx2, msg::kx2::comment_prompt);
+  std::string prompt = message(msg::Kx2::comment_prompt);
   while (!interrupted()) {
     ReadResult read = read_line(prompt, line_limit + 2, false);
     if (read.status == ReadStatus::end_of_input) {

@@ -8,7 +8,7 @@
 #include "command_table.h"
 #include "querline/core/interpreter.h"
 #include "querline/core/lexer.h"
-#include "msg.h"
+#include "querline/messages.h"
 
 namespace querline {
 
@@ -72,7 +72,7 @@ bool Interpreter::push_script(std::string_view text, bool quiet) {
   std::string_view rest = skip_blanks(text);
   if (rest.empty()) return false;
   if (int(levels_.size()) >= max_script_levels) {
-    say(msg::kx2::too_many_levels, {max_script_levels});
+    say(msg::Kx2::too_many_nested_scripts, {max_script_levels});
     return false;
   }
   TextArgument name = read_text(rest, file_name_limit);
@@ -95,7 +95,7 @@ bool Interpreter::push_script(std::string_view text, bool quiet) {
     if (!oserror_action_.empty())
       run_oserror_action(error);
     else if (!quiet)
-      say(msg::kx2::start_open_failed, {with_suffix(name.value, settings_.suffix)});
+      say(msg::Kx2::script_not_found, {with_suffix(name.value, settings_.suffix)});
     return false;
   }
   levels_.push_back({path, file});
@@ -132,7 +132,7 @@ int Interpreter::cmd_get(std::string_view argument) {
   take_keyword(text, file_word);
   std::string_view probe = text;
   if (skip_blanks(text).empty() || take_keyword(probe, list_words)) {
-    say(msg::kx2::missing_file_name);
+    say(msg::Kx2::file_name_missing);
     return 0;
   }
   TextArgument name = read_text(text, file_name_limit);
@@ -144,7 +144,7 @@ int Interpreter::cmd_get(std::string_view argument) {
   if (!skip_blanks(text).empty()) {
     const Keyword* word = take_keyword(text, list_words);
     if (!word || !skip_blanks(text).empty()) {
-      say(msg::kx2::get_bad_word);
+      say(msg::Kx2::get_unexpected_word);
       return 0;
     }
     show = word->value == list;
@@ -160,7 +160,7 @@ bool Interpreter::load_file(const std::string& name, bool show) {
   std::optional<std::string> content;
   if (found) content = base::read_file(*found, &error);
   if (!content) {
-    say(msg::kx2::get_open_failed, {with_suffix(name, settings_.suffix)});
+    say(msg::Kx2::get_open_failed, {with_suffix(name, settings_.suffix)});
     run_oserror_action(found ? error.value() : ENOENT);
     return false;
   }
@@ -172,7 +172,7 @@ bool Interpreter::load_file(const std::string& name, bool show) {
     std::size_t end = rest.find('\n');
     std::string_view line = rest.substr(0, end);
     if (end == std::string_view::npos) {
-      say(msg::kx2::get_no_line_end, {static_cast<long long>(number)});
+      say(msg::Kx2::line_without_line_end, {static_cast<long long>(number)});
       rest = {};
     } else {
       rest.remove_prefix(end + 1);
@@ -220,11 +220,11 @@ int Interpreter::cmd_save(std::string_view argument) {
   take_keyword(text, file_word);
   std::string_view probe = text;
   if (take_keyword(probe, save_modes)) {
-    say(msg::kx2::save_mode_as_name);
+    say(msg::Kx2::save_mode_before_name);
     return 0;
   }
   if (skip_blanks(text).empty()) {
-    say(msg::kx2::missing_file_name);
+    say(msg::Kx2::file_name_missing);
     return 0;
   }
   TextArgument name = read_text(text, file_name_limit);
@@ -236,7 +236,7 @@ int Interpreter::cmd_save(std::string_view argument) {
   if (!skip_blanks(text).empty()) {
     const Keyword* word = take_keyword(text, save_modes);
     if (!word || !skip_blanks(text).empty()) {
-      say(msg::kx2::save_bad_word);
+      say(msg::Kx2::save_unexpected_word);
       return 0;
     }
     mode = word->value;
@@ -246,20 +246,20 @@ int Interpreter::cmd_save(std::string_view argument) {
 
 bool Interpreter::save_buffer(const std::string& name, int mode) {
   if (buffer_.empty()) {
-    say(msg::kx2::save_empty_buffer);
+    say(msg::Kx2::nothing_to_save);
     return false;
   }
   std::string path = with_suffix(name, settings_.suffix);
   std::string data;
   if (mode == create && base::file_exists(path)) {
-    say(msg::kx2::file_exists, {path});
+    say(msg::Kx2::file_exists, {path});
     return false;
   }
   if (mode == append && base::file_exists(path)) {
     std::error_code error;
     std::optional<std::string> old = base::read_file(path, &error);
     if (!old) {
-      say(msg::kx2::append_open_failed, {path});
+      say(msg::Kx2::append_open_failed, {path});
       run_oserror_action(error.value());
       return false;
     }
@@ -269,12 +269,15 @@ bool Interpreter::save_buffer(const std::string& name, int mode) {
   if (sql_buffer_current()) data += "/\n";
   std::error_code error;
   if (!base::write_file_replacing(path, data, &error)) {
-    say(mode == append ? msg::kx2::append_open_failed : msg::kx2::create_failed, {path});
+    if (mode == append)
+      say(msg::Kx2::append_open_failed, {path});
+    else
+      say(msg::Kx2::file_create_failed);
     run_oserror_action(error.value());
     return false;
   }
-  int done = mode == append ? msg::kx2::saved_appended : mode == create ? msg::kx2::saved_created : msg::kx2::saved_replaced;
-  say(done, {message(Facility::kx2, msg::kx2::word_file), path});
+  msg::Kx2 done = mode == append ? msg::Kx2::saved_appended : mode == create ? msg::Kx2::saved_created : msg::Kx2::saved_replaced;
+  say(done, {message(msg::Kx2::word_file), path});
   return true;
 }
 

@@ -7,7 +7,7 @@
 
 #include "querline/core/interpreter.h"
 #include "querline/core/lexer.h"
-#include "msg.h"
+#include "querline/messages.h"
 
 namespace querline {
 
@@ -305,7 +305,7 @@ std::string* text_field(Settings& s, Set id) {
 int Interpreter::cmd_set(std::string_view argument) {
   std::string_view text = argument;
   if (skip_blanks(text).empty()) {
-    say(msg::kx2::set_usage);
+    say(msg::Kx2::set_without_option);
     return 0;
   }
   while (!skip_blanks(text).empty()) {
@@ -322,26 +322,25 @@ void Interpreter::report_bad_value(std::string_view command, std::string_view op
   bool cut = shown.size() < word.size();
   std::string what(command);
   if (!option.empty()) what += " " + std::string(option);
-  say(msg::kx2::bad_value, {what, cut ? message(Facility::kx2, msg::kx2::bad_value_long_marker) : std::string(),
+  say(msg::Kx2::invalid_value, {what, cut ? message(msg::Kx2::invalid_value_long_marker) : std::string(),
                             std::string(shown), cut ? "..." : ""});
 }
 
 void Interpreter::report_text_error(const TextArgument& argument, std::size_t max_length) {
   switch (argument.error) {
     case TextError::none: return;
-    case TextError::missing: say(msg::kx2::text_missing); return;
+    case TextError::missing: say(msg::Kx2::text_missing); return;
     case TextError::unterminated:
     case TextError::too_long: {
       std::string_view shown = cut_to_width(argument.raw, 10);
       bool cut = shown.size() < argument.raw.size();
-      say(msg::kx2::text_begins,
-          {std::string(shown), cut ? message(Facility::kx2, msg::kx2::text_long_marker) : std::string()});
+      print(message(msg::Kx2::text_beginning, {std::string(shown)}) + (cut ? message(msg::Kx2::text_cut_marker) : ""));
       if (argument.error == TextError::unterminated)
-        say(msg::kx2::text_unterminated, {argument.quote});
+        say(msg::Kx2::closing_quote_missing, {argument.quote});
       else if (max_length <= 1)
-        say(msg::kx2::text_too_long_one);
+        say(msg::Kx2::text_too_long_one_character);
       else
-        say(msg::kx2::text_too_long, {static_cast<long long>(max_length)});
+        say(msg::Kx2::text_too_long, {static_cast<long long>(max_length)});
       return;
     }
   }
@@ -360,7 +359,7 @@ bool Interpreter::set_one(std::string_view& text) {
   const std::string name(row.name);
 
   if (row.id == Set::question || row.id == Set::help) {
-    say(msg::kx2::invalid_option);
+    say(msg::Kx2::invalid_option);
     text = rest;
     return true;
   }
@@ -372,13 +371,13 @@ bool Interpreter::set_one(std::string_view& text) {
 
   auto show_before = [&] {
     if (settings_.showmode == ShowMode::before || settings_.showmode == ShowMode::both) {
-      say(msg::kx2::showmode_old);
+      print(message(msg::Kx2::showmode_before));
       show_by_name(name);
     }
   };
   auto show_after = [&] {
     if (settings_.showmode == ShowMode::after || settings_.showmode == ShowMode::both) {
-      say(msg::kx2::showmode_new);
+      print(message(msg::Kx2::showmode_after));
       show_by_name(name);
     }
   };
@@ -391,7 +390,7 @@ bool Interpreter::set_one(std::string_view& text) {
       switched = word->value == 1;
       rest = probe;
     } else if (!(row.kinds & ~on_off)) {
-      say(msg::kx2::expects_on_off, {name});
+      say(msg::Kx2::on_or_off_expected, {name});
       return false;
     }
   }
@@ -399,13 +398,13 @@ bool Interpreter::set_one(std::string_view& text) {
   if (row.kinds & kind::list) {
     std::string_view probe = rest;
     if (skip_blanks(probe).empty()) {
-      say(msg::kx2::keyword_missing, {name});
+      say(msg::Kx2::value_missing, {name});
       return false;
     }
     const Keyword* word = take_keyword(probe, row.list);
     if (!word) {
       if (row.id == Set::flagger)
-        say(msg::kx2::flagger_keyword_missing);
+        say(msg::Kx2::flagger_level_expected);
       else
         report_bad_value("SET", name, probe);
       return false;
@@ -450,12 +449,12 @@ bool Interpreter::set_one(std::string_view& text) {
         rest = probe.substr(digits.size());
         std::optional<long long> value = parse_digits(digits);
         if (!value) {
-          say(msg::kx2::serveroutput_size_digits);
+          say(msg::Kx2::size_not_a_number);
           text = rest;
           return true;
         }
         if (*value < 2000 || *value > 1000000) {
-          say(msg::kx2::serveroutput_size_range, {"size", *value, 2000, 1000000});
+          say(msg::Kx2::value_out_of_range, {"size", *value, 2000, 1000000});
           text = rest;
           return true;
         }
@@ -488,7 +487,7 @@ bool Interpreter::set_one(std::string_view& text) {
         show_after();
       } else {
         if (!c || is_letter(c) || is_digit(c) || is_blank(c)) {
-          say(msg::kx2::bad_character, {name});
+          say(msg::Kx2::character_expected, {name});
           return false;
         }
         show_before();
@@ -505,7 +504,7 @@ bool Interpreter::set_one(std::string_view& text) {
     }
     if (row.id == Set::numformat &&
         (!value.value.empty() && (to_lower(value.value[0]) == 'a' || !value::NumberMask::is_valid(value.value)))) {
-      say(msg::kx2::bad_numformat, {value.value});
+      say(msg::Kx2::invalid_format, {value.value});
       return false;
     }
     show_before();
@@ -522,13 +521,13 @@ bool Interpreter::set_one(std::string_view& text) {
     if (!word.empty()) {
       std::optional<long long> parsed = parse_whole_integer(word);
       if (!parsed) {
-        say(msg::kx2::not_a_number, {name});
+        say(msg::Kx2::number_expected, {name});
         return false;
       }
       value = *parsed;
     }
     if (value < row.low || value > row.high) {
-      say(Facility::kxw, msg::kxw::value_out_of_range, {name, value, row.low, row.high});
+      say(msg::Kxw::number_out_of_range, {name, value, row.low, row.high});
       return false;
     }
     rest = probe.substr(word.size());
@@ -595,19 +594,19 @@ void Interpreter::show_item(int index, std::string_view& rest) {
   auto quoted = [&](const std::string& t) { print(name + " \"" + t + "\"\n"); };
   auto character = [&](char c) {
     if (c)
-      say(msg::kx2::show_character, {name, c, static_cast<int>(static_cast<unsigned char>(c))});
+      say(msg::Kx2::show_character, {name, c, static_cast<int>(static_cast<unsigned char>(c))});
     else
-      say(msg::kx2::show_character_off, {name});
+      say(msg::Kx2::show_character_off, {name});
   };
   auto title = [&](SqlSession::Title which) {
     SqlSession::TitleState state = session_->title(which);
-    say(msg::kx2::show_title,
-        {name, message(Facility::kx2, state.on ? msg::kx2::word_title_on : msg::kx2::word_setting_off)});
+    print(message(msg::Kx2::show_title,
+        {name, message(state.on ? msg::Kx2::title_on : msg::Kx2::word_off_setting)}));
     if (state.text.empty())
-      say(msg::kx2::show_title_none);
+      say(msg::Kx2::show_title_no_text);
     else
-      say(msg::kx2::show_title_length, {static_cast<long long>(state.text.size()),
-                                        message(Facility::kx2, msg::kx2::show_title_text),
+      say(msg::Kx2::show_title_text, {static_cast<long long>(state.text.size()),
+                                        message(msg::Kx2::show_title_text_break),
                                         static_cast<long long>(state.text.size()), state.text});
   };
   switch (row.id) {
@@ -627,19 +626,19 @@ void Interpreter::show_item(int index, std::string_view& rest) {
     case Show::lno: number(session_->line_number()); break;
     case Show::feedback:
       if (s.feedback)
-        say(msg::kx2::show_feedback, {s.feedback});
+        say(msg::Kx2::show_feedback, {s.feedback});
       else
-        say(msg::kx2::show_feedback_off);
+        say(msg::Kx2::show_feedback_off);
       break;
-    case Show::user: say(msg::kx2::show_user, {session_->user_name()}); break;
+    case Show::user: say(msg::Kx2::show_user, {session_->user_name()}); break;
     case Show::worksize:
       if (s.worksize)
         number(s.worksize);
       else
-        word(message(Facility::kx2, msg::kx2::word_default));
+        word(message(msg::Kx2::worksize_default));
       break;
     case Show::wrap:
-      say(msg::kx2::show_wrap, {message(Facility::kx2, s.truncate ? msg::kx2::word_truncating : msg::kx2::word_wrapping)});
+      say(msg::Kx2::show_wrap, {message(s.truncate ? msg::Kx2::wrap_truncating : msg::Kx2::wrap_wrapping)});
       break;
     case Show::showmode: word(showmode_name(s.showmode)); break;
     case Show::sqlcase: word(sqlcase_name(s.sqlcase)); break;
@@ -647,7 +646,7 @@ void Interpreter::show_item(int index, std::string_view& rest) {
     case Show::recsep: word(recsep_name(s.recsep)); break;
     case Show::flagger: word(flagger_name(s.flagger)); break;
     case Show::pause:
-      say(msg::kx2::show_pause, {message(Facility::kx2, s.pause ? msg::kx2::word_pause_on : msg::kx2::word_setting_off),
+      say(msg::Kx2::show_pause, {message(s.pause ? msg::Kx2::pause_on : msg::Kx2::word_off_setting),
                                  s.pause ? s.pause_text : std::string(), s.pause ? "\"" : ""});
       break;
     case Show::ttitle: title(SqlSession::Title::top); break;
@@ -679,15 +678,15 @@ void Interpreter::show_item(int index, std::string_view& rest) {
       break;
     case Show::serveroutput:
       if (s.serveroutput)
-        say(msg::kx2::show_serveroutput_on, {name, s.serveroutput_size});
+        say(msg::Kx2::show_serveroutput_on, {name, s.serveroutput_size});
       else
-        say(msg::kx2::show_serveroutput_off, {name});
+        say(msg::Kx2::show_serveroutput_off, {name});
       break;
     case Show::copytypecheck:
-      say(msg::kx2::show_copytypecheck, {message(Facility::kx2, s.copytypecheck ? msg::kx2::word_on : msg::kx2::word_off)});
+      say(msg::Kx2::show_copytypecheck, {message(s.copytypecheck ? msg::Kx2::word_on : msg::Kx2::word_off)});
       break;
     case Show::question:
-    case Show::help: say(msg::kx2::invalid_option); break;
+    case Show::help: say(msg::Kx2::invalid_option); break;
     case Show::errors:
       session_->show_errors(rest);
       rest = {};

@@ -6,18 +6,20 @@
 
 #include "querline/core/interpreter.h"
 #include "querline/core/lexer.h"
-#include "msg.h"
+#include "querline/messages.h"
 
 namespace querline {
 
 namespace {
+// The catalogue has no text of its own for "no connection"; the one for a closed connection says it.
+constexpr msg::Kx2 not_connected_message = msg::Kx2::not_connected_now;
 constexpr int exit_failure_code = 3;
 constexpr int exit_warning_code = 2;
 constexpr std::size_t action_limit = 99;
 }  // namespace
 
 int SqlSession::not_connected() {
-  interpreter().say(msg::kx2::not_connected);
+  interpreter().say(not_connected_message);
   return 0;
 }
 
@@ -60,7 +62,7 @@ bool SqlSession::set_serveroutput(bool, long long) { return true; }
 
 namespace {
 int not_available(Interpreter& in, std::string_view command) {
-  in.say(msg::kx2::not_available, {upper(command)});
+  in.say(msg::Kx2::command_not_available, {upper(command)});
   return 0;
 }
 }  // namespace
@@ -87,15 +89,15 @@ int SqlSession::whenever(std::string_view text) {
   Interpreter& in = interpreter();
   auto usage = [&](bool sql, bool os) {
     if (sql) {
-      in.say(msg::kx2::whenever_usage_1);
-      in.say(msg::kx2::whenever_usage_2);
-      in.say(msg::kx2::whenever_usage_3);
+      in.say(msg::Kx2::whenever_usage_sqlerror_exit);
+      in.say(msg::Kx2::whenever_usage_sqlerror_continue);
+      in.say(msg::Kx2::whenever_usage_sqlerror_meaning);
     }
     if (sql && os) in.print("\n");
     if (os) {
-      in.say(msg::kx2::whenever_usage_4);
-      in.say(msg::kx2::whenever_usage_5);
-      in.say(msg::kx2::whenever_usage_6);
+      in.say(msg::Kx2::whenever_usage_oserror_exit);
+      in.say(msg::Kx2::whenever_usage_oserror_continue);
+      in.say(msg::Kx2::whenever_usage_oserror_meaning);
     }
     return 0;
   };
@@ -175,7 +177,7 @@ int SqlSession::exit(std::string_view text) {
           value = parse_whole_integer(rounded);
         }
         if (!value || variable->kind == VariableKind::buffer) {
-          in.say(msg::kx2::exit_variable_not_number, {upper(name)});
+          in.say(msg::Kx2::exit_variable_not_a_number, {upper(name)});
           take_mode();
           if (roll_back) rollback_for_exit();
           in.exit_program(exit_failure_code);
@@ -201,8 +203,8 @@ int SqlSession::exit(std::string_view text) {
       if (equal_nocase(word, "rollback")) roll_back = true;
       probe = skip_blanks(probe).substr(word.size());
     }
-    in.say(msg::kx2::exit_usage_1);
-    in.say(msg::kx2::exit_usage_2);
+    in.say(msg::Kx2::exit_usage);
+    in.say(msg::Kx2::exit_usage_consequence);
     code = exit_failure_code;
   }
   if (roll_back) rollback_for_exit();

@@ -4,7 +4,7 @@
 
 #include "querline/core/interpreter.h"
 #include "querline/core/lexer.h"
-#include "msg.h"
+#include "querline/messages.h"
 
 namespace querline {
 
@@ -21,15 +21,15 @@ constexpr std::size_t number_size = 22;
 namespace {
 void list_variable(Interpreter& in, const Variable& v) {
   switch (v.kind) {
-    case VariableKind::text: in.say(msg::kx2::list_text_variable, {v.name, v.value}); break;
+    case VariableKind::text: in.say(msg::Kx2::variable_listing_text, {v.name, v.value}); break;
     case VariableKind::number: {
       long long width = in.value_width(v, "");
       std::string shown = width >= 100 ? std::string() : in.format_value(v, "", std::size_t(std::max(width, 0LL)));
-      in.say(msg::kx2::list_number_variable, {v.name, shown});
+      in.say(msg::Kx2::variable_listing_number, {v.name, shown});
       break;
     }
     case VariableKind::buffer:
-      in.say(msg::kx2::list_buffer_variable, {v.name, in.message(Facility::kx2, msg::kx2::word_buffer)});
+      in.say(msg::Kx2::variable_listing_buffer, {v.name, in.message(msg::Kx2::variable_listing_buffer_word)});
       break;
   }
 }
@@ -38,16 +38,16 @@ void list_variable(Interpreter& in, const Variable& v) {
 int Interpreter::cmd_define(std::string_view argument) {
   std::string_view text = skip_blanks(argument);
   if (text.empty()) {
-    if (variables_.all().empty()) say(msg::kx2::no_variables);
+    if (variables_.all().empty()) say(msg::Kx2::no_variables_defined);
     for (const Variable& v : variables_.all()) list_variable(*this, v);
     return 1;
   }
   ScannedName name = scan_name(text, 0);
   if (name.name.empty()) {
     if (name.too_long)
-      say(msg::kx2::name_too_long, {30});
+      say(msg::Kx2::name_too_long, {30});
     else
-      say(msg::kx2::name_missing);
+      say(msg::Kx2::name_missing);
     return 0;
   }
   text = skip_blanks(text);
@@ -55,16 +55,16 @@ int Interpreter::cmd_define(std::string_view argument) {
     if (const Variable* v = variables_.find(name.name))
       list_variable(*this, *v);
     else
-      say(msg::kx2::variable_not_defined, {name.name});
+      say(msg::Kx2::variable_not_defined, {name.name});
     return 1;
   }
   if (text[0] != '=') {
-    say(msg::kx2::define_expects_equal);
+    say(msg::Kx2::define_equals_missing);
     return 0;
   }
   text.remove_prefix(1);
   if (skip_blanks(text).empty()) {
-    say(msg::kx2::define_expects_text);
+    say(msg::Kx2::define_text_missing);
     return 0;
   }
   TextArgument value = read_text(text, define_text_limit);
@@ -80,12 +80,12 @@ int Interpreter::cmd_undefine(std::string_view argument) {
   if (text.empty()) return 1;
   ScannedName name = scan_name(text, 0);
   if (name.name.empty()) {
-    say(name.too_long ? msg::kx2::name_too_long : msg::kx2::name_missing, {30});
+    say(name.too_long ? msg::Kx2::name_too_long : msg::Kx2::name_missing, {30});
     return 0;
   }
   if (!variables_.find(name.name)) return 1;
   if (current_buffer_ == CurrentBuffer::variable && equal_nocase(name.name, buffer_name_)) {
-    say(msg::kx2::undefine_current_buffer, {upper(name.name)});
+    say(msg::Kx2::current_buffer_not_undefined, {upper(name.name)});
     return 0;
   }
   variables_.remove(name.name);
@@ -100,7 +100,7 @@ int Interpreter::cmd_accept(std::string_view argument) {
       {"hide", 0, hide}, {"prompt", 0, prompt}, {"noprompt", 4, noprompt}, {"char", 0, as_char}, {"number", 3, as_number}};
   std::string_view text = skip_blanks(argument);
   if (text.empty()) {
-    say(msg::kx2::accept_usage);
+    say(msg::Kx2::accept_without_variable);
     return 0;
   }
   std::string name, prompt_text;
@@ -112,7 +112,7 @@ int Interpreter::cmd_accept(std::string_view argument) {
         case prompt: {
           TextArgument value = read_text(text, accept_limit);
           if (value.error != TextError::none) {
-            say(msg::kx2::accept_bad_word, {std::string(skip_blanks(text))});
+            say(msg::Kx2::accept_unexpected_text, {std::string(skip_blanks(text))});
             return 0;
           }
           prompt_text = value.value;
@@ -125,18 +125,18 @@ int Interpreter::cmd_accept(std::string_view argument) {
       continue;
     }
     if (!name.empty()) {
-      say(msg::kx2::accept_bad_word, {std::string(skip_blanks(text))});
+      say(msg::Kx2::accept_unexpected_text, {std::string(skip_blanks(text))});
       return 0;
     }
     TextArgument value = read_text(text, 30);
     if (value.error != TextError::none || !SubstitutionVariables::valid_name(value.value)) {
-      say(msg::kx2::accept_bad_word, {std::string(skip_blanks(text))});
+      say(msg::Kx2::accept_unexpected_text, {std::string(skip_blanks(text))});
       return 0;
     }
     name = value.value;
   }
   if (name.empty()) {
-    say(msg::kx2::accept_usage);
+    say(msg::Kx2::accept_without_variable);
     return 0;
   }
   while (true) {
@@ -153,18 +153,18 @@ int Interpreter::cmd_accept(std::string_view argument) {
     if (spool_) spool_write((hidden ? std::string() : *reply) + "\n");
     if (!numeric) {
       if (variables_.define(name, VariableKind::text, *reply) != SubstitutionVariables::Result::ok) {
-        say(msg::kx2::accept_define_failed);
+        say(msg::Kx2::accept_define_failed);
         return 0;
       }
       return 1;
     }
     auto number = value::Decimal::parse(*reply);
     if (trim(*reply).empty() || !number) {
-      say(msg::kx2::accept_not_a_number, {hidden ? std::string() : *reply});
+      say(msg::Kx2::not_a_number_reply, {hidden ? std::string() : *reply});
       continue;
     }
     if (variables_.define(name, VariableKind::number, number.value.to_string()) != SubstitutionVariables::Result::ok) {
-      say(msg::kx2::accept_define_failed);
+      say(msg::Kx2::accept_define_failed);
       return 0;
     }
     return 1;
@@ -196,7 +196,7 @@ int Interpreter::cmd_variable(std::string_view argument) {
   std::string_view text = argument;
   std::string name = take_word(text);
   if (name.empty()) {
-    if (binds_.all().empty()) say(msg::kx2::no_bind_variables);
+    if (binds_.all().empty()) say(msg::Kx2::no_bind_variables);
     bool first = true;
     for (const BindVariable& b : binds_.all()) {
       if (!first) print("\n");
@@ -206,7 +206,7 @@ int Interpreter::cmd_variable(std::string_view argument) {
     return 1;
   }
   if (!valid_bind_name(name)) {
-    say(msg::kx2::bind_bad_name, {name});
+    say(msg::Kx2::bind_variable_name_invalid, {name});
     return 1;
   }
   std::string type = take_word(text);
@@ -214,7 +214,7 @@ int Interpreter::cmd_variable(std::string_view argument) {
     if (const BindVariable* b = binds_.find(name))
       list_bind(*this, *b);
     else
-      say(msg::kx2::bind_not_declared, {static_cast<long long>(name.size()), name});
+      say(msg::Kx2::bind_variable_not_declared, {static_cast<long long>(name.size()), name});
     return 1;
   }
   BindType bind_type;
@@ -225,7 +225,7 @@ int Interpreter::cmd_variable(std::string_view argument) {
   else if (type == "varchar2")
     bind_type = BindType::varchar2;
   else {
-    say(msg::kx2::variable_bad_type);
+    say(msg::Kx2::variable_declaration_invalid);
     return 1;
   }
   std::size_t size = bind_type == BindType::number ? number_size : 1;
@@ -236,22 +236,22 @@ int Interpreter::cmd_variable(std::string_view argument) {
     text = skip_blanks(text);
     std::optional<long long> value = parse_digits(digits);
     if (!value || text.empty() || text[0] != ')') {
-      say(msg::kx2::variable_bad_type);
+      say(msg::Kx2::variable_declaration_invalid);
       return 1;
     }
     text.remove_prefix(1);
     if (bind_type == BindType::char_type && std::size_t(*value) > char_size_limit) {
-      say(msg::kx2::char_size_too_large);
+      say(msg::Kx2::char_size_too_large);
       return 1;
     }
     if (bind_type == BindType::varchar2 && std::size_t(*value) > varchar2_size_limit) {
-      say(msg::kx2::varchar2_size_too_large);
+      say(msg::Kx2::varchar2_size_too_large);
       return 1;
     }
     size = std::size_t(*value);
   }
   if (!skip_blanks(text).empty()) {
-    say(msg::kx2::variable_bad_type);
+    say(msg::Kx2::variable_declaration_invalid);
     return 1;
   }
   if (bind_type == BindType::varchar2) size += 2;
@@ -263,7 +263,7 @@ int Interpreter::cmd_print(std::string_view argument) {
   std::string_view text = argument;
   std::string_view name = first_word(text);
   if (name.empty() || !skip_blanks(skip_blanks(text).substr(name.size())).empty()) {
-    say(msg::kx2::print_usage);
+    say(msg::Kx2::print_needs_one_name);
     return 1;
   }
   use_sql_buffer();

@@ -18,6 +18,7 @@
 #include <platform/base/catalogue.h>
 
 #include "querline/core/settings.h"
+#include "querline/messages.h"
 #include "querline/core/sql_buffer.h"
 #include "querline/core/sql_session.h"
 #include "querline/core/terminal.h"
@@ -70,9 +71,24 @@ class Interpreter {
   void print(std::string_view text);
   /// A numbered message's text with its arguments put in; the number itself when the text is missing.
   std::string message(Facility facility, int number, std::initializer_list<MessageArg> args = {}) const;
-  /// Prints a message of the interpreter's facility (kx2) as one line.
-  void say(int number, std::initializer_list<MessageArg> args = {});
+  std::string message(msg::Kxw name, std::initializer_list<MessageArg> args = {}) const {
+    return message(Facility::kxw, static_cast<int>(name), args);
+  }
+  std::string message(msg::Kx1 name, std::initializer_list<MessageArg> args = {}) const {
+    return message(Facility::kx1, static_cast<int>(name), args);
+  }
+  std::string message(msg::Kx2 name, std::initializer_list<MessageArg> args = {}) const {
+    return message(Facility::kx2, static_cast<int>(name), args);
+  }
+  std::string message(msg::Cpy name, std::initializer_list<MessageArg> args = {}) const {
+    return message(Facility::cpy, static_cast<int>(name), args);
+  }
+  /// Prints a numbered message as one line (a line end is added when its text has none).
   void say(Facility facility, int number, std::initializer_list<MessageArg> args = {});
+  void say(msg::Kxw name, std::initializer_list<MessageArg> args = {}) { say(Facility::kxw, int(name), args); }
+  void say(msg::Kx1 name, std::initializer_list<MessageArg> args = {}) { say(Facility::kx1, int(name), args); }
+  void say(msg::Kx2 name, std::initializer_list<MessageArg> args = {}) { say(Facility::kx2, int(name), args); }
+  void say(msg::Cpy name, std::initializer_list<MessageArg> args = {}) { say(Facility::cpy, int(name), args); }
   Terminal& terminal() { return terminal_; }
 
   // ---- State the other parts read and change ----------------------------------------------------------
