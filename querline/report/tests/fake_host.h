@@ -1,0 +1,157 @@
+#pragma once
+// A host that records every printed line, answers messages with their number and arguments, keeps
+// variables in a map, and a row source over rows given in the test.
+
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "querline/report/report.h"
+
+namespace querline::report::testing {
+
+class FakeHost : public ReportHost {
+public:
+    ReportSettings values;
+    std::string output;  // everything printed, in order
+    std::vector<std::string> messages;  // "number: arg|arg" of every printed message
+    std::map<std::string, VariableValue> variables;  // upper-case names
+    std::vector<std::string> variable_log;           // "NAME=text" of every set
+    std::string sql = "select * from t";
+    bool interrupt = false;
+    int pauses = 0;
+    bool confirms = true;
+
+    void print(std::string_view text) override { output += text; }
+    std::string message_text(ReportText number, std::initializer_list<std::string_view> args) override {
+        switch (number) {
+        case ReportText::page_text: return "Page &P";
+        case ReportText::column_on: return "ON";
+        case ReportText::column_off: return "OFF";
+        case ReportText::no_rows_selected: return "no rows selected";
+        default: break;
+        }
+        std::string text = std::to_string(static_cast<int>(number)) + ":";
+        for (auto arg : args) text += std::string(" ") + std::string(arg);
+        return text;
+    }
+    void print_message(ReportText number, std::initializer_list<std::string_view> args) override {
+        std::string text = std::to_string(static_cast<int>(number));
+        bool first = true;
+        for (auto arg : args) {
+            text += first ? ": " : "|";
+            text += arg;
+            first = false;
+        }
+        messages.push_back(text);
+    }
+    std::optional<std::string> feedback_text(int number, std::initializer_list<std::string_view> args) override {
+        if (number == 5) return "1 row selected.";
+        if (number == 6) return std::string(*args.begin()) + " rows selected.";
+        return std::nullopt;
+    }
+    ReportSettings settings() override { return values; }
+    std::optional<VariableValue> variable(std::string_view name) override {
+        auto found = variables.find(upper(name));
+        if (found == variables.end()) return std::nullopt;
+        return found->second;
+    }
+    bool set_variable(std::string_view name, const VariableValue& value) override {
+        variables[upper(name)] = value;
+        variable_log.push_back(upper(name) + "=" + value.text + (value.is_number ? "#" : ""));
+        return true;
+    }
+    std::string substitute(std::string_view text) override {
+        std::string out(text);
+        for (auto& [name, value] : variables) {
+            std::string reference = "&" + name;
+            for (size_t at; (at = out.find(reference)) != std::string::npos;) out.replace(at, reference.size(), value.text);
+        }
+        return out;
+    }
+    std::string sql_text() override { return sql; }
+    std::string date_text() override { return "Mon Dec 28 19:48:09 2026"; }
+    bool interrupted() override { return interrupt; }
+    bool wait_for_key() override {
+        ++pauses;
+        output += "<pause>";
+        return true;
+    }
+    void exit_program() override {}
+    void show_setting(std::string_view name) override { output += "show " + std::string(name) + "\n"; }
+    void clear_screen() override { output += "<clear screen>\n"; }
+    void clear_sql_buffer() override {}
+    void clear_current_buffer() override {}
+    void stop_timers() override {}
+    bool confirms_clear() override { return confirms; }
+
+    /// The printed lines with trailing blanks removed (as TRIMOUT does).
+    std::vector<std::string> lines() const {
+        std::vector<std::string> out;
+        std::string line;
+        std::istringstream in(output);
+        while (std::getline(in, line)) {
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            out.push_back(line);
+        }
+        return out;
+    }
+    std::string trimmed() const {
+        std::string all;
+        for (const auto& line : lines()) all += line + "\n";
+        return all;
+    }
+
+private:
+    static std::string upper(std::string_view name) {
+        std::string out(name);
+        for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return out;
+    }
+};
+
+/// Rows given as texts; std::nullopt is a null.
+class VectorRows : public RowSource {
+public:
+    using Row = std::vector<std::optional<std::string>>;
+    explicit VectorRows(std::vector<Row> rows) : rows_(std::move(rows)) {}
+    FetchStatus next() override {
+        if (fail_at_ >= 0 && at_ + 1 == fail_at_) return FetchStatus::failed;
+        if (at_ + 1 >= static_cast<long>(rows_.size())) return FetchStatus::end;
+        ++at_;
+        return FetchStatus::row;
+    }
+    std::optional<std::string_view> value(size_t column) override {
+        const auto& cell = rows_[static_cast<size_t>(at_)][column];
+        if (!cell) return std::nullopt;
+        return std::string_view(*cell);
+    }
+    void fail_at(long row) { fail_at_ = row; }
+
+private:
+    std::vector<Row> rows_;
+    long at_ = -1;
+    long fail_at_ = -1;
+};
+
+inline ColumnDescription text_column(std::string name, int width) {
+    ColumnDescription column;
+    column.name = std::move(name);
+    column.type = ColumnType::text;
+    column.data_size = width;
+    column.display_size = width;
+    return column;
+}
+
+inline ColumnDescription number_column(std::string name) {
+    ColumnDescription column;
+    column.name = std::move(name);
+    column.type = ColumnType::number;
+    column.data_size = 22;
+    column.display_size = 40;
+    return column;
+}
+
+}  // namespace querline::report::testing
