@@ -116,7 +116,7 @@ bool file_exists(const fs::path& path) {
   return fs::exists(path, error);
 }
 
-bool is_directory(const fs::path& path) {
+bool directory_exists(const fs::path& path) {
   std::error_code error;
   return fs::is_directory(path, error);
 }

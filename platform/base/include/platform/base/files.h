@@ -25,7 +25,7 @@ bool write_file_replacing(const std::filesystem::path& path, std::string_view da
 bool file_exists(const std::filesystem::path& path);
 
 /// True when the path is a directory.
-bool is_directory(const std::filesystem::path& path);
+bool directory_exists(const std::filesystem::path& path);
 
 /// The names (not paths) of the entries of a directory, sorted, without "." and "..".
 /// nullopt (and `error` set) when it cannot be read.

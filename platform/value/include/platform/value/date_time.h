@@ -72,8 +72,8 @@ inline constexpr std::string_view iso_date_time_model = "YYYY-MM-DD HH24:MI:SS";
 inline constexpr std::size_t max_model_length = 200;
 inline constexpr std::size_t max_date_text_length = 2048;
 
-/// True when the model is valid for formatting (and, with for_input, for parsing too: Q, WW, W,
-/// IW and D-only models cannot be read back).
+/// True when the model is valid for formatting (and, with for_input, for reading too: Q, WW, W
+/// and IW cannot be read back).
 bool is_valid_date_model(std::string_view model, bool for_input = false) noexcept;
 
 /// Writes the date through the model; Error::syntax for an invalid model. Returns the length.

@@ -54,6 +54,7 @@ private:
     std::size_t format_fixed(const Decimal& number, char* out) const noexcept;
     std::size_t format_scientific(const Decimal& number, char* out) const noexcept;
     std::size_t fill_overflow(char* out) const noexcept;
+    void sign_marks(bool negative, char& leading, char& trailing) const noexcept;
 
     // Integer digit positions, most significant first; group_after bit i set when a ","
     // follows integer position i.
