@@ -27,14 +27,14 @@ public:
     void print(std::string_view text) override { output += text; }
     std::string message_text(ReportText number, std::initializer_list<std::string_view> args) override {
         switch (number) {
-        case ReportText::page_text: return "Page &P";
-        case ReportText::column_on: return "ON";
-        case ReportText::column_off: return "OFF";
+        case ReportText::default_page_text: return "Page &P";
+        case ReportText::word_on: return "ON";
+        case ReportText::word_off: return "OFF";
         case ReportText::no_rows_selected: return "no rows selected";
         default: break;
         }
         std::string text = std::to_string(static_cast<int>(number)) + ":";
-        for (auto arg : args) text += std::string(" ") + std::string(arg);
+        for (auto arg : args) text += (arg == "\n" ? "" : " ") + std::string(arg);
         return text;
     }
     void print_message(ReportText number, std::initializer_list<std::string_view> args) override {
