@@ -34,7 +34,7 @@ typedef struct yvString {
 
 enum {
     yvMeasured = 0xFFFF,       // a tagged string's length that asks for the NUL-terminated text to be measured
-    yvCharsetApplication = 0,  // "the application's character set"
+    yvCharsetApplication = 0,  // the application's character set
     yvCharsetAscii = 1,
     yvCharsetLiteral = 31,  // the library's own literal texts
     yvCharsetUtf8 = 2000,
