@@ -246,6 +246,11 @@ double Decimal::to_double() const noexcept {
 std::size_t Decimal::to_text(std::span<char> out) const noexcept {
     char digits_text[wide::max_u128_digits];
     const int count = write_coefficient_digits(*this, digits_text);
+    const int sign_length = negative_ ? 1 : 0;
+    const int needed = exponent_ >= 0        ? sign_length + count + (is_zero() ? 0 : exponent_)
+                       : -exponent_ >= count ? sign_length + 2 - exponent_
+                                             : sign_length + count + 1;
+    if (out.size() < static_cast<std::size_t>(needed)) return 0;
     char* at = out.data();
     if (negative_) *at++ = '-';
     if (exponent_ >= 0) {
@@ -282,6 +287,9 @@ std::string Decimal::to_string() const {
 std::size_t Decimal::to_scientific_text(std::span<char> out) const noexcept {
     char digits_text[wide::max_u128_digits];
     const int count = write_coefficient_digits(*this, digits_text);
+    const int exponent_digits = (scientific_exponent() >= 100 || scientific_exponent() <= -100) ? 3 : 2;
+    const int needed = (negative_ ? 1 : 0) + (count > 1 ? count + 1 : 1) + 2 + exponent_digits;
+    if (out.size() < static_cast<std::size_t>(needed)) return 0;
     char* at = out.data();
     if (negative_) *at++ = '-';
     *at++ = digits_text[0];

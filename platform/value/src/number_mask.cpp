@@ -146,6 +146,7 @@ std::size_t assemble(char* out, int width, const char* body, int body_length, bo
 }  // namespace
 
 std::size_t NumberMask::format(const Decimal& number, std::span<char> out) const noexcept {
+    if (out.size() < static_cast<std::size_t>(width_)) return 0;
     return scientific_ ? format_scientific(number, out.data()) : format_fixed(number, out.data());
 }
 

@@ -129,6 +129,8 @@ TEST(NumberMask, FormatsEveryElement) {
         ASSERT_TRUE(mask) << c.mask;
         EXPECT_EQ(mask->format(number(c.value)), c.text) << c.mask << " " << c.value;
     }
+    char small[3];
+    EXPECT_EQ(NumberMask::parse("999")->format(number("1"), small), 0u);
 }
 
 }  // namespace

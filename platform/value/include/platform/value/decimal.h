@@ -62,10 +62,12 @@ class Decimal {
     Result<std::int64_t> to_int64() const noexcept;
     /// The nearest double.
     double to_double() const noexcept;
-    /// Plain text without exponent or trailing zeros: "0.3", "-12", "1000000". Returns the length.
-    std::size_t to_text(std::span<char> out) const noexcept;  // out holds max_text_length
+    /// Plain text without exponent or trailing zeros: "0.3", "-12", "1000000". Returns the
+    /// length, or 0 (writing nothing) when out is too small; max_text_length always suffices.
+    std::size_t to_text(std::span<char> out) const noexcept;
     std::string to_string() const;
-    /// Scientific text with all significant digits: "1.5E+03", "-3E-07", "0E+00".
+    /// Scientific text with all significant digits: "1.5E+03", "-3E-07", "0E+00". Returns the
+    /// length, or 0 when out is too small.
     std::size_t to_scientific_text(std::span<char> out) const noexcept;
     std::string to_scientific_string() const;
     /// Fixed-size bytes: equal numbers give equal bytes, and the bytes compare (memcmp) in the
