@@ -170,10 +170,6 @@ Decimal::Encoding Decimal::encode() const noexcept {
     return bytes;
 }
 
-int Decimal::digits() const noexcept {
-    return wide::digit_count(DecimalBuilder::coefficient(*this));
-}
-
 int Decimal::scientific_exponent() const noexcept {
     return is_zero() ? 0 : exponent_ + digits() - 1;
 }

@@ -80,7 +80,7 @@ class Decimal {
     /// -1, 0 or 1.
     int sign() const noexcept { return is_zero() ? 0 : (negative_ ? -1 : 1); }
     /// Count of significant digits (1 for zero).
-    int digits() const noexcept;
+    int digits() const noexcept { return digits_; }
     /// The exponent of the leading digit: 2 for 123.4, -1 for 0.5, 0 for zero.
     int scientific_exponent() const noexcept;
 
@@ -107,6 +107,7 @@ class Decimal {
     std::uint64_t high_ = 0;
     std::int32_t exponent_ = 0;
     bool negative_ = false;
+    std::uint8_t digits_ = 1;  // of the coefficient, kept because formatting asks for it often
 };
 
 Result<Decimal> add(const Decimal& left, const Decimal& right) noexcept;
