@@ -70,6 +70,8 @@ Result<Decimal> Decimal::parse(std::string_view text) noexcept {
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
 
+    constexpr int small_digits = 19;
+    std::uint64_t small = 0;
     u128 coefficient = 0;
     int kept = 0;
     int first_dropped = -1;
@@ -89,7 +91,13 @@ Result<Decimal> Decimal::parse(std::string_view text) noexcept {
         if (kept == 0 && digit == 0) {
             if (seen_point) --exponent;
         } else if (kept < max_digits) {
-            coefficient = coefficient * 10 + static_cast<unsigned>(digit);
+            // The first 19 digits fit 64 bits, where multiplying is cheaper.
+            if (kept < small_digits) {
+                small = small * 10 + static_cast<unsigned>(digit);
+            } else {
+                if (kept == small_digits) coefficient = small;
+                coefficient = coefficient * 10 + static_cast<unsigned>(digit);
+            }
             ++kept;
             if (seen_point) --exponent;
         } else {
@@ -111,6 +119,7 @@ Result<Decimal> Decimal::parse(std::string_view text) noexcept {
         exponent += exponent_negative ? -written : written;
     }
     if (at != text.size()) return {Decimal(), Error::syntax};
+    if (kept <= small_digits) coefficient = small;
     if (first_dropped >= 5) ++coefficient;
     return DecimalBuilder::finish(negative, coefficient, exponent);
 }
