@@ -122,6 +122,10 @@ int Interpreter::cmd_edit(std::string_view argument) {
   terminal_.flush();
   std::optional<int> status = base::run_program(command);
   if (!status) {
+    if (command_disabled("host")) {
+      say(msg::Kx2::command_disabled, {"host"});
+      return 0;
+    }
     std::string line = editor + " " + path;
     cmd_host(line);
   }
