@@ -2,6 +2,7 @@
 
 #include <platform/lang/convert.h>
 
+#include <cstring>
 #include <memory>
 #include <unicode/uchar.h>
 #include <unicode/ucasemap.h>
@@ -25,24 +26,45 @@ constexpr std::uint8_t ascii_classes(int c) {
   return bits;
 }
 
-struct AsciiTable {
-  std::uint8_t classes[128];
-  constexpr AsciiTable() : classes() {
-    for (int c = 0; c < 128; ++c) classes[c] = ascii_classes(c);
-  }
-};
-constexpr AsciiTable ascii_table;
-
 constexpr int ascii_width(unsigned char c) { return c >= 0x20 && c < 0x7F ? 1 : 0; }
+
+template <class T, class F>
+constexpr std::array<T, 256> ascii_table_of(F f) {
+  std::array<T, 256> table{};
+  for (int c = 0; c < 128; ++c) table[c] = static_cast<T>(f(c));
+  return table;
+}
+constexpr auto ascii_class_table = ascii_table_of<std::uint8_t>(ascii_classes);
+constexpr auto ascii_width_table = ascii_table_of<std::int8_t>([](int c) { return ascii_width(static_cast<unsigned char>(c)); });
+
+// Eight bytes at a time: whether all are ASCII, and whether all are printable ASCII.
+inline std::uint64_t load8(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+constexpr std::uint64_t high_bits = 0x8080808080808080ull;
+constexpr std::uint64_t ones = 0x0101010101010101ull;
+inline bool all_ascii8(std::uint64_t word) { return (word & high_bits) == 0; }
+inline bool all_printable8(std::uint64_t word) {
+  // ASCII, no byte below 0x20, no 0x7F.
+  const std::uint64_t below_space = (word - ones * 0x20) & ~word & high_bits;
+  const std::uint64_t rubout = ((word ^ (ones * 0x7F)) - ones) & ~(word ^ (ones * 0x7F)) & high_bits;
+  return all_ascii8(word) && below_space == 0 && rubout == 0;
+}
+
+// The length of the run of ASCII bytes at the start of the text, a word at a time.
+std::size_t ascii_prefix(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos + 8 <= text.size() && all_ascii8(load8(text.data() + pos))) pos += 8;
+  while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
+  return pos;
+}
+
 constexpr char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 constexpr char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
-bool all_ascii(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
+bool all_ascii(std::string_view text) { return ascii_prefix(text) == text.size(); }
 
 UCaseMap* root_case_map() {
   static std::unique_ptr<UCaseMap, void (*)(UCaseMap*)> map = [] {
@@ -149,22 +171,12 @@ int compare_bytes(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::uint8_t class_mask(CharClass which) {
-  switch (which) {
-    case CharClass::alpha: return class_bit::alpha;
-    case CharClass::digit: return class_bit::digit;
-    case CharClass::alnum: return class_bit::alpha | class_bit::digit;
-    case CharClass::blank: return class_bit::blank;
-    case CharClass::space: return class_bit::space;
-    case CharClass::upper: return class_bit::upper;
-    case CharClass::lower: return class_bit::lower;
-    case CharClass::punctuation: return class_bit::punctuation;
-  }
-  return 0;
-}
+const std::array<std::uint8_t, 256> ascii_byte_classes = ascii_class_table;
+const std::array<std::int8_t, 256> ascii_byte_widths = ascii_width_table;
 
-std::uint8_t unicode_classes(char32_t c) {
-  if (c < 0x80) return ascii_table.classes[c];
+namespace {
+
+std::uint8_t classes_from_icu(char32_t c) {
   const auto code = static_cast<UChar32>(c);
   std::uint8_t bits = 0;
   if (u_isalpha(code)) bits |= class_bit::alpha;
@@ -177,15 +189,50 @@ std::uint8_t unicode_classes(char32_t c) {
   return bits;
 }
 
-int unicode_width(char32_t c) {
+int width_from_icu(char32_t c) {
   if (c < 0x80) return ascii_width(static_cast<unsigned char>(c));
-  if (c < 0xA0) return 0;  // C1 controls
+  if (c < 0xA0) return 0;     // C1 controls
   if (c == 0x00AD) return 1;  // soft hyphen: shown by terminals
   const auto code = static_cast<UChar32>(c);
   if (U_GET_GC_MASK(code) & (U_GC_MN_MASK | U_GC_ME_MASK | U_GC_CF_MASK)) return 0;
   if (c >= 0x1160 && c <= 0x11FF) return 0;  // Hangul vowels and finals join the syllable before them
   const auto east_asian = u_getIntPropertyValue(code, UCHAR_EAST_ASIAN_WIDTH);
   return east_asian == U_EA_WIDE || east_asian == U_EA_FULLWIDTH ? 2 : 1;
+}
+
+// Classes and widths of the Basic Multilingual Plane, asked of ICU a block of 256 characters at a
+// time and kept: a report walks the same few blocks over and over.
+struct PropertyBlock {
+  std::uint8_t classes[256];
+  std::int8_t widths[256];
+};
+
+const PropertyBlock& property_block(char32_t c) {
+  static std::unique_ptr<PropertyBlock> blocks[256];
+  auto& block = blocks[c >> 8];
+  if (!block) {
+    block = std::make_unique<PropertyBlock>();
+    const char32_t first = c & ~char32_t{0xFF};
+    for (int i = 0; i < 256; ++i) {
+      block->classes[i] = classes_from_icu(first + i);
+      block->widths[i] = static_cast<std::int8_t>(width_from_icu(first + i));
+    }
+  }
+  return *block;
+}
+
+}  // namespace
+
+std::uint8_t unicode_classes(char32_t c) {
+  if (c < 0x80) return ascii_class_table[c];
+  if (c < 0x10000) return property_block(c).classes[c & 0xFF];
+  return classes_from_icu(c);
+}
+
+int unicode_width(char32_t c) {
+  if (c < 0x80) return ascii_width_table[c];
+  if (c < 0x10000) return property_block(c).widths[c & 0xFF];
+  return width_from_icu(c);
 }
 
 std::size_t utf8_char_length(std::string_view text, std::size_t pos) {
@@ -315,32 +362,40 @@ std::size_t Charset::char_length_multibyte(std::string_view text, std::size_t po
 std::size_t Charset::count_chars(std::string_view text) const {
   if (kind_ == Kind::single_byte) return text.size();
   std::size_t count = 0;
-  for (std::size_t pos = 0; pos < text.size(); ++count) pos += char_length(text, pos);
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t ascii = ascii_prefix(text.substr(pos));
+    count += ascii;
+    pos += ascii;
+    if (pos < text.size()) {
+      pos += char_length_multibyte(text, pos);
+      ++count;
+    }
+  }
   return count;
 }
 
 std::size_t Charset::prefix_bytes(std::string_view text, std::size_t n) const {
   if (kind_ == Kind::single_byte) return std::min(n, text.size());
   std::size_t pos = 0;
-  for (std::size_t count = 0; count < n && pos < text.size(); ++count) pos += char_length(text, pos);
+  while (n > 0 && pos < text.size()) {
+    const std::size_t ascii = std::min(ascii_prefix(text.substr(pos, n)), n);
+    pos += ascii;
+    n -= ascii;
+    if (n > 0 && pos < text.size()) {
+      pos += char_length_multibyte(text, pos);
+      --n;
+    }
+  }
   return pos;
 }
 
-bool Charset::has_class(std::string_view text, CharClass which) const {
-  if (text.empty()) return false;
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const std::uint8_t mask = class_mask(which);
-  if (kind_ == Kind::single_byte) return (data_->classes[lead] & mask) != 0;
-  if (lead < 0x80) return (ascii_table.classes[lead] & mask) != 0;
+bool Charset::has_class_multibyte(std::string_view text, CharClass which) const {
   const UnicodeStep step = unicode_at(*this, text, 0);
-  return step.c != replacement_character && (unicode_classes(step.c) & mask) != 0;
+  return step.c != replacement_character && (unicode_classes(step.c) & static_cast<std::uint8_t>(which)) != 0;
 }
 
-int Charset::char_width(std::string_view text) const {
-  if (text.empty()) return 0;
-  const auto lead = static_cast<unsigned char>(text[0]);
-  if (kind_ == Kind::single_byte) return data_->width[lead];
-  if (lead < 0x80) return ascii_width(lead);
+int Charset::char_width_multibyte(std::string_view text) const {
   const UnicodeStep step = unicode_at(*this, text, 0);
   // A character that does not map still takes its room: double-byte characters are two columns.
   if (step.c == replacement_character) return step.length >= 2 ? 2 : 1;
@@ -349,19 +404,25 @@ int Charset::char_width(std::string_view text) const {
 
 int Charset::text_width(std::string_view text) const {
   int width = 0;
+  std::size_t pos = 0;
   if (kind_ == Kind::single_byte) {
-    for (char c : text) width += data_->width[static_cast<unsigned char>(c)];
+    for (char c : text) width += byte_widths_[static_cast<unsigned char>(c)];
     return width;
   }
-  for (std::size_t pos = 0; pos < text.size();) {
+  while (pos < text.size()) {
+    if (pos + 8 <= text.size() && all_printable8(load8(text.data() + pos))) {
+      width += 8;
+      pos += 8;
+      continue;
+    }
     const auto lead = static_cast<unsigned char>(text[pos]);
     if (lead < 0x80) {
-      width += ascii_width(lead);
+      width += byte_widths_[lead];
       ++pos;
       continue;
     }
-    const std::size_t length = char_length(text, pos);
-    width += char_width(text.substr(pos, length));
+    const std::size_t length = char_length_multibyte(text, pos);
+    width += char_width_multibyte(text.substr(pos, length));
     pos += length;
   }
   return width;

@@ -4,6 +4,7 @@
 #include <platform/lang/charset.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,7 +28,10 @@ inline constexpr std::uint8_t lower = 32;
 inline constexpr std::uint8_t punctuation = 64;
 }  // namespace class_bit
 
-std::uint8_t class_mask(CharClass which);
+// Class bits and widths of the ASCII bytes, for the sets that are not single-byte (entries from
+// 0x80 up are unused).
+extern const std::array<std::uint8_t, 256> ascii_byte_classes;
+extern const std::array<std::int8_t, 256> ascii_byte_widths;
 
 // Properties of one Unicode character, from ICU.
 std::uint8_t unicode_classes(char32_t c);
@@ -64,7 +68,9 @@ class CharsetData {
   UConverter* lenient = nullptr;
 
   // The Unicode character of one whole character of a multibyte set; nullopt when it does not map.
+  // Two-byte characters are looked up in a table per lead byte, filled from ICU at first use.
   std::optional<char32_t> multibyte_to_unicode(std::string_view character) const;
+  mutable std::array<std::unique_ptr<std::array<char32_t, 256>>, 256> double_byte;
   // The bytes of a Unicode character in a multibyte set; empty when the set has no such character.
   std::string multibyte_from_unicode(char32_t c) const;
 };

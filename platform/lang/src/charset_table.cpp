@@ -241,8 +241,11 @@ const Charset* load_row(std::size_t index) {
     const CharsetRow& row = charset_rows[index];
     slot.data = load_data(row);
     if (slot.data) {
-      slot.charset = std::make_unique<Charset>(row.id, row.name, row.kind, row.max_char_length, row.ascii_based,
-                                               slot.data.get());
+      const bool tables = row.kind == Kind::single_byte;
+      slot.charset = std::make_unique<Charset>(
+          row.id, row.name, row.kind, row.max_char_length, row.ascii_based, slot.data.get(),
+          tables ? slot.data->classes.data() : ascii_byte_classes.data(),
+          tables ? slot.data->width.data() : ascii_byte_widths.data());
     }
   }
   return slot.charset.get();
@@ -255,7 +258,9 @@ CharsetData::~CharsetData() {
   if (lenient) ucnv_close(lenient);
 }
 
-std::optional<char32_t> CharsetData::multibyte_to_unicode(std::string_view character) const {
+namespace {
+
+std::optional<char32_t> icu_to_unicode(UConverter* strict, std::string_view character) {
   UChar output[4];
   UErrorCode status = U_ZERO_ERROR;
   const int32_t length =
@@ -265,6 +270,24 @@ std::optional<char32_t> CharsetData::multibyte_to_unicode(std::string_view chara
   if (length == 2 && U16_IS_LEAD(output[0]) && U16_IS_TRAIL(output[1]))
     return static_cast<char32_t>(U16_GET_SUPPLEMENTARY(output[0], output[1]));
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<char32_t> CharsetData::multibyte_to_unicode(std::string_view character) const {
+  if (character.size() != 2) return icu_to_unicode(strict, character);
+  const auto lead = static_cast<unsigned char>(character[0]);
+  auto& table = double_byte[lead];
+  if (!table) {
+    table = std::make_unique<std::array<char32_t, 256>>();
+    for (int trail = 0; trail < 256; ++trail) {
+      const char pair[2] = {character[0], static_cast<char>(trail)};
+      (*table)[trail] = icu_to_unicode(strict, std::string_view(pair, 2)).value_or(no_character);
+    }
+  }
+  const char32_t c = (*table)[static_cast<unsigned char>(character[1])];
+  if (c == no_character) return std::nullopt;
+  return c;
 }
 
 std::string CharsetData::multibyte_from_unicode(char32_t c) const {

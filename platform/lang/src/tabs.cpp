@@ -14,6 +14,16 @@ std::string blanks_to_tabs(std::string_view line, const Charset& charset, int st
   int pending_blanks = 0;  // blanks read but not yet written
 
   for (std::size_t pos = 0; pos < line.size();) {
+    const char byte = line[pos];
+    if (byte != ' ' && byte != '\t' && static_cast<unsigned char>(byte) < 0x80 && charset.ascii_based()) {
+      result.append(static_cast<std::size_t>(pending_blanks), ' ');
+      pending_blanks = 0;
+      result += byte;
+      column += byte >= 0x20 && byte < 0x7F ? 1 : 0;
+      kept = result.size();
+      ++pos;
+      continue;
+    }
     const std::size_t length = charset.char_length(line, pos);
     const std::string_view character = line.substr(pos, length);
     pos += length;

@@ -16,8 +16,12 @@ using wide::u128;
 constexpr std::int64_t exponent_limit = 100000;  // far beyond the range; keeps sums in int64
 constexpr std::uint16_t encoded_zero_header = 0x8000;
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string_view trim(std::string_view text) {
     while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
@@ -151,7 +155,8 @@ Decimal::Encoding Decimal::encode() const noexcept {
         bytes[0] = encoded_zero_header >> 8;
         return bytes;
     }
-    const auto header = static_cast<std::uint16_t>(encoded_zero_header + 1 + scientific_exponent() - min_scientific_exponent);
+    const auto header =
+        static_cast<std::uint16_t>(encoded_zero_header + 1 + scientific_exponent() - min_scientific_exponent);
     bytes[0] = static_cast<std::uint8_t>(header >> 8);
     bytes[1] = static_cast<std::uint8_t>(header);
     u128 mantissa = normalized_mantissa(*this, digits());
@@ -165,9 +170,13 @@ Decimal::Encoding Decimal::encode() const noexcept {
     return bytes;
 }
 
-int Decimal::digits() const noexcept { return wide::digit_count(DecimalBuilder::coefficient(*this)); }
+int Decimal::digits() const noexcept {
+    return wide::digit_count(DecimalBuilder::coefficient(*this));
+}
 
-int Decimal::scientific_exponent() const noexcept { return is_zero() ? 0 : exponent_ + digits() - 1; }
+int Decimal::scientific_exponent() const noexcept {
+    return is_zero() ? 0 : exponent_ + digits() - 1;
+}
 
 Decimal Decimal::operator-() const noexcept {
     Decimal negated = *this;
@@ -193,7 +202,7 @@ std::strong_ordering operator<=>(const Decimal& left, const Decimal& right) noex
 }
 
 Result<Decimal> Decimal::round(int scale) const noexcept {
-    const std::int64_t drop = static_cast<std::int64_t>(-scale) - exponent_;
+    const std::int64_t drop = -static_cast<std::int64_t>(scale) - exponent_;
     if (drop <= 0) return {*this, Error::none};
     const int count = digits();
     if (drop > count) return {Decimal(), Error::none};
@@ -205,7 +214,7 @@ Result<Decimal> Decimal::round(int scale) const noexcept {
 }
 
 Decimal Decimal::truncate(int scale) const noexcept {
-    const std::int64_t drop = static_cast<std::int64_t>(-scale) - exponent_;
+    const std::int64_t drop = -static_cast<std::int64_t>(scale) - exponent_;
     if (drop <= 0) return *this;
     if (drop >= digits()) return Decimal();
     wide::U256 coefficient(DecimalBuilder::coefficient(*this));

@@ -13,7 +13,9 @@ constexpr char overflow_mark = '#';
 constexpr int max_integer_positions = 63;  // one bit each in the group mask
 constexpr int exponent_width = 4;          // "E+nn"
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool starts_with_word(std::string_view text, std::size_t at, std::string_view word) {
     if (text.size() - at < word.size()) return false;
@@ -155,14 +157,22 @@ std::string NumberMask::format(const Decimal& number) const {
 
 void NumberMask::sign_marks(bool negative, char& leading, char& trailing) const noexcept {
     switch (sign_) {
-    case Sign::leading_minus: leading = negative ? '-' : 0; break;
-    case Sign::leading_s: leading = negative ? '-' : '+'; break;
-    case Sign::trailing_s: trailing = negative ? '-' : '+'; break;
-    case Sign::trailing_mi: trailing = negative ? '-' : ' '; break;
-    case Sign::brackets:
-        leading = negative ? '<' : 0;
-        trailing = negative ? '>' : ' ';
-        break;
+        case Sign::leading_minus:
+            leading = negative ? '-' : 0;
+            break;
+        case Sign::leading_s:
+            leading = negative ? '-' : '+';
+            break;
+        case Sign::trailing_s:
+            trailing = negative ? '-' : '+';
+            break;
+        case Sign::trailing_mi:
+            trailing = negative ? '-' : ' ';
+            break;
+        case Sign::brackets:
+            leading = negative ? '<' : 0;
+            trailing = negative ? '>' : ' ';
+            break;
     }
 }
 
@@ -173,9 +183,8 @@ std::size_t NumberMask::format_fixed(const Decimal& number, char* out) const noe
     const auto rounded = scaled.abs().round(places);
     if (!rounded) return fill_overflow(out);
     const Decimal& magnitude = rounded.value;
-    const int whole_digits = magnitude.scientific_exponent() >= 0 && !magnitude.is_zero()
-                                 ? magnitude.scientific_exponent() + 1
-                                 : 0;
+    const int whole_digits =
+        magnitude.scientific_exponent() >= 0 && !magnitude.is_zero() ? magnitude.scientific_exponent() + 1 : 0;
     if (whole_digits > integer_positions) return fill_overflow(out);
     if (blank_zero_ && magnitude.is_zero()) {
         std::memset(out, ' ', static_cast<std::size_t>(width_));

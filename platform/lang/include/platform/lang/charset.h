@@ -6,6 +6,8 @@
 //
 // Charset objects are made once for the life of the process and shared; callers hold
 // `const Charset*` or references. ASCII characters of ASCII-based sets take inline fast paths.
+// The library fills its tables as they are first needed and is meant for one thread: the system
+// has no threads of its own.
 
 #include <cstddef>
 #include <cstdint>
@@ -45,15 +47,16 @@ inline constexpr CharsetId big5 = 865;
 inline constexpr CharsetId utf8 = 2000;
 }  // namespace charset_id
 
+/// Character classes. The values are bits of the library's class tables.
 enum class CharClass : std::uint8_t {
-  alpha,         // letters (Unicode alphabetic)
-  digit,         // decimal digits
-  alnum,         // alpha or digit
-  blank,         // horizontal blanks: space, tab and other space separators
-  space,         // white space, line ends included
-  upper,         // upper-case letters
-  lower,         // lower-case letters
-  punctuation,   // punctuation and symbols
+  alpha = 1,         // letters (Unicode alphabetic)
+  digit = 2,         // decimal digits
+  alnum = 3,         // alpha or digit
+  blank = 4,         // horizontal blanks: space, tab and other space separators
+  space = 8,         // white space, line ends included
+  upper = 16,        // upper-case letters
+  lower = 32,        // lower-case letters
+  punctuation = 64,  // punctuation and symbols
 };
 
 /// The first character of a text: its code and its byte length.
@@ -93,10 +96,20 @@ class Charset {
 
   // Classes, widths and case of the first character of a text (false / 0 for an empty text).
 
-  bool has_class(std::string_view text, CharClass which) const;
+  bool has_class(std::string_view text, CharClass which) const {
+    if (text.empty()) return false;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (kind_ == Kind::single_byte || lead < 0x80) return (byte_classes_[lead] & static_cast<std::uint8_t>(which)) != 0;
+    return has_class_multibyte(text, which);
+  }
   /// Columns the first character takes on a terminal: 2 for East Asian wide and fullwidth
   /// characters, 0 for combining marks, zero-width characters and controls, else 1.
-  int char_width(std::string_view text) const;
+  int char_width(std::string_view text) const {
+    if (text.empty()) return 0;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (kind_ == Kind::single_byte || lead < 0x80) return byte_widths_[lead];
+    return char_width_multibyte(text);
+  }
   /// The sum of the widths of all characters of the text.
   int text_width(std::string_view text) const;
 
@@ -123,17 +136,20 @@ class Charset {
   /// Collation order of two texts of this set (root locale rules): negative, 0 or positive.
   int collate(std::string_view a, std::string_view b) const;
 
-  // Used by the library itself.
+  // Used by the library itself. The byte tables give the classes and widths of every byte of a
+  // single-byte set, and of the ASCII bytes of the other sets.
   enum class Kind : std::uint8_t { utf8, single_byte, multibyte };
   Charset(CharsetId id, std::string_view name, Kind kind, int max_char_length, bool ascii_based,
-          const CharsetData* data)
+          const CharsetData* data, const std::uint8_t* byte_classes, const std::int8_t* byte_widths)
       : id_(id), name_(name), kind_(kind), max_char_length_(max_char_length), ascii_based_(ascii_based),
-        data_(data) {}
+        data_(data), byte_classes_(byte_classes), byte_widths_(byte_widths) {}
   Kind kind() const { return kind_; }
   const CharsetData* data() const { return data_; }
 
  private:
   std::size_t char_length_multibyte(std::string_view text, std::size_t pos) const;
+  bool has_class_multibyte(std::string_view text, CharClass which) const;
+  int char_width_multibyte(std::string_view text) const;
 
   CharsetId id_;
   std::string_view name_;
@@ -141,6 +157,8 @@ class Charset {
   int max_char_length_;
   bool ascii_based_;
   const CharsetData* data_;
+  const std::uint8_t* byte_classes_;
+  const std::int8_t* byte_widths_;
 };
 
 /// The set with this id, or nullptr when the system does not know it (or it cannot be loaded).

@@ -16,8 +16,8 @@ namespace value {
 /// Why an operation gave no value.
 enum class Error : std::uint8_t {
     none,
-    syntax,            ///< the text is not a number (or not a valid mask, date or model)
-    overflow,          ///< the magnitude is 10^126 or more, or does not fit the integer type
+    syntax,    ///< the text is not a number (or not a valid mask, date or model)
+    overflow,  ///< the magnitude is 10^126 or more, or does not fit the integer type
     division_by_zero,
     invalid_operation  ///< square root of a negative number; NaN or infinity given
 };
@@ -36,7 +36,7 @@ struct Result {
 /// smaller than 10^-130 become zero, larger ones are Error::overflow. Results are rounded to
 /// 38 significant digits, halves away from zero.
 class Decimal {
-public:
+  public:
     static constexpr int max_digits = 38;
     static constexpr int max_scientific_exponent = 125;   ///< largest exponent of d.ddd×10^e
     static constexpr int min_scientific_exponent = -130;  ///< smallest exponent of d.ddd×10^e
@@ -98,7 +98,7 @@ public:
     std::uint64_t coefficient_high() const noexcept { return high_; }
     int exponent() const noexcept { return exponent_; }
 
-private:
+  private:
     friend struct DecimalBuilder;  // the library's arithmetic, behind the public functions
 
     std::uint64_t low_ = 0;

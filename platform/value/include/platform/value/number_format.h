@@ -33,7 +33,7 @@ std::string write_in_width(const Decimal& number, int width);
 /// Without S, MI or PR one leading position holds a "-". A value that does not fit shows
 /// width() '#' characters.
 class NumberMask {
-public:
+  public:
     static constexpr std::size_t max_length = 100;  ///< longest mask text accepted
 
     /// The mask, or std::nullopt when the text is not a valid mask.
@@ -47,7 +47,7 @@ public:
     std::size_t format(const Decimal& number, std::span<char> out) const noexcept;
     std::string format(const Decimal& number) const;
 
-private:
+  private:
     enum class Sign : std::uint8_t { leading_minus, leading_s, trailing_s, trailing_mi, brackets };
 
     NumberMask() = default;
@@ -60,14 +60,14 @@ private:
     // follows integer position i.
     std::uint64_t group_after_ = 0;
     std::int16_t integer_digits_ = 0;
-    std::int16_t fraction_digits_ = 0;    // after "." or after V
-    std::int16_t first_zero_ = -1;        // integer position of the first "0", -1 for none
+    std::int16_t fraction_digits_ = 0;  // after "." or after V
+    std::int16_t first_zero_ = -1;      // integer position of the first "0", -1 for none
     std::int16_t width_ = 0;
     bool has_point_ = false;
     bool has_dollar_ = false;
-    bool blank_zero_ = false;             // B
-    bool scale_ = false;                  // V
-    bool scientific_ = false;             // EEEE
+    bool blank_zero_ = false;  // B
+    bool scale_ = false;       // V
+    bool scientific_ = false;  // EEEE
     Sign sign_ = Sign::leading_minus;
 };
 
