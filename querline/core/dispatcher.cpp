@@ -256,3 +256,21 @@ Interpreter::Substitution Interpreter::substitute(std::string_view input, std::s
 }
 
 }  // namespace querline
+
+namespace querline {
+
+void Interpreter::disable_commands(std::string_view attribute) {
+  std::string prefix = lower(attribute);
+  std::span<const CommandRow> rows = command_table();
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (!prefix.empty() && rows[i].name.starts_with(prefix)) disabled_[i] = true;
+}
+
+void Interpreter::clear_disabled() { disabled_.assign(command_table().size(), false); }
+
+bool Interpreter::command_disabled(std::string_view name) const {
+  int index = command_index(name);
+  return index >= 0 && disabled_[std::size_t(index)];
+}
+
+}  // namespace querline

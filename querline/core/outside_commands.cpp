@@ -8,6 +8,7 @@
 #include <platform/base/paths.h>
 #include <platform/base/process.h>
 
+#include "command_table.h"
 #include "querline/core/interpreter.h"
 #include "querline/core/lexer.h"
 #include "querline/messages.h"
@@ -122,6 +123,10 @@ int Interpreter::cmd_edit(std::string_view argument) {
   terminal_.flush();
   std::optional<int> status = base::run_program(command);
   if (!status) {
+    if (command_disabled("host")) {
+      say(msg::Kx2::command_disabled, {"host"});
+      return 0;
+    }
     std::string line = editor + " " + path;
     cmd_host(line);
   }
@@ -173,6 +178,13 @@ int Interpreter::cmd_help(std::string_view argument) {
   }
   std::string wanted = collapse_blanks(argument);
   std::string_view rest = *content;
+  auto has_topic = [&](const std::string& name) { return content->find("# " + name + "\n") != std::string::npos; };
+  if (!wanted.empty() && !has_topic(wanted)) {
+    // A command's topic is found under its table name also when the command is typed abbreviated.
+    std::size_t consumed = 0;
+    int row = lookup_command(argument, consumed);
+    if (row > 0) wanted = upper(command_table()[std::size_t(row) - 1].name);
+  }
   std::string topic_text, first_text;
   bool in_topic = false, in_first = false, seen_first = false, found = false;
   while (!rest.empty()) {

@@ -91,7 +91,7 @@ bool Interpreter::read_command_mode() {
 }
 
 void Interpreter::host_line(std::string_view text) {
-  if (disabled_[std::size_t(command_index("host"))]) {
+  if (command_disabled("host")) {
     say(msg::Kx2::command_disabled, {"$ (HOST command)"});
     return;
   }
@@ -270,7 +270,7 @@ bool Interpreter::start_at_line(std::string_view line) {
   std::string_view rest = skip_blanks(line).substr(1);
   bool nested = !rest.empty() && rest[0] == '@';
   if (nested) rest.remove_prefix(1);
-  if (disabled_[std::size_t(command_index("start"))]) {
+  if (command_disabled("start")) {
     say(msg::Kx2::command_disabled, {nested ? "@@ (START)" : "@ (START)"});
     return false;
   }

@@ -30,11 +30,13 @@ class LinesTerminal : public Terminal {
 };
 
 // Runs the lines typed at the terminal, silent and without logon; returns what was shown.
-std::string run(std::deque<std::string> lines, int* status = nullptr) {
+std::string run(std::deque<std::string> lines, int* status = nullptr,
+                std::initializer_list<std::string_view> disabled = {}) {
   LinesTerminal terminal(std::move(lines));
   ProgramFiles files;
   files.home_dir = "/nonexistent";
   Interpreter interpreter(terminal, files);
+  for (std::string_view command : disabled) interpreter.disable_commands(command);
   int result = interpreter.run({"-S", "/LATER"});
   if (status) *status = result;
   return terminal.output;
@@ -89,6 +91,21 @@ TEST(Dispatcher, CommandSeparatorRunsEveryPiece) {
   EXPECT_EQ(run({"set cmdsep on", "prompt one; prompt two;show cmdsep", "set cmdsep off",
                  "prompt three; prompt four"}),
             "one\ntwo\ncmdsep \";\" (hex 3b)\nthree; prompt four\n");
+}
+
+TEST(Dispatcher, ADisabledCommandIsRefusedOnEveryRoute) {
+  std::string output = run({"host echo no", "ho echo no", "$echo no", "@nothing", "/* a comment */ host echo no",
+                            "select 1;", "input select 2", "/", "run"},
+                           nullptr, {"host", "start", "sel"});
+  EXPECT_EQ(output,
+            "host: this command is disabled for this user.\n"
+            "host: this command is disabled for this user.\n"
+            "$ (HOST command): this command is disabled for this user.\n"
+            "@ (START): this command is disabled for this user.\n"
+            "host: this command is disabled for this user.\n"
+            "select: this command is disabled for this user.\n"
+            "select: this command is disabled for this user.\n"
+            "select: this command is disabled for this user.\n");
 }
 
 TEST(Exit, CodesSurviveTheCutToEightBits) {

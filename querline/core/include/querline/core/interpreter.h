@@ -159,6 +159,8 @@ class Interpreter {
   /// Disables every command whose name begins with the (lower-case) attribute; clear_disabled enables all.
   void disable_commands(std::string_view attribute);
   void clear_disabled();
+  /// True when the command of that table name ("host", "start", ...) is disabled.
+  bool command_disabled(std::string_view name) const;
   /// True when the first word of the text names a command disabled for this user; prints the refusal.
   bool refuse_if_disabled(std::string_view text);
   /// The WHENEVER actions: command lines run when an SQL or operating-system error occurs (empty: none).
