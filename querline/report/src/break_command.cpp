@@ -59,7 +59,7 @@ bool ReportEngine::Impl::break_command(std::string_view args) {
         size_t start = text.position();
         int word = text.keyword(break_words);
         if (word != on && word != by && word != across) {
-            host_.print_message(ReportText::break_expects_on, {});
+            host_.print_message(ReportText::break_on_expected, {});
             return false;
         }
         std::string_view keyword = word == on ? "on" : word == by ? "by" : "across";
@@ -83,7 +83,7 @@ bool ReportEngine::Impl::break_command(std::string_view args) {
                 std::string_view next = text.peek_word();
                 if (starts_number(next) && match_keyword({"page", 3}, next) == 0) {
                     if (!all_digits(next)) {
-                        host_.print_message(ReportText::break_bad_number, {option == skip ? "skip" : "page"});
+                        host_.print_message(ReportText::break_skip_not_a_number, {option == skip ? "skip" : "page"});
                         return false;
                     }
                     text.advance(next.size());
@@ -96,7 +96,7 @@ bool ReportEngine::Impl::break_command(std::string_view args) {
                 made.duplicates = false;
             } else if (option == row || option == fetch_word || option == report) {
             } else if (option == break_question) {
-                host_.print_message(ReportText::bad_option, {});
+                host_.print_message(ReportText::invalid_option, {});
             } else {
                 std::string command = host_.message_text(ReportText::break_command_name, {});
                 report_bad_value(host_, command, "", args.substr(option_start));
@@ -125,20 +125,20 @@ bool ReportEngine::Impl::break_command(std::string_view args) {
 
 void ReportEngine::Impl::list_breaks() {
     if (break_definitions_.empty()) {
-        host_.print_message(ReportText::no_breaks, {});
+        host_.print_message(ReportText::no_breaks_defined, {});
         return;
     }
     bool first = true;
     for (const auto& definition : break_definitions_) {
-        std::string lead = first ? host_.message_text(ReportText::break_listing_first, {}) : std::string(9, ' ');
+        std::string lead = first ? host_.message_text(ReportText::break_listing_label, {}) : std::string(9, ' ');
         first = false;
         std::string line = host_.message_text(ReportText::break_listing, {lead, definition.name});
         if (definition.skip_lines != 0)
-            line += " " + host_.message_text(ReportText::break_skip_lines, {std::to_string(definition.skip_lines)});
-        if (definition.skip_page) line += " " + host_.message_text(ReportText::break_skip_page, {});
+            line += " " + host_.message_text(ReportText::break_listing_skip_lines, {std::to_string(definition.skip_lines)});
+        if (definition.skip_page) line += " " + host_.message_text(ReportText::break_listing_skip_page, {});
         std::string duplicates =
-            definition.duplicates ? "" : host_.message_text(ReportText::break_noduplicates, {});
-        line += " " + host_.message_text(ReportText::break_duplicates, {duplicates});
+            definition.duplicates ? "" : host_.message_text(ReportText::break_listing_no_prefix, {});
+        line += " " + host_.message_text(ReportText::break_listing_duplicates, {duplicates});
         host_.print(line + "\n");
     }
     host_.print("\n");
@@ -148,7 +148,7 @@ bool ReportEngine::Impl::compute_command(std::string_view args) {
     settings_ = host_.settings();
     CommandText text(args, host_);
     if (text.at_end()) {
-        if (compute_definitions_.empty()) host_.print_message(ReportText::no_computes, {});
+        if (compute_definitions_.empty()) host_.print_message(ReportText::no_computes_defined, {});
         for (const auto& definition : compute_definitions_) list_compute(definition);
         return true;
     }
@@ -159,7 +159,7 @@ bool ReportEngine::Impl::compute_command(std::string_view args) {
         size_t start = text.position();
         int word = text.keyword(compute_words);
         if (word == compute_question) {
-            host_.print_message(ReportText::bad_option, {});
+            host_.print_message(ReportText::invalid_option, {});
             return true;
         }
         if (word == of || word == compute_on || word == compute_across) {
@@ -171,19 +171,19 @@ bool ReportEngine::Impl::compute_command(std::string_view args) {
             return false;
         }
         if (functions.size() == max_functions) {
-            host_.print_message(ReportText::too_many_functions, {std::to_string(max_functions)});
+            host_.print_message(ReportText::too_many_compute_functions, {std::to_string(max_functions)});
             return false;
         }
         functions.push_back(static_cast<Function>(word));
         ++counts[word];
     }
     if (functions.empty()) {
-        host_.print_message(ReportText::no_function, {});
+        host_.print_message(ReportText::compute_function_missing, {});
         return false;
     }
     for (int f = 1; f <= function_count; ++f)
         if (counts[f] > 1)
-            host_.print_message(ReportText::function_repeated,
+            host_.print_message(ReportText::compute_function_repeated,
                                 {function_names[f], std::to_string(counts[f])});
 
     std::vector<std::string> of_names, on_names;
@@ -194,14 +194,14 @@ bool ReportEngine::Impl::compute_command(std::string_view args) {
         if (!text.read_text(name_size + 1, name)) return false;
         if (!quoted && equal_nocase(name, "of")) {
             if (of_given) {
-                host_.print_message(ReportText::second_of, {});
+                host_.print_message(ReportText::compute_second_of, {});
                 return false;
             }
             of_given = true;
             list = of;
         } else if (!quoted && (equal_nocase(name, "on") || equal_nocase(name, "across"))) {
             if (on_given) {
-                host_.print_message(ReportText::second_on, {});
+                host_.print_message(ReportText::compute_second_on, {});
                 return false;
             }
             on_given = true;
@@ -211,17 +211,17 @@ bool ReportEngine::Impl::compute_command(std::string_view args) {
         }
     }
     if (!of_given || !on_given) {
-        ReportText which = !of_given && !on_given ? ReportText::compute_of_and_on_words
-                           : !of_given            ? ReportText::compute_of_word
-                                                  : ReportText::compute_on_word;
+        ReportText which = !of_given && !on_given ? ReportText::compute_needs_of_and_on
+                           : !of_given            ? ReportText::compute_needs_of
+                                                  : ReportText::compute_needs_on;
         host_.print_message(ReportText::compute_keyword_missing, {host_.message_text(which, {})});
         return false;
     }
     if (of_names.empty() || on_names.empty()) {
-        ReportText which = of_names.empty() && on_names.empty() ? ReportText::compute_names_word
-                           : of_names.empty()                   ? ReportText::compute_of_word
-                                                                : ReportText::compute_on_word;
-        host_.print_message(ReportText::compute_list_empty, {host_.message_text(which, {})});
+        ReportText which = of_names.empty() && on_names.empty() ? ReportText::compute_needs_names_after_both
+                           : of_names.empty()                   ? ReportText::compute_needs_of
+                                                                : ReportText::compute_needs_on;
+        host_.print_message(ReportText::compute_names_missing, {host_.message_text(which, {})});
         return false;
     }
     for (const auto& of_name : of_names) {
@@ -236,13 +236,13 @@ bool ReportEngine::Impl::compute_command(std::string_view args) {
 }
 
 void ReportEngine::Impl::list_compute(const ComputeDefinition& definition) {
-    std::string line = host_.message_text(ReportText::compute_listing, {});
+    std::string line = host_.message_text(ReportText::compute_listing_start, {});
     for (Function function : definition.functions) {
         line += function_name(function);
         line += ' ';
     }
-    line += host_.message_text(ReportText::compute_of_on, {definition.of, definition.on});
-    host_.print(line + "\n");
+    line += host_.message_text(ReportText::compute_listing_of_on, {definition.of, definition.on});
+    host_.print(line);
 }
 
 }  // namespace querline::report

@@ -85,7 +85,7 @@ bool ReportEngine::Impl::column_command(std::string_view args) {
     settings_ = host_.settings();
     CommandText text(args, host_);
     if (text.at_end()) {
-        if (column_definitions_.empty()) host_.print_message(ReportText::no_columns_defined, {});
+        if (column_definitions_.empty()) host_.print_message(ReportText::no_column_definitions, {});
         for (size_t i = 0; i < column_definitions_.size(); ++i) {
             if (i > 0) host_.print("\n");
             list_column(column_definitions_[i]);
@@ -95,11 +95,11 @@ bool ReportEngine::Impl::column_command(std::string_view args) {
     std::string name;
     if (!text.read_text(text_size + 1, name)) return false;
     if (name.empty()) {
-        host_.print_message(ReportText::column_name_empty, {name});
+        host_.print_message(ReportText::column_name_missing, {name});
         return false;
     }
     if (name == "?") {
-        host_.print_message(ReportText::bad_option, {});
+        host_.print_message(ReportText::invalid_option, {});
         return true;
     }
     if (text.at_end()) {
@@ -120,7 +120,7 @@ bool ReportEngine::Impl::column_command(std::string_view args) {
     auto read_number = [&](std::optional<int>& field, std::string_view keyword) {
         auto number = text.scan_integer();
         if (!number || *number < INT16_MIN || *number > INT16_MAX) {
-            host_.print_message(ReportText::column_number_missing, {keyword});
+            host_.print_message(ReportText::number_expected_after_keyword, {keyword});
             return false;
         }
         field = *number;
@@ -143,7 +143,7 @@ bool ReportEngine::Impl::column_command(std::string_view args) {
         case format:
             if (!read_into(given.format, text_size)) return false;
             if (!valid_format(*given.format, settings_.max_data)) {
-                host_.print_message(ReportText::bad_format, {*given.format});
+                host_.print_message(ReportText::invalid_format, {*given.format});
                 return false;
             }
             break;
@@ -206,8 +206,8 @@ bool ReportEngine::Impl::column_command(std::string_view args) {
         case default_values: given.defaults = true; break;
         case temporary: given.temporary = true; break;
         case possibly: given.possibly = true; break;
-        case question: host_.print_message(ReportText::bad_option, {}); break;
-        case output: host_.print_message(ReportText::column_output_unsupported, {}); return false;
+        case question: host_.print_message(ReportText::invalid_option, {}); break;
+        case output: host_.print_message(ReportText::column_output_not_supported, {}); return false;
         default:
             report_bad_value(host_, "COLUMN", "", args.substr(clause_start));
             return false;
@@ -218,7 +218,7 @@ bool ReportEngine::Impl::column_command(std::string_view args) {
     if (given.like) {
         like_definition = find_column_definition(*given.like);
         if (!like_definition && !given.possibly) {
-            host_.print_message(ReportText::like_source_missing, {*given.like});
+            host_.print_message(ReportText::like_source_not_defined, {*given.like});
             return false;
         }
     }
@@ -265,44 +265,43 @@ void ReportEngine::Impl::list_column(const ColumnDefinition& definition) {
     auto say = [&](ReportText number, std::initializer_list<std::string_view> args) {
         host_.print(host_.message_text(number, args));
     };
-    std::string state = host_.message_text(definition.on ? ReportText::column_on : ReportText::column_off, {});
-    say(ReportText::column_listing, {definition.name, state});
-    host_.print("\n");
+    std::string state =
+        host_.message_text(definition.on ? ReportText::word_on : ReportText::word_off, {});
+    say(ReportText::column_listing_name, {definition.name, state, "\n"});
     auto line = [&](ReportText number, const std::optional<std::string>& field) {
-        if (!field) return;
-        say(number, {*field});
-        host_.print("\n");
+        if (field) say(number, {*field, "\n"});
     };
-    line(ReportText::column_alias, definition.alias);
+    line(ReportText::column_listing_alias, definition.alias);
     if (definition.heading) {
-        say(ReportText::column_heading, {*definition.heading});
+        say(ReportText::column_listing_heading, {*definition.heading});
         char separator = definition.head_separator;
         if (separator && definition.heading->find(separator) != std::string::npos)
-            say(ReportText::column_headsep, {" ", std::string_view(&separator, 1)});
-        host_.print("\n");
+            say(ReportText::column_listing_headsep, {" ", std::string_view(&separator, 1), "\n"});
+        else
+            host_.print("\n");
     }
-    line(ReportText::column_format, definition.format);
-    line(ReportText::column_null, definition.null_text);
-    line(ReportText::column_old_value, definition.old_value);
-    line(ReportText::column_new_value, definition.new_value);
+    line(ReportText::column_listing_format, definition.format);
+    line(ReportText::column_listing_null, definition.null_text);
+    line(ReportText::column_listing_old_value, definition.old_value);
+    line(ReportText::column_listing_new_value, definition.new_value);
 
     bool any = false;
     auto item = [&](std::string text) {
         host_.print(text);
         any = true;
     };
-    if (definition.width > 0) item(host_.message_text(ReportText::column_width, {std::to_string(definition.width)}));
+    if (definition.width > 0) item(host_.message_text(ReportText::column_listing_width, {std::to_string(definition.width)}));
     auto space = [&](ReportText number, int amount) {
         if (amount == 0) return;
         std::string kind = host_.message_text(
-            amount > 0 ? ReportText::column_space_positive : ReportText::column_space_fold, {});
+            amount > 0 ? ReportText::column_listing_space_word : ReportText::column_listing_fold_word, {});
         item(host_.message_text(number, {kind, std::to_string(amount < 0 ? -amount : amount)}));
     };
-    space(ReportText::column_space_before, definition.space_before);
-    space(ReportText::column_space_after, definition.space_after);
+    space(ReportText::column_listing_before, definition.space_before);
+    space(ReportText::column_listing_after, definition.space_after);
     if (definition.justify != Justify::none) {
         std::string_view names[] = {"", "left", "right", "center"};
-        item(host_.message_text(ReportText::column_justify, {names[static_cast<int>(definition.justify)]}));
+        item(host_.message_text(ReportText::column_listing_justify, {names[static_cast<int>(definition.justify)]}));
     }
     if (definition.wrap != WrapMode::none) {
         std::string_view names[] = {"", "wrap", "truncate", "word_wrap"};
@@ -310,12 +309,12 @@ void ReportEngine::Impl::list_column(const ColumnDefinition& definition) {
     }
     if (definition.print != PrintMode::none) {
         std::string mark =
-            definition.print == PrintMode::noprint ? host_.message_text(ReportText::column_noprint, {}) : "";
-        item(host_.message_text(ReportText::column_print, {mark}));
+            definition.print == PrintMode::noprint ? host_.message_text(ReportText::column_listing_no_prefix, {}) : "";
+        item(host_.message_text(ReportText::column_listing_print, {mark}));
     }
     if (definition.underline) {
         char c = definition.underline;
-        item(host_.message_text(ReportText::column_underline, {std::string_view(&c, 1)}));
+        item(host_.message_text(ReportText::column_listing_underline, {std::string_view(&c, 1)}));
     }
     if (any) host_.print("\n");
 }

@@ -101,8 +101,8 @@ bool CommandText::read_text(size_t max_length, std::string& out) {
         for (;;) {
             if (i >= text_.size()) {
                 std::string_view begin = text_.substr(start, shown_word_length);
-                host_.print_message(ReportText::text_start, {begin});
-                host_.print_message(ReportText::quote_not_closed, {std::string_view(&quote, 1)});
+                host_.print_message(ReportText::text_beginning, {begin});
+                host_.print_message(ReportText::closing_quote_missing, {std::string_view(&quote, 1)});
                 out.clear();
                 return false;
             }
@@ -125,10 +125,10 @@ bool CommandText::read_text(size_t max_length, std::string& out) {
     }
     if (out.size() + 1 > max_length) {
         std::string_view begin = text_.substr(start, shown_word_length);
-        host_.print_message(ReportText::text_start, {begin});
-        if (out.size() > shown_word_length) host_.print_message(ReportText::text_start_more, {});
+        host_.print_message(ReportText::text_beginning, {begin});
+        if (out.size() > shown_word_length) host_.print_message(ReportText::text_cut_marker, {});
         if (max_length <= 2)
-            host_.print_message(ReportText::text_too_long_one, {});
+            host_.print_message(ReportText::text_too_long_one_character, {});
         else
             host_.print_message(ReportText::text_too_long, {std::to_string(max_length - 1)});
         out.clear();
@@ -183,9 +183,10 @@ size_t report_bad_value(ReportHost& host, std::string_view command, std::string_
         name += ' ';
         name += option;
     }
-    std::string shown(word.substr(0, prefix_characters(word, shown_word_length)));
-    if (shown.size() < word.size()) shown += "...";
-    host.print_message(ReportText::bad_value, {name, shown});
+    std::string_view shown = word.substr(0, prefix_characters(word, shown_word_length));
+    bool cut = shown.size() < word.size();
+    std::string marker = cut ? host.message_text(ReportText::invalid_value_long_marker, {}) : "";
+    host.print_message(ReportText::invalid_value, {name, marker, shown, cut ? "..." : ""});
     return i;
 }
 

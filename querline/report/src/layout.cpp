@@ -62,7 +62,7 @@ bool ReportEngine::Impl::lay_out(std::span<const ColumnDescription> described) {
         if (!settings_.wrap) {
             available = line_size - position - space;
             if (available < 1) {
-                host_.print_message(ReportText::no_room_on_line, {});
+                host_.print_message(ReportText::column_has_no_room, {});
                 column.hidden = true;
             }
         }
@@ -100,7 +100,7 @@ bool ReportEngine::Impl::lay_out(std::span<const ColumnDescription> described) {
             if (!format.empty()) column.mask = value::NumberMask::parse(format);
             column.number_width = column.mask ? column.mask->width() : settings_.num_width;
             if (!column.hidden && column.number_width > line_size) {
-                host_.print_message(ReportText::number_wider_than_line,
+                host_.print_message(ReportText::number_column_too_wide,
                                     {std::to_string(index + 1), column.name});
                 return false;
             }
@@ -176,7 +176,7 @@ bool ReportEngine::Impl::lay_out(std::span<const ColumnDescription> described) {
             for (const auto* variable : {&definition->old_value, &definition->new_value}) {
                 if (!*variable) continue;
                 if (!host_.set_variable(**variable, VariableValue{"", column.is_number})) {
-                    host_.print_message(ReportText::variable_cannot_define, {**variable, column.name});
+                    host_.print_message(ReportText::value_variable_not_defined, {**variable, column.name});
                     return false;
                 }
             }
@@ -235,7 +235,7 @@ bool ReportEngine::Impl::set_up() {
         if (found < 0) continue;
         if (second >= 0) {
             host_.print_message(ReportText::compute_column_ambiguous, {columns_[found].name});
-            host_.print_message(ReportText::compute_column_ambiguous_detail,
+            host_.print_message(ReportText::compute_column_ambiguous_names,
                                 {columns_[found].name, columns_[second].name});
             continue;
         }

@@ -116,7 +116,7 @@ void ReportEngine::Impl::print_page_line() {
     if (auto page = host_.variable("_page"))
         right = page_text(page->text, page_number_);
     else
-        right = page_text(host_.message_text(ReportText::page_text, {}), page_number_);
+        right = page_text(host_.message_text(ReportText::default_page_text, {}), page_number_);
     int right_width = display_width(right);
 
     std::string line = left;
@@ -148,7 +148,7 @@ void ReportEngine::Impl::print_title(const TitleDefinition& title) {
     }
     if (!title.old_style) {
         if (page_computes_) {
-            host_.print_message(ReportText::title_during_page_computes, {});
+            host_.print_message(ReportText::title_during_page_summary, {});
             return;
         }
         int count = 0;

@@ -259,7 +259,7 @@ bool ReportEngine::Impl::run_title_clauses(std::string_view args, int& count, bo
             builder.place_segment();
             auto n = next_number();
             if (!n || *n <= 0) {
-                host_.print_message(ReportText::col_needs_positive, {"col"});
+                host_.print_message(ReportText::positive_number_expected, {"col"});
                 return false;
             }
             std::string_view rest = text.rest();
@@ -300,15 +300,15 @@ bool ReportEngine::Impl::run_title_clauses(std::string_view args, int& count, bo
                 break;
             }
             if ((value[0] == 'a' || value[0] == 'A') && a_format_count(value) <= 0) {
-                host_.print_message(ReportText::bad_format, {value});
+                host_.print_message(ReportText::invalid_format, {value});
                 builder.format.clear();
                 break;
             }
             builder.format = value;
             break;
         }
-        case wrap: host_.print_message(ReportText::title_wrap_unsupported, {}); break;
-        case question: host_.print_message(ReportText::bad_option, {}); break;
+        case wrap: host_.print_message(ReportText::title_wrap_not_supported, {}); break;
+        case question: host_.print_message(ReportText::invalid_option, {}); break;
         default: {
             if (found) {
                 std::string shown;
@@ -327,7 +327,7 @@ bool ReportEngine::Impl::run_title_clauses(std::string_view args, int& count, bo
                     auto mask = mask_text.empty() ? std::nullopt : value::NumberMask::parse(mask_text);
                     int width = mask ? mask->width() : settings_.num_width;
                     if (width < 0 || width > max_variable_width) {
-                        host_.print_message(ReportText::variable_cannot_show, {variable});
+                        host_.print_message(ReportText::title_variable_not_shown, {variable});
                         break;
                     }
                     if (!number || found->text.empty())
@@ -436,7 +436,7 @@ bool ReportEngine::Impl::clear_command(std::string_view args, bool confirm) {
             confirmed("columns");
             break;
         }
-        case clear_question: host_.print_message(ReportText::bad_option, {}); break;
+        case clear_question: host_.print_message(ReportText::invalid_option, {}); break;
         default: {
             size_t skipped = report_bad_value(host_, "CLEAR", "", args.substr(start));
             text.set_position(start + skipped);

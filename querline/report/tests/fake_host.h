@@ -2,6 +2,7 @@
 // A host that records every printed line, answers messages with their number and arguments, keeps
 // variables in a map, and a row source over rows given in the test.
 
+#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -11,6 +12,55 @@
 #include "querline/report/report.h"
 
 namespace querline::report::testing {
+
+/// The interpreter's own message texts, read from its catalogue files beside these tests.
+class Catalogue {
+public:
+    explicit Catalogue(const std::string& file) {
+        std::string here = __FILE__;
+        std::ifstream in(here.substr(0, here.rfind('/')) + "/../../messages/" + file);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            size_t blank = line.find_first_of(" \t");
+            if (blank == std::string::npos) continue;
+            size_t start = line.find_first_not_of(" \t", blank);
+            std::string text;
+            for (size_t i = start == std::string::npos ? line.size() : start; i < line.size(); ++i) {
+                if (line[i] == '\\' && i + 1 < line.size()) {
+                    char next = line[++i];
+                    text += next == 'n' ? '\n' : next == 't' ? '\t' : next;
+                } else {
+                    text += line[i];
+                }
+            }
+            texts_[std::stoi(line.substr(0, blank))] = text;
+        }
+    }
+    std::optional<std::string> format(int number, std::initializer_list<std::string_view> args) const {
+        auto found = texts_.find(number);
+        if (found == texts_.end()) return std::nullopt;
+        std::vector<std::string_view> list(args);
+        std::string out;
+        const std::string& text = found->second;
+        size_t next = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            size_t close = text.find('}', i);
+            if (text[i] == '{' && close != std::string::npos) {
+                std::string inside = text.substr(i + 1, close - i - 1);
+                size_t index = inside.empty() ? next++ : std::stoul(inside.substr(0, inside.find(':')));
+                if (index < list.size()) out += list[index];
+                i = close;
+            } else {
+                out += text[i];
+            }
+        }
+        return out;
+    }
+
+private:
+    std::map<int, std::string> texts_;
+};
 
 class FakeHost : public ReportHost {
 public:
@@ -26,17 +76,10 @@ public:
 
     void print(std::string_view text) override { output += text; }
     std::string message_text(ReportText number, std::initializer_list<std::string_view> args) override {
-        switch (number) {
-        case ReportText::page_text: return "Page &P";
-        case ReportText::column_on: return "ON";
-        case ReportText::column_off: return "OFF";
-        case ReportText::no_rows_selected: return "no rows selected";
-        default: break;
-        }
-        std::string text = std::to_string(static_cast<int>(number)) + ":";
-        for (auto arg : args) text += std::string(" ") + std::string(arg);
-        return text;
+        static const Catalogue kx2("kx2us.cat");
+        return kx2.format(static_cast<int>(number), args).value_or("?");
     }
+    // Messages are recorded apart from the report's lines, as "number: arg|arg".
     void print_message(ReportText number, std::initializer_list<std::string_view> args) override {
         std::string text = std::to_string(static_cast<int>(number));
         bool first = true;
@@ -48,9 +91,8 @@ public:
         messages.push_back(text);
     }
     std::optional<std::string> feedback_text(int number, std::initializer_list<std::string_view> args) override {
-        if (number == 5) return "1 row selected.";
-        if (number == 6) return std::string(*args.begin()) + " rows selected.";
-        return std::nullopt;
+        static const Catalogue kx1("kx1us.cat");
+        return kx1.format(number, args);
     }
     ReportSettings settings() override { return values; }
     std::optional<VariableValue> variable(std::string_view name) override {
