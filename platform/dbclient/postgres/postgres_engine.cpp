@@ -491,7 +491,7 @@ PostgresStatement::~PostgresStatement() {
     close_cursor();
     PQclear(batch_);
     Failure ignored;
-    engine_.exec("deallocate " + name_, ignored);
+    engine_.guarded(ignored, [&] { return engine_.exec("deallocate " + name_, ignored); });
 }
 
 void PostgresStatement::set_description(PGresult* description) {
@@ -606,8 +606,9 @@ bool PostgresStatement::describe(std::vector<ColumnInfo>& columns, Failure&) {
 
 void PostgresStatement::close_cursor() {
     if (cursor_open_) {
+        // A cursor of a rolled-back transaction is gone already; that failure must not spoil the next one.
         Failure ignored;
-        engine_.exec("close " + cursor_name_, ignored);
+        engine_.guarded(ignored, [&] { return engine_.exec("close " + cursor_name_, ignored); });
         cursor_open_ = false;
     }
 }

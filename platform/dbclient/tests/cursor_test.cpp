@@ -215,6 +215,16 @@ TEST_P(CursorTest, CursorSurvivesCommitAndOtherCursors) {
     EXPECT_EQ(db.last_code(), error::no_data);
     EXPECT_EQ(seen, (std::vector<int32_t>{2, 3, 4, 5}));
     EXPECT_EQ(witness("select count(*) from t"), "6\n");
+    // A rollback while a query is open leaves the session usable.
+    run("insert into t values (7)");
+    ASSERT_EQ(db.parse(reader, "select id from t"), 0);
+    ASSERT_EQ(db.define(reader, 1, Slot{&id, sizeof id, ExternalType::integer}), 0);
+    ASSERT_EQ(db.execute_and_fetch(reader, 1), 0);
+    ASSERT_EQ(db.rollback(), 0);
+    ASSERT_EQ(db.close_cursor(reader), 0);
+    run("insert into t values (8)");
+    ASSERT_EQ(db.commit(), 0) << db.error_text();
+    EXPECT_EQ(witness("select count(*) from t"), "7\n");
 }
 
 TEST_P(CursorTest, LongValuesGoInWholeAndComeBackInPieces) {

@@ -1,6 +1,8 @@
 // Interrupts, refused logons, lost servers, locks and full disks give clear errors and leave a usable session.
 #include "engine_fixture.h"
 
+#include <unistd.h>
+
 #include <fstream>
 
 namespace dbclient::testing {
@@ -88,6 +90,55 @@ TEST_P(FileFailureTest, FullDiskStopsWithItsOwnNumber) {
 INSTANTIATE_TEST_SUITE_P(Engines, FileFailureTest, ::testing::Values(EngineKind::sqlite), engine_name);
 INSTANTIATE_TEST_SUITE_P(Engines, FailureTest, ::testing::Values(EngineKind::sqlite, EngineKind::postgres),
                          engine_name);
+
+}  // namespace
+}  // namespace dbclient::testing
+
+namespace dbclient::testing {
+namespace {
+
+TEST(DefaultDatabase, EmptyDatabaseTextOpensTheDefaultFile) {
+    auto folder = std::filesystem::temp_directory_path() / ("dbclient-default-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    setenv("DBCLIENT_DEFAULT", (folder / "chosen.db").c_str(), 1);
+    {
+        Connection db;
+        ASSERT_EQ(db.logon("/"), 0) << db.error_text();
+        EXPECT_EQ(db.engine(), EngineKind::sqlite);
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "chosen.db"));
+    unsetenv("DBCLIENT_DEFAULT");
+    setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    {
+        Connection db;
+        ASSERT_EQ(db.logon("scott/tiger"), 0) << db.error_text();
+        EXPECT_EQ(db.user(), "SCOTT");
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "data" / "querline" / "default.db"));
+    std::filesystem::remove_all(folder);
+}
+
+class OdbcCatalogTest : public EngineTest {};
+
+TEST_P(OdbcCatalogTest, CatalogResultSetsComeThroughCursors) {
+    run("create table part (id integer primary key, label varchar(20))");
+    std::optional<std::string> arguments[] = {std::nullopt, std::nullopt, std::string("part"), std::nullopt};
+    ASSERT_EQ(db.open_catalog(cursor, Catalog::columns, arguments), 0) << db.error_text();
+    ColumnInfo column;
+    ASSERT_EQ(db.describe_column(cursor, 4, column), 0);
+    EXPECT_EQ(column.name, "COLUMN_NAME");
+    char name[64];
+    int16_t name_indicator;
+    ASSERT_EQ(db.define(cursor, 4, Slot{name, sizeof name, ExternalType::string, &name_indicator}), 0);
+    std::vector<std::string> names;
+    while (db.fetch(cursor, 1) == 0) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"id", "label"}));
+    std::string dbms;
+    ASSERT_EQ(db.driver_info(InfoItem::dbms_name, dbms), 0);
+    EXPECT_EQ(dbms, "SQLite");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OdbcCatalogTest, ::testing::Values(EngineKind::odbc), engine_name);
 
 }  // namespace
 }  // namespace dbclient::testing
