@@ -1,6 +1,8 @@
 // Reading statement texts without an engine.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <platform/dbclient/function_codes.h>
 #include "statement_text.h"
 
@@ -47,6 +49,65 @@ TEST(StatementText, PlaceholdersSkipQuotesCommentsCastsAndAssignments) {
     Placeholders positional = replace_placeholders("values (:a, :b, :A)", EngineKind::odbc, true, question, nullptr);
     EXPECT_EQ(positional.text, "values (?, ?, ?)");
     EXPECT_EQ(positional.occurrences, (std::vector<int>{0, 1, 0}));
+}
+
+}  // namespace
+}  // namespace dbclient
+
+namespace dbclient {
+namespace {
+
+// Texts pieced together from fragments that the readers treat specially, unbalanced on purpose.
+std::string hostile_text(std::mt19937& random) {
+    static const char* fragments[] = {"select",
+                                      " ",
+                                      "'",
+                                      "\"",
+                                      "--",
+                                      "/*",
+                                      "*/",
+                                      ":",
+                                      "::",
+                                      ":=",
+                                      "$$",
+                                      "$tag$",
+                                      "(",
+                                      ")",
+                                      ",",
+                                      "decode",
+                                      "dual",
+                                      "user",
+                                      "for update of",
+                                      "nowait",
+                                      ".",
+                                      "nextval",
+                                      "@",
+                                      "primary key",
+                                      "constraint",
+                                      "\n",
+                                      "x",
+                                      "1",
+                                      ";",
+                                      "\xc3\xa9"};
+    std::string text;
+    int pieces = static_cast<int>(random() % 24);
+    for (int i = 0; i < pieces; ++i) text += fragments[random() % std::size(fragments)];
+    return text;
+}
+
+TEST(StatementText, HostileTextsAreReadWithoutFaults) {
+    std::mt19937 random(12345);
+    auto numbered = [](int n, const void*) { return "$" + std::to_string(n); };
+    for (int round = 0; round < 20000; ++round) {
+        std::string text = hostile_text(random);
+        classify(text);
+        Placeholders result = replace_placeholders(text, EngineKind::postgres, round % 2 == 0, numbered, nullptr);
+        for (int32_t offset = 0; offset <= static_cast<int32_t>(result.text.size()); ++offset) {
+            int32_t original = result.original_offset(offset);
+            ASSERT_GE(original, 0);
+            ASSERT_LE(original, static_cast<int32_t>(text.size())) << text;
+        }
+    }
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The system's own statements, blocks and session settings, the same on SQLite and PostgreSQL.
+#include <random>
+
 #include "engine_fixture.h"
 
 namespace dbclient::testing {
@@ -154,6 +156,41 @@ TEST_P(SystemTest, PostgresBlocksCallProceduresAndSendNotices) {
     EXPECT_FALSE(arguments[0].has_default);
     EXPECT_TRUE(arguments[1].has_default);
     EXPECT_EQ(db.describe_procedure("no_such_thing", arguments), error::no_such_procedure);
+}
+
+TEST_P(SystemTest, HostileSystemTextsGiveErrorsNotFaults) {
+    std::mt19937 random(777);
+    static const char* fragments[] = {"select ",
+                                      "decode(",
+                                      ")",
+                                      ",",
+                                      "'a'",
+                                      "dual",
+                                      " user ",
+                                      "for update of x ",
+                                      "nowait",
+                                      "seq.nextval",
+                                      "to_date(",
+                                      "to_char(",
+                                      "all_tab_columns",
+                                      "system.",
+                                      "product_privs",
+                                      "\"UP\"",
+                                      "--",
+                                      "/*",
+                                      "(",
+                                      "1",
+                                      " from ",
+                                      "@",
+                                      " where "};
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        int pieces = 1 + static_cast<int>(random() % 12);
+        for (int i = 0; i < pieces; ++i) text += fragments[random() % std::size(fragments)];
+        int code = db.parse(cursor, text, Dialect::system);
+        if (code == 0) db.execute(cursor);
+    }
+    EXPECT_EQ(rows("select 1 from dual", Dialect::system), "1\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SystemTest, ::testing::Values(EngineKind::sqlite, EngineKind::postgres), engine_name);
