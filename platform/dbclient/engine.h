@@ -76,6 +76,8 @@ class Engine {
     virtual bool begin(Failure& failure) = 0;
     virtual bool commit(Failure& failure) = 0;
     virtual bool rollback(Failure& failure) = 0;
+    /// False when a query is better run outside a transaction (it then reads committed data only).
+    virtual bool queries_begin_transactions() const { return true; }
     /// Statement-level atomicity inside a transaction: a failed statement undoes only itself.
     virtual bool mark(Failure& failure) { return true; }
     virtual bool release_mark(Failure& failure) { return true; }

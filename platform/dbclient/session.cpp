@@ -552,10 +552,10 @@ int Session::run_statement(Cursor& cursor, uint32_t rows) {
     if (ddl_alone) {
         if (in_transaction_ && !engine_->commit(failure)) return fail(failure);
         in_transaction_ = false;
-    } else if (!ensure_transaction()) {
-        return last_code_;
     }
-    if (cursor.kind.is_query || statement.returns_rows()) {
+    const bool query = cursor.kind.is_query || statement.returns_rows();
+    if (!ddl_alone && (!query || engine_->queries_begin_transactions()) && !ensure_transaction()) return last_code_;
+    if (query) {
         std::vector<Value> parameters;
         if (!gather(cursor.prepared, cursor.binds, 0, parameters)) return last_code_;
         if (!statement.run(parameters, failure)) return fail(failure);

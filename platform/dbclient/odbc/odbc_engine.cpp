@@ -3,6 +3,8 @@
 #include <sqlext.h>
 
 #include <cstring>
+#include <deque>
+#include <set>
 
 #include "dates.h"
 #include "declared_types.h"
@@ -57,10 +59,32 @@ void diagnose(SQLSMALLINT type, SQLHANDLE handle, Failure& failure) {
     if (failure.message.empty()) failure.message = "the ODBC driver reported a failure";
 }
 
+class OdbcStatement;
+
+// The statements of a connection, so that a transaction boundary can keep the rows of open queries.
+using Registry = std::set<OdbcStatement*>;
+
 class OdbcStatement final : public EngineStatement {
   public:
-    OdbcStatement(SQLHSTMT statement, bool executed) : statement_(statement), executed_(executed) {}
-    ~OdbcStatement() override { SQLFreeHandle(SQL_HANDLE_STMT, statement_); }
+    OdbcStatement(SQLHSTMT statement, bool executed, Registry& registry)
+        : statement_(statement), executed_(executed), registry_(registry) {
+        registry_.insert(this);
+    }
+    ~OdbcStatement() override {
+        registry_.erase(this);
+        SQLFreeHandle(SQL_HANDLE_STMT, statement_);
+    }
+
+    // The driver closes open results when auto-commit changes or a transaction ends; the rows still to come
+    // are read into memory first, so that the query goes on after a commit.
+    void keep_rows() {
+        if (!open_ || draining_) return;
+        Failure failure;
+        std::vector<Value> row;
+        while (fetch_from_driver(row, failure)) kept_.push_back(row);
+        open_ = true;
+        draining_ = true;
+    }
 
     int parameter_count() const override {
         SQLSMALLINT count = 0;
@@ -146,6 +170,8 @@ class OdbcStatement final : public EngineStatement {
         SQLFreeStmt(statement_, SQL_CLOSE);
         SQLFreeStmt(statement_, SQL_RESET_PARAMS);
         changes_ = 0;
+        draining_ = false;
+        kept_.clear();
         values_ = parameters;
         lengths_.assign(values_.size(), 0);
         for (size_t i = 0; i < values_.size(); ++i) {
@@ -191,6 +217,19 @@ class OdbcStatement final : public EngineStatement {
     }
 
     bool next_row(std::vector<Value>& row, Failure& failure) override {
+        if (draining_) {
+            if (kept_.empty()) {
+                draining_ = open_ = false;
+                return false;
+            }
+            row = std::move(kept_.front());
+            kept_.pop_front();
+            return true;
+        }
+        return fetch_from_driver(row, failure);
+    }
+
+    bool fetch_from_driver(std::vector<Value>& row, Failure& failure) {
         if (!open_) return false;
         if (!described_) {
             std::vector<ColumnInfo> ignored;
@@ -220,6 +259,8 @@ class OdbcStatement final : public EngineStatement {
     uint64_t changes() const override { return changes_; }
     void reset() override {
         open_ = false;
+        draining_ = false;
+        kept_.clear();
         SQLFreeStmt(statement_, SQL_CLOSE);
     }
     void opened() { open_ = true; }
@@ -274,6 +315,9 @@ class OdbcStatement final : public EngineStatement {
     bool executed_;
     bool open_ = false;
     bool described_ = false;
+    bool draining_ = false;
+    std::deque<std::vector<Value>> kept_;
+    Registry& registry_;
     std::vector<Value> values_;
     std::vector<SQLLEN> lengths_;
     std::vector<SQLSMALLINT> types_;
@@ -292,6 +336,9 @@ class OdbcEngine final : public Engine {
     EngineKind kind() const override { return EngineKind::odbc; }
     std::string placeholder(int) const override { return "?"; }
     bool positional_by_occurrence() const override { return true; }
+    // Debian's SQLite driver gathers a whole result when auto-commit is off; a query that opens no
+    // transaction streams.
+    bool queries_begin_transactions() const override { return false; }
 
     std::unique_ptr<EngineStatement> prepare(std::string_view text, Failure& failure) override {
         SQLHSTMT statement = nullptr;
@@ -306,7 +353,7 @@ class OdbcEngine final : public Engine {
             SQLFreeHandle(SQL_HANDLE_STMT, statement);
             return nullptr;
         }
-        return std::make_unique<OdbcStatement>(statement, false);
+        return std::make_unique<OdbcStatement>(statement, false, registry_);
     }
 
     bool run_simple(std::string_view text, Failure& failure) override {
@@ -314,8 +361,13 @@ class OdbcEngine final : public Engine {
         return statement && statement->run({}, failure);
     }
 
+    void keep_open_rows() {
+        for (OdbcStatement* statement : registry_) statement->keep_rows();
+    }
+
     bool begin(Failure& failure) override {
         if (!manual_) {
+            keep_open_rows();
             if (!SQL_SUCCEEDED(SQLSetConnectAttr(connection_, SQL_ATTR_AUTOCOMMIT,
                                                  reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0))) {
                 diagnose(SQL_HANDLE_DBC, connection_, failure);
@@ -327,6 +379,7 @@ class OdbcEngine final : public Engine {
     }
     bool end(SQLSMALLINT how, Failure& failure) {
         if (!manual_) return true;
+        keep_open_rows();
         bool done = SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, connection_, how));
         if (!done) diagnose(SQL_HANDLE_DBC, connection_, failure);
         SQLSetConnectAttr(connection_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
@@ -390,7 +443,7 @@ class OdbcEngine final : public Engine {
             SQLFreeHandle(SQL_HANDLE_STMT, statement);
             return nullptr;
         }
-        auto result = std::make_unique<OdbcStatement>(statement, true);
+        auto result = std::make_unique<OdbcStatement>(statement, true, registry_);
         result->opened();
         return result;
     }
@@ -420,6 +473,7 @@ class OdbcEngine final : public Engine {
     SQLHENV environment_;
     SQLHDBC connection_;
     bool manual_ = false;
+    Registry registry_;
 };
 
 }  // namespace

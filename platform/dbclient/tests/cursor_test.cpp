@@ -120,6 +120,23 @@ TEST_P(CursorTest, DeclaredTypesDescribeBackBeforeExecute) {
     EXPECT_EQ(db.describe_column(cursor, 9, past), error::no_such_column);
 }
 
+TEST_P(CursorTest, TypesWithoutCounterpartComeAsTextInTheEnginesSpelling) {
+    if (!postgres()) {
+        // SQLite keeps any declared type name; one it does not know is text.
+        run("create table odd (shape geometry)");
+        run("insert into odd values ('point(1 2)')");
+    } else {
+        run("create table odd (shape point)");
+        run("insert into odd values (point(1, 2))");
+    }
+    ASSERT_EQ(db.parse(cursor, "select shape from odd"), 0);
+    ColumnInfo column;
+    ASSERT_EQ(db.describe_column(cursor, 1, column), 0);
+    EXPECT_EQ(column.type, column_type::varchar2);
+    EXPECT_EQ(column.type_name, postgres() ? "point" : "geometry");
+    EXPECT_EQ(rows("select shape from odd"), postgres() ? "(1,2)\n" : "point(1 2)\n");
+}
+
 TEST_P(CursorTest, UndeclaredWidthComesFromLookAheadAndLongerValuesAreNotCutSilently) {
     run("create table notes (id integer, body " + std::string(postgres() ? "text" : "text") + ")");
     run("insert into notes values (1, 'short')");
@@ -290,8 +307,9 @@ TEST_P(CursorTest, StreamingKeepsMemoryFlat) {
     TextColumn labels(batch, 41);
     ASSERT_EQ(db.define(cursor, 1, Slot{ids.data(), sizeof(int64_t), ExternalType::integer}), 0);
     ASSERT_EQ(db.define(cursor, 2, labels.slot), 0);
+    // Measured from before the execute, so that a client that gathers the rows up front fails too.
+    long before = resident_kb(), peak = before;
     ASSERT_EQ(db.execute(cursor), 0);
-    long before = 0, peak = 0;
     int64_t expected = 1;
     bool ordered = true;
     int code;
@@ -299,13 +317,13 @@ TEST_P(CursorTest, StreamingKeepsMemoryFlat) {
         code = db.fetch(cursor, batch);
         uint32_t in_batch = db.status().rows_processed - static_cast<uint32_t>(expected - 1);
         for (uint32_t i = 0; i < in_batch; ++i) ordered = ordered && ids[i] == expected++;
-        if (db.status().rows_processed == 20000) before = resident_kb();
         peak = std::max(peak, resident_kb());
     } while (code == 0);
     EXPECT_EQ(code, error::no_data) << db.error_text();
     EXPECT_TRUE(ordered);
     EXPECT_EQ(db.status().rows_processed, static_cast<uint32_t>(total));
     EXPECT_LT(peak - before, 8 * 1024) << "resident memory grew with the rows";
+    RecordProperty("memory_growth_kb", static_cast<int>(peak - before));
 }
 
 TEST_P(CursorTest, ServerReportsMajorVersionSevenWithTheEngineBanner) {

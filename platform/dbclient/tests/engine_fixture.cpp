@@ -82,7 +82,7 @@ void EngineTest::SetUp() {
         case EngineKind::odbc: {
             ASSERT_FALSE(environment("ODBCSYSINI").empty()) << "ODBCSYSINI is not set: start the test services";
             std::ofstream ini(folder / "odbc.ini");
-            ini << "[dbclient_test]\nDriver=SQLite3\nDatabase=" << file.string() << "\n";
+            ini << "[dbclient_test]\nDriver=SQLite3\nStepAPI=1\nDatabase=" << file.string() << "\n";
             ini.close();
             setenv("ODBCINI", (folder / "odbc.ini").c_str(), 1);
             database = "odbc:dbclient_test";
