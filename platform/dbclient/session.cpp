@@ -392,7 +392,7 @@ void Session::look_ahead(Cursor& cursor) {
     if (open.empty()) return;
     // Running a query twice must not advance a sequence twice.
     std::string folded = upper(cursor.prepared.placeholders.text);
-    bool side_effects = folded.find("NEXTVAL") != std::string::npos;
+    bool side_effects = folded.find("NEXTVAL") != std::string::npos || cursor.kind.function_code != function::select;
     std::vector<int32_t> widest(cursor.columns.size(), 0);
     std::vector<std::optional<Value::Kind>> seen(cursor.columns.size());
     if (!side_effects && all_bound(cursor)) {

@@ -403,7 +403,13 @@ std::string PostgresEngine::rewrite_types(std::string_view text, Failure& failur
     if (words.size() < 2 || (words[0] != "CREATE" && words[0] != "ALTER")) return std::string(text);
     std::string upper_text(text);
     for (char& c : upper_text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (upper_text.find("TABLE") == std::string::npos) return std::string(text);
+    auto head = leading_words(text, 5);
+    bool table = false;
+    for (size_t i = 1; i < head.size() && !table; ++i) {
+        if (head[i] == "VIEW" || head[i] == "FUNCTION" || head[i] == "PROCEDURE") return std::string(text);
+        table = head[i] == "TABLE";
+    }
+    if (!table) return std::string(text);
     std::string out;
     size_t i = 0;
     auto word_at = [&](size_t at, std::string_view word) {

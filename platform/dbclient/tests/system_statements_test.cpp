@@ -197,3 +197,77 @@ INSTANTIATE_TEST_SUITE_P(Engines, SystemTest, ::testing::Values(EngineKind::sqli
 
 }  // namespace
 }  // namespace dbclient::testing
+
+namespace dbclient::testing {
+namespace {
+
+// The object store's repository: its views over the dictionary and its tables, written once for every engine.
+std::string attributes_view() {
+    const std::string user_type =
+        "decode\n( data_type,\n'CHAR',\ndecode\n(data_length,1,'qzsTYPE_TEXTCHAR',\ndecode\n(substr(column_name,"
+        "length(column_name)-1,2),\n'_P','qzsTYPE_TEXTP',\n'qzsTYPE_TEXTARR'\n)\n),\n'NUMBER',\ndecode\n(data_scale,0,"
+        "'qzsTYPE_SB4','qzsTYPE_FLOAT'),\n'DATE','qzsTYPE_DATEP',\n'RAW', 'qzsTYPE_BINARYP',\n'LONG','qzsTYPE_LTEXTP',"
+        "\n'LONG RAW','qzsTYPE_LBINARYP',\n'VARCHAR2',\ndecode\n(data_length,1,'qzsTYPE_TEXTCHAR',\ndecode\n(substr("
+        "column_name,length(column_name)-1,2),\n'_A','qzsTYPE_TEXTARR',\ndecode\n(substr(column_name,length("
+        "column_name)-1,2),\n'_P','qzsTYPE_TEXTP',\n'qzsTYPE_VARCHARP'\n)\n)\n),\n'OTHER'\n) pdusertype,";
+    const std::string type_word =
+        "decode\n(data_type,\n'CHAR',\ndecode\n(data_length,1,24576,\ndecode\n(substr(column_name,length(column_name)"
+        "-1,2),\n'_P',28672,\n26624\n)\n),\n'NUMBER',decode(data_scale,0,16384,18432),\n'DATE',34816,\n'RAW', 30720,\n"
+        "'LONG',28672,\n'LONG RAW',43008,\n'VARCHAR2',\ndecode\n(data_length,1,24576,\ndecode\n(substr(column_name,"
+        "length(column_name)-1,2),\n'_A',26624,\ndecode\n(substr(column_name,length(column_name)-1,2),\n'_P',28672,\n"
+        "32768\n)\n)\n),\n0\n)pdtype,";
+    return "create view QZSATTRIBS  as\nselect owner pdstrcownerP, table_name pdstrcnameP, column_id pdrelpos,\n "
+           "column_name pdfnameP,\n data_type||'('||TO_CHAR(data_length)||','\n        ||TO_CHAR(data_scale)||')'"
+           "pdservertype,\n " +
+           user_type + "\n " + type_word +
+           "\n data_length pdmaxlen,0 pdmaskw,0 pdflagw\n from "
+           "all_tab_columns\n";
+}
+
+class RepositoryTest : public EngineTest {};
+
+TEST_P(RepositoryTest, RepositoryStatementsRunAndDescribeTheTables) {
+    const std::string statements[] = {
+        "create view QZSSTRUCTS  as\n select owner psstrcownerP, table_name psstrcnameP, -1 psssid, \n max(column_id) "
+        "psnflds , '' pscmnt\n  from all_tab_columns\n  group by owner, table_name\n",
+        attributes_view(),
+        "create table QZSSTRINGS \n  ( owner     varchar(30) not null,\n    modid     decimal(10)  not null,\n    "
+        "groupid   decimal(10)  not null,\n    stringid  decimal(10)  not null,\n    lfid      decimal(10)  not null,"
+        "\n    len       decimal(10)  not null,\n    cs        decimal(10)  not null,\n    str       long raw         "
+        "\n"
+        "  )\n",
+        "create table QZSLFDESC\n  ( owner    varchar(30),\n    modid    decimal(10),\n    id       decimal(10) not "
+        "null,\n    lpageid  decimal(10) not null,\n    lflen    decimal(10)         ,\n    n        decimal(10)     "
+        "    ,\n    datalen  decimal(10) not null,\n    data     long raw,\n              primary key(id,lpageid)\n "
+        "              constraint QZSLFDESC_pk\n  )\n  \n",
+        "create index IQZSLFDESC on QZSLFDESC(MODID,ID,LPAGEID)",
+        "create sequence QZSLFDESC_ID maxvalue 1073741824 cache 40",
+        "create table QZSSEQUENCES\n  ( owner    varchar(30),\n    modid    decimal(10),\n    seqname  varchar(30) not "
+        "null,\n    min_val  decimal(10),\n    max_val  decimal(10),\n    inc_by   decimal(10),\n    currval  "
+        "decimal(10),\n    nextval  decimal(10),\n    cachesize decimal(10) \n  )\n",
+        "insert into QZSSEQUENCES\n  (owner, seqname, min_val, max_val, inc_by, currval, nextval,cachesize)\n  values "
+        "(user,'QZSLFDESC_ID',1,1073741824,1,1,1,40)\n",
+        "create table parts (code_p char(20), price number(8,2), flag char(1), note_a varchar2(30))",
+    };
+    for (const std::string& statement : statements) run(statement, Dialect::system);
+    EXPECT_EQ(rows("select pdfnamep, pdtype, pdusertype, pdmaxlen from qzsattribs where pdstrcnamep = 'PARTS' "
+                   "order by pdrelpos",
+                   Dialect::system),
+              "CODE_P|28672|qzsTYPE_TEXTP|20\nPRICE|18432|qzsTYPE_FLOAT|22\nFLAG|24576|qzsTYPE_TEXTCHAR|1\n"
+              "NOTE_A|26624|qzsTYPE_TEXTARR|30\n");
+    EXPECT_EQ(rows("select pdfnamep, pdtype from qzsattribs where pdstrcnamep = 'QZSLFDESC' and pdfnamep = 'DATA'",
+                   Dialect::system),
+              "DATA|43008\n");
+    EXPECT_EQ(rows("select psnflds from qzsstructs where psstrcnamep = 'QZSSEQUENCES'", Dialect::system), "9\n");
+    EXPECT_EQ(rows("select nextval, cachesize from QZSSEQUENCES where seqname = 'QZSLFDESC_ID'", Dialect::system),
+              "1|40\n");
+    EXPECT_EQ(rows("select QZSLFDESC_ID.NEXTVAL from dual", Dialect::system), "1\n");
+    EXPECT_EQ(attempt("insert into QZSLFDESC (id, lpageid, datalen) values (1, 1, 0)"), 0);
+    EXPECT_EQ(attempt("insert into QZSLFDESC (id, lpageid, datalen) values (1, 1, 0)"), error::unique_violated);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RepositoryTest, ::testing::Values(EngineKind::sqlite, EngineKind::postgres),
+                         engine_name);
+
+}  // namespace
+}  // namespace dbclient::testing
