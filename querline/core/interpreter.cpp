@@ -31,8 +31,6 @@ class MessageCatalogs {
 
 namespace {
 constexpr std::string_view program_version = "1.0.0.0.0";
-constexpr std::size_t logon_text_limit = 160;
-constexpr std::size_t start_text_limit = 2499;
 constexpr int exit_usage = 3;
 
 // The process keeps only 8 bits of the status; a failure must stay a failure.
@@ -159,7 +157,7 @@ void Interpreter::start(const std::vector<std::string>& arguments) {
   }
   std::optional<std::string> logon;
   if (i < arguments.size() && !arguments[i].starts_with('@')) {
-    logon = arguments[i].substr(0, logon_text_limit);
+    logon = arguments[i];
     ++i;
   }
   std::string start_text;
@@ -169,7 +167,7 @@ void Interpreter::start(const std::vector<std::string>& arguments) {
       if (!start_text.empty()) start_text += ' ';
       start_text += arguments[i];
     }
-    start_text = start_text.substr(1, start_text_limit);
+    start_text = start_text.substr(1);
   }
 
   if (!silent_) {

@@ -1,7 +1,9 @@
 // The interpreter driven through a terminal of lines: SET's bounds, substitution and the dispatcher.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
+#include <filesystem>
 
 #include "querline/core/interpreter.h"
 
@@ -121,6 +123,31 @@ TEST(Exit, CodesSurviveTheCutToEightBits) {
   std::string output = run({"exit bogus words"}, &status);
   EXPECT_EQ(status, 3);
   EXPECT_NE(output.find("exit code 3"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace querline
+
+namespace querline {
+namespace {
+
+TEST(Help, TopicsByNameOrByAbbreviatedCommandAndTheContentsOtherwise) {
+  std::filesystem::path home = std::filesystem::temp_directory_path() / "quel31-help-test";
+  std::filesystem::create_directories(home / "help");
+  {
+    std::FILE* file = std::fopen((home / "help" / "quel.txt").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("# CONTENTS\nthe contents\n# DESCRIBE\nabout describe\n# SET ROLE\nabout set role\n", file);
+    std::fclose(file);
+  }
+  LinesTerminal terminal({"help", "help describe", "? desc", "help  set   role", "help nothing"});
+  ProgramFiles files;
+  files.home_dir = home.string();
+  Interpreter interpreter(terminal, files);
+  interpreter.run({"-S", "/LATER"});
+  EXPECT_EQ(terminal.output,
+            "the contents\nabout describe\nabout describe\nabout set role\nthe contents\n");
+  std::filesystem::remove_all(home);
 }
 
 }  // namespace
