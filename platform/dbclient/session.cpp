@@ -383,9 +383,12 @@ void Session::look_ahead(Cursor& cursor) {
     if ((sized_type && column.size == 0) || column.type_name.empty()) open.push_back(i);
   }
   if (open.empty()) return;
+  // Running a query twice must not advance a sequence twice.
+  std::string folded = upper(cursor.prepared.placeholders.text);
+  bool side_effects = folded.find("NEXTVAL") != std::string::npos;
   std::vector<int32_t> widest(cursor.columns.size(), 0);
   std::vector<std::optional<Value::Kind>> seen(cursor.columns.size());
-  if (all_bound(cursor)) {
+  if (!side_effects && all_bound(cursor)) {
     Failure failure;
     auto probe = engine_->prepare(cursor.prepared.placeholders.text, failure);
     std::vector<Value> parameters;

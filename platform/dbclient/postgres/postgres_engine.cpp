@@ -439,6 +439,17 @@ std::string PostgresEngine::rewrite_types(std::string_view text, Failure& failur
       i += 8;
       continue;
     }
+    if (word_at(i, "DATE") && i > 0) {
+      // A date keeps its time of day, to the second.
+      size_t before = i;
+      while (before > 0 && std::isspace(static_cast<unsigned char>(text[before - 1]))) --before;
+      bool is_type = before > 0 && (std::isalnum(static_cast<unsigned char>(text[before - 1])) || text[before - 1] == '_' || text[before - 1] == '"');
+      if (is_type) {
+        out += "timestamp(0)";
+        i += 4;
+        continue;
+      }
+    }
     if (word_at(i, "NUMBER")) {
       out += "numeric";
       i += 6;
@@ -582,9 +593,11 @@ void PostgresStatement::reset() {
 bool PostgresStatement::run(const std::vector<Value>& parameters, Failure& failure) {
   reset();
   changes_ = 0;
-  if (query_ && (holdable_ || engine_.in_transaction())) {
+  // Queries stream through a cursor that outlives commits; a locking query runs at once, so that its lock
+  // waits and failures belong to the execute.
+  if (query_ && holdable_) {
     cursor_name_ = engine_.next_cursor_name();
-    std::string declare = "declare " + cursor_name_ + " no scroll cursor " + (holdable_ ? "with hold " : "") + "for " + text_;
+    std::string declare = "declare " + cursor_name_ + " no scroll cursor with hold for " + text_;
     bool declared = engine_.guarded(failure, [&] {
       PGresult* result = engine_.call(declare, &parameters, failure);
       PQclear(result);

@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "dates.h"
 #include "declared_types.h"
@@ -70,6 +72,42 @@ void to_date_function(sqlite3_context* context, int argc, sqlite3_value** argv) 
   }
   if (!date) return sqlite3_result_error(context, "to_date: the text does not match the date format", -1);
   sqlite3_result_text(context, date->c_str(), static_cast<int>(date->size()), SQLITE_TRANSIENT);
+}
+
+// dbclient_nextval(name) and dbclient_currval(name): the sequences that the system's statements use.
+struct Sequences {
+  std::map<std::string, long long> current;
+};
+
+void nextval_function(sqlite3_context* context, int, sqlite3_value** argv) {
+  auto* sequences = static_cast<Sequences*>(sqlite3_user_data(context));
+  const char* name = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  sqlite3* db = sqlite3_context_db_handle(context);
+  sqlite3_stmt* step = nullptr;
+  if (sqlite3_prepare_v2(db,
+                         "update dbclient_sequences set next_value = next_value + increment where name = ?1 and "
+                         "next_value <= max_value returning next_value - increment",
+                         -1, &step, nullptr) != SQLITE_OK) {
+    return sqlite3_result_error(context, "no such sequence", -1);
+  }
+  sqlite3_bind_text(step, 1, name ? name : "", -1, SQLITE_TRANSIENT);
+  if (sqlite3_step(step) == SQLITE_ROW) {
+    long long value = sqlite3_column_int64(step, 0);
+    sequences->current[name] = value;
+    sqlite3_result_int64(context, value);
+  } else {
+    sqlite3_result_error(context, "the sequence does not exist or has passed its maximum value", -1);
+  }
+  sqlite3_finalize(step);
+}
+
+void currval_function(sqlite3_context* context, int, sqlite3_value** argv) {
+  auto* sequences = static_cast<Sequences*>(sqlite3_user_data(context));
+  const char* name = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  auto found = sequences->current.find(name ? name : "");
+  if (found == sequences->current.end())
+    return sqlite3_result_error(context, "the sequence has not been advanced in this session", -1);
+  sqlite3_result_int64(context, found->second);
 }
 
 class SqliteStatement final : public EngineStatement {
@@ -213,6 +251,8 @@ class SqliteEngine final : public Engine {
                             nullptr, nullptr);
     sqlite3_create_function(db_, "to_date", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, to_date_function,
                             nullptr, nullptr);
+    sqlite3_create_function(db_, "dbclient_nextval", 1, SQLITE_UTF8, &sequences_, nextval_function, nullptr, nullptr);
+    sqlite3_create_function(db_, "dbclient_currval", 1, SQLITE_UTF8, &sequences_, currval_function, nullptr, nullptr);
     sqlite3_busy_handler(db_, &SqliteEngine::busy, this);
   }
   ~SqliteEngine() override { sqlite3_close_v2(db_); }
@@ -301,6 +341,7 @@ class SqliteEngine final : public Engine {
 
   sqlite3* db_;
   Poll poll_;
+  Sequences sequences_;
 };
 
 }  // namespace

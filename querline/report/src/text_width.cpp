@@ -84,8 +84,15 @@ int display_width(std::string_view text) {
 }
 
 size_t prefix_fitting(std::string_view text, int columns, int& used) {
-    used = 0;
+    // Most text is ASCII: one byte, one column.
+    size_t room = std::min(text.size(), static_cast<size_t>(std::max(columns, 0)));
     size_t at = 0;
+    while (at < room && static_cast<uint8_t>(text[at]) < 0x80) ++at;
+    if (at == room && (room == text.size() || static_cast<uint8_t>(text[room]) < 0x80)) {
+        used = static_cast<int>(room);
+        return room;
+    }
+    used = static_cast<int>(at);
     while (at < text.size()) {
         size_t length = 1;
         int width = static_cast<uint8_t>(text[at]) < 0x80 ? 1 : char_width(text, at, length);

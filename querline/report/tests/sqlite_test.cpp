@@ -145,5 +145,71 @@ TEST_F(SqliteReport, TextWithoutDeclaredWidthWrapsLongValues) {
     EXPECT_EQ(z, 100u);
 }
 
+// The example of docs/quel31-reports.md, as it stands there.
+TEST_F(SqliteReport, TheDocumentedExample) {
+    exec("create table sales (region varchar(8), seller varchar(10), amount numeric(10,2), note varchar(40))");
+    exec("insert into sales values ('North', 'Aino', 1200.50, 'paid in advance'), ('North', 'Björn', 310, null),"
+         " ('North', 'Chen', 89.99, 'second order this month, with a discount'),"
+         " ('South', 'Dara', 2500, 'new customer'), ('South', 'Émile', null, 'order cancelled')");
+    host.values.page_size = 24;
+    host.values.line_size = 60;
+    engine.column_command("amount FORMAT 99,990.00 HEADING 'Amount|(EUR)'");
+    engine.column_command("note FORMAT A16 WORD_WRAPPED NULL '-'");
+    engine.break_command("ON region SKIP 1 ON report");
+    engine.compute_command("SUM AVG OF amount ON region report");
+    engine.ttitle_command("CENTER 'Sales by region' RIGHT 'Page' FORMAT 99 SQL.PNO SKIP 2");
+    engine.btitle_command("LEFT 'Quarter 4'");
+    report("select region, seller, amount, note from sales order by region, seller", 15);
+    EXPECT_EQ(host.trimmed(),
+              "\n"
+              "                       Sales by region               Page  1\n"
+              "\n"
+              "                        Amount\n"
+              "REGION   SELLER          (EUR) NOTE\n"
+              "-------- ---------- ---------- ----------------\n"
+              "North    Aino         1,200.50 paid in advance\n"
+              "         Björn          310.00 -\n"
+              "         Chen            89.99 second order\n"
+              "                               this month, with\n"
+              "                               a discount\n"
+              "\n"
+              "********            ----------\n"
+              "avg                     533.50\n"
+              "sum                   1,600.49\n"
+              "\n"
+              "South    Dara         2,500.00 new customer\n"
+              "         Émile                 order cancelled\n"
+              "********            ----------\n"
+              "avg                   2,500.00\n"
+              "sum                   2,500.00\n"
+              "\n"
+              "                    ----------\n"
+              "Quarter 4\n"
+              "\n"
+              "                       Sales by region               Page  2\n"
+              "\n"
+              "                        Amount\n"
+              "REGION   SELLER          (EUR) NOTE\n"
+              "-------- ---------- ---------- ----------------\n"
+              "avg                   1,025.12\n"
+              "sum                   4,100.49\n"
+              "\n"
+              "\n"
+              "\n"
+              "\n"
+              "\n"
+              "\n"
+              "\n"
+              "\n"
+              "\n"
+              "\n"
+              "\n"
+              "\n"
+              "\n"
+              "\n"
+              "\n"
+              "Quarter 4\n");
+}
+
 }  // namespace
 }  // namespace querline::report::testing

@@ -62,10 +62,12 @@ class Decimal {
     Result<std::int64_t> to_int64() const noexcept;
     /// The nearest double.
     double to_double() const noexcept;
-    /// Plain text without exponent or trailing zeros: "0.3", "-12", "1000000". Returns the length.
-    std::size_t to_text(std::span<char> out) const noexcept;  // out holds max_text_length
+    /// Plain text without exponent or trailing zeros: "0.3", "-12", "1000000". Returns the
+    /// length, or 0 (writing nothing) when out is too small; max_text_length always suffices.
+    std::size_t to_text(std::span<char> out) const noexcept;
     std::string to_string() const;
-    /// Scientific text with all significant digits: "1.5E+03", "-3E-07", "0E+00".
+    /// Scientific text with all significant digits: "1.5E+03", "-3E-07", "0E+00". Returns the
+    /// length, or 0 when out is too small.
     std::size_t to_scientific_text(std::span<char> out) const noexcept;
     std::string to_scientific_string() const;
     /// Fixed-size bytes: equal numbers give equal bytes, and the bytes compare (memcmp) in the
@@ -78,7 +80,7 @@ class Decimal {
     /// -1, 0 or 1.
     int sign() const noexcept { return is_zero() ? 0 : (negative_ ? -1 : 1); }
     /// Count of significant digits (1 for zero).
-    int digits() const noexcept;
+    int digits() const noexcept { return digits_; }
     /// The exponent of the leading digit: 2 for 123.4, -1 for 0.5, 0 for zero.
     int scientific_exponent() const noexcept;
 
@@ -105,6 +107,7 @@ class Decimal {
     std::uint64_t high_ = 0;
     std::int32_t exponent_ = 0;
     bool negative_ = false;
+    std::uint8_t digits_ = 1;  // of the coefficient, kept because formatting asks for it often
 };
 
 Result<Decimal> add(const Decimal& left, const Decimal& right) noexcept;
