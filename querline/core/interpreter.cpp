@@ -62,6 +62,21 @@ std::string Interpreter::message(Facility facility, int number, std::initializer
   return catalogs_->of(facility).format_list(number, std::span<const MessageArg>(args.begin(), args.size()));
 }
 
+bool Interpreter::has_message(Facility facility, int number) const {
+  return catalogs_->of(facility).text(number).has_value();
+}
+
+void Interpreter::stop_all_timers() {
+  while (!timers_.empty()) timing_stop(true);
+}
+
+void Interpreter::show_settings(std::string_view names) {
+  std::string command = std::move(current_command_);
+  current_command_ = "set";
+  cmd_show(names);
+  current_command_ = std::move(command);
+}
+
 void Interpreter::say(Facility facility, int number, std::initializer_list<MessageArg> args) {
   std::string text = message(facility, number, args);
   if (text.empty() || text.back() != '\n') text += '\n';

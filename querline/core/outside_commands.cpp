@@ -316,7 +316,7 @@ int Interpreter::cmd_clear(std::string_view argument) {
         confirm("buffer");
         break;
       case timing:
-        while (!timers_.empty()) timing_stop(true);
+        stop_all_timers();
         break;
       case columns:
         session_->clear_report(SqlSession::ReportPart::columns);

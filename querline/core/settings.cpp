@@ -372,13 +372,13 @@ bool Interpreter::set_one(std::string_view& text) {
   auto show_before = [&] {
     if (settings_.showmode == ShowMode::before || settings_.showmode == ShowMode::both) {
       print(message(msg::Kx2::showmode_before));
-      show_by_name(name);
+      show_settings(name);
     }
   };
   auto show_after = [&] {
     if (settings_.showmode == ShowMode::after || settings_.showmode == ShowMode::both) {
       print(message(msg::Kx2::showmode_after));
-      show_by_name(name);
+      show_settings(name);
     }
   };
 
@@ -573,15 +573,6 @@ int Interpreter::cmd_show(std::string_view argument) {
     show_item(found - 1, text);
   }
   return 1;
-}
-
-void Interpreter::show_by_name(std::string_view name) {
-  for (std::size_t i = 0; i < std::size(show_rows); ++i)
-    if (show_rows[i].name == name) {
-      std::string_view none;
-      show_item(int(i), none);
-      return;
-    }
 }
 
 void Interpreter::show_item(int index, std::string_view& rest) {

@@ -83,6 +83,8 @@ class Interpreter {
   std::string message(msg::Cpy name, std::initializer_list<MessageArg> args = {}) const {
     return message(Facility::cpy, static_cast<int>(name), args);
   }
+  /// True when the catalogue of the facility has a text for the number.
+  bool has_message(Facility facility, int number) const;
   /// Prints a numbered message as one line (a line end is added when its text has none).
   void say(Facility facility, int number, std::initializer_list<MessageArg> args = {});
   void say(msg::Kxw name, std::initializer_list<MessageArg> args = {}) { say(Facility::kxw, int(name), args); }
@@ -173,6 +175,10 @@ class Interpreter {
   /// Starts and stops the newest TIMING stopwatch (statement timing under SET TIMING).
   void timing_start(std::string name);
   void timing_stop(bool report = true);
+  /// Stops every stopwatch, reporting each (CLEAR TIMING).
+  void stop_all_timers();
+  /// Shows settings as SHOW does, silently skipping names SHOW does not know.
+  void show_settings(std::string_view names);
 
   /// Runs the exit sequence and ends the program with the code (never returns).
   [[noreturn]] void exit_program(int code);
@@ -265,7 +271,6 @@ class Interpreter {
   // settings
   bool set_one(std::string_view& text);
   void show_item(int item, std::string_view& rest);
-  void show_by_name(std::string_view name);
   std::optional<Variable> predefined(std::string_view name);
   // output
   void write_terminal(std::string_view text, std::size_t start_column);
