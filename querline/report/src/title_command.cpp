@@ -379,7 +379,10 @@ bool ReportEngine::Impl::title_command(TitleDefinition& title, std::string_view 
     }
     if (equal_nocase(whole, "on")) {
         title.on = true;
-        if (title.text.empty()) title.old_style = true;
+        if (title.text.empty()) {
+            title.old_style = true;  // it shows the SQL buffer's text on one line
+            title.line_count = 1;
+        }
         return true;
     }
     std::string first;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fake_host.h"
 
 namespace querline::report::testing {
@@ -207,6 +209,8 @@ TEST_F(Breaks, NewAndOldValuesNeverKeepAStaleValueForANull) {
               "\n\n\n\n\n"
               "Last pay          3\n");
     EXPECT_EQ(host.variables["TV"].text, "C");
+    // A null in a number column leaves its null text as text, not as a number.
+    EXPECT_NE(std::find(host.variable_log.begin(), host.variable_log.end(), "PV="), host.variable_log.end());
     EXPECT_FALSE(host.variables["PV"].is_number && host.variables["PV"].text.empty());
 }
 
