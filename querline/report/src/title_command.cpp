@@ -200,7 +200,7 @@ bool ReportEngine::Impl::run_title_clauses(std::string_view args, int& count, bo
     count = 0;
     CommandText text(args, host_);
     auto emit = [&](int skip) {
-        if (!print) {
+        if (!print || host_.interrupted()) {
             builder.reset();
             return;
         }

@@ -242,9 +242,13 @@ TEST_F(Breaks, AFailedFetchOrAnInterruptEndsTheRowsWithoutTheFinalBreaks) {
         }
         int calls = 0;
     } interrupting(team_rows, host);
+    engine.btitle_command("'foot'");
+    host.values.page_size = 20;
+    host.values.new_page = 0;
     host.output.clear();
     engine.run(columns, interrupting);
-    EXPECT_EQ(host.trimmed(), "A    ann           100\nA    bob           200\n");
+    EXPECT_EQ(host.trimmed(),
+              "\fTEAM PERSON        PAY\n---- ------ ----------\nA    ann           100\nA    bob           200\n");
 }
 
 TEST_F(Breaks, LayoutRefusalsAndAmbiguousComputes) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "fake_host.h"
 
 namespace querline::report::testing {
@@ -147,6 +149,42 @@ TEST_F(Definitions, ClearConfirmsEachWordAndGoesOnAfterABadOne) {
     host.messages.clear();
     engine.clear_command("COMPUTES");
     EXPECT_TRUE(host.messages.empty());
+}
+
+}  // namespace
+}  // namespace querline::report::testing
+
+namespace querline::report::testing {
+namespace {
+
+// Commands built from random pieces of the command language, then a report under whatever they left:
+// every input ends in a message or a definition, never in a crash.
+TEST_F(Definitions, RandomCommandsNeverBreakTheEngine) {
+    const std::vector<std::string> pieces = {
+        "ON", "OF", "report", "page", "row", "a", "b", "'q''uote", "\"x\"", "SKIP", "PAGE", "2", "-1", "99999999999",
+        "FORMAT", "A0", "A5", "9,999.99", "HEADING", "'h|i'", "NULL", "FOLD_AFTER", "FOLD_BEFORE", "NEWLINE",
+        "WRAPPED", "WORD_WRAPPED", "TRUNCATED", "NEW_VALUE", "OLD_VALUE", "nv", "SUM", "AVG", "STD", "COUNT",
+        "MAX", "LEFT", "RIGHT", "CENTER", "COL", "TAB", "BOLD", "UNDERLINE", "SQL.PNO", "?", ",", "日本", "\xff\xfe",
+        "ALIAS", "LIKE", "CLEAR", "DEFAULT", "JUSTIFY", "TEMPORARY", "NOPRINT", "ON", "OFF", "DUP", "LINE", "\t",
+    };
+    bool (ReportEngine::*commands[])(std::string_view) = {
+        &ReportEngine::column_command, &ReportEngine::break_command, &ReportEngine::compute_command,
+        &ReportEngine::ttitle_command, &ReportEngine::btitle_command, &ReportEngine::clear_command,
+    };
+    std::mt19937 random(20261228);
+    host.values.page_size = 6;
+    host.values.line_size = 24;
+    std::vector<ColumnDescription> columns = {text_column("A", 4), number_column("B"), text_column("C", 0)};
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        for (int n = random() % 7; n > 0; --n) text += pieces[random() % pieces.size()] + (random() % 4 ? " " : "");
+        (engine.*commands[random() % std::size(commands)])(text);
+        if (round % 20 == 19) {
+            VectorRows rows({{"x", "1", "long text here"}, {std::nullopt, std::nullopt, std::nullopt}, {"y", "-2.5", "z"}});
+            engine.run(columns, rows);
+        }
+    }
+    SUCCEED();
 }
 
 }  // namespace
