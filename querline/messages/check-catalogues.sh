@@ -94,7 +94,7 @@ check_help() {
         next
     }
     /[^ ]/ { lines++ }
-    length($0) > 100 { fail("line longer than 100 characters") }
+    length($0) > 80 { fail("line longer than 80 characters") }
     END { if (count == 0) fail("no topics"); exit bad }
     ' "$1"
 }

@@ -21,25 +21,25 @@ void release(yvContext* context, void* pointer);
 
 template <class T, class... Args>
 T* make(yvContext* context, Args&&... args) {
-  void* memory = allocate(context, sizeof(T));
-  return memory ? new (memory) T{std::forward<Args>(args)...} : nullptr;
+    void* memory = allocate(context, sizeof(T));
+    return memory ? new (memory) T{std::forward<Args>(args)...} : nullptr;
 }
 
 template <class T>
 T* make_array(yvContext* context, std::size_t count) {
-  static_assert(std::is_trivially_destructible_v<T>, "arrays are released without destructors");
-  if (count == 0 || count > SIZE_MAX / sizeof(T)) return nullptr;
-  T* items = static_cast<T*>(allocate(context, count * sizeof(T)));
-  if (items)
-    for (std::size_t i = 0; i < count; ++i) new (items + i) T{};
-  return items;
+    static_assert(std::is_trivially_destructible_v<T>, "arrays are released without destructors");
+    if (count == 0 || count > SIZE_MAX / sizeof(T)) return nullptr;
+    T* items = static_cast<T*>(allocate(context, count * sizeof(T)));
+    if (items)
+        for (std::size_t i = 0; i < count; ++i) new (items + i) T{};
+    return items;
 }
 
 template <class T>
 void destroy(yvContext* context, T* object) {
-  if (!object) return;
-  object->~T();
-  release(context, object);
+    if (!object) return;
+    object->~T();
+    release(context, object);
 }
 
 /// A NUL-terminated copy of `length` bytes of `text` (null text copies nothing); null when memory runs out.

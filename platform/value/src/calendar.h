@@ -7,7 +7,9 @@ namespace value::calendar {
 
 inline constexpr std::int64_t julian_day_of_1970 = 2440588;
 
-constexpr bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+constexpr bool is_leap_year(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 constexpr int days_in_month(int year, int month) {
     constexpr int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -42,5 +44,8 @@ constexpr Civil civil_from_days(std::int64_t days) {
     const int year = static_cast<int>(year_of_era + era * 400) + (month <= 2 ? 1 : 0);
     return {year, month, day};
 }
+
+/// Day count of 0001-01-01, the first day a DateTime holds.
+inline constexpr std::int64_t first_day = days_from_civil(1, 1, 1);
 
 }  // namespace value::calendar

@@ -3,51 +3,120 @@
 
 #include <platform/value/date_time.h>
 
+#include <array>
 #include <cstring>
 
 namespace value {
 namespace {
 
 enum class Element : std::uint8_t {
-    year4, year3, year2, year1, round_year4, round_year2,
-    month, month_abbrev, month_name,
-    day, day_of_year, day_abbrev, day_name, day_of_week,
-    hour12, hour24, minute, second, seconds_of_day, meridian, meridian_dots,
-    julian, quarter, week_of_year, week_of_month, iso_week,
-    fill_mode, exact_mode, literal
+    year4,
+    year3,
+    year2,
+    year1,
+    round_year4,
+    round_year2,
+    month,
+    month_abbrev,
+    month_name,
+    day,
+    day_of_year,
+    day_abbrev,
+    day_name,
+    day_of_week,
+    hour12,
+    hour24,
+    minute,
+    second,
+    seconds_of_day,
+    meridian,
+    meridian_dots,
+    julian,
+    quarter,
+    week_of_year,
+    week_of_month,
+    iso_week,
+    fill_mode,
+    exact_mode,
+    literal
 };
 
 struct ElementName {
     std::string_view text;
     Element element;
-    int digits;       // width of a number element, 0 for the others
-    bool readable;    // may appear in a model for reading
+    int digits;     // width of a number element, 0 for the others
+    bool readable;  // may appear in a model for reading
 };
 
-// A name comes before every other name that is a prefix of it.
+// Names with the same first letter stand together, and a name comes before every other name that
+// is a prefix of it.
 constexpr ElementName element_names[] = {
-    {"SSSSS", Element::seconds_of_day, 5, true}, {"SS", Element::second, 2, true},
-    {"YYYY", Element::year4, 4, true},           {"YYY", Element::year3, 3, true},
-    {"YY", Element::year2, 2, true},             {"Y", Element::year1, 1, true},
-    {"RRRR", Element::round_year4, 4, true},     {"RR", Element::round_year2, 2, true},
-    {"MONTH", Element::month_name, 0, true},     {"MON", Element::month_abbrev, 0, true},
-    {"MM", Element::month, 2, true},             {"MI", Element::minute, 2, true},
-    {"DDD", Element::day_of_year, 3, true},      {"DD", Element::day, 2, true},
-    {"DAY", Element::day_name, 0, true},         {"DY", Element::day_abbrev, 0, true},
-    {"D", Element::day_of_week, 1, true},        {"HH24", Element::hour24, 2, true},
-    {"HH12", Element::hour12, 2, true},          {"HH", Element::hour12, 2, true},
-    {"A.M.", Element::meridian_dots, 0, true},   {"P.M.", Element::meridian_dots, 0, true},
-    {"AM", Element::meridian, 0, true},          {"PM", Element::meridian, 0, true},
-    {"J", Element::julian, 7, true},             {"Q", Element::quarter, 1, false},
-    {"WW", Element::week_of_year, 2, false},     {"W", Element::week_of_month, 1, false},
-    {"IW", Element::iso_week, 2, false},         {"FM", Element::fill_mode, 0, true},
+    {"SSSSS", Element::seconds_of_day, 5, true},
+    {"SS", Element::second, 2, true},
+    {"YYYY", Element::year4, 4, true},
+    {"YYY", Element::year3, 3, true},
+    {"YY", Element::year2, 2, true},
+    {"Y", Element::year1, 1, true},
+    {"RRRR", Element::round_year4, 4, true},
+    {"RR", Element::round_year2, 2, true},
+    {"MONTH", Element::month_name, 0, true},
+    {"MON", Element::month_abbrev, 0, true},
+    {"MM", Element::month, 2, true},
+    {"MI", Element::minute, 2, true},
+    {"DDD", Element::day_of_year, 3, true},
+    {"DD", Element::day, 2, true},
+    {"DAY", Element::day_name, 0, true},
+    {"DY", Element::day_abbrev, 0, true},
+    {"D", Element::day_of_week, 1, true},
+    {"HH24", Element::hour24, 2, true},
+    {"HH12", Element::hour12, 2, true},
+    {"HH", Element::hour12, 2, true},
+    {"A.M.", Element::meridian_dots, 0, true},
+    {"AM", Element::meridian, 0, true},
+    {"P.M.", Element::meridian_dots, 0, true},
+    {"PM", Element::meridian, 0, true},
+    {"J", Element::julian, 7, true},
+    {"Q", Element::quarter, 1, false},
+    {"WW", Element::week_of_year, 2, false},
+    {"W", Element::week_of_month, 1, false},
+    {"IW", Element::iso_week, 2, false},
+    {"FM", Element::fill_mode, 0, true},
     {"FX", Element::exact_mode, 0, true},
 };
 
+/// For each first letter, the range of element_names that starts with it.
+struct LetterRange {
+    std::uint8_t first = 0;
+    std::uint8_t end = 0;
+};
+
+constexpr std::array<LetterRange, 26> make_letter_ranges() {
+    std::array<LetterRange, 26> ranges{};
+    for (std::size_t i = std::size(element_names); i-- > 0;) {
+        auto& range = ranges[static_cast<std::size_t>(element_names[i].text[0] - 'A')];
+        if (range.end == 0) range.end = static_cast<std::uint8_t>(i + 1);
+        range.first = static_cast<std::uint8_t>(i);
+    }
+    return ranges;
+}
+constexpr std::array<LetterRange, 26> letter_ranges = make_letter_ranges();
+
+constexpr bool letters_stand_together() {
+    for (std::size_t i = 0; i < std::size(element_names); ++i) {
+        const auto& range = letter_ranges[static_cast<std::size_t>(element_names[i].text[0] - 'A')];
+        for (std::size_t k = range.first; k < range.end; ++k) {
+            if (element_names[k].text[0] != element_names[i].text[0]) return false;
+        }
+    }
+    return true;
+}
+static_assert(letters_stand_together());
+
 constexpr std::string_view month_names[12] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
                                               "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
-constexpr std::string_view day_names[7] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
-constexpr int name_width = 9;        // MONTH and DAY pad to the longest name
+constexpr std::string_view day_names[7] = {"SUNDAY",   "MONDAY", "TUESDAY", "WEDNESDAY",
+                                           "THURSDAY", "FRIDAY", "SATURDAY"};
+constexpr int name_width = 9;  // MONTH and DAY pad to the longest name
 constexpr int abbreviation_length = 3;
 
 enum class LetterCase : std::uint8_t { upper, capital, lower };
@@ -60,11 +129,21 @@ struct Token {
     std::string_view literal;  // for Element::literal
 };
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+bool is_letter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool is_lower(char c) {
+    return c >= 'a' && c <= 'z';
+}
 
 bool matches_ignoring_case(std::string_view text, std::size_t at, std::string_view word) {
     if (text.size() - at < word.size()) return false;
@@ -101,7 +180,10 @@ bool next_token(std::string_view model, std::size_t& at, Token& token) {
         at = end;
         return true;
     }
-    for (const auto& name : element_names) {
+    if (!is_letter(c)) return false;  // a digit outside quotes
+    const auto& range = letter_ranges[static_cast<std::size_t>(upper(c) - 'A')];
+    for (std::size_t i = range.first; i < range.end; ++i) {
+        const auto& name = element_names[i];
         if (matches_ignoring_case(model, at, name.text)) {
             token = Token{name.element, name.digits, name.readable, case_of(model.substr(at, name.text.size())), {}};
             at += name.text.size();
@@ -149,57 +231,123 @@ struct Writer {
     }
 };
 
-int iso_week_of(const DateTime& date) {
-    // The ISO week is the week of the Thursday of the date's Monday-to-Sunday week.
-    const int weekday_from_monday = (date.day_of_week() + 5) % 7;  // Monday 0 .. Sunday 6
-    const std::int64_t thursday_julian = date.julian_day() - weekday_from_monday + 3;
-    const auto thursday = DateTime::from_julian_day(thursday_julian);
-    const int thursday_day_of_year =
-        thursday ? thursday.value.day_of_year()
-                 : static_cast<int>(thursday_julian - date.julian_day()) + date.day_of_year();  // past the range
-    return (thursday_day_of_year - 1) / 7 + 1;
-}
+/// The fields of one date, worked out once for all the elements of a model.
+struct DateFields {
+    int year, month, day, day_of_year, day_of_week, hour, minute, second, seconds_of_day;
+    std::int64_t julian;
 
-void write_element(Writer& writer, const Token& token, const DateTime& date, bool fill) {
-    const int hour = date.hour();
+    explicit DateFields(const DateTime& date) {
+        const std::int64_t days = date.seconds_since_epoch() / DateTime::seconds_per_day + calendar::first_day;
+        const auto civil = calendar::civil_from_days(days);
+        year = civil.year;
+        month = civil.month;
+        day = civil.day;
+        day_of_year = static_cast<int>(days - calendar::days_from_civil(year, 1, 1)) + 1;
+        day_of_week = date.day_of_week();
+        seconds_of_day = date.seconds_of_day();
+        hour = seconds_of_day / 3600;
+        minute = seconds_of_day / 60 % 60;
+        second = seconds_of_day % 60;
+        julian = date.julian_day();
+    }
+
+    /// The ISO week is the week of the Thursday of the date's Monday-to-Sunday week.
+    int compute_iso_week() const {
+        const int weekday_from_monday = (day_of_week + 5) % 7;  // Monday 0 .. Sunday 6
+        const int thursday_day_of_year = day_of_year - weekday_from_monday + 3;
+        if (thursday_day_of_year < 1) {
+            // The Thursday lies in the previous year: its last week.
+            const int previous_length = calendar::is_leap_year(year - 1) ? 366 : 365;
+            return (thursday_day_of_year + previous_length - 1) / 7 + 1;
+        }
+        const int length = calendar::is_leap_year(year) ? 366 : 365;
+        if (thursday_day_of_year > length) return 1;
+        return (thursday_day_of_year - 1) / 7 + 1;
+    }
+};
+
+void write_element(Writer& writer, const Token& token, const DateFields& date, bool fill) {
     switch (token.element) {
-    case Element::year4:
-    case Element::round_year4: writer.put_number(date.year(), 4, fill); break;
-    case Element::year3: writer.put_number(date.year() % 1000, 3, fill); break;
-    case Element::year2:
-    case Element::round_year2: writer.put_number(date.year() % 100, 2, fill); break;
-    case Element::year1: writer.put_number(date.year() % 10, 1, fill); break;
-    case Element::month: writer.put_number(date.month(), 2, fill); break;
-    case Element::month_abbrev:
-        writer.put_name(month_names[date.month() - 1].substr(0, abbreviation_length), token.letter_case, 0);
-        break;
-    case Element::month_name:
-        writer.put_name(month_names[date.month() - 1], token.letter_case, fill ? 0 : name_width);
-        break;
-    case Element::day: writer.put_number(date.day(), 2, fill); break;
-    case Element::day_of_year: writer.put_number(date.day_of_year(), 3, fill); break;
-    case Element::day_abbrev:
-        writer.put_name(day_names[date.day_of_week() - 1].substr(0, abbreviation_length), token.letter_case, 0);
-        break;
-    case Element::day_name:
-        writer.put_name(day_names[date.day_of_week() - 1], token.letter_case, fill ? 0 : name_width);
-        break;
-    case Element::day_of_week: writer.put_number(date.day_of_week(), 1, fill); break;
-    case Element::hour12: writer.put_number(hour % 12 == 0 ? 12 : hour % 12, 2, fill); break;
-    case Element::hour24: writer.put_number(hour, 2, fill); break;
-    case Element::minute: writer.put_number(date.minute(), 2, fill); break;
-    case Element::second: writer.put_number(date.second(), 2, fill); break;
-    case Element::seconds_of_day: writer.put_number(date.seconds_of_day(), 5, fill); break;
-    case Element::meridian: writer.put_name(hour < 12 ? "AM" : "PM", token.letter_case, 0); break;
-    case Element::meridian_dots: writer.put_name(hour < 12 ? "A.M." : "P.M.", token.letter_case, 0); break;
-    case Element::julian: writer.put_number(date.julian_day(), 7, fill); break;
-    case Element::quarter: writer.put_number((date.month() + 2) / 3, 1, fill); break;
-    case Element::week_of_year: writer.put_number((date.day_of_year() - 1) / 7 + 1, 2, fill); break;
-    case Element::week_of_month: writer.put_number((date.day() - 1) / 7 + 1, 1, fill); break;
-    case Element::iso_week: writer.put_number(iso_week_of(date), 2, fill); break;
-    case Element::literal: writer.put(token.literal); break;
-    case Element::fill_mode:
-    case Element::exact_mode: break;
+        case Element::year4:
+        case Element::round_year4:
+            writer.put_number(date.year, 4, fill);
+            break;
+        case Element::year3:
+            writer.put_number(date.year % 1000, 3, fill);
+            break;
+        case Element::year2:
+        case Element::round_year2:
+            writer.put_number(date.year % 100, 2, fill);
+            break;
+        case Element::year1:
+            writer.put_number(date.year % 10, 1, fill);
+            break;
+        case Element::month:
+            writer.put_number(date.month, 2, fill);
+            break;
+        case Element::month_abbrev:
+            writer.put_name(month_names[date.month - 1].substr(0, abbreviation_length), token.letter_case, 0);
+            break;
+        case Element::month_name:
+            writer.put_name(month_names[date.month - 1], token.letter_case, fill ? 0 : name_width);
+            break;
+        case Element::day:
+            writer.put_number(date.day, 2, fill);
+            break;
+        case Element::day_of_year:
+            writer.put_number(date.day_of_year, 3, fill);
+            break;
+        case Element::day_abbrev:
+            writer.put_name(day_names[date.day_of_week - 1].substr(0, abbreviation_length), token.letter_case, 0);
+            break;
+        case Element::day_name:
+            writer.put_name(day_names[date.day_of_week - 1], token.letter_case, fill ? 0 : name_width);
+            break;
+        case Element::day_of_week:
+            writer.put_number(date.day_of_week, 1, fill);
+            break;
+        case Element::hour12:
+            writer.put_number(date.hour % 12 == 0 ? 12 : date.hour % 12, 2, fill);
+            break;
+        case Element::hour24:
+            writer.put_number(date.hour, 2, fill);
+            break;
+        case Element::minute:
+            writer.put_number(date.minute, 2, fill);
+            break;
+        case Element::second:
+            writer.put_number(date.second, 2, fill);
+            break;
+        case Element::seconds_of_day:
+            writer.put_number(date.seconds_of_day, 5, fill);
+            break;
+        case Element::meridian:
+            writer.put_name(date.hour < 12 ? "AM" : "PM", token.letter_case, 0);
+            break;
+        case Element::meridian_dots:
+            writer.put_name(date.hour < 12 ? "A.M." : "P.M.", token.letter_case, 0);
+            break;
+        case Element::julian:
+            writer.put_number(date.julian, 7, fill);
+            break;
+        case Element::quarter:
+            writer.put_number((date.month + 2) / 3, 1, fill);
+            break;
+        case Element::week_of_year:
+            writer.put_number((date.day_of_year - 1) / 7 + 1, 2, fill);
+            break;
+        case Element::week_of_month:
+            writer.put_number((date.day - 1) / 7 + 1, 1, fill);
+            break;
+        case Element::iso_week:
+            writer.put_number(date.compute_iso_week(), 2, fill);
+            break;
+        case Element::literal:
+            writer.put(token.literal);
+            break;
+        case Element::fill_mode:
+        case Element::exact_mode:
+            break;
     }
 }
 
@@ -307,109 +455,112 @@ bool read_element(Reader& reader, const Token& token, Fields& fields, bool exact
     const bool exact_digits = exact && !fill;
     auto read_number = [&](int digits) { return reader.number(digits, exact_digits); };
     switch (token.element) {
-    case Element::year4: {
-        const auto year = read_number(4);
-        return year >= 0 && assign(fields.year, static_cast<int>(year));
-    }
-    case Element::year3:
-    case Element::year2:
-    case Element::year1: {
-        const auto part = read_number(token.digits);
-        return part >= 0 &&
-               assign(fields.year, year_in_reference_century(static_cast<int>(part), token.digits, reference_year));
-    }
-    case Element::round_year4:
-    case Element::round_year2: {
-        // Two digits pick the nearest century; more are the year itself.
-        int read = 0;
-        const auto year = reader.number(exact_digits ? token.digits : 4, exact_digits, &read);
-        if (year < 0) return false;
-        return assign(fields.year, read <= 2 ? round_year(static_cast<int>(year), reference_year) : static_cast<int>(year));
-    }
-    case Element::month: {
-        const auto month = read_number(2);
-        return month >= 0 && assign(fields.month, static_cast<int>(month));
-    }
-    case Element::month_abbrev:
-    case Element::month_name: {
-        if (!exact) reader.skip_blanks();
-        int month = -1;
-        if (token.element == Element::month_name || !exact) month = reader.name(month_names, 12, 0);
-        if (month < 0 && (token.element == Element::month_abbrev || !exact)) {
-            month = reader.name(month_names, 12, abbreviation_length);
+        case Element::year4: {
+            const auto year = read_number(4);
+            return year >= 0 && assign(fields.year, static_cast<int>(year));
         }
-        if (month < 0) return false;
-        if (token.element == Element::month_name && exact && !fill) {
-            // The exact form pads a full name to the longest one.
-            for (std::size_t i = month_names[month].size(); i < name_width; ++i) {
-                if (reader.done() || reader.text[reader.at] != ' ') return false;
-                ++reader.at;
+        case Element::year3:
+        case Element::year2:
+        case Element::year1: {
+            const auto part = read_number(token.digits);
+            return part >= 0 &&
+                   assign(fields.year, year_in_reference_century(static_cast<int>(part), token.digits, reference_year));
+        }
+        case Element::round_year4:
+        case Element::round_year2: {
+            // Two digits pick the nearest century; more are the year itself.
+            int read = 0;
+            const auto year = reader.number(exact_digits ? token.digits : 4, exact_digits, &read);
+            if (year < 0) return false;
+            return assign(fields.year,
+                          read <= 2 ? round_year(static_cast<int>(year), reference_year) : static_cast<int>(year));
+        }
+        case Element::month: {
+            const auto month = read_number(2);
+            return month >= 0 && assign(fields.month, static_cast<int>(month));
+        }
+        case Element::month_abbrev:
+        case Element::month_name: {
+            if (!exact) reader.skip_blanks();
+            int month = -1;
+            if (token.element == Element::month_name || !exact) month = reader.name(month_names, 12, 0);
+            if (month < 0 && (token.element == Element::month_abbrev || !exact)) {
+                month = reader.name(month_names, 12, abbreviation_length);
             }
+            if (month < 0) return false;
+            if (token.element == Element::month_name && exact && !fill) {
+                // The exact form pads a full name to the longest one.
+                for (std::size_t i = month_names[month].size(); i < name_width; ++i) {
+                    if (reader.done() || reader.text[reader.at] != ' ') return false;
+                    ++reader.at;
+                }
+            }
+            return assign(fields.month, month + 1);
         }
-        return assign(fields.month, month + 1);
-    }
-    case Element::day: {
-        const auto day = read_number(2);
-        return day >= 0 && assign(fields.day, static_cast<int>(day));
-    }
-    case Element::day_of_year: {
-        const auto day = read_number(3);
-        return day >= 0 && assign(fields.day_of_year, static_cast<int>(day));
-    }
-    case Element::day_abbrev:
-    case Element::day_name: {
-        // The weekday is read to get past it; the date comes from the other fields.
-        if (!exact) reader.skip_blanks();
-        int weekday = reader.name(day_names, 7, 0);
-        if (weekday < 0) weekday = reader.name(day_names, 7, abbreviation_length);
-        return weekday >= 0;
-    }
-    case Element::day_of_week: {
-        const auto weekday = read_number(1);
-        return weekday >= 1 && weekday <= 7;
-    }
-    case Element::hour12: {
-        const auto hour = read_number(2);
-        return hour >= 1 && hour <= 12 && assign(fields.hour12, static_cast<int>(hour));
-    }
-    case Element::hour24: {
-        const auto hour = read_number(2);
-        return hour >= 0 && hour <= 23 && assign(fields.hour24, static_cast<int>(hour));
-    }
-    case Element::minute: {
-        const auto minute = read_number(2);
-        return minute >= 0 && minute <= 59 && assign(fields.minute, static_cast<int>(minute));
-    }
-    case Element::second: {
-        const auto second = read_number(2);
-        return second >= 0 && second <= 59 && assign(fields.second, static_cast<int>(second));
-    }
-    case Element::seconds_of_day: {
-        const auto seconds = read_number(5);
-        return seconds >= 0 && seconds < DateTime::seconds_per_day &&
-               assign(fields.seconds_of_day, static_cast<int>(seconds));
-    }
-    case Element::meridian:
-    case Element::meridian_dots: {
-        if (!exact) reader.skip_blanks();
-        constexpr std::string_view plain[2] = {"AM", "PM"};
-        constexpr std::string_view dotted[2] = {"A.M.", "P.M."};
-        int afternoon = -1;
-        if (token.element == Element::meridian_dots || !exact) afternoon = reader.name(dotted, 2, 0);
-        if (afternoon < 0 && (token.element == Element::meridian || !exact)) afternoon = reader.name(plain, 2, 0);
-        return afternoon >= 0 && assign(fields.afternoon, afternoon);
-    }
-    case Element::julian: {
-        const auto julian = read_number(7);
-        return julian >= 0 && assign(fields.julian, julian);
-    }
-    case Element::literal: return read_literal(reader, token.literal, exact);
-    case Element::quarter:
-    case Element::week_of_year:
-    case Element::week_of_month:
-    case Element::iso_week:
-    case Element::fill_mode:
-    case Element::exact_mode: return false;
+        case Element::day: {
+            const auto day = read_number(2);
+            return day >= 0 && assign(fields.day, static_cast<int>(day));
+        }
+        case Element::day_of_year: {
+            const auto day = read_number(3);
+            return day >= 0 && assign(fields.day_of_year, static_cast<int>(day));
+        }
+        case Element::day_abbrev:
+        case Element::day_name: {
+            // The weekday is read to get past it; the date comes from the other fields.
+            if (!exact) reader.skip_blanks();
+            int weekday = reader.name(day_names, 7, 0);
+            if (weekday < 0) weekday = reader.name(day_names, 7, abbreviation_length);
+            return weekday >= 0;
+        }
+        case Element::day_of_week: {
+            const auto weekday = read_number(1);
+            return weekday >= 1 && weekday <= 7;
+        }
+        case Element::hour12: {
+            const auto hour = read_number(2);
+            return hour >= 1 && hour <= 12 && assign(fields.hour12, static_cast<int>(hour));
+        }
+        case Element::hour24: {
+            const auto hour = read_number(2);
+            return hour >= 0 && hour <= 23 && assign(fields.hour24, static_cast<int>(hour));
+        }
+        case Element::minute: {
+            const auto minute = read_number(2);
+            return minute >= 0 && minute <= 59 && assign(fields.minute, static_cast<int>(minute));
+        }
+        case Element::second: {
+            const auto second = read_number(2);
+            return second >= 0 && second <= 59 && assign(fields.second, static_cast<int>(second));
+        }
+        case Element::seconds_of_day: {
+            const auto seconds = read_number(5);
+            return seconds >= 0 && seconds < DateTime::seconds_per_day &&
+                   assign(fields.seconds_of_day, static_cast<int>(seconds));
+        }
+        case Element::meridian:
+        case Element::meridian_dots: {
+            if (!exact) reader.skip_blanks();
+            constexpr std::string_view plain[2] = {"AM", "PM"};
+            constexpr std::string_view dotted[2] = {"A.M.", "P.M."};
+            int afternoon = -1;
+            if (token.element == Element::meridian_dots || !exact) afternoon = reader.name(dotted, 2, 0);
+            if (afternoon < 0 && (token.element == Element::meridian || !exact)) afternoon = reader.name(plain, 2, 0);
+            return afternoon >= 0 && assign(fields.afternoon, afternoon);
+        }
+        case Element::julian: {
+            const auto julian = read_number(7);
+            return julian >= 0 && assign(fields.julian, julian);
+        }
+        case Element::literal:
+            return read_literal(reader, token.literal, exact);
+        case Element::quarter:
+        case Element::week_of_year:
+        case Element::week_of_month:
+        case Element::iso_week:
+        case Element::fill_mode:
+        case Element::exact_mode:
+            return false;
     }
     return false;
 }
@@ -478,14 +629,15 @@ bool is_valid_date_model(std::string_view model, bool for_input) noexcept {
 }
 
 Result<std::size_t> format_date(const DateTime& date, std::string_view model, std::span<char> out) noexcept {
-    if (!is_valid_date_model(model)) return {0, Error::syntax};
+    if (model.empty() || model.size() > max_model_length) return {0, Error::syntax};
+    const DateFields fields(date);
     Writer writer{out};
     bool fill = false;
     Token token;
     for (std::size_t at = 0; at < model.size();) {
-        next_token(model, at, token);
+        if (!next_token(model, at, token)) return {0, Error::syntax};
         if (token.element == Element::fill_mode) fill = !fill;
-        write_element(writer, token, date, fill);
+        write_element(writer, token, fields, fill);
     }
     if (writer.full) return {writer.length, Error::overflow};
     return {writer.length, Error::none};
@@ -528,7 +680,9 @@ Result<DateTime> parse_date(std::string_view text, std::string_view model) noexc
     return parse_date(text, model, DateTime::now());
 }
 
-std::string to_iso_text(const DateTime& date) { return format_date(date, iso_date_time_model).value; }
+std::string to_iso_text(const DateTime& date) {
+    return format_date(date, iso_date_time_model).value;
+}
 
 Result<DateTime> parse_iso_text(std::string_view text) noexcept {
     constexpr Result<DateTime> invalid{DateTime(), Error::syntax};

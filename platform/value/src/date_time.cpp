@@ -8,7 +8,7 @@
 namespace value {
 namespace {
 
-constexpr std::int64_t epoch_days = calendar::days_from_civil(1, 1, 1);  // day 0 of DateTime
+constexpr std::int64_t epoch_days = calendar::first_day;  // day 0 of DateTime
 constexpr std::int64_t last_second =
     (calendar::days_from_civil(DateTime::max_year, 12, 31) - epoch_days + 1) * DateTime::seconds_per_day - 1;
 
@@ -43,13 +43,27 @@ static calendar::Civil civil_of(std::int64_t seconds) {
     return calendar::civil_from_days(seconds / DateTime::seconds_per_day + epoch_days);
 }
 
-int DateTime::year() const noexcept { return civil_of(seconds_).year; }
-int DateTime::month() const noexcept { return civil_of(seconds_).month; }
-int DateTime::day() const noexcept { return civil_of(seconds_).day; }
-int DateTime::hour() const noexcept { return seconds_of_day() / 3600; }
-int DateTime::minute() const noexcept { return seconds_of_day() / 60 % 60; }
-int DateTime::second() const noexcept { return seconds_of_day() % 60; }
-int DateTime::seconds_of_day() const noexcept { return static_cast<int>(seconds_ % seconds_per_day); }
+int DateTime::year() const noexcept {
+    return civil_of(seconds_).year;
+}
+int DateTime::month() const noexcept {
+    return civil_of(seconds_).month;
+}
+int DateTime::day() const noexcept {
+    return civil_of(seconds_).day;
+}
+int DateTime::hour() const noexcept {
+    return seconds_of_day() / 3600;
+}
+int DateTime::minute() const noexcept {
+    return seconds_of_day() / 60 % 60;
+}
+int DateTime::second() const noexcept {
+    return seconds_of_day() % 60;
+}
+int DateTime::seconds_of_day() const noexcept {
+    return static_cast<int>(seconds_ % seconds_per_day);
+}
 
 int DateTime::day_of_year() const noexcept {
     const auto civil = civil_of(seconds_);

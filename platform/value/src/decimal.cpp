@@ -16,8 +16,12 @@ using wide::u128;
 constexpr std::int64_t exponent_limit = 100000;  // far beyond the range; keeps sums in int64
 constexpr std::uint16_t encoded_zero_header = 0x8000;
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string_view trim(std::string_view text) {
     while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
@@ -66,6 +70,8 @@ Result<Decimal> Decimal::parse(std::string_view text) noexcept {
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
 
+    constexpr int small_digits = 19;
+    std::uint64_t small = 0;
     u128 coefficient = 0;
     int kept = 0;
     int first_dropped = -1;
@@ -85,7 +91,13 @@ Result<Decimal> Decimal::parse(std::string_view text) noexcept {
         if (kept == 0 && digit == 0) {
             if (seen_point) --exponent;
         } else if (kept < max_digits) {
-            coefficient = coefficient * 10 + static_cast<unsigned>(digit);
+            // The first 19 digits fit 64 bits, where multiplying is cheaper.
+            if (kept < small_digits) {
+                small = small * 10 + static_cast<unsigned>(digit);
+            } else {
+                if (kept == small_digits) coefficient = small;
+                coefficient = coefficient * 10 + static_cast<unsigned>(digit);
+            }
             ++kept;
             if (seen_point) --exponent;
         } else {
@@ -107,6 +119,7 @@ Result<Decimal> Decimal::parse(std::string_view text) noexcept {
         exponent += exponent_negative ? -written : written;
     }
     if (at != text.size()) return {Decimal(), Error::syntax};
+    if (kept <= small_digits) coefficient = small;
     if (first_dropped >= 5) ++coefficient;
     return DecimalBuilder::finish(negative, coefficient, exponent);
 }
@@ -151,7 +164,8 @@ Decimal::Encoding Decimal::encode() const noexcept {
         bytes[0] = encoded_zero_header >> 8;
         return bytes;
     }
-    const auto header = static_cast<std::uint16_t>(encoded_zero_header + 1 + scientific_exponent() - min_scientific_exponent);
+    const auto header =
+        static_cast<std::uint16_t>(encoded_zero_header + 1 + scientific_exponent() - min_scientific_exponent);
     bytes[0] = static_cast<std::uint8_t>(header >> 8);
     bytes[1] = static_cast<std::uint8_t>(header);
     u128 mantissa = normalized_mantissa(*this, digits());
@@ -165,9 +179,9 @@ Decimal::Encoding Decimal::encode() const noexcept {
     return bytes;
 }
 
-int Decimal::digits() const noexcept { return wide::digit_count(DecimalBuilder::coefficient(*this)); }
-
-int Decimal::scientific_exponent() const noexcept { return is_zero() ? 0 : exponent_ + digits() - 1; }
+int Decimal::scientific_exponent() const noexcept {
+    return is_zero() ? 0 : exponent_ + digits() - 1;
+}
 
 Decimal Decimal::operator-() const noexcept {
     Decimal negated = *this;
@@ -193,7 +207,7 @@ std::strong_ordering operator<=>(const Decimal& left, const Decimal& right) noex
 }
 
 Result<Decimal> Decimal::round(int scale) const noexcept {
-    const std::int64_t drop = static_cast<std::int64_t>(-scale) - exponent_;
+    const std::int64_t drop = -static_cast<std::int64_t>(scale) - exponent_;
     if (drop <= 0) return {*this, Error::none};
     const int count = digits();
     if (drop > count) return {Decimal(), Error::none};
@@ -205,7 +219,7 @@ Result<Decimal> Decimal::round(int scale) const noexcept {
 }
 
 Decimal Decimal::truncate(int scale) const noexcept {
-    const std::int64_t drop = static_cast<std::int64_t>(-scale) - exponent_;
+    const std::int64_t drop = -static_cast<std::int64_t>(scale) - exponent_;
     if (drop <= 0) return *this;
     if (drop >= digits()) return Decimal();
     wide::U256 coefficient(DecimalBuilder::coefficient(*this));
@@ -237,6 +251,11 @@ double Decimal::to_double() const noexcept {
 std::size_t Decimal::to_text(std::span<char> out) const noexcept {
     char digits_text[wide::max_u128_digits];
     const int count = write_coefficient_digits(*this, digits_text);
+    const int sign_length = negative_ ? 1 : 0;
+    const int needed = exponent_ >= 0        ? sign_length + count + (is_zero() ? 0 : exponent_)
+                       : -exponent_ >= count ? sign_length + 2 - exponent_
+                                             : sign_length + count + 1;
+    if (out.size() < static_cast<std::size_t>(needed)) return 0;
     char* at = out.data();
     if (negative_) *at++ = '-';
     if (exponent_ >= 0) {
@@ -273,6 +292,9 @@ std::string Decimal::to_string() const {
 std::size_t Decimal::to_scientific_text(std::span<char> out) const noexcept {
     char digits_text[wide::max_u128_digits];
     const int count = write_coefficient_digits(*this, digits_text);
+    const int exponent_digits = (scientific_exponent() >= 100 || scientific_exponent() <= -100) ? 3 : 2;
+    const int needed = (negative_ ? 1 : 0) + (count > 1 ? count + 1 : 1) + 2 + exponent_digits;
+    if (out.size() < static_cast<std::size_t>(needed)) return 0;
     char* at = out.data();
     if (negative_) *at++ = '-';
     *at++ = digits_text[0];

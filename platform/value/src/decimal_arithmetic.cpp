@@ -7,14 +7,16 @@
 namespace value {
 namespace {
 
-using wide::U256;
 using wide::u128;
+using wide::U256;
 
 // When the smaller operand lies at least this many places below the larger one's 38-digit coefficient,
 // it is less than a hundredth of the last kept digit and cannot change the rounded sum.
 constexpr int negligible_shift = 40;
 
-u128 coefficient(const Decimal& number) { return DecimalBuilder::coefficient(number); }
+u128 coefficient(const Decimal& number) {
+    return DecimalBuilder::coefficient(number);
+}
 
 Result<Decimal> add_signed(const Decimal& left, bool left_negative, const Decimal& right, bool right_negative) {
     if (right.is_zero()) return {left_negative == left.is_negative() ? left : -left, Error::none};
@@ -44,7 +46,8 @@ Result<Decimal> add_signed(const Decimal& left, bool left_negative, const Decima
         return DecimalBuilder::finish(big_negative, wide::add(big_coefficient, small_coefficient), small.exponent());
     }
     if (big_coefficient >= small_coefficient) {
-        return DecimalBuilder::finish(big_negative, wide::subtract(big_coefficient, small_coefficient), small.exponent());
+        return DecimalBuilder::finish(big_negative, wide::subtract(big_coefficient, small_coefficient),
+                                      small.exponent());
     }
     return DecimalBuilder::finish(small_negative, wide::subtract(small_coefficient, big_coefficient), small.exponent());
 }
@@ -72,7 +75,7 @@ Result<Decimal> divide(const Decimal& dividend, const Decimal& divisor) noexcept
     // Scale the dividend so that the quotient has at least 39 digits: the 39th decides the rounding.
     const int scale = Decimal::max_digits + 1 + divisor.digits() - dividend.digits();
     const U256 numerator = wide::scale_up(U256(coefficient(dividend)), scale);
-    const U256 quotient = wide::divide(numerator, U256(coefficient(divisor)));
+    const U256 quotient = wide::divide(numerator, coefficient(divisor));
     return DecimalBuilder::finish(dividend.is_negative() != divisor.is_negative(), quotient,
                                   static_cast<std::int64_t>(dividend.exponent()) - divisor.exponent() - scale);
 }

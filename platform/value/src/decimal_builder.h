@@ -12,9 +12,7 @@ namespace value {
 struct DecimalBuilder {
     using u128 = wide::u128;
 
-    static u128 coefficient(const Decimal& number) {
-        return (static_cast<u128>(number.high_) << 64) | number.low_;
-    }
+    static u128 coefficient(const Decimal& number) { return (static_cast<u128>(number.high_) << 64) | number.low_; }
 
     /// sign × coefficient × 10^exponent, rounded to 38 digits (halves away from zero: only the
     /// first dropped digit matters, so truncated intermediates round correctly too).
@@ -41,7 +39,7 @@ struct DecimalBuilder {
             }
             coefficient = small;
         } else {
-            while (coefficient % 10 == 0) {
+            while (wide::divisible_by_10(coefficient)) {
                 coefficient /= 10;
                 ++exponent;
             }
@@ -55,6 +53,7 @@ struct DecimalBuilder {
         number.high_ = static_cast<std::uint64_t>(coefficient >> 64);
         number.exponent_ = static_cast<std::int32_t>(exponent);
         number.negative_ = negative;
+        number.digits_ = static_cast<std::uint8_t>(digits);
         return {number, Error::none};
     }
 };

@@ -15,8 +15,8 @@ struct Text {
     int length = 0;
 };
 
-/// Digits the number shows in fixed notation (from its first nonzero digit on) within `room` characters, or -1 when its integer
-/// part does not fit. Fills `text` without a leading zero before the point.
+/// Digits the number shows in fixed notation (from its first nonzero digit on) within `room` characters, or -1 when its
+/// integer part does not fit. Fills `text` without a leading zero before the point.
 int fixed_text(const Decimal& number, int room, Text& text) {
     const int integer_digits = number.scientific_exponent() >= 0 ? number.scientific_exponent() + 1 : 0;
     if (integer_digits > room) return -1;
@@ -43,7 +43,9 @@ int fixed_text(const Decimal& number, int room, Text& text) {
     return value.digits() + (value.exponent() > 0 ? value.exponent() : 0);
 }
 
-int exponent_length(int exponent) { return (exponent <= -100 || exponent >= 100) ? 5 : 4; }
+int exponent_length(int exponent) {
+    return (exponent <= -100 || exponent >= 100) ? 5 : 4;
+}
 
 /// Scientific text with the mantissa padded to fill `room`; the digits kept, or -1 when none fit.
 int scientific_text(const Decimal& number, int room, Text& text) {
@@ -81,7 +83,7 @@ int scientific_text(const Decimal& number, int room, Text& text) {
 }  // namespace
 
 std::size_t write_in_width(const Decimal& number, int width, std::span<char> out) noexcept {
-    if (width < 1) return 0;
+    if (width < 1 || out.size() < static_cast<std::size_t>(width)) return 0;
     const auto size = static_cast<std::size_t>(width);
     const int room = width - (number.is_negative() ? 1 : 0);
 

@@ -22,11 +22,27 @@ constexpr std::array<u128, max_u128_digits> make_powers_128() {
 }
 inline constexpr std::array<u128, max_u128_digits> power10_128 = make_powers_128();
 
-/// Digits of a 128-bit number, 1 for zero.
+constexpr int bit_length_128(u128 number) {
+    const auto high = static_cast<std::uint64_t>(number >> 64);
+    if (high != 0) return 128 - __builtin_clzll(high);
+    const auto low = static_cast<std::uint64_t>(number);
+    return low == 0 ? 0 : 64 - __builtin_clzll(low);
+}
+
+/// Digits of a 128-bit number, 1 for zero: an estimate from the bit length (log10 2 is about
+/// 1233/4096), corrected by one comparison.
 constexpr int digit_count(u128 number) {
-    int count = 1;
-    while (count < max_u128_digits && number >= power10_128[count]) ++count;
-    return count;
+    const int estimate = (bit_length_128(number) * 1233) >> 12;  // digits - 1 or digits
+    const int count = estimate + (estimate < max_u128_digits && number >= power10_128[estimate] ? 1 : 0);
+    return count == 0 ? 1 : count;
+}
+
+/// True when the number ends in a zero digit: even and, since 2^64 leaves 1 modulo 5, the sum
+/// of its halves divisible by 5. Spares a 128-bit division for most numbers.
+constexpr bool divisible_by_10(u128 number) {
+    const auto low = static_cast<std::uint64_t>(number);
+    const auto high = static_cast<std::uint64_t>(number >> 64);
+    return (low & 1) == 0 && (low % 5 + high % 5) % 5 == 0;
 }
 
 /// Four 64-bit limbs, least significant first.
@@ -107,8 +123,15 @@ constexpr U256 multiply(u128 left, u128 right) {
 
 /// Divides in place by a 64-bit divisor and returns the remainder.
 constexpr std::uint64_t divide_small(U256& number, std::uint64_t divisor) {
+    int top = 3;
+    while (top > 0 && number.limb[top] == 0) --top;  // most values use one or two limbs
+    if (top == 0) {
+        const std::uint64_t remainder = number.limb[0] % divisor;
+        number.limb[0] /= divisor;
+        return remainder;
+    }
     u128 remainder = 0;
-    for (int i = 3; i >= 0; --i) {
+    for (int i = top; i >= 0; --i) {
         const u128 part = (remainder << 64) | number.limb[i];
         number.limb[i] = static_cast<std::uint64_t>(part / divisor);
         remainder = part % divisor;
@@ -129,11 +152,12 @@ constexpr std::array<U256, max_u256_digits> make_powers_256() {
 }
 inline constexpr std::array<U256, max_u256_digits> power10_256 = make_powers_256();
 
+constexpr int bit_length(const U256& number);
+
 constexpr int digit_count(const U256& number) {
     if (number.fits_128()) return digit_count(number.low_128());
-    int count = max_u128_digits;
-    while (count < max_u256_digits && number >= power10_256[count]) ++count;
-    return count;
+    const int estimate = (bit_length(number) * 1233) >> 12;
+    return estimate + (estimate < max_u256_digits && number >= power10_256[estimate] ? 1 : 0);
 }
 
 /// number × 10^exponent; the caller keeps the product below 2^256.
@@ -155,13 +179,6 @@ constexpr bool scale_down(U256& number, int exponent) {
     return dropped;
 }
 
-constexpr U256 shift_left_one(const U256& number) {
-    U256 shifted;
-    for (int i = 3; i > 0; --i) shifted.limb[i] = (number.limb[i] << 1) | (number.limb[i - 1] >> 63);
-    shifted.limb[0] = number.limb[0] << 1;
-    return shifted;
-}
-
 constexpr int bit_length(const U256& number) {
     for (int i = 3; i >= 0; --i) {
         if (number.limb[i] != 0) return i * 64 + 64 - __builtin_clzll(number.limb[i]);
@@ -169,19 +186,59 @@ constexpr int bit_length(const U256& number) {
     return 0;
 }
 
-constexpr bool test_bit(const U256& number, int bit) { return (number.limb[bit / 64] >> (bit % 64)) & 1; }
-
-/// floor(dividend / divisor) for a nonzero divisor, by shifting and subtracting.
-constexpr U256 divide(const U256& dividend, const U256& divisor) {
+/// floor(dividend / divisor) for a nonzero divisor: by 64-bit limbs when the divisor has one,
+/// else by schoolbook division with two-limb quotient estimates (Knuth's algorithm D).
+constexpr U256 divide(U256 dividend, u128 divisor) {
+    if (divisor >> 64 == 0) {
+        divide_small(dividend, static_cast<std::uint64_t>(divisor));
+        return dividend;
+    }
+    // Normalize so that the divisor's top bit is set; the dividend gains a fifth limb.
+    const int shift = __builtin_clzll(static_cast<std::uint64_t>(divisor >> 64));
+    const u128 v = divisor << shift;
+    const std::uint64_t v1 = static_cast<std::uint64_t>(v >> 64);
+    const std::uint64_t v0 = static_cast<std::uint64_t>(v);
+    std::uint64_t u[5] = {};
+    for (int i = 0; i < 4; ++i) {
+        u[i] |= dividend.limb[i] << shift;
+        if (shift != 0) u[i + 1] = dividend.limb[i] >> (64 - shift);
+    }
     U256 quotient;
-    U256 remainder;
-    for (int bit = bit_length(dividend) - 1; bit >= 0; --bit) {
-        remainder = shift_left_one(remainder);
-        if (test_bit(dividend, bit)) remainder.limb[0] |= 1;
-        if (remainder >= divisor) {
-            remainder = subtract(remainder, divisor);
-            quotient.limb[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    for (int j = 2; j >= 0; --j) {
+        const u128 top = (static_cast<u128>(u[j + 2]) << 64) | u[j + 1];
+        u128 estimate = top / v1;
+        u128 rest = top % v1;
+        while (estimate >> 64 != 0 || estimate * v0 > ((rest << 64) | u[j])) {
+            --estimate;
+            rest += v1;
+            if (rest >> 64 != 0) break;
         }
+        // u[j..j+2] -= estimate × v
+        const auto q = static_cast<std::uint64_t>(estimate);
+        const u128 product_low = static_cast<u128>(q) * v0;
+        const u128 product_high = static_cast<u128>(q) * v1 + (product_low >> 64);
+        const std::uint64_t parts[3] = {static_cast<std::uint64_t>(product_low),
+                                        static_cast<std::uint64_t>(product_high),
+                                        static_cast<std::uint64_t>(product_high >> 64)};
+        std::uint64_t borrow = 0;
+        for (int i = 0; i < 3; ++i) {
+            const u128 difference = static_cast<u128>(u[j + i]) - parts[i] - borrow;
+            u[j + i] = static_cast<std::uint64_t>(difference);
+            borrow = (difference >> 64) != 0 ? 1 : 0;
+        }
+        std::uint64_t digit = q;
+        if (borrow != 0) {
+            // The estimate was one too large: add the divisor back.
+            --digit;
+            u128 carry = 0;
+            const std::uint64_t divisor_limbs[3] = {v0, v1, 0};
+            for (int i = 0; i < 3; ++i) {
+                carry += static_cast<u128>(u[j + i]) + divisor_limbs[i];
+                u[j + i] = static_cast<std::uint64_t>(carry);
+                carry >>= 64;
+            }
+        }
+        quotient.limb[j] = digit;
     }
     return quotient;
 }

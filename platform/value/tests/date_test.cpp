@@ -133,7 +133,8 @@ TEST(DateFormat, IsoTextAndArithmetic) {
     }
     EXPECT_EQ(value::parse_iso_text("2024-02-29").value, at(2024, 2, 29));
     EXPECT_EQ(value::parse_iso_text("2024-02-29 01:02").value, at(2024, 2, 29, 1, 2));
-    for (const char* bad : {"2024-2-29", "2024-02-29 25:00:00", "2024-02-29 01:02:03+02", "2024-02-30", "24-02-29", ""}) {
+    for (const char* bad :
+         {"2024-2-29", "2024-02-29 25:00:00", "2024-02-29 01:02:03+02", "2024-02-30", "24-02-29", ""}) {
         EXPECT_FALSE(value::parse_iso_text(bad)) << bad;
     }
 
@@ -160,7 +161,8 @@ TEST(DateFormat, MatchesPythonCalendar) {
     const DateTime first = at(1, 1, 1);
     const std::int64_t days = DateTime::days_between(first, at(9999, 12, 31)).to_int64().value;
     for (int i = 0; i < 2000; ++i) {
-        const auto date = first.add_seconds(static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(days * 86400))).value;
+        const auto date =
+            first.add_seconds(static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(days * 86400))).value;
         const auto offset = static_cast<std::int64_t>(random() % 20000) - 10000;
         cases.push_back(std::to_string(date.year()) + " " + std::to_string(date.day_of_year()) + " " +
                         std::to_string(date.seconds_of_day()) + " " + std::to_string(offset));

@@ -56,6 +56,13 @@ TEST(Decimal, ReadsAndWritesText) {
         EXPECT_EQ(Decimal::parse(bad).error, Error::syntax) << '"' << bad << '"';
     }
     EXPECT_EQ(Decimal::parse("1e126").error, Error::overflow);
+    char small[5];
+    EXPECT_EQ(number("-1.5").to_text(std::span(small, 4)), 4u);
+    EXPECT_EQ(number("-1.25").to_text(small), 5u);
+    EXPECT_EQ(number("-1.255").to_text(small), 0u);  // too small: nothing written
+    EXPECT_EQ(number("0.001").to_text(small), 5u);
+    EXPECT_EQ(number("1e-3").to_scientific_text(small), 5u);
+    EXPECT_EQ(number("-1e-3").to_scientific_text(small), 0u);
     EXPECT_EQ(Decimal::parse("-99999999999999999999999999999999999999.5e88").error, Error::overflow);
 }
 
@@ -121,6 +128,9 @@ TEST(Decimal, ArithmeticEdges) {
     EXPECT_EQ(-number("3"), number("-3"));
     EXPECT_EQ(number("123.456").digits(), 6);
     EXPECT_EQ(number("0.05").scientific_exponent(), -2);
+    EXPECT_EQ(number("123.456").round(std::numeric_limits<int>::min()).value, number("0"));
+    EXPECT_EQ(number("123.456").round(std::numeric_limits<int>::max()).value, number("123.456"));
+    EXPECT_EQ(number("-123.456").truncate(std::numeric_limits<int>::min()), number("0"));
 }
 
 TEST(Decimal, IntegersAndDoubles) {
@@ -182,7 +192,8 @@ std::string random_operand(std::mt19937_64& random) {
     std::string text = random() % 2 ? "-" : "";
     text += static_cast<char>('1' + random() % 9);
     for (int i = 1; i < digits; ++i) text += static_cast<char>('0' + random() % 10);
-    if (random() % 4 == 0) text.replace(text.size() - digits / 2, digits / 2, std::string(digits / 2, random() % 2 ? '9' : '0'));
+    if (random() % 4 == 0)
+        text.replace(text.size() - digits / 2, digits / 2, std::string(digits / 2, random() % 2 ? '9' : '0'));
     const int exponent = static_cast<int>(random() % 81) - 40 - digits / 2;
     return text + "e" + std::to_string(exponent);
 }
@@ -218,8 +229,8 @@ TEST(Decimal, MatchesPythonDecimal) {
         } else if (std::strcmp(op, "round") == 0 || std::strcmp(op, "trunc") == 0) {
             const int scale = -x.scientific_exponent() + static_cast<int>(random() % 40) - 2;
             cases.push_back(std::string(op) + " " + a + " " + std::to_string(scale));
-            result = op[0] == 'r' ? x.round(scale).value.to_scientific_string()
-                                  : x.truncate(scale).to_scientific_string();
+            result =
+                op[0] == 'r' ? x.round(scale).value.to_scientific_string() : x.truncate(scale).to_scientific_string();
         } else {
             cases.push_back(std::string(op) + " " + a + " " + y.to_scientific_string());
             if (op[0] == 'a') result = add(x, y).value.to_scientific_string();

@@ -7,7 +7,9 @@ using value::NumberMask;
 
 namespace {
 
-Decimal number(const char* text) { return Decimal::parse(text).value; }
+Decimal number(const char* text) {
+    return Decimal::parse(text).value;
+}
 
 TEST(NumberMask, ChecksMasksAndTheirWidths) {
     struct Case {
@@ -15,17 +17,37 @@ TEST(NumberMask, ChecksMasksAndTheirWidths) {
         int width;
     };
     const Case valid[] = {
-        {"999", 4},      {"9,999.99", 9}, {"99,999,999", 11}, {"0999", 5},   {"$9,999.99", 10}, {"B999", 4},
-        {"S999", 4},     {"999S", 4},     {"999MI", 4},       {"999PR", 5},  {"$9,999PR", 8},   {"99V99", 5},
-        {"9.99EEEE", 9}, {".99", 4},      {"0.00", 5},        {"s9.9eeee", 8}, {"9.9EEEEmi", 8}, {"B$990.99", 8},
+        {"999", 4},      {"9,999.99", 9}, {"99,999,999", 11}, {"0999", 5},     {"$9,999.99", 10}, {"B999", 4},
+        {"S999", 4},     {"999S", 4},     {"999MI", 4},       {"999PR", 5},    {"$9,999PR", 8},   {"99V99", 5},
+        {"9.99EEEE", 9}, {".99", 4},      {"0.00", 5},        {"s9.9eeee", 8}, {"9.9EEEEmi", 8},  {"B$990.99", 8},
     };
     for (const auto& c : valid) {
         const auto mask = NumberMask::parse(c.mask);
         ASSERT_TRUE(mask) << c.mask;
         EXPECT_EQ(mask->width(), c.width) << c.mask;
     }
-    for (const char* bad : {"", "A10", "9.9.9", ",999", "9.9,9", "9,,9", "9S9", "S999S", "999MIPR", "MI999", "99V9.9",
-                            "9.9V9", "9,99EEEE", "EEEE", "9EEEE9", "99V99EEEE", "$$9", "BB9", "99X", "PR", "9 9", "$",
+    for (const char* bad : {"",
+                            "A10",
+                            "9.9.9",
+                            ",999",
+                            "9.9,9",
+                            "9,,9",
+                            "9S9",
+                            "S999S",
+                            "999MIPR",
+                            "MI999",
+                            "99V9.9",
+                            "9.9V9",
+                            "9,99EEEE",
+                            "EEEE",
+                            "9EEEE9",
+                            "99V99EEEE",
+                            "$$9",
+                            "BB9",
+                            "99X",
+                            "PR",
+                            "9 9",
+                            "$",
                             "9999999999999999999999999999999999999999999999999999999999999999"}) {
         EXPECT_FALSE(NumberMask::is_valid(bad)) << '"' << bad << '"';
     }
@@ -107,6 +129,10 @@ TEST(NumberMask, FormatsEveryElement) {
         ASSERT_TRUE(mask) << c.mask;
         EXPECT_EQ(mask->format(number(c.value)), c.text) << c.mask << " " << c.value;
     }
+    const std::string wide_scale = "9V" + std::string(98, '9');
+    EXPECT_EQ(NumberMask::parse(wide_scale)->format(number("1e120")), std::string(100, '#'));
+    char small[3];
+    EXPECT_EQ(NumberMask::parse("999")->format(number("1"), small), 0u);
 }
 
 }  // namespace

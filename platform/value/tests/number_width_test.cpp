@@ -42,7 +42,8 @@ TEST(NumberInWidth, RoundsSwitchesToScientificAndOverflows) {
         {"123.456", 0, ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(value::write_in_width(Decimal::parse(c.value).value, c.width), c.text) << c.value << " in " << c.width;
+        EXPECT_EQ(value::write_in_width(Decimal::parse(c.value).value, c.width), c.text)
+            << c.value << " in " << c.width;
     }
 }
 

@@ -28,8 +28,10 @@ TEST(ParserFuzz, NumbersAndMasks) {
         if (parsed) {
             ASSERT_EQ(Decimal::parse(parsed.value.to_string()).value, parsed.value) << text;
             ASSERT_EQ(Decimal::decode(parsed.value.encode()).value, parsed.value) << text;
-            char out[64];
-            value::write_in_width(parsed.value, static_cast<int>(random() % 60), out);
+            char out[300];
+            value::write_in_width(parsed.value, static_cast<int>(random() % 300), out);
+            (void)parsed.value.round(static_cast<int>(random()));
+            (void)parsed.value.truncate(static_cast<int>(random()));
         }
         const std::string mask_text = random_text(random, "90,.$BSMIPRVEeb ", 20);
         if (const auto mask = value::NumberMask::parse(mask_text)) {

@@ -27,37 +27,37 @@
 /// A text tagged with its character set. `length` 0xFFFF (yvMeasured) means up to the terminating NUL.
 /// The toolkit's string descriptor has the same layout.
 typedef struct yvString {
-  char* text;
-  uint16_t length;
-  uint16_t charset;
+    char* text;
+    uint16_t length;
+    uint16_t charset;
 } yvString;
 
 enum {
-  yvMeasured = 0xFFFF,        // a tagged string's length that asks for the NUL-terminated text to be measured
-  yvCharsetApplication = 0,   // "the application's character set"
-  yvCharsetAscii = 1,
-  yvCharsetLiteral = 31,      // the library's own literal texts
-  yvCharsetUtf8 = 2000,
+    yvMeasured = 0xFFFF,       // a tagged string's length that asks for the NUL-terminated text to be measured
+    yvCharsetApplication = 0,  // the application's character set
+    yvCharsetAscii = 1,
+    yvCharsetLiteral = 31,  // the library's own literal texts
+    yvCharsetUtf8 = 2000,
 };
 
 // ---------------------------------------------------------------------------------------------------------------
 // Context block
 
 enum {
-  yvSlotCount = 20,
-  yvSlotApplication = 0,   // the toolkit's application record
-  yvSlotResources = 1,     // the resource manager
-  yvSlotTerminal = 3,      // the terminal definitions
-  yvSlotErrors = 4,        // the error stack
-  yvSlotIndexFile = 5,     // the object store's index-file layer
-  yvSlotMedia = 7,         // the media libraries' shared record, set by the application
-  yvSlotHeap = 9,          // the heap
-  yvSlotCharset = 13,      // the character-set state
+    yvSlotCount = 20,
+    yvSlotApplication = 0,  // the toolkit's application record
+    yvSlotResources = 1,    // the resource manager
+    yvSlotTerminal = 3,     // the terminal definitions
+    yvSlotErrors = 4,       // the error stack
+    yvSlotIndexFile = 5,    // the object store's index-file layer
+    yvSlotMedia = 7,        // the media libraries' shared record, set by the application
+    yvSlotHeap = 9,         // the heap
+    yvSlotCharset = 13,     // the character-set state
 };
 
 /// One slot per layer; a layer fills its slot on its first start and clears it on its last stop.
 typedef struct yvContext {
-  void* slot[yvSlotCount];
+    void* slot[yvSlotCount];
 } yvContext;
 
 enum { yvContextInUse = 1 };
@@ -96,34 +96,34 @@ SUPPKIT_API void _SYVMMLF(yvContext* context, void* pointer, const char* label, 
 // error of a registered facility with text parameters that message templates insert with @1, @2, ...
 
 enum {
-  yvErrNoHeap = 1,
-  yvErrBadDefinition = 2,
-  yvErrNoMemory = 3,
-  yvErrBadIndex = 4,
+    yvErrNoHeap = 1,
+    yvErrBadDefinition = 2,
+    yvErrNoMemory = 3,
+    yvErrBadIndex = 4,
 
-  yvErrFacility = 10001,           // the library's own facility, "ERR"; its codes:
-  yvErrCodeInvalidArgument = 2,
-  yvErrCodeOutOfMemory = 3,
-  yvErrCodeOutOfRange = 4,
-  yvErrCodeUnregistered = 5,       // an error of an unregistered facility; @1 the facility, @2 the code
+    yvErrFacility = 10001,  // the library's own facility, "ERR"; its codes:
+    yvErrCodeInvalidArgument = 2,
+    yvErrCodeOutOfMemory = 3,
+    yvErrCodeOutOfRange = 4,
+    yvErrCodeUnregistered = 5,  // an error of an unregistered facility; @1 the facility, @2 the code
 
-  yvErrPackedLimit = 512,          // packed bytes of one error; beyond it the parameters are dropped
-  yvErrAreaSize = 518,             // the entry area: 6 bytes of entry header per error plus its packed bytes
+    yvErrPackedLimit = 512,  // packed bytes of one error; beyond it the parameters are dropped
+    yvErrAreaSize = 518,     // the entry area: 6 bytes of entry header per error plus its packed bytes
 };
 
 /// An error as pushed and as read back. `params` holds `count` tagged strings.
 typedef struct yvErrRecord {
-  uint16_t facility;
-  uint16_t code;
-  uint16_t count;
-  yvString* params;
+    uint16_t facility;
+    uint16_t code;
+    uint16_t count;
+    yvString* params;
 } yvErrRecord;
 
 /// One stretch of a formatted text that is in one character set.
 typedef struct yvRun {
-  const char* text;
-  size_t length;
-  uint16_t charset;
+    const char* text;
+    size_t length;
+    uint16_t charset;
 } yvRun;
 
 /// Formats an error into `buffer` (at most `size` bytes) and describes its runs; 1 when the text was cut.
@@ -133,36 +133,36 @@ typedef int (*yvErrFormatter)(yvContext* context, const yvErrRecord* error, char
 typedef void (*yvErrPacker)(yvContext* context, const yvErrRecord* error, unsigned char* buffer, size_t capacity,
                             uintptr_t user_data, size_t* out_size);
 /// Rebuilds an error from its packed bytes; the parameters it allocates are released by the facility's freer.
-typedef void (*yvErrUnpacker)(yvContext* context, yvErrRecord* out_error, const unsigned char* packed,
-                              size_t length, uintptr_t user_data);
+typedef void (*yvErrUnpacker)(yvContext* context, yvErrRecord* out_error, const unsigned char* packed, size_t length,
+                              uintptr_t user_data);
 /// Finds the message template of an error; 1 when found, with `out` describing it.
-typedef int (*yvErrLookup)(yvContext* context, const yvErrRecord* error, char* buffer, size_t size,
-                           uintptr_t user_data, yvString* out);
+typedef int (*yvErrLookup)(yvContext* context, const yvErrRecord* error, char* buffer, size_t size, uintptr_t user_data,
+                           yvString* out);
 /// Releases what the unpacker allocated.
 typedef void (*yvErrFreer)(yvContext* context, yvErrRecord* error, uintptr_t user_data);
 
 enum {
-  yvFacilityHasId = 0x1,
-  yvFacilityHasName = 0x2,
-  yvFacilityHasFormatter = 0x4,
-  yvFacilityHasPacker = 0x8,
-  yvFacilityHasUnpacker = 0x10,
-  yvFacilityHasLookup = 0x20,
-  yvFacilityHasFreer = 0x40,
-  yvFacilityHasUserData = 0x80,
+    yvFacilityHasId = 0x1,
+    yvFacilityHasName = 0x2,
+    yvFacilityHasFormatter = 0x4,
+    yvFacilityHasPacker = 0x8,
+    yvFacilityHasUnpacker = 0x10,
+    yvFacilityHasLookup = 0x20,
+    yvFacilityHasFreer = 0x40,
+    yvFacilityHasUserData = 0x80,
 };
 
 /// A facility to register: id and name are required; missing callbacks get the library's defaults.
 typedef struct yvFacilityDef {
-  uint32_t mask;
-  uint16_t id;
-  const yvString* name;
-  yvErrFormatter formatter;
-  yvErrPacker packer;
-  yvErrUnpacker unpacker;
-  yvErrLookup lookup;
-  yvErrFreer freer;
-  uintptr_t user_data;
+    uint32_t mask;
+    uint16_t id;
+    const yvString* name;
+    yvErrFormatter formatter;
+    yvErrPacker packer;
+    yvErrUnpacker unpacker;
+    yvErrLookup lookup;
+    yvErrFreer freer;
+    uintptr_t user_data;
 } yvFacilityDef;
 
 /// Starts the error stack or adds a reference; yvErrNoHeap or yvErrNoMemory on failure.
@@ -231,48 +231,48 @@ SUPPKIT_API void* _YVHAGNX(yvContext* context, yvHashTable* table, const void* e
 
 /// A key event; the toolkit's key record has this layout. Caps Lock is ignored and `cs` is never compared.
 typedef struct yvKey {
-  uint32_t keycap;      // virtual key of a named key, else 0
-  uint32_t keyval;      // character code, lead byte high, else 0
-  uint32_t modifiers;   // yvModShift | yvModCapsLock | yvModControl | yvModAlt
-  uint16_t cs;          // character set of keyval
+    uint32_t keycap;     // virtual key of a named key, else 0
+    uint32_t keyval;     // character code, lead byte high, else 0
+    uint32_t modifiers;  // yvModShift | yvModCapsLock | yvModControl | yvModAlt
+    uint16_t cs;         // character set of keyval
 } yvKey;
 
 enum { yvModShift = 0x1, yvModCapsLock = 0x2, yvModControl = 0x4, yvModAlt = 0x8 };
 
 enum {
-  yvBindingKeys = 0x1,
-  yvBindingName = 0x2,
-  yvBindingValue = 0x4,
-  yvBindAttrBindings = 0x1,   // yvBindAttrs.bindings and count are present
+    yvBindingKeys = 0x1,
+    yvBindingName = 0x2,
+    yvBindingValue = 0x4,
+    yvBindAttrBindings = 0x1,  // yvBindAttrs.bindings and count are present
 };
 
 /// One binding: a key sequence and its command (a name and a value).
 typedef struct yvBinding {
-  uint32_t mask;
-  yvKey* keys;
-  size_t key_count;
-  yvString name;
-  uint16_t value;
+    uint32_t mask;
+    yvKey* keys;
+    size_t key_count;
+    yvString name;
+    uint16_t value;
 } yvBinding;
 
 typedef struct yvBindAttrs {
-  uint32_t mask;
-  yvBinding** bindings;
-  size_t count;
+    uint32_t mask;
+    yvBinding** bindings;
+    size_t count;
 } yvBindAttrs;
 
 typedef struct yvBindTable yvBindTable;
 typedef struct yvBindState yvBindState;
 
 enum {
-  yvBindNoMemoryForCopy = 2,
-  yvBindInUse = 9,
-  yvBindNoMemory = 12,
-  yvBindConflict = 17,   // one key sequence equals another or starts it
+    yvBindNoMemoryForCopy = 2,
+    yvBindInUse = 9,
+    yvBindNoMemory = 12,
+    yvBindConflict = 17,  // one key sequence equals another or starts it
 
-  yvBindPrefix = 1,      // answers of _YVBNSAP
-  yvBindMatch = 2,
-  yvBindNoMatch = 3,
+    yvBindPrefix = 1,  // answers of _YVBNSAP
+    yvBindMatch = 2,
+    yvBindNoMatch = 3,
 };
 
 /// A table filled with `attributes` (may be null); null on failure.
@@ -314,27 +314,27 @@ enum { yvCharsetHasAllocator = 0x1 };
 
 /// Start attributes: an allocator for conversion results in place of the context's heap.
 typedef struct yvCharsetAttrs {
-  uint32_t mask;
-  uintptr_t user_data;
-  yvAllocate allocate;
-  yvReallocate reallocate;
-  yvFree free;
+    uint32_t mask;
+    uintptr_t user_data;
+    yvAllocate allocate;
+    yvReallocate reallocate;
+    yvFree free;
 } yvCharsetAttrs;
 
 /// A conversion result in a new buffer, NUL-terminated; freed through the state's free callback.
 typedef struct yvConverted {
-  char* text;
-  size_t length;
+    char* text;
+    size_t length;
 } yvConverted;
 
 enum {
-  yvCsNoText = 1,         // no text, or a character set that cannot be selected
-  yvCsNotStarted = 2,
-  yvCsNothingToDo = 3,
-  yvCsNotPossible = 4,    // the conversion is not possible or produced nothing
-  yvCsNoMemory = 5,
-  yvCsInPlace = 6,        // converted in place; the tag now names the target set
-  yvCsNewBuffer = 7,      // converted into a new buffer
+    yvCsNoText = 1,  // no text, or a character set that cannot be selected
+    yvCsNotStarted = 2,
+    yvCsNothingToDo = 3,
+    yvCsNotPossible = 4,  // the conversion is not possible or produced nothing
+    yvCsNoMemory = 5,
+    yvCsInPlace = 6,    // converted in place; the tag now names the target set
+    yvCsNewBuffer = 7,  // converted into a new buffer
 };
 
 /// Starts the conversion layer or adds a reference; 1 on failure. `attributes` may be null.

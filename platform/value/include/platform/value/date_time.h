@@ -17,7 +17,7 @@ namespace value {
 
 /// A date and time of day. Kept as seconds since 0001-01-01 00:00:00.
 class DateTime {
-public:
+  public:
     static constexpr std::int64_t seconds_per_day = 86400;
     static constexpr int min_year = 1;
     static constexpr int max_year = 9999;
@@ -34,13 +34,13 @@ public:
     static DateTime now() noexcept;
 
     int year() const noexcept;
-    int month() const noexcept;         ///< 1..12
-    int day() const noexcept;           ///< 1..31
-    int hour() const noexcept;          ///< 0..23
+    int month() const noexcept;  ///< 1..12
+    int day() const noexcept;    ///< 1..31
+    int hour() const noexcept;   ///< 0..23
     int minute() const noexcept;
     int second() const noexcept;
-    int day_of_year() const noexcept;   ///< 1..366
-    int day_of_week() const noexcept;   ///< 1 Sunday .. 7 Saturday
+    int day_of_year() const noexcept;  ///< 1..366
+    int day_of_week() const noexcept;  ///< 1 Sunday .. 7 Saturday
     std::int64_t julian_day() const noexcept;
     int seconds_of_day() const noexcept;
     std::int64_t seconds_since_epoch() const noexcept { return seconds_; }
@@ -58,7 +58,7 @@ public:
     friend bool operator==(const DateTime&, const DateTime&) noexcept = default;
     friend auto operator<=>(const DateTime&, const DateTime&) noexcept = default;
 
-private:
+  private:
     explicit constexpr DateTime(std::int64_t seconds) noexcept : seconds_(seconds) {}
     std::int64_t seconds_ = 0;
 };
@@ -77,15 +77,13 @@ inline constexpr std::size_t max_date_text_length = 2048;
 bool is_valid_date_model(std::string_view model, bool for_input = false) noexcept;
 
 /// Writes the date through the model; Error::syntax for an invalid model. Returns the length.
-Result<std::size_t> format_date(const DateTime& date, std::string_view model,
-                                std::span<char> out) noexcept;
+Result<std::size_t> format_date(const DateTime& date, std::string_view model, std::span<char> out) noexcept;
 Result<std::string> format_date(const DateTime& date, std::string_view model);
 
 /// Reads a date through the model. A year or month not given comes from `reference` (the
 /// current date for the overload without it), a day not given is 1, a time not given is
 /// midnight; two-digit RR years pick the century nearest the reference year.
-Result<DateTime> parse_date(std::string_view text, std::string_view model,
-                            const DateTime& reference) noexcept;
+Result<DateTime> parse_date(std::string_view text, std::string_view model, const DateTime& reference) noexcept;
 Result<DateTime> parse_date(std::string_view text, std::string_view model) noexcept;
 
 /// "YYYY-MM-DD HH24:MI:SS", the engines' exchange text.

@@ -16,8 +16,8 @@ namespace value {
 /// Why an operation gave no value.
 enum class Error : std::uint8_t {
     none,
-    syntax,            ///< the text is not a number (or not a valid mask, date or model)
-    overflow,          ///< the magnitude is 10^126 or more, or does not fit the integer type
+    syntax,    ///< the text is not a number (or not a valid mask, date or model)
+    overflow,  ///< the magnitude is 10^126 or more, or does not fit the integer type
     division_by_zero,
     invalid_operation  ///< square root of a negative number; NaN or infinity given
 };
@@ -36,7 +36,7 @@ struct Result {
 /// smaller than 10^-130 become zero, larger ones are Error::overflow. Results are rounded to
 /// 38 significant digits, halves away from zero.
 class Decimal {
-public:
+  public:
     static constexpr int max_digits = 38;
     static constexpr int max_scientific_exponent = 125;   ///< largest exponent of d.ddd×10^e
     static constexpr int min_scientific_exponent = -130;  ///< smallest exponent of d.ddd×10^e
@@ -62,10 +62,12 @@ public:
     Result<std::int64_t> to_int64() const noexcept;
     /// The nearest double.
     double to_double() const noexcept;
-    /// Plain text without exponent or trailing zeros: "0.3", "-12", "1000000". Returns the length.
-    std::size_t to_text(std::span<char> out) const noexcept;  // out holds max_text_length
+    /// Plain text without exponent or trailing zeros: "0.3", "-12", "1000000". Returns the
+    /// length, or 0 (writing nothing) when out is too small; max_text_length always suffices.
+    std::size_t to_text(std::span<char> out) const noexcept;
     std::string to_string() const;
-    /// Scientific text with all significant digits: "1.5E+03", "-3E-07", "0E+00".
+    /// Scientific text with all significant digits: "1.5E+03", "-3E-07", "0E+00". Returns the
+    /// length, or 0 when out is too small.
     std::size_t to_scientific_text(std::span<char> out) const noexcept;
     std::string to_scientific_string() const;
     /// Fixed-size bytes: equal numbers give equal bytes, and the bytes compare (memcmp) in the
@@ -78,7 +80,7 @@ public:
     /// -1, 0 or 1.
     int sign() const noexcept { return is_zero() ? 0 : (negative_ ? -1 : 1); }
     /// Count of significant digits (1 for zero).
-    int digits() const noexcept;
+    int digits() const noexcept { return digits_; }
     /// The exponent of the leading digit: 2 for 123.4, -1 for 0.5, 0 for zero.
     int scientific_exponent() const noexcept;
 
@@ -98,13 +100,14 @@ public:
     std::uint64_t coefficient_high() const noexcept { return high_; }
     int exponent() const noexcept { return exponent_; }
 
-private:
+  private:
     friend struct DecimalBuilder;  // the library's arithmetic, behind the public functions
 
     std::uint64_t low_ = 0;
     std::uint64_t high_ = 0;
     std::int32_t exponent_ = 0;
     bool negative_ = false;
+    std::uint8_t digits_ = 1;  // of the coefficient, kept because formatting asks for it often
 };
 
 Result<Decimal> add(const Decimal& left, const Decimal& right) noexcept;

@@ -15,11 +15,11 @@
 
 namespace value {
 
-/// Writes the number right-aligned in exactly `width` characters (out holds at least that many):
+/// Writes the number right-aligned in exactly `width` characters:
 /// fixed notation rounded to the places that fit, without a leading zero before the point
 /// (".5"); scientific notation ("1.2346E+10") when the integer part does not fit or fixed
 /// notation would keep fewer digits; `width` '#' characters when even that cannot fit.
-/// A width below 1 writes nothing. Returns the count written.
+/// A width below 1, or an out smaller than the width, writes nothing. Returns the count written.
 std::size_t write_in_width(const Decimal& number, int width, std::span<char> out) noexcept;
 std::string write_in_width(const Decimal& number, int width);
 
@@ -33,7 +33,7 @@ std::string write_in_width(const Decimal& number, int width);
 /// Without S, MI or PR one leading position holds a "-". A value that does not fit shows
 /// width() '#' characters.
 class NumberMask {
-public:
+  public:
     static constexpr std::size_t max_length = 100;  ///< longest mask text accepted
 
     /// The mask, or std::nullopt when the text is not a valid mask.
@@ -43,11 +43,11 @@ public:
 
     /// The characters every formatted value takes.
     int width() const noexcept { return width_; }
-    /// Writes exactly width() characters into out (which holds at least that many).
+    /// Writes exactly width() characters into out; nothing when out is smaller. Returns the count.
     std::size_t format(const Decimal& number, std::span<char> out) const noexcept;
     std::string format(const Decimal& number) const;
 
-private:
+  private:
     enum class Sign : std::uint8_t { leading_minus, leading_s, trailing_s, trailing_mi, brackets };
 
     NumberMask() = default;
@@ -60,14 +60,14 @@ private:
     // follows integer position i.
     std::uint64_t group_after_ = 0;
     std::int16_t integer_digits_ = 0;
-    std::int16_t fraction_digits_ = 0;    // after "." or after V
-    std::int16_t first_zero_ = -1;        // integer position of the first "0", -1 for none
+    std::int16_t fraction_digits_ = 0;  // after "." or after V
+    std::int16_t first_zero_ = -1;      // integer position of the first "0", -1 for none
     std::int16_t width_ = 0;
     bool has_point_ = false;
     bool has_dollar_ = false;
-    bool blank_zero_ = false;             // B
-    bool scale_ = false;                  // V
-    bool scientific_ = false;             // EEEE
+    bool blank_zero_ = false;  // B
+    bool scale_ = false;       // V
+    bool scientific_ = false;  // EEEE
     Sign sign_ = Sign::leading_minus;
 };
 
