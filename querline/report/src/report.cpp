@@ -19,6 +19,10 @@ bool ReportEngine::btitle_command(std::string_view args) {
 bool ReportEngine::clear_command(std::string_view args) { return impl_->clear_command(args, true); }
 bool ReportEngine::newpage_command() { return impl_->newpage_command(); }
 
+void ReportEngine::clear_breaks() { impl_->clear_command("breaks", false); }
+void ReportEngine::clear_computes() { impl_->clear_command("computes", false); }
+void ReportEngine::clear_columns() { impl_->clear_command("columns", false); }
+
 void ReportEngine::clear_all() {
     impl_->clear_command("breaks computes columns", false);
     impl_->top_title_ = {};

@@ -29,6 +29,10 @@ public:
     bool clear_command(std::string_view args);
     bool newpage_command();
 
+    /// CLEAR BREAKS, CLEAR COMPUTES and CLEAR COLUMNS for a caller that prints the confirmation itself.
+    void clear_breaks();
+    void clear_computes();
+    void clear_columns();
     /// Drops every column, break, compute definition and title text (the program's exit).
     void clear_all();
 
