@@ -242,7 +242,7 @@ void ReportEngine::Impl::list_compute(const ComputeDefinition& definition) {
         line += ' ';
     }
     line += host_.message_text(ReportText::compute_listing_of_on, {definition.of, definition.on});
-    host_.print(line);
+    host_.print(line + "\n");
 }
 
 }  // namespace querline::report

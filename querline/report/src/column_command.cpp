@@ -267,18 +267,21 @@ void ReportEngine::Impl::list_column(const ColumnDefinition& definition) {
     };
     std::string state =
         host_.message_text(definition.on ? ReportText::word_on : ReportText::word_off, {});
-    say(ReportText::column_listing_name, {definition.name, state, "\n"});
+    // The texts take their line end as an argument; the engine ends the lines itself.
+    say(ReportText::column_listing_name, {definition.name, state, ""});
+    host_.print("\n");
     auto line = [&](ReportText number, const std::optional<std::string>& field) {
-        if (field) say(number, {*field, "\n"});
+        if (!field) return;
+        say(number, {*field, ""});
+        host_.print("\n");
     };
     line(ReportText::column_listing_alias, definition.alias);
     if (definition.heading) {
         say(ReportText::column_listing_heading, {*definition.heading});
         char separator = definition.head_separator;
         if (separator && definition.heading->find(separator) != std::string::npos)
-            say(ReportText::column_listing_headsep, {" ", std::string_view(&separator, 1), "\n"});
-        else
-            host_.print("\n");
+            say(ReportText::column_listing_headsep, {" ", std::string_view(&separator, 1), ""});
+        host_.print("\n");
     }
     line(ReportText::column_listing_format, definition.format);
     line(ReportText::column_listing_null, definition.null_text);

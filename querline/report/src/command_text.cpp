@@ -56,6 +56,13 @@ size_t match_keyword(const Keyword& keyword, std::string_view text) {
     return i;
 }
 
+// Messages that share one line: each text comes without a line end, the line gets one.
+void CommandText::print_line(std::initializer_list<std::string> parts) {
+    std::string line;
+    for (const auto& part : parts) line += part;
+    host_.print(line + "\n");
+}
+
 void CommandText::skip_blanks() {
     while (at_ < text_.size() && is_blank(text_[at_])) ++at_;
 }
@@ -101,8 +108,8 @@ bool CommandText::read_text(size_t max_length, std::string& out) {
         for (;;) {
             if (i >= text_.size()) {
                 std::string_view begin = text_.substr(start, shown_word_length);
-                host_.print_message(ReportText::text_beginning, {begin});
-                host_.print_message(ReportText::closing_quote_missing, {std::string_view(&quote, 1)});
+                print_line({host_.message_text(ReportText::text_beginning, {begin}),
+                            host_.message_text(ReportText::closing_quote_missing, {std::string_view(&quote, 1)})});
                 out.clear();
                 return false;
             }
@@ -125,12 +132,11 @@ bool CommandText::read_text(size_t max_length, std::string& out) {
     }
     if (out.size() + 1 > max_length) {
         std::string_view begin = text_.substr(start, shown_word_length);
-        host_.print_message(ReportText::text_beginning, {begin});
-        if (out.size() > shown_word_length) host_.print_message(ReportText::text_cut_marker, {});
-        if (max_length <= 2)
-            host_.print_message(ReportText::text_too_long_one_character, {});
-        else
-            host_.print_message(ReportText::text_too_long, {std::to_string(max_length - 1)});
+        std::string cut = out.size() > shown_word_length ? host_.message_text(ReportText::text_cut_marker, {}) : "";
+        std::string limit = max_length <= 2
+                                ? host_.message_text(ReportText::text_too_long_one_character, {})
+                                : host_.message_text(ReportText::text_too_long, {std::to_string(max_length - 1)});
+        print_line({host_.message_text(ReportText::text_beginning, {begin}), cut, limit});
         out.clear();
         at_ = start;
         return false;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -50,6 +51,8 @@ public:
     std::string_view peek_word();
 
 private:
+    void print_line(std::initializer_list<std::string> parts);
+
     std::string_view text_;
     size_t at_ = 0;
     ReportHost& host_;

@@ -422,7 +422,7 @@ void ReportEngine::Impl::feedback(int function_code, int64_t rows) {
     count(1);
     if (function_code == query_function_code) {
         if (rows == 0) {
-            host_.print(host_.message_text(ReportText::no_rows_selected, {}));
+            host_.print(host_.message_text(ReportText::no_rows_selected, {}) + "\n");
             count(1);
             return;
         }

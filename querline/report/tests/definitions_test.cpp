@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "fake_host.h"
@@ -74,7 +75,6 @@ TEST_F(Definitions, RefusedCommandsChangeNothing) {
         {&ReportEngine::column_command, "pay COLOUR red", "158: COLUMN||COLOUR|"},
         {&ReportEngine::column_command, "pay FORMAT 99x9", "246: 99x9"},
         {&ReportEngine::column_command, "pay FORMAT A0", "246: A0"},
-        {&ReportEngine::column_command, "pay HEADING 'open", "312: '"},
         {&ReportEngine::break_command, "team", "16"},
         {&ReportEngine::break_command, "ON", "17: on"},
         {&ReportEngine::break_command, "ON team SKIP 2x", "19: skip"},
@@ -101,6 +101,14 @@ TEST_F(Definitions, RefusedCommandsChangeNothing) {
     }
     EXPECT_EQ(column("") + listing(&ReportEngine::break_command, "") + listing(&ReportEngine::compute_command, ""),
               before);
+
+    // Messages that share a line.
+    host.output.clear();
+    EXPECT_FALSE(engine.column_command("pay HEADING 'open"));
+    EXPECT_EQ(host.output, "The text \"'open\" has no closing '.\n");
+    host.output.clear();
+    EXPECT_FALSE(engine.column_command("pay NULL " + std::string(120, 'n')));
+    EXPECT_EQ(host.output, "The text \"nnnnnnnnnn...\" is too long: at most 100 characters are allowed here.\n");
 
     // An error after the first element has already replaced the old breaks.
     EXPECT_FALSE(engine.break_command("ON a ON b SKIP x"));

@@ -77,7 +77,9 @@ public:
     void print(std::string_view text) override { output += text; }
     std::string message_text(ReportText number, std::initializer_list<std::string_view> args) override {
         static const Catalogue kx2("kx2us.cat");
-        return kx2.format(static_cast<int>(number), args).value_or("?");
+        std::string text = kx2.format(static_cast<int>(number), args).value_or("?");
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
     }
     // Messages are recorded apart from the report's lines, as "number: arg|arg".
     void print_message(ReportText number, std::initializer_list<std::string_view> args) override {
@@ -92,7 +94,9 @@ public:
     }
     std::optional<std::string> feedback_text(int number, std::initializer_list<std::string_view> args) override {
         static const Catalogue kx1("kx1us.cat");
-        return kx1.format(number, args);
+        auto text = kx1.format(number, args);
+        if (text && !text->empty() && text->back() == '\n') text->pop_back();
+        return text;
     }
     ReportSettings settings() override { return values; }
     std::optional<VariableValue> variable(std::string_view name) override {
