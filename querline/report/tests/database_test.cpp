@@ -31,6 +31,7 @@ protected:
     dbclient::Connection db;
     dbclient::CursorId cursor = 0;
     std::vector<std::string> tables;
+    std::string schema;
 
     void SetUp() override {
         if (GetParam() == Engine::sqlite) {
@@ -48,6 +49,14 @@ protected:
                 << db.error_text();
         }
         ASSERT_EQ(db.open_cursor(cursor), 0);
+        if (GetParam() == Engine::postgres) {
+            // Tests run side by side in one database: each gets a schema of its own.
+            schema = "report_" + std::to_string(std::hash<std::string>()(
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name()) % 1000000007);
+            db.parse_and_execute(cursor, "drop schema if exists " + schema + " cascade");
+            exec("create schema " + schema);
+            exec("set search_path to " + schema);
+        }
         create("staff", "team varchar(4), person varchar(10), pay numeric(10,2)");
         const char* rows[] = {
             "('A', 'ann', 1234.56)", "('A', 'bob', 99.99)", "('A', 'cy', null)",  "('A', 'dan', 0.01)",
@@ -60,14 +69,12 @@ protected:
     }
     void TearDown() override {
         for (const auto& table : tables) db.parse_and_execute(cursor, "drop table " + table);
+        if (!schema.empty()) db.parse_and_execute(cursor, "drop schema " + schema + " cascade");
         db.commit();
         db.logoff();
         if (!file.empty()) std::filesystem::remove(file);
     }
-    // Tables live in a shared PostgreSQL database: drop what an aborted run may have left.
     void create(const std::string& table, const std::string& columns) {
-        db.parse_and_execute(cursor, "drop table " + table);
-        db.commit();
         exec("create table " + table + " (" + columns + ")");
         tables.push_back(table);
     }
