@@ -1,7 +1,6 @@
 // begin ... end; blocks. Every engine runs blocks made of `:v := expression;`, dbms_output calls and SQL
 // statements; PostgreSQL also runs procedure calls and, for anything else, its own block language.
 #include <cctype>
-#include <regex>
 
 #include "conversions.h"
 #include "session.h"
@@ -51,12 +50,68 @@ std::vector<std::string> split_statements(std::string_view body) {
   return parts;
 }
 
+bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#'; }
+
+size_t skip_blanks(std::string_view text, size_t at) {
+  while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+  return at;
+}
+
+// The word at `at` (empty when there is none) and where it ends.
+std::string_view word_at(std::string_view text, size_t at, size_t& end) {
+  end = at;
+  while (end < text.size() && word_char(text[end])) ++end;
+  return text.substr(at, end - at);
+}
+
 // The body of "begin ... end" (the text between them), or nullopt when the block has another shape.
 std::optional<std::string> simple_body(const std::string& text) {
-  static const std::regex shape(R"(^\s*begin\b([\s\S]*)\bend\s*;?\s*$)", std::regex::icase);
-  std::smatch match;
-  if (!std::regex_match(text, match, shape)) return std::nullopt;
-  return match[1].str();
+  size_t start = skip_blanks(text, 0), after_begin;
+  if (upper(word_at(text, start, after_begin)) != "BEGIN") return std::nullopt;
+  size_t last = text.find_last_not_of(" \t\r\n;");
+  if (last == std::string::npos || last < 3) return std::nullopt;
+  std::string tail = upper(std::string_view(text).substr(last - 2, 3));
+  if (tail != "END" || (last >= 3 && word_char(text[last - 3]))) return std::nullopt;
+  if (last - 2 < after_begin) return std::nullopt;
+  return text.substr(after_begin, last - 2 - after_begin);
+}
+
+// ":name := expression" -> name and expression.
+bool split_assignment(const std::string& statement, std::string& name, std::string& expression) {
+  if (statement.empty() || statement[0] != ':') return false;
+  size_t end;
+  name = std::string(word_at(statement, 1, end));
+  if (name.empty()) return false;
+  size_t at = skip_blanks(statement, end);
+  if (statement.compare(at, 2, ":=") != 0) return false;
+  expression = trim(std::string_view(statement).substr(at + 2));
+  return !expression.empty();
+}
+
+// "name.name(arguments)" with the argument text (empty without parentheses); false for other shapes.
+bool split_call(const std::string& statement, std::vector<std::string>& names, std::string& arguments) {
+  names.clear();
+  size_t at = 0;
+  while (true) {
+    at = skip_blanks(statement, at);
+    size_t end;
+    std::string_view name = word_at(statement, at, end);
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+    names.emplace_back(name);
+    at = skip_blanks(statement, end);
+    if (at < statement.size() && statement[at] == '.') {
+      ++at;
+      continue;
+    }
+    break;
+  }
+  if (at == statement.size()) {
+    arguments.clear();
+    return true;
+  }
+  if (statement[at] != '(' || statement.back() != ')') return false;
+  arguments = trim(std::string_view(statement).substr(at + 1, statement.size() - at - 2));
+  return true;
 }
 
 }  // namespace
@@ -101,13 +156,21 @@ class BlockRunner {
     return false;
   }
 
+  static bool is_output(const std::string& statement, std::string* routine = nullptr, std::string* arguments = nullptr) {
+    std::vector<std::string> names;
+    std::string text;
+    if (!split_call(statement, names, text) || names.size() != 2 || upper(names[0]) != "DBMS_OUTPUT") return false;
+    if (routine) *routine = upper(names[1]);
+    if (arguments) *arguments = text;
+    return true;
+  }
+
   bool recognised(const std::string& statement) const {
-    static const std::regex assignment(R"(^:\w+\s*:=[\s\S]+$)");
-    static const std::regex output(R"(^dbms_output\s*\.\s*\w+\s*(\([\s\S]*\))?$)", std::regex::icase);
-    static const std::regex call(R"(^[A-Za-z_][\w$#]*(\s*\.\s*[A-Za-z_][\w$#]*)*\s*(\([\s\S]*\))?$)");
+    std::string name, expression, arguments;
+    std::vector<std::string> names;
     if (statement.empty() || upper(statement) == "NULL") return true;
-    if (std::regex_match(statement, assignment) || std::regex_match(statement, output) || is_sql(statement)) return true;
-    if (session_.engine_kind() == EngineKind::postgres && std::regex_match(statement, call)) {
+    if (split_assignment(statement, name, expression) || is_output(statement) || is_sql(statement)) return true;
+    if (session_.engine_kind() == EngineKind::postgres && split_call(statement, names, arguments)) {
       auto words = leading_words(statement, 1);
       static const char* keywords[] = {"IF", "LOOP", "FOR", "WHILE", "BEGIN", "DECLARE", "RAISE", "RETURN", "EXIT", "PERFORM", "NULL"};
       for (const char* keyword : keywords) {
@@ -140,22 +203,19 @@ class BlockRunner {
   }
 
   int run_one(const std::string& statement) {
-    static const std::regex assignment(R"(^:(\w+)\s*:=([\s\S]+)$)");
-    static const std::regex output(R"(^dbms_output\s*\.\s*(\w+)\s*(?:\(([\s\S]*)\))?$)", std::regex::icase);
-    std::smatch match;
+    std::string name, expression, routine, arguments;
     if (statement.empty() || upper(statement) == "NULL") return 0;
-    if (std::regex_match(statement, match, assignment)) {
-      std::string name = upper(match[1].str());
-      auto slot = cursor_.binds.find(name);
-      if (slot == cursor_.binds.end()) return session_.fail(error::not_all_bound, "no buffer bound to :" + match[1].str());
+    if (split_assignment(statement, name, expression)) {
+      auto slot = cursor_.binds.find(upper(name));
+      if (slot == cursor_.binds.end()) return session_.fail(error::not_all_bound, "no buffer bound to :" + name);
       std::vector<Value> row;
       ColumnInfo column;
-      if (int code = run_sql("select " + trim(match[2].str()), &row, &column)) return code;
+      if (int code = run_sql("select " + expression, &row, &column)) return code;
       int code = store_value(row.empty() ? Value() : row[0], column.type, session_.date_format(), slot->second, 0);
-      if (code && code != error::truncated) return session_.fail(code, "the value for :" + match[1].str() + " does not fit its buffer");
-      return code ? session_.fail(code, "the value for :" + match[1].str() + " was truncated") : 0;
+      if (code && code != error::truncated) return session_.fail(code, "the value for :" + name + " does not fit its buffer");
+      return code ? session_.fail(code, "the value for :" + name + " was truncated") : 0;
     }
-    if (std::regex_match(statement, match, output)) return run_output(upper(match[1].str()), trim(match[2].str()));
+    if (is_output(statement, &routine, &arguments)) return run_output(routine, arguments);
     if (is_sql(statement)) {
       auto kind = classify(statement);
       if (kind.is_commit) return session_.commit();
@@ -192,11 +252,13 @@ class BlockRunner {
 
   // get_lines(:lines, :count): fills the array bound to :lines and sets :count to the lines given.
   int get_lines(const std::string& arguments, bool single = false) {
-    static const std::regex two(R"(^\s*:(\w+)\s*,\s*:(\w+)\s*$)");
-    std::smatch match;
-    if (!std::regex_match(arguments, match, two)) return session_.fail(error::invalid_sql, "get_lines takes two bind variables");
-    auto lines = cursor_.binds.find(upper(match[1].str()));
-    auto count = cursor_.binds.find(upper(match[2].str()));
+    size_t comma = arguments.find(',');
+    std::string first = trim(arguments.substr(0, comma));
+    std::string second = comma == std::string::npos ? "" : trim(arguments.substr(comma + 1));
+    if (first.size() < 2 || second.size() < 2 || first[0] != ':' || second[0] != ':')
+      return session_.fail(error::invalid_sql, "get_lines takes two bind variables");
+    auto lines = cursor_.binds.find(upper(first.substr(1)));
+    auto count = cursor_.binds.find(upper(second.substr(1)));
     if (lines == cursor_.binds.end() || count == cursor_.binds.end())
       return session_.fail(error::not_all_bound, "get_lines needs both variables bound");
     size_t wanted = single ? 1 : 1;

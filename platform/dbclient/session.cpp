@@ -254,6 +254,10 @@ int Session::close_cursor(CursorId id) {
 }
 
 bool Session::prepare_text(std::string_view text, Dialect dialect, Prepared& prepared) {
+  if (dialect == Dialect::system && names_database_link(text)) {
+    fail(error::not_supported, "database links do not exist on this engine", static_cast<int32_t>(text.find('@')));
+    return false;
+  }
   std::string source = dialect == Dialect::system ? translate_system(text, *this) : std::string(text);
   // Trailing semicolons and blanks are not part of a statement (blocks keep theirs).
   auto parameter = [](int n, const void* engine) { return static_cast<const Engine*>(engine)->placeholder(n); };
@@ -262,7 +266,9 @@ bool Session::prepare_text(std::string_view text, Dialect dialect, Prepared& pre
   Failure failure;
   prepared.statement = engine_->prepare(prepared.placeholders.text, failure);
   if (!prepared.statement) {
-    // Offsets point into what the caller wrote when the text went through unchanged but for placeholders.
+    // Offsets point into what the caller wrote when the text went through unchanged but for placeholders;
+    // a translated text keeps them only as a hint.
+    failure.offset = prepared.placeholders.original_offset(failure.offset);
     if (failure.offset > static_cast<int32_t>(text.size())) failure.offset = static_cast<int32_t>(text.size());
     fail(failure);
     return false;
@@ -287,7 +293,8 @@ int Session::parse(CursorId id, std::string_view text, Dialect dialect) {
   }
   *cursor = std::move(fresh);
   if (cursor->kind.is_block || cursor->kind.function_code == function::alter_session ||
-      cursor->kind.is_commit || cursor->kind.is_rollback || cursor->kind.function_code == function::begin_transaction) {
+      cursor->kind.is_commit || cursor->kind.is_rollback || cursor->kind.function_code == function::begin_transaction ||
+      cursor->kind.function_code == function::set_role) {
     // Run by the session itself at execute.
     cursor->parsed = true;
     if (cursor->kind.is_block) {
@@ -513,6 +520,14 @@ int Session::execute(CursorId id, uint32_t rows) {
     return finish_statement(*cursor, ensure_transaction() ? succeed() : last_code_);
   }
   if (kind.function_code == function::alter_session) return finish_statement(*cursor, alter_session(cursor->text));
+  if (kind.function_code == function::set_role) {
+    auto words = leading_words(cursor->text, 4);
+    if (words.size() >= 4 && words[2] == "ALL" && words[3] == "EXCEPT")
+      return finish_statement(*cursor, fail(error::not_supported, "roles cannot be excluded on this engine"));
+    Failure failure;
+    if (!ensure_transaction()) return finish_statement(*cursor, last_code_);
+    return finish_statement(*cursor, engine_->run_simple(cursor->text, failure) ? succeed() : fail(failure));
+  }
   if (kind.is_block) return finish_statement(*cursor, run_block(*cursor));
   return finish_statement(*cursor, run_statement(*cursor, std::max<uint32_t>(rows, 1)));
 }

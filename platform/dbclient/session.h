@@ -135,5 +135,7 @@ class Session {
 
 /// Text of a system statement for an engine: the dictionary views, dual, user, decode, dates and sequences.
 std::string translate_system(std::string_view text, Session& session);
+/// True when a system statement names a database link (name@link), which these engines do not have.
+bool names_database_link(std::string_view text);
 
 }  // namespace dbclient

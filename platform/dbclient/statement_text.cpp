@@ -248,18 +248,28 @@ Placeholders replace_placeholders(std::string_view text, EngineKind engine, bool
       index.emplace(key, which);
       result.names.push_back(name);
     }
-    if (by_occurrence) {
-      result.occurrences.push_back(which);
-      result.text += parameter(static_cast<int>(result.occurrences.size()), context);
-    } else {
-      result.text += parameter(which + 1, context);
-    }
+    std::string replacement = by_occurrence ? parameter(static_cast<int>(result.occurrences.size() + 1), context)
+                                            : parameter(which + 1, context);
+    if (by_occurrence) result.occurrences.push_back(which);
+    result.shifts.push_back({result.text.size(), replacement.size(), i, end - i});
+    result.text += replacement;
     i = end;
   }
   if (!by_occurrence) {
     for (size_t n = 0; n < result.names.size(); ++n) result.occurrences.push_back(static_cast<int>(n));
   }
   return result;
+}
+
+int32_t Placeholders::original_offset(int32_t offset) const {
+  if (offset < 0) return offset;
+  int64_t delta = 0;
+  for (const Shift& shift : shifts) {
+    if (static_cast<size_t>(offset) < shift.new_at) break;
+    if (static_cast<size_t>(offset) < shift.new_at + shift.new_length) return static_cast<int32_t>(shift.old_at);
+    delta = static_cast<int64_t>(shift.old_at + shift.old_length) - static_cast<int64_t>(shift.new_at + shift.new_length);
+  }
+  return static_cast<int32_t>(offset + delta);
 }
 
 std::string upper_if_plain(std::string_view name) {

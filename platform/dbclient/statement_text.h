@@ -27,6 +27,14 @@ struct Placeholders {
   std::string text;                // the text with each :name replaced by the engine's parameter
   std::vector<std::string> names;  // distinct names (as written), in order of first appearance
   std::vector<int> occurrences;    // for each parameter the engine sees, the index into names
+  // Where each replacement starts in the new text and in the old one, with both lengths, so that an engine's
+  // error offset can be told in the caller's text.
+  struct Shift {
+    size_t new_at, new_length, old_at, old_length;
+  };
+  std::vector<Shift> shifts;
+  /// The offset in the caller's text of an offset in the replaced one.
+  int32_t original_offset(int32_t offset) const;
 };
 
 /// Replaces :name and :1 placeholders outside quotes, comments and casts (::) with the engine's parameters:

@@ -216,9 +216,6 @@ class Translator {
       }
       if (auto view = dictionary_view(word, session_)) {
         if (!symbol_at(next, ".")) {
-          if (symbol_at(next, "@")) {
-            link_ = true;
-          }
           out += table_reference(*view, word, i);
           continue;
         }
@@ -274,7 +271,6 @@ class Translator {
 
   std::vector<Token> tokens_;
   Session& session_;
-  bool link_ = false;
 };
 
 // "primary key(a,b) constraint name" (the constraint's name written after it) becomes the standard order.
@@ -322,6 +318,16 @@ std::string sqlite_sequence_statement(const std::string& text, Session& session)
 }
 
 }  // namespace
+
+bool names_database_link(std::string_view text) {
+  auto tokens = tokenise(text);
+  for (size_t i = 1; i + 1 < tokens.size(); ++i) {
+    if (tokens[i].kind == Token::Kind::symbol && tokens[i].text == "@" && tokens[i - 1].kind == Token::Kind::word &&
+        tokens[i + 1].kind == Token::Kind::word)
+      return true;
+  }
+  return false;
+}
 
 std::string translate_system(std::string_view text, Session& session) {
   std::string source = name_constraints_first(std::string(text));

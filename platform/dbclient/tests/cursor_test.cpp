@@ -2,6 +2,10 @@
 #include <cstring>
 #include <fstream>
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 #include "engine_fixture.h"
 
 namespace dbclient::testing {
@@ -142,8 +146,10 @@ TEST_P(CursorTest, ErrorsCarryNumbersMessagesAndOffsets) {
   EXPECT_THAT(db.error_text(), HasSubstr("missing_table"));
   EXPECT_THAT(db.error_text(), HasSubstr("DBC-00942"));
   if (GetParam() != EngineKind::odbc) {
-    EXPECT_EQ(db.parse(cursor, "select 1 fromm dual_x where"), error::invalid_sql);
-    EXPECT_GE(db.status().parse_error_offset, 9);
+    // The offset counts bytes of what the caller wrote, placeholders and all.
+    const std::string text = "select :first_value, 'é' from (select 1 as x) t wher x = 1";
+    EXPECT_EQ(db.parse(cursor, text), error::invalid_sql);
+    EXPECT_EQ(db.status().parse_error_offset, static_cast<int32_t>(text.find("wher")));
   }
   ASSERT_EQ(db.parse(cursor, "select :a, :b, :a from (select 1 as x) t"), 0) << db.error_text();
   std::string name;
@@ -254,7 +260,11 @@ TEST_P(CursorTest, StreamingKeepsMemoryFlat) {
   run("insert into big with recursive n(i) as (select 1 union all select i + 1 from n where i < " +
       std::to_string(total) + ") select i, 'row number ' || i from n");
   ASSERT_EQ(db.commit(), 0);
+  // Live heap under the sanitizers (whose quarantine holds freed memory), resident memory otherwise.
   auto resident_kb = [] {
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#endif
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {

@@ -1,5 +1,9 @@
 #include "engine_fixture.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -29,6 +33,16 @@ std::string shell_quoted(const std::string& text) {
   for (char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return result + "'";
 }
+
+// The ODBC driver manager and Debian's SQLite driver leave small allocations behind at every connect and
+// disconnect, even for a bare one; the leak checker is told to look away while they run.
+class ForeignLeaks {
+ public:
+#if defined(__SANITIZE_ADDRESS__)
+  ForeignLeaks() { __lsan_disable(); }
+  ~ForeignLeaks() { __lsan_enable(); }
+#endif
+};
 
 }  // namespace
 
@@ -66,7 +80,10 @@ void EngineTest::SetUp() {
     }
     default: FAIL();
   }
-  ASSERT_EQ(db.logon(user, password, database), 0) << db.error_text();
+  {
+    [[maybe_unused]] ForeignLeaks driver;
+    ASSERT_EQ(db.logon(user, password, database), 0) << db.error_text();
+  }
   ASSERT_EQ(db.open_cursor(cursor), 0);
   if (postgres()) {
     schema = "t" + tag;
@@ -76,7 +93,10 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() {
-  db.logoff_rollback();
+  {
+    [[maybe_unused]] ForeignLeaks driver;
+    db.logoff_rollback();
+  }
   if (!schema.empty()) {
     Connection cleaner;
     if (cleaner.logon(user, password, database) == 0) {

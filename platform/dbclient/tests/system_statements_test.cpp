@@ -57,6 +57,8 @@ TEST_P(SystemTest, DictionaryViewsListTablesColumnsAndKeysInOrder) {
   ASSERT_EQ(db.describe_column(cursor, 1, column), 0);
   EXPECT_EQ(column.name, "ENAME");
   EXPECT_EQ(rows("select \"" + column.name + "\" from emp", Dialect::system), "");
+  EXPECT_EQ(attempt("select owner from all_objects@remote", Dialect::system), error::not_supported);
+  EXPECT_EQ(attempt("set role all except clerk"), error::not_supported);
   EXPECT_EQ(rows("select owner, table_name from all_synonyms where synonym_name = upper('emp')", Dialect::system), "");
 }
 

@@ -46,8 +46,8 @@ void append_from_utf16(std::string& result, std::u16string_view pivot, const Cha
     }
 }
 
-// Into a multibyte set. ASCII is written as it stands (some ICU tables swap control codes that the
-// common tables keep); runs of other characters go to ICU.
+// Into a multibyte set. Control codes are written as they stand (some ICU tables swap control codes
+// that the common tables keep); runs of other characters go to ICU.
 std::string encode_multibyte(std::string_view text, const Charset& from, const Charset& to) {
     std::string result;
     result.reserve(text.size());
@@ -55,7 +55,7 @@ std::string encode_multibyte(std::string_view text, const Charset& from, const C
     for (std::size_t pos = 0; pos < text.size();) {
         const UnicodeStep step = unicode_at(from, text, pos);
         pos += step.length;
-        if (step.c < 0x80) {
+        if (step.c < 0x20 || step.c == 0x7F) {
             append_from_utf16(result, pivot, to);
             pivot.clear();
             result += static_cast<char>(step.c);

@@ -1,12 +1,12 @@
 // Exact decimal numbers of up to 38 significant digits, the number type of query results,
-// substitution variables and report computes. Every operation works on the stack: nothing allocates.
+// substitution variables and report computes. Every operation works on the stack: nothing allocates
+// but the functions that return a std::string.
 #pragma once
 
 #include <array>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,7 +53,8 @@ class Decimal {
     /// Reads "42", "  -.5 ", "1.5E3", "+7e-2": blanks around, a sign, digits with at most one
     /// point and at least one digit, an optional exponent. More than 38 digits are rounded.
     static Result<Decimal> parse(std::string_view text) noexcept;
-    /// The decimal whose text is the shortest that reads back as the same double (0.1 gives 0.1).
+    /// The decimal whose text is the shortest that reads back as the same double (0.1 gives 0.1);
+    /// Error::overflow from 1e126 up, Error::invalid_operation for NaN and infinities.
     static Result<Decimal> from_double(double number) noexcept;
     /// Reads the canonical encoding; Error::syntax for bytes that no Decimal encodes to.
     static Result<Decimal> decode(std::span<const std::uint8_t, encoded_size> bytes) noexcept;
