@@ -99,11 +99,10 @@ bool CursorRows::fill() {
         for (size_t c = 0; c < buffers_.size(); ++c) {
             Buffer& buffer = buffers_[c];
             buffer.use_whole = false;
-            if (in_batch_ == 0 || buffer.indicators[in_batch_ - 1] <= 0 ||
-                buffer.type == dbclient::ExternalType::number)
+            // A LONG buffer already holds SET LONG bytes, all that is shown of it.
+            if (in_batch_ == 0 || buffer.indicators[in_batch_ - 1] <= 0 || buffer.type != dbclient::ExternalType::chars)
                 continue;
-            size_t limit = buffer.type == dbclient::ExternalType::long_chars ? static_cast<size_t>(long_size_)
-                                                                            : largest_element;
+            size_t limit = largest_element;
             buffer.whole.resize(limit);
             size_t length = 0;
             if (connection_.fetch_piece(cursor_, static_cast<int>(c + 1), buffer.whole.data(), limit,

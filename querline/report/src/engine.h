@@ -190,6 +190,7 @@ public:
     int64_t rows_consumed_ = 0;
     std::string line_;          // the physical line being built
     std::string print_buffer_;  // the line as handed to the host
+    std::string separator_;     // SET RECSEPCHAR over the line
 
     // Column definitions.
     ColumnDefinition* find_column_definition(std::string_view name);
@@ -226,6 +227,7 @@ public:
     void print_columns(bool break_output);
     void put_line(std::string_view line, int count);
     void put_blank_lines(int count);
+    std::string_view separator_line();
 
     // Pages.
     void count_lines(int count);
