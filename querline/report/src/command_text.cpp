@@ -13,14 +13,24 @@ constexpr size_t shown_word_length = 10;
 bool is_letter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
 }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_name_char(char c) { return is_letter(c) || is_digit(c) || c == '_' || c == '$' || c == '#'; }
-bool is_quote(char c) { return c == '\'' || c == '"'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool is_name_char(char c) {
+    return is_letter(c) || is_digit(c) || c == '_' || c == '$' || c == '#';
+}
+bool is_quote(char c) {
+    return c == '\'' || c == '"';
+}
 
 }  // namespace
 
-char fold_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char fold_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char fold_lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+char fold_upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool equal_nocase(std::string_view left, std::string_view right) {
     if (left.size() != right.size()) return false;
@@ -177,8 +187,7 @@ std::optional<int32_t> CommandText::scan_integer() {
     return static_cast<int32_t>(value);
 }
 
-size_t report_bad_value(ReportHost& host, std::string_view command, std::string_view option,
-                        std::string_view text) {
+size_t report_bad_value(ReportHost& host, std::string_view command, std::string_view option, std::string_view text) {
     size_t i = 0;
     while (i < text.size() && is_blank(text[i])) ++i;
     size_t start = i;

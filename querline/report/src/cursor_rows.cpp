@@ -20,12 +20,22 @@ ColumnDescription describe_column(const dbclient::ColumnInfo& info) {
     ColumnDescription column;
     column.name = info.name;
     switch (info.type) {
-    case types::number: column.type = ColumnType::number; break;
-    case types::long_text: column.type = ColumnType::long_text; break;
-    case types::date: column.type = ColumnType::date; break;
-    case types::varchar2:
-    case types::fixed_char: column.type = ColumnType::text; break;
-    default: column.type = ColumnType::other; break;
+        case types::number:
+            column.type = ColumnType::number;
+            break;
+        case types::long_text:
+            column.type = ColumnType::long_text;
+            break;
+        case types::date:
+            column.type = ColumnType::date;
+            break;
+        case types::varchar2:
+        case types::fixed_char:
+            column.type = ColumnType::text;
+            break;
+        default:
+            column.type = ColumnType::other;
+            break;
     }
     column.data_size = info.size;
     column.display_size = info.display_size;
@@ -37,7 +47,9 @@ ColumnDescription describe_column(const dbclient::ColumnInfo& info) {
 
 CursorRows::CursorRows(dbclient::Connection& connection, dbclient::CursorId cursor,
                        std::span<const ColumnDescription> columns, uint32_t rows_per_fetch, int64_t long_size)
-    : connection_(connection), cursor_(cursor), rows_per_fetch_(std::max<uint32_t>(1, rows_per_fetch)),
+    : connection_(connection),
+      cursor_(cursor),
+      rows_per_fetch_(std::max<uint32_t>(1, rows_per_fetch)),
       long_size_(std::max<int64_t>(1, long_size)) {
     bool has_long = std::any_of(columns.begin(), columns.end(),
                                 [](const ColumnDescription& c) { return c.type == ColumnType::long_text; });

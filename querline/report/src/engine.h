@@ -139,7 +139,7 @@ struct ActiveBreak {
 };
 
 class ReportEngine::Impl {
-public:
+  public:
     explicit Impl(ReportHost& host) : host_(host) {}
 
     // Commands (column_command.cpp, break_command.cpp, title_command.cpp).
@@ -158,7 +158,7 @@ public:
     ReportSettings settings_;
 
     std::vector<ColumnDefinition> column_definitions_;  // most recent first
-    std::vector<BreakDefinition> break_definitions_;     // PAGE, REPORT, columns, ROW
+    std::vector<BreakDefinition> break_definitions_;    // PAGE, REPORT, columns, ROW
     std::vector<ComputeDefinition> compute_definitions_;
     TitleDefinition top_title_, bottom_title_;
 
@@ -219,8 +219,7 @@ public:
     void set_new_values();
     void final_breaks();
     void clean_up();
-    void set_variable_from(const ReportColumn& column, std::string_view variable, bool null,
-                           std::string_view value);
+    void set_variable_from(const ReportColumn& column, std::string_view variable, bool null, std::string_view value);
 
     // Lines.
     void print_row();

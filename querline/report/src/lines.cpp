@@ -83,8 +83,8 @@ void ReportEngine::Impl::print_row() {
 
 void ReportEngine::Impl::print_columns(bool break_output) {
     const int line_size = settings_.line_size;
-    bool show_duplicates = !break_output &&
-                           (top_of_page_ || (settings_.page_size != 0 && lines_left_ - bottom_lines() <= 0));
+    bool show_duplicates =
+        !break_output && (top_of_page_ || (settings_.page_size != 0 && lines_left_ - bottom_lines() <= 0));
     int physical = 0;
     size_t group_start = 0;
     while (group_start < columns_.size()) {
@@ -136,8 +136,7 @@ void ReportEngine::Impl::print_columns(bool break_output) {
         }
         group_start = group_end + 1;
     }
-    if (!break_output && physical > 1 &&
-        settings_.record_separator == ReportSettings::RecordSeparator::wrapped)
+    if (!break_output && physical > 1 && settings_.record_separator == ReportSettings::RecordSeparator::wrapped)
         put_line(separator_line(), 1);
     if (show_duplicates) top_of_page_ = false;
 }

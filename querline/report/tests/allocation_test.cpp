@@ -20,15 +20,19 @@ void* operator new(std::size_t size) {
     if (void* block = std::malloc(size ? size : 1)) return block;
     throw std::bad_alloc();
 }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
 
 namespace querline::report::testing {
 namespace {
 
 // Rows made in place, in buffers that live as long as the source.
 class GeneratedRows : public RowSource {
-public:
+  public:
     explicit GeneratedRows(long count) : count_(count) {
         for (auto& text : texts_) text.reserve(64);
     }
@@ -46,7 +50,7 @@ public:
         return std::string_view(texts_[column]);
     }
 
-private:
+  private:
     void write(size_t column, long number) {
         char digits[24];
         int length = std::snprintf(digits, sizeof digits, "%ld", number);
@@ -58,7 +62,7 @@ private:
 };
 
 class NullHost : public FakeHost {
-public:
+  public:
     void print(std::string_view text) override { printed += text.size(); }
     size_t printed = 0;
 };

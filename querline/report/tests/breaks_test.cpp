@@ -10,12 +10,12 @@ namespace querline::report::testing {
 namespace {
 
 class Breaks : public ::testing::Test {
-protected:
+  protected:
     FakeHost host;
     ReportEngine engine{host};
     std::vector<VectorRows::Row> team_rows = {
-        {"A", "ann", "100"}, {"A", "bob", "200"}, {"A", "cy", std::nullopt}, {"B", "dee", "50"},
-        {"C", "eve", std::nullopt},
+        {"A", "ann", "100"}, {"A", "bob", "200"},        {"A", "cy", std::nullopt},
+        {"B", "dee", "50"},  {"C", "eve", std::nullopt},
     };
 
     void SetUp() override {
@@ -200,7 +200,7 @@ TEST_F(Breaks, NewAndOldValuesNeverKeepAStaleValueForANull) {
               "Team nobody\n"
               "nobo bob\n"  // the null text wraps in the column's width
               "dy\n"
-              "\n"          // a row of two lines is followed by the record separator
+              "\n"  // a row of two lines is followed by the record separator
               "\n\n\n"
               "Last pay\n"
               "\f"

@@ -24,7 +24,7 @@ std::string environment(const char* name) {
 
 // The same reports on SQLite and on PostgreSQL; the tables are made anew for each test and dropped after it.
 class DatabaseReport : public ::testing::TestWithParam<Engine> {
-protected:
+  protected:
     FakeHost host;
     ReportEngine engine{host};
     std::filesystem::path file;
@@ -37,31 +37,33 @@ protected:
         if (GetParam() == Engine::sqlite) {
             file = std::filesystem::temp_directory_path() /
                    ("quel31_report_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                    std::to_string(std::hash<std::string>()(
-                        ::testing::UnitTest::GetInstance()->current_test_info()->name())) + ".db");
+                    std::to_string(
+                        std::hash<std::string>()(::testing::UnitTest::GetInstance()->current_test_info()->name())) +
+                    ".db");
             std::filesystem::remove(file);
             ASSERT_EQ(db.logon("", "", file.string()), 0) << db.error_text();
         } else {
             std::string database = environment("QUERLINE_TEST_PG");
             ASSERT_FALSE(database.empty()) << "QUERLINE_TEST_PG is not set: start the test services";
-            ASSERT_EQ(db.logon(environment("QUERLINE_TEST_PG_USER"), environment("QUERLINE_TEST_PG_PASSWORD"),
-                               database), 0)
+            ASSERT_EQ(
+                db.logon(environment("QUERLINE_TEST_PG_USER"), environment("QUERLINE_TEST_PG_PASSWORD"), database), 0)
                 << db.error_text();
         }
         ASSERT_EQ(db.open_cursor(cursor), 0);
         if (GetParam() == Engine::postgres) {
             // Tests run side by side in one database: each gets a schema of its own.
             schema = "report_" + std::to_string(std::hash<std::string>()(
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name()) % 1000000007);
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name()) %
+                                                1000000007);
             db.parse_and_execute(cursor, "drop schema if exists " + schema + " cascade");
             exec("create schema " + schema);
             exec("set search_path to " + schema);
         }
         create("staff", "team varchar(4), person varchar(10), pay numeric(10,2)");
         const char* rows[] = {
-            "('A', 'ann', 1234.56)", "('A', 'bob', 99.99)", "('A', 'cy', null)",  "('A', 'dan', 0.01)",
-            "('B', 'dee', 50)",      "('C', 'eve', null)",  "('D', 'fay', -7.5)", "('D', 'gus', 12.25)",
-            "('D', 'hal', 3.3)",
+            "('A', 'ann', 1234.56)", "('A', 'bob', 99.99)", "('A', 'cy', null)",
+            "('A', 'dan', 0.01)",    "('B', 'dee', 50)",    "('C', 'eve', null)",
+            "('D', 'fay', -7.5)",    "('D', 'gus', 12.25)", "('D', 'hal', 3.3)",
         };
         for (const char* row : rows) exec(std::string("insert into staff values ") + row);
         ASSERT_EQ(db.commit(), 0);
@@ -106,7 +108,9 @@ std::string shown(const std::optional<std::string>& text) {
     return out.substr(out.find_first_not_of(' '));
 }
 
-std::string last_word(const std::string& line) { return line.substr(line.find_last_of(' ') + 1); }
+std::string last_word(const std::string& line) {
+    return line.substr(line.find_last_of(' ') + 1);
+}
 
 TEST_P(DatabaseReport, EveryComputeAgreesWithTheEnginesAggregates) {
     engine.break_command("ON team ON report");
@@ -153,8 +157,9 @@ TEST_P(DatabaseReport, EveryComputeAgreesWithTheEnginesAggregates) {
 
 TEST_P(DatabaseReport, RowsFetchedInArraysPrintEveryRowOnce) {
     create("n", "i integer, t varchar(20)");
-    exec("with recursive c(x) as (select 1 union all select x + 1 from c where x < 45)"
-         " insert into n select x, 'row ' || x from c");
+    exec(
+        "with recursive c(x) as (select 1 union all select x + 1 from c where x < 45)"
+        " insert into n select x, 'row ' || x from c");
     for (uint32_t array_size : {1u, 15u, 45u, 100u}) {
         auto lines = report("select i, t from n order by i", array_size);
         ASSERT_EQ(lines.size(), 45u) << array_size;
@@ -182,9 +187,10 @@ TEST_P(DatabaseReport, TextWithoutDeclaredWidthWrapsLongValues) {
 // The example of docs/quel31-reports.md, as it stands there.
 TEST_P(DatabaseReport, TheDocumentedExample) {
     create("sales", "region varchar(8), seller varchar(10), amount numeric(10,2), note varchar(40)");
-    exec("insert into sales values ('North', 'Aino', 1200.50, 'paid in advance'), ('North', 'Björn', 310, null),"
-         " ('North', 'Chen', 89.99, 'second order this month, with a discount'),"
-         " ('South', 'Dara', 2500, 'new customer'), ('South', 'Émile', null, 'order cancelled')");
+    exec(
+        "insert into sales values ('North', 'Aino', 1200.50, 'paid in advance'), ('North', 'Björn', 310, null),"
+        " ('North', 'Chen', 89.99, 'second order this month, with a discount'),"
+        " ('South', 'Dara', 2500, 'new customer'), ('South', 'Émile', null, 'order cancelled')");
     host.values.page_size = 24;
     host.values.line_size = 60;
     engine.column_command("amount FORMAT 99,990.00 HEADING 'Amount|(EUR)'");

@@ -51,7 +51,7 @@ struct VariableValue {
 };
 
 class ReportHost {
-public:
+  public:
     virtual ~ReportHost() = default;
 
     /// Writes text through the interpreter's one print routine (terminal and spool; TERMOUT, TAB and TRIMOUT

@@ -3,8 +3,8 @@
 // formatter that turns a query's rows into paged report lines with headings, breaks, computes and titles.
 // One engine lives as long as the interpreter; it prints only through its host.
 
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -14,7 +14,7 @@
 namespace querline::report {
 
 class ReportEngine {
-public:
+  public:
     explicit ReportEngine(ReportHost& host);
     ~ReportEngine();
     ReportEngine(const ReportEngine&) = delete;
@@ -59,7 +59,7 @@ public:
 
     class Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 
