@@ -182,9 +182,7 @@ void ReportEngine::Impl::print_break(std::span<ActiveBreak* const> active, size_
 
     if (!brk.accumulators.empty()) {
         if (pending_page && stopped_) {
-            hold_new_values_ = false;
             set_new_values();
-            hold_new_values_ = inner;
             new_page();
             pending_page = false;
         }
@@ -195,10 +193,7 @@ void ReportEngine::Impl::print_break(std::span<ActiveBreak* const> active, size_
         if (stopped_) {
             pending_page = true;
         } else {
-            bool saved = hold_new_values_;
-            hold_new_values_ = false;
             set_new_values();
-            hold_new_values_ = saved;
             new_page();
         }
     } else if (definition.skip_lines > 0) {
@@ -211,10 +206,7 @@ void ReportEngine::Impl::print_break(std::span<ActiveBreak* const> active, size_
             put_blank_lines(fits);
             if (fits >= 1) {
                 top_of_page_ = true;
-                bool saved = hold_new_values_;
-                hold_new_values_ = false;
                 set_new_values();
-                hold_new_values_ = saved;
                 new_page();
             }
         } else {
