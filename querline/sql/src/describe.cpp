@@ -116,9 +116,7 @@ int DatabaseSession::describe(std::string_view text) {
     code = db_.describe(cursor, [&](const dbclient::ColumnInfo& info) { columns.push_back(info); });
   std::string error = db_.error_text();
   db_.close_cursor(cursor);
-  // A failed look-up must not leave a PostgreSQL transaction aborted; nothing else ran on this cursor.
   if (code == dbclient::error::no_such_table || code == dbclient::error::invalid_sql) {
-    if (db_.engine() == dbclient::EngineKind::postgres) db_.rollback();
     last_code_ = code;
     in.say(msg::Kx2::describe_object_not_found);
     return 0;
