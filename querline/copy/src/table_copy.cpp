@@ -23,6 +23,7 @@ using dbclient::ExternalType;
 
 constexpr std::size_t number_bytes = 100;
 constexpr std::size_t text_floor = 4000;
+constexpr std::size_t binary_floor = 65536;
 constexpr std::size_t bytes_per_character = 4;
 constexpr std::string_view savepoint_name = "quel31_copy";
 constexpr std::string_view new_table_suffix = "_QUEL31_NEW";
@@ -73,9 +74,10 @@ std::string type_name(const dbclient::ColumnInfo& info) {
     case t::fixed_char: return "CHAR";
     case t::date: return "DATE";
     case t::long_text: return "LONG";
-    case t::long_raw: return "LONG RAW";
-    case t::number: return info.scale == dbclient::floating_scale ? "FLOAT" : "NUMBER";
+    // The engines' byte columns have no declared size, so one engine's RAW is another's LONG RAW.
+    case t::long_raw:
     case t::raw: return "RAW";
+    case t::number: return info.scale == dbclient::floating_scale ? "FLOAT" : "NUMBER";
     case t::rowid: return "ROWID";
     default: return "??????";
   }
@@ -120,14 +122,11 @@ void choose_buffer(Column& column, uint32_t rows, int64_t long_size) {
       column.type = ExternalType::date;
       column.element = dbclient::date_bytes;
       break;
+    // Bytes are never cut: a value longer than its buffer fails the copy.
     case t::long_raw:
-      column.type = ExternalType::raw;
-      column.element = long_bytes;
-      column.cut_allowed = true;
-      break;
     case t::raw:
       column.type = ExternalType::raw;
-      column.element = std::max<std::size_t>(std::size_t(std::max(info.size, 0)), text_floor);
+      column.element = std::max({std::size_t(std::max(info.size, 0)), long_bytes, binary_floor});
       break;
     case t::long_text:
       column.type = ExternalType::chars;
