@@ -49,7 +49,11 @@ void DatabaseSession::show_error(const Statement* statement, int code, std::stri
   Interpreter& in = interpreter();
   last_code_ = code;
   if (code == dbclient::error::interrupted) in.interrupt();
-  if (text.empty()) text = "DBC-" + std::to_string(code);
+  if (text.empty()) {
+    std::string number = std::to_string(code);
+    text = "DBC-" + std::string(number.size() < 5 ? 5 - number.size() : 0, '0') + number;
+    if (code == dbclient::error::interrupted) text += ": the statement was interrupted";
+  }
   std::string shown;
   if (statement && with_position) {
     show_error_position(*statement, db_.status().parse_error_offset);

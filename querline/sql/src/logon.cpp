@@ -100,6 +100,8 @@ SqlSession::LogonResult DatabaseSession::logon(std::string_view given) {
     cursor_ = 0;
     user_.clear();
     if (was_open) in.say(msg::Kx2::not_connected_now);
+    // Should the program end before any logon succeeded, its callers learn that it never connected.
+    if (!ever_connected_) in.set_exit_code(exit_failure_code);
     if (!in.has_pending_input() && in.reading_script() && !ever_connected_) in.exit_program(exit_failure_code);
     return LogonResult::failed;
   }
@@ -121,6 +123,7 @@ SqlSession::LogonResult DatabaseSession::logon(std::string_view given) {
     return LogonResult::failed;
   }
   last_code_ = 0;
+  if (!ever_connected_) in.set_exit_code(0);
   ever_connected_ = true;
   return LogonResult::connected;
 }
