@@ -75,14 +75,6 @@ void Interpreter::unrecognised(std::string_view piece) {
     }
 }
 
-void Interpreter::disable_commands(std::string_view attribute) {
-  std::span<const CommandRow> rows = command_table();
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    if (!attribute.empty() && std::string_view(rows[i].name).starts_with(attribute)) disabled_[i] = true;
-}
-
-void Interpreter::clear_disabled() { disabled_.assign(command_table().size(), false); }
-
 bool Interpreter::refuse_if_disabled(std::string_view text) {
     std::string flat(text);
     for (char& c : flat)
