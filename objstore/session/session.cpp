@@ -123,11 +123,12 @@ yvHashTable* cache_create(yvContext* context) {
     return _YVHAC(context, 93, offsetof(qzsCacheEntry, chain), cache_hash, cache_compare);
 }
 
-void cache_destroy(qzsSession* s, yvHashTable*& table, qzsCacheEntry*& list) {
+void cache_destroy(qzsSession* s, yvHashTable*& table, qzsCacheEntry*& list, bool table_is_internal) {
     if (table) _YVHAD(s->context, table);
     table = nullptr;
     for (qzsCacheEntry* e = list; e;) {
         qzsCacheEntry* next = e->next;
+        if (table_is_internal) free_catalog_entry(s->context, e);
         std::free(e->key);
         std::free(e);
         e = next;
@@ -204,8 +205,8 @@ int neither(qzsSession* s) {
 
 void release(yvContext* context, qzsSession* s, int* status) {
     int rc = 1;
-    cache_destroy(s, s->internal, s->internal_list);
-    cache_destroy(s, s->names, s->names_list);
+    cache_destroy(s, s->internal, s->internal_list, true);
+    cache_destroy(s, s->names, s->names_list, false);
     if (s->file) {
         int closed = _QZRCLS(context, s->file);
         if (closed != 1) rc = closed;

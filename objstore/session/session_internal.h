@@ -98,6 +98,9 @@ qzsCacheEntry* cache_add(qzsSession* s, yvHashTable* table, qzsCacheEntry** list
                          uint32_t value, void* data);
 int cache_remove(yvHashTable* table, qzsCacheEntry** list, uint32_t cls, const char* key);
 
+/// Frees a kept catalog answer (internal cache classes 104 to 107).
+void free_catalog_entry(yvContext* context, qzsCacheEntry* entry);
+
 /// True for a name the back ends may write into SQL: letters, digits, '_', '$', '#', one optional dot.
 bool is_identifier(const char* name);
 
