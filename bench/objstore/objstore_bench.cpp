@@ -93,11 +93,13 @@ Times run_objstore(const std::string& path, const std::vector<uint32_t>& keys, c
     t.lookup = since(start);
 
     start = Clock::now();
-    qzsQDesc all{0, 0, nullptr};
-    _QZRQCR(context, file, &all, type, key, sizeof key);
+    // the index file's own traversal, each record unpacked by the record layer
+    alignas(8) uint8_t entry[qziMaxEntry + 16];
     int count = 0;
-    for (int status = _QZRCLD(context, file, type, &object, &bench_desc, nullptr, key); status == 1;
-         status = qzrLoadNext(context, file, type, &object, &bench_desc, nullptr, key)) {
+    _QZIFST(context, file);
+    while (_QZINXT(context, file, entry) == 1) {
+        if (entry[6] != type) continue;
+        _QZRR2C(context, file, entry + 6, &row, &bench_desc);
         ++count;
         t.checksum += row.data[5];
     }

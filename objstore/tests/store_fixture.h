@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <objstore/objstore.h>
 
+#include "file_store.h"
+
 #include <cstddef>
 #include <cstring>
 #include <filesystem>

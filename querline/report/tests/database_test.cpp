@@ -184,6 +184,18 @@ TEST_P(DatabaseReport, TextWithoutDeclaredWidthWrapsLongValues) {
     EXPECT_EQ(z, 100u);
 }
 
+TEST_P(DatabaseReport, LongValuesShowUpToSetLongInLinesOfTheChunkSize) {
+    create("memo", "body long");
+    exec("insert into memo values ('" + std::string(80, 'a') + std::string(80, 'b') + std::string(40, 'c') + "')");
+    host.values.long_chunk_size = 80;
+    host.values.long_size = 80;
+    auto lines = report("select body from memo", 15);
+    EXPECT_EQ(lines, (std::vector<std::string>{std::string(80, 'a')}));
+    host.values.long_size = 200;
+    lines = report("select body from memo", 15);
+    EXPECT_EQ(lines, (std::vector<std::string>{std::string(80, 'a'), std::string(80, 'b'), std::string(40, 'c'), ""}));
+}
+
 // The example of docs/quel31-reports.md, as it stands there.
 TEST_P(DatabaseReport, TheDocumentedExample) {
     create("sales", "region varchar(8), seller varchar(10), amount numeric(10,2), note varchar(40)");
