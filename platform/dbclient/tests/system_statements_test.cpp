@@ -92,14 +92,15 @@ TEST_P(SystemTest, DictionaryViewsListTablesColumnsAndKeysInOrder) {
 }
 
 TEST_P(SystemTest, StoredViewOverTheDictionaryWorksInLaterSessions) {
-    run("create table t (id number(10), name_p varchar2(20))");
+    // The dictionary spans every schema and tests run side by side, so the table has a name of its own.
+    run("create table stored_view_probe (id number(10), name_p varchar2(20))");
     run("create view qzsstructs as select owner psstrcownerP, table_name psstrcnameP, -1 psssid, max(column_id) "
         "psnflds, '' pscmnt from all_tab_columns group by owner, table_name",
         Dialect::system);
     Connection later;
     logon(later);
     TextRows result;
-    ASSERT_EQ(later.query_all("select psstrcnamep, psnflds from qzsstructs where psstrcnamep = 'T'", Dialect::system,
+    ASSERT_EQ(later.query_all("select psstrcnamep, psnflds from qzsstructs where psstrcnamep = 'STORED_VIEW_PROBE'", Dialect::system,
                               10, result),
               0)
         << later.error_text();
