@@ -176,6 +176,8 @@ struct State {
 };
 
 State& state();
+// Top-level windows with a caption take activation; pop-ups without one (menus, dropped lists) never do.
+inline bool activatable(const Window& w) { return (w.style & 0x00C00000u) == 0x00C00000u; }
 
 // Handle tables.
 Window* window(HWND hwnd);

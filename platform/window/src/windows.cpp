@@ -321,7 +321,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
   w.proc = w.cls->info.lpfnWndProc;
   w.style = style & ~WS_VISIBLE;
   w.exStyle = exStyle;
-  w.text = title ? title : "";
+  w.text = title && !IS_INTRESOURCE(title) ? title : "";
   w.instance = instance;
   w.extra.resize(static_cast<size_t>(std::max(0, w.cls->info.cbWndExtra)));
   bool child = style & WS_CHILD;
@@ -361,7 +361,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
     mm.ptMaxTrackSize = mm.ptMaxSize;
     mm.ptMinTrackSize = POINT{100, 60};
     send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mm));
-    bool popupKind = (style & WS_POPUP) && !(style & WS_CAPTION);
+    bool popupKind = (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
     host::create_native(hwnd, popupKind, false);
     w.hasNative = true;
     host::set_minimum_size(hwnd, mm.ptMinTrackSize.x, mm.ptMinTrackSize.y);
@@ -461,7 +461,7 @@ BOOL DestroyWindow(HWND hwnd) {
     for (HWND t : s.topLevels) {
       if (next) break;
       Window* c = window(t);
-      if (c && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED) && (c->style & WS_CAPTION)) next = t;
+      if (c && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED) && activatable(*c)) next = t;
     }
     if (next) activate(next, false);
   }
@@ -644,7 +644,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (sized) resize_backing(*w);
     host::set_geometry(hwnd, w->rect);
     if (flags & SWP_SHOWWINDOW) {
-      bool act = !(flags & SWP_NOACTIVATE) && (w->style & WS_CAPTION);
+      bool act = !(flags & SWP_NOACTIVATE) && activatable(*w);
       host::show_native(hwnd, true, act);
       if (act) activate(hwnd, false);
     }
