@@ -1,0 +1,24 @@
+#pragma once
+// Where the program's own files and the user's files live. Files of ours are found relative to the
+// running executable (<exe dir>/../share/querline), so the build tree and an installed tree need no
+// set-up. What is saved goes under the user's XDG directories, in a "querline" folder of each.
+
+#include <filesystem>
+#include <optional>
+
+namespace base {
+
+/// The directory of the running executable (resolved through /proc/self/exe).
+std::filesystem::path executable_dir();
+
+/// <exe dir>/../share/querline, normalised. It is not checked for existence.
+std::filesystem::path program_data_dir();
+
+enum class UserDir { data, config, cache };
+
+/// $XDG_DATA_HOME, $XDG_CONFIG_HOME or $XDG_CACHE_HOME (defaults ~/.local/share, ~/.config,
+/// ~/.cache) followed by "querline", created with its parents when missing. nullopt when neither the
+/// XDG variable nor HOME gives a base, or when the directory cannot be created.
+std::optional<std::filesystem::path> user_dir(UserDir kind);
+
+}  // namespace base

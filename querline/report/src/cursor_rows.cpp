@@ -1,0 +1,154 @@
+#include "querline/report/cursor_rows.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <platform/value/decimal.h>
+
+namespace querline::report {
+namespace {
+
+namespace types = dbclient::column_type;
+
+constexpr size_t number_text_size = value::Decimal::max_text_length + 1;
+constexpr size_t max_bytes_per_character = 4;
+constexpr size_t largest_element = 1 << 20;
+
+}  // namespace
+
+ColumnDescription describe_column(const dbclient::ColumnInfo& info) {
+    ColumnDescription column;
+    column.name = info.name;
+    switch (info.type) {
+        case types::number:
+            column.type = ColumnType::number;
+            break;
+        case types::long_text:
+            column.type = ColumnType::long_text;
+            break;
+        case types::date:
+            column.type = ColumnType::date;
+            break;
+        case types::varchar2:
+        case types::fixed_char:
+            column.type = ColumnType::text;
+            break;
+        default:
+            column.type = ColumnType::other;
+            break;
+    }
+    column.data_size = info.size;
+    column.display_size = info.display_size;
+    column.precision = info.precision;
+    column.scale = info.scale;
+    column.nullable = info.nullable;
+    return column;
+}
+
+CursorRows::CursorRows(dbclient::Connection& connection, dbclient::CursorId cursor,
+                       std::span<const ColumnDescription> columns, uint32_t rows_per_fetch, int64_t long_size)
+    : connection_(connection),
+      cursor_(cursor),
+      rows_per_fetch_(std::max<uint32_t>(1, rows_per_fetch)),
+      long_size_(std::max<int64_t>(1, long_size)) {
+    bool has_long = std::any_of(columns.begin(), columns.end(),
+                                [](const ColumnDescription& c) { return c.type == ColumnType::long_text; });
+    if (has_long) rows_per_fetch_ = 1;
+    buffers_.resize(columns.size());
+    for (size_t c = 0; c < columns.size(); ++c) {
+        Buffer& buffer = buffers_[c];
+        const ColumnDescription& column = columns[c];
+        if (column.type == ColumnType::number) {
+            buffer.type = dbclient::ExternalType::number;
+            buffer.element_size = number_text_size;
+        } else if (column.type == ColumnType::long_text) {
+            buffer.type = dbclient::ExternalType::long_chars;
+            buffer.element_size = static_cast<size_t>(std::min<int64_t>(long_size_, largest_element));
+        } else {
+            size_t characters = static_cast<size_t>(std::max({column.data_size, column.display_size, 1}));
+            buffer.element_size = std::min(characters * max_bytes_per_character, largest_element);
+        }
+        buffer.data.resize(buffer.element_size * rows_per_fetch_);
+        buffer.indicators.resize(rows_per_fetch_);
+        buffer.lengths.resize(rows_per_fetch_);
+        buffer.return_codes.resize(rows_per_fetch_);
+    }
+}
+
+bool CursorRows::fill() {
+    int code = 0;
+    if (!started_) {
+        started_ = true;
+        std::vector<dbclient::Slot> slots(buffers_.size());
+        for (size_t c = 0; c < buffers_.size(); ++c) {
+            Buffer& buffer = buffers_[c];
+            dbclient::Slot& slot = slots[c];
+            slot.buffer = buffer.data.data();
+            slot.element_size = buffer.element_size;
+            slot.type = buffer.type;
+            slot.indicators = buffer.indicators.data();
+            slot.lengths = buffer.lengths.data();
+            slot.return_codes = buffer.return_codes.data();
+        }
+        code = connection_.define_all(cursor_, slots);
+        if (code == 0) code = connection_.execute_and_fetch(cursor_, rows_per_fetch_);
+    } else {
+        code = connection_.fetch(cursor_, rows_per_fetch_);
+    }
+    if (code == dbclient::error::no_data) end_of_data_ = true;
+    if (code != 0 && code != dbclient::error::no_data && code != dbclient::error::truncated &&
+        code != dbclient::error::null_without_indicator) {
+        error_ = code;
+        return false;
+    }
+    uint32_t total = connection_.status().rows_processed;
+    in_batch_ = total - fetched_;
+    fetched_ = total;
+    at_ = 0;
+    if (code == dbclient::error::truncated) {
+        // A value longer than its buffer: the last row's can still be read whole; fetch one row at a time
+        // from now on so that every later one can be.
+        for (size_t c = 0; c < buffers_.size(); ++c) {
+            Buffer& buffer = buffers_[c];
+            buffer.use_whole = false;
+            // A LONG buffer already holds SET LONG bytes, all that is shown of it.
+            if (in_batch_ == 0 || buffer.indicators[in_batch_ - 1] <= 0 || buffer.type != dbclient::ExternalType::chars)
+                continue;
+            size_t limit = largest_element;
+            buffer.whole.resize(limit);
+            size_t length = 0;
+            if (connection_.fetch_piece(cursor_, static_cast<int>(c + 1), buffer.whole.data(), limit,
+                                        dbclient::ExternalType::chars, 0, length) == 0) {
+                buffer.whole.resize(length);
+                buffer.use_whole = true;
+            }
+        }
+        rows_per_fetch_ = 1;
+    }
+    return true;
+}
+
+FetchStatus CursorRows::next() {
+    if (at_ >= in_batch_) {
+        if (end_of_data_) return FetchStatus::end;
+        do {
+            if (!fill()) return FetchStatus::failed;
+        } while (in_batch_ == 0 && !end_of_data_);
+        if (in_batch_ == 0) return FetchStatus::end;
+    }
+    ++at_;
+    return FetchStatus::row;
+}
+
+std::optional<std::string_view> CursorRows::value(size_t column) {
+    Buffer& buffer = buffers_[column];
+    uint32_t element = at_ - 1;
+    if (buffer.indicators[element] == dbclient::indicator::null) return std::nullopt;
+    if (buffer.use_whole && element + 1 == in_batch_) return std::string_view(buffer.whole);
+    const char* start = buffer.data.data() + element * buffer.element_size;
+    if (buffer.type == dbclient::ExternalType::number)
+        return std::string_view(start, strnlen(start, buffer.element_size));
+    return std::string_view(start, std::min<size_t>(buffer.lengths[element], buffer.element_size));
+}
+
+}  // namespace querline::report

@@ -1,0 +1,179 @@
+// Turning the current row, or a compute line, into physical lines: wrapping, word breaks, newlines inside
+// values, folded line groups, and the one routine every report line passes through.
+
+#include <algorithm>
+
+#include "engine.h"
+#include "text_width.h"
+
+namespace querline::report {
+namespace {
+
+// How much of a column's remaining text goes on this physical line.
+struct Piece {
+    size_t bytes = 0;
+    int columns = 0;
+    bool newline = false;  // the piece ends at a newline of the value
+};
+
+Piece fit_piece(ReportColumn& column, int limit) {
+    if (column.word_wrap) {
+        while (column.remaining > 0 && column.display[column.printed] == ' ') {
+            ++column.printed;
+            --column.remaining;
+        }
+    }
+    std::string_view text = column.display.substr(column.printed, column.remaining);
+    Piece piece;
+    piece.bytes = prefix_fitting(text, limit, piece.columns);
+    if (piece.bytes == 0 && !text.empty() && limit > 0) {
+        // One character wider than the column: it still gets its own line rather than none.
+        piece.bytes = prefix_characters(text, 1);
+        piece.columns = display_width(text.substr(0, piece.bytes));
+    }
+    size_t newline = text.substr(0, piece.bytes).find('\n');
+    if (newline != std::string_view::npos) {
+        piece.bytes = newline + 1;
+        piece.columns = display_width(text.substr(0, newline)) + 1;
+        piece.newline = true;
+        return piece;
+    }
+    if (column.word_wrap && piece.bytes < text.size() && text[piece.bytes - 1] != ' ' && text[piece.bytes] != ' ') {
+        size_t blank = text.substr(0, piece.bytes).rfind(' ');
+        if (blank != std::string_view::npos) {
+            piece.bytes = blank + 1;
+            piece.columns = display_width(text.substr(0, piece.bytes));
+        }
+    }
+    return piece;
+}
+
+}  // namespace
+
+void ReportEngine::Impl::print_row() {
+    for (ReportColumn& column : columns_) {
+        column.printed = 0;
+        column.in_break_line = false;
+        if (!column.is_null) {
+            column.from_start = false;
+            if (column.is_number) {
+                auto number = value::Decimal::parse(column.value);
+                if (number) {
+                    format_number(column, number.value, column.number_text);
+                    column.display = column.number_text;
+                } else {
+                    column.display = column.value;
+                }
+            } else {
+                column.display = column.value;
+            }
+        } else {
+            column.from_start = true;
+            column.display = column.null_text;
+        }
+        column.remaining = column.display.size();
+    }
+    if (settings_.embedded && embedded_start_ && settings_.heading) {
+        print_headings();
+        embedded_start_ = false;
+    }
+    print_columns(false);
+    if (settings_.record_separator == ReportSettings::RecordSeparator::each) put_line(separator_line(), 1);
+}
+
+void ReportEngine::Impl::print_columns(bool break_output) {
+    const int line_size = settings_.line_size;
+    bool show_duplicates =
+        !break_output && (top_of_page_ || (settings_.page_size != 0 && lines_left_ - bottom_lines() <= 0));
+    int physical = 0;
+    size_t group_start = 0;
+    while (group_start < columns_.size()) {
+        size_t group_end = group_start;
+        while (group_end + 1 < columns_.size() && !columns_[group_end].ends_group) ++group_end;
+        bool more = true;
+        while (more) {
+            more = false;
+            line_.clear();
+            int at = 0;
+            for (size_t c = group_start; c <= group_end; ++c) {
+                ReportColumn& column = columns_[c];
+                if (column.hidden) continue;
+                if (break_output ? !column.in_break_line : (column.duplicate && !show_duplicates)) continue;
+                int position = column.from_start ? column.column_start : column.value_position;
+                column.from_start = false;
+                if (column.remaining == 0) continue;
+                int limit = std::min(column.display_width - (position - column.column_start), line_size - position);
+                if (limit <= 0) {
+                    column.remaining = 0;
+                    continue;
+                }
+                Piece piece = fit_piece(column, limit);
+                if (piece.bytes == 0) continue;
+                if (position > at) line_.append(static_cast<size_t>(position - at), ' ');
+                std::string_view text = column.display.substr(column.printed, piece.bytes);
+                if (piece.newline) {
+                    line_.append(text.substr(0, text.size() - 1));
+                    line_ += ' ';
+                } else {
+                    line_.append(text);
+                }
+                at = std::max(at, position) + piece.columns;
+                column.printed += piece.bytes;
+                column.remaining -= piece.bytes;
+                if (column.word_wrap)
+                    while (column.remaining > 0 && column.display[column.printed] == ' ') {
+                        ++column.printed;
+                        --column.remaining;
+                    }
+                if (column.remaining > 0 && column.wraps)
+                    more = true;
+                else
+                    column.remaining = 0;
+            }
+            put_line(line_, 1);
+            ++physical;
+            if (physical == 1 && !break_output) accumulate(true);
+        }
+        group_start = group_end + 1;
+    }
+    if (!break_output && physical > 1 && settings_.record_separator == ReportSettings::RecordSeparator::wrapped)
+        put_line(separator_line(), 1);
+    if (show_duplicates) top_of_page_ = false;
+}
+
+void ReportEngine::Impl::put_line(std::string_view line, int count) {
+    if (host_.interrupted()) return;
+    count_lines(count);
+    if (headings_due_) {
+        in_page_change_ = true;
+        headings_due_ = false;
+        if (!embedded_start_ && lines_left_ >= 1 && !columns_.empty() && report_active_) print_headings();
+        while (carried_lines_ > 0) {
+            --carried_lines_;
+            put_line("", 1);
+        }
+        in_page_change_ = false;
+    }
+    print_buffer_.clear();
+    int used = 0;
+    print_buffer_.append(line.substr(0, prefix_fitting(line, settings_.line_size, used)));
+    for (char& c : print_buffer_)
+        if (c == '\0') c = ' ';
+    print_buffer_.append(static_cast<size_t>(settings_.line_size - used), ' ');
+    print_buffer_ += '\n';
+    host_.print(print_buffer_);
+    if (!settings_.heading && settings_.embedded) embedded_start_ = false;
+}
+
+std::string_view ReportEngine::Impl::separator_line() {
+    size_t width = static_cast<size_t>(settings_.line_size);
+    if (separator_.size() != width || (width > 0 && separator_[0] != settings_.record_separator_char))
+        separator_.assign(width, settings_.record_separator_char);
+    return separator_;
+}
+
+void ReportEngine::Impl::put_blank_lines(int count) {
+    for (int i = 0; i < count; ++i) put_line("", 1);
+}
+
+}  // namespace querline::report

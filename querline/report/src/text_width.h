@@ -1,0 +1,27 @@
+#pragma once
+// Measuring and cutting UTF-8 text in display columns: combining marks take none, East Asian wide and
+// full-width characters take two, everything else one. Bytes that are not valid UTF-8 count one each.
+
+#include <cstddef>
+#include <string_view>
+
+namespace querline::report {
+
+/// Display columns of one character starting at text[at]; `length` receives its byte count.
+int char_width(std::string_view text, size_t at, size_t& length);
+
+/// Display columns of the whole text.
+int display_width(std::string_view text);
+
+/// Bytes of the longest prefix that fits in `columns` display columns, not splitting a character;
+/// `used` receives the columns that prefix takes.
+size_t prefix_fitting(std::string_view text, int columns, int& used);
+
+/// Bytes of the first `count` characters (fewer when the text is shorter).
+size_t prefix_characters(std::string_view text, size_t count);
+
+inline bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace querline::report

@@ -1,0 +1,177 @@
+// Headings, widths, masks, null texts, wrapping and folding of report rows.
+
+#include <gtest/gtest.h>
+
+#include "fake_host.h"
+
+namespace querline::report::testing {
+namespace {
+
+class Layout : public ::testing::Test {
+  protected:
+    FakeHost host;
+    ReportEngine engine{host};
+
+    void SetUp() override {
+        host.values.page_size = 100;
+        host.values.new_page = 0;
+    }
+    // The report's lines after the form feed, trailing blanks removed.
+    std::string run(std::vector<ColumnDescription> columns, std::vector<VectorRows::Row> rows) {
+        VectorRows source(std::move(rows));
+        host.output.clear();
+        engine.run(columns, source);
+        std::string out = host.trimmed();
+        EXPECT_EQ(out.substr(0, 1), "\f");
+        return out.substr(1);
+    }
+};
+
+TEST_F(Layout, NumbersRightAlignedAndTextHeadingsCut) {
+    // NUMWIDTH 10 is narrower than the name, so the name sets the width; a text column keeps its own.
+    std::string out = run({number_column("EMPLOYEE_NUM"), text_column("DEPTNAME", 2)},
+                          {{"7", "AB"}, {"-12.5", "CD"}, {"12345678901", "EF"}});
+    EXPECT_EQ(out,
+              "EMPLOYEE_NUM DE\n"
+              "------------ --\n"
+              "           7 AB\n"
+              "       -12.5 CD\n"
+              "  1.2346E+10 EF\n");
+}
+
+TEST_F(Layout, SeparatedHeadingsAlignAtTheBottomAndNullsStartAtTheColumn) {
+    engine.column_command("pay HEADING 'Total|Salary' FORMAT 99,999 NULL 'n/a'");
+    engine.column_command("name JUSTIFY CENTER");
+    std::string out = run({text_column("NAME", 6), number_column("PAY")}, {{"Smith", "1234"}, {"Jones", std::nullopt}});
+    EXPECT_EQ(out,
+              "         Total\n"
+              " NAME   Salary\n"
+              "------ -------\n"
+              "Smith    1,234\n"
+              "Jones  n/a\n");
+}
+
+TEST_F(Layout, EmptyHeadingKeepsTheUnderline) {
+    engine.column_command("a HEADING ''");
+    std::string out = run({text_column("A", 3), text_column("B", 3)}, {{"x", "y"}});
+    EXPECT_EQ(out,
+              "    B\n"
+              "--- ---\n"
+              "x   y\n");
+}
+
+TEST_F(Layout, WrapTruncateAndWordWrap) {
+    engine.column_command("w FORMAT A10");
+    engine.column_command("t FORMAT A10 TRUNCATED");
+    std::string out = run({text_column("W", 30)}, {{"abcdefghijklmnopqrstuvwxy"}, {"ab"}});
+    // A row that took several lines is followed by a separator line (RECSEP WRAPPED, blank).
+    EXPECT_EQ(out,
+              "W\n"
+              "----------\n"
+              "abcdefghij\n"
+              "klmnopqrst\n"
+              "uvwxy\n"
+              "\n"
+              "ab\n");
+    out = run({text_column("T", 30)}, {{"abcdefghijklmnopqrstuvwxy"}});
+    EXPECT_EQ(out, "T\n----------\nabcdefghij\n");
+
+    engine.column_command("w WORD_WRAPPED");
+    host.values.record_separator = ReportSettings::RecordSeparator::off;
+    out = run({text_column("W", 30)}, {{"abc defgh ijklm nop"}, {"one\ntwo three"}, {"abcdefghijklmno"}});
+    EXPECT_EQ(out,
+              "W\n"
+              "----------\n"
+              "abc defgh\n"
+              "ijklm nop\n"
+              "one\n"
+              "two three\n"
+              "abcdefghij\n"
+              "klmno\n");
+}
+
+TEST_F(Layout, RecordSeparatorEachUsesItsCharacter) {
+    host.values.record_separator = ReportSettings::RecordSeparator::each;
+    host.values.record_separator_char = '=';
+    host.values.line_size = 8;
+    std::string out = run({text_column("A", 2)}, {{"x"}, {"y"}});
+    EXPECT_EQ(out, "A\n--\nx\n========\ny\n========\n");
+}
+
+TEST_F(Layout, FoldingStartsLineGroupsThatFinishTheirWrappedLines) {
+    engine.column_command("a FORMAT A4 FOLD_AFTER");
+    engine.column_command("c NEWLINE");
+    host.values.record_separator = ReportSettings::RecordSeparator::off;
+    std::string out = run({text_column("A", 10), text_column("B", 3), text_column("C", 3)}, {{"abcdefg", "bb", "cc"}});
+    EXPECT_EQ(out,
+              "A\n"
+              "----\n"
+              "B\n"
+              "---\n"
+              "C\n"
+              "---\n"
+              "abcd\n"
+              "efg\n"
+              "bb\n"
+              "cc\n");
+}
+
+TEST_F(Layout, ColumnsThatDoNotFitWrapToANewLineOrAreDropped) {
+    host.values.line_size = 10;
+    std::string out = run({text_column("A", 6), text_column("B", 6)}, {{"aaaaaa", "bbbbbb"}});
+    // Two physical lines for one row: the record separator follows.
+    EXPECT_EQ(out, "A\n------\nB\n------\naaaaaa\nbbbbbb\n\n");
+
+    // With WRAP OFF a text column is cut to the room left; a number that does not fit is dropped.
+    host.values.wrap = false;
+    host.values.line_size = 12;
+    out = run({text_column("A", 6), number_column("N"), text_column("B", 6)}, {{"aaaaaa", "1", "bbbbbb"}});
+    EXPECT_EQ(out, "A      B\n------ -----\naaaaaa bbbbb\n");
+    EXPECT_EQ(host.messages.back(), "256: N");
+}
+
+TEST_F(Layout, WideAndAccentedTextLinesUp) {
+    // Widths count display columns: a double-width character takes two, a combining accent none.
+    std::string out = run({text_column("NAME", 6), number_column("N")},
+                          {{"日本", "1"}, {"e\xcc\x81t\xc3\xa9", "2"}, {"abcdef", "3"}, {"日本語です", "4"}});
+    EXPECT_EQ(out,
+              "NAME            N\n"
+              "------ ----------\n"
+              "日本            1\n"
+              "e\xcc\x81t\xc3\xa9             2\n"
+              "abcdef          3\n"
+              "日本語          4\n"
+              "です\n"
+              "\n");
+}
+
+TEST_F(Layout, NumberFormatsAndNumwidth) {
+    host.values.num_width = 6;
+    host.values.num_format = "990.9";
+    engine.column_command("b FORMAT $9,999.99");
+    std::string out = run({number_column("A"), number_column("B"), number_column("C")},
+                          {{"3.14159", "1234.5", "-0.25"}, {"12345", "-3", "0"}});
+    EXPECT_EQ(out,
+              "     A          B      C\n"
+              "------ ---------- ------\n"
+              "   3.1  $1,234.50   -0.3\n"
+              "######     -$3.00    0.0\n");
+}
+
+TEST_F(Layout, LongValuesWrapUnderLongAndTextWithoutWidthUsesTheLine) {
+    host.values.line_size = 20;
+    host.values.long_size = 30;
+    host.values.long_chunk_size = 10;
+    ColumnDescription longs = text_column("L", 0);
+    longs.type = ColumnType::long_text;
+    longs.display_size = 0;
+    ColumnDescription open = text_column("T", 0);
+    open.display_size = 0;
+    std::string out = run({longs}, {{std::string(45, 'x')}});
+    EXPECT_EQ(out, "L\n----------\nxxxxxxxxxx\nxxxxxxxxxx\nxxxxxxxxxx\n\n");
+    out = run({open}, {{std::string(25, 'y')}});
+    EXPECT_EQ(out, "T\n--------------------\nyyyyyyyyyyyyyyyyyyyy\nyyyyy\n\n");
+}
+
+}  // namespace
+}  // namespace querline::report::testing
