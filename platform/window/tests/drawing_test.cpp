@@ -1,5 +1,8 @@
 // Pixel results: lines, rectangles, raster operations, blits between colour and monochrome bitmaps,
 // clipping, scrolling window contents, and text measured and drawn with the same advances.
+#include <fstream>
+#include <iterator>
+
 #include "fixture.h"
 
 namespace wintest {
@@ -238,6 +241,40 @@ TEST_F(Drawing, TheMonochromeProfileMapsColoursToBlackAndWhite) {
   SetDisplayProfile(DisplayProfile::TrueColor);
   EXPECT_EQ(GetNearestColor(screen, RGB(1, 2, 3)), RGB(1, 2, 3));
   ReleaseDC(0, screen);
+}
+
+}  // namespace
+}  // namespace wintest
+
+namespace wintest {
+namespace {
+
+TEST_F(Drawing, PrinterPagesGoToAPdfFile) {
+  std::string path = ::testing::TempDir() + "pages.pdf";
+  std::remove(path.c_str());
+  HDC printer = CreateDC("PRINTER", "pdf", path.c_str(), nullptr);
+  ASSERT_TRUE(printer);
+  EXPECT_EQ(GetDeviceCaps(printer, TECHNOLOGY), DT_RASPRINTER);
+  EXPECT_EQ(GetDeviceCaps(printer, LOGPIXELSX), 150);
+  DOCINFO info;
+  info.lpszDocName = "two pages";
+  ASSERT_GT(StartDoc(printer, &info), 0);
+  for (int page = 0; page < 2; ++page) {
+    ASSERT_GT(StartPage(printer), 0);
+    Rectangle(printer, 100, 100, 600, 300);
+    TextOut(printer, 120, 150, "Page", 4);
+    EXPECT_EQ(GetPixel(printer, 100, 100), RGB(0, 0, 0));
+    ASSERT_GT(EndPage(printer), 0);
+  }
+  ASSERT_GT(EndDoc(printer), 0);
+  DeleteDC(printer);
+  std::ifstream in(path, std::ios::binary);
+  std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+  std::size_t pages = 0;
+  for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+    if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  EXPECT_EQ(pages, 2u);
 }
 
 }  // namespace
