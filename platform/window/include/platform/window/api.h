@@ -166,6 +166,11 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
 BOOL EnableScrollBar(HWND hwnd, int bar, UINT arrows);
 
 // ---- System values.
+inline constexpr UINT GFSR_SYSTEMRESOURCES = 0, GFSR_GDIRESOURCES = 1, GFSR_USERRESOURCES = 2;
+// The percentage of free resources: handle tables hold 65520 entries each.
+UINT GetFreeSystemResources(UINT kind);
+// Asks to end the desktop session. The window layer never ends the user's session: this answers FALSE.
+BOOL ExitWindows(DWORD reserved, UINT unused);
 int GetSystemMetrics(int index);
 COLORREF GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);
