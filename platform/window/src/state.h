@@ -233,6 +233,9 @@ std::u32string utf8_to_u32(std::string_view text);
 std::string u32_to_utf8(std::u32string_view text);
 std::string utf8_of(char32_t c);
 
+// Icons: the image of an icon handle (null when it is none).
+QImage icon_of(HICON icon);
+
 // Resources.
 const Resource* find_resource(HINSTANCE module, std::string_view type, const char* name);
 std::string resource_key(const char* name);

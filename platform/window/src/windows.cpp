@@ -366,6 +366,10 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
     w.hasNative = true;
     host::set_minimum_size(hwnd, mm.ptMinTrackSize.x, mm.ptMinTrackSize.y);
     host::set_title(hwnd, w.text);
+    if (w.cls->info.hIcon) {
+      QImage icon = icon_of(w.cls->info.hIcon);
+      if (!icon.isNull()) host::set_icon(hwnd, icon);
+    }
     resize_backing(w);
   }
   recompute_client(w);
@@ -511,6 +515,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE:
       w->minimized = true;
+      if (!w->parent && w->hasNative) host::minimize_native(hwnd, true);
       send(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
       break;
     case SW_SHOWMAXIMIZED: {
@@ -530,6 +535,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     case SW_SHOWNORMAL:
       if (w->maximized || w->minimized) {
         bool wasMax = w->maximized;
+        if (w->minimized && !w->parent && w->hasNative) host::minimize_native(hwnd, false);
         w->maximized = w->minimized = false;
         if (wasMax) {
           RECT r = w->restoreRect;
