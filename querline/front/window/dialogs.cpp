@@ -68,7 +68,7 @@ struct LogonState {
     LogonFields fields;
 } * logon_state = nullptr;
 
-BOOL logon_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+BOOL logon_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     constexpr int user = 101, password = 103, host = 105;
     auto user_given = [&] { return GetWindowTextLength(GetDlgItem(dialog, user)) > 0; };
     switch (message) {
@@ -77,7 +77,7 @@ BOOL logon_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
             SetFocus(GetDlgItem(dialog, user));
             return FALSE;
         case WM_COMMAND:
-            if ((LOWORD(wParam) == user || LOWORD(wParam) == password) && HIWORD(wParam) == EN_CHANGE) {
+            if ((LOWORD(wParam) == user || LOWORD(wParam) == password) && HIWORD(lParam) == EN_CHANGE) {
                 EnableWindow(GetDlgItem(dialog, ok_id), user_given());
                 return TRUE;
             }
@@ -101,7 +101,7 @@ BOOL logon_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 WindowTerminal* dialog_terminal = nullptr;
 
-BOOL screen_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+BOOL screen_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     constexpr int width_field = 201, length_field = 203;
     WindowTerminal& terminal = *dialog_terminal;
     using Box = WindowTerminal::BoxKind;
@@ -204,7 +204,7 @@ void select_option(HWND dialog, WindowTerminal& terminal) {
     }
 }
 
-BOOL options_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+BOOL options_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowTerminal& terminal = *dialog_terminal;
     switch (message) {
         case WM_INITDIALOG:
@@ -218,7 +218,7 @@ BOOL options_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
             return FALSE;
         case WM_COMMAND: {
             int id = LOWORD(wParam);
-            if (id == option_list && HIWORD(wParam) == LBN_SELCHANGE) {
+            if (id == option_list && HIWORD(lParam) == LBN_SELCHANGE) {
                 select_option(dialog, terminal);
                 return TRUE;
             }
@@ -268,7 +268,7 @@ BOOL options_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 // ---- About, Search, Editor --------------------------------------------------------------------------------
 
-BOOL about_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+BOOL about_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) return TRUE;
     if (message == WM_COMMAND && (is_ok(wParam) || is_cancel(wParam))) {
         EndDialog(dialog, 0);
@@ -279,7 +279,7 @@ BOOL about_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 constexpr int pattern_field = 501, match_case_box = 502;
 
-BOOL search_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+BOOL search_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowTerminal& terminal = *dialog_terminal;
     switch (message) {
         case WM_INITDIALOG:
@@ -307,7 +307,7 @@ BOOL search_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 constexpr int editor_field = 601;
 std::string editor_name;
 
-BOOL editor_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+BOOL editor_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
             SetDlgItemText(dialog, editor_field, editor_name.c_str());
@@ -514,7 +514,7 @@ bool accept_name(HWND dialog, const std::string& name) {
     return true;
 }
 
-BOOL file_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+BOOL file_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     FileDialogState& s = file_state;
     switch (message) {
         case WM_INITDIALOG:
@@ -525,7 +525,7 @@ BOOL file_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
             SetFocus(GetDlgItem(dialog, name_field));
             return FALSE;
         case WM_COMMAND: {
-            int id = LOWORD(wParam), code = HIWORD(wParam);
+            int id = LOWORD(wParam), code = HIWORD(lParam);
             if (id == filter_box && code == CBN_SELCHANGE) {
                 fill_list(dialog);
                 return TRUE;

@@ -259,6 +259,7 @@ int WindowTerminal::run_captured(int (Interpreter::*handler)(std::string_view), 
 std::optional<std::string> WindowTerminal::read_line() {
     if (!hwnd_) return std::nullopt;
     after_dispatch();
+    hidden_answer_.reset();  // the LOGON dialog's password answers only the logon's own prompt
     reading_ = true;
     line_ready_ = false;
     input_.clear();
@@ -745,7 +746,7 @@ LRESULT WindowTerminal::procedure(UINT message, WPARAM wParam, LPARAM lParam) {
                 case SB_PAGEUP: target -= page; break;
                 case SB_PAGEDOWN: target += page; break;
                 case SB_THUMBPOSITION:
-                case SB_THUMBTRACK: target = HIWORD(wParam); break;
+                case SB_THUMBTRACK: target = LOWORD(lParam); break;
                 case SB_TOP: target = 0; break;
                 case SB_BOTTOM: target = maximum; break;
                 default: return 0;
