@@ -1,0 +1,538 @@
+// The B-tree of a store file: root at offset 4096, records in the leaves, separator copies in inner pages.
+// Ordering comes from the file's key-compare callback; the tree never looks inside a record. Every page read
+// is checked against the header's depth, so a damaged file gives an error, never a loop or a crash.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "bytes.h"
+#include "index_file.h"
+
+namespace objstore {
+
+namespace {
+
+constexpr int damaged = qzsDamaged;
+constexpr size_t largest_insert = 2014;
+
+int32_t child_of(const uint8_t* page) { return load<int32_t>(page + child_at); }
+size_t used_of(const uint8_t* page) { return load<uint16_t>(page + used_at); }
+void set_used(uint8_t* page, size_t used) { store<uint16_t>(page + used_at, static_cast<uint16_t>(used)); }
+uint8_t* area(uint8_t* page) { return page + area_at; }
+size_t size_at(const uint8_t* page, size_t position) {
+    return entry_size(load<uint16_t>(page + area_at + position + 4));
+}
+int32_t entry_child(const uint8_t* entry) { return load<int32_t>(entry); }
+size_t entry_length(const uint8_t* entry) { return load<uint16_t>(entry + 4); }
+
+bool is_match(int32_t result) { return result == 0 || result == qziComparePattern; }
+
+/// The position of the first entry equal to the key, else of the last entry the key sorts after (-1: none).
+int16_t search_page(yvContext* context, qziFile* file, const uint8_t* key, uint8_t* page, int32_t* result) {
+    uint16_t starts[qziAreaSize / 8 + 1];
+    size_t count = 0, used = used_of(page);
+    for (size_t position = 0; position < used; position += size_at(page, position)) starts[count++] = uint16_t(position);
+    long lo = 0, hi = long(count) - 1;
+    while (lo <= hi) {
+        long mid = (lo + hi) / 2;
+        if (file->compare(context, key, area(page) + starts[mid]) > 0)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    size_t index = hi >= 0 ? size_t(hi) : 0;
+    int16_t found = -1;
+    int32_t last = -1;
+    for (; index < count; ++index) {
+        last = file->compare(context, key, area(page) + starts[index]);
+        if (last > 0) {
+            found = int16_t(starts[index]);
+            continue;
+        }
+        if (last == 0) found = int16_t(starts[index]);
+        break;
+    }
+    *result = last;
+    return found;
+}
+
+int fetch_status(int status) { return status == damaged || status == qzsFreePageInTree ? status : qzsNoPage; }
+
+/// Checks that a page at `level` is a leaf exactly when it is on the last level.
+bool shape_ok(const qziFile* file, const uint8_t* page, int level) {
+    return (child_of(page) == no_page) == (level == file->header.levels - 1);
+}
+
+void remove_at(uint8_t* page, size_t position) {
+    size_t size = size_at(page, position), used = used_of(page);
+    std::memmove(area(page) + position, area(page) + position + size, used - position - size);
+    std::memset(area(page) + used - size, 0, size);
+    set_used(page, used - size);
+}
+
+void insert_into(uint8_t* page, size_t position, const uint8_t* entry) {
+    size_t size = entry_size(entry_length(entry)), used = used_of(page);
+    std::memmove(area(page) + position + size, area(page) + position, used - position);
+    size_t length = entry_length(entry);
+    std::memcpy(area(page) + position, entry, length + 4);
+    std::memset(area(page) + position + length + 4, 0, size - length - 4);
+    set_used(page, used + size);
+}
+
+/// A page for a split or a new root; the file is rolled back when shadowed and no page can be had.
+uint8_t* allocate_page(yvContext* context, qziFile* file, int* status) {
+    int32_t offset = new_page_offset(context, file);
+    if (offset < 0) {
+        *status = offset == qzsFileTooLarge || offset == damaged ? offset : qzsNoPage;
+        if (file->shadowing && *status == qzsNoPage) rollback(context, file);
+        return nullptr;
+    }
+    uint8_t* page = new_page(context, file, offset, file->letter);
+    if (!page) *status = qzsAllPinned;
+    return page;
+}
+
+/// Moves the root's entries into a new page below it, so the root can take a separator.
+int grow_root(yvContext* context, qziFile* file) {
+    if (file->header.levels >= qziLevels) return qzsFileTooLarge;
+    int status = 0;
+    uint8_t* root = get_tree_page(context, file, root_offset, &status);
+    if (!root) return fetch_status(status);
+    pin(context, root);
+    uint8_t* below = allocate_page(context, file, &status);
+    unpin(context, root);
+    if (!below) return status;
+    root = get_tree_page(context, file, root_offset, &status);
+    if (!root) return fetch_status(status);
+    int32_t offset = load<int32_t>(below + self_at);
+    uint16_t slot = load<uint16_t>(below + slot_at);
+    std::memcpy(below, root, 4096);
+    store<int32_t>(below + self_at, offset);
+    store<uint16_t>(below + slot_at, slot);
+    mark_dirty(context, below);
+    std::memset(area(root), 0, qziAreaSize);
+    store<int32_t>(root + child_at, offset);
+    set_used(root, 0);
+    mark_dirty(context, root);
+    for (int level = file->header.levels; level > 0; --level) file->path[level] = file->path[level - 1];
+    file->path[0] = {root_offset, -1};
+    file->path[1].offset = offset;
+    ++file->header.levels;
+    ++file->level;
+    return 1;
+}
+
+/// Splits the page at `level` while putting `entry` at `position`; the separator for the parent goes to
+/// `separator`. Both halves always fit: the split point is chosen on the merged list.
+int split(yvContext* context, qziFile* file, int level, uint8_t* page, size_t position, const uint8_t* entry,
+          std::vector<uint8_t>& separator) {
+    bool leaf = child_of(page) == no_page;
+    std::vector<uint8_t> merged(qziAreaSize + largest_insert + 8);
+    size_t used = used_of(page), size = entry_size(entry_length(entry));
+    std::memcpy(merged.data(), area(page), position);
+    std::memset(merged.data() + position, 0, size);
+    std::memcpy(merged.data() + position, entry, entry_length(entry) + 4);
+    std::memcpy(merged.data() + position + size, area(page) + position, used - position);
+    size_t total = used + size;
+    std::vector<size_t> starts;
+    for (size_t at = 0; at < total; at += entry_size(entry_length(merged.data() + at))) starts.push_back(at);
+    // Left keeps entries [0, m); an inner page's entry m moves up, a leaf's is copied up.
+    auto right_start_of = [&](size_t m) { return leaf ? starts[m] : m + 1 < starts.size() ? starts[m + 1] : total; };
+    auto fits = [&](size_t m) { return starts[m] <= qziAreaSize && total - right_start_of(m) <= qziAreaSize; };
+    size_t m = 0;
+    bool found = false;
+    long best = 0;
+    for (size_t i = leaf ? 1 : 0; i < starts.size(); ++i) {
+        if (!fits(i)) continue;
+        long score = file->pack ? long(starts[i]) : -std::labs(long(starts[i]) - long(total / 2));
+        if (i == 0) score -= 1L << 20;  // an inner page keeps at least one entry when it can
+        if (!found || score > best) {
+            found = true;
+            best = score;
+            m = i;
+        }
+    }
+    if (!found) return damaged;
+    size_t left_bytes = starts[m];
+    size_t right_start = right_start_of(m);
+
+    pin(context, page);
+    int status = 0;
+    uint8_t* right = allocate_page(context, file, &status);
+    unpin(context, page);
+    if (!right) return status;
+    page = get_tree_page(context, file, file->path[level].offset, &status);
+    if (!page) return fetch_status(status);
+    int32_t right_offset = load<int32_t>(right + self_at);
+
+    const uint8_t* middle = merged.data() + left_bytes;
+    size_t middle_length = entry_length(middle);
+    separator.assign(middle, middle + middle_length + 4);
+    separator.resize(std::max<size_t>(separator.size(), largest_insert + 8));
+    store<int32_t>(right + child_at, leaf ? no_page : entry_child(middle));
+    right[kind_at] = static_cast<uint8_t>(file->letter);
+    std::memcpy(area(right), merged.data() + right_start, total - right_start);
+    set_used(right, total - right_start);
+    mark_dirty(context, right);
+    std::memset(area(page), 0, qziAreaSize);
+    std::memcpy(area(page), merged.data(), left_bytes);
+    set_used(page, left_bytes);
+    mark_dirty(context, page);
+    store<int32_t>(separator.data(), right_offset);
+    if (leaf && file->key_length) {
+        // Shorten the separator only when it still sorts after everything left of it.
+        std::vector<uint8_t> shortened(separator);
+        file->key_length(context, shortened.data());
+        const uint8_t* last_left = merged.data() + starts[m - 1];
+        std::vector<uint8_t> probe(last_left, last_left + entry_length(last_left) + 4);
+        store<int32_t>(probe.data(), no_page);
+        int32_t result = file->compare(context, shortened.data(), probe.data());
+        if (result > 0 && result != qziCompareInner && result != qziComparePattern) separator = shortened;
+    }
+    return 1;
+}
+
+/// Puts `entry` after the positioned entry of the page at `level`, splitting upwards as needed.
+int insert_at(yvContext* context, qziFile* file, int level, const uint8_t* entry) {
+    std::vector<uint8_t> carried(entry, entry + entry_length(entry) + 4);
+    for (;;) {
+        int status = 0;
+        uint8_t* page = get_tree_page(context, file, file->path[level].offset, &status);
+        if (!page) return fetch_status(status);
+        int16_t position = file->path[level].position;
+        size_t at = position < 0 ? 0 : size_t(position) + size_at(page, size_t(position));
+        size_t size = entry_size(entry_length(carried.data()));
+        if (used_of(page) + size <= qziAreaSize) {
+            insert_into(page, at, carried.data());
+            mark_dirty(context, page);
+            file->path[level].position = int16_t(at);
+            return 1;
+        }
+        if (level == 0) {
+            status = grow_root(context, file);
+            if (status != 1) return status;
+            level = 1;
+            continue;
+        }
+        std::vector<uint8_t> separator;
+        status = split(context, file, level, page, at, carried.data(), separator);
+        if (status != 1) return status;
+        carried.assign(separator.begin(), separator.begin() + entry_length(separator.data()) + 4);
+        --level;
+    }
+}
+
+void advance(uint8_t* page, PathLevel& at) {
+    at.position = at.position < 0 ? 0 : int16_t(at.position + size_at(page, size_t(at.position)));
+}
+
+void position_at_end(yvContext* context, qziFile* file) {
+    int level = 0;
+    int32_t offset = root_offset;
+    for (;;) {
+        uint8_t* page = get_tree_page(context, file, offset);
+        if (!page || level >= file->header.levels) break;
+        size_t used = used_of(page), last = 0;
+        for (size_t at = 0; at < used; at += size_at(page, at)) last = at;
+        file->path[level].offset = offset;
+        if (used == 0 || child_of(page) == no_page || level + 1 >= file->header.levels) {
+            file->path[level].position = int16_t(used);
+            break;
+        }
+        file->path[level].position = int16_t(last);
+        offset = entry_child(area(page) + last);
+        ++level;
+    }
+    file->level = level;
+}
+
+/// Removes the positioned entry at `level` and frees pages that become empty.
+int delete_current(yvContext* context, qziFile* file, int level) {
+    int status = 0;
+    uint8_t* page = get_tree_page(context, file, file->path[level].offset, &status);
+    if (!page) return fetch_status(status);
+    if (file->path[level].position < 0) return qzsNotFound;
+    remove_at(page, size_t(file->path[level].position));
+    mark_dirty(context, page);
+    int result = 1;
+    while (used_of(page) == 0 && child_of(page) == no_page && level > 0) {
+        pin(context, page);
+        uint8_t* parent = get_tree_page(context, file, file->path[level - 1].offset, &status);
+        unpin(context, page);
+        if (!parent) return fetch_status(status);
+        int16_t position = file->path[level - 1].position;
+        if (position >= 0) {
+            remove_at(parent, size_t(position));
+        } else if (used_of(parent) > 0) {
+            store<int32_t>(parent + child_at, entry_child(area(parent)));
+            remove_at(parent, 0);
+        } else {
+            store<int32_t>(parent + child_at, no_page);
+            if (file->path[level - 1].offset == root_offset) file->header.levels = 1;
+        }
+        mark_dirty(context, parent);
+        pin(context, parent);
+        result = free_page(context, file, page);
+        unpin(context, parent);
+        page = parent;
+        --level;
+    }
+    if (level == 0 && used_of(page) == 0 && child_of(page) == no_page) file->header.levels = 1;
+    return result;
+}
+
+}  // namespace
+
+int32_t search(yvContext* context, qziFile* file, const uint8_t* key, bool stop_at_match) {
+    int32_t result = qzsNotFound;
+    int32_t offset = root_offset;
+    uint8_t* page = nullptr;
+    for (int level = 0;; ++level) {
+        if (level >= file->header.levels) return damaged;
+        int status = 0;
+        page = get_tree_page(context, file, offset, &status);
+        if (!page) return fetch_status(status);
+        if (!shape_ok(file, page, level)) return damaged;
+        int32_t compared;
+        int16_t position = search_page(context, file, key, page, &compared);
+        file->path[level] = {offset, position};
+        file->level = level;
+        file->current = page;
+        if (is_match(compared)) {
+            result = compared;
+            if (stop_at_match) break;
+        } else if (compared == qziCompareInner) {
+            result = compared;
+        }
+        if (child_of(page) == no_page) break;
+        offset = position < 0 ? child_of(page) : entry_child(area(page) + position);
+    }
+    return result;
+}
+
+int position_first(yvContext* context, qziFile* file) {
+    int32_t offset = root_offset;
+    for (int level = 0;; ++level) {
+        if (level >= file->header.levels) return damaged;
+        int status = 0;
+        uint8_t* page = get_tree_page(context, file, offset, &status);
+        if (!page) return fetch_status(status);
+        if (!shape_ok(file, page, level)) return damaged;
+        file->path[level] = {offset, -1};
+        file->level = level;
+        file->current = page;
+        if (child_of(page) == no_page) return 1;
+        offset = child_of(page);
+        if (offset == 0) return 0;
+    }
+}
+
+/// The page of the last search or step when it is still in its slot, else a fetch.
+uint8_t* current_page(yvContext* context, qziFile* file, int32_t offset, int* status) {
+    if (file->current) {
+        Slot* slot = slot_of(context, file->current);
+        if (slot && slot->owner == file && slot->offset == offset && file->current[kind_at] == uint8_t(file->letter)) {
+            *status = 1;
+            return file->current;
+        }
+    }
+    return get_tree_page(context, file, offset, status);
+}
+
+uint8_t* next_entry(yvContext* context, qziFile* file) {
+    file->traversal = 1;
+    int level = file->level;
+    int status = 0;
+    uint8_t* page = current_page(context, file, file->path[level].offset, &status);
+    if (!page) {
+        if (status == qzsFreePageInTree) file->traversal = qzsFreePageInTree;
+        return nullptr;
+    }
+    int16_t position = file->path[level].position;
+    size_t used = used_of(page);
+    int32_t child = position < 0 ? child_of(page) : size_t(position) >= used ? no_page
+                                                                                : entry_child(area(page) + position);
+    while (child != no_page) {
+        if (++level >= file->header.levels) return nullptr;
+        page = get_tree_page(context, file, child, &status);
+        if (!page) {
+            if (status == qzsFreePageInTree) file->traversal = qzsFreePageInTree;
+            return nullptr;
+        }
+        if (!shape_ok(file, page, level)) return nullptr;
+        file->path[level] = {child, -1};
+        child = child_of(page);
+    }
+    file->level = level;
+    advance(page, file->path[level]);
+    if (size_t(file->path[level].position) < used_of(page)) {
+        file->current = page;
+        return area(page) + file->path[level].position;
+    }
+    while (level > 0) {
+        --level;
+        page = get_tree_page(context, file, file->path[level].offset, &status);
+        if (!page) return nullptr;
+        file->level = level;
+        if (size_t(std::max<int16_t>(file->path[level].position, 0)) > used_of(page)) return nullptr;
+        if (file->path[level].position >= 0 && size_t(file->path[level].position) >= used_of(page)) continue;
+        advance(page, file->path[level]);
+        if (size_t(file->path[level].position) < used_of(page)) {
+            file->current = page;
+            return area(page) + file->path[level].position;
+        }
+    }
+    position_at_end(context, file);
+    return nullptr;
+}
+
+uint8_t* next_record(yvContext* context, qziFile* file) {
+    // Bounded: a damaged tree must not keep a scan going forever between two records.
+    for (int steps = 0; steps < 4 * qziLevels + 8; ++steps) {
+        uint8_t* entry = next_entry(context, file);
+        if (!entry || entry_child(entry) == no_page) return entry;
+    }
+    return nullptr;
+}
+
+uint8_t* find(yvContext* context, qziFile* file, const uint8_t* key) {
+    file->traversal = 1;
+    int32_t result = search(context, file, key, true);
+    if (result == qzsFreePageInTree) file->traversal = result;
+    if (result == qzsNotFound && false) return nullptr;
+    if (result < 0 && result != qzsNotFound && result != qziCompareInner && result != qziComparePattern)
+        return nullptr;
+    uint8_t* page = file->current;
+    PathLevel& at = file->path[file->level];
+    if (used_of(page) == 0) return nullptr;
+    if (at.position < 0) at.position = 0;
+    uint8_t* entry = area(page) + at.position;
+    int32_t compared = file->compare(context, key, entry);
+    if (compared != 0 && compared != qziCompareInner && compared != qziComparePattern) {
+        entry = next_record(context, file);
+        if (!entry) return nullptr;
+        compared = file->compare(context, key, entry);
+    }
+    if (compared != 0 && compared != qziCompareInner && compared != qziComparePattern) return nullptr;
+    return entry;
+}
+
+uint8_t* seek(yvContext* context, qziFile* file, const uint8_t* key) {
+    int32_t result = search(context, file, key, true);
+    if (result == qzsNoPage || result == damaged || result == qzsFreePageInTree) return nullptr;
+    uint8_t* page = file->current;
+    PathLevel& at = file->path[file->level];
+    if (at.position >= 0 && size_t(at.position) < used_of(page)) {
+        uint8_t* entry = area(page) + at.position;
+        if (file->compare(context, key, entry) <= 0) return entry;
+    }
+    return next_record(context, file);
+}
+
+int delete_one(yvContext* context, qziFile* file, const uint8_t* key) {
+    if (!find(context, file, key)) return qzsNotFound;
+    return delete_current(context, file, file->level);
+}
+
+int delete_all(yvContext* context, qziFile* file, const uint8_t* key) {
+    int result = 0;
+    while (find(context, file, key)) {
+        result = delete_current(context, file, file->level);
+        if (result != 1) break;
+    }
+    return result;
+}
+
+}  // namespace objstore
+
+using namespace objstore;
+
+OBJSTORE_API int _QZIFST(yvContext* context, qziFile* file) {
+    if (!live(file)) return qzsNullHandle;
+    int status = position_first(context, file);
+    return status == damaged ? qzsNoPage : status;
+}
+
+OBJSTORE_API int _QZINXT(yvContext* context, qziFile* file, uint8_t* entry) {
+    if (!live(file) || !entry) return qzsNullHandle;
+    uint8_t* record = next_record(context, file);
+    if (!record) return file->traversal == qzsFreePageInTree ? qzsNoFirstPosition : qzsAllPinned;
+    std::memcpy(entry, record, entry_size(entry_length(record)));
+    return 1;
+}
+
+OBJSTORE_API int _QZIINS(yvContext* context, qziFile* file, uint8_t* entry) {
+    if (!live(file) || !entry) return qzsNullHandle;
+    if (file->mode != 3) return 0;
+    file->insert_status = 1;
+    size_t length = entry_length(entry);
+    if (length < 2 || entry_size(length) > largest_insert) return qzsTooLarge;
+    store<int32_t>(entry, no_page);
+    int32_t result = search(context, file, entry, false);
+    if (result == qzsNoPage || result == damaged || result == qzsFreePageInTree) return qzsNoPage;
+    if (file->duplicates == 1) {
+        if (result == 0) return qzsDuplicate;
+        // An equal record may lie right of a separator: look at the successor too.
+        PathLevel saved[qziLevels];
+        std::copy(std::begin(file->path), std::end(file->path), saved);
+        int saved_level = file->level;
+        const uint8_t* twin = find(context, file, entry);
+        if (twin && file->compare(context, entry, twin) == 0) return qzsDuplicate;
+        std::copy(saved, saved + qziLevels, file->path);
+        file->level = saved_level;
+    }
+    return insert_at(context, file, file->level, entry);
+}
+
+OBJSTORE_API int _QZICOPN(yvContext* context, qziFile* file, void* caller_value) {
+    if (!live(file)) return qzsNullHandle;
+    for (int i = 0; i < qziCursors; ++i) {
+        if (file->cursors[i]) continue;
+        auto* cursor = new (std::nothrow) Cursor{};
+        if (!cursor) return qzsNoMemoryCursor;
+        cursor->file = file;
+        cursor->caller_value = caller_value;
+        file->cursors[i] = cursor;
+        return i;
+    }
+    return qzsNotFound;
+}
+
+OBJSTORE_API int _QZICSSV(yvContext* context, qziFile* file, int number) {
+    if (!live(file) || number < 0 || number >= qziCursors || !file->cursors[number]) return 0;
+    Cursor& cursor = *file->cursors[number];
+    cursor.level = int16_t(file->level);
+    for (int level = 0; level < file->header.levels; ++level) {
+        cursor.offsets[level] = file->path[level].offset;
+        cursor.positions[level] = file->path[level].position;
+    }
+    return 1;
+}
+
+OBJSTORE_API int _QZICRST(yvContext* context, qziFile* file, int number) {
+    if (!live(file) || number < 0 || number >= qziCursors || !file->cursors[number]) return 0;
+    Cursor& cursor = *file->cursors[number];
+    file->level = std::min<int>(cursor.level, file->header.levels - 1);
+    for (int level = 0; level < file->header.levels; ++level)
+        file->path[level] = {cursor.offsets[level], cursor.positions[level]};
+    return 1;
+}
+
+OBJSTORE_API int _QZICDST(yvContext* context, qziFile* file, int number) {
+    if (!live(file) || number < 0 || number >= qziCursors || !file->cursors[number]) return 1;
+    delete file->cursors[number];
+    file->cursors[number] = nullptr;
+    return 1;
+}
+
+OBJSTORE_API int32_t _QZIRCM(yvContext* context, const uint8_t* key, const uint8_t* entry) {
+    size_t key_length = entry_length(key) > 2 ? entry_length(key) - 2 : 0;
+    size_t page_length = entry_length(entry) > 2 ? entry_length(entry) - 2 : 0;
+    const char* a = reinterpret_cast<const char*>(key + 6);
+    const char* b = reinterpret_cast<const char*>(entry + 6);
+    size_t la = strnlen(a, key_length), lb = strnlen(b, page_length);
+    int c = std::memcmp(a, b, std::min(la, lb));
+    int result = c < 0 ? -1 : c > 0 ? 1 : la < lb ? -1 : la > lb ? 1 : 0;
+    if (result == 0 && entry_child(entry) != no_page) return 1;
+    return result;
+}

@@ -1,0 +1,743 @@
+// The index-file layer: a context's buffer pool and shadow file, store files opened, created, committed,
+// rolled back and closed, the free-page list and the id counters.
+//
+// A shadowed commit is atomic against a crash or a failed write: the changed pages and the new header go first
+// into a checksummed side journal (the store's name with "-journal") that is synced before the header's
+// commit-pending byte is raised; an open that finds the byte raised replays a valid journal. A compound file
+// needs no journal, since it is replaced whole by a rename.
+#include "index_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <new>
+
+#include "bytes.h"
+#include "file_store.h"
+
+namespace objstore {
+
+namespace {
+
+constexpr int damaged = qzsDamaged;
+constexpr char journal_magic[8] = {'Q', 'Z', 'S', 'J', 'R', 'N', 'L', '1'};
+constexpr size_t journal_head = 16;
+constexpr size_t journal_record = 4 + 4096;
+constexpr size_t journal_batch = 64;
+
+uint64_t checksum_step(uint64_t sum, const uint8_t* data, size_t size) {
+    for (size_t i = 0; i < size; ++i) sum = (sum ^ data[i]) * 0x100000001B3ull;
+    return sum;
+}
+constexpr uint64_t checksum_start = 0xCBF29CE484222325ull;
+
+bool valid_page_offset(const qziFile* file, int32_t offset) {
+    return offset >= root_offset && offset % 4096 == 0 && offset < file->header.file_size;
+}
+
+Slot& slot_ref(Layer& layer, size_t index) { return *layer.slots[index]; }
+
+void empty_slot(Layer& layer, Slot& slot) {
+    if (slot.owner) layer.where.erase(page_key(slot.owner, slot.offset));
+    slot.owner = nullptr;
+    slot.offset = no_page;
+    slot.dirty = false;
+    slot.pins = 0;
+    slot.shadow = false;
+    store<int32_t>(slot.page + self_at, no_page);
+    slot.page[kind_at] = 'u';
+}
+
+void free_shadow_entry(ShadowFile& shadow, uint32_t index) {
+    auto& entry = shadow.entries[index];
+    if (!entry.owner) return;
+    shadow.where.erase(page_key(entry.owner, entry.offset));
+    entry.owner = nullptr;
+    shadow.free_entries.push_back(index);
+    --shadow.in_use;
+}
+
+void free_shadow_entries(Layer& layer, qziFile* file) {
+    if (!layer.shadow) return;
+    for (uint32_t i = 0; i < layer.shadow->entries.size(); ++i)
+        if (layer.shadow->entries[i].owner == file) free_shadow_entry(*layer.shadow, i);
+}
+
+int shadow_index(Layer& layer, const qziFile* file, int32_t offset) {
+    if (!layer.shadow) return -1;
+    auto it = layer.shadow->where.find(page_key(file, offset));
+    return it == layer.shadow->where.end() ? -1 : static_cast<int>(it->second);
+}
+
+/// Reads `count` disk bytes of the page at offset, from the shadow file when it holds a copy.
+int read_raw(Layer& layer, qziFile* file, int32_t offset, uint8_t* out, size_t count) {
+    if (file->mode == 3 && file->shadowing && offset != 0) {
+        int index = shadow_index(layer, file, offset);
+        if (index >= 0) return layer.shadow->storage->read(uint64_t(index) * 4096, out, count);
+    }
+    return file->storage->read(static_cast<uint64_t>(offset), out, count);
+}
+
+int read_page(Layer& layer, qziFile* file, int32_t offset, char kind, uint8_t* page) {
+    int status = read_raw(layer, file, offset, layer.buffer, 4096);
+    if (status != 1) return status;
+    return page_from_disk(kind, layer.buffer, page);
+}
+
+/// Writes a slot's page to its file or, shadowed, to the shadow file; the slot stays dirty on failure.
+int write_slot(Layer& layer, Slot& slot) {
+    qziFile* file = slot.owner;
+    int status = page_to_disk(static_cast<char>(slot.page[kind_at]), slot.page, layer.buffer);
+    if (status != 1) return status;
+    if (slot.shadow && slot.offset != 0) {
+        ShadowFile& shadow = *layer.shadow;
+        int index = shadow_index(layer, file, slot.offset);
+        if (index < 0) {
+            if (shadow.in_use >= shadow_limit) return qzsShadowMapFull;
+            if (!shadow.free_entries.empty()) {
+                index = static_cast<int>(shadow.free_entries.back());
+                shadow.free_entries.pop_back();
+            } else {
+                index = static_cast<int>(shadow.entries.size());
+                shadow.entries.push_back({nullptr, 0});
+            }
+            status = shadow.storage->write(uint64_t(index) * 4096, layer.buffer, 4096);
+            if (status != 1) {
+                shadow.free_entries.push_back(static_cast<uint32_t>(index));
+                return status;
+            }
+            shadow.entries[index] = {file, slot.offset};
+            shadow.where[page_key(file, slot.offset)] = static_cast<uint32_t>(index);
+            ++shadow.in_use;
+        } else {
+            status = shadow.storage->write(uint64_t(index) * 4096, layer.buffer, 4096);
+            if (status != 1) return status;
+        }
+        file->shadow_pending = true;
+    } else {
+        status = file->storage->write(static_cast<uint64_t>(slot.offset), layer.buffer, 4096);
+        if (status != 1) return status;
+    }
+    slot.dirty = false;
+    return 1;
+}
+
+/// A free slot for `file`: the clock passes over pinned slots and gives used ones a second chance.
+int take_slot(Layer& layer, qziFile* file) {
+    size_t count = layer.slots.size();
+    for (size_t step = 0; step < 3 * count; ++step) {
+        size_t index = layer.hand;
+        layer.hand = (layer.hand + 1) % count;
+        Slot& slot = slot_ref(layer, index);
+        if (slot.pins) continue;
+        if (slot.owner && slot.uses) {
+            slot.uses = 0;
+            continue;
+        }
+        if (slot.owner && slot.dirty) {
+            int status = write_slot(layer, slot);
+            if (status != 1) return status;
+        }
+        empty_slot(layer, slot);
+        slot.owner = file;
+        slot.shadow = file->shadowing;
+        slot.uses = 1;
+        store<uint16_t>(slot.page + slot_at, static_cast<uint16_t>(index));
+        return static_cast<int>(index);
+    }
+    return qzsAllPinned;
+}
+
+void release_file_slots(Layer& layer, qziFile* file) {
+    for (auto& slot : layer.slots)
+        if (slot->owner == file) empty_slot(layer, *slot);
+}
+
+int write_header(qziFile* file, bool whole_area) {
+    alignas(8) uint8_t area[4096] = {};
+    header_to_disk(file->header, area);
+    return file->storage->write(0, area, whole_area ? 4096 : header_bytes);
+}
+
+int read_header(qziFile* file, Header& header) {
+    alignas(8) uint8_t area[header_bytes];
+    int status = file->storage->read(0, area, header_bytes);
+    if (status != 1) return status;
+    header_from_disk(area, header);
+    return 1;
+}
+
+/// Flushes the file's dirty slots; the result is 1 or the last failing write's status.
+int flush_slots(Layer& layer, qziFile* file) {
+    int result = 1;
+    for (auto& slot : layer.slots)
+        if (slot->owner == file && slot->dirty && slot->offset > 0) {
+            int status = write_slot(layer, *slot);
+            if (status != 1) result = status;
+        }
+    return result;
+}
+
+// --- side journal -----------------------------------------------------------------------------------------
+
+struct JournalPage {
+    int32_t offset;
+    int shadow;   // shadow-file index, or -1
+    Slot* slot;   // dirty pool page, or null
+};
+
+std::vector<JournalPage> pages_to_commit(Layer& layer, qziFile* file) {
+    std::map<int32_t, JournalPage> pages;
+    if (layer.shadow)
+        for (uint32_t i = 0; i < layer.shadow->entries.size(); ++i)
+            if (layer.shadow->entries[i].owner == file)
+                pages[layer.shadow->entries[i].offset] = {layer.shadow->entries[i].offset, static_cast<int>(i), nullptr};
+    for (auto& slot : layer.slots)
+        if (slot->owner == file && slot->dirty && slot->offset > 0) pages[slot->offset] = {slot->offset, -1, slot.get()};
+    std::vector<JournalPage> list;
+    list.reserve(pages.size());
+    for (auto& [offset, page] : pages) list.push_back(page);
+    return list;
+}
+
+int disk_form(Layer& layer, const JournalPage& page, uint8_t* out) {
+    if (page.slot) return page_to_disk(static_cast<char>(page.slot->page[kind_at]), page.slot->page, out);
+    return layer.shadow->storage->read(uint64_t(page.shadow) * 4096, out, 4096);
+}
+
+int write_journal(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages) {
+    int error = 0;
+    auto journal = open_storage(file->journal, false, OpenMode::create, &error);
+    if (!journal) return qzsStorageFailed;
+    std::vector<uint8_t> batch(journal_batch * journal_record);
+    uint8_t head[journal_head] = {};
+    std::memcpy(head, journal_magic, 8);
+    store_be32(head + 8, static_cast<uint32_t>(pages.size()));
+    uint64_t sum = checksum_step(checksum_start, head, journal_head);
+    int status = journal->write(0, head, journal_head);
+    uint64_t position = journal_head;
+    for (size_t first = 0; status == 1 && first < pages.size(); first += journal_batch) {
+        size_t count = std::min(journal_batch, pages.size() - first);
+        for (size_t i = 0; status == 1 && i < count; ++i) {
+            uint8_t* record = batch.data() + i * journal_record;
+            store_be32(record, static_cast<uint32_t>(pages[first + i].offset));
+            status = disk_form(layer, pages[first + i], record + 4);
+        }
+        if (status != 1) break;
+        sum = checksum_step(sum, batch.data(), count * journal_record);
+        status = journal->write(position, batch.data(), count * journal_record);
+        position += count * journal_record;
+    }
+    if (status == 1) {
+        alignas(8) uint8_t area[4096] = {};
+        Header header = file->header;
+        header.commit_pending = 0;
+        header_to_disk(header, area);
+        sum = checksum_step(sum, area, 4096);
+        uint8_t tail[8];
+        store(tail, swap64(sum));
+        status = journal->write(position, area, 4096);
+        if (status == 1) status = journal->write(position + 4096, tail, 8);
+    }
+    if (status == 1) status = journal->sync();
+    int closed = journal->close();
+    if (status == 1 && closed != 0) status = closed;
+    return status;
+}
+
+/// Replays a complete, intact journal into the store file and syncs it; false when it is absent or broken.
+bool replay_journal(qziFile* file) {
+    int error = 0;
+    auto journal = open_storage(file->journal, false, OpenMode::read, &error);
+    if (!journal) return false;
+    int64_t size = journal->size();
+    uint8_t head[journal_head];
+    if (size < int64_t(journal_head) || journal->read(0, head, journal_head) != 1 ||
+        std::memcmp(head, journal_magic, 8) != 0)
+        return false;
+    uint64_t count = load_be32(head + 8);
+    if (uint64_t(size) != journal_head + count * journal_record + 4096 + 8) return false;
+    uint64_t sum = checksum_step(checksum_start, head, journal_head);
+    std::vector<uint8_t> record(journal_record);
+    for (uint64_t i = 0; i < count; ++i) {
+        if (journal->read(journal_head + i * journal_record, record.data(), journal_record) != 1) return false;
+        sum = checksum_step(sum, record.data(), journal_record);
+        int32_t offset = static_cast<int32_t>(load_be32(record.data()));
+        if (offset < root_offset || offset % 4096 != 0) return false;
+    }
+    alignas(8) uint8_t area[4096];
+    uint8_t tail[8];
+    uint64_t end = journal_head + count * journal_record;
+    if (journal->read(end, area, 4096) != 1 || journal->read(end + 4096, tail, 8) != 1) return false;
+    sum = checksum_step(sum, area, 4096);
+    if (swap64(load<uint64_t>(tail)) != sum) return false;
+    for (uint64_t i = 0; i < count; ++i) {
+        if (journal->read(journal_head + i * journal_record, record.data(), journal_record) != 1) return false;
+        int32_t offset = static_cast<int32_t>(load_be32(record.data()));
+        if (file->storage->write(static_cast<uint64_t>(offset), record.data() + 4, 4096) != 1) return false;
+    }
+    if (file->storage->write(0, area, 4096) != 1 || file->storage->sync() != 1) return false;
+    journal->close();
+    io::remove(file->journal.c_str());
+    return true;
+}
+
+void mark_committed(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages) {
+    for (auto& page : pages)
+        if (page.slot) page.slot->dirty = false;
+    free_shadow_entries(layer, file);
+    file->shadow_pending = false;
+}
+
+int shadow_commit(Layer& layer, qziFile* file) {
+    auto pages = pages_to_commit(layer, file);
+    bool journal = file->storage->needs_journal();
+    int status = 1;
+    if (journal) {
+        status = write_journal(layer, file, pages);
+        if (status != 1) return status;
+    }
+    file->header.commit_pending = 1;
+    status = write_header(file, true);
+    alignas(8) uint8_t disk[4096];
+    for (size_t i = 0; status == 1 && i < pages.size(); ++i) {
+        status = disk_form(layer, pages[i], disk);
+        if (status == 1) status = file->storage->write(static_cast<uint64_t>(pages[i].offset), disk, 4096);
+    }
+    file->header.commit_pending = 0;
+    if (status == 1) status = write_header(file, true);
+    if (status == 1) status = file->storage->sync();
+    if (status != 1) return status;
+    mark_committed(layer, file, pages);
+    if (journal) io::remove(file->journal.c_str());
+    return 1;
+}
+
+void destroy_file(yvContext* context, qziFile* file) {
+    for (auto*& cursor : file->cursors) {
+        delete cursor;
+        cursor = nullptr;
+    }
+    file->self = nullptr;
+    delete file;
+}
+
+}  // namespace
+
+Layer* layer_of(yvContext* context) {
+    return context ? static_cast<Layer*>(context->slot[yvSlotIndexFile]) : nullptr;
+}
+
+Slot* slot_of(yvContext* context, const uint8_t* page) {
+    Layer* layer = layer_of(context);
+    size_t index = load<uint16_t>(page + slot_at);
+    if (!layer || index >= layer->slots.size()) return nullptr;
+    Slot* slot = layer->slots[index].get();
+    return slot->page == page ? slot : nullptr;
+}
+
+void mark_dirty(yvContext* context, uint8_t* page) {
+    if (Slot* slot = slot_of(context, page)) slot->dirty = true;
+}
+void pin(yvContext* context, uint8_t* page) {
+    if (Slot* slot = slot_of(context, page)) ++slot->pins;
+}
+void unpin(yvContext* context, uint8_t* page) {
+    if (Slot* slot = slot_of(context, page); slot && slot->pins > 0) --slot->pins;
+}
+
+uint8_t* get_page(yvContext* context, qziFile* file, int32_t offset, char kind, int* status) {
+    Layer* layer = layer_of(context);
+    int dummy;
+    int& result = status ? *status : dummy;
+    result = qzsNoPage;
+    if (!layer || layer->slots.empty()) return nullptr;
+    if (!valid_page_offset(file, offset)) {
+        result = damaged;
+        return nullptr;
+    }
+    auto it = layer->where.find(page_key(file, offset));
+    if (it != layer->where.end()) {
+        Slot& slot = slot_ref(*layer, it->second);
+        ++slot.uses;
+        result = 1;
+        return slot.page;
+    }
+    int index = take_slot(*layer, file);
+    if (index < 0) {
+        result = index;
+        return nullptr;
+    }
+    Slot& slot = slot_ref(*layer, static_cast<size_t>(index));
+    int read = read_page(*layer, file, offset, kind, slot.page);
+    if (read != 1) {
+        empty_slot(*layer, slot);
+        result = read == damaged ? damaged : qzsNoPage;
+        return nullptr;
+    }
+    slot.offset = offset;
+    store<int32_t>(slot.page + self_at, offset);
+    store<uint16_t>(slot.page + slot_at, static_cast<uint16_t>(index));
+    layer->where[page_key(file, offset)] = static_cast<uint32_t>(index);
+    result = 1;
+    return slot.page;
+}
+
+uint8_t* get_tree_page(yvContext* context, qziFile* file, int32_t offset, int* status) {
+    int local;
+    int& result = status ? *status : local;
+    uint8_t* page = get_page(context, file, offset, file->letter, &result);
+    if (!page) return nullptr;
+    if (page[kind_at] != static_cast<uint8_t>(file->letter)) {
+        result = page[kind_at] == 'f' ? qzsFreePageInTree : damaged;
+        return nullptr;
+    }
+    return page;
+}
+
+uint8_t* new_page(yvContext* context, qziFile* file, int32_t offset, char kind) {
+    Layer* layer = layer_of(context);
+    if (!layer) return nullptr;
+    Slot* slot = nullptr;
+    auto it = layer->where.find(page_key(file, offset));
+    if (it != layer->where.end()) {
+        slot = &slot_ref(*layer, it->second);
+    } else {
+        int index = take_slot(*layer, file);
+        if (index < 0) return nullptr;
+        slot = &slot_ref(*layer, static_cast<size_t>(index));
+        slot->offset = offset;
+        layer->where[page_key(file, offset)] = static_cast<uint32_t>(index);
+    }
+    uint16_t index = load<uint16_t>(slot->page + slot_at);
+    std::memset(slot->page, 0, 4096);
+    store<int32_t>(slot->page + self_at, offset);
+    store<int32_t>(slot->page + child_at, kind == 'l' ? long_page_mark : no_page);
+    store<uint16_t>(slot->page + slot_at, index);
+    slot->page[kind_at] = static_cast<uint8_t>(kind);
+    slot->shadow = file->shadowing;
+    slot->dirty = true;
+    return slot->page;
+}
+
+int32_t new_page_offset(yvContext* context, qziFile* file) {
+    Layer* layer = layer_of(context);
+    Header& header = file->header;
+    if (header.first_free == no_page) {
+        if (header.file_size > largest_offset) return qzsFileTooLarge;
+        int32_t offset = header.file_size;
+        header.file_size += 4096;
+        return offset;
+    }
+    int32_t head = header.first_free;
+    if (!valid_page_offset(file, head)) return damaged;
+    int32_t link;
+    auto it = layer->where.find(page_key(file, head));
+    if (it != layer->where.end()) {
+        const uint8_t* page = slot_ref(*layer, it->second).page;
+        if (page[kind_at] != 'f') return damaged;
+        link = load<int32_t>(page + self_at);
+    } else {
+        uint8_t bytes[4];
+        if (read_raw(*layer, file, head, bytes, 4) != 1) return qzsNoPage;
+        link = static_cast<int32_t>(load_be32(bytes));
+    }
+    if (link != no_page && (!valid_page_offset(file, link) || link == head)) return damaged;
+    header.first_free = link;
+    return head;
+}
+
+int free_page(yvContext* context, qziFile* file, uint8_t* page) {
+    int32_t offset = load<int32_t>(page + self_at);
+    if (offset <= 0) return 0;
+    // A freed page keeps its slot until it is written: its link is in bytes 0-3 of the free-page form.
+    Slot* slot = slot_of(context, page);
+    store<int32_t>(page + child_at, free_page_mark);
+    store<uint16_t>(page + used_at, 0);
+    page[kind_at] = 'f';
+    std::memset(page + area_at, 0, 4080);
+    store<int32_t>(page + self_at, file->header.first_free);
+    file->header.first_free = offset;
+    if (slot) {
+        slot->dirty = true;
+        // the link sits where the offset usually is, so the slot keeps the offset on its own
+    }
+    return 1;
+}
+
+int flush(yvContext* context, qziFile* file) {
+    if (!live(file) || file->name.empty()) return qzsNullHandle;
+    if (file->mode != 3 || file->shadowing) return 1;
+    Layer* layer = layer_of(context);
+    int status = flush_slots(*layer, file);
+    if (status == 1) status = write_header(file, false);
+    if (status == 1) status = file->storage->sync();
+    return status;
+}
+
+int rollback(yvContext* context, qziFile* file) {
+    if (!live(file) || !file->shadowing) return 0;
+    Layer* layer = layer_of(context);
+    release_file_slots(*layer, file);
+    free_shadow_entries(*layer, file);
+    file->shadow_pending = false;
+    Header header;
+    if (read_header(file, header) != 1) return 0;
+    if (header.commit_pending) {
+        // a commit failed after the store was touched: finish it from its journal
+        if (!replay_journal(file) || read_header(file, header) != 1) return 0;
+    }
+    if (header.page_size != 4096) return 0;
+    file->header = header;
+    file->level = 0;
+    if (!get_tree_page(context, file, root_offset)) return qzsNoPage;
+    return 1;
+}
+
+namespace {
+
+int validate_header(const Header& h, int64_t storage_size) {
+    if (h.mark != byte_order_mark) return qzsBadByteOrder;
+    if (std::memcmp(h.signature, signature, 5) != 0) return qzsBadSignature;
+    if (h.page_size != 4096) return qzsBadPageSize;
+    if (h.commit_pending) return qzsCommitPending;
+    if (h.file_size < 8192 || h.file_size % 4096 != 0 || int64_t(h.file_size) > int64_t(largest_offset) + 4096) return damaged;
+    if (storage_size >= 0 && h.file_size > storage_size + 4096 * int64_t(pool_pages)) return damaged;
+    if (h.levels < 1 || h.levels > qziLevels) return damaged;
+    if (h.first_free != no_page && (h.first_free < root_offset || h.first_free % 4096 != 0 ||
+                                    h.first_free >= h.file_size))
+        return damaged;
+    if (h.letter != 'r' && h.letter != 'R') return damaged;
+    return 1;
+}
+
+}  // namespace
+
+int create_file(yvContext* context, const char* name, const char* kind, char letter, int no_duplicates,
+                int shadowing, int logging, uint32_t creator) {
+    Layer* layer = layer_of(context);
+    if (!layer || layer->slots.empty()) return qzsNullHandle;
+    bool compound = kind && std::strcmp(kind, "OLE2STG") == 0;
+    int error = 0;
+    auto storage = open_storage(name, compound, OpenMode::create, &error);
+    if (!storage) {
+        layer->status = qzsStorageFailed;
+        layer->detail = 0;
+        return 0;
+    }
+    layer->status = 1;
+    layer->detail = 1;
+    Header h;
+    std::memcpy(h.tag, code_tag, 12);
+    h.letter = static_cast<uint8_t>(letter);
+    h.duplicates = static_cast<uint8_t>(no_duplicates);
+    h.logging = static_cast<uint8_t>(logging);
+    h.shadowing = static_cast<uint8_t>(shadowing);
+    h.creator = creator;
+    alignas(8) uint8_t area[4096] = {};
+    header_to_disk(h, area);
+    int status = storage->write(0, area, 4096);
+    if (status == 1) {
+        alignas(8) uint8_t root[4096] = {};
+        store<int32_t>(root + self_at, root_offset);
+        store<int32_t>(root + child_at, no_page);
+        root[kind_at] = static_cast<uint8_t>(letter);
+        status = page_to_disk(letter, root, area);
+        if (status == 1) status = storage->write(root_offset, area, 4096);
+    }
+    if (status == 1) status = storage->sync();
+    int closed = storage->close();
+    if (status != 1) return status;
+    return closed == 0 ? 1 : closed;
+}
+
+qziFile* open_file(yvContext* context, const char* name, const char* kind, const char* mode, const char* shadowing,
+                   const qzsMemory* memory) {
+    Layer* layer = layer_of(context);
+    if (!layer || layer->slots.empty() || !name) return nullptr;
+    bool writable = mode && mode[0] == 'w' && (mode[1] == 0 || mode[1] != 'c');
+    bool compound = kind && std::strcmp(kind, "OLE2STG") == 0;
+    int error = 0;
+    auto storage = open_storage(name, compound, writable ? OpenMode::write : OpenMode::read, &error);
+    if (!storage) {
+        layer->status = qzsStorageFailed;
+        layer->detail = error;
+        return nullptr;
+    }
+    layer->status = 1;
+    layer->detail = 1;
+    auto* file = new (std::nothrow) qziFile;
+    if (!file) {
+        layer->status = 0;
+        layer->detail = qzsNoMemory;
+        return nullptr;
+    }
+    file->self = file;
+    file->serial = layer->next_serial++;
+    file->storage = std::move(storage);
+    file->compound = compound;
+    file->mode = writable ? 3 : 1;
+    file->name = name;
+    file->journal = file->name + "-journal";
+    if (memory && memory->allocate) {
+        file->memory = *memory;
+    } else {
+        file->memory = {context, _SQZSMAL, _SQZSMRA, _SQZSMFR};
+    }
+    auto fail = [&](int detail) -> qziFile* {
+        layer->status = 0;
+        layer->detail = detail;
+        release_file_slots(*layer, file);
+        file->storage->close();
+        destroy_file(context, file);
+        return nullptr;
+    };
+    Header header;
+    if (read_header(file, header) != 1) return fail(qzsHeaderUnreadable);
+    if (header.commit_pending && writable && file->storage->needs_journal() && replay_journal(file)) {
+        if (read_header(file, header) != 1) return fail(qzsHeaderUnreadable);
+    } else if (!header.commit_pending && writable && file->storage->needs_journal() &&
+               io::exists(file->journal.c_str())) {
+        io::remove(file->journal.c_str());  // left by a crash before the store was touched or after it was done
+    }
+    int checked = validate_header(header, file->storage->size());
+    if (checked != 1) return fail(checked);
+    file->header = header;
+    file->file_version = version_number(header.tag + 3);
+    file->code_version = version_number(code_tag + 3);
+    if (std::strncmp(header.tag + 3, code_tag + 3, 9) > 0) {
+        layer->status = 0;
+        layer->detail = qzsNewerVersion;
+    }
+    file->letter = static_cast<char>(header.letter);
+    if (shadowing && std::strcmp(shadowing, "d") == 0)
+        file->shadowing = header.shadowing != 0;
+    else
+        file->shadowing = shadowing && std::strcmp(shadowing, "s") == 0;
+    if (!writable) file->shadowing = false;
+    file->duplicates = header.duplicates;
+    file->compare = _QZIRCM;
+    file->dump = _QZIRDM;
+    if (file->shadowing && !layer->shadow) {
+        auto shadow = std::make_unique<ShadowFile>();
+        shadow->storage = create_temporary(layer->temp_dir, &error);
+        if (!shadow->storage) return fail(qzsNoMemory);
+        layer->shadow = std::move(shadow);
+    }
+    file->level = 0;
+    int status = 0;
+    if (!get_tree_page(context, file, root_offset, &status)) return fail(status == damaged ? damaged : qzsNoMemory);
+    if (position_first(context, file) != 1) return fail(qzsNoFirstPosition);
+    return file;
+}
+
+}  // namespace objstore
+
+using namespace objstore;
+
+OBJSTORE_API int _QZIINI(yvContext* context, int with_pool) {
+    if (!context || _SYVMMST(context) != 0) return 0;
+    Layer* layer = layer_of(context);
+    if (!layer) {
+        layer = new (std::nothrow) Layer;
+        if (!layer) return qzsNoMemory;
+        context->slot[yvSlotIndexFile] = layer;
+    }
+    ++layer->uses;
+    if (with_pool && layer->slots.empty()) {
+        try {
+            layer->slots.reserve(pool_pages);
+            for (size_t i = 0; i < pool_pages; ++i) {
+                auto slot = std::make_unique<Slot>();
+                std::memset(slot->page, 0, 4096);
+                empty_slot(*layer, *slot);
+                layer->slots.push_back(std::move(slot));
+            }
+        } catch (const std::bad_alloc&) {
+            layer->slots.clear();
+            return qzsNoMemory;
+        }
+        std::memset(layer->buffer, 0, sizeof layer->buffer);
+    }
+    return 1;
+}
+
+OBJSTORE_API int _QZITRM(yvContext* context) {
+    if (!context) return 0;
+    Layer* layer = layer_of(context);
+    if (!layer) {
+        _SYVMMSH(context);
+        return 1;
+    }
+    if (layer->uses <= 0) return 0;
+    if (layer->uses == 1) {
+        delete layer;
+        context->slot[yvSlotIndexFile] = nullptr;
+    } else {
+        --layer->uses;
+    }
+    _SYVMMSH(context);
+    return 1;
+}
+
+int qziLastStatus(yvContext* context, int* detail) {
+    Layer* layer = layer_of(context);
+    if (!layer) return 0;
+    if (detail) *detail = layer->detail;
+    return layer->status;
+}
+
+OBJSTORE_API int _QZICRE(yvContext* context, const char* name, const char* kind, int record_types, int no_duplicates,
+                         int shadowing, int logging, uint32_t creator, const qzsMemory* memory) {
+    if (!name) return 0;
+    return create_file(context, name, kind, record_types == 1 ? 'r' : 'R', no_duplicates, shadowing, logging, creator);
+}
+
+OBJSTORE_API int _QZICMT(yvContext* context, qziFile* file) {
+    if (!live(file) || file->mode != 3) return 0;
+    Layer* layer = layer_of(context);
+    if (!layer) return qzsNullHandle;
+    if (file->shadowing) return shadow_commit(*layer, file);
+    int status = flush_slots(*layer, file);
+    if (status == 1) status = write_header(file, false);
+    if (status == 1) status = file->storage->sync();
+    return status;
+}
+
+OBJSTORE_API int _QZICLS(yvContext* context, qziFile* file) {
+    if (!live(file) || file->name.empty()) return qzsNullHandle;
+    Layer* layer = layer_of(context);
+    int result = 1;
+    if (file->mode == 3 && file->shadowing) {
+        bool dirty = file->shadow_pending;
+        for (auto& slot : layer->slots)
+            if (slot->owner == file && slot->dirty) dirty = true;
+        if (dirty) result = qzsUncommitted;
+        free_shadow_entries(*layer, file);
+    } else if (file->mode == 3) {
+        int status = flush_slots(*layer, file);
+        if (status == 1) status = write_header(file, false);
+        if (status == 1) status = file->storage->sync();
+        if (status != 1) result = status;
+    }
+    release_file_slots(*layer, file);
+    int closed = file->storage->close();
+    if (result == 1 && closed != 0) result = closed;
+    destroy_file(context, file);
+    return result;
+}
+
+OBJSTORE_API int32_t _QZIPID(yvContext* context, qziFile* file) {
+    if (!live(file) || file->header.next_class >= 256 || file->header.next_class < 0) return 0;
+    return file->header.next_class++;
+}
+
+OBJSTORE_API int _QZIPKS(yvContext* context, qziFile* file) {
+    if (live(file)) file->pack = true;
+    return 1;
+}
+
+OBJSTORE_API int _QZIPKC(yvContext* context, qziFile* file) {
+    if (live(file)) file->pack = false;
+    return 1;
+}

@@ -1,0 +1,141 @@
+// The index-file layer's records: the per-context layer (buffer pool, shadow file), the open-file handle, and
+// the page services that the B-tree, the record layer and long fields use.
+#pragma once
+
+#include <objstore/objstore.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "format.h"
+#include "storage.h"
+
+namespace objstore {
+
+constexpr int32_t root_offset = 4096;
+constexpr int32_t no_page = -1;
+constexpr int32_t long_page_mark = -44;
+constexpr int32_t free_page_mark = -22;
+constexpr size_t pool_pages = 4096;      // 16 MB of pages shared by a context's files
+constexpr size_t shadow_limit = 2047;    // shadow-file slots in use at once
+constexpr int32_t largest_offset = 0x7FFFF000;  // the last page a 32-bit signed offset can address
+
+struct Slot {
+    qziFile* owner = nullptr;
+    int32_t offset = no_page;
+    uint32_t uses = 0;
+    bool dirty = false;
+    int8_t pins = 0;
+    bool shadow = false;
+    alignas(8) uint8_t page[4096];
+};
+
+struct ShadowFile {
+    std::unique_ptr<Storage> storage;
+    struct Entry {
+        qziFile* owner;
+        int32_t offset;
+    };
+    std::vector<Entry> entries;        // position i holds its page at byte i * 4096; owner null when freed
+    std::vector<uint32_t> free_entries;
+    std::unordered_map<uint64_t, uint32_t> where;
+    size_t in_use = 0;
+};
+
+struct Layer {
+    int uses = 0;
+    size_t hand = 0;
+    std::vector<std::unique_ptr<Slot>> slots;
+    std::unordered_map<uint64_t, uint32_t> where;  // (file serial, offset) -> slot
+    std::unique_ptr<ShadowFile> shadow;
+    alignas(8) uint8_t buffer[4096];  // conversion buffer
+    int status = 1;
+    int detail = 1;
+    std::string temp_dir;
+    uint32_t next_serial = 1;
+};
+
+struct Cursor {
+    qziFile* file;
+    int16_t level;
+    void* caller_value;
+    std::array<int32_t, qziLevels> offsets;
+    std::array<int16_t, qziLevels> positions;
+};
+
+struct PathLevel {
+    int32_t offset = 0;
+    int16_t position = -1;
+};
+
+}  // namespace objstore
+
+struct qziFile {
+    qziFile* self = nullptr;
+    uint32_t serial = 0;
+    std::unique_ptr<objstore::Storage> storage;
+    bool compound = false;
+    int level = 0;
+    int traversal = 1;
+    qziCompare compare = nullptr;
+    qziKeyLength key_length = nullptr;
+    qziRecordDump dump = nullptr;
+    qzsMemory memory{};
+    char letter = 'R';
+    uint8_t duplicates = 0;  // 1: equal keys refused
+    uint8_t mode = 1;        // 1 read-only, 3 read-write
+    bool shadow_pending = false;
+    bool shadowing = false;
+    bool pack = false;
+    std::string name;
+    std::string journal;
+    objstore::Cursor* cursors[qziCursors] = {};
+    objstore::PathLevel path[qziLevels];
+    uint8_t* current = nullptr;
+    objstore::Header header;
+    uint32_t file_version = 0;
+    uint32_t code_version = 0;
+    int insert_status = 1;
+};
+
+namespace objstore {
+
+Layer* layer_of(yvContext* context);
+inline uint64_t page_key(const qziFile* file, int32_t offset) {
+    return (uint64_t{file->serial} << 32) | static_cast<uint32_t>(offset);
+}
+
+// Page services; every page pointer stays valid while its slot is pinned or until the next page request.
+uint8_t* get_page(yvContext* context, qziFile* file, int32_t offset, char kind, int* status = nullptr);
+uint8_t* get_tree_page(yvContext* context, qziFile* file, int32_t offset, int* status = nullptr);
+uint8_t* new_page(yvContext* context, qziFile* file, int32_t offset, char kind);
+Slot* slot_of(yvContext* context, const uint8_t* page);
+void mark_dirty(yvContext* context, uint8_t* page);
+void pin(yvContext* context, uint8_t* page);
+void unpin(yvContext* context, uint8_t* page);
+/// Offset for a new page: from the free list, else the end of the file; a negative status when none.
+int32_t new_page_offset(yvContext* context, qziFile* file);
+int free_page(yvContext* context, qziFile* file, uint8_t* page);
+int rollback(yvContext* context, qziFile* file);
+int flush(yvContext* context, qziFile* file);
+qziFile* open_file(yvContext* context, const char* name, const char* kind, const char* mode, const char* shadowing,
+                   const qzsMemory* memory);
+int create_file(yvContext* context, const char* name, const char* kind, char letter, int no_duplicates,
+                int shadowing, int logging, uint32_t creator);
+inline bool live(const qziFile* file) { return file && file->self == file; }
+
+// Tree operations used by the record layer and long fields.
+int32_t search(yvContext* context, qziFile* file, const uint8_t* key, bool stop_at_match);
+uint8_t* find(yvContext* context, qziFile* file, const uint8_t* key);
+uint8_t* seek(yvContext* context, qziFile* file, const uint8_t* key);
+uint8_t* next_entry(yvContext* context, qziFile* file);
+uint8_t* next_record(yvContext* context, qziFile* file);
+int delete_one(yvContext* context, qziFile* file, const uint8_t* key);
+int delete_all(yvContext* context, qziFile* file, const uint8_t* key);
+int position_first(yvContext* context, qziFile* file);
+
+}  // namespace objstore

@@ -1,0 +1,44 @@
+// Shared pieces of the record layer: type codes and sizes, value conversion and the packed-record helpers.
+#pragma once
+
+#include <objstore/objstore.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace objstore {
+
+constexpr int32_t search_key_mark = 0x515A534B;  // child word of a search key: '%' may end its last text
+constexpr int type_code(uint16_t type) { return type >> 11; }
+constexpr uint16_t type_word(int code) { return static_cast<uint16_t>(code << 11); }
+
+/// Bytes a field of this type takes in an application structure (pointers at the machine's width).
+size_t native_size(uint16_t type);
+/// Converts a value between numeric type codes; false when either type is not numeric.
+bool convert_value(int from_code, const void* from, int to_code, void* to);
+
+struct Value {
+    const uint8_t* data;
+    size_t length;
+    int code;
+};
+/// Value k of a packed record (empty when the directory does not hold together there).
+Value value_of(const uint8_t* record, size_t record_length, size_t k);
+inline size_t record_length_of_entry(const uint8_t* entry) {
+    uint16_t length;
+    __builtin_memcpy(&length, entry + 4, 2);
+    return length >= 2 ? length - 2u : 0;
+}
+
+int32_t record_compare(yvContext* context, const uint8_t* key, const uint8_t* entry);
+void record_key_length(yvContext* context, uint8_t* separator);
+
+void* allocate(qziFile* file, size_t size);
+void release(qziFile* file, void* block);
+
+/// Loads the record of an index entry into a new or given object.
+int load_object(yvContext* context, qziFile* file, const uint8_t* entry, void** object, const qzsStrcD* desc);
+/// UI-string conversion of each object of the array (or of one object).
+int convert_ui_strings(yvContext* context, qziFile* file, void** objects, uint32_t count);
+
+}  // namespace objstore
