@@ -373,6 +373,13 @@ void raise_native(HWND hwnd) {
   if (auto* w = widget(hwnd)) w->raise();
 }
 
+void minimize_native(HWND hwnd, bool minimized) {
+  if (auto* w = widget(hwnd)) {
+    if (minimized) w->showMinimized();
+    else if (w->isMinimized()) w->showNormal();
+  }
+}
+
 void activate_native(HWND hwnd) {
   if (auto* w = widget(hwnd)) {
     w->raise();

@@ -27,6 +27,7 @@ void show_native(HWND hwnd, bool show, bool activate);
 void set_title(HWND hwnd, const std::string& title);
 void set_icon(HWND hwnd, const QImage& icon);
 void raise_native(HWND hwnd);
+void minimize_native(HWND hwnd, bool minimized);
 void activate_native(HWND hwnd);
 void set_minimum_size(HWND hwnd, int width, int height);
 void show_region(HWND hwnd, const QRegion& region);  // window coordinates

@@ -343,7 +343,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NCCREATE: {
       auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-      if (cs && cs->lpszName) w->text = cs->lpszName;
+      if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
       if (w->style & (WS_VSCROLL | WS_HSCROLL)) {
         w->vbar.visible = w->style & WS_VSCROLL;
         w->hbar.visible = w->style & WS_HSCROLL;

@@ -85,7 +85,7 @@ MenuItem* find_item(HMENU h, UINT item, UINT flags, HMENU* owner = nullptr, int*
 
 MenuItem make_item(UINT flags, std::uintptr_t idOrPopup, const char* text) {
   MenuItem it;
-  it.flags = flags & ~(MF_BYPOSITION | MF_APPEND | MF_CHANGE | MF_DELETE | MF_REMOVE);
+  it.flags = flags & ~(MF_BYPOSITION | MF_CHANGE | MF_DELETE | MF_REMOVE);
   if (flags & MF_POPUP)
     it.popup = static_cast<HMENU>(idOrPopup);
   else
@@ -416,6 +416,7 @@ void mnemonic(MenuLoop& loop, char32_t c) {
   for (std::size_t i = 0; i < m->items.size(); ++i) {
     if (mnemonic_of(m->items[i].text) == c && selectable(m->items[i])) {
       if (!loop.open.empty()) set_selected(loop.open.back(), static_cast<int>(i));
+      menu_select(loop, h, static_cast<int>(i));
       choose(loop, h, static_cast<int>(i));
       return;
     }
@@ -509,7 +510,6 @@ void key(MenuLoop& loop, UINT vk) {
 // The modal loop shared by the menu bar and pop-up menus.
 UINT run_loop(MenuLoop& loop, bool mouseStarted) {
   HWND owner = loop.owner;
-  send(owner, WM_INITMENU, loop.bar ? loop.bar : (loop.open.empty() ? 0 : loop.open.front().menu), 0);
   HWND previousCapture = SetCapture(owner);
   bool pressedOnBar = mouseStarted;
   auto& s = state();
@@ -858,9 +858,9 @@ HMENU GetSystemMenu(HWND, BOOL) { return 0; }
 BOOL TrackPopupMenu(HMENU h, UINT flags, int x, int y, int, HWND owner, const RECT*) {
   if (!menu(h) || !window(owner)) return FALSE;
   MenuLoop loop;
-  loop.owner = top_level_of(owner);
-  open_popup(loop, h, QPoint(x, y), 0, flags & TPM_RIGHTALIGN);
   loop.owner = owner;
+  send(owner, WM_INITMENU, h, 0);
+  open_popup(loop, h, QPoint(x, y), 0, flags & TPM_RIGHTALIGN);
   UINT chosen = run_loop(loop, true);
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
   if (chosen && window(owner)) PostMessage(owner, WM_COMMAND, chosen, 0);

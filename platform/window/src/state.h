@@ -176,6 +176,8 @@ struct State {
 };
 
 State& state();
+// Top-level windows with a caption take activation; pop-ups without one (menus, dropped lists) never do.
+inline bool activatable(const Window& w) { return (w.style & 0x00C00000u) == 0x00C00000u; }
 
 // Handle tables.
 Window* window(HWND hwnd);
@@ -230,6 +232,9 @@ bool caret_overlay(HWND top, QRect* rect, QRegion* clip);
 std::u32string utf8_to_u32(std::string_view text);
 std::string u32_to_utf8(std::u32string_view text);
 std::string utf8_of(char32_t c);
+
+// Icons: the image of an icon handle (null when it is none).
+QImage icon_of(HICON icon);
 
 // Resources.
 const Resource* find_resource(HINSTANCE module, std::string_view type, const char* name);
