@@ -285,6 +285,9 @@ class HostWidget final : public QWidget {
   HWND hwnd_;
 };
 
+// The offscreen platform cannot raise windows and says so on every try.
+bool can_raise() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
+
 std::map<HWND, HostWidget*>& widgets() {
   static std::map<HWND, HostWidget*> table;
   return table;
@@ -356,7 +359,7 @@ void show_native(HWND hwnd, bool show, bool activate) {
   if (!activate) w->setAttribute(Qt::WA_ShowWithoutActivating);
   w->show();
   if (activate) {
-    w->raise();
+    if (can_raise()) w->raise();
     w->activateWindow();
   }
 }
@@ -370,7 +373,7 @@ void set_icon(HWND hwnd, const QImage& icon) {
 }
 
 void raise_native(HWND hwnd) {
-  if (auto* w = widget(hwnd)) w->raise();
+  if (auto* w = widget(hwnd); w && can_raise()) w->raise();
 }
 
 void minimize_native(HWND hwnd, bool minimized) {
@@ -382,7 +385,7 @@ void minimize_native(HWND hwnd, bool minimized) {
 
 void activate_native(HWND hwnd) {
   if (auto* w = widget(hwnd)) {
-    w->raise();
+    if (can_raise()) w->raise();
     w->activateWindow();
   }
 }
