@@ -58,7 +58,7 @@ bool wait_for(const std::string& path, const std::string& text, int ms = 8000) {
   return false;
 }
 
-TEST(Desktop, DialogMenusClipboardAndScreenshot) {
+TEST(WindowDesktop, DialogMenusClipboardAndScreenshot) {
   const char* display = std::getenv("DISPLAY");
   ASSERT_TRUE(display && *display) << "DISPLAY must name an X server (cmake/test-services.sh starts one)";
   ASSERT_FALSE(run("command -v xdotool").empty());

@@ -4,7 +4,7 @@
 namespace wintest {
 namespace {
 
-using Menus = Offscreen;
+using WindowMenus = Offscreen;
 
 constexpr UINT open_id = 11, save_id = 12, about_id = 21;
 
@@ -28,7 +28,7 @@ std::vector<WPARAM> commands(HWND hwnd) {
   return out;
 }
 
-TEST_F(Menus, KeyboardOpensTheBarByMnemonicAndSkipsGreyItems) {
+TEST_F(WindowMenus, KeyboardOpensTheBarByMnemonicAndSkipsGreyItems) {
   HWND hwnd = top();
   SetMenu(hwnd, make_bar());
   RECT client;
@@ -67,7 +67,7 @@ TEST_F(Menus, KeyboardOpensTheBarByMnemonicAndSkipsGreyItems) {
   EXPECT_TRUE(selected);
 }
 
-TEST_F(Menus, MouseChoosesFromADropDownAndAPopUp) {
+TEST_F(WindowMenus, MouseChoosesFromADropDownAndAPopUp) {
   HWND hwnd = top();
   SetMenu(hwnd, make_bar());
   win::testing::Pump();
@@ -107,7 +107,7 @@ LRESULT menuchar_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-TEST_F(Menus, UnknownLettersAskTheOwnerAndOwnerDrawnItemsAreMeasuredAndDrawn) {
+TEST_F(WindowMenus, UnknownLettersAskTheOwnerAndOwnerDrawnItemsAreMeasuredAndDrawn) {
   WNDCLASS wc;
   wc.lpfnWndProc = menuchar_proc;
   wc.lpszClassName = "MenuOwner";
@@ -127,7 +127,7 @@ TEST_F(Menus, UnknownLettersAskTheOwnerAndOwnerDrawnItemsAreMeasuredAndDrawn) {
   EXPECT_TRUE(drawn);
 }
 
-TEST_F(Menus, AcceleratorsSendCommandsMarkedAsSuch) {
+TEST_F(WindowMenus, AcceleratorsSendCommandsMarkedAsSuch) {
   HWND hwnd = top();
   SetMenu(hwnd, make_bar());
   ACCEL keys[] = {{FVIRTKEY | FCONTROL, 'O', open_id}, {FVIRTKEY | FSHIFT, VK_INSERT, save_id}};

@@ -1,11 +1,13 @@
 // Multiple-document children, the counted module registry with its resources, properties, window words,
 // subclassing and superclassing, and the caret.
+#include <cstdio>
+
 #include "fixture.h"
 
 namespace wintest {
 namespace {
 
-using Windows = Offscreen;
+using WindowTree = Offscreen;
 
 HWND client_of_frame = 0;
 LRESULT frame_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -16,7 +18,7 @@ LRESULT child_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefMDIChildProc(hwnd, message, wParam, lParam);
 }
 
-TEST_F(Windows, MultipleDocumentChildrenTileCascadeAndMaximise) {
+TEST_F(WindowTree, MultipleDocumentChildrenTileCascadeAndMaximise) {
   WNDCLASS frame;
   frame.lpfnWndProc = frame_proc;
   frame.lpszClassName = "Frame";
@@ -88,7 +90,7 @@ TEST_F(Windows, MultipleDocumentChildrenTileCascadeAndMaximise) {
   EXPECT_EQ(GetMenuItemCount(windowMenu), 5);
 }
 
-TEST_F(Windows, ModulesAreCountedAndNamesNeverLoadALibrary) {
+TEST_F(WindowTree, ModulesAreCountedAndNamesNeverLoadALibrary) {
   EXPECT_EQ(LoadLibrary("libc.so.6"), 0);  // not registered: nothing is loaded
   HINSTANCE module = RegisterModule("reports");
   EXPECT_EQ(GetModuleUsage(module), 1);
@@ -125,7 +127,7 @@ LRESULT subclassed(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return CallWindowProc(base_button, hwnd, message, wParam, lParam);
 }
 
-TEST_F(Windows, WordsPropertiesSubclassesAndSuperclasses) {
+TEST_F(WindowTree, WordsPropertiesSubclassesAndSuperclasses) {
   HWND parent = top();
   HWND button = CreateWindow("button", "b", WS_CHILD | WS_VISIBLE, 0, 0, 60, 20, parent, static_cast<HMENU>(5), 0, nullptr);
   base_button = reinterpret_cast<WNDPROC>(SetWindowLong(button, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(subclassed)));
@@ -155,7 +157,7 @@ TEST_F(Windows, WordsPropertiesSubclassesAndSuperclasses) {
   EXPECT_FALSE(UnregisterClass("QuietButton", 0));  // still in use
 }
 
-TEST_F(Windows, TheCaretIsShownOverThePixelsNotInThem) {
+TEST_F(WindowTree, TheCaretIsShownOverThePixelsNotInThem) {
   HWND hwnd = top();
   SetFocus(hwnd);
   COLORREF before = pixel(hwnd, 10, 10);
@@ -172,6 +174,33 @@ TEST_F(Windows, TheCaretIsShownOverThePixelsNotInThem) {
   ShowCaret(hwnd);  // hides nest: still hidden
   EXPECT_TRUE(DestroyCaret());
   EXPECT_FALSE(DestroyCaret());
+}
+
+}  // namespace
+}  // namespace wintest
+
+namespace wintest {
+namespace {
+
+TEST_F(WindowTree, HelpFilesOpenInATextViewerAndCloseOnQuit) {
+  std::string path = ::testing::TempDir() + "guide.hlp";
+  {
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fputs("Getting started\nType a statement and press Enter.\n", f);
+    std::fclose(f);
+  }
+  HWND owner = top();
+  EXPECT_FALSE(WinHelp(owner, (path + ".missing").c_str(), HELP_CONTENTS, 0));
+  ASSERT_TRUE(WinHelp(owner, path.c_str(), HELP_CONTENTS, 0));
+  HWND viewer = FindWindow(nullptr, "Help - guide.hlp");
+  ASSERT_TRUE(viewer);
+  HWND text = GetWindow(viewer, GW_CHILD);
+  EXPECT_EQ(GetWindowTextString(text), "Getting started\r\nType a statement and press Enter.\r\n");
+  EXPECT_TRUE(GetWindowLong(text, GWL_STYLE) & ES_READONLY);
+  WinHelp(owner, path.c_str(), HELP_QUIT, 0);
+  EXPECT_FALSE(IsWindow(viewer));
+  std::remove(path.c_str());
 }
 
 }  // namespace
