@@ -333,3 +333,29 @@ TEST_F(WindowControls, MessageBoxAnswersWithTheButtonPressed) {
 
 }  // namespace
 }  // namespace wintest
+
+namespace wintest {
+namespace {
+
+TEST_F(WindowControls, TheThreeDimensionalLookIsAFlagOnThemedPainting) {
+  HWND parent = top();
+  HWND sunken = child("edit", WS_BORDER, parent, 1, 100, 24);
+  RECT a;
+  GetClientRect(sunken, &a);
+  SetThreeDimensionalLook(false);
+  HWND flat = child("edit", WS_BORDER, parent, 2, 100, 24);
+  RECT b;
+  GetClientRect(flat, &b);
+  EXPECT_EQ(a.right, 100 - 4);  // a two-pixel sunken frame
+  EXPECT_EQ(b.right, 100 - 2);  // a one-pixel line
+  win::testing::Pump();
+  // The flat frame is drawn in the shadow colour on the control's own edge.
+  HDC dc = GetWindowDC(flat);
+  COLORREF edge = GetPixel(dc, 50, 0);
+  ReleaseDC(flat, dc);
+  EXPECT_NE(edge, GetSysColor(COLOR_WINDOW));
+  SetThreeDimensionalLook(true);
+}
+
+}  // namespace
+}  // namespace wintest
