@@ -533,7 +533,7 @@ OBJSTORE_API int _QZRC2R(yvContext* context, qziFile* file, uint8_t type_id, con
 
 OBJSTORE_API int _QZRR2C(yvContext* context, qziFile* file, const uint8_t* record, void* structure,
                          const qzsStrcD* desc) {
-    if (!desc || !record || !structure) return qzsNullHandle;
+    if (!desc || !record || !structure || !live(file)) return qzsNullHandle;
     if (desc->sdnflds < 1) return qzsBadFieldCount;
     size_t n = record[1];
     size_t length = load<uint16_t>(record + 2 + 2 * n) & 0x7FF;

@@ -5,6 +5,7 @@
 #include <objstore/objstore.h>
 
 #include "file_store.h"
+#include "index_file.h"
 
 #include <cstddef>
 #include <cstring>
@@ -28,7 +29,11 @@ inline const qzsStrcD row_key_desc = {"ROWS", 1, sizeof(Row), row_fields};
 
 class StoreTest : public ::testing::Test {
 protected:
+    /// Pages in the pool: small ones make the store evict pages, into the shadow file when shadowed.
+    virtual size_t pool() const { return 4096; }
+
     void SetUp() override {
+        objstore::set_pool_pages(pool());
         context = _YVCNC();
         ASSERT_EQ(_QZRINI(context, 1), 1);
         dir = std::filesystem::temp_directory_path() /

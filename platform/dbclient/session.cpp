@@ -522,6 +522,7 @@ int Session::execute(CursorId id, uint32_t rows) {
         return fail(error::interrupted, "the statement was interrupted");
     }
     const StatementKind& kind = cursor->kind;
+    if (cursor->catalog) return succeed();  // a catalog result set runs when it is opened
     if (kind.is_commit) return finish_statement(*cursor, commit());
     if (kind.is_rollback) return finish_statement(*cursor, rollback());
     if (kind.function_code == function::begin_transaction) {
@@ -693,7 +694,7 @@ int Session::query_all(std::string_view text, Dialect dialect, size_t max_rows, 
     int code = parse(id, text, dialect);
     if (!code) code = execute(id, 1);
     Cursor* cursor = find(id);
-    if (!code) {
+    if (!code && cursor->prepared.statement) {
         ColumnInfo ignored;
         describe_column(id, 1, ignored);
         EngineStatement& statement = *cursor->prepared.statement;

@@ -80,6 +80,18 @@ TEST_P(CursorTest, ArrayInsertWithBindsThenArrayFetchGivesExactValues) {
     EXPECT_EQ(db.fetch(cursor, 2), error::no_data);
 }
 
+TEST_P(CursorTest, ArrayExecuteStopsAtTheFirstFailingElementAndKeepsTheOnesBefore) {
+    run("create table t (id integer primary key)");
+    run("insert into t values (2)");
+    int32_t ids[] = {1, 2, 3};
+    ASSERT_EQ(db.parse(cursor, "insert into t values (:id)"), 0);
+    ASSERT_EQ(db.bind_by_position(cursor, 1, Slot{ids, sizeof(int32_t), ExternalType::integer}), 0);
+    EXPECT_EQ(db.execute(cursor, 3), error::unique_violated);
+    EXPECT_EQ(db.status().rows_processed, 1u);
+    ASSERT_EQ(db.commit(), 0) << db.error_text();
+    EXPECT_EQ(witness("select id from t order by id"), "1\n2\n");
+}
+
 TEST_P(CursorTest, DeclaredTypesDescribeBackBeforeExecute) {
     run("create table kinds (n number(5,2) not null, w number, s varchar2(10), l long, r raw(16), b long raw, d date, "
         "c char(3))");
