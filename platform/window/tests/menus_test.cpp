@@ -163,3 +163,28 @@ TEST_F(WindowMenus, AcceleratorsSendCommandsMarkedAsSuch) {
 
 }  // namespace
 }  // namespace wintest
+
+namespace wintest {
+namespace {
+
+TEST_F(WindowMenus, AltSpaceOpensTheWindowMenuWhoseCommandsAreSystemCommands) {
+  HWND hwnd = top();
+  SetFocus(hwnd);
+  HMENU menu = GetSystemMenu(hwnd, FALSE);
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(GetSystemMenu(hwnd, FALSE), menu);
+  EXPECT_TRUE(RemoveMenu(menu, SC_SIZE, MF_BYCOMMAND));  // programs trim it as they like
+  win::testing::SetModifiers(false, false, true);
+  win::testing::Key(VK_SPACE, " ");
+  win::testing::SetModifiers(false, false, false);
+  win::testing::Type("n");  // Minimize
+  win::testing::Pump();
+  bool minimise = false;
+  for (const Seen& s : seen())
+    if (s.hwnd == hwnd && s.message == WM_SYSCOMMAND && s.wParam == SC_MINIMIZE) minimise = true;
+  EXPECT_TRUE(minimise);
+  EXPECT_TRUE(IsIconic(hwnd));
+}
+
+}  // namespace
+}  // namespace wintest
