@@ -281,6 +281,9 @@ void release(qziFile* file, void* block) {
 }
 
 int load_object(yvContext* context, qziFile* file, const uint8_t* entry, void** object, const qzsStrcD* desc) {
+    size_t length = record_length_of_entry(entry);
+    if (!valid_record(entry + 6, length, false) || (load<uint16_t>(entry + 8 + 2 * entry[7]) & 0x7FF) > length)
+        return qzsDamaged;
     if (!*object) {
         *object = allocate(file, size_t(std::max<int16_t>(desc->sdnbytes, 1)));
         if (!*object) return qzsNoMemory;
