@@ -20,12 +20,16 @@ RANDOM=4242
 for ((run = 0; run < count; run++)); do
   file=$tmp/work/random$run.sql
   : >"$file"
-  for ((piece = 0; piece < 300; piece++)); do
-    if ((RANDOM % 3 == 0)); then
-      printf "\\$(printf '%03o' $((RANDOM % 256)))" >>"$file"
-    else
-      printf '%s' "${fragments[RANDOM % ${#fragments[@]}]}" >>"$file"
-    fi
+  for ((line = 0; line < 60; line++)); do
+    printf '%s' "${fragments[RANDOM % ${#fragments[@]}]}" >>"$file"
+    for ((piece = RANDOM % 7; piece > 0; piece--)); do
+      if ((RANDOM % 3 == 0)); then
+        printf "\\$(printf '%03o' $((RANDOM % 256)))" >>"$file"
+      else
+        printf '%s' "${fragments[RANDOM % ${#fragments[@]}]}" >>"$file"
+      fi
+    done
+    printf '\n' >>"$file"
   done
   (cd "$tmp/work" && env -i PATH="$tmp/nobin" HOME="$tmp/home" XDG_CACHE_HOME="$tmp/home/cache" \
     XDG_DATA_HOME="$tmp/home/data" XDG_CONFIG_HOME="$tmp/home/config" SHELL=/bin/sh VISUAL=true \

@@ -7,9 +7,9 @@
 # working directory). "-- env: NAME=value ..." on a first or second line sets configuration values;
 # $WORK stands for the working directory. Timings print as "N ms".
 set -u
-quel31=$1
-share=$2
-script=$3
+quel31=$(realpath "$1")
+share=$(realpath "$2")
+script=$(realpath "$3")
 name=${script%.sql}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

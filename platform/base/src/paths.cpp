@@ -8,19 +8,21 @@ namespace base {
 namespace fs = std::filesystem;
 
 fs::path executable_dir() {
-  std::error_code error;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  if (error) return fs::current_path(error);
-  return exe.parent_path();
+    std::error_code error;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    if (error) return fs::current_path(error);
+    return exe.parent_path();
 }
 
-fs::path program_data_dir() { return (executable_dir() / ".." / "share" / "querline").lexically_normal(); }
+fs::path program_data_dir() {
+    return (executable_dir() / ".." / "share" / "querline").lexically_normal();
+}
 
 namespace {
 
 struct UserDirRule {
-  const char* variable;
-  const char* home_relative;
+    const char* variable;
+    const char* home_relative;
 };
 
 constexpr UserDirRule user_dir_rules[] = {
@@ -32,21 +34,21 @@ constexpr UserDirRule user_dir_rules[] = {
 }  // namespace
 
 std::optional<fs::path> user_dir(UserDir kind) {
-  const UserDirRule& rule = user_dir_rules[static_cast<int>(kind)];
-  fs::path base_dir;
-  // XDG asks that a relative value be ignored.
-  if (auto value = config_value(rule.variable); value && !value->empty() && fs::path(*value).is_absolute()) {
-    base_dir = *value;
-  } else if (auto home = config_value("HOME"); home && !home->empty()) {
-    base_dir = fs::path(*home) / rule.home_relative;
-  } else {
-    return std::nullopt;
-  }
-  fs::path dir = base_dir / "querline";
-  std::error_code error;
-  fs::create_directories(dir, error);
-  if (error || !fs::is_directory(dir, error)) return std::nullopt;
-  return dir;
+    const UserDirRule& rule = user_dir_rules[static_cast<int>(kind)];
+    fs::path base_dir;
+    // XDG asks that a relative value be ignored.
+    if (auto value = config_value(rule.variable); value && !value->empty() && fs::path(*value).is_absolute()) {
+        base_dir = *value;
+    } else if (auto home = config_value("HOME"); home && !home->empty()) {
+        base_dir = fs::path(*home) / rule.home_relative;
+    } else {
+        return std::nullopt;
+    }
+    fs::path dir = base_dir / "querline";
+    std::error_code error;
+    fs::create_directories(dir, error);
+    if (error || !fs::is_directory(dir, error)) return std::nullopt;
+    return dir;
 }
 
 }  // namespace base

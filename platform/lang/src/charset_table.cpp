@@ -6,11 +6,11 @@
 
 #include <platform/base/config.h>
 
-#include <cctype>
 #include <iconv.h>
-#include <memory>
-#include <unicode/ucnv.h>
 #include <unicode/uchar.h>
+#include <unicode/ucnv.h>
+#include <cctype>
+#include <memory>
 
 namespace lang {
 
@@ -39,15 +39,15 @@ constexpr LeadRule big5_rules[] = {
 };
 
 struct CharsetRow {
-  CharsetId id;
-  std::string_view name;
-  Source source;
-  const char* converter;  // ICU or C library converter name
-  Charset::Kind kind;
-  int max_char_length;
-  bool ascii_based;
-  std::string_view aliases;  // normalised other names, blank-separated
-  std::span<const LeadRule> rules;
+    CharsetId id;
+    std::string_view name;
+    Source source;
+    const char* converter;  // ICU or C library converter name
+    Charset::Kind kind;
+    int max_char_length;
+    bool ascii_based;
+    std::string_view aliases;  // normalised other names, blank-separated
+    std::span<const LeadRule> rules;
 };
 
 using Kind = Charset::Kind;
@@ -98,239 +98,242 @@ constexpr char16_t mac_arabic_high[128] = {
 };
 
 std::string normalise_name(std::string_view name) {
-  std::string result;
-  for (char c : name) {
-    if (c == '-' || c == '_' || c == '.' || c == ' ') continue;
-    result += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  return result;
+    std::string result;
+    for (char c : name) {
+        if (c == '-' || c == '_' || c == '.' || c == ' ') continue;
+        result += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return result;
 }
 
 bool name_matches(const CharsetRow& row, const std::string& wanted) {
-  if (normalise_name(row.name) == wanted) return true;
-  std::string_view aliases = row.aliases;
-  while (!aliases.empty()) {
-    const std::size_t end = std::min(aliases.find(' '), aliases.size());
-    if (aliases.substr(0, end) == wanted) return true;
-    aliases.remove_prefix(std::min(end + 1, aliases.size()));
-  }
-  return false;
+    if (normalise_name(row.name) == wanted) return true;
+    std::string_view aliases = row.aliases;
+    while (!aliases.empty()) {
+        const std::size_t end = std::min(aliases.find(' '), aliases.size());
+        if (aliases.substr(0, end) == wanted) return true;
+        aliases.remove_prefix(std::min(end + 1, aliases.size()));
+    }
+    return false;
 }
 
 UConverter* open_icu(const char* name, bool strict) {
-  UErrorCode status = U_ZERO_ERROR;
-  UConverter* converter = ucnv_open(name, &status);
-  if (U_FAILURE(status)) return nullptr;
-  if (strict) {
-    ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-  } else {
-    ucnv_setSubstChars(converter, "?", 1, &status);
-  }
-  if (U_FAILURE(status)) {
-    ucnv_close(converter);
-    return nullptr;
-  }
-  return converter;
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open(name, &status);
+    if (U_FAILURE(status)) return nullptr;
+    if (strict) {
+        ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+        ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    } else {
+        ucnv_setSubstChars(converter, "?", 1, &status);
+    }
+    if (U_FAILURE(status)) {
+        ucnv_close(converter);
+        return nullptr;
+    }
+    return converter;
 }
 
 bool load_single_byte_from_icu(const char* name, CharsetData& data) {
-  UConverter* converter = open_icu(name, true);
-  if (!converter) return false;
-  // A few tables keep a byte's only mapping as a fallback (cp852 0xAA); use it.
-  ucnv_setFallback(converter, true);
-  for (int byte = 0; byte < 256; ++byte) {
-    const char input = static_cast<char>(byte);
-    UChar output[4];
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = ucnv_toUChars(converter, output, 4, &input, 1, &status);
-    char32_t c = no_character;
-    if (U_SUCCESS(status) && length == 1) c = output[0];
-    if (U_SUCCESS(status) && length == 2 && U16_IS_LEAD(output[0])) c = U16_GET_SUPPLEMENTARY(output[0], output[1]);
-    data.unicode[byte] = c;
-  }
-  ucnv_close(converter);
-  return true;
+    UConverter* converter = open_icu(name, true);
+    if (!converter) return false;
+    // A few tables keep a byte's only mapping as a fallback (cp852 0xAA); use it.
+    ucnv_setFallback(converter, true);
+    for (int byte = 0; byte < 256; ++byte) {
+        const char input = static_cast<char>(byte);
+        UChar output[4];
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t length = ucnv_toUChars(converter, output, 4, &input, 1, &status);
+        char32_t c = no_character;
+        if (U_SUCCESS(status) && length == 1) c = output[0];
+        if (U_SUCCESS(status) && length == 2 && U16_IS_LEAD(output[0])) c = U16_GET_SUPPLEMENTARY(output[0], output[1]);
+        data.unicode[byte] = c;
+    }
+    ucnv_close(converter);
+    return true;
 }
 
 bool load_single_byte_from_system(const char* name, CharsetData& data) {
-  iconv_t converter = ::iconv_open("UTF-32LE", name);
-  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
-  for (int byte = 0; byte < 256; ++byte) {
-    char input = static_cast<char>(byte);
-    unsigned char output[8] = {};
-    char* in = &input;
-    char* out = reinterpret_cast<char*>(output);
-    std::size_t in_left = 1;
-    std::size_t out_left = sizeof output;
-    ::iconv(converter, nullptr, nullptr, nullptr, nullptr);
-    const bool converted = ::iconv(converter, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1) &&
-                           sizeof output - out_left == 4;
-    data.unicode[byte] = converted ? static_cast<char32_t>(output[0] | output[1] << 8 | output[2] << 16 |
-                                                           static_cast<char32_t>(output[3]) << 24)
-                                   : no_character;
-  }
-  ::iconv_close(converter);
-  return true;
+    iconv_t converter = ::iconv_open("UTF-32LE", name);
+    if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+    for (int byte = 0; byte < 256; ++byte) {
+        char input = static_cast<char>(byte);
+        unsigned char output[8] = {};
+        char* in = &input;
+        char* out = reinterpret_cast<char*>(output);
+        std::size_t in_left = 1;
+        std::size_t out_left = sizeof output;
+        ::iconv(converter, nullptr, nullptr, nullptr, nullptr);
+        const bool converted = ::iconv(converter, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1) &&
+                               sizeof output - out_left == 4;
+        data.unicode[byte] = converted ? static_cast<char32_t>(output[0] | output[1] << 8 | output[2] << 16 |
+                                                               static_cast<char32_t>(output[3]) << 24)
+                                       : no_character;
+    }
+    ::iconv_close(converter);
+    return true;
 }
 
 void load_mac_arabic(CharsetData& data) {
-  for (int byte = 0; byte < 128; ++byte) data.unicode[byte] = static_cast<char32_t>(byte);
-  for (int byte = 128; byte < 256; ++byte) data.unicode[byte] = mac_arabic_high[byte - 128];
+    for (int byte = 0; byte < 128; ++byte) data.unicode[byte] = static_cast<char32_t>(byte);
+    for (int byte = 128; byte < 256; ++byte) data.unicode[byte] = mac_arabic_high[byte - 128];
 }
 
 // Fills the class, width and case tables and the reverse map from the byte-to-Unicode table.
 void derive_single_byte_tables(CharsetData& data) {
-  for (int byte = 0; byte < 256; ++byte) {
-    const char32_t c = data.unicode[byte];
-    if (c != no_character) data.from_unicode.emplace(c, static_cast<std::uint8_t>(byte));
-  }
-  auto byte_of = [&](char32_t c, int fallback) {
-    const auto it = data.from_unicode.find(c);
-    return it == data.from_unicode.end() ? static_cast<std::uint8_t>(fallback) : it->second;
-  };
-  for (int byte = 0; byte < 256; ++byte) {
-    const char32_t c = data.unicode[byte];
-    const bool defined = c != no_character;
-    data.classes[byte] = defined ? unicode_classes(c) : 0;
-    data.width[byte] = static_cast<std::int8_t>(defined ? unicode_width(c) : 1);
-    data.upper[byte] = defined ? byte_of(static_cast<char32_t>(u_toupper(static_cast<UChar32>(c))), byte)
-                               : static_cast<std::uint8_t>(byte);
-    data.lower[byte] = defined ? byte_of(static_cast<char32_t>(u_tolower(static_cast<UChar32>(c))), byte)
-                               : static_cast<std::uint8_t>(byte);
-  }
+    for (int byte = 0; byte < 256; ++byte) {
+        const char32_t c = data.unicode[byte];
+        if (c != no_character) data.from_unicode.emplace(c, static_cast<std::uint8_t>(byte));
+    }
+    auto byte_of = [&](char32_t c, int fallback) {
+        const auto it = data.from_unicode.find(c);
+        return it == data.from_unicode.end() ? static_cast<std::uint8_t>(fallback) : it->second;
+    };
+    for (int byte = 0; byte < 256; ++byte) {
+        const char32_t c = data.unicode[byte];
+        const bool defined = c != no_character;
+        data.classes[byte] = defined ? unicode_classes(c) : 0;
+        data.width[byte] = static_cast<std::int8_t>(defined ? unicode_width(c) : 1);
+        data.upper[byte] = defined ? byte_of(static_cast<char32_t>(u_toupper(static_cast<UChar32>(c))), byte)
+                                   : static_cast<std::uint8_t>(byte);
+        data.lower[byte] = defined ? byte_of(static_cast<char32_t>(u_tolower(static_cast<UChar32>(c))), byte)
+                                   : static_cast<std::uint8_t>(byte);
+    }
 }
 
 std::unique_ptr<CharsetData> load_data(const CharsetRow& row) {
-  auto data = std::make_unique<CharsetData>();
-  switch (row.source) {
-    case Source::utf8: return data;
-    case Source::icu:
-      if (row.kind == Kind::multibyte) {
-        data->rules = row.rules;
-        data->strict = open_icu(row.converter, true);
-        data->lenient = open_icu(row.converter, false);
-        if (!data->strict || !data->lenient) return nullptr;
-        return data;
-      }
-      if (!load_single_byte_from_icu(row.converter, *data)) return nullptr;
-      break;
-    case Source::system_converter:
-      if (!load_single_byte_from_system(row.converter, *data)) return nullptr;
-      break;
-    case Source::mac_arabic: load_mac_arabic(*data); break;
-  }
-  derive_single_byte_tables(*data);
-  return data;
+    auto data = std::make_unique<CharsetData>();
+    switch (row.source) {
+        case Source::utf8:
+            return data;
+        case Source::icu:
+            if (row.kind == Kind::multibyte) {
+                data->rules = row.rules;
+                data->strict = open_icu(row.converter, true);
+                data->lenient = open_icu(row.converter, false);
+                if (!data->strict || !data->lenient) return nullptr;
+                return data;
+            }
+            if (!load_single_byte_from_icu(row.converter, *data)) return nullptr;
+            break;
+        case Source::system_converter:
+            if (!load_single_byte_from_system(row.converter, *data)) return nullptr;
+            break;
+        case Source::mac_arabic:
+            load_mac_arabic(*data);
+            break;
+    }
+    derive_single_byte_tables(*data);
+    return data;
 }
 
 // One slot for each row, loaded at first use. The sets are process-wide: they are immutable tables
 // (plus ICU converters that are reset at every use) shared by every caller.
 struct Slot {
-  bool tried = false;
-  std::unique_ptr<CharsetData> data;
-  std::unique_ptr<Charset> charset;
+    bool tried = false;
+    std::unique_ptr<CharsetData> data;
+    std::unique_ptr<Charset> charset;
 };
 
 Slot slots[std::size(charset_rows)];
 
 const Charset* load_row(std::size_t index) {
-  Slot& slot = slots[index];
-  if (!slot.tried) {
-    slot.tried = true;
-    const CharsetRow& row = charset_rows[index];
-    slot.data = load_data(row);
-    if (slot.data) {
-      const bool tables = row.kind == Kind::single_byte;
-      slot.charset = std::make_unique<Charset>(
-          row.id, row.name, row.kind, row.max_char_length, row.ascii_based, slot.data.get(),
-          tables ? slot.data->classes.data() : ascii_byte_classes.data(),
-          tables ? slot.data->width.data() : ascii_byte_widths.data());
+    Slot& slot = slots[index];
+    if (!slot.tried) {
+        slot.tried = true;
+        const CharsetRow& row = charset_rows[index];
+        slot.data = load_data(row);
+        if (slot.data) {
+            const bool tables = row.kind == Kind::single_byte;
+            slot.charset = std::make_unique<Charset>(row.id, row.name, row.kind, row.max_char_length, row.ascii_based,
+                                                     slot.data.get(),
+                                                     tables ? slot.data->classes.data() : ascii_byte_classes.data(),
+                                                     tables ? slot.data->width.data() : ascii_byte_widths.data());
+        }
     }
-  }
-  return slot.charset.get();
+    return slot.charset.get();
 }
 
 }  // namespace
 
 CharsetData::~CharsetData() {
-  if (strict) ucnv_close(strict);
-  if (lenient) ucnv_close(lenient);
+    if (strict) ucnv_close(strict);
+    if (lenient) ucnv_close(lenient);
 }
 
 namespace {
 
 std::optional<char32_t> icu_to_unicode(UConverter* strict, std::string_view character) {
-  UChar output[4];
-  UErrorCode status = U_ZERO_ERROR;
-  const int32_t length =
-      ucnv_toUChars(strict, output, 4, character.data(), static_cast<int32_t>(character.size()), &status);
-  if (U_FAILURE(status) || length == 0) return std::nullopt;
-  if (length == 1 && !U16_IS_SURROGATE(output[0])) return output[0];
-  if (length == 2 && U16_IS_LEAD(output[0]) && U16_IS_TRAIL(output[1]))
-    return static_cast<char32_t>(U16_GET_SUPPLEMENTARY(output[0], output[1]));
-  return std::nullopt;
+    UChar output[4];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        ucnv_toUChars(strict, output, 4, character.data(), static_cast<int32_t>(character.size()), &status);
+    if (U_FAILURE(status) || length == 0) return std::nullopt;
+    if (length == 1 && !U16_IS_SURROGATE(output[0])) return output[0];
+    if (length == 2 && U16_IS_LEAD(output[0]) && U16_IS_TRAIL(output[1]))
+        return static_cast<char32_t>(U16_GET_SUPPLEMENTARY(output[0], output[1]));
+    return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<char32_t> CharsetData::multibyte_to_unicode(std::string_view character) const {
-  if (character.size() != 2) return icu_to_unicode(strict, character);
-  const auto lead = static_cast<unsigned char>(character[0]);
-  auto& table = double_byte[lead];
-  if (!table) {
-    table = std::make_unique<std::array<char32_t, 256>>();
-    for (int trail = 0; trail < 256; ++trail) {
-      const char pair[2] = {character[0], static_cast<char>(trail)};
-      (*table)[trail] = icu_to_unicode(strict, std::string_view(pair, 2)).value_or(no_character);
+    if (character.size() != 2) return icu_to_unicode(strict, character);
+    const auto lead = static_cast<unsigned char>(character[0]);
+    auto& table = double_byte[lead];
+    if (!table) {
+        table = std::make_unique<std::array<char32_t, 256>>();
+        for (int trail = 0; trail < 256; ++trail) {
+            const char pair[2] = {character[0], static_cast<char>(trail)};
+            (*table)[trail] = icu_to_unicode(strict, std::string_view(pair, 2)).value_or(no_character);
+        }
     }
-  }
-  const char32_t c = (*table)[static_cast<unsigned char>(character[1])];
-  if (c == no_character) return std::nullopt;
-  return c;
+    const char32_t c = (*table)[static_cast<unsigned char>(character[1])];
+    if (c == no_character) return std::nullopt;
+    return c;
 }
 
 std::string CharsetData::multibyte_from_unicode(char32_t c) const {
-  UChar input[2];
-  int32_t length = 0;
-  UBool error = false;
-  U16_APPEND(input, length, 2, static_cast<UChar32>(c), error);
-  if (error) return {};
-  char output[8];
-  UErrorCode status = U_ZERO_ERROR;
-  const int32_t written = ucnv_fromUChars(strict, output, sizeof output, input, length, &status);
-  if (U_FAILURE(status) || written <= 0) return {};
-  return std::string(output, static_cast<std::size_t>(written));
+    UChar input[2];
+    int32_t length = 0;
+    UBool error = false;
+    U16_APPEND(input, length, 2, static_cast<UChar32>(c), error);
+    if (error) return {};
+    char output[8];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t written = ucnv_fromUChars(strict, output, sizeof output, input, length, &status);
+    if (U_FAILURE(status) || written <= 0) return {};
+    return std::string(output, static_cast<std::size_t>(written));
 }
 
 const Charset* find_charset(CharsetId wanted) {
-  for (std::size_t i = 0; i < std::size(charset_rows); ++i) {
-    if (charset_rows[i].id == wanted) return load_row(i);
-  }
-  return nullptr;
+    for (std::size_t i = 0; i < std::size(charset_rows); ++i) {
+        if (charset_rows[i].id == wanted) return load_row(i);
+    }
+    return nullptr;
 }
 
 const Charset* find_charset(std::string_view name) {
-  const std::string wanted = normalise_name(name);
-  if (wanted.empty()) return nullptr;
-  for (std::size_t i = 0; i < std::size(charset_rows); ++i) {
-    if (name_matches(charset_rows[i], wanted)) return load_row(i);
-  }
-  return nullptr;
+    const std::string wanted = normalise_name(name);
+    if (wanted.empty()) return nullptr;
+    for (std::size_t i = 0; i < std::size(charset_rows); ++i) {
+        if (name_matches(charset_rows[i], wanted)) return load_row(i);
+    }
+    return nullptr;
 }
 
 const Charset& utf8() {
-  static const Charset* set = find_charset(charset_id::utf8);
-  return *set;
+    static const Charset* set = find_charset(charset_id::utf8);
+    return *set;
 }
 
 const Charset& default_charset() {
-  static const Charset* set = [] {
-    const std::string name = base::nls_setting().charset;
-    const Charset* named = name.empty() ? nullptr : find_charset(name);
-    return named ? named : &utf8();
-  }();
-  return *set;
+    static const Charset* set = [] {
+        const std::string name = base::nls_setting().charset;
+        const Charset* named = name.empty() ? nullptr : find_charset(name);
+        return named ? named : &utf8();
+    }();
+    return *set;
 }
 
 }  // namespace lang

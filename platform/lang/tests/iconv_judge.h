@@ -4,10 +4,10 @@
 #include <platform/base/files.h>
 #include <platform/base/process.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace lang_test {
 
@@ -15,19 +15,18 @@ namespace lang_test {
 // out); nullopt when iconv reports an error.
 inline std::optional<std::string> run_iconv(const std::string& bytes, const std::string& from, const std::string& to,
                                             bool omit_invalid = false) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("lang-iconv-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const auto input = dir / "in";
-  const auto output = dir / "out";
-  if (!base::write_file_replacing(input, bytes)) return std::nullopt;
-  const std::string command = std::string("iconv ") + (omit_invalid ? "-c " : "") + "-f " + from + " -t " + to + " '" +
-                              input.string() + "' > '" + output.string() + "' 2>/dev/null";
-  const auto status = base::run_shell_command(command);
-  auto result = base::read_file(output);
-  std::filesystem::remove_all(dir);
-  if (!omit_invalid && (!status || *status != 0)) return std::nullopt;
-  return result;
+    const auto dir = std::filesystem::temp_directory_path() / ("lang-iconv-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto input = dir / "in";
+    const auto output = dir / "out";
+    if (!base::write_file_replacing(input, bytes)) return std::nullopt;
+    const std::string command = std::string("iconv ") + (omit_invalid ? "-c " : "") + "-f " + from + " -t " + to +
+                                " '" + input.string() + "' > '" + output.string() + "' 2>/dev/null";
+    const auto status = base::run_shell_command(command);
+    auto result = base::read_file(output);
+    std::filesystem::remove_all(dir);
+    if (!omit_invalid && (!status || *status != 0)) return std::nullopt;
+    return result;
 }
 
 }  // namespace lang_test

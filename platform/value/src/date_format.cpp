@@ -3,6 +3,7 @@
 
 #include <platform/value/date_time.h>
 
+#include <array>
 #include <cstring>
 
 namespace value {
@@ -47,7 +48,8 @@ struct ElementName {
     bool readable;  // may appear in a model for reading
 };
 
-// A name comes before every other name that is a prefix of it.
+// Names with the same first letter stand together, and a name comes before every other name that
+// is a prefix of it.
 constexpr ElementName element_names[] = {
     {"SSSSS", Element::seconds_of_day, 5, true},
     {"SS", Element::second, 2, true},
@@ -70,8 +72,8 @@ constexpr ElementName element_names[] = {
     {"HH12", Element::hour12, 2, true},
     {"HH", Element::hour12, 2, true},
     {"A.M.", Element::meridian_dots, 0, true},
-    {"P.M.", Element::meridian_dots, 0, true},
     {"AM", Element::meridian, 0, true},
+    {"P.M.", Element::meridian_dots, 0, true},
     {"PM", Element::meridian, 0, true},
     {"J", Element::julian, 7, true},
     {"Q", Element::quarter, 1, false},
@@ -81,6 +83,34 @@ constexpr ElementName element_names[] = {
     {"FM", Element::fill_mode, 0, true},
     {"FX", Element::exact_mode, 0, true},
 };
+
+/// For each first letter, the range of element_names that starts with it.
+struct LetterRange {
+    std::uint8_t first = 0;
+    std::uint8_t end = 0;
+};
+
+constexpr std::array<LetterRange, 26> make_letter_ranges() {
+    std::array<LetterRange, 26> ranges{};
+    for (std::size_t i = std::size(element_names); i-- > 0;) {
+        auto& range = ranges[static_cast<std::size_t>(element_names[i].text[0] - 'A')];
+        if (range.end == 0) range.end = static_cast<std::uint8_t>(i + 1);
+        range.first = static_cast<std::uint8_t>(i);
+    }
+    return ranges;
+}
+constexpr std::array<LetterRange, 26> letter_ranges = make_letter_ranges();
+
+constexpr bool letters_stand_together() {
+    for (std::size_t i = 0; i < std::size(element_names); ++i) {
+        const auto& range = letter_ranges[static_cast<std::size_t>(element_names[i].text[0] - 'A')];
+        for (std::size_t k = range.first; k < range.end; ++k) {
+            if (element_names[k].text[0] != element_names[i].text[0]) return false;
+        }
+    }
+    return true;
+}
+static_assert(letters_stand_together());
 
 constexpr std::string_view month_names[12] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
                                               "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
@@ -150,9 +180,11 @@ bool next_token(std::string_view model, std::size_t& at, Token& token) {
         at = end;
         return true;
     }
-    const char first = upper(c);
-    for (const auto& name : element_names) {
-        if (name.text[0] == first && matches_ignoring_case(model, at, name.text)) {
+    if (!is_letter(c)) return false;  // a digit outside quotes
+    const auto& range = letter_ranges[static_cast<std::size_t>(upper(c) - 'A')];
+    for (std::size_t i = range.first; i < range.end; ++i) {
+        const auto& name = element_names[i];
+        if (matches_ignoring_case(model, at, name.text)) {
             token = Token{name.element, name.digits, name.readable, case_of(model.substr(at, name.text.size())), {}};
             at += name.text.size();
             return true;

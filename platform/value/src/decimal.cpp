@@ -70,6 +70,8 @@ Result<Decimal> Decimal::parse(std::string_view text) noexcept {
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
 
+    constexpr int small_digits = 19;
+    std::uint64_t small = 0;
     u128 coefficient = 0;
     int kept = 0;
     int first_dropped = -1;
@@ -89,7 +91,13 @@ Result<Decimal> Decimal::parse(std::string_view text) noexcept {
         if (kept == 0 && digit == 0) {
             if (seen_point) --exponent;
         } else if (kept < max_digits) {
-            coefficient = coefficient * 10 + static_cast<unsigned>(digit);
+            // The first 19 digits fit 64 bits, where multiplying is cheaper.
+            if (kept < small_digits) {
+                small = small * 10 + static_cast<unsigned>(digit);
+            } else {
+                if (kept == small_digits) coefficient = small;
+                coefficient = coefficient * 10 + static_cast<unsigned>(digit);
+            }
             ++kept;
             if (seen_point) --exponent;
         } else {
@@ -111,6 +119,7 @@ Result<Decimal> Decimal::parse(std::string_view text) noexcept {
         exponent += exponent_negative ? -written : written;
     }
     if (at != text.size()) return {Decimal(), Error::syntax};
+    if (kept <= small_digits) coefficient = small;
     if (first_dropped >= 5) ++coefficient;
     return DecimalBuilder::finish(negative, coefficient, exponent);
 }
@@ -168,10 +177,6 @@ Decimal::Encoding Decimal::encode() const noexcept {
         for (auto& byte : bytes) byte = static_cast<std::uint8_t>(~byte);
     }
     return bytes;
-}
-
-int Decimal::digits() const noexcept {
-    return wide::digit_count(DecimalBuilder::coefficient(*this));
 }
 
 int Decimal::scientific_exponent() const noexcept {
@@ -246,6 +251,11 @@ double Decimal::to_double() const noexcept {
 std::size_t Decimal::to_text(std::span<char> out) const noexcept {
     char digits_text[wide::max_u128_digits];
     const int count = write_coefficient_digits(*this, digits_text);
+    const int sign_length = negative_ ? 1 : 0;
+    const int needed = exponent_ >= 0        ? sign_length + count + (is_zero() ? 0 : exponent_)
+                       : -exponent_ >= count ? sign_length + 2 - exponent_
+                                             : sign_length + count + 1;
+    if (out.size() < static_cast<std::size_t>(needed)) return 0;
     char* at = out.data();
     if (negative_) *at++ = '-';
     if (exponent_ >= 0) {
@@ -282,6 +292,9 @@ std::string Decimal::to_string() const {
 std::size_t Decimal::to_scientific_text(std::span<char> out) const noexcept {
     char digits_text[wide::max_u128_digits];
     const int count = write_coefficient_digits(*this, digits_text);
+    const int exponent_digits = (scientific_exponent() >= 100 || scientific_exponent() <= -100) ? 3 : 2;
+    const int needed = (negative_ ? 1 : 0) + (count > 1 ? count + 1 : 1) + 2 + exponent_digits;
+    if (out.size() < static_cast<std::size_t>(needed)) return 0;
     char* at = out.data();
     if (negative_) *at++ = '-';
     *at++ = digits_text[0];

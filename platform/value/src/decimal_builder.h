@@ -53,6 +53,7 @@ struct DecimalBuilder {
         number.high_ = static_cast<std::uint64_t>(coefficient >> 64);
         number.exponent_ = static_cast<std::int32_t>(exponent);
         number.negative_ = negative;
+        number.digits_ = static_cast<std::uint8_t>(digits);
         return {number, Error::none};
     }
 };

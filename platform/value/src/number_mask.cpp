@@ -25,12 +25,11 @@ bool starts_with_word(std::string_view text, std::size_t at, std::string_view wo
     return true;
 }
 
-/// Scales by 10^places exactly (a mask's V).
-Decimal shift_point(const Decimal& number, int places) {
-    if (number.is_zero() || places == 0) return number;
-    const auto shifted = DecimalBuilder::finish(number.is_negative(), DecimalBuilder::coefficient(number),
-                                                static_cast<std::int64_t>(number.exponent()) + places);
-    return shifted ? shifted.value : number;  // overflow is caught by the width check afterwards
+/// Scales by 10^places exactly (a mask's V); Error::overflow past the range.
+Result<Decimal> shift_point(const Decimal& number, int places) {
+    if (number.is_zero() || places == 0) return {number, Error::none};
+    return DecimalBuilder::finish(number.is_negative(), DecimalBuilder::coefficient(number),
+                                  static_cast<std::int64_t>(number.exponent()) + places);
 }
 
 }  // namespace
@@ -146,6 +145,7 @@ std::size_t assemble(char* out, int width, const char* body, int body_length, bo
 }  // namespace
 
 std::size_t NumberMask::format(const Decimal& number, std::span<char> out) const noexcept {
+    if (out.size() < static_cast<std::size_t>(width_)) return 0;
     return scientific_ ? format_scientific(number, out.data()) : format_fixed(number, out.data());
 }
 
@@ -179,7 +179,9 @@ void NumberMask::sign_marks(bool negative, char& leading, char& trailing) const 
 std::size_t NumberMask::format_fixed(const Decimal& number, char* out) const noexcept {
     const int integer_positions = integer_digits_ + (scale_ ? fraction_digits_ : 0);
     const int places = scale_ ? 0 : fraction_digits_;
-    const Decimal scaled = scale_ ? shift_point(number, fraction_digits_) : number;
+    const auto shifted = shift_point(number, scale_ ? fraction_digits_ : 0);
+    if (!shifted) return fill_overflow(out);
+    const Decimal& scaled = shifted.value;
     const auto rounded = scaled.abs().round(places);
     if (!rounded) return fill_overflow(out);
     const Decimal& magnitude = rounded.value;

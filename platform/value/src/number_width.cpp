@@ -83,7 +83,7 @@ int scientific_text(const Decimal& number, int room, Text& text) {
 }  // namespace
 
 std::size_t write_in_width(const Decimal& number, int width, std::span<char> out) noexcept {
-    if (width < 1) return 0;
+    if (width < 1 || out.size() < static_cast<std::size_t>(width)) return 0;
     const auto size = static_cast<std::size_t>(width);
     const int room = width - (number.is_negative() ? 1 : 0);
 

@@ -123,8 +123,15 @@ constexpr U256 multiply(u128 left, u128 right) {
 
 /// Divides in place by a 64-bit divisor and returns the remainder.
 constexpr std::uint64_t divide_small(U256& number, std::uint64_t divisor) {
+    int top = 3;
+    while (top > 0 && number.limb[top] == 0) --top;  // most values use one or two limbs
+    if (top == 0) {
+        const std::uint64_t remainder = number.limb[0] % divisor;
+        number.limb[0] /= divisor;
+        return remainder;
+    }
     u128 remainder = 0;
-    for (int i = 3; i >= 0; --i) {
+    for (int i = top; i >= 0; --i) {
         const u128 part = (remainder << 64) | number.limb[i];
         number.limb[i] = static_cast<std::uint64_t>(part / divisor);
         remainder = part % divisor;

@@ -56,6 +56,13 @@ TEST(Decimal, ReadsAndWritesText) {
         EXPECT_EQ(Decimal::parse(bad).error, Error::syntax) << '"' << bad << '"';
     }
     EXPECT_EQ(Decimal::parse("1e126").error, Error::overflow);
+    char small[5];
+    EXPECT_EQ(number("-1.5").to_text(std::span(small, 4)), 4u);
+    EXPECT_EQ(number("-1.25").to_text(small), 5u);
+    EXPECT_EQ(number("-1.255").to_text(small), 0u);  // too small: nothing written
+    EXPECT_EQ(number("0.001").to_text(small), 5u);
+    EXPECT_EQ(number("1e-3").to_scientific_text(small), 5u);
+    EXPECT_EQ(number("-1e-3").to_scientific_text(small), 0u);
     EXPECT_EQ(Decimal::parse("-99999999999999999999999999999999999999.5e88").error, Error::overflow);
 }
 

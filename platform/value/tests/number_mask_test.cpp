@@ -129,6 +129,10 @@ TEST(NumberMask, FormatsEveryElement) {
         ASSERT_TRUE(mask) << c.mask;
         EXPECT_EQ(mask->format(number(c.value)), c.text) << c.mask << " " << c.value;
     }
+    const std::string wide_scale = "9V" + std::string(98, '9');
+    EXPECT_EQ(NumberMask::parse(wide_scale)->format(number("1e120")), std::string(100, '#'));
+    char small[3];
+    EXPECT_EQ(NumberMask::parse("999")->format(number("1"), small), 0u);
 }
 
 }  // namespace

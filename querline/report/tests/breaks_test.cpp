@@ -2,18 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fake_host.h"
 
 namespace querline::report::testing {
 namespace {
 
 class Breaks : public ::testing::Test {
-protected:
+  protected:
     FakeHost host;
     ReportEngine engine{host};
     std::vector<VectorRows::Row> team_rows = {
-        {"A", "ann", "100"}, {"A", "bob", "200"}, {"A", "cy", std::nullopt}, {"B", "dee", "50"},
-        {"C", "eve", std::nullopt},
+        {"A", "ann", "100"}, {"A", "bob", "200"},        {"A", "cy", std::nullopt},
+        {"B", "dee", "50"},  {"C", "eve", std::nullopt},
     };
 
     void SetUp() override {
@@ -198,7 +200,7 @@ TEST_F(Breaks, NewAndOldValuesNeverKeepAStaleValueForANull) {
               "Team nobody\n"
               "nobo bob\n"  // the null text wraps in the column's width
               "dy\n"
-              "\n"          // a row of two lines is followed by the record separator
+              "\n"  // a row of two lines is followed by the record separator
               "\n\n\n"
               "Last pay\n"
               "\f"
@@ -207,7 +209,86 @@ TEST_F(Breaks, NewAndOldValuesNeverKeepAStaleValueForANull) {
               "\n\n\n\n\n"
               "Last pay          3\n");
     EXPECT_EQ(host.variables["TV"].text, "C");
+    // A null in a number column leaves its null text as text, not as a number.
+    EXPECT_NE(std::find(host.variable_log.begin(), host.variable_log.end(), "PV="), host.variable_log.end());
     EXPECT_FALSE(host.variables["PV"].is_number && host.variables["PV"].text.empty());
+}
+
+}  // namespace
+}  // namespace querline::report::testing
+
+namespace querline::report::testing {
+namespace {
+
+TEST_F(Breaks, AFailedFetchOrAnInterruptEndsTheRowsWithoutTheFinalBreaks) {
+    engine.break_command("ON report");
+    engine.compute_command("COUNT OF pay ON report");
+    host.values.page_size = 0;
+    VectorRows failing(team_rows);
+    failing.fail_at(2);
+    std::vector<ColumnDescription> columns = {text_column("TEAM", 4), text_column("PERSON", 6), number_column("PAY")};
+    host.output.clear();
+    engine.run(columns, failing);
+    EXPECT_EQ(host.trimmed(), "A    ann           100\nA    bob           200\n");
+
+    // After Ctrl+C nothing more reaches the output.
+    struct Interrupting : VectorRows {
+        FakeHost& host;
+        Interrupting(std::vector<Row> rows, FakeHost& h) : VectorRows(std::move(rows)), host(h) {}
+        FetchStatus next() override {
+            FetchStatus status = VectorRows::next();
+            if (++calls == 3) host.interrupt = true;
+            return status;
+        }
+        int calls = 0;
+    } interrupting(team_rows, host);
+    engine.btitle_command("'foot'");
+    host.values.page_size = 20;
+    host.values.new_page = 0;
+    host.output.clear();
+    engine.run(columns, interrupting);
+    EXPECT_EQ(host.trimmed(),
+              "\fTEAM PERSON        PAY\n---- ------ ----------\nA    ann           100\nA    bob           200\n");
+}
+
+TEST_F(Breaks, LayoutRefusalsAndAmbiguousComputes) {
+    host.values.line_size = 8;
+    std::vector<ColumnDescription> columns = {number_column("PAY")};
+    VectorRows rows(std::vector<VectorRows::Row>{{"1"}});
+    EXPECT_FALSE(engine.run(columns, rows));
+    EXPECT_EQ(host.messages.back(), "253: 1|PAY");
+
+    host.values.line_size = 80;
+    engine.break_command("ON report");
+    engine.compute_command("SUM OF pay ON report");
+    columns = {number_column("PAY"), number_column("pay")};
+    VectorRows two(std::vector<VectorRows::Row>{{"1", "2"}});
+    host.output.clear();
+    EXPECT_TRUE(engine.run(columns, two));
+    EXPECT_EQ(host.messages[host.messages.size() - 2], "260: PAY");
+    EXPECT_EQ(host.messages.back(), "261: PAY|pay");
+    EXPECT_EQ(host.output.find("sum"), std::string::npos);
+}
+
+TEST_F(Breaks, FeedbackCountsRowsAgainstTheSetting) {
+    host.values.feedback = 5;
+    host.output.clear();
+    engine.feedback(3, 3);
+    EXPECT_EQ(host.output, "\n");
+    host.output.clear();
+    engine.feedback(3, 0);
+    EXPECT_EQ(host.output, "\nNo rows selected.\n");
+    host.output.clear();
+    engine.feedback(3, 7);
+    EXPECT_EQ(host.output, "\n7 rows selected.\n\n");
+    host.values.feedback = 1;
+    host.output.clear();
+    engine.feedback(3, 1);
+    EXPECT_EQ(host.output, "\n1 row selected.\n\n");
+    host.values.feedback = 0;
+    host.output.clear();
+    engine.feedback(3, 7);
+    EXPECT_EQ(host.output, "");
 }
 
 }  // namespace

@@ -14,14 +14,14 @@ std::int64_t wall_clock_seconds();
 
 /// A moment broken down in the local time zone.
 struct LocalTime {
-  int year;      // e.g. 2024
-  int month;     // 1 to 12
-  int day;       // 1 to 31
-  int hour;      // 0 to 23
-  int minute;    // 0 to 59
-  int second;    // 0 to 60
-  int weekday;   // 0 = Sunday
-  int year_day;  // 0 to 365
+    int year;      // e.g. 2024
+    int month;     // 1 to 12
+    int day;       // 1 to 31
+    int hour;      // 0 to 23
+    int minute;    // 0 to 59
+    int second;    // 0 to 60
+    int weekday;   // 0 = Sunday
+    int year_day;  // 0 to 365
 };
 
 /// The moment `seconds` (since 1970 UTC) in local time.

@@ -15,9 +15,9 @@ std::optional<std::string> config_value(std::string_view key);
 /// The parts of NLS_LANG, which has the form `language_territory.charset` (each part optional,
 /// e.g. "AMERICAN_AMERICA.UTF8", ".UTF8", "AMERICAN"). Parts are returned as written.
 struct NlsSetting {
-  std::string language;
-  std::string territory;
-  std::string charset;
+    std::string language;
+    std::string territory;
+    std::string charset;
 };
 
 /// NLS_LANG split into its parts; all parts empty when it is not set.

@@ -17,9 +17,9 @@ std::optional<std::string> read_file(const std::filesystem::path& path, std::err
 
 /// Replaces (or creates) `path` with `data`: writes a temporary file beside it, flushes it to disk and
 /// renames it over the target, so the target is either the old or the new content, never a mix.
-/// A replaced file keeps its permission bits. false (target unchanged, no temporary left) on failure.
-bool write_file_replacing(const std::filesystem::path& path, std::string_view data,
-                          std::error_code* error = nullptr);
+/// A replaced file keeps its permission bits; through a symbolic link the file it names is replaced.
+/// false (target unchanged, no temporary left) on failure.
+bool write_file_replacing(const std::filesystem::path& path, std::string_view data, std::error_code* error = nullptr);
 
 /// True when something (file, directory, ...) exists at the path; false also when it cannot be checked.
 bool file_exists(const std::filesystem::path& path);

@@ -1,12 +1,12 @@
 // Exact decimal numbers of up to 38 significant digits, the number type of query results,
-// substitution variables and report computes. Every operation works on the stack: nothing allocates.
+// substitution variables and report computes. Every operation works on the stack: nothing allocates
+// but the functions that return a std::string.
 #pragma once
 
 #include <array>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,7 +53,8 @@ class Decimal {
     /// Reads "42", "  -.5 ", "1.5E3", "+7e-2": blanks around, a sign, digits with at most one
     /// point and at least one digit, an optional exponent. More than 38 digits are rounded.
     static Result<Decimal> parse(std::string_view text) noexcept;
-    /// The decimal whose text is the shortest that reads back as the same double (0.1 gives 0.1).
+    /// The decimal whose text is the shortest that reads back as the same double (0.1 gives 0.1);
+    /// Error::overflow from 1e126 up, Error::invalid_operation for NaN and infinities.
     static Result<Decimal> from_double(double number) noexcept;
     /// Reads the canonical encoding; Error::syntax for bytes that no Decimal encodes to.
     static Result<Decimal> decode(std::span<const std::uint8_t, encoded_size> bytes) noexcept;
@@ -62,10 +63,12 @@ class Decimal {
     Result<std::int64_t> to_int64() const noexcept;
     /// The nearest double.
     double to_double() const noexcept;
-    /// Plain text without exponent or trailing zeros: "0.3", "-12", "1000000". Returns the length.
-    std::size_t to_text(std::span<char> out) const noexcept;  // out holds max_text_length
+    /// Plain text without exponent or trailing zeros: "0.3", "-12", "1000000". Returns the
+    /// length, or 0 (writing nothing) when out is too small; max_text_length always suffices.
+    std::size_t to_text(std::span<char> out) const noexcept;
     std::string to_string() const;
-    /// Scientific text with all significant digits: "1.5E+03", "-3E-07", "0E+00".
+    /// Scientific text with all significant digits: "1.5E+03", "-3E-07", "0E+00". Returns the
+    /// length, or 0 when out is too small.
     std::size_t to_scientific_text(std::span<char> out) const noexcept;
     std::string to_scientific_string() const;
     /// Fixed-size bytes: equal numbers give equal bytes, and the bytes compare (memcmp) in the
@@ -78,7 +81,7 @@ class Decimal {
     /// -1, 0 or 1.
     int sign() const noexcept { return is_zero() ? 0 : (negative_ ? -1 : 1); }
     /// Count of significant digits (1 for zero).
-    int digits() const noexcept;
+    int digits() const noexcept { return digits_; }
     /// The exponent of the leading digit: 2 for 123.4, -1 for 0.5, 0 for zero.
     int scientific_exponent() const noexcept;
 
@@ -105,6 +108,7 @@ class Decimal {
     std::uint64_t high_ = 0;
     std::int32_t exponent_ = 0;
     bool negative_ = false;
+    std::uint8_t digits_ = 1;  // of the coefficient, kept because formatting asks for it often
 };
 
 Result<Decimal> add(const Decimal& left, const Decimal& right) noexcept;

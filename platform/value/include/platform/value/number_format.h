@@ -15,11 +15,11 @@
 
 namespace value {
 
-/// Writes the number right-aligned in exactly `width` characters (out holds at least that many):
+/// Writes the number right-aligned in exactly `width` characters:
 /// fixed notation rounded to the places that fit, without a leading zero before the point
 /// (".5"); scientific notation ("1.2346E+10") when the integer part does not fit or fixed
 /// notation would keep fewer digits; `width` '#' characters when even that cannot fit.
-/// A width below 1 writes nothing. Returns the count written.
+/// A width below 1, or an out smaller than the width, writes nothing. Returns the count written.
 std::size_t write_in_width(const Decimal& number, int width, std::span<char> out) noexcept;
 std::string write_in_width(const Decimal& number, int width);
 
@@ -43,7 +43,7 @@ class NumberMask {
 
     /// The characters every formatted value takes.
     int width() const noexcept { return width_; }
-    /// Writes exactly width() characters into out (which holds at least that many).
+    /// Writes exactly width() characters into out; nothing when out is smaller. Returns the count.
     std::size_t format(const Decimal& number, std::span<char> out) const noexcept;
     std::string format(const Decimal& number) const;
 

@@ -1,0 +1,242 @@
+// Store sessions: one handle on a store file, a database, or both, with the caller's memory callbacks, an
+// optional name cache and an error record that keeps the outcome of the last call.
+//
+// The same object calls (fetch, insert, update, delete, their array forms, long fields) work on a store file and
+// on a database reached through the database client (SQLite, PostgreSQL, or an ODBC data source). Results are
+// statuses: 1 success, 0 plain failure, negative codes of qzsStatusCode and qzsSessionCode. No exception leaves
+// the library. What a call hands out comes from the session's allocate callback and goes back through _QZSMOF,
+// _QZSMAF or _QZSMFR.
+//
+// Trusted input: the compare operators 0 (the column text is written into the statement as it stands), 8 and 9
+// (the value text is written after "=" or "like") put raw SQL into a statement. They exist for the program's own
+// queries; never fill them from outside input. Class, field and table names are checked to be identifiers.
+#pragma once
+
+#include <objstore/objstore.h>
+
+typedef struct qzsSession qzsSession;
+
+enum qzsSessionCode {
+    qzsEndOfData = -100,
+    qzsPastEnd = -103,
+    qzsNoEntryTable = -105,
+    qzsNoDescriptor = -109,
+    qzsStoreFile = -200,
+    qzsClientFailed = -300,
+    qzsScriptError = -500,
+    qzsFieldUnknown = -256,
+    qzsNotSupported = -999,
+    qzsLogonFailed = -1017,
+};
+
+/// Kind mask bits.
+enum { qzsKindDatabase = 1, qzsKindFile = 2, qzsKindNames = 4 };
+
+/// Presence bits of qzsOpenOpts.flags.
+enum {
+    qzsOptKind = 0x1,
+    qzsOptLogon = 0x2,
+    qzsOptConnection = 0x4,
+    qzsOptArraySize = 0x8,
+    qzsOptWorkSize = 0x10,
+    qzsOptFileName = 0x20,
+    qzsOptReservedWord = 0x40,
+    qzsOptOpenMode = 0x80,
+    qzsOptNoDuplicates = 0x100,
+    qzsOptShadowing = 0x200,
+    qzsOptLogging = 0x400,
+    qzsOptStorageKind = 0x800,
+    qzsOptReservedText = 0x1000,
+    qzsOptMemory = 0x2000,
+    qzsOptCodeVersion = 0x4000,
+    qzsOptFileVersion = 0x8000,
+    qzsOptOwner = 0x10000,
+    qzsOptAppId = 0x20000,
+    qzsOptValueA = 0x40000,
+    qzsOptValueB = 0x100000,
+    qzsOptTempPath = 0x200000,
+    qzsOptStorage = 0x1000000,
+};
+
+typedef void* (*qzsAllocate)(void* user, size_t size);
+typedef void* (*qzsReallocate)(void* user, void* block, size_t size);
+typedef void (*qzsRelease)(void* user, void* block);
+typedef void (*qzsLockFn)(void* user, void* block);
+
+/// Open options: owned and filled by the caller; a member counts only when its presence bit is set.
+typedef struct qzsOpenOpts {
+    uint32_t flags;
+    uint32_t kind;             // qzsKind* bits
+    const char* logon;         // "user/password@database"; the text after '@' picks the engine (see dbclient)
+    const char* password;      // null: empty
+    void* connection;          // a session whose database connection this one shares (never logged off here)
+    int16_t array_size;        // largest n of an array call (default 1)
+    uint16_t work_size;        // database work buffer, at least 20000
+    uint16_t reserved_word;
+    const char* file_name;     // default "QZSFILE"
+    const char* open_mode;     // default "w" (read-write); "r" read-only
+    uint8_t no_duplicates;     // create: default 1
+    uint8_t shadowing;         // create: default 1
+    uint8_t logging;           // create: default 0
+    const char* storage_kind;  // default "PLAIN"
+    const char* reserved_text;
+    int16_t status;            // out
+    int16_t detail;            // out
+    char code_version[16];     // out (_QZSGTA)
+    char file_version[16];     // out (_QZSGTA)
+    uint16_t versions[6];      // out (_QZSGTA)
+    void* mem_user;
+    qzsAllocate allocate;
+    qzsReallocate reallocate;
+    qzsRelease release;
+    qzsLockFn lock;
+    qzsLockFn unlock;
+    char* owner;               // in: at most 31 characters; _QZSGTA copies into it (32 bytes)
+    uint32_t app_id;           // default 999
+    uint32_t value_a;
+    uint32_t value_b;
+    const char* temp_path;     // _QZSINI only
+    void* storage;             // reserved for a caller's compound storage
+} qzsOpenOpts;
+
+/// Access-path table of a database session: 200 native dictionary, 220 ODBC.
+typedef struct qzbTable {
+    uint16_t access_path;
+    uint16_t entries[81];  // the client's entry numbers, in slot order
+} qzbTable;
+
+// --- start, sessions -------------------------------------------------------------------------------------------
+OBJSTORE_API int _QZSINI(yvContext* context, qzsOpenOpts* options);
+OBJSTORE_API int _QZSTRM(yvContext* context);
+/// Creates what the kind mask names: the repository of a database (dropping what an earlier creation made, with
+/// its rows) and/or a store file.
+OBJSTORE_API int _QZSCRE(yvContext* context, qzsOpenOpts* options);
+OBJSTORE_API qzsSession* _QZSOPN(yvContext* context, qzsOpenOpts* options);
+/// 1, or the status of a failed store-file close or log-off (the session is released either way).
+OBJSTORE_API int _QZSCLS(yvContext* context, qzsSession* session);
+OBJSTORE_API int _QZSFRC(yvContext* context, qzsSession* session);
+OBJSTORE_API int _QZSCMT(yvContext* context, qzsSession* session);
+OBJSTORE_API int _QZSROL(yvContext* context, qzsSession* session);
+OBJSTORE_API int32_t _QZSID(yvContext* context, qzsSession* session);
+OBJSTORE_API int _QZSGTA(yvContext* context, qzsSession* session, qzsOpenOpts* options);
+OBJSTORE_API int _QZSSTA(yvContext* context, qzsSession* session, qzsOpenOpts* options);
+OBJSTORE_API void _QZSQV(yvContext* context, uint16_t* v1, uint16_t* v2, uint16_t* v3, uint16_t* v4, uint16_t* v5,
+                         uint16_t* v6);
+OBJSTORE_API int _QZSMST(yvContext* context, qzsSession* session, void* user, qzsAllocate allocate,
+                         qzsReallocate reallocate, qzsRelease release, qzsLockFn lock, qzsLockFn unlock);
+OBJSTORE_API void* _QZSMAL(yvContext* context, qzsSession* session, size_t size);
+OBJSTORE_API void* _QZSMRL(yvContext* context, qzsSession* session, void* block, size_t size);
+OBJSTORE_API int _QZSMFR(yvContext* context, qzsSession* session, void* block);
+OBJSTORE_API int _QZSERR(yvContext* context, qzsSession* session, int16_t* code, int16_t* subcode, char* message,
+                         size_t size);
+OBJSTORE_API int _QZSERS(yvContext* context, qzsSession* session, int16_t code, int16_t subcode,
+                         const char* message);
+
+// --- back-end selector ------------------------------------------------------------------------------------------
+OBJSTORE_API int16_t _QZBCON(yvContext* context, const char* text);
+OBJSTORE_API const qzbTable* _QZBCRE(yvContext* context, int16_t access_path);
+OBJSTORE_API int _QZBDST(yvContext* context, const qzbTable* table);
+
+// --- objects ----------------------------------------------------------------------------------------------------
+OBJSTORE_API int _QZSFET(yvContext* context, qzsSession* session, const char* cls, qzsObjArray** array,
+                         const qzsStrcD* desc, const qzsQDesc* query);
+OBJSTORE_API int _QZSFETC(yvContext* context, qzsSession* session, const char* cls, qzsObjArray** array,
+                          const qzsStrcD* desc, const qzsQDesc* query);
+OBJSTORE_API int _QZSAFT(yvContext* context, qzsSession* session, const char* cls, qzsObjArray** array,
+                         const qzsStrcD* desc, const qzsQDesc* query, int n, void* reserved, int for_update,
+                         int wait);
+OBJSTORE_API int _QZSUASO(yvContext* context, qzsSession* session, int* cursor, const char* cls,
+                          qzsObjArray** array, const qzsStrcD* desc, const qzsQDesc* query, int n, int for_update,
+                          int wait);
+OBJSTORE_API int _QZSUASN(yvContext* context, qzsSession* session, int cursor, const char* cls,
+                          qzsObjArray** array, const qzsStrcD* desc, int n);
+OBJSTORE_API int _QZSUASC(yvContext* context, qzsSession* session, int cursor);
+OBJSTORE_API int _QZSINS(yvContext* context, qzsSession* session, const char* cls, qzsObjArray* array,
+                         const qzsStrcD* desc);
+OBJSTORE_API int _QZSINF(yvContext* context, qzsSession* session, const char* cls, qzsObjArray* array,
+                         const qzsStrcD* desc, const qzsQDesc* keys);
+OBJSTORE_API int _QZSAIF(yvContext* context, qzsSession* session, const char* cls, qzsObjArray* array,
+                         const qzsStrcD* desc, const qzsQDesc* keys, int n, void* reserved);
+OBJSTORE_API int _QZSAIN(yvContext* context, qzsSession* session, const char* cls, qzsObjArray* array,
+                         const qzsStrcD* desc, int n, void* reserved);
+OBJSTORE_API int _QZSDEL(yvContext* context, qzsSession* session, const char* cls, qzsObjArray* array,
+                         const qzsStrcD* desc, const qzsQDesc* query);
+OBJSTORE_API int _QZSADL(yvContext* context, qzsSession* session, const char* cls, qzsObjArray* array,
+                         const qzsStrcD* desc, const qzsQDesc* query, int n, void* reserved);
+OBJSTORE_API int _QZSUPD(yvContext* context, qzsSession* session, const char* cls, qzsObjArray* array,
+                         const qzsStrcD* desc, const qzsQDesc* query);
+
+OBJSTORE_API int _QZSMOF(yvContext* context, qzsSession* session, void* object, const qzsStrcD* desc);
+OBJSTORE_API int _QZSMAF(yvContext* context, qzsSession* session, qzsObjArray* array, const qzsStrcD* desc);
+OBJSTORE_API int _QZSCPYN(yvContext* context, qzsSession* session, const void* source, int count,
+                          const qzsStrcD* desc, void* target, int16_t* indicators, int mode);
+/// Sets one field (by index, or by name with index -256) from `value`; 1 or 0.
+OBJSTORE_API int _QZSCFS(yvContext* context, qzsSession* session, int index, const char* name, const void* value,
+                         void* object, const qzsStrcD* desc);
+/// Copies one field out (text types as NUL-terminated text, pointers' data as it stands); 1 or 0.
+OBJSTORE_API int _QZSCFG(yvContext* context, qzsSession* session, int index, const char* name, void* buffer,
+                         const void* object, const qzsStrcD* desc);
+OBJSTORE_API int32_t _QZSCSIZ(yvContext* context, const qzsStrcD* desc);
+OBJSTORE_API int _QZSQDS(yvContext* context, qzsQDesc* query, int n, const char* column, uint8_t op,
+                         const void* value, uint16_t type, uint8_t boolop);
+OBJSTORE_API int _QZSQOS(yvContext* context, qzsQDesc* query, int field);
+OBJSTORE_API const qzsStrcD* _QZSBDG(yvContext* context, qzsSession* session, const char* cls, int32_t version);
+OBJSTORE_API int _QZSPKS(yvContext* context, qzsSession* session);
+OBJSTORE_API int _QZSPKC(yvContext* context, qzsSession* session);
+
+// --- class descriptors kept by the repository --------------------------------------------------------------------
+/// A class row: owner (database only), name, id, field count, comment.
+typedef struct qzsPrsStrcDesc {
+    char* owner;
+    char* name;
+    uint16_t id;
+    uint16_t nflds;
+    char* comment;
+} qzsPrsStrcDesc;
+
+/// A field row of a class.
+typedef struct qzsPrsDefn {
+    char* owner;
+    char* clsname;
+    uint16_t relpos;
+    char* fname;
+    uint16_t type;
+    uint16_t maxlen;
+    uint16_t mask;
+    uint32_t flag;
+} qzsPrsDefn;
+
+OBJSTORE_API int _QZSCPS(yvContext* context, qzsSession* session, const char* cls, const char* owner,
+                         qzsPrsStrcDesc** row);
+OBJSTORE_API int _QZSCPF(yvContext* context, qzsSession* session, const char* cls, const char* owner,
+                         qzsObjArray** rows);
+OBJSTORE_API int _QZSCBD(yvContext* context, qzsSession* session, const char* cls, const char* owner,
+                         qzsStrcD** desc);
+OBJSTORE_API int _QZSCBF(yvContext* context, qzsSession* session, qzsStrcD* desc);
+OBJSTORE_API uint32_t _QZSCPD(yvContext* context, qzsSession* session, const char* cls, const qzsFieldD* field,
+                              int position, qzsPrsDefn* row);
+OBJSTORE_API int _QZSTCR(yvContext* context, qzsSession* session, const char* cls, const char* comment,
+                         const qzsStrcD* desc);
+OBJSTORE_API int _QZSTFD(yvContext* context, qzsSession* session, const char* cls);
+OBJSTORE_API int _QZSTID(yvContext* context, qzsSession* session, const char* name);
+
+// --- name hash, object map, long fields --------------------------------------------------------------------------
+OBJSTORE_API int _QZSHFD(yvContext* context, qzsSession* session, uint32_t kind, const char* name, uint32_t* v1,
+                         uint32_t* v2);
+OBJSTORE_API int _QZSHIN(yvContext* context, qzsSession* session, uint32_t kind, const char* name, uint32_t v1,
+                         uint32_t v2);
+OBJSTORE_API uint32_t _QZSHFA(yvContext* context, qzsSession* session, uint32_t kind, const char* name,
+                              uint32_t v1, uint32_t v2);
+OBJSTORE_API int _QZSKFD(yvContext* context, qzsSession* session, uint32_t appid, const char* key, qzrMapRow* row);
+OBJSTORE_API int _QZSKIN(yvContext* context, qzsSession* session, uint32_t appid, const char* key, uint32_t docid,
+                         uint32_t objid, const char* comment);
+/// Long fields. `table` names the database's long-field table ("QZSLFDESC" binary, "QZSTFDESC" text); option 1
+/// binary, 0 text. Store-file sessions ignore table, module and option.
+OBJSTORE_API int32_t _QZSLID(yvContext* context, qzsSession* session, const char* table, int32_t module);
+OBJSTORE_API int32_t _QZSLEN(yvContext* context, qzsSession* session, const char* table, int32_t module,
+                             int32_t id);
+OBJSTORE_API int _QZSLRD(yvContext* context, qzsSession* session, const char* table, int32_t module, int32_t id,
+                         int32_t offset, int32_t length, void* buffer, int16_t option);
+OBJSTORE_API int _QZSLWR(yvContext* context, qzsSession* session, const char* table, int32_t module, int32_t id,
+                         int32_t offset, int32_t length, const void* buffer, int16_t option);
+OBJSTORE_API int _QZSLDS(yvContext* context, qzsSession* session, const char* table, int32_t module, int32_t id);

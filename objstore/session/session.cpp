@@ -1,0 +1,801 @@
+// Sessions: open and close, attributes, memory callbacks, the error record, caches, the back-end selector and
+// the object calls that dispatch on the session's kind.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "database/backend.h"
+#include "session/session_internal.h"
+
+namespace qzs {
+
+bool is_pointer_type(uint16_t type) {
+    switch (type_code(type)) {
+        case 14: case 15: case 16: case 17: case 20: case 21: case 27: return true;
+        default: return false;
+    }
+}
+
+size_t field_size(uint16_t type) {
+    if (is_pointer_type(type)) return sizeof(void*);
+    int c = type_code(type);
+    return c < 29 ? _QZRSIZEMAP[c] : 0;
+}
+
+int32_t data_length(const qzsStrcD* desc, const void* object, int field) {
+    const qzsFieldD& f = desc->sdfldP[field];
+    int idx = f.fdmaxl;
+    if (type_code(f.fdtype) == 20 && (idx <= 0 || idx >= desc->sdnflds)) {
+        const char* t = static_cast<const char*>(get_pointer(object, f));
+        return t ? static_cast<int32_t>(std::strlen(t)) : 0;
+    }
+    return _QZRBFL(nullptr, desc, object, field);
+}
+
+void set_data_length(const qzsStrcD* desc, void* object, int field, int32_t length) {
+    int idx = desc->sdfldP[field].fdmaxl;
+    if (idx < 0 || idx >= desc->sdnflds || idx == field) return;
+    const qzsFieldD& l = desc->sdfldP[idx];
+    uint8_t* at = field_at(object, l);
+    switch (type_code(l.fdtype)) {
+        case 3: case 6: { uint8_t v = static_cast<uint8_t>(length); std::memcpy(at, &v, 1); break; }
+        case 4: case 7: { uint16_t v = static_cast<uint16_t>(length); std::memcpy(at, &v, 2); break; }
+        case 5: case 8: std::memcpy(at, &length, 4); break;
+        default: break;
+    }
+}
+
+void clear_field(void* object, const qzsFieldD& f) {
+    uint8_t* at = field_at(object, f);
+    switch (type_code(f.fdtype)) {
+        case 0: case 3: case 6: case 12: *at = 0; break;
+        case 1: case 4: case 7: std::memset(at, 0, 2); break;
+        case 2: case 5: case 8: case 11: case 18: case 19: std::memset(at, 0, 4); break;
+        case 9: { float z = 0; std::memcpy(at, &z, 4); break; }
+        case 10: { double z = 0; std::memcpy(at, &z, 8); break; }
+        default: break;
+    }
+}
+
+void* session_alloc(qzsSession* s, size_t size) { return s->allocate ? s->allocate(s->mem_user, size) : nullptr; }
+void session_free(qzsSession* s, void* block) {
+    if (block && s->release) s->release(s->mem_user, block);
+}
+
+qzsObjArray* new_array(qzsSession* s, uint32_t capacity) {
+    auto* a = static_cast<qzsObjArray*>(session_alloc(s, sizeof(qzsObjArray) + capacity * sizeof(void*)));
+    if (a) a->count = 0;
+    return a;
+}
+
+qzsObjArray* grow_array(qzsSession* s, qzsObjArray* array, uint32_t capacity) {
+    return static_cast<qzsObjArray*>(s->reallocate(s->mem_user, array, sizeof(qzsObjArray) + capacity * sizeof(void*)));
+}
+
+void set_error(qzsSession* s, int code, int sub, const char* message) {
+    s->err_code = static_cast<int16_t>(code);
+    s->err_sub = static_cast<int16_t>(sub);
+    std::snprintf(s->err_msg, sizeof s->err_msg, "%s", message ? message : "");
+}
+
+bool is_identifier(const char* name) {
+    if (!name || !*name) return false;
+    int dots = 0;
+    bool start = true;
+    for (const char* p = name; *p; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '.') {
+            if (start || ++dots > 1) return false;
+            start = true;
+            continue;
+        }
+        if (start ? !(std::isalpha(c) || c == '_') : !(std::isalnum(c) || c == '_' || c == '$' || c == '#'))
+            return false;
+        start = false;
+    }
+    return !start && std::strlen(name) <= 128;
+}
+
+// --- caches ----------------------------------------------------------------------------------------------------
+
+namespace {
+struct CacheKey {
+    uint32_t cls;
+    const char* text;
+};
+
+size_t cache_hash(yvContext*, const void* key) {
+    auto* k = static_cast<const CacheKey*>(key);
+    uint16_t sum = 0;
+    for (const char* p = k->text ? k->text : ""; *p; ++p) sum = static_cast<uint16_t>(sum + static_cast<unsigned char>(*p));
+    return (k->cls % 3) * 31 + sum % 31;
+}
+
+int cache_compare(yvContext*, const void* key, const void* entry) {
+    auto* k = static_cast<const CacheKey*>(key);
+    auto* e = static_cast<const qzsCacheEntry*>(entry);
+    if (k->cls != e->cls) return static_cast<int>(k->cls) - static_cast<int>(e->cls) ? static_cast<int>(k->cls - e->cls) : 1;
+    return std::strcmp(k->text ? k->text : "", e->key ? e->key : "");
+}
+
+yvHashTable* cache_create(yvContext* context) {
+    return _YVHAC(context, 93, offsetof(qzsCacheEntry, chain), cache_hash, cache_compare);
+}
+
+void cache_destroy(qzsSession* s, yvHashTable*& table, qzsCacheEntry*& list, bool table_is_internal) {
+    if (table) _YVHAD(s->context, table);
+    table = nullptr;
+    for (qzsCacheEntry* e = list; e;) {
+        qzsCacheEntry* next = e->next;
+        if (table_is_internal) free_catalog_entry(s->context, e);
+        std::free(e->key);
+        std::free(e);
+        e = next;
+    }
+    list = nullptr;
+}
+}  // namespace
+
+qzsCacheEntry* cache_find(yvHashTable* table, uint32_t cls, const char* key) {
+    if (!table || !key || std::strlen(key) > 255) return nullptr;
+    CacheKey k{cls, key};
+    return static_cast<qzsCacheEntry*>(_YVHALK(nullptr, table, &k));
+}
+
+qzsCacheEntry* cache_add(qzsSession* s, yvHashTable* table, qzsCacheEntry** list, uint32_t cls, const char* key,
+                         uint32_t value, void* data) {
+    if (!table || !key || cache_find(table, cls, key)) return nullptr;
+    auto* e = static_cast<qzsCacheEntry*>(std::calloc(1, sizeof(qzsCacheEntry)));
+    if (!e) return nullptr;
+    e->cls = cls;
+    e->key = strdup(key);
+    e->value = value;
+    e->data = data;
+    e->next = *list;
+    if (*list) (*list)->previous = e;
+    *list = e;
+    CacheKey k{cls, e->key};
+    _YVHAIN(s->context, table, &k, e);
+    return e;
+}
+
+int cache_remove(yvHashTable* table, qzsCacheEntry** list, uint32_t cls, const char* key) {
+    qzsCacheEntry* e = cache_find(table, cls, key);
+    if (!e) return qzsNotFound;
+    if (e->previous) e->previous->next = e->next; else *list = e->next;
+    if (e->next) e->next->previous = e->previous;
+    CacheKey k{cls, key};
+    _YVHARE(nullptr, table, &k);
+    std::free(e->key);
+    std::free(e);
+    return 1;
+}
+
+}  // namespace qzs
+
+using namespace qzs;
+
+namespace {
+
+const uint16_t slot_order[81] = {
+    168, 166, 354, 329, 153, 185, 143, 342, 372, 177, 358, 171, 366, 179, 180, 367, 182, 368, 165, 175, 151,
+    181, 159, 352, 335, 337, 152, 364, 339, 338, 176, 362, 363, 370, 353, 162, 161, 348, 149, 145, 334, 332,
+    327, 343, 154, 351, 350, 164, 155, 341, 328, 142, 344, 345, 346, 160, 157, 170, 330, 331, 360, 174, 359,
+    173, 172, 139, 324, 138, 326, 156, 186, 356, 146, 333, 147, 150, 336, 148, 382, 357, 144};
+
+qzbTable make_table(uint16_t path) {
+    qzbTable t{};
+    t.access_path = path;
+    std::memcpy(t.entries, slot_order, sizeof slot_order);
+    if (path == 220) t.entries[78] = 140;
+    return t;
+}
+const qzbTable native_table = make_table(200);
+const qzbTable odbc_table = make_table(220);
+
+int kind_of(const qzsSession* s) { return static_cast<int>(s->kind & 3); }
+
+void file_result(qzsSession* s, int result) { set_error(s, qzsStoreFile, result, ""); }
+
+int neither(qzsSession* s) {
+    set_error(s, qzsUnknownKind, 0, "");
+    return qzsUnknownKind;
+}
+
+void release(yvContext* context, qzsSession* s, int* status) {
+    int rc = 1;
+    cache_destroy(s, s->internal, s->internal_list, true);
+    cache_destroy(s, s->names, s->names_list, false);
+    if (s->file) {
+        int closed = _QZRCLS(context, s->file);
+        if (closed != 1) rc = closed;
+        s->file = nullptr;
+    }
+    if (s->db) {
+        int off = db_logoff(s);
+        if (off != 1 && rc == 1) rc = off;
+    }
+    s->self = nullptr;
+    delete s;
+    if (status) *status = rc;
+}
+
+uint8_t type_id(yvContext* context, qzsSession* s, const char* cls) {
+    return static_cast<uint8_t>(_QZSTID(context, s, cls));
+}
+
+}  // namespace
+
+OBJSTORE_API int16_t _QZBCON(yvContext*, const char* text) {
+    if (text && std::strlen(text) > 5 && strncasecmp(text, "ODBC:", 5) == 0) return 220;
+    return 200;
+}
+
+OBJSTORE_API const qzbTable* _QZBCRE(yvContext*, int16_t path) {
+    return path == 200 ? &native_table : path == 220 ? &odbc_table : nullptr;
+}
+
+OBJSTORE_API int _QZBDST(yvContext*, const qzbTable*) { return 0; }
+
+OBJSTORE_API int _QZSINI(yvContext* context, qzsOpenOpts* o) {
+    if (!o) return qzsNullHandle;
+    int rc = 1;
+    if (o->flags & qzsOptKind) rc = _QZRINI(context, (o->kind & qzsKindFile) ? 1 : 0);
+    if (o->flags & qzsOptTempPath) rc = _QZRSTP(context, o->temp_path);
+    return rc;
+}
+
+OBJSTORE_API int _QZSTRM(yvContext* context) { return _QZRTRM(context); }
+
+OBJSTORE_API qzsSession* _QZSOPN(yvContext* context, qzsOpenOpts* o) {
+    if (!o) return nullptr;
+    o->status = 1;
+    o->detail = 0;
+    auto* s = new (std::nothrow) qzsSession;
+    if (!s) {
+        o->status = 0;
+        o->detail = qzsNoMemory;
+        return nullptr;
+    }
+    s->self = s;
+    s->context = context;
+    if (o->flags & qzsOptMemory)
+        _QZSMST(context, s, o->mem_user, o->allocate, o->reallocate, o->release, o->lock, o->unlock);
+    else
+        _QZSMST(context, s, context, _SQZSMAL, _SQZSMRA, _SQZSMFR, _SQZSMLK, _SQZSMUL);
+    s->internal = cache_create(context);
+    if (o->flags & qzsOptKind) s->kind = o->kind;
+    if (s->kind & qzsKindNames) s->names = cache_create(context);
+    if (s->kind & qzsKindFile) {
+        qzsMemory memory{s->mem_user, s->allocate, s->reallocate, s->release};
+        const char* name = (o->flags & qzsOptFileName) && o->file_name ? o->file_name : "QZSFILE";
+        const char* kind = (o->flags & qzsOptStorageKind) && o->storage_kind ? o->storage_kind : "PLAIN";
+        const char* mode = (o->flags & qzsOptOpenMode) && o->open_mode ? o->open_mode : "w";
+        const char* m = (mode[0] == 'r') ? "rxn" : "wxn";
+        s->file = _QZROPN3(context, nullptr, name, kind, m, &memory);
+        if (s->file) {
+            s->file_version = static_cast<uint32_t>(_QZRVSN(context, s->file, 1));
+            s->code_version = static_cast<uint32_t>(_QZRVSN(context, s->file, 2));
+        }
+        int detail = 0;
+        o->status = static_cast<int16_t>(qziLastStatus(context, &detail));
+        o->detail = static_cast<int16_t>(detail);
+    }
+    if (s->kind & qzsKindDatabase) {
+        if (o->flags & qzsOptConnection) {
+            auto* other = static_cast<qzsSession*>(o->connection);
+            if (!other || other->self != other || !other->db) {
+                release(context, s, nullptr);
+                o->status = 0;
+                o->detail = qzsNullHandle;
+                return nullptr;
+            }
+            db_logon(s, nullptr, nullptr, other->db->conn);
+            s->table = _QZBCRE(context, other->table ? other->table->access_path : 200);
+        } else if (o->flags & qzsOptLogon) {
+            const char* logon = o->logon ? o->logon : "";
+            const char* at = std::strchr(logon, '@');
+            s->table = _QZBCRE(context, at ? _QZBCON(context, at + 1) : 200);
+            if (!s->table) {
+                release(context, s, nullptr);
+                o->status = 0;
+                o->detail = qzsNoEntryTable;
+                return nullptr;
+            }
+            if (!db_logon(s, logon, o->password, nullptr)) {
+                o->status = qzsClientFailed;
+                o->detail = qzsLogonFailed;
+            }
+        }
+        s->array_size = (o->flags & qzsOptArraySize) ? o->array_size : 1;
+        s->work_size = (o->flags & qzsOptWorkSize) && o->work_size > 20000 ? o->work_size : 20000;
+    }
+    bool failed = ((s->kind & qzsKindFile) && !s->file) || ((s->kind & qzsKindDatabase) && !s->db) ||
+                  ((s->kind & qzsKindNames) && !s->names);
+    if (failed) {
+        release(context, s, nullptr);
+        o->status = 0;
+        return nullptr;
+    }
+    if (o->flags & qzsOptValueA) s->value_a = o->value_a;
+    if (o->flags & qzsOptAppId) s->app_id = o->app_id;
+    if ((o->flags & qzsOptOwner) && o->owner) std::snprintf(s->owner, sizeof s->owner, "%s", o->owner);
+    if (o->flags & qzsOptValueB) s->value_b = o->value_b;
+    return s;
+}
+
+OBJSTORE_API int _QZSCLS(yvContext* context, qzsSession* s) {
+    if (!s) return 1;
+    int status = 1;
+    release(context, s, &status);
+    return status;
+}
+
+OBJSTORE_API int _QZSCRE(yvContext* context, qzsOpenOpts* o) {
+    if (!o) return qzsNullHandle;
+    int result = 1;
+    if ((o->flags & qzsOptKind) && (o->kind & qzsKindDatabase)) result = db_create_repository(context, o);
+    if ((o->flags & qzsOptKind) && (o->kind & qzsKindFile)) {
+        const char* name = (o->flags & qzsOptFileName) && o->file_name ? o->file_name : "QZSFILE";
+        const char* kind = (o->flags & qzsOptStorageKind) && o->storage_kind ? o->storage_kind : "PLAIN";
+        int nodup = (o->flags & qzsOptNoDuplicates) ? o->no_duplicates : 1;
+        int shadow = (o->flags & qzsOptShadowing) ? o->shadowing : 1;
+        int log = (o->flags & qzsOptLogging) ? (o->logging ? 1 : 0) : 0;
+        uint32_t app = (o->flags & qzsOptAppId) ? o->app_id : 999;
+        int rc = _QZRCRE3(context, nullptr, name, kind, nodup, shadow, log, app, nullptr);
+        if (result == 1) result = rc;
+        int detail = 0;
+        o->status = static_cast<int16_t>(qziLastStatus(context, &detail));
+        o->detail = static_cast<int16_t>(detail);
+    }
+    return result;
+}
+
+OBJSTORE_API int _QZSFRC(yvContext* context, qzsSession* s) {
+    if (!s) return qzsNullHandle;
+    switch (kind_of(s)) {
+        case 1: return db_commit(s);
+        case 2: return qzrFlush(context, s->file);
+        default: return 0;
+    }
+}
+
+OBJSTORE_API int _QZSCMT(yvContext* context, qzsSession* s) {
+    if (!s) return qzsNullHandle;
+    switch (kind_of(s)) {
+        case 1: return db_commit(s);
+        case 2: return _QZRCMT(context, s->file);
+        default: return 0;
+    }
+}
+
+OBJSTORE_API int _QZSROL(yvContext* context, qzsSession* s) {
+    if (!s) return qzsNullHandle;
+    switch (kind_of(s)) {
+        case 1: return db_rollback(s);
+        case 2: return _QZRRLL(context, s->file);
+        default: return 0;
+    }
+}
+
+OBJSTORE_API int32_t _QZSID(yvContext* context, qzsSession* s) {
+    if (!s) return 0;
+    switch (kind_of(s)) {
+        case 1: return qzsNotSupported;
+        case 2: return _QZRID(context, s->file);
+        default: return 0;
+    }
+}
+
+OBJSTORE_API void _QZSQV(yvContext*, uint16_t* v1, uint16_t* v2, uint16_t* v3, uint16_t* v4, uint16_t* v5,
+                         uint16_t* v6) {
+    const uint16_t v[6] = {2, 1, 2, 4, 0, 0};
+    uint16_t* out[6] = {v1, v2, v3, v4, v5, v6};
+    for (int i = 0; i < 6; ++i)
+        if (out[i]) *out[i] = v[i];
+}
+
+OBJSTORE_API int _QZSGTA(yvContext* context, qzsSession* s, qzsOpenOpts* o) {
+    if (!o) return qzsNullHandle;
+    if (o->flags & qzsOptCodeVersion) {
+        std::snprintf(o->code_version, sizeof o->code_version, "QZS.2010204");
+        _QZSQV(context, &o->versions[0], &o->versions[1], &o->versions[2], &o->versions[3], &o->versions[4],
+               &o->versions[5]);
+    }
+    if (!s) return qzsNullHandle;
+    if (o->flags & qzsOptKind) o->kind = s->kind;
+    if (o->flags & qzsOptFileVersion) {
+        o->file_version[0] = 0;
+        if (s->file) {
+            char buffer[64] = {};
+            _QZRCPR(context, buffer, sizeof buffer, nullptr);
+        }
+    }
+    if ((o->flags & qzsOptOwner) && o->owner) std::memcpy(o->owner, s->owner, sizeof s->owner);
+    if (o->flags & qzsOptValueA) o->value_a = s->value_a;
+    if (o->flags & qzsOptAppId) o->app_id = s->app_id;
+    if (o->flags & qzsOptValueB) o->value_b = s->value_b;
+    if (o->flags & qzsOptMemory) {
+        o->mem_user = s->mem_user;
+        o->allocate = s->allocate;
+        o->reallocate = s->reallocate;
+        o->release = s->release;
+        o->lock = s->lock;
+        o->unlock = s->unlock;
+    }
+    if (o->flags & qzsOptArraySize) o->array_size = s->array_size;
+    if (o->flags & qzsOptWorkSize) o->work_size = s->work_size;
+    return 1;
+}
+
+OBJSTORE_API int _QZSSTA(yvContext*, qzsSession* s, qzsOpenOpts* o) {
+    if (!s || !o) return qzsNullHandle;
+    if (o->flags & qzsOptValueA) s->value_a = o->value_a;
+    if ((o->flags & qzsOptOwner) && o->owner) std::snprintf(s->owner, sizeof s->owner, "%s", o->owner);
+    if (o->flags & qzsOptValueB) s->value_b = o->value_b;
+    return (o->flags & qzsOptMemory) ? 0 : 1;
+}
+
+OBJSTORE_API int _QZSMST(yvContext*, qzsSession* s, void* user, qzsAllocate allocate, qzsReallocate reallocate,
+                         qzsRelease release_fn, qzsLockFn lock, qzsLockFn unlock) {
+    if (!s) return 0;
+    s->mem_user = user;
+    s->allocate = allocate;
+    s->reallocate = reallocate;
+    s->release = release_fn;
+    s->lock = lock;
+    s->unlock = unlock;
+    return 1;
+}
+
+OBJSTORE_API void* _QZSMAL(yvContext*, qzsSession* s, size_t size) { return s ? session_alloc(s, size) : nullptr; }
+OBJSTORE_API void* _QZSMRL(yvContext*, qzsSession* s, void* block, size_t size) {
+    return s && s->reallocate ? s->reallocate(s->mem_user, block, size) : nullptr;
+}
+OBJSTORE_API int _QZSMFR(yvContext*, qzsSession* s, void* block) {
+    if (s) session_free(s, block);
+    return 1;
+}
+
+OBJSTORE_API int _QZSERR(yvContext*, qzsSession* s, int16_t* code, int16_t* sub, char* message, size_t size) {
+    if (!s) return qzsNullHandle;
+    if (code) *code = s->err_code;
+    if (sub) *sub = s->err_sub;
+    if (message && size) {
+        size_t n = strnlen(s->err_msg, size - 1);
+        std::memcpy(message, s->err_msg, n);
+        message[n] = 0;
+    }
+    return 1;
+}
+
+OBJSTORE_API int _QZSERS(yvContext*, qzsSession* s, int16_t code, int16_t sub, const char* message) {
+    if (!s) return qzsNullHandle;
+    set_error(s, code, sub, message);
+    return 1;
+}
+
+// --- objects ---------------------------------------------------------------------------------------------------
+
+OBJSTORE_API int _QZSFET(yvContext* context, qzsSession* s, const char* cls, qzsObjArray** array,
+                         const qzsStrcD* desc, const qzsQDesc* query) {
+    if (!s) return qzsNullHandle;
+    switch (kind_of(s)) {
+        case 1: return db_fetch_all(s, cls, array, desc, query);
+        case 2: {
+            int rc = _QZRAFT(context, s->file, type_id(context, s, cls), 0, array, desc, query);
+            file_result(s, rc);
+            return rc;
+        }
+        default: return neither(s);
+    }
+}
+
+OBJSTORE_API int _QZSFETC(yvContext* context, qzsSession* s, const char* cls, qzsObjArray** array,
+                          const qzsStrcD* desc, const qzsQDesc* query) {
+    return _QZSFET(context, s, cls, array, desc, query);
+}
+
+OBJSTORE_API int _QZSAFT(yvContext* context, qzsSession* s, const char* cls, qzsObjArray** array,
+                         const qzsStrcD* desc, const qzsQDesc* query, int n, void*, int for_update, int wait) {
+    if (!s) return qzsNullHandle;
+    switch (kind_of(s)) {
+        case 1: return db_array_fetch(s, cls, array, desc, query, n, for_update, wait);
+        case 2: {
+            int rc = _QZRAFT(context, s->file, type_id(context, s, cls), 0, array, desc, query);
+            file_result(s, rc);
+            return rc;
+        }
+        default: return neither(s);
+    }
+}
+
+OBJSTORE_API int _QZSUASO(yvContext* context, qzsSession* s, int* cursor, const char* cls, qzsObjArray** array,
+                          const qzsStrcD* desc, const qzsQDesc* query, int n, int for_update, int wait) {
+    if (!s) return qzsNullHandle;
+    switch (kind_of(s)) {
+        case 1: return db_array_fetch(s, cls, array, desc, query, n, for_update, wait);
+        case 2: {
+            int rc = qzrArrayOpen(context, s->file, cursor, type_id(context, s, cls), array, desc, query, n);
+            file_result(s, rc);
+            return rc;
+        }
+        default: return neither(s);
+    }
+}
+
+OBJSTORE_API int _QZSUASN(yvContext* context, qzsSession* s, int cursor, const char* cls, qzsObjArray** array,
+                          const qzsStrcD* desc, int n) {
+    if (!s) return qzsNullHandle;
+    switch (kind_of(s)) {
+        case 1: return qzsNotSupported;
+        case 2: {
+            int rc = qzrArrayNext(context, s->file, cursor, type_id(context, s, cls), array, desc, n);
+            file_result(s, rc);
+            return rc;
+        }
+        default: return neither(s);
+    }
+}
+
+OBJSTORE_API int _QZSUASC(yvContext* context, qzsSession* s, int cursor) {
+    if (!s) return qzsNullHandle;
+    switch (kind_of(s)) {
+        case 1: return qzsNotSupported;
+        case 2: {
+            int rc = qzrArrayClose(context, s->file, cursor);
+            file_result(s, rc);
+            return rc;
+        }
+        default: return neither(s);
+    }
+}
+
+static int file_objects(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array,
+                        const qzsStrcD* desc, char mode) {
+    int rc = _QZRAID(context, s->file, type_id(context, s, cls), array, desc, nullptr, mode);
+    file_result(s, rc);
+    return rc;
+}
+
+OBJSTORE_API int _QZSINS(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array,
+                         const qzsStrcD* desc) {
+    return _QZSINF(context, s, cls, array, desc, nullptr);
+}
+
+OBJSTORE_API int _QZSINF(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array,
+                         const qzsStrcD* desc, const qzsQDesc* keys) {
+    if (!s) return qzsNullHandle;
+    switch (kind_of(s)) {
+        case 1: return db_insert(s, cls, array, desc, keys);
+        case 2: return file_objects(context, s, cls, array, desc, 'e');
+        default: return neither(s);
+    }
+}
+
+OBJSTORE_API int _QZSAIF(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array,
+                         const qzsStrcD* desc, const qzsQDesc* keys, int n, void*) {
+    if (!s) return qzsNullHandle;
+    switch (kind_of(s)) {
+        case 1: return db_array_insert(s, cls, array, desc, keys, n);
+        case 2: return file_objects(context, s, cls, array, desc, 'e');
+        default: return neither(s);
+    }
+}
+
+OBJSTORE_API int _QZSAIN(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array,
+                         const qzsStrcD* desc, int n, void* reserved) {
+    return _QZSAIF(context, s, cls, array, desc, nullptr, n, reserved);
+}
+
+OBJSTORE_API int _QZSDEL(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array,
+                         const qzsStrcD* desc, const qzsQDesc* query) {
+    if (!s) return qzsNullHandle;
+    switch (kind_of(s)) {
+        case 1: return db_delete(s, cls, array, desc, query);
+        case 2: return file_objects(context, s, cls, array, desc, 'f');
+        default: return neither(s);
+    }
+}
+
+OBJSTORE_API int _QZSADL(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array,
+                         const qzsStrcD* desc, const qzsQDesc* query, int n, void*) {
+    if (!s) return qzsNullHandle;
+    switch (kind_of(s)) {
+        case 1: return db_array_delete(s, cls, array, desc, query, n);
+        case 2: return file_objects(context, s, cls, array, desc, 'f');
+        default: return neither(s);
+    }
+}
+
+OBJSTORE_API int _QZSUPD(yvContext*, qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD* desc,
+                         const qzsQDesc* query) {
+    if (!s) return qzsNullHandle;
+    switch (kind_of(s)) {
+        case 1: return db_update(s, cls, array, desc, query);
+        case 2: return qzsNotSupported;
+        default: return neither(s);
+    }
+}
+
+OBJSTORE_API int _QZSMOF(yvContext*, qzsSession* s, void* object, const qzsStrcD* desc) {
+    if (!object || !s) return qzsNullHandle;
+    if (desc)
+        for (int i = 0; i < desc->sdnflds; ++i)
+            if (is_pointer_type(desc->sdfldP[i].fdtype)) session_free(s, get_pointer(object, desc->sdfldP[i]));
+    session_free(s, object);
+    return 1;
+}
+
+OBJSTORE_API int _QZSMAF(yvContext* context, qzsSession* s, qzsObjArray* array, const qzsStrcD* desc) {
+    if (!array || !s) return qzsNullHandle;
+    for (uint32_t i = 0; i < array->count; ++i) _QZSMOF(context, s, array->objects[i], desc);
+    session_free(s, array);
+    return 1;
+}
+
+OBJSTORE_API int _QZSQDS(yvContext* context, qzsQDesc* query, int n, const char* column, uint8_t op,
+                         const void* value, uint16_t type, uint8_t boolop) {
+    return _QZRQDS(context, query, n, column, op, value, type, boolop);
+}
+
+OBJSTORE_API int _QZSQOS(yvContext*, qzsQDesc* query, int field) {
+    if (!query) return qzsNullHandle;
+    query->qdordrco = static_cast<uint8_t>(field);
+    return 1;
+}
+
+OBJSTORE_API int _QZSPKS(yvContext* context, qzsSession* s) {
+    return s && s->file ? _QZIPKS(context, s->file) : 0;
+}
+OBJSTORE_API int _QZSPKC(yvContext* context, qzsSession* s) {
+    return s && s->file ? _QZIPKC(context, s->file) : 0;
+}
+
+OBJSTORE_API int _QZSTCR(yvContext* context, qzsSession* s, const char* cls, const char* comment,
+                         const qzsStrcD* desc) {
+    if (!s) return qzsNullHandle;
+    switch (kind_of(s)) {
+        case 1: return db_create_table(s, cls, desc);
+        case 2: {
+            if (!s->file) return 0;
+            int status = 0;
+            uint8_t id = qzrRegisterType(context, s->file, cls, comment ? comment : "", &status);
+            if (id == 0 || status != 1) return 0;
+            int rc = _QZSCMT(context, s);  // a class is committed only when its registration succeeded
+            return rc == 1 ? id : 0;
+        }
+        default: return qzsBadKind;
+    }
+}
+
+OBJSTORE_API int _QZSTFD(yvContext* context, qzsSession* s, const char* cls) {
+    if (!s || kind_of(s) != 2 || !s->file) return 0;
+    return _QZRSSF(context, s->file, cls);
+}
+
+OBJSTORE_API int _QZSTID(yvContext* context, qzsSession* s, const char* name) {
+    if (!s || !s->file || !name) return 0;
+    if (qzsCacheEntry* e = cache_find(s->internal, cacheTypeId, name)) return static_cast<int>(e->value);
+    uint8_t id = _QZRSSF(context, s->file, name);
+    if (id) cache_add(s, s->internal, &s->internal_list, cacheTypeId, name, id, nullptr);
+    return id;
+}
+
+// --- name hash, object map, long fields -------------------------------------------------------------------------
+
+OBJSTORE_API int _QZSHFD(yvContext*, qzsSession* s, uint32_t kind, const char* name, uint32_t* v1, uint32_t* v2) {
+    if (!s) return 0;
+    qzsCacheEntry* e = cache_find(s->names, kind, name);
+    if (!e) return 0;
+    if (v1) *v1 = e->value;
+    if (v2) *v2 = e->value2;
+    return 1;
+}
+
+OBJSTORE_API int _QZSHIN(yvContext*, qzsSession* s, uint32_t kind, const char* name, uint32_t v1, uint32_t v2) {
+    if (!s) return 0;
+    qzsCacheEntry* e = cache_add(s, s->names, &s->names_list, kind, name, v1, nullptr);
+    if (!e) return 0;
+    e->value2 = v2;
+    return 1;
+}
+
+OBJSTORE_API uint32_t _QZSHFA(yvContext* context, qzsSession* s, uint32_t kind, const char* name, uint32_t v1,
+                              uint32_t v2) {
+    uint32_t a = 0, b = 0;
+    if (_QZSHFD(context, s, kind, name, &a, &b)) return a;
+    return _QZSHIN(context, s, kind, name, v1, v2) ? v1 : 0;
+}
+
+OBJSTORE_API int _QZSKFD(yvContext* context, qzsSession* s, uint32_t appid, const char* key, qzrMapRow* row) {
+    if (!s) return qzsNullHandle;
+    switch (kind_of(s)) {
+        case 1: return qzsNotSupported;
+        case 2: return _QZRKFD(context, s->file, appid, key, row);
+        default: return 0;
+    }
+}
+
+OBJSTORE_API int _QZSKIN(yvContext* context, qzsSession* s, uint32_t appid, const char* key, uint32_t docid,
+                         uint32_t objid, const char* comment) {
+    if (!s) return qzsNullHandle;
+    switch (kind_of(s)) {
+        case 1: return qzsNotSupported;
+        case 2: return _QZRKIN(context, s->file, appid, key, docid, objid, comment);
+        default: return 0;
+    }
+}
+
+// Long fields are written in the plain form, so they are read back in it whatever the file's version.
+static bool split_read(const qzsSession*) { return false; }
+
+OBJSTORE_API int32_t _QZSLID(yvContext* context, qzsSession* s, const char* table, int32_t) {
+    if (!s) return qzsNullHandle;
+    switch (kind_of(s)) {
+        case 1: return db_next_id(s, table);
+        case 2: {
+            int32_t id = _QZRLID(context, s->file);
+            file_result(s, id);
+            return id;
+        }
+        default: return neither(s);
+    }
+}
+
+OBJSTORE_API int32_t _QZSLEN(yvContext* context, qzsSession* s, const char* table, int32_t module, int32_t id) {
+    if (!s) return qzsNullHandle;
+    switch (kind_of(s)) {
+        case 1: return db_lf_length(s, table, module, id);
+        case 2: {
+            int32_t n = split_read(s) ? _QZRLEN1(context, s->file, id) : _QZRLEN(context, s->file, id);
+            file_result(s, n);
+            return n;
+        }
+        default: return neither(s);
+    }
+}
+
+OBJSTORE_API int _QZSLRD(yvContext* context, qzsSession* s, const char* table, int32_t module, int32_t id,
+                         int32_t offset, int32_t length, void* buffer, int16_t option) {
+    if (!s) return qzsNullHandle;
+    switch (kind_of(s)) {
+        case 1: return db_lf_read(s, table, module, id, offset, length, buffer, option);
+        case 2: {
+            int rc = split_read(s) ? _QZRLR1(context, s->file, id, offset, length, buffer)
+                                   : _QZRLRD(context, s->file, id, offset, length, buffer);
+            file_result(s, rc);
+            return rc;
+        }
+        default: return neither(s);
+    }
+}
+
+OBJSTORE_API int _QZSLWR(yvContext* context, qzsSession* s, const char* table, int32_t module, int32_t id,
+                         int32_t offset, int32_t length, const void* buffer, int16_t option) {
+    if (!s) return qzsNullHandle;
+    switch (kind_of(s)) {
+        case 1: return db_lf_write(s, table, module, id, offset, length, buffer, option);
+        case 2: {
+            // Written in the form this session reads it back in.
+            int rc = _QZRLWR(context, s->file, id, offset, length, buffer);
+            file_result(s, rc);
+            return rc;
+        }
+        default: return neither(s);
+    }
+}
+
+OBJSTORE_API int _QZSLDS(yvContext* context, qzsSession* s, const char* table, int32_t module, int32_t id) {
+    if (!s) return qzsNullHandle;
+    switch (kind_of(s)) {
+        case 1: return db_lf_destroy(s, table, module, id);
+        case 2: {
+            int rc = _QZRLDS(context, s->file, id);
+            file_result(s, rc);
+            return rc;
+        }
+        default: return neither(s);
+    }
+}

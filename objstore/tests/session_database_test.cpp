@@ -1,0 +1,260 @@
+// Database sessions: objects and long fields round-trip through SQLite, PostgreSQL and an ODBC data source.
+#include <gtest/gtest.h>
+#include <objstore/session.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "database/backend.h"
+
+namespace {
+
+struct Part {
+    int32_t id;
+    char name[21];
+    double weight;
+    char* note;
+};
+
+const qzsFieldD part_fields[] = {
+    {"ID", offsetof(Part, id), qzsSb4, nullptr, 0, 0, 0},
+    {"NAME", offsetof(Part, name), qzsTextArr, nullptr, 21, 0, 0},
+    {"WEIGHT", offsetof(Part, weight), qzsDouble, nullptr, 0, 0, 0},
+    {"NOTE_P", offsetof(Part, note), qzsTextP, nullptr, 200, 0, 0},
+};
+const qzsStrcD part_desc = {"PARTS", 4, sizeof(Part), part_fields};
+
+std::string temp_dir() {
+    auto dir = std::filesystem::temp_directory_path() / ("qzs_session_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+// The connect texts of the three engines; a service that the environment does not give fails its tests.
+std::vector<std::string> connect_texts() {
+    return {"@" + temp_dir() + "/store.db", "postgres", "@odbc:qzsstore"};
+}
+
+std::string resolve(const std::string& text) {
+    if (text == "postgres") {
+        const char* pg = std::getenv("QUERLINE_TEST_PG");
+        const char* user = std::getenv("QUERLINE_TEST_PG_USER");
+        const char* password = std::getenv("QUERLINE_TEST_PG_PASSWORD");
+        if (!pg || !user) return {};
+        return std::string(user) + "/" + (password ? password : "") + "@" + pg;
+    }
+    if (text.find("odbc:") != std::string::npos) {
+        if (!std::getenv("ODBCSYSINI")) return {};
+        std::string dir = temp_dir();
+        std::ofstream(dir + "/odbc.ini") << "[qzsstore]\nDriver=SQLite3\nDatabase=" << dir << "/odbc.db\n";
+        ::setenv("ODBCINI", (dir + "/odbc.ini").c_str(), 1);
+    }
+    return text;
+}
+
+class Database : public ::testing::TestWithParam<std::string> {
+  protected:
+    void SetUp() override {
+        context = _YVCNC();
+        ASSERT_NE(context, nullptr);
+        opts = {};
+        opts.flags = qzsOptKind | qzsOptLogon | qzsOptArraySize;
+        opts.kind = qzsKindDatabase;
+        logon = resolve(GetParam());
+        ASSERT_FALSE(logon.empty()) << "the test services are not running (cmake/test-services.sh)";
+        opts.logon = logon.c_str();
+        opts.array_size = 50;
+        ASSERT_EQ(_QZSCRE(context, &opts), 1);
+        session = _QZSOPN(context, &opts);
+        ASSERT_NE(session, nullptr) << opts.status << " " << opts.detail;
+        drop("PARTS");
+        ASSERT_EQ(_QZSTCR(context, session, "PARTS", "", &part_desc), 1) << error();
+    }
+    void TearDown() override {
+        if (session) {
+            EXPECT_EQ(_QZSCLS(context, session), 1);
+        }
+        _YVCND(context);
+    }
+    void drop(const char* table) {
+        qzs::Database* db = session->db;
+        dbclient::CursorId c = 0;
+        db->conn->open_cursor(c);
+        db->conn->parse_and_execute(c, std::string("drop table ") + table, dbclient::Dialect::system);
+        db->conn->close_cursor(c);
+    }
+    std::string error() {
+        int16_t code = 0, sub = 0;
+        char text[256];
+        _QZSERR(context, session, &code, &sub, text, sizeof text);
+        return std::to_string(code) + "/" + std::to_string(sub) + " " + text;
+    }
+    qzsObjArray* make_parts(int n, const char* note) {
+        auto* a = static_cast<qzsObjArray*>(_QZSMAL(context, session, sizeof(qzsObjArray) + n * sizeof(void*)));
+        a->count = static_cast<uint32_t>(n);
+        for (int i = 0; i < n; ++i) {
+            auto* p = static_cast<Part*>(_QZSMAL(context, session, sizeof(Part)));
+            std::memset(p, 0, sizeof *p);
+            p->id = i + 1;
+            std::snprintf(p->name, sizeof p->name, "part %d", i + 1);
+            p->weight = i * 0.5;
+            p->note = nullptr;
+            if (note) {
+                p->note = static_cast<char*>(_QZSMAL(context, session, std::strlen(note) + 1));
+                std::strcpy(p->note, note);
+            }
+            a->objects[i] = p;
+        }
+        return a;
+    }
+    yvContext* context = nullptr;
+    qzsOpenOpts opts{};
+    std::string logon;
+    qzsSession* session = nullptr;
+};
+
+TEST_P(Database, ObjectsRoundTripThroughArraysAndSingleRows) {
+    // A hostile text goes in as a bound value and comes back unchanged.
+    const char* hostile = "it's '); drop table PARTS; --";
+    qzsObjArray* in = make_parts(25, hostile);
+    ASSERT_EQ(_QZSAIN(context, session, "PARTS", in, &part_desc, 10, nullptr), 1) << error();
+    ASSERT_EQ(_QZSCMT(context, session), 1);
+
+    qzsQDesc all{0, 1, nullptr};
+    qzsObjArray* out = nullptr;
+    ASSERT_EQ(_QZSFET(context, session, "PARTS", &out, &part_desc, &all), 1) << error();
+    ASSERT_EQ(out->count, 25u);
+    for (uint32_t i = 0; i < out->count; ++i) {
+        auto* p = static_cast<Part*>(out->objects[i]);
+        EXPECT_EQ(p->id, static_cast<int32_t>(i + 1));
+        EXPECT_STREQ(p->name, static_cast<Part*>(in->objects[i])->name);
+        EXPECT_DOUBLE_EQ(p->weight, i * 0.5);
+        ASSERT_NE(p->note, nullptr);
+        EXPECT_STREQ(p->note, hostile);
+    }
+    _QZSMAF(context, session, out, &part_desc);
+
+    // An array fetch with a bound condition; the cached cursor picks up a changed value.
+    int32_t limit = 5;
+    qzsQPred pred{};
+    qzsQDesc below{1, 1, &pred};
+    _QZSQDS(context, &below, 1, "ID", 4, &limit, qzsSb4, 0);
+    out = nullptr;
+    ASSERT_EQ(_QZSAFT(context, session, "PARTS", &out, &part_desc, &below, 3, nullptr, 0, 0), 1) << error();
+    EXPECT_EQ(out->count, 5u);
+    _QZSMAF(context, session, out, &part_desc);
+    limit = 2;
+    ASSERT_EQ(_QZSAFT(context, session, "PARTS", &out, &part_desc, &below, 3, nullptr, 0, 0), 1);
+    EXPECT_EQ(out->count, 2u);
+    _QZSMAF(context, session, out, &part_desc);
+
+    // Update by key, delete by key, and read back.
+    qzsObjArray* one = make_parts(1, nullptr);
+    std::strcpy(static_cast<Part*>(one->objects[0])->name, "renamed");
+    int32_t key = 1;
+    qzsQPred kp{};
+    qzsQDesc by_id{1, 0, &kp};
+    _QZSQDS(context, &by_id, 1, "ID", 1, &key, qzsSb4, 0);
+    ASSERT_EQ(_QZSUPD(context, session, "PARTS", one, &part_desc, &by_id), 1) << error();
+    static_cast<Part*>(one->objects[0])->id = 2;
+    ASSERT_EQ(_QZSDEL(context, session, "PARTS", one, &part_desc, &by_id), 1) << error();
+    ASSERT_EQ(_QZSFET(context, session, "PARTS", &out, &part_desc, &by_id), 1);
+    EXPECT_STREQ(static_cast<Part*>(out->objects[0])->name, "renamed");
+    EXPECT_EQ(out->objects[0] != nullptr && static_cast<Part*>(out->objects[0])->note == nullptr, true);
+    _QZSMAF(context, session, out, &part_desc);
+    key = 2;
+    EXPECT_EQ(_QZSFET(context, session, "PARTS", &out, &part_desc, &by_id), qzsNotFound);
+    EXPECT_EQ(out, nullptr);
+
+    _QZSMAF(context, session, one, &part_desc);
+    _QZSMAF(context, session, in, &part_desc);
+}
+
+TEST_P(Database, NamesThatAreNoIdentifiersNeverReachTheServer) {
+    qzsQDesc all{0, 0, nullptr};
+    qzsObjArray* out = nullptr;
+    EXPECT_EQ(_QZSFET(context, session, "PARTS; drop table PARTS", &out, &part_desc, &all), 0);
+    qzsFieldD bad[] = {{"ID) values (1); --", 0, qzsSb4, nullptr, 0, 0, 0}};
+    qzsStrcD bad_desc = {"PARTS", 1, 4, bad};
+    qzsObjArray* in = make_parts(1, nullptr);
+    EXPECT_EQ(_QZSINS(context, session, "PARTS", in, &bad_desc), 0);
+    EXPECT_EQ(_QZSLEN(context, session, "QZSLFDESC x", 1, 1), -1);
+    _QZSMAF(context, session, in, &part_desc);
+    EXPECT_EQ(_QZSFET(context, session, "PARTS", &out, &part_desc, &all), qzsNotFound);
+}
+
+TEST_P(Database, LongFieldsKeepSmallAndPagedFormsAndZeroFillGaps) {
+    const char* table = "QZSLFDESC";
+    int32_t id = _QZSLID(context, session, table, 7);
+    ASSERT_GT(id, 0) << error();
+    EXPECT_EQ(_QZSLEN(context, session, table, 7, id), -1);
+    std::vector<uint8_t> data(20000);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7 + 1);
+    ASSERT_EQ(_QZSLWR(context, session, table, 7, id, 0, 100, data.data(), 1), 1) << error();
+    EXPECT_EQ(_QZSLEN(context, session, table, 7, id), 100);
+    ASSERT_EQ(_QZSLWR(context, session, table, 7, id, 0, 20000, data.data(), 1), 1) << error();
+    EXPECT_EQ(_QZSLEN(context, session, table, 7, id), 20000);
+    uint8_t piece[10];
+    ASSERT_EQ(_QZSLRD(context, session, table, 7, id, 16380, 10, piece, 1), 1);
+    EXPECT_EQ(std::memcmp(piece, data.data() + 16380, 10), 0);
+
+    // A first write at an offset and a write past a gap read back zero-filled.
+    int32_t other = _QZSLID(context, session, table, 7);
+    ASSERT_NE(other, id);
+    uint8_t five[5] = {1, 2, 3, 4, 5};
+    ASSERT_EQ(_QZSLWR(context, session, table, 7, other, 40000, 5, five, 1), 1) << error();
+    std::vector<uint8_t> back(40005, 0xEE);
+    ASSERT_EQ(_QZSLRD(context, session, table, 7, other, 0, 40005, back.data(), 1), 1);
+    for (size_t i = 0; i < 40000; ++i) ASSERT_EQ(back[i], 0) << i;
+    EXPECT_EQ(std::memcmp(back.data() + 40000, five, 5), 0);
+
+    ASSERT_EQ(_QZSLDS(context, session, table, 7, id), 1);
+    EXPECT_EQ(_QZSLEN(context, session, table, 7, id), -1);
+    ASSERT_EQ(_QZSCMT(context, session), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, Database, ::testing::ValuesIn(connect_texts()),
+                         [](const auto& info) {
+                             return info.param.find("odbc:") != std::string::npos ? std::string("odbc")
+                                    : info.param == "postgres" ? std::string("postgres")
+                                                                                         : std::string("sqlite");
+                         });
+
+TEST(Statements, PlaceholdersCarryTheFieldTheyCompare) {
+    int32_t v = 1;
+    const char* lit = "'x'";
+    qzsQPred p[3] = {};
+    qzsQDesc q{3, 0, p};
+    _QZSQDS(nullptr, &q, 1, "ID", 1, &v, qzsSb4, 9);
+    _QZSQDS(nullptr, &q, 2, "NAME", 8, lit, qzsTextP, 10);
+    _QZSQDS(nullptr, &q, 3, "WEIGHT", 3, &v, qzsSb4, 0);
+    bool ok;
+    EXPECT_EQ(qzs::build_select("PARTS", &part_desc, &q, 1, 0, ok),
+              "select ID, NAME, WEIGHT, NOTE_P from PARTS where \nID = :B001 and NAME = 'x' or WEIGHT > :B003 \n"
+              "for update of ID ,NAME ,WEIGHT ,NOTE_P nowait\n");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(qzs::build_delete("PARTS", &part_desc, &q, ok),
+              "delete from PARTS \nwhere \nID = :B001 and NAME = 'x' or WEIGHT > :B003 ");
+    _QZSQDS(nullptr, &q, 3, "NOPE", 3, &v, qzsSb4, 0);
+    EXPECT_NE(qzs::build_delete("PARTS", &part_desc, &q, ok).find(":B_ERROR"), std::string::npos);
+    qzsQDesc none{0, 0, nullptr};
+    qzs::build_update("PARTS", &part_desc, &none, ok);
+    EXPECT_FALSE(ok);  // an update without a condition is refused before it is sent
+}
+
+TEST(Selector, AccessPathFromTheLogonText) {
+    EXPECT_EQ(_QZBCON(nullptr, "odbc:store"), 220);
+    EXPECT_EQ(_QZBCON(nullptr, "ODBC:"), 200);
+    EXPECT_EQ(_QZBCON(nullptr, "ODBC"), 200);
+    EXPECT_EQ(_QZBCON(nullptr, "abc"), 200);
+    EXPECT_EQ(_QZBCRE(nullptr, 210), nullptr);
+    EXPECT_EQ(_QZBCRE(nullptr, 220)->entries[78], 140);
+    EXPECT_EQ(_QZBCRE(nullptr, 200)->entries[78], 382);
+}
+
+}  // namespace

@@ -1,0 +1,1 @@
+prompt inner got [&1] [&2]

@@ -1,0 +1,1 @@
+prompt WRONG: the inner2 of the working directory

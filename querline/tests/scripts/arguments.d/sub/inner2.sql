@@ -1,0 +1,1 @@
+prompt inner2 beside outer

@@ -1,0 +1,2 @@
+prompt outer
+@@inner2

@@ -1,0 +1,1 @@
+prompt a name with a blank

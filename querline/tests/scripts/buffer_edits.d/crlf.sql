@@ -1,0 +1,3 @@
+select 2
+
+from dual

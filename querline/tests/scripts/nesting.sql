@@ -1,0 +1,2 @@
+@nest
+prompt back at the top

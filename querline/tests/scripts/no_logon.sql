@@ -1,0 +1,2 @@
+-- args: /LATER @no_logon.sql
+prompt the script runs without a database

@@ -1,0 +1,1 @@
+prompt SITE.SQL runs first

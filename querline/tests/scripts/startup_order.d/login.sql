@@ -1,0 +1,1 @@
+prompt login.sql runs second

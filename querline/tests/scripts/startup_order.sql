@@ -1,0 +1,2 @@
+-- env: QUEL31=$WORK/home
+prompt the argument script runs last
