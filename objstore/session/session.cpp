@@ -124,11 +124,13 @@ yvHashTable* cache_create(yvContext* context) {
 }
 
 void cache_destroy(qzsSession* s, yvHashTable*& table, qzsCacheEntry*& list, bool table_is_internal) {
+    // Kept answers live on the context heap: freed while the table still holds its heap reference.
+    if (table_is_internal)
+        for (qzsCacheEntry* e = list; e; e = e->next) free_catalog_entry(s->context, e);
     if (table) _YVHAD(s->context, table);
     table = nullptr;
     for (qzsCacheEntry* e = list; e;) {
         qzsCacheEntry* next = e->next;
-        if (table_is_internal) free_catalog_entry(s->context, e);
         std::free(e->key);
         std::free(e);
         e = next;
@@ -217,7 +219,9 @@ void release(yvContext* context, qzsSession* s, int* status) {
         if (off != 1 && rc == 1) rc = off;
     }
     s->self = nullptr;
+    yvContext* context_of = s->context;
     delete s;
+    _SYVMMSH(context_of);
     if (status) *status = rc;
 }
 
@@ -260,6 +264,7 @@ OBJSTORE_API qzsSession* _QZSOPN(yvContext* context, qzsOpenOpts* o) {
     }
     s->self = s;
     s->context = context;
+    _SYVMMST(context);  // the context heap lives at least as long as the session
     if (o->flags & qzsOptMemory)
         _QZSMST(context, s, o->mem_user, o->allocate, o->reallocate, o->release, o->lock, o->unlock);
     else
