@@ -20,7 +20,7 @@ constexpr int32_t root_offset = 4096;
 constexpr int32_t no_page = -1;
 constexpr int32_t long_page_mark = -44;
 constexpr int32_t free_page_mark = -22;
-constexpr size_t pool_pages = 2048;      // 8 MB of pages shared by a context's files
+constexpr size_t pool_pages = 4096;      // 16 MB of pages shared by a context's files
 constexpr size_t shadow_limit = 2047;    // shadow-file slots in use at once
 constexpr int32_t largest_offset = 0x7FFFF000;  // the last page a 32-bit signed offset can address
 
@@ -105,6 +105,9 @@ struct qziFile {
 namespace objstore {
 
 Layer* layer_of(yvContext* context);
+/// Pages of the pool that the next first start of a context's layer sets up (at least 16). Process-wide, so that
+/// tests can run the store with a pool small enough to make it evict and shadow pages.
+void set_pool_pages(size_t pages);
 inline uint64_t page_key(const qziFile* file, int32_t offset) {
     return (uint64_t{file->serial} << 32) | static_cast<uint32_t>(offset);
 }

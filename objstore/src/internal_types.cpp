@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "bytes.h"
+#include "file_store.h"
 #include "index_file.h"
 #include "records.h"
 

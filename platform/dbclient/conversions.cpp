@@ -12,337 +12,375 @@ namespace dbclient {
 namespace {
 
 unsigned char* element_at(const Slot& slot, size_t element) {
-  return static_cast<unsigned char*>(slot.buffer) + element * slot.element_size;
+    return static_cast<unsigned char*>(slot.buffer) + element * slot.element_size;
 }
 
 std::string hex(std::string_view bytes) {
-  static constexpr char digits[] = "0123456789ABCDEF";
-  std::string text;
-  text.reserve(bytes.size() * 2);
-  for (unsigned char c : bytes) {
-    text.push_back(digits[c >> 4]);
-    text.push_back(digits[c & 0xF]);
-  }
-  return text;
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (unsigned char c : bytes) {
+        text.push_back(digits[c >> 4]);
+        text.push_back(digits[c & 0xF]);
+    }
+    return text;
 }
 
 std::string real_text(double value) {
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return normalize_number(std::string_view(buffer, static_cast<size_t>(end - buffer))).value_or("0");
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return normalize_number(std::string_view(buffer, static_cast<size_t>(end - buffer))).value_or("0");
 }
 
 void put_u16(unsigned char* at, size_t value) {
-  at[0] = static_cast<unsigned char>(value & 0xFF);
-  at[1] = static_cast<unsigned char>((value >> 8) & 0xFF);
+    at[0] = static_cast<unsigned char>(value & 0xFF);
+    at[1] = static_cast<unsigned char>((value >> 8) & 0xFF);
 }
-size_t get_u16(const unsigned char* at) { return static_cast<size_t>(at[0] | (at[1] << 8)); }
+size_t get_u16(const unsigned char* at) {
+    return static_cast<size_t>(at[0] | (at[1] << 8));
+}
 void put_u32(unsigned char* at, size_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>((value >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>((value >> (8 * i)) & 0xFF);
 }
 size_t get_u32(const unsigned char* at) {
-  return static_cast<size_t>(at[0]) | (static_cast<size_t>(at[1]) << 8) | (static_cast<size_t>(at[2]) << 16) |
-         (static_cast<size_t>(at[3]) << 24);
+    return static_cast<size_t>(at[0]) | (static_cast<size_t>(at[1]) << 8) | (static_cast<size_t>(at[2]) << 16) |
+           (static_cast<size_t>(at[3]) << 24);
 }
 
 void set_indicator(const Slot& slot, size_t element, int16_t value) {
-  if (slot.indicators) slot.indicators[element] = value;
+    if (slot.indicators) slot.indicators[element] = value;
 }
 void set_length(const Slot& slot, size_t element, size_t length) {
-  if (slot.lengths) slot.lengths[element] = static_cast<uint32_t>(length);
+    if (slot.lengths) slot.lengths[element] = static_cast<uint32_t>(length);
 }
 void set_code(const Slot& slot, size_t element, int code) {
-  if (slot.return_codes) slot.return_codes[element] = static_cast<uint16_t>(code);
+    if (slot.return_codes) slot.return_codes[element] = static_cast<uint16_t>(code);
 }
 
 // Copies bytes into room bytes; marks truncation. Returns 0 or error::truncated.
 int copy_bytes(const Slot& slot, size_t element, unsigned char* at, size_t room, std::string_view bytes) {
-  size_t stored = std::min(room, bytes.size());
-  if (stored) std::memcpy(at, bytes.data(), stored);
-  set_length(slot, element, stored);
-  if (stored < bytes.size()) {
-    set_indicator(slot, element, bytes.size() > 32767 ? indicator::too_long : static_cast<int16_t>(bytes.size()));
-    return error::truncated;
-  }
-  set_indicator(slot, element, indicator::value);
-  return 0;
+    size_t stored = std::min(room, bytes.size());
+    if (stored) std::memcpy(at, bytes.data(), stored);
+    set_length(slot, element, stored);
+    if (stored < bytes.size()) {
+        set_indicator(slot, element, bytes.size() > 32767 ? indicator::too_long : static_cast<int16_t>(bytes.size()));
+        return error::truncated;
+    }
+    set_indicator(slot, element, indicator::value);
+    return 0;
 }
 
 template <typename T>
 void put_native(unsigned char* at, T value) {
-  std::memcpy(at, &value, sizeof value);
+    std::memcpy(at, &value, sizeof value);
 }
 
 }  // namespace
 
 std::optional<std::string> normalize_number(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  std::string digits;
-  int point = -1;
-  bool any = false;
-  for (; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= '0' && c <= '9') {
-      digits.push_back(c);
-      any = true;
-    } else if (c == '.' && point < 0) {
-      point = static_cast<int>(digits.size());
-    } else {
-      break;
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    std::string digits;
+    int point = -1;
+    bool any = false;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digits.push_back(c);
+            any = true;
+        } else if (c == '.' && point < 0) {
+            point = static_cast<int>(digits.size());
+        } else {
+            break;
+        }
     }
-  }
-  if (!any) return std::nullopt;
-  if (point < 0) point = static_cast<int>(digits.size());
-  long exponent = 0;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    bool exponent_negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) exponent_negative = text[i++] == '-';
-    if (i >= text.size()) return std::nullopt;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-      exponent = exponent * 10 + (text[i] - '0');
-      if (exponent > 400) return std::nullopt;
+    if (!any) return std::nullopt;
+    if (point < 0) point = static_cast<int>(digits.size());
+    long exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        bool exponent_negative = false;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) exponent_negative = text[i++] == '-';
+        if (i >= text.size()) return std::nullopt;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            exponent = exponent * 10 + (text[i] - '0');
+            if (exponent > 400) return std::nullopt;
+        }
+        if (exponent_negative) exponent = -exponent;
     }
-    if (exponent_negative) exponent = -exponent;
-  }
-  while (i < text.size() && text[i] == ' ') ++i;
-  if (i != text.size()) return std::nullopt;
-  long decimal_point = point + exponent;
-  // Place the digits around the decimal point.
-  std::string whole, fraction;
-  for (long d = 0; d < static_cast<long>(digits.size()); ++d) {
-    (d < decimal_point ? whole : fraction).push_back(digits[static_cast<size_t>(d)]);
-  }
-  if (decimal_point > static_cast<long>(digits.size())) whole.append(static_cast<size_t>(decimal_point) - digits.size(), '0');
-  if (decimal_point < 0) fraction = std::string(static_cast<size_t>(-decimal_point), '0') + fraction;
-  size_t lead = whole.find_first_not_of('0');
-  whole = lead == std::string::npos ? "0" : whole.substr(lead);
-  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-  std::string result;
-  if (negative && (whole != "0" || !fraction.empty())) result.push_back('-');
-  result += whole;
-  if (!fraction.empty()) {
-    result.push_back('.');
-    result += fraction;
-  }
-  return result;
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i != text.size()) return std::nullopt;
+    long decimal_point = point + exponent;
+    // Place the digits around the decimal point.
+    std::string whole, fraction;
+    for (long d = 0; d < static_cast<long>(digits.size()); ++d) {
+        (d < decimal_point ? whole : fraction).push_back(digits[static_cast<size_t>(d)]);
+    }
+    if (decimal_point > static_cast<long>(digits.size()))
+        whole.append(static_cast<size_t>(decimal_point) - digits.size(), '0');
+    if (decimal_point < 0) fraction = std::string(static_cast<size_t>(-decimal_point), '0') + fraction;
+    size_t lead = whole.find_first_not_of('0');
+    whole = lead == std::string::npos ? "0" : whole.substr(lead);
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    std::string result;
+    if (negative && (whole != "0" || !fraction.empty())) result.push_back('-');
+    result += whole;
+    if (!fraction.empty()) {
+        result.push_back('.');
+        result += fraction;
+    }
+    return result;
 }
 
 std::string value_text(const Value& value, int16_t column_type, std::string_view date_format) {
-  switch (value.kind) {
-    case Value::Kind::null: return {};
-    case Value::Kind::integer: return std::to_string(value.integer);
-    case Value::Kind::real: return real_text(value.real);
-    case Value::Kind::number: return normalize_number(value.bytes).value_or(value.bytes);
-    case Value::Kind::blob: return hex(value.bytes);
-    case Value::Kind::date:
-    case Value::Kind::text:
-      if (column_type == column_type::date || value.kind == Value::Kind::date) {
-        if (auto date = canonical_date(value.bytes)) {
-          if (auto shown = format_date_text(*date, date_format)) return *shown;
-        }
-      }
-      if (column_type == column_type::number && value.kind == Value::Kind::text) {
-        if (auto number = normalize_number(value.bytes)) return *number;
-      }
-      return value.bytes;
-  }
-  return {};
+    switch (value.kind) {
+        case Value::Kind::null:
+            return {};
+        case Value::Kind::integer:
+            return std::to_string(value.integer);
+        case Value::Kind::real:
+            return real_text(value.real);
+        case Value::Kind::number:
+            return normalize_number(value.bytes).value_or(value.bytes);
+        case Value::Kind::blob:
+            return hex(value.bytes);
+        case Value::Kind::date:
+        case Value::Kind::text:
+            if (column_type == column_type::date || value.kind == Value::Kind::date) {
+                if (auto date = canonical_date(value.bytes)) {
+                    if (auto shown = format_date_text(*date, date_format)) return *shown;
+                }
+            }
+            if (column_type == column_type::number && value.kind == Value::Kind::text) {
+                if (auto number = normalize_number(value.bytes)) return *number;
+            }
+            return value.bytes;
+    }
+    return {};
 }
 
 std::string value_bytes(const Value& value, int16_t column_type, std::string_view date_format) {
-  if (value.kind == Value::Kind::blob) return value.bytes;
-  return value_text(value, column_type, date_format);
+    if (value.kind == Value::Kind::blob) return value.bytes;
+    return value_text(value, column_type, date_format);
 }
 
 int store_value(const Value& value, int16_t column_type, std::string_view date_format, const Slot& slot,
                 size_t element) {
-  unsigned char* at = element_at(slot, element);
-  set_code(slot, element, 0);
-  if (value.is_null()) {
-    set_length(slot, element, 0);
-    if (slot.element_size && slot.type == ExternalType::string) at[0] = 0;
-    if (!slot.indicators) {
-      set_code(slot, element, error::null_without_indicator);
-      return error::null_without_indicator;
+    unsigned char* at = element_at(slot, element);
+    set_code(slot, element, 0);
+    if (value.is_null()) {
+        set_length(slot, element, 0);
+        if (slot.element_size && slot.type == ExternalType::string) at[0] = 0;
+        if (!slot.indicators) {
+            set_code(slot, element, error::null_without_indicator);
+            return error::null_without_indicator;
+        }
+        slot.indicators[element] = indicator::null;
+        return 0;
     }
-    slot.indicators[element] = indicator::null;
-    return 0;
-  }
-  int code = 0;
-  const size_t size = slot.element_size;
-  switch (slot.type) {
-    case ExternalType::string:
-    case ExternalType::number: {
-      std::string text = value_text(value, column_type, date_format);
-      if (slot.type == ExternalType::number && value.kind != Value::Kind::integer &&
-          value.kind != Value::Kind::real) {
-        auto number = normalize_number(text);
-        if (!number) return error::invalid_number;
-        text = *number;
-      }
-      if (size == 0) return error::truncated;
-      code = copy_bytes(slot, element, at, size - 1, text);
-      at[std::min(size - 1, text.size())] = 0;
-      break;
+    int code = 0;
+    const size_t size = slot.element_size;
+    switch (slot.type) {
+        case ExternalType::string:
+        case ExternalType::number: {
+            std::string text = value_text(value, column_type, date_format);
+            if (slot.type == ExternalType::number && value.kind != Value::Kind::integer &&
+                value.kind != Value::Kind::real) {
+                auto number = normalize_number(text);
+                if (!number) return error::invalid_number;
+                text = *number;
+            }
+            if (size == 0) return error::truncated;
+            code = copy_bytes(slot, element, at, size - 1, text);
+            at[std::min(size - 1, text.size())] = 0;
+            break;
+        }
+        case ExternalType::chars:
+        case ExternalType::long_chars:
+        case ExternalType::raw:
+        case ExternalType::long_raw:
+            code = copy_bytes(slot, element, at, size, value_bytes(value, column_type, date_format));
+            break;
+        case ExternalType::fixed_chars: {
+            std::string text = value_text(value, column_type, date_format);
+            code = copy_bytes(slot, element, at, size, text);
+            if (text.size() < size) std::memset(at + text.size(), ' ', size - text.size());
+            set_length(slot, element, std::min(size, text.size()));
+            break;
+        }
+        case ExternalType::counted_chars:
+        case ExternalType::counted_raw: {
+            if (size < 2) return error::truncated;
+            std::string bytes = slot.type == ExternalType::counted_raw ? value_bytes(value, column_type, date_format)
+                                                                       : value_text(value, column_type, date_format);
+            code = copy_bytes(slot, element, at + 2, std::min<size_t>(size - 2, 65535), bytes);
+            put_u16(at, std::min(bytes.size(), std::min<size_t>(size - 2, 65535)));
+            break;
+        }
+        case ExternalType::long_counted_raw: {
+            if (size < 4) return error::truncated;
+            std::string bytes = value_bytes(value, column_type, date_format);
+            code = copy_bytes(slot, element, at + 4, size - 4, bytes);
+            put_u32(at, std::min(bytes.size(), size - 4));
+            break;
+        }
+        case ExternalType::integer: {
+            std::string text = value.kind == Value::Kind::integer ? std::to_string(value.integer)
+                                                                  : value_text(value, column_type, date_format);
+            auto number = normalize_number(text);
+            if (!number) return error::invalid_number;
+            long double real = std::strtold(number->c_str(), nullptr);
+            long long whole = static_cast<long long>(std::llroundl(real));
+            if (value.kind == Value::Kind::integer) whole = value.integer;
+            switch (size) {
+                case 1:
+                    put_native(at, static_cast<int8_t>(whole));
+                    break;
+                case 2:
+                    put_native(at, static_cast<int16_t>(whole));
+                    break;
+                case 4:
+                    put_native(at, static_cast<int32_t>(whole));
+                    break;
+                case 8:
+                    put_native(at, static_cast<int64_t>(whole));
+                    break;
+                default:
+                    return error::truncated;
+            }
+            set_length(slot, element, size);
+            set_indicator(slot, element, indicator::value);
+            break;
+        }
+        case ExternalType::floating: {
+            double real = value.kind == Value::Kind::real ? value.real
+                          : value.kind == Value::Kind::integer
+                              ? static_cast<double>(value.integer)
+                              : std::strtod(value_text(value, column_type, date_format).c_str(), nullptr);
+            if (size == 4) {
+                put_native(at, static_cast<float>(real));
+            } else if (size == 8) {
+                put_native(at, real);
+            } else {
+                return error::truncated;
+            }
+            set_length(slot, element, size);
+            set_indicator(slot, element, indicator::value);
+            break;
+        }
+        case ExternalType::date: {
+            if (size < date_bytes) return error::truncated;
+            auto date = canonical_date(value.kind == Value::Kind::blob ? std::string() : value.bytes);
+            if (!date) return error::bad_date;
+            write_date(date_from_exchange(*date), at);
+            set_length(slot, element, date_bytes);
+            set_indicator(slot, element, indicator::value);
+            break;
+        }
     }
-    case ExternalType::chars:
-    case ExternalType::long_chars:
-    case ExternalType::raw:
-    case ExternalType::long_raw:
-      code = copy_bytes(slot, element, at, size, value_bytes(value, column_type, date_format));
-      break;
-    case ExternalType::fixed_chars: {
-      std::string text = value_text(value, column_type, date_format);
-      code = copy_bytes(slot, element, at, size, text);
-      if (text.size() < size) std::memset(at + text.size(), ' ', size - text.size());
-      set_length(slot, element, std::min(size, text.size()));
-      break;
-    }
-    case ExternalType::counted_chars:
-    case ExternalType::counted_raw: {
-      if (size < 2) return error::truncated;
-      std::string bytes = slot.type == ExternalType::counted_raw ? value_bytes(value, column_type, date_format)
-                                                                 : value_text(value, column_type, date_format);
-      code = copy_bytes(slot, element, at + 2, std::min<size_t>(size - 2, 65535), bytes);
-      put_u16(at, std::min(bytes.size(), std::min<size_t>(size - 2, 65535)));
-      break;
-    }
-    case ExternalType::long_counted_raw: {
-      if (size < 4) return error::truncated;
-      std::string bytes = value_bytes(value, column_type, date_format);
-      code = copy_bytes(slot, element, at + 4, size - 4, bytes);
-      put_u32(at, std::min(bytes.size(), size - 4));
-      break;
-    }
-    case ExternalType::integer: {
-      std::string text = value.kind == Value::Kind::integer ? std::to_string(value.integer)
-                                                             : value_text(value, column_type, date_format);
-      auto number = normalize_number(text);
-      if (!number) return error::invalid_number;
-      long double real = std::strtold(number->c_str(), nullptr);
-      long long whole = static_cast<long long>(std::llroundl(real));
-      if (value.kind == Value::Kind::integer) whole = value.integer;
-      switch (size) {
-        case 1: put_native(at, static_cast<int8_t>(whole)); break;
-        case 2: put_native(at, static_cast<int16_t>(whole)); break;
-        case 4: put_native(at, static_cast<int32_t>(whole)); break;
-        case 8: put_native(at, static_cast<int64_t>(whole)); break;
-        default: return error::truncated;
-      }
-      set_length(slot, element, size);
-      set_indicator(slot, element, indicator::value);
-      break;
-    }
-    case ExternalType::floating: {
-      double real = value.kind == Value::Kind::real      ? value.real
-                    : value.kind == Value::Kind::integer ? static_cast<double>(value.integer)
-                                                         : std::strtod(value_text(value, column_type, date_format).c_str(), nullptr);
-      if (size == 4) {
-        put_native(at, static_cast<float>(real));
-      } else if (size == 8) {
-        put_native(at, real);
-      } else {
-        return error::truncated;
-      }
-      set_length(slot, element, size);
-      set_indicator(slot, element, indicator::value);
-      break;
-    }
-    case ExternalType::date: {
-      if (size < date_bytes) return error::truncated;
-      auto date = canonical_date(value.kind == Value::Kind::blob ? std::string() : value.bytes);
-      if (!date) return error::bad_date;
-      write_date(date_from_exchange(*date), at);
-      set_length(slot, element, date_bytes);
-      set_indicator(slot, element, indicator::value);
-      break;
-    }
-  }
-  set_code(slot, element, code);
-  return code;
+    set_code(slot, element, code);
+    return code;
 }
 
 int load_value(const Slot& slot, size_t element, std::string_view date_format, Value& value) {
-  if (slot.indicators && slot.indicators[element] == indicator::null) {
-    value = Value::null_value();
+    if (slot.indicators && slot.indicators[element] == indicator::null) {
+        value = Value::null_value();
+        return 0;
+    }
+    const unsigned char* at = element_at(slot, element);
+    const size_t size = slot.element_size;
+    auto length_or = [&](size_t fallback) {
+        return slot.lengths ? std::min<size_t>(slot.lengths[element], size) : fallback;
+    };
+    auto text_in = [&](size_t room) {
+        const char* chars = reinterpret_cast<const char*>(at);
+        return std::string(chars, strnlen(chars, room));
+    };
+    switch (slot.type) {
+        case ExternalType::string:
+            value = Value::of_text(text_in(size));
+            break;
+        case ExternalType::number: {
+            auto number = normalize_number(text_in(size));
+            if (!number) return error::invalid_number;
+            value = Value::of_number(*number);
+            break;
+        }
+        case ExternalType::chars:
+        case ExternalType::long_chars:
+        case ExternalType::fixed_chars:
+            value = Value::of_text(slot.lengths ? std::string(reinterpret_cast<const char*>(at), length_or(size))
+                                                : text_in(size));
+            break;
+        case ExternalType::raw:
+        case ExternalType::long_raw:
+            value = Value::of_blob(std::string(reinterpret_cast<const char*>(at), length_or(size)));
+            break;
+        case ExternalType::counted_chars:
+        case ExternalType::counted_raw: {
+            if (size < 2) return error::truncated;
+            size_t count = std::min(get_u16(at), size - 2);
+            std::string bytes(reinterpret_cast<const char*>(at + 2), count);
+            value = slot.type == ExternalType::counted_raw ? Value::of_blob(std::move(bytes))
+                                                           : Value::of_text(std::move(bytes));
+            break;
+        }
+        case ExternalType::long_counted_raw: {
+            if (size < 4) return error::truncated;
+            size_t count = std::min(get_u32(at), size - 4);
+            value = Value::of_blob(std::string(reinterpret_cast<const char*>(at + 4), count));
+            break;
+        }
+        case ExternalType::integer: {
+            int64_t whole = 0;
+            switch (size) {
+                case 1:
+                    whole = *reinterpret_cast<const int8_t*>(at);
+                    break;
+                case 2: {
+                    int16_t v;
+                    std::memcpy(&v, at, 2);
+                    whole = v;
+                    break;
+                }
+                case 4: {
+                    int32_t v;
+                    std::memcpy(&v, at, 4);
+                    whole = v;
+                    break;
+                }
+                case 8:
+                    std::memcpy(&whole, at, 8);
+                    break;
+                default:
+                    return error::invalid_number;
+            }
+            value = Value::of_integer(whole);
+            break;
+        }
+        case ExternalType::floating: {
+            if (size == 4) {
+                float v;
+                std::memcpy(&v, at, 4);
+                value = Value::of_real(v);
+            } else if (size == 8) {
+                double v;
+                std::memcpy(&v, at, 8);
+                value = Value::of_real(v);
+            } else {
+                return error::invalid_number;
+            }
+            break;
+        }
+        case ExternalType::date:
+            if (size < date_bytes) return error::bad_date;
+            value = Value::of_date(exchange_from_date(read_date(at)));
+            break;
+    }
+    (void)date_format;
     return 0;
-  }
-  const unsigned char* at = element_at(slot, element);
-  const size_t size = slot.element_size;
-  auto length_or = [&](size_t fallback) { return slot.lengths ? std::min<size_t>(slot.lengths[element], size) : fallback; };
-  auto text_in = [&](size_t room) {
-    const char* chars = reinterpret_cast<const char*>(at);
-    return std::string(chars, strnlen(chars, room));
-  };
-  switch (slot.type) {
-    case ExternalType::string: value = Value::of_text(text_in(size)); break;
-    case ExternalType::number: {
-      auto number = normalize_number(text_in(size));
-      if (!number) return error::invalid_number;
-      value = Value::of_number(*number);
-      break;
-    }
-    case ExternalType::chars:
-    case ExternalType::long_chars:
-    case ExternalType::fixed_chars:
-      value = Value::of_text(slot.lengths ? std::string(reinterpret_cast<const char*>(at), length_or(size))
-                                          : text_in(size));
-      break;
-    case ExternalType::raw:
-    case ExternalType::long_raw:
-      value = Value::of_blob(std::string(reinterpret_cast<const char*>(at), length_or(size)));
-      break;
-    case ExternalType::counted_chars:
-    case ExternalType::counted_raw: {
-      if (size < 2) return error::truncated;
-      size_t count = std::min(get_u16(at), size - 2);
-      std::string bytes(reinterpret_cast<const char*>(at + 2), count);
-      value = slot.type == ExternalType::counted_raw ? Value::of_blob(std::move(bytes)) : Value::of_text(std::move(bytes));
-      break;
-    }
-    case ExternalType::long_counted_raw: {
-      if (size < 4) return error::truncated;
-      size_t count = std::min(get_u32(at), size - 4);
-      value = Value::of_blob(std::string(reinterpret_cast<const char*>(at + 4), count));
-      break;
-    }
-    case ExternalType::integer: {
-      int64_t whole = 0;
-      switch (size) {
-        case 1: whole = *reinterpret_cast<const int8_t*>(at); break;
-        case 2: { int16_t v; std::memcpy(&v, at, 2); whole = v; break; }
-        case 4: { int32_t v; std::memcpy(&v, at, 4); whole = v; break; }
-        case 8: std::memcpy(&whole, at, 8); break;
-        default: return error::invalid_number;
-      }
-      value = Value::of_integer(whole);
-      break;
-    }
-    case ExternalType::floating: {
-      if (size == 4) {
-        float v;
-        std::memcpy(&v, at, 4);
-        value = Value::of_real(v);
-      } else if (size == 8) {
-        double v;
-        std::memcpy(&v, at, 8);
-        value = Value::of_real(v);
-      } else {
-        return error::invalid_number;
-      }
-      break;
-    }
-    case ExternalType::date:
-      if (size < date_bytes) return error::bad_date;
-      value = Value::of_date(exchange_from_date(read_date(at)));
-      break;
-  }
-  (void)date_format;
-  return 0;
 }
 
 }  // namespace dbclient

@@ -17,82 +17,84 @@ namespace dbclient {
 
 /// One value travelling between the session and an engine.
 struct Value {
-  enum class Kind { null, integer, real, number, text, blob, date };
-  Kind kind = Kind::null;
-  int64_t integer = 0;
-  double real = 0;
-  std::string bytes;  // number: exact decimal text; text; blob; date: "YYYY-MM-DD HH:MM:SS"
+    enum class Kind { null, integer, real, number, text, blob, date };
+    Kind kind = Kind::null;
+    int64_t integer = 0;
+    double real = 0;
+    std::string bytes;  // number: exact decimal text; text; blob; date: "YYYY-MM-DD HH:MM:SS"
 
-  static Value null_value() { return {}; }
-  static Value of_text(std::string text) { return {Kind::text, 0, 0, std::move(text)}; }
-  static Value of_number(std::string text) { return {Kind::number, 0, 0, std::move(text)}; }
-  static Value of_blob(std::string bytes) { return {Kind::blob, 0, 0, std::move(bytes)}; }
-  static Value of_integer(int64_t v) { return {Kind::integer, v, 0, {}}; }
-  static Value of_real(double v) { return {Kind::real, 0, v, {}}; }
-  static Value of_date(std::string text) { return {Kind::date, 0, 0, std::move(text)}; }
-  bool is_null() const { return kind == Kind::null; }
+    static Value null_value() { return {}; }
+    static Value of_text(std::string text) { return {Kind::text, 0, 0, std::move(text)}; }
+    static Value of_number(std::string text) { return {Kind::number, 0, 0, std::move(text)}; }
+    static Value of_blob(std::string bytes) { return {Kind::blob, 0, 0, std::move(bytes)}; }
+    static Value of_integer(int64_t v) { return {Kind::integer, v, 0, {}}; }
+    static Value of_real(double v) { return {Kind::real, 0, v, {}}; }
+    static Value of_date(std::string text) { return {Kind::date, 0, 0, std::move(text)}; }
+    bool is_null() const { return kind == Kind::null; }
 };
 
 /// An engine failure: our error number, the engine's message, and where in the text it points (or -1).
 struct Failure {
-  int code = 0;
-  std::string message;
-  int32_t offset = -1;
+    int code = 0;
+    std::string message;
+    int32_t offset = -1;
 };
 
 /// Called while a statement runs; returns true when the statement is to stop.
 using Poll = std::function<bool()>;
 
 class EngineStatement {
- public:
-  virtual ~EngineStatement() = default;
-  /// Parameters are numbered 1..n in the text as the engine writes them (see Engine::placeholder).
-  virtual int parameter_count() const = 0;
-  /// True when running it gives rows (a query, or a change with a RETURNING list).
-  virtual bool returns_rows() const = 0;
-  /// Select-list description; may be called before run(). Widths may be 0 (not declared).
-  virtual bool describe(std::vector<ColumnInfo>& columns, Failure& failure) = 0;
-  /// Runs with these parameters. For a query the rows then stream through next_row().
-  virtual bool run(const std::vector<Value>& parameters, Failure& failure) = 0;
-  /// Next row of the running query: true with a row, false at the end (failure.code 0) or on failure.
-  virtual bool next_row(std::vector<Value>& row, Failure& failure) = 0;
-  /// Rows changed by the last run of a statement that is not a query.
-  virtual uint64_t changes() const = 0;
-  /// Stops streaming; the statement can run again.
-  virtual void reset() = 0;
+  public:
+    virtual ~EngineStatement() = default;
+    /// Parameters are numbered 1..n in the text as the engine writes them (see Engine::placeholder).
+    virtual int parameter_count() const = 0;
+    /// True when running it gives rows (a query, or a change with a RETURNING list).
+    virtual bool returns_rows() const = 0;
+    /// Select-list description; may be called before run(). Widths may be 0 (not declared).
+    virtual bool describe(std::vector<ColumnInfo>& columns, Failure& failure) = 0;
+    /// Runs with these parameters. For a query the rows then stream through next_row().
+    virtual bool run(const std::vector<Value>& parameters, Failure& failure) = 0;
+    /// Next row of the running query: true with a row, false at the end (failure.code 0) or on failure.
+    virtual bool next_row(std::vector<Value>& row, Failure& failure) = 0;
+    /// Rows changed by the last run of a statement that is not a query.
+    virtual uint64_t changes() const = 0;
+    /// Stops streaming; the statement can run again.
+    virtual void reset() = 0;
 };
 
 class Engine {
- public:
-  virtual ~Engine() = default;
-  virtual EngineKind kind() const = 0;
-  /// The text of parameter n (from 1) in this engine's dialect: "?1", "$1", "?".
-  virtual std::string placeholder(int n) const = 0;
-  /// True when the engine numbers parameters by occurrence (ODBC "?"): a name used twice is sent twice.
-  virtual bool positional_by_occurrence() const { return false; }
-  virtual std::unique_ptr<EngineStatement> prepare(std::string_view text, Failure& failure) = 0;
-  /// Runs a statement with no parameters and no rows.
-  virtual bool run_simple(std::string_view text, Failure& failure) = 0;
-  virtual bool begin(Failure& failure) = 0;
-  virtual bool commit(Failure& failure) = 0;
-  virtual bool rollback(Failure& failure) = 0;
-  /// Statement-level atomicity inside a transaction: a failed statement undoes only itself.
-  virtual bool mark(Failure& failure) { return true; }
-  virtual bool release_mark(Failure& failure) { return true; }
-  virtual bool undo_to_mark(Failure& failure) { return true; }
-  /// Engine's own version text and numbers (major, minor, patch).
-  virtual std::string banner() = 0;
-  virtual void version(int& major, int& minor, int& patch) = 0;
-  /// The user as the engine knows it ("" without accounts).
-  virtual std::string user() = 0;
-  /// Installs the poll called while statements run.
-  virtual void set_poll(Poll poll, std::chrono::milliseconds interval) = 0;
-  /// Notices (server messages) collected since the last call.
-  virtual std::vector<std::string> take_notices() { return {}; }
-  /// Catalog and driver information (ODBC only).
-  virtual std::unique_ptr<EngineStatement> catalog(Catalog which, const std::vector<std::optional<std::string>>& args,
-                                                   Failure& failure);
-  virtual bool driver_info(InfoItem item, std::string& text, Failure& failure);
+  public:
+    virtual ~Engine() = default;
+    virtual EngineKind kind() const = 0;
+    /// The text of parameter n (from 1) in this engine's dialect: "?1", "$1", "?".
+    virtual std::string placeholder(int n) const = 0;
+    /// True when the engine numbers parameters by occurrence (ODBC "?"): a name used twice is sent twice.
+    virtual bool positional_by_occurrence() const { return false; }
+    virtual std::unique_ptr<EngineStatement> prepare(std::string_view text, Failure& failure) = 0;
+    /// Runs a statement with no parameters and no rows.
+    virtual bool run_simple(std::string_view text, Failure& failure) = 0;
+    virtual bool begin(Failure& failure) = 0;
+    virtual bool commit(Failure& failure) = 0;
+    virtual bool rollback(Failure& failure) = 0;
+    /// False when a query is better run outside a transaction (it then reads committed data only).
+    virtual bool queries_begin_transactions() const { return true; }
+    /// Statement-level atomicity inside a transaction: a failed statement undoes only itself.
+    virtual bool mark(Failure& failure) { return true; }
+    virtual bool release_mark(Failure& failure) { return true; }
+    virtual bool undo_to_mark(Failure& failure) { return true; }
+    /// Engine's own version text and numbers (major, minor, patch).
+    virtual std::string banner() = 0;
+    virtual void version(int& major, int& minor, int& patch) = 0;
+    /// The user as the engine knows it ("" without accounts).
+    virtual std::string user() = 0;
+    /// Installs the poll called while statements run.
+    virtual void set_poll(Poll poll, std::chrono::milliseconds interval) = 0;
+    /// Notices (server messages) collected since the last call.
+    virtual std::vector<std::string> take_notices() { return {}; }
+    /// Catalog and driver information (ODBC only).
+    virtual std::unique_ptr<EngineStatement> catalog(Catalog which, const std::vector<std::optional<std::string>>& args,
+                                                     Failure& failure);
+    virtual bool driver_info(InfoItem item, std::string& text, Failure& failure);
 };
 
 std::unique_ptr<Engine> open_sqlite(const std::string& path, Failure& failure);

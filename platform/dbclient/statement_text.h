@@ -10,12 +10,12 @@
 namespace dbclient {
 
 struct StatementKind {
-  uint8_t function_code = 0;
-  bool is_query = false;   // returns rows
-  bool is_ddl = false;     // changes the schema: commits around it unless asked not to
-  bool is_block = false;   // begin ... end; or declare ... begin ... end;
-  bool is_commit = false;
-  bool is_rollback = false;
+    uint8_t function_code = 0;
+    bool is_query = false;  // returns rows
+    bool is_ddl = false;    // changes the schema: commits around it unless asked not to
+    bool is_block = false;  // begin ... end; or declare ... begin ... end;
+    bool is_commit = false;
+    bool is_rollback = false;
 };
 
 StatementKind classify(std::string_view text);
@@ -24,17 +24,17 @@ StatementKind classify(std::string_view text);
 std::vector<std::string> leading_words(std::string_view text, size_t limit);
 
 struct Placeholders {
-  std::string text;                // the text with each :name replaced by the engine's parameter
-  std::vector<std::string> names;  // distinct names (as written), in order of first appearance
-  std::vector<int> occurrences;    // for each parameter the engine sees, the index into names
-  // Where each replacement starts in the new text and in the old one, with both lengths, so that an engine's
-  // error offset can be told in the caller's text.
-  struct Shift {
-    size_t new_at, new_length, old_at, old_length;
-  };
-  std::vector<Shift> shifts;
-  /// The offset in the caller's text of an offset in the replaced one.
-  int32_t original_offset(int32_t offset) const;
+    std::string text;                // the text with each :name replaced by the engine's parameter
+    std::vector<std::string> names;  // distinct names (as written), in order of first appearance
+    std::vector<int> occurrences;    // for each parameter the engine sees, the index into names
+    // Where each replacement starts in the new text and in the old one, with both lengths, so that an engine's
+    // error offset can be told in the caller's text.
+    struct Shift {
+        size_t new_at, new_length, old_at, old_length;
+    };
+    std::vector<Shift> shifts;
+    /// The offset in the caller's text of an offset in the replaced one.
+    int32_t original_offset(int32_t offset) const;
 };
 
 /// Replaces :name and :1 placeholders outside quotes, comments and casts (::) with the engine's parameters:

@@ -1,5 +1,5 @@
-#include <algorithm>
 #include "command_table.h"
+#include <algorithm>
 
 namespace querline {
 
@@ -97,12 +97,14 @@ constexpr CommandRow rows[] = {
 static_assert(std::size(rows) == 82);
 }  // namespace
 
-std::span<const CommandRow> command_table() { return rows; }
+std::span<const CommandRow> command_table() {
+    return rows;
+}
 
 int command_index(std::string_view name) {
-  for (std::size_t i = 0; i < std::size(rows); ++i)
-    if (rows[i].name == name) return int(i);
-  return -1;
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        if (rows[i].name == name) return int(i);
+    return -1;
 }
 
 }  // namespace querline

@@ -23,11 +23,11 @@ using CoreHandler = int (Interpreter::*)(std::string_view);
 using SessionHandler = int (SqlSession::*)(std::string_view);
 
 struct CommandRow {
-  std::string_view name;
-  int minimum;
-  unsigned flags;
-  CoreHandler core = nullptr;
-  SessionHandler session = nullptr;
+    std::string_view name;
+    int minimum;
+    unsigned flags;
+    CoreHandler core = nullptr;
+    SessionHandler session = nullptr;
 };
 
 std::span<const CommandRow> command_table();

@@ -1,8 +1,8 @@
 // quel31: picks the terminal, finds the program's files and runs the interpreter.
-#include <cstring>
-#include <filesystem>
 #include <platform/base/config.h>
 #include <platform/base/paths.h>
+#include <cstring>
+#include <filesystem>
 
 #include "querline/core/interpreter.h"
 #include "stream_terminal.h"
@@ -14,42 +14,42 @@ namespace {
 
 // The logon word may carry a password; hide it from the process list once it has been copied.
 void hide_password(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    char* word = argv[i];
-    if (word[0] == '-') continue;
-    if (word[0] == '@') return;
-    char* slash = std::strchr(word, '/');
-    char* at = std::strchr(word, '@');
-    if (!slash || (at && at < slash)) return;
-    for (char* p = slash + 1; *p && p != at; ++p) *p = '*';
-    return;
-  }
+    for (int i = 1; i < argc; ++i) {
+        char* word = argv[i];
+        if (word[0] == '-') continue;
+        if (word[0] == '@') return;
+        char* slash = std::strchr(word, '/');
+        char* at = std::strchr(word, '@');
+        if (!slash || (at && at < slash)) return;
+        for (char* p = slash + 1; *p && p != at; ++p) *p = '*';
+        return;
+    }
 }
 
 querline::ProgramFiles program_files() {
-  querline::ProgramFiles files;
-  files.share_dir = base::program_data_dir().string();
-  std::optional<std::string> home = base::config_value("QUEL31");
-  files.home_dir = home && !home->empty() ? *home : files.share_dir;
-  files.site_script = (std::filesystem::path(files.home_dir) / "SITE.SQL").string();
-  files.language = base::message_language();
-  return files;
+    querline::ProgramFiles files;
+    files.share_dir = base::program_data_dir().string();
+    std::optional<std::string> home = base::config_value("QUEL31");
+    files.home_dir = home && !home->empty() ? *home : files.share_dir;
+    files.site_script = (std::filesystem::path(files.home_dir) / "SITE.SQL").string();
+    files.language = base::message_language();
+    return files;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
-  hide_password(argc, argv);
-  std::optional<std::string> choice = base::config_value("QUEL31_TERMINAL");
-  querline::StreamTerminal terminal;
-  if (choice && *choice == "window")
-    terminal.message_box("quel31: no window front end is built; using the standard streams.\n");
-  querline::Interpreter interpreter(terminal, program_files());
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    hide_password(argc, argv);
+    std::optional<std::string> choice = base::config_value("QUEL31_TERMINAL");
+    querline::StreamTerminal terminal;
+    if (choice && *choice == "window")
+        terminal.message_box("quel31: no window front end is built; using the standard streams.\n");
+    querline::Interpreter interpreter(terminal, program_files());
 #ifdef QUERLINE_HAVE_SQL
-  interpreter.set_session(querline::sql::make_session(interpreter));
+    interpreter.set_session(querline::sql::make_session(interpreter));
 #endif
-  int status = interpreter.run(arguments);
-  terminal.flush();
-  return status;
+    int status = interpreter.run(arguments);
+    terminal.flush();
+    return status;
 }

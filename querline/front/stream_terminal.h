@@ -7,25 +7,25 @@
 namespace querline {
 
 class StreamTerminal : public Terminal {
- public:
-  StreamTerminal();
-  ~StreamTerminal() override;
+  public:
+    StreamTerminal();
+    ~StreamTerminal() override;
 
-  void write(std::string_view text) override;
-  std::optional<std::string> read_line() override;
-  std::optional<std::string> read_hidden(std::string_view prompt) override;
-  void flush() override;
-  void clear() override;
-  void message_box(std::string_view text) override;
-  bool take_interrupt() override;
-  bool interactive() const override { return true; }
+    void write(std::string_view text) override;
+    std::optional<std::string> read_line() override;
+    std::optional<std::string> read_hidden(std::string_view prompt) override;
+    void flush() override;
+    void clear() override;
+    void message_box(std::string_view text) override;
+    bool take_interrupt() override;
+    bool interactive() const override { return true; }
 
-  /// True when standard input (or output) is a terminal rather than a pipe or a file.
-  static bool input_is_terminal();
-  static bool output_is_terminal();
+    /// True when standard input (or output) is a terminal rather than a pipe or a file.
+    static bool input_is_terminal();
+    static bool output_is_terminal();
 
- private:
-  bool at_line_start_ = true;
+  private:
+    bool at_line_start_ = true;
 };
 
 }  // namespace querline

@@ -218,8 +218,6 @@ OBJSTORE_API void _QZIRDM(yvContext* context, const uint8_t* payload);
 /// Dumps the header (page 0) or one page to the trace log.
 OBJSTORE_API void _QZIXPD(yvContext* context, qziFile* file, int32_t page);
 
-/// Status and detail of the last open or create of the context.
-OBJSTORE_API int qziLastStatus(yvContext* context, int* detail);
 
 // ---------------------------------------------------------------------------------------------------------------
 // Record layer
@@ -235,7 +233,7 @@ OBJSTORE_API int _QZRCRE(yvContext* context, const char* name, const char* kind,
 /// As _QZRCRE; `storage` is reserved for an open compound storage and must be null.
 OBJSTORE_API int _QZRCRE3(yvContext* context, void* storage, const char* name, const char* kind, int no_duplicates,
                           int shadowing, int logging, uint32_t creator, const qzsMemory* memory);
-/// Opens a store file: mode "wxn" read-write, "rxn" read-only. Null on failure (see qziLastStatus).
+/// Opens a store file: mode "wxn" read-write, "rxn" read-only. Null on failure.
 OBJSTORE_API qziFile* _QZROPN(yvContext* context, const char* name, const char* kind, const char* mode,
                               const qzsMemory* memory);
 /// As _QZROPN with a shadowing option: "d" as the file says, "s" on, anything else off.
@@ -247,8 +245,6 @@ OBJSTORE_API int _QZRFIN(yvContext* context, qziFile* file);
 OBJSTORE_API int _QZRCLS(yvContext* context, qziFile* file);
 OBJSTORE_API int _QZRCMT(yvContext* context, qziFile* file);
 OBJSTORE_API int _QZRRLL(yvContext* context, qziFile* file);
-/// Writes back the dirty pages and the header of an unshadowed file and forces them to disk.
-OBJSTORE_API int qzrFlush(yvContext* context, qziFile* file);
 OBJSTORE_API int _QZRDST(yvContext* context, const char* name);
 OBJSTORE_API int _QZRSMG(yvContext* context, qziFile* file);
 OBJSTORE_API int _QZRPKS(yvContext* context, qziFile* file);
@@ -257,9 +253,6 @@ OBJSTORE_API int32_t _QZRVSN(yvContext* context, qziFile* file, int which);
 
 OBJSTORE_API uint8_t _QZRSSC(yvContext* context, qziFile* file, const char* name, const char* comment,
                              const qzsStrcD* desc);
-/// As _QZRSSC, with the status of the registry insert in `status` (1 when it was stored or already there).
-OBJSTORE_API uint8_t qzrRegisterType(yvContext* context, qziFile* file, const char* name, const char* comment,
-                                     int* status);
 OBJSTORE_API uint8_t _QZRSSF(yvContext* context, qziFile* file, const char* name);
 
 OBJSTORE_API int _QZRC2R(yvContext* context, qziFile* file, uint8_t type_id, const void* structure,
@@ -271,18 +264,11 @@ OBJSTORE_API int _QZRCST(yvContext* context, qziFile* file, uint8_t type_id, con
                          const qzsStrcD* desc);
 OBJSTORE_API int _QZRAID(yvContext* context, qziFile* file, int32_t type_id, qzsObjArray* array, const qzsStrcD* desc,
                          void* reserved, char mode);
-/// Deletes the first record matching the key in `entry` (-101 when none); the B-tree's delete operation.
-OBJSTORE_API int qzrDeleteOne(yvContext* context, qziFile* file, uint8_t* entry);
-/// Deletes every record matching the key (0 when none matched).
-OBJSTORE_API int qzrDeleteAll(yvContext* context, qziFile* file, uint8_t* entry);
 
 OBJSTORE_API int _QZRQCR(yvContext* context, qziFile* file, const qzsQDesc* query, uint8_t type_id, uint8_t* key,
                          size_t key_size);
 OBJSTORE_API int _QZRCLD(yvContext* context, qziFile* file, uint8_t type_id, void** object, const qzsStrcD* desc,
                          void* reserved, uint8_t* key);
-/// The next record matching the key of the last _QZRCLD (or of a restored array cursor).
-OBJSTORE_API int qzrLoadNext(yvContext* context, qziFile* file, uint8_t type_id, void** object, const qzsStrcD* desc,
-                             void* reserved, uint8_t* key);
 OBJSTORE_API int _QZRCLDC(yvContext* context, qziFile* file, uint8_t type_id, void** object, const qzsStrcD* desc,
                           void* reserved, uint8_t* key);
 OBJSTORE_API int _QZRCNXC(yvContext* context, qziFile* file, uint8_t type_id, void** object, const qzsStrcD* desc,
@@ -296,12 +282,6 @@ OBJSTORE_API int _QZRUFTC(yvContext* context, qziFile* file, uint8_t type_id, ui
 OBJSTORE_API int _QZRMOF(yvContext* context, qziFile* file, void* object, const qzsStrcD* desc);
 OBJSTORE_API int _QZRMAF(yvContext* context, qziFile* file, qzsObjArray* array, const qzsStrcD* desc);
 
-/// Array cursor: open loads the first batch of up to n objects, next the following batch, close ends it.
-OBJSTORE_API int qzrArrayOpen(yvContext* context, qziFile* file, int* cursor, uint8_t type_id, qzsObjArray** array,
-                              const qzsStrcD* desc, const qzsQDesc* query, int n);
-OBJSTORE_API int qzrArrayNext(yvContext* context, qziFile* file, int cursor, uint8_t type_id, qzsObjArray** array,
-                              const qzsStrcD* desc, int n);
-OBJSTORE_API int qzrArrayClose(yvContext* context, qziFile* file, int cursor);
 
 // Internal record types and the object map
 enum {

@@ -22,682 +22,729 @@ constexpr Oid bytea_oid = 17, int8_oid = 20, int2_oid = 21, int4_oid = 23, text_
               timestamp_oid = 1114, timestamptz_oid = 1184, numeric_oid = 1700, name_oid = 19;
 
 struct Sqlstate {
-  const char* state;
-  int code;
+    const char* state;
+    int code;
 };
 constexpr Sqlstate sqlstates[] = {
-    {"28P01", error::bad_logon},        {"28000", error::bad_logon},       {"42P01", error::no_such_table},
-    {"42601", error::invalid_sql},      {"42703", error::invalid_sql},     {"23505", error::unique_violated},
-    {"23502", error::not_null_violated}, {"53100", error::disk_full},      {"55P03", error::locked},
-    {"57014", error::interrupted},      {"22P02", error::invalid_number},  {"22007", error::bad_date},
-    {"22008", error::bad_date},         {"22001", error::value_too_large}, {"42883", error::no_such_object},
-    {"3D000", error::cannot_open},      {"57P01", error::server_lost},     {"08006", error::server_lost},
+    {"28P01", error::bad_logon},         {"28000", error::bad_logon},       {"42P01", error::no_such_table},
+    {"42601", error::invalid_sql},       {"42703", error::invalid_sql},     {"23505", error::unique_violated},
+    {"23502", error::not_null_violated}, {"53100", error::disk_full},       {"55P03", error::locked},
+    {"57014", error::interrupted},       {"22P02", error::invalid_number},  {"22007", error::bad_date},
+    {"22008", error::bad_date},          {"22001", error::value_too_large}, {"42883", error::no_such_object},
+    {"3D000", error::cannot_open},       {"57P01", error::server_lost},     {"08006", error::server_lost},
 };
 
 int code_of(const char* state) {
-  if (!state) return error::engine_failure;
-  for (const Sqlstate& row : sqlstates) {
-    if (std::strcmp(row.state, state) == 0) return row.code;
-  }
-  if (std::strncmp(state, "08", 2) == 0) return error::server_lost;
-  if (std::strncmp(state, "42", 2) == 0) return error::invalid_sql;
-  return error::engine_failure;
+    if (!state) return error::engine_failure;
+    for (const Sqlstate& row : sqlstates) {
+        if (std::strcmp(row.state, state) == 0) return row.code;
+    }
+    if (std::strncmp(state, "08", 2) == 0) return error::server_lost;
+    if (std::strncmp(state, "42", 2) == 0) return error::invalid_sql;
+    return error::engine_failure;
 }
 
 // Byte offset of a 1-based character position.
 int32_t byte_offset(std::string_view text, const char* position) {
-  if (!position) return -1;
-  long characters = std::atol(position) - 1;
-  size_t i = 0;
-  for (long seen = 0; i < text.size() && seen < characters; ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++seen;
-    if (seen == characters) {
-      ++i;
-      while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-      break;
+    if (!position) return -1;
+    long characters = std::atol(position) - 1;
+    size_t i = 0;
+    for (long seen = 0; i < text.size() && seen < characters; ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++seen;
+        if (seen == characters) {
+            ++i;
+            while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+            break;
+        }
     }
-  }
-  return static_cast<int32_t>(i);
+    return static_cast<int32_t>(i);
 }
 
 std::string decode_bytea(const char* text, size_t length) {
-  std::string bytes;
-  if (length >= 2 && text[0] == '\\' && text[1] == 'x') {
-    auto nibble = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
-    for (size_t i = 2; i + 1 < length; i += 2) bytes.push_back(static_cast<char>(nibble(text[i]) << 4 | nibble(text[i + 1])));
+    std::string bytes;
+    if (length >= 2 && text[0] == '\\' && text[1] == 'x') {
+        auto nibble = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+        for (size_t i = 2; i + 1 < length; i += 2)
+            bytes.push_back(static_cast<char>(nibble(text[i]) << 4 | nibble(text[i + 1])));
+        return bytes;
+    }
+    size_t out = 0;
+    unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &out);
+    if (raw) bytes.assign(reinterpret_cast<char*>(raw), out);
+    PQfreemem(raw);
     return bytes;
-  }
-  size_t out = 0;
-  unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &out);
-  if (raw) bytes.assign(reinterpret_cast<char*>(raw), out);
-  PQfreemem(raw);
-  return bytes;
 }
 
 class PostgresEngine;
 
 class PostgresStatement final : public EngineStatement {
- public:
-  PostgresStatement(PostgresEngine& engine, std::string text, std::string name, int parameters, bool query,
-                    bool holdable)
-      : engine_(engine), text_(std::move(text)), name_(std::move(name)), parameters_(parameters), query_(query),
-        holdable_(holdable) {}
-  ~PostgresStatement() override;
-  int parameter_count() const override { return parameters_; }
-  bool returns_rows() const override { return query_ || !columns_.empty(); }
-  bool describe(std::vector<ColumnInfo>& columns, Failure& failure) override;
-  bool run(const std::vector<Value>& parameters, Failure& failure) override;
-  bool next_row(std::vector<Value>& row, Failure& failure) override;
-  uint64_t changes() const override { return changes_; }
-  void reset() override;
-  void set_description(PGresult* description);
+  public:
+    PostgresStatement(PostgresEngine& engine, std::string text, std::string name, int parameters, bool query,
+                      bool holdable)
+        : engine_(engine),
+          text_(std::move(text)),
+          name_(std::move(name)),
+          parameters_(parameters),
+          query_(query),
+          holdable_(holdable) {}
+    ~PostgresStatement() override;
+    int parameter_count() const override { return parameters_; }
+    bool returns_rows() const override { return query_ || !columns_.empty(); }
+    bool describe(std::vector<ColumnInfo>& columns, Failure& failure) override;
+    bool run(const std::vector<Value>& parameters, Failure& failure) override;
+    bool next_row(std::vector<Value>& row, Failure& failure) override;
+    uint64_t changes() const override { return changes_; }
+    void reset() override;
+    void set_description(PGresult* description);
 
- private:
-  void close_cursor();
-  Value value_at(PGresult* result, int row, int column) const;
+  private:
+    void close_cursor();
+    Value value_at(PGresult* result, int row, int column) const;
 
-  PostgresEngine& engine_;
-  std::string text_, name_;
-  int parameters_;
-  bool query_, holdable_;
-  std::vector<ColumnInfo> columns_;
-  std::vector<Oid> types_;
-  bool described_ = false;
-  std::string cursor_name_;
-  PGresult* batch_ = nullptr;  // rows held by a direct run or the last FETCH
-  int batch_row_ = 0;
-  bool cursor_open_ = false;
-  bool cursor_done_ = false;
-  uint64_t changes_ = 0;
+    PostgresEngine& engine_;
+    std::string text_, name_;
+    int parameters_;
+    bool query_, holdable_;
+    std::vector<ColumnInfo> columns_;
+    std::vector<Oid> types_;
+    bool described_ = false;
+    std::string cursor_name_;
+    PGresult* batch_ = nullptr;  // rows held by a direct run or the last FETCH
+    int batch_row_ = 0;
+    bool cursor_open_ = false;
+    bool cursor_done_ = false;
+    uint64_t changes_ = 0;
 };
 
 class PostgresEngine final : public Engine {
- public:
-  explicit PostgresEngine(PGconn* connection) : connection_(connection) {
-    PQsetNoticeReceiver(connection_, &PostgresEngine::notice, this);
-    PGresult* result = PQexec(connection_, "set datestyle to iso, ymd; set client_encoding to 'UTF8'; set intervalstyle to iso_8601");
-    PQclear(result);
-  }
-  ~PostgresEngine() override { PQfinish(connection_); }
-
-  EngineKind kind() const override { return EngineKind::postgres; }
-  std::string placeholder(int n) const override { return "$" + std::to_string(n); }
-
-  // Runs one call, polling while the server works. Returns the last result (the caller clears it) or null.
-  PGresult* call(const std::string& text, const std::vector<Value>* parameters, Failure& failure,
-                 const char* prepared = nullptr) {
-    std::vector<std::string> texts;
-    std::vector<const char*> values;
-    std::vector<int> lengths, formats;
-    std::vector<Oid> types;
-    if (parameters) {
-      texts.reserve(parameters->size());
-      for (const Value& value : *parameters) {
-        switch (value.kind) {
-          case Value::Kind::null: texts.emplace_back(); break;
-          case Value::Kind::integer: texts.push_back(std::to_string(value.integer)); break;
-          case Value::Kind::real: {
-            char buffer[40];
-            std::snprintf(buffer, sizeof buffer, "%.17g", value.real);
-            texts.emplace_back(buffer);
-            break;
-          }
-          default: texts.push_back(value.bytes); break;
-        }
-      }
-      for (size_t i = 0; i < parameters->size(); ++i) {
-        const Value& value = (*parameters)[i];
-        values.push_back(value.is_null() ? nullptr : texts[i].c_str());
-        lengths.push_back(static_cast<int>(texts[i].size()));
-        formats.push_back(value.kind == Value::Kind::blob ? 1 : 0);
-        types.push_back(value.kind == Value::Kind::blob ? bytea_oid : 0);
-      }
-    }
-    int sent;
-    if (prepared) {
-      sent = PQsendQueryPrepared(connection_, prepared, static_cast<int>(values.size()), values.data(),
-                                 lengths.data(), formats.data(), 0);
-    } else if (parameters) {
-      sent = PQsendQueryParams(connection_, text.c_str(), static_cast<int>(values.size()), types.data(),
-                               values.data(), lengths.data(), formats.data(), 0);
-    } else {
-      sent = PQsendQuery(connection_, text.c_str());
-    }
-    if (!sent) {
-      lost(failure);
-      return nullptr;
-    }
-    return collect(text, failure);
-  }
-
-  PGresult* collect(std::string_view text, Failure& failure) {
-    bool cancelled = false;
-    while (PQisBusy(connection_)) {
-      pollfd descriptor{PQsocket(connection_), POLLIN, 0};
-      ::poll(&descriptor, 1, static_cast<int>(interval_.count() > 0 ? interval_.count() : 50));
-      if (!PQconsumeInput(connection_)) break;
-      if (!cancelled && poll_ && poll_()) {
-        cancelled = true;
-        if (PGcancel* cancel = PQgetCancel(connection_)) {
-          char message[256];
-          PQcancel(cancel, message, sizeof message);
-          PQfreeCancel(cancel);
-        }
-      }
-    }
-    PGresult* last = nullptr;
-    bool failed = false;
-    while (PGresult* result = PQgetResult(connection_)) {
-      ExecStatusType status = PQresultStatus(result);
-      if (!failed && (status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || status == PGRES_NONFATAL_ERROR)) {
-        failed = status != PGRES_NONFATAL_ERROR;
-        if (failed) describe_failure(result, text, failure);
-      }
-      PQclear(last);
-      last = result;
-    }
-    if (failed) {
-      PQclear(last);
-      return nullptr;
-    }
-    if (!last) {
-      lost(failure);
-      return nullptr;
-    }
-    return last;
-  }
-
-  void describe_failure(PGresult* result, std::string_view text, Failure& failure) {
-    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
-    failure.code = code_of(state);
-    const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
-    failure.message = primary ? primary : PQresultErrorMessage(result);
-    if (const char* detail = PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL)) failure.message += std::string(" (") + detail + ")";
-    failure.offset = byte_offset(text, PQresultErrorField(result, PG_DIAG_STATEMENT_POSITION));
-    if (PQstatus(connection_) == CONNECTION_BAD) failure.code = error::server_lost;
-  }
-
-  void lost(Failure& failure) {
-    failure.message = PQerrorMessage(connection_);
-    while (!failure.message.empty() && failure.message.back() == '\n') failure.message.pop_back();
-    failure.code = PQstatus(connection_) == CONNECTION_BAD ? error::server_lost : error::engine_failure;
-    if (failure.message.empty()) failure.message = "the server connection was lost";
-  }
-
-  bool exec(const std::string& text, Failure& failure) {
-    PGresult* result = call(text, nullptr, failure);
-    PQclear(result);
-    return result != nullptr;
-  }
-
-  bool in_transaction() const { return PQtransactionStatus(connection_) == PQTRANS_INTRANS; }
-
-  // Runs `work` so that, inside a transaction, its failure undoes only itself.
-  template <typename Work>
-  bool guarded(Failure& failure, Work&& work) {
-    if (!in_transaction()) return work();
-    if (!exec("savepoint dbclient_statement", failure)) return false;
-    if (work()) {
-      Failure ignored;
-      exec("release savepoint dbclient_statement", ignored);
-      return true;
-    }
-    Failure ignored;
-    exec("rollback to savepoint dbclient_statement; release savepoint dbclient_statement", ignored);
-    return false;
-  }
-
-  std::unique_ptr<EngineStatement> prepare(std::string_view text, Failure& failure) override {
-    std::string statement = rewrite_types(text, failure);
-    if (failure.code) return nullptr;
-    std::string name = "dbclient_" + std::to_string(++statements_);
-    auto words = leading_words(statement, 1);
-    std::string first = words.empty() ? "" : words[0];
-    bool query = first == "SELECT" || first == "WITH" || first == "VALUES" || first == "TABLE";
-    std::string upper_text = statement;
-    for (char& c : upper_text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    bool locking = upper_text.find("FOR UPDATE") != std::string::npos || upper_text.find("FOR SHARE") != std::string::npos;
-    bool writes = first == "WITH" && (upper_text.find("INSERT") != std::string::npos ||
-                                       upper_text.find("UPDATE") != std::string::npos ||
-                                       upper_text.find("DELETE") != std::string::npos);
-    PGresult* description = nullptr;
-    bool prepared = guarded(failure, [&] {
-      PGresult* result = PQprepare(connection_, name.c_str(), statement.c_str(), 0, nullptr);
-      if (!result || PQresultStatus(result) != PGRES_COMMAND_OK) {
-        if (result) describe_failure(result, statement, failure); else lost(failure);
+  public:
+    explicit PostgresEngine(PGconn* connection) : connection_(connection) {
+        PQsetNoticeReceiver(connection_, &PostgresEngine::notice, this);
+        PGresult* result = PQexec(
+            connection_, "set datestyle to iso, ymd; set client_encoding to 'UTF8'; set intervalstyle to iso_8601");
         PQclear(result);
+    }
+    ~PostgresEngine() override { PQfinish(connection_); }
+
+    EngineKind kind() const override { return EngineKind::postgres; }
+    std::string placeholder(int n) const override { return "$" + std::to_string(n); }
+
+    // Runs one call, polling while the server works. Returns the last result (the caller clears it) or null.
+    PGresult* call(const std::string& text, const std::vector<Value>* parameters, Failure& failure,
+                   const char* prepared = nullptr) {
+        std::vector<std::string> texts;
+        std::vector<const char*> values;
+        std::vector<int> lengths, formats;
+        std::vector<Oid> types;
+        if (parameters) {
+            texts.reserve(parameters->size());
+            for (const Value& value : *parameters) {
+                switch (value.kind) {
+                    case Value::Kind::null:
+                        texts.emplace_back();
+                        break;
+                    case Value::Kind::integer:
+                        texts.push_back(std::to_string(value.integer));
+                        break;
+                    case Value::Kind::real: {
+                        char buffer[40];
+                        std::snprintf(buffer, sizeof buffer, "%.17g", value.real);
+                        texts.emplace_back(buffer);
+                        break;
+                    }
+                    default:
+                        texts.push_back(value.bytes);
+                        break;
+                }
+            }
+            for (size_t i = 0; i < parameters->size(); ++i) {
+                const Value& value = (*parameters)[i];
+                values.push_back(value.is_null() ? nullptr : texts[i].c_str());
+                lengths.push_back(static_cast<int>(texts[i].size()));
+                formats.push_back(value.kind == Value::Kind::blob ? 1 : 0);
+                types.push_back(value.kind == Value::Kind::blob ? bytea_oid : 0);
+            }
+        }
+        int sent;
+        if (prepared) {
+            sent = PQsendQueryPrepared(connection_, prepared, static_cast<int>(values.size()), values.data(),
+                                       lengths.data(), formats.data(), 0);
+        } else if (parameters) {
+            sent = PQsendQueryParams(connection_, text.c_str(), static_cast<int>(values.size()), types.data(),
+                                     values.data(), lengths.data(), formats.data(), 0);
+        } else {
+            sent = PQsendQuery(connection_, text.c_str());
+        }
+        if (!sent) {
+            lost(failure);
+            return nullptr;
+        }
+        return collect(text, failure);
+    }
+
+    PGresult* collect(std::string_view text, Failure& failure) {
+        bool cancelled = false;
+        while (PQisBusy(connection_)) {
+            pollfd descriptor{PQsocket(connection_), POLLIN, 0};
+            ::poll(&descriptor, 1, static_cast<int>(interval_.count() > 0 ? interval_.count() : 50));
+            if (!PQconsumeInput(connection_)) break;
+            if (!cancelled && poll_ && poll_()) {
+                cancelled = true;
+                if (PGcancel* cancel = PQgetCancel(connection_)) {
+                    char message[256];
+                    PQcancel(cancel, message, sizeof message);
+                    PQfreeCancel(cancel);
+                }
+            }
+        }
+        PGresult* last = nullptr;
+        bool failed = false;
+        while (PGresult* result = PQgetResult(connection_)) {
+            ExecStatusType status = PQresultStatus(result);
+            if (!failed &&
+                (status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || status == PGRES_NONFATAL_ERROR)) {
+                failed = status != PGRES_NONFATAL_ERROR;
+                if (failed) describe_failure(result, text, failure);
+            }
+            PQclear(last);
+            last = result;
+        }
+        if (failed) {
+            PQclear(last);
+            return nullptr;
+        }
+        if (!last) {
+            lost(failure);
+            return nullptr;
+        }
+        return last;
+    }
+
+    void describe_failure(PGresult* result, std::string_view text, Failure& failure) {
+        const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+        failure.code = code_of(state);
+        const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+        failure.message = primary ? primary : PQresultErrorMessage(result);
+        if (const char* detail = PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL))
+            failure.message += std::string(" (") + detail + ")";
+        failure.offset = byte_offset(text, PQresultErrorField(result, PG_DIAG_STATEMENT_POSITION));
+        if (PQstatus(connection_) == CONNECTION_BAD) failure.code = error::server_lost;
+    }
+
+    void lost(Failure& failure) {
+        failure.message = PQerrorMessage(connection_);
+        while (!failure.message.empty() && failure.message.back() == '\n') failure.message.pop_back();
+        failure.code = PQstatus(connection_) == CONNECTION_BAD ? error::server_lost : error::engine_failure;
+        if (failure.message.empty()) failure.message = "the server connection was lost";
+    }
+
+    bool exec(const std::string& text, Failure& failure) {
+        PGresult* result = call(text, nullptr, failure);
+        PQclear(result);
+        return result != nullptr;
+    }
+
+    bool in_transaction() const { return PQtransactionStatus(connection_) == PQTRANS_INTRANS; }
+
+    // Runs `work` so that, inside a transaction, its failure undoes only itself.
+    template <typename Work>
+    bool guarded(Failure& failure, Work&& work) {
+        if (!in_transaction()) return work();
+        if (!exec("savepoint dbclient_statement", failure)) return false;
+        if (work()) {
+            Failure ignored;
+            exec("release savepoint dbclient_statement", ignored);
+            return true;
+        }
+        Failure ignored;
+        exec("rollback to savepoint dbclient_statement; release savepoint dbclient_statement", ignored);
         return false;
-      }
-      PQclear(result);
-      description = PQdescribePrepared(connection_, name.c_str());
-      return description != nullptr;
-    });
-    if (!prepared) return nullptr;
-    int parameters = PQnparams(description);
-    auto result = std::make_unique<PostgresStatement>(*this, statement, name, parameters, query && !writes,
-                                                      !locking);
-    result->set_description(description);
-    return result;
-  }
+    }
 
-  bool run_simple(std::string_view text, Failure& failure) override {
-    std::string statement(text);
-    return guarded(failure, [&] { return exec(statement, failure); });
-  }
-  bool begin(Failure& failure) override { return in_transaction() || exec("begin", failure); }
-  bool commit(Failure& failure) override { return !in_transaction() || exec("commit", failure); }
-  bool rollback(Failure& failure) override { return !in_transaction() || exec("rollback", failure); }
-  bool mark(Failure& failure) override { return exec("savepoint dbclient_block", failure); }
-  bool release_mark(Failure& failure) override { return exec("release savepoint dbclient_block", failure); }
-  bool undo_to_mark(Failure& failure) override {
-    return exec("rollback to savepoint dbclient_block; release savepoint dbclient_block", failure);
-  }
+    std::unique_ptr<EngineStatement> prepare(std::string_view text, Failure& failure) override {
+        std::string statement = rewrite_types(text, failure);
+        if (failure.code) return nullptr;
+        std::string name = "dbclient_" + std::to_string(++statements_);
+        auto words = leading_words(statement, 1);
+        std::string first = words.empty() ? "" : words[0];
+        bool query = first == "SELECT" || first == "WITH" || first == "VALUES" || first == "TABLE";
+        std::string upper_text = statement;
+        for (char& c : upper_text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        bool locking =
+            upper_text.find("FOR UPDATE") != std::string::npos || upper_text.find("FOR SHARE") != std::string::npos;
+        bool writes = first == "WITH" && (upper_text.find("INSERT") != std::string::npos ||
+                                          upper_text.find("UPDATE") != std::string::npos ||
+                                          upper_text.find("DELETE") != std::string::npos);
+        PGresult* description = nullptr;
+        bool prepared = guarded(failure, [&] {
+            PGresult* result = PQprepare(connection_, name.c_str(), statement.c_str(), 0, nullptr);
+            if (!result || PQresultStatus(result) != PGRES_COMMAND_OK) {
+                if (result)
+                    describe_failure(result, statement, failure);
+                else
+                    lost(failure);
+                PQclear(result);
+                return false;
+            }
+            PQclear(result);
+            description = PQdescribePrepared(connection_, name.c_str());
+            return description != nullptr;
+        });
+        if (!prepared) return nullptr;
+        int parameters = PQnparams(description);
+        auto result =
+            std::make_unique<PostgresStatement>(*this, statement, name, parameters, query && !writes, !locking);
+        result->set_description(description);
+        return result;
+    }
 
-  std::string banner() override {
-    Failure failure;
-    PGresult* result = call("select version()", nullptr, failure);
-    std::string text = result && PQntuples(result) ? PQgetvalue(result, 0, 0) : "PostgreSQL";
-    PQclear(result);
-    return text;
-  }
-  void version(int& major, int& minor, int& patch) override {
-    int number = PQserverVersion(connection_);
-    major = number / 10000;
-    minor = number % 10000;
-    patch = 0;
-  }
-  std::string user() override {
-    const char* name = PQuser(connection_);
-    return name ? name : "";
-  }
-  void set_poll(Poll poll, std::chrono::milliseconds interval) override {
-    poll_ = std::move(poll);
-    interval_ = interval;
-  }
-  std::vector<std::string> take_notices() override { return std::exchange(notices_, {}); }
+    bool run_simple(std::string_view text, Failure& failure) override {
+        std::string statement(text);
+        return guarded(failure, [&] { return exec(statement, failure); });
+    }
+    bool begin(Failure& failure) override { return in_transaction() || exec("begin", failure); }
+    bool commit(Failure& failure) override { return !in_transaction() || exec("commit", failure); }
+    bool rollback(Failure& failure) override { return !in_transaction() || exec("rollback", failure); }
+    bool mark(Failure& failure) override { return exec("savepoint dbclient_block", failure); }
+    bool release_mark(Failure& failure) override { return exec("release savepoint dbclient_block", failure); }
+    bool undo_to_mark(Failure& failure) override {
+        return exec("rollback to savepoint dbclient_block; release savepoint dbclient_block", failure);
+    }
 
-  // Column types of one table, by column number: type name, type modifier, not null.
-  struct Attribute {
-    std::string type;
-    int modifier = -1;
-    bool not_null = false;
-  };
-  const std::map<int, Attribute>& attributes(Oid table) {
-    auto found = tables_.find(table);
-    if (found != tables_.end()) return found->second;
-    auto& columns = tables_[table];
-    Failure failure;
-    std::vector<Value> parameters{Value::of_integer(static_cast<int64_t>(table))};
-    guarded(failure, [&] {
-      PGresult* result = call("select a.attnum, t.typname, a.atttypmod, a.attnotnull from pg_attribute a join pg_type t "
-                              "on t.oid = a.atttypid where a.attrelid = $1 and a.attnum > 0",
-                              &parameters, failure);
-      if (!result) return false;
-      for (int row = 0; row < PQntuples(result); ++row) {
-        columns[std::atoi(PQgetvalue(result, row, 0))] = {PQgetvalue(result, row, 1), std::atoi(PQgetvalue(result, row, 2)),
-                                                          PQgetvalue(result, row, 3)[0] == 't'};
-      }
-      PQclear(result);
-      return true;
-    });
-    return columns;
-  }
-  void forget_tables() { tables_.clear(); }
-  std::string next_cursor_name() { return "dbclient_cursor_" + std::to_string(++cursors_); }
+    std::string banner() override {
+        Failure failure;
+        PGresult* result = call("select version()", nullptr, failure);
+        std::string text = result && PQntuples(result) ? PQgetvalue(result, 0, 0) : "PostgreSQL";
+        PQclear(result);
+        return text;
+    }
+    void version(int& major, int& minor, int& patch) override {
+        int number = PQserverVersion(connection_);
+        major = number / 10000;
+        minor = number % 10000;
+        patch = 0;
+    }
+    std::string user() override {
+        const char* name = PQuser(connection_);
+        return name ? name : "";
+    }
+    void set_poll(Poll poll, std::chrono::milliseconds interval) override {
+        poll_ = std::move(poll);
+        interval_ = interval;
+    }
+    std::vector<std::string> take_notices() override { return std::exchange(notices_, {}); }
 
- private:
-  // CREATE and ALTER TABLE may declare NUMBER, VARCHAR2, LONG, RAW(n) and LONG RAW; they become PostgreSQL
-  // types (and, for the ones it lacks, domains made on first use) that describe reads back the same.
-  std::string rewrite_types(std::string_view text, Failure& failure);
-  bool ensure_domain(const std::string& name, const std::string& definition, Failure& failure);
+    // Column types of one table, by column number: type name, type modifier, not null.
+    struct Attribute {
+        std::string type;
+        int modifier = -1;
+        bool not_null = false;
+    };
+    const std::map<int, Attribute>& attributes(Oid table) {
+        auto found = tables_.find(table);
+        if (found != tables_.end()) return found->second;
+        auto& columns = tables_[table];
+        Failure failure;
+        std::vector<Value> parameters{Value::of_integer(static_cast<int64_t>(table))};
+        guarded(failure, [&] {
+            PGresult* result = call(
+                "select a.attnum, t.typname, a.atttypmod, a.attnotnull from pg_attribute a join pg_type t "
+                "on t.oid = a.atttypid where a.attrelid = $1 and a.attnum > 0",
+                &parameters, failure);
+            if (!result) return false;
+            for (int row = 0; row < PQntuples(result); ++row) {
+                columns[std::atoi(PQgetvalue(result, row, 0))] = {PQgetvalue(result, row, 1),
+                                                                  std::atoi(PQgetvalue(result, row, 2)),
+                                                                  PQgetvalue(result, row, 3)[0] == 't'};
+            }
+            PQclear(result);
+            return true;
+        });
+        return columns;
+    }
+    void forget_tables() { tables_.clear(); }
+    std::string next_cursor_name() { return "dbclient_cursor_" + std::to_string(++cursors_); }
 
-  static void notice(void* self, const PGresult* result) {
-    auto* engine = static_cast<PostgresEngine*>(self);
-    const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
-    engine->notices_.emplace_back(primary ? primary : PQresultErrorMessage(result));
-  }
+  private:
+    // CREATE and ALTER TABLE may declare NUMBER, VARCHAR2, LONG, RAW(n) and LONG RAW; they become PostgreSQL
+    // types (and, for the ones it lacks, domains made on first use) that describe reads back the same.
+    std::string rewrite_types(std::string_view text, Failure& failure);
+    bool ensure_domain(const std::string& name, const std::string& definition, Failure& failure);
 
-  PGconn* connection_;
-  Poll poll_;
-  std::chrono::milliseconds interval_{50};
-  std::vector<std::string> notices_;
-  std::map<Oid, std::map<int, Attribute>> tables_;
-  uint64_t statements_ = 0;
-  uint64_t cursors_ = 0;
-  friend class PostgresStatement;
+    static void notice(void* self, const PGresult* result) {
+        auto* engine = static_cast<PostgresEngine*>(self);
+        const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+        engine->notices_.emplace_back(primary ? primary : PQresultErrorMessage(result));
+    }
+
+    PGconn* connection_;
+    Poll poll_;
+    std::chrono::milliseconds interval_{50};
+    std::vector<std::string> notices_;
+    std::map<Oid, std::map<int, Attribute>> tables_;
+    uint64_t statements_ = 0;
+    uint64_t cursors_ = 0;
+    friend class PostgresStatement;
 };
 
 bool PostgresEngine::ensure_domain(const std::string& name, const std::string& definition, Failure& failure) {
-  std::vector<Value> parameters{Value::of_text(name)};
-  PGresult* result = call("select 1 from pg_type where typname = $1 and typnamespace = any(current_schemas(false)::regnamespace[])",
-                          &parameters, failure);
-  if (!result) return false;
-  bool exists = PQntuples(result) > 0;
-  PQclear(result);
-  return exists || exec("create domain " + name + " as " + definition, failure);
+    std::vector<Value> parameters{Value::of_text(name)};
+    PGresult* result =
+        call("select 1 from pg_type where typname = $1 and typnamespace = any(current_schemas(false)::regnamespace[])",
+             &parameters, failure);
+    if (!result) return false;
+    bool exists = PQntuples(result) > 0;
+    PQclear(result);
+    return exists || exec("create domain " + name + " as " + definition, failure);
 }
 
 std::string PostgresEngine::rewrite_types(std::string_view text, Failure& failure) {
-  auto words = leading_words(text, 2);
-  if (words.size() < 2 || (words[0] != "CREATE" && words[0] != "ALTER")) return std::string(text);
-  std::string upper_text(text);
-  for (char& c : upper_text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (upper_text.find("TABLE") == std::string::npos) return std::string(text);
-  std::string out;
-  size_t i = 0;
-  auto word_at = [&](size_t at, std::string_view word) {
-    if (upper_text.compare(at, word.size(), word) != 0) return false;
-    bool before = at == 0 || !(std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_' || text[at - 1] == '"');
-    size_t after = at + word.size();
-    bool behind = after >= text.size() || !(std::isalnum(static_cast<unsigned char>(text[after])) || text[after] == '_');
-    return before && behind;
-  };
-  auto skip_blanks = [&](size_t at) {
-    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
-    return at;
-  };
-  while (i < text.size()) {
-    char c = text[i];
-    if (c == '\'' || c == '"') {
-      size_t end = text.find(c, i + 1);
-      end = end == std::string_view::npos ? text.size() : end + 1;
-      out.append(text.substr(i, end - i));
-      i = end;
-      continue;
+    auto words = leading_words(text, 2);
+    if (words.size() < 2 || (words[0] != "CREATE" && words[0] != "ALTER")) return std::string(text);
+    std::string upper_text(text);
+    for (char& c : upper_text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto head = leading_words(text, 5);
+    bool table = false;
+    for (size_t i = 1; i < head.size() && !table; ++i) {
+        if (head[i] == "VIEW" || head[i] == "FUNCTION" || head[i] == "PROCEDURE") return std::string(text);
+        table = head[i] == "TABLE";
     }
-    if (word_at(i, "LONG")) {
-      size_t next = skip_blanks(i + 4);
-      if (word_at(next, "RAW")) {
-        if (!ensure_domain("long_raw", "bytea", failure)) return {};
-        out += "long_raw";
-        i = next + 3;
-      } else {
-        if (!ensure_domain("long", "text", failure)) return {};
-        out += "\"long\"";
-        i += 4;
-      }
-      continue;
+    if (!table) return std::string(text);
+    std::string out;
+    size_t i = 0;
+    auto word_at = [&](size_t at, std::string_view word) {
+        if (upper_text.compare(at, word.size(), word) != 0) return false;
+        bool before = at == 0 || !(std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_' ||
+                                   text[at - 1] == '"');
+        size_t after = at + word.size();
+        bool behind =
+            after >= text.size() || !(std::isalnum(static_cast<unsigned char>(text[after])) || text[after] == '_');
+        return before && behind;
+    };
+    auto skip_blanks = [&](size_t at) {
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+        return at;
+    };
+    while (i < text.size()) {
+        char c = text[i];
+        if (c == '\'' || c == '"') {
+            size_t end = text.find(c, i + 1);
+            end = end == std::string_view::npos ? text.size() : end + 1;
+            out.append(text.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        if (word_at(i, "LONG")) {
+            size_t next = skip_blanks(i + 4);
+            if (word_at(next, "RAW")) {
+                if (!ensure_domain("long_raw", "bytea", failure)) return {};
+                out += "long_raw";
+                i = next + 3;
+            } else {
+                if (!ensure_domain("long", "text", failure)) return {};
+                out += "\"long\"";
+                i += 4;
+            }
+            continue;
+        }
+        if (word_at(i, "RAW")) {
+            size_t next = skip_blanks(i + 3);
+            int width = 0;
+            size_t after = next;
+            if (next < text.size() && text[next] == '(') {
+                size_t close = text.find(')', next);
+                width = std::atoi(std::string(text.substr(next + 1, close - next - 1)).c_str());
+                after = close + 1;
+            }
+            std::string name = width > 0 ? "raw_" + std::to_string(width) : "raw";
+            std::string definition =
+                width > 0 ? "bytea check (octet_length(value) <= " + std::to_string(width) + ")" : "bytea";
+            if (!ensure_domain(name, definition, failure)) return {};
+            out += name;
+            i = after;
+            continue;
+        }
+        if (word_at(i, "VARCHAR2")) {
+            out += "varchar";
+            i += 8;
+            continue;
+        }
+        if (word_at(i, "DATE") && i > 0) {
+            // A date keeps its time of day, to the second.
+            size_t before = i;
+            while (before > 0 && std::isspace(static_cast<unsigned char>(text[before - 1]))) --before;
+            bool is_type = before > 0 && (std::isalnum(static_cast<unsigned char>(text[before - 1])) ||
+                                          text[before - 1] == '_' || text[before - 1] == '"');
+            if (is_type) {
+                out += "timestamp(0)";
+                i += 4;
+                continue;
+            }
+        }
+        if (word_at(i, "NUMBER")) {
+            out += "numeric";
+            i += 6;
+            continue;
+        }
+        out.push_back(c);
+        ++i;
     }
-    if (word_at(i, "RAW")) {
-      size_t next = skip_blanks(i + 3);
-      int width = 0;
-      size_t after = next;
-      if (next < text.size() && text[next] == '(') {
-        size_t close = text.find(')', next);
-        width = std::atoi(std::string(text.substr(next + 1, close - next - 1)).c_str());
-        after = close + 1;
-      }
-      std::string name = width > 0 ? "raw_" + std::to_string(width) : "raw";
-      std::string definition = width > 0 ? "bytea check (octet_length(value) <= " + std::to_string(width) + ")" : "bytea";
-      if (!ensure_domain(name, definition, failure)) return {};
-      out += name;
-      i = after;
-      continue;
-    }
-    if (word_at(i, "VARCHAR2")) {
-      out += "varchar";
-      i += 8;
-      continue;
-    }
-    if (word_at(i, "DATE") && i > 0) {
-      // A date keeps its time of day, to the second.
-      size_t before = i;
-      while (before > 0 && std::isspace(static_cast<unsigned char>(text[before - 1]))) --before;
-      bool is_type = before > 0 && (std::isalnum(static_cast<unsigned char>(text[before - 1])) || text[before - 1] == '_' || text[before - 1] == '"');
-      if (is_type) {
-        out += "timestamp(0)";
-        i += 4;
-        continue;
-      }
-    }
-    if (word_at(i, "NUMBER")) {
-      out += "numeric";
-      i += 6;
-      continue;
-    }
-    out.push_back(c);
-    ++i;
-  }
-  forget_tables();
-  return out;
+    forget_tables();
+    return out;
 }
 
 PostgresStatement::~PostgresStatement() {
-  close_cursor();
-  PQclear(batch_);
-  Failure ignored;
-  engine_.exec("deallocate " + name_, ignored);
+    close_cursor();
+    PQclear(batch_);
+    Failure ignored;
+    engine_.guarded(ignored, [&] { return engine_.exec("deallocate " + name_, ignored); });
 }
 
 void PostgresStatement::set_description(PGresult* description) {
-  types_.clear();
-  columns_.clear();
-  int count = PQnfields(description);
-  for (int i = 0; i < count; ++i) {
-    Oid type = PQftype(description, i);
-    int modifier = PQfmod(description, i);
-    types_.push_back(type);
-    ColumnInfo column;
-    column.name = PQfname(description, i);
-    Oid table = PQftable(description, i);
-    int table_column = PQftablecol(description, i);
-    std::string type_name;
-    if (table != InvalidOid && table_column > 0) {
-      const auto& attributes = engine_.attributes(table);
-      if (auto found = attributes.find(table_column); found != attributes.end()) {
-        column.nullable = !found->second.not_null;
-        type_name = found->second.type;
-      }
+    types_.clear();
+    columns_.clear();
+    int count = PQnfields(description);
+    for (int i = 0; i < count; ++i) {
+        Oid type = PQftype(description, i);
+        int modifier = PQfmod(description, i);
+        types_.push_back(type);
+        ColumnInfo column;
+        column.name = PQfname(description, i);
+        Oid table = PQftable(description, i);
+        int table_column = PQftablecol(description, i);
+        std::string type_name;
+        if (table != InvalidOid && table_column > 0) {
+            const auto& attributes = engine_.attributes(table);
+            if (auto found = attributes.find(table_column); found != attributes.end()) {
+                column.nullable = !found->second.not_null;
+                type_name = found->second.type;
+            }
+        }
+        switch (type) {
+            case int2_oid:
+            case int4_oid:
+            case int8_oid:
+            case oid_oid:
+                column.type = column_type::number;
+                column.size = 22;
+                column.precision = type == int2_oid ? 5 : type == int4_oid ? 10 : 19;
+                column.type_name = type == int2_oid ? "smallint" : type == int4_oid ? "integer" : "bigint";
+                break;
+            case numeric_oid:
+                column.type = column_type::number;
+                column.size = 22;
+                if (modifier >= 4) {
+                    column.precision = static_cast<uint8_t>(((modifier - 4) >> 16) & 0xFFFF);
+                    column.scale = static_cast<int8_t>((modifier - 4) & 0xFFFF);
+                }
+                column.type_name = "numeric";
+                break;
+            case float4_oid:
+            case float8_oid:
+                column.type = column_type::number;
+                column.size = 22;
+                column.precision = type == float4_oid ? 63 : 126;
+                column.scale = floating_scale;
+                column.type_name = type == float4_oid ? "real" : "double precision";
+                break;
+            case varchar_oid:
+            case name_oid:
+                column.type = column_type::varchar2;
+                column.size = modifier > 4 ? modifier - 4 : (type == name_oid ? 63 : 0);
+                column.type_name = "varchar";
+                break;
+            case bpchar_oid:
+                column.type = column_type::fixed_char;
+                column.size = modifier > 4 ? modifier - 4 : 1;
+                column.type_name = "char";
+                break;
+            case text_oid:
+                column.type = type_name == "long" ? column_type::long_text : column_type::varchar2;
+                column.type_name = type_name == "long" ? "LONG" : "text";
+                break;
+            case bytea_oid:
+                if (type_name == "long_raw") {
+                    column.type = column_type::long_raw;
+                    column.type_name = "LONG RAW";
+                } else {
+                    column.type = column_type::raw;
+                    column.size = type_name.starts_with("raw_") ? std::atoi(type_name.c_str() + 4) : 0;
+                    column.type_name = type_name.empty() ? "bytea" : "RAW";
+                }
+                break;
+            case date_oid:
+                column.type = column_type::date;
+                column.size = 7;
+                column.type_name = "date";
+                break;
+            case timestamp_oid:
+                if (modifier == 0) {
+                    column.type = column_type::date;
+                    column.size = 7;
+                    column.type_name = "timestamp(0)";
+                } else {
+                    column.type = column_type::varchar2;
+                    column.size = 26;
+                    column.type_name = "timestamp";
+                }
+                break;
+            default: {
+                // No counterpart: text, in the engine's spelling of the type.
+                Failure failure;
+                std::vector<Value> parameters{Value::of_integer(type)};
+                PGresult* result = engine_.call("select format_type($1, null)", &parameters, failure);
+                column.type = column_type::varchar2;
+                column.type_name = result && PQntuples(result) ? PQgetvalue(result, 0, 0) : "unknown";
+                PQclear(result);
+                break;
+            }
+        }
+        columns_.push_back(std::move(column));
     }
-    switch (type) {
-      case int2_oid: case int4_oid: case int8_oid: case oid_oid:
-        column.type = column_type::number;
-        column.size = 22;
-        column.precision = type == int2_oid ? 5 : type == int4_oid ? 10 : 19;
-        column.type_name = type == int2_oid ? "smallint" : type == int4_oid ? "integer" : "bigint";
-        break;
-      case numeric_oid:
-        column.type = column_type::number;
-        column.size = 22;
-        if (modifier >= 4) {
-          column.precision = static_cast<uint8_t>(((modifier - 4) >> 16) & 0xFFFF);
-          column.scale = static_cast<int8_t>((modifier - 4) & 0xFFFF);
-        }
-        column.type_name = "numeric";
-        break;
-      case float4_oid: case float8_oid:
-        column.type = column_type::number;
-        column.size = 22;
-        column.precision = type == float4_oid ? 63 : 126;
-        column.scale = floating_scale;
-        column.type_name = type == float4_oid ? "real" : "double precision";
-        break;
-      case varchar_oid: case name_oid:
-        column.type = column_type::varchar2;
-        column.size = modifier > 4 ? modifier - 4 : (type == name_oid ? 63 : 0);
-        column.type_name = "varchar";
-        break;
-      case bpchar_oid:
-        column.type = column_type::fixed_char;
-        column.size = modifier > 4 ? modifier - 4 : 1;
-        column.type_name = "char";
-        break;
-      case text_oid:
-        column.type = type_name == "long" ? column_type::long_text : column_type::varchar2;
-        column.type_name = type_name == "long" ? "LONG" : "text";
-        break;
-      case bytea_oid:
-        if (type_name == "long_raw") {
-          column.type = column_type::long_raw;
-          column.type_name = "LONG RAW";
-        } else {
-          column.type = column_type::raw;
-          column.size = type_name.starts_with("raw_") ? std::atoi(type_name.c_str() + 4) : 0;
-          column.type_name = type_name.empty() ? "bytea" : "RAW";
-        }
-        break;
-      case date_oid:
-        column.type = column_type::date;
-        column.size = 7;
-        column.type_name = "date";
-        break;
-      case timestamp_oid:
-        if (modifier == 0) {
-          column.type = column_type::date;
-          column.size = 7;
-          column.type_name = "timestamp(0)";
-        } else {
-          column.type = column_type::varchar2;
-          column.size = 26;
-          column.type_name = "timestamp";
-        }
-        break;
-      default: {
-        // No counterpart: text, in the engine's spelling of the type.
-        Failure failure;
-        std::vector<Value> parameters{Value::of_integer(type)};
-        PGresult* result = engine_.call("select format_type($1, null)", &parameters, failure);
-        column.type = column_type::varchar2;
-        column.type_name = result && PQntuples(result) ? PQgetvalue(result, 0, 0) : "unknown";
-        PQclear(result);
-        break;
-      }
-    }
-    columns_.push_back(std::move(column));
-  }
-  PQclear(description);
-  described_ = true;
+    PQclear(description);
+    described_ = true;
 }
 
 bool PostgresStatement::describe(std::vector<ColumnInfo>& columns, Failure&) {
-  columns = columns_;
-  return true;
+    columns = columns_;
+    return true;
 }
 
 void PostgresStatement::close_cursor() {
-  if (cursor_open_) {
-    Failure ignored;
-    engine_.exec("close " + cursor_name_, ignored);
-    cursor_open_ = false;
-  }
+    if (cursor_open_) {
+        // A cursor of a rolled-back transaction is gone already; that failure must not spoil the next one.
+        Failure ignored;
+        engine_.guarded(ignored, [&] { return engine_.exec("close " + cursor_name_, ignored); });
+        cursor_open_ = false;
+    }
 }
 
 void PostgresStatement::reset() {
-  close_cursor();
-  PQclear(batch_);
-  batch_ = nullptr;
-  batch_row_ = 0;
-  cursor_done_ = false;
+    close_cursor();
+    PQclear(batch_);
+    batch_ = nullptr;
+    batch_row_ = 0;
+    cursor_done_ = false;
 }
 
 bool PostgresStatement::run(const std::vector<Value>& parameters, Failure& failure) {
-  reset();
-  changes_ = 0;
-  // Queries stream through a cursor that outlives commits; a locking query runs at once, so that its lock
-  // waits and failures belong to the execute.
-  if (query_ && holdable_) {
-    cursor_name_ = engine_.next_cursor_name();
-    std::string declare = "declare " + cursor_name_ + " no scroll cursor with hold for " + text_;
-    bool declared = engine_.guarded(failure, [&] {
-      PGresult* result = engine_.call(declare, &parameters, failure);
-      PQclear(result);
-      return result != nullptr;
+    reset();
+    changes_ = 0;
+    // Queries stream through a cursor that outlives commits; a locking query runs at once, so that its lock
+    // waits and failures belong to the execute.
+    if (query_ && holdable_) {
+        cursor_name_ = engine_.next_cursor_name();
+        std::string declare = "declare " + cursor_name_ + " no scroll cursor with hold for " + text_;
+        bool declared = engine_.guarded(failure, [&] {
+            PGresult* result = engine_.call(declare, &parameters, failure);
+            PQclear(result);
+            return result != nullptr;
+        });
+        if (!declared) {
+            if (failure.offset >= 0)
+                failure.offset = std::max(0, failure.offset - static_cast<int32_t>(declare.size() - text_.size()));
+            return false;
+        }
+        cursor_open_ = true;
+        return true;
+    }
+    return engine_.guarded(failure, [&] {
+        PGresult* result = engine_.call(text_, &parameters, failure, name_.c_str());
+        if (!result) return false;
+        const char* affected = PQcmdTuples(result);
+        changes_ = affected && *affected ? std::strtoull(affected, nullptr, 10) : 0;
+        if (PQresultStatus(result) == PGRES_TUPLES_OK) {
+            batch_ = result;
+            cursor_done_ = true;
+        } else {
+            PQclear(result);
+        }
+        return true;
     });
-    if (!declared) {
-      if (failure.offset >= 0) failure.offset = std::max(0, failure.offset - static_cast<int32_t>(declare.size() - text_.size()));
-      return false;
-    }
-    cursor_open_ = true;
-    return true;
-  }
-  return engine_.guarded(failure, [&] {
-    PGresult* result = engine_.call(text_, &parameters, failure, name_.c_str());
-    if (!result) return false;
-    const char* affected = PQcmdTuples(result);
-    changes_ = affected && *affected ? std::strtoull(affected, nullptr, 10) : 0;
-    if (PQresultStatus(result) == PGRES_TUPLES_OK) {
-      batch_ = result;
-      cursor_done_ = true;
-    } else {
-      PQclear(result);
-    }
-    return true;
-  });
 }
 
 Value PostgresStatement::value_at(PGresult* result, int row, int column) const {
-  if (PQgetisnull(result, row, column)) return Value::null_value();
-  const char* text = PQgetvalue(result, row, column);
-  size_t length = static_cast<size_t>(PQgetlength(result, row, column));
-  Oid type = PQftype(result, column);
-  switch (type) {
-    case int2_oid: case int4_oid: case int8_oid: return Value::of_integer(std::strtoll(text, nullptr, 10));
-    case numeric_oid: case float4_oid: case float8_oid: return Value::of_number(std::string(text, length));
-    case bytea_oid: return Value::of_blob(decode_bytea(text, length));
-    case date_oid: return Value::of_date(std::string(text, length));
-    case timestamp_oid: {
-      std::string value(text, length);
-      return canonical_date(value) ? Value::of_date(value) : Value::of_text(value);
+    if (PQgetisnull(result, row, column)) return Value::null_value();
+    const char* text = PQgetvalue(result, row, column);
+    size_t length = static_cast<size_t>(PQgetlength(result, row, column));
+    Oid type = PQftype(result, column);
+    switch (type) {
+        case int2_oid:
+        case int4_oid:
+        case int8_oid:
+            return Value::of_integer(std::strtoll(text, nullptr, 10));
+        case numeric_oid:
+        case float4_oid:
+        case float8_oid:
+            return Value::of_number(std::string(text, length));
+        case bytea_oid:
+            return Value::of_blob(decode_bytea(text, length));
+        case date_oid:
+            return Value::of_date(std::string(text, length));
+        case timestamp_oid: {
+            std::string value(text, length);
+            return canonical_date(value) ? Value::of_date(value) : Value::of_text(value);
+        }
+        default:
+            return Value::of_text(std::string(text, length));
     }
-    default: return Value::of_text(std::string(text, length));
-  }
 }
 
 bool PostgresStatement::next_row(std::vector<Value>& row, Failure& failure) {
-  if (batch_ && batch_row_ >= PQntuples(batch_)) {
-    PQclear(batch_);
-    batch_ = nullptr;
-  }
-  if (!batch_) {
-    if (!cursor_open_ || cursor_done_) return false;
-    std::string fetch = "fetch " + std::to_string(fetch_batch) + " from " + cursor_name_;
-    bool fetched = engine_.guarded(failure, [&] {
-      batch_ = engine_.call(fetch, nullptr, failure);
-      return batch_ != nullptr;
-    });
-    if (!fetched) return false;
-    batch_row_ = 0;
-    if (PQntuples(batch_) < fetch_batch) cursor_done_ = true;
-    if (PQntuples(batch_) == 0) {
-      PQclear(batch_);
-      batch_ = nullptr;
-      close_cursor();
-      return false;
+    if (batch_ && batch_row_ >= PQntuples(batch_)) {
+        PQclear(batch_);
+        batch_ = nullptr;
     }
-  }
-  int columns = PQnfields(batch_);
-  row.resize(static_cast<size_t>(columns));
-  for (int i = 0; i < columns; ++i) row[static_cast<size_t>(i)] = value_at(batch_, batch_row_, i);
-  ++batch_row_;
-  if (cursor_done_ && batch_row_ >= PQntuples(batch_)) close_cursor();
-  return true;
+    if (!batch_) {
+        if (!cursor_open_ || cursor_done_) return false;
+        std::string fetch = "fetch " + std::to_string(fetch_batch) + " from " + cursor_name_;
+        bool fetched = engine_.guarded(failure, [&] {
+            batch_ = engine_.call(fetch, nullptr, failure);
+            return batch_ != nullptr;
+        });
+        if (!fetched) return false;
+        batch_row_ = 0;
+        if (PQntuples(batch_) < fetch_batch) cursor_done_ = true;
+        if (PQntuples(batch_) == 0) {
+            PQclear(batch_);
+            batch_ = nullptr;
+            close_cursor();
+            return false;
+        }
+    }
+    int columns = PQnfields(batch_);
+    row.resize(static_cast<size_t>(columns));
+    for (int i = 0; i < columns; ++i) row[static_cast<size_t>(i)] = value_at(batch_, batch_row_, i);
+    ++batch_row_;
+    if (cursor_done_ && batch_row_ >= PQntuples(batch_)) close_cursor();
+    return true;
 }
 
 // "postgresql://host:port/name" with the logon's user and password.
 std::unique_ptr<Engine> connect(const std::string& url, std::string_view user, std::string_view password,
                                 Failure& failure) {
-  std::string user_text(user), password_text(password);
-  const char* keys[] = {"dbname", "user", "password", "connect_timeout", "application_name", nullptr};
-  const char* values[] = {url.c_str(), user_text.empty() ? nullptr : user_text.c_str(),
-                          password_text.c_str(), "10", "querline", nullptr};
-  PGconn* connection = PQconnectdbParams(keys, values, 1);
-  if (PQstatus(connection) != CONNECTION_OK) {
-    failure.message = PQerrorMessage(connection);
-    while (!failure.message.empty() && failure.message.back() == '\n') failure.message.pop_back();
-    bool refused = failure.message.find("password") != std::string::npos ||
-                   failure.message.find("authentication") != std::string::npos;
-    failure.code = refused ? error::bad_logon : error::cannot_open;
-    PQfinish(connection);
-    return nullptr;
-  }
-  return std::make_unique<PostgresEngine>(connection);
+    std::string user_text(user), password_text(password);
+    const char* keys[] = {"dbname", "user", "password", "connect_timeout", "application_name", nullptr};
+    const char* values[] = {
+        url.c_str(), user_text.empty() ? nullptr : user_text.c_str(), password_text.c_str(), "10", "querline", nullptr};
+    PGconn* connection = PQconnectdbParams(keys, values, 1);
+    if (PQstatus(connection) != CONNECTION_OK) {
+        failure.message = PQerrorMessage(connection);
+        while (!failure.message.empty() && failure.message.back() == '\n') failure.message.pop_back();
+        bool refused = failure.message.find("password") != std::string::npos ||
+                       failure.message.find("authentication") != std::string::npos;
+        failure.code = refused ? error::bad_logon : error::cannot_open;
+        PQfinish(connection);
+        return nullptr;
+    }
+    return std::make_unique<PostgresEngine>(connection);
 }
 
 }  // namespace
 
 std::unique_ptr<Engine> open_postgres(const std::string& url, std::string_view user, std::string_view password,
                                       Failure& failure) {
-  return connect(url, user, password, failure);
+    return connect(url, user, password, failure);
 }
 
 }  // namespace dbclient

@@ -14,360 +14,381 @@
 namespace dbclient {
 namespace {
 
-constexpr int progress_step = 2000;       // virtual machine steps between polls
-constexpr int busy_wait_ms = 3000;        // how long a locked file is waited for before the error
+constexpr int progress_step = 2000;  // virtual machine steps between polls
+constexpr int busy_wait_ms = 3000;   // how long a locked file is waited for before the error
 
 int our_code(int sqlite_code, std::string_view message) {
-  switch (sqlite_code & 0xFF) {
-    case SQLITE_FULL: return error::disk_full;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: return error::locked;
-    case SQLITE_INTERRUPT: return error::interrupted;
-    case SQLITE_CANTOPEN:
-    case SQLITE_NOTADB: return error::cannot_open;
-    case SQLITE_PERM:
-    case SQLITE_AUTH: return error::bad_logon;
-    case SQLITE_CONSTRAINT:
-      if (sqlite_code == SQLITE_CONSTRAINT_UNIQUE || sqlite_code == SQLITE_CONSTRAINT_PRIMARYKEY)
-        return error::unique_violated;
-      if (sqlite_code == SQLITE_CONSTRAINT_NOTNULL) return error::not_null_violated;
-      return error::engine_failure;
-    case SQLITE_ERROR:
-      if (message.starts_with("no such table") || message.starts_with("no such view")) return error::no_such_table;
-      return error::invalid_sql;
-    default: return error::engine_failure;
-  }
+    switch (sqlite_code & 0xFF) {
+        case SQLITE_FULL:
+            return error::disk_full;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return error::locked;
+        case SQLITE_INTERRUPT:
+            return error::interrupted;
+        case SQLITE_CANTOPEN:
+        case SQLITE_NOTADB:
+            return error::cannot_open;
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return error::bad_logon;
+        case SQLITE_CONSTRAINT:
+            if (sqlite_code == SQLITE_CONSTRAINT_UNIQUE || sqlite_code == SQLITE_CONSTRAINT_PRIMARYKEY)
+                return error::unique_violated;
+            if (sqlite_code == SQLITE_CONSTRAINT_NOTNULL) return error::not_null_violated;
+            return error::engine_failure;
+        case SQLITE_ERROR:
+            if (message.starts_with("no such table") || message.starts_with("no such view"))
+                return error::no_such_table;
+            return error::invalid_sql;
+        default:
+            return error::engine_failure;
+    }
 }
 
 void fail(sqlite3* db, int rc, Failure& failure) {
-  failure.message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  int extended = db ? sqlite3_extended_errcode(db) : rc;
-  failure.code = our_code(extended, failure.message);
-  failure.offset = db ? sqlite3_error_offset(db) : -1;
+    failure.message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    int extended = db ? sqlite3_extended_errcode(db) : rc;
+    failure.code = our_code(extended, failure.message);
+    failure.offset = db ? sqlite3_error_offset(db) : -1;
 }
 
 // to_char(value [, model]) and to_date(text [, model]) for the system's statements.
 void to_char_function(sqlite3_context* context, int argc, sqlite3_value** argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(context);
-  const char* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-  if (argc < 2 || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
-    return sqlite3_result_text(context, text, -1, SQLITE_TRANSIENT);
-  }
-  const char* model = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-  auto date = canonical_date(text);
-  if (!date) return sqlite3_result_error(context, "to_char: not a date", -1);
-  auto formatted = format_date_text(*date, model);
-  if (!formatted) return sqlite3_result_error(context, "to_char: bad date format", -1);
-  sqlite3_result_text(context, formatted->c_str(), static_cast<int>(formatted->size()), SQLITE_TRANSIENT);
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(context);
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    if (argc < 2 || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        return sqlite3_result_text(context, text, -1, SQLITE_TRANSIENT);
+    }
+    const char* model = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    auto date = canonical_date(text);
+    if (!date) return sqlite3_result_error(context, "to_char: not a date", -1);
+    auto formatted = format_date_text(*date, model);
+    if (!formatted) return sqlite3_result_error(context, "to_char: bad date format", -1);
+    sqlite3_result_text(context, formatted->c_str(), static_cast<int>(formatted->size()), SQLITE_TRANSIENT);
 }
 
 void to_date_function(sqlite3_context* context, int argc, sqlite3_value** argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(context);
-  const char* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-  std::optional<std::string> date;
-  if (argc < 2) {
-    date = canonical_date(text);
-  } else {
-    date = parse_date_text(text, reinterpret_cast<const char*>(sqlite3_value_text(argv[1])));
-  }
-  if (!date) return sqlite3_result_error(context, "to_date: the text does not match the date format", -1);
-  sqlite3_result_text(context, date->c_str(), static_cast<int>(date->size()), SQLITE_TRANSIENT);
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(context);
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    std::optional<std::string> date;
+    if (argc < 2) {
+        date = canonical_date(text);
+    } else {
+        date = parse_date_text(text, reinterpret_cast<const char*>(sqlite3_value_text(argv[1])));
+    }
+    if (!date) return sqlite3_result_error(context, "to_date: the text does not match the date format", -1);
+    sqlite3_result_text(context, date->c_str(), static_cast<int>(date->size()), SQLITE_TRANSIENT);
 }
 
 // dbclient_nextval(name) and dbclient_currval(name): the sequences that the system's statements use.
 struct Sequences {
-  std::map<std::string, long long> current;
+    std::map<std::string, long long> current;
 };
 
 void nextval_function(sqlite3_context* context, int, sqlite3_value** argv) {
-  auto* sequences = static_cast<Sequences*>(sqlite3_user_data(context));
-  const char* name = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-  sqlite3* db = sqlite3_context_db_handle(context);
-  sqlite3_stmt* step = nullptr;
-  if (sqlite3_prepare_v2(db,
-                         "update dbclient_sequences set next_value = next_value + increment where name = ?1 and "
-                         "next_value <= max_value returning next_value - increment",
-                         -1, &step, nullptr) != SQLITE_OK) {
-    return sqlite3_result_error(context, "no such sequence", -1);
-  }
-  sqlite3_bind_text(step, 1, name ? name : "", -1, SQLITE_TRANSIENT);
-  if (sqlite3_step(step) == SQLITE_ROW) {
-    long long value = sqlite3_column_int64(step, 0);
-    sequences->current[name] = value;
-    sqlite3_result_int64(context, value);
-  } else {
-    sqlite3_result_error(context, "the sequence does not exist or has passed its maximum value", -1);
-  }
-  sqlite3_finalize(step);
+    auto* sequences = static_cast<Sequences*>(sqlite3_user_data(context));
+    const char* name = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    sqlite3* db = sqlite3_context_db_handle(context);
+    sqlite3_stmt* step = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "update dbclient_sequences set next_value = next_value + increment where name = ?1 and "
+                           "next_value <= max_value returning next_value - increment",
+                           -1, &step, nullptr) != SQLITE_OK) {
+        return sqlite3_result_error(context, "no such sequence", -1);
+    }
+    sqlite3_bind_text(step, 1, name ? name : "", -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(step) == SQLITE_ROW) {
+        long long value = sqlite3_column_int64(step, 0);
+        sequences->current[name] = value;
+        sqlite3_result_int64(context, value);
+    } else {
+        sqlite3_result_error(context, "the sequence does not exist or has passed its maximum value", -1);
+    }
+    sqlite3_finalize(step);
 }
 
 void currval_function(sqlite3_context* context, int, sqlite3_value** argv) {
-  auto* sequences = static_cast<Sequences*>(sqlite3_user_data(context));
-  const char* name = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-  auto found = sequences->current.find(name ? name : "");
-  if (found == sequences->current.end())
-    return sqlite3_result_error(context, "the sequence has not been advanced in this session", -1);
-  sqlite3_result_int64(context, found->second);
+    auto* sequences = static_cast<Sequences*>(sqlite3_user_data(context));
+    const char* name = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    auto found = sequences->current.find(name ? name : "");
+    if (found == sequences->current.end())
+        return sqlite3_result_error(context, "the sequence has not been advanced in this session", -1);
+    sqlite3_result_int64(context, found->second);
 }
 
 class SqliteStatement final : public EngineStatement {
- public:
-  SqliteStatement(sqlite3* db, sqlite3_stmt* statement) : db_(db), statement_(statement) {}
-  ~SqliteStatement() override { sqlite3_finalize(statement_); }
+  public:
+    SqliteStatement(sqlite3* db, sqlite3_stmt* statement) : db_(db), statement_(statement) {}
+    ~SqliteStatement() override { sqlite3_finalize(statement_); }
 
-  int parameter_count() const override { return sqlite3_bind_parameter_count(statement_); }
-  bool returns_rows() const override { return sqlite3_column_count(statement_) > 0; }
+    int parameter_count() const override { return sqlite3_bind_parameter_count(statement_); }
+    bool returns_rows() const override { return sqlite3_column_count(statement_) > 0; }
 
-  bool describe(std::vector<ColumnInfo>& columns, Failure&) override {
-    columns.clear();
-    int count = sqlite3_column_count(statement_);
-    for (int i = 0; i < count; ++i) {
-      ColumnInfo column = describe_declared(sqlite3_column_name(statement_, i), sqlite3_column_decltype(statement_, i));
-      const char* table = sqlite3_column_table_name(statement_, i);
-      const char* origin = sqlite3_column_origin_name(statement_, i);
-      if (table && origin) {
-        int not_null = 0, primary = 0, automatic = 0;
-        if (sqlite3_table_column_metadata(db_, sqlite3_column_database_name(statement_, i), table, origin, nullptr,
-                                          nullptr, &not_null, &primary, &automatic) == SQLITE_OK)
-          column.nullable = !not_null;
-      }
-      columns.push_back(std::move(column));
+    bool describe(std::vector<ColumnInfo>& columns, Failure&) override {
+        columns.clear();
+        int count = sqlite3_column_count(statement_);
+        for (int i = 0; i < count; ++i) {
+            ColumnInfo column =
+                describe_declared(sqlite3_column_name(statement_, i), sqlite3_column_decltype(statement_, i));
+            const char* table = sqlite3_column_table_name(statement_, i);
+            const char* origin = sqlite3_column_origin_name(statement_, i);
+            if (table && origin) {
+                int not_null = 0, primary = 0, automatic = 0;
+                if (sqlite3_table_column_metadata(db_, sqlite3_column_database_name(statement_, i), table, origin,
+                                                  nullptr, nullptr, &not_null, &primary, &automatic) == SQLITE_OK)
+                    column.nullable = !not_null;
+            }
+            columns.push_back(std::move(column));
+        }
+        return true;
     }
-    return true;
-  }
 
-  bool run(const std::vector<Value>& parameters, Failure& failure) override {
-    sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
-    changes_ = 0;
-    for (size_t i = 0; i < parameters.size(); ++i) {
-      const Value& value = parameters[i];
-      int n = static_cast<int>(i + 1), rc = SQLITE_OK;
-      switch (value.kind) {
-        case Value::Kind::null: rc = sqlite3_bind_null(statement_, n); break;
-        case Value::Kind::integer: rc = sqlite3_bind_int64(statement_, n, value.integer); break;
-        case Value::Kind::real: rc = sqlite3_bind_double(statement_, n, value.real); break;
-        case Value::Kind::blob:
-          rc = sqlite3_bind_blob64(statement_, n, value.bytes.data(), value.bytes.size(), SQLITE_TRANSIENT);
-          break;
-        case Value::Kind::number: rc = bind_number(n, value.bytes); break;
-        case Value::Kind::text:
-        case Value::Kind::date:
-          rc = sqlite3_bind_text64(statement_, n, value.bytes.data(), value.bytes.size(), SQLITE_TRANSIENT,
-                                   SQLITE_UTF8);
-          break;
-      }
-      if (rc != SQLITE_OK) {
-        fail(db_, rc, failure);
+    bool run(const std::vector<Value>& parameters, Failure& failure) override {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+        changes_ = 0;
+        for (size_t i = 0; i < parameters.size(); ++i) {
+            const Value& value = parameters[i];
+            int n = static_cast<int>(i + 1), rc = SQLITE_OK;
+            switch (value.kind) {
+                case Value::Kind::null:
+                    rc = sqlite3_bind_null(statement_, n);
+                    break;
+                case Value::Kind::integer:
+                    rc = sqlite3_bind_int64(statement_, n, value.integer);
+                    break;
+                case Value::Kind::real:
+                    rc = sqlite3_bind_double(statement_, n, value.real);
+                    break;
+                case Value::Kind::blob:
+                    rc = sqlite3_bind_blob64(statement_, n, value.bytes.data(), value.bytes.size(), SQLITE_TRANSIENT);
+                    break;
+                case Value::Kind::number:
+                    rc = bind_number(n, value.bytes);
+                    break;
+                case Value::Kind::text:
+                case Value::Kind::date:
+                    rc = sqlite3_bind_text64(statement_, n, value.bytes.data(), value.bytes.size(), SQLITE_TRANSIENT,
+                                             SQLITE_UTF8);
+                    break;
+            }
+            if (rc != SQLITE_OK) {
+                fail(db_, rc, failure);
+                return false;
+            }
+        }
+        if (sqlite3_column_count(statement_) > 0) {
+            pending_ = step(failure);
+            return failure.code == 0;
+        }
+        int rc;
+        while ((rc = sqlite3_step(statement_)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            fail(db_, rc, failure);
+            sqlite3_reset(statement_);
+            return false;
+        }
+        changes_ = static_cast<uint64_t>(sqlite3_changes64(db_));
+        sqlite3_reset(statement_);
+        return true;
+    }
+
+    bool next_row(std::vector<Value>& row, Failure& failure) override {
+        if (!pending_) return false;
+        int count = sqlite3_column_count(statement_);
+        row.resize(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) row[static_cast<size_t>(i)] = column_value(i);
+        pending_ = step(failure);
+        return true;
+    }
+
+    uint64_t changes() const override { return changes_; }
+    void reset() override {
+        pending_ = false;
+        sqlite3_reset(statement_);
+    }
+
+  private:
+    int bind_number(int n, const std::string& text) {
+        // Whole numbers that fit 64 bits go in as integers; the rest as text, which a numeric column keeps exactly
+        // as far as the engine can and compares numerically.
+        char* end = nullptr;
+        errno = 0;
+        long long whole = std::strtoll(text.c_str(), &end, 10);
+        if (errno == 0 && end && *end == '\0' && !text.empty()) return sqlite3_bind_int64(statement_, n, whole);
+        double real = std::strtod(text.c_str(), &end);
+        if (end && *end == '\0' && !text.empty()) {
+            char check[64];
+            std::snprintf(check, sizeof check, "%.15g", real);
+            if (text == check) return sqlite3_bind_double(statement_, n, real);
+        }
+        return sqlite3_bind_text64(statement_, n, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+
+    bool step(Failure& failure) {
+        int rc = sqlite3_step(statement_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) fail(db_, rc, failure);
+        changes_ = 0;
         return false;
-      }
     }
-    if (sqlite3_column_count(statement_) > 0) {
-      pending_ = step(failure);
-      return failure.code == 0;
+
+    Value column_value(int i) {
+        switch (sqlite3_column_type(statement_, i)) {
+            case SQLITE_INTEGER:
+                return Value::of_integer(sqlite3_column_int64(statement_, i));
+            case SQLITE_FLOAT:
+                return Value::of_number(reinterpret_cast<const char*>(sqlite3_column_text(statement_, i)));
+            case SQLITE_BLOB: {
+                const void* data = sqlite3_column_blob(statement_, i);
+                int size = sqlite3_column_bytes(statement_, i);
+                return Value::of_blob(std::string(static_cast<const char*>(data), static_cast<size_t>(size)));
+            }
+            case SQLITE_TEXT: {
+                const unsigned char* text = sqlite3_column_text(statement_, i);
+                int size = sqlite3_column_bytes(statement_, i);
+                return Value::of_text(std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)));
+            }
+            default:
+                return Value::null_value();
+        }
     }
-    int rc;
-    while ((rc = sqlite3_step(statement_)) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) {
-      fail(db_, rc, failure);
-      sqlite3_reset(statement_);
-      return false;
-    }
-    changes_ = static_cast<uint64_t>(sqlite3_changes64(db_));
-    sqlite3_reset(statement_);
-    return true;
-  }
 
-  bool next_row(std::vector<Value>& row, Failure& failure) override {
-    if (!pending_) return false;
-    int count = sqlite3_column_count(statement_);
-    row.resize(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) row[static_cast<size_t>(i)] = column_value(i);
-    pending_ = step(failure);
-    return true;
-  }
-
-  uint64_t changes() const override { return changes_; }
-  void reset() override {
-    pending_ = false;
-    sqlite3_reset(statement_);
-  }
-
- private:
-  int bind_number(int n, const std::string& text) {
-    // Whole numbers that fit 64 bits go in as integers; the rest as text, which a numeric column keeps exactly
-    // as far as the engine can and compares numerically.
-    char* end = nullptr;
-    errno = 0;
-    long long whole = std::strtoll(text.c_str(), &end, 10);
-    if (errno == 0 && end && *end == '\0' && !text.empty()) return sqlite3_bind_int64(statement_, n, whole);
-    double real = std::strtod(text.c_str(), &end);
-    if (end && *end == '\0' && !text.empty()) {
-      char check[64];
-      std::snprintf(check, sizeof check, "%.15g", real);
-      if (text == check) return sqlite3_bind_double(statement_, n, real);
-    }
-    return sqlite3_bind_text64(statement_, n, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-  }
-
-  bool step(Failure& failure) {
-    int rc = sqlite3_step(statement_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) fail(db_, rc, failure);
-    changes_ = 0;
-    return false;
-  }
-
-  Value column_value(int i) {
-    switch (sqlite3_column_type(statement_, i)) {
-      case SQLITE_INTEGER: return Value::of_integer(sqlite3_column_int64(statement_, i));
-      case SQLITE_FLOAT: return Value::of_number(reinterpret_cast<const char*>(sqlite3_column_text(statement_, i)));
-      case SQLITE_BLOB: {
-        const void* data = sqlite3_column_blob(statement_, i);
-        int size = sqlite3_column_bytes(statement_, i);
-        return Value::of_blob(std::string(static_cast<const char*>(data), static_cast<size_t>(size)));
-      }
-      case SQLITE_TEXT: {
-        const unsigned char* text = sqlite3_column_text(statement_, i);
-        int size = sqlite3_column_bytes(statement_, i);
-        return Value::of_text(std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)));
-      }
-      default: return Value::null_value();
-    }
-  }
-
-  sqlite3* db_;
-  sqlite3_stmt* statement_;
-  bool pending_ = false;
-  uint64_t changes_ = 0;
+    sqlite3* db_;
+    sqlite3_stmt* statement_;
+    bool pending_ = false;
+    uint64_t changes_ = 0;
 };
 
 class SqliteEngine final : public Engine {
- public:
-  explicit SqliteEngine(sqlite3* db) : db_(db) {
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_create_function(db_, "to_char", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, to_char_function,
-                            nullptr, nullptr);
-    sqlite3_create_function(db_, "to_date", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, to_date_function,
-                            nullptr, nullptr);
-    sqlite3_create_function(db_, "dbclient_nextval", 1, SQLITE_UTF8, &sequences_, nextval_function, nullptr, nullptr);
-    sqlite3_create_function(db_, "dbclient_currval", 1, SQLITE_UTF8, &sequences_, currval_function, nullptr, nullptr);
-    sqlite3_busy_handler(db_, &SqliteEngine::busy, this);
-  }
-  ~SqliteEngine() override { sqlite3_close_v2(db_); }
-
-  EngineKind kind() const override { return EngineKind::sqlite; }
-  std::string placeholder(int n) const override { return "?" + std::to_string(n); }
-
-  std::unique_ptr<EngineStatement> prepare(std::string_view text, Failure& failure) override {
-    sqlite3_stmt* statement = nullptr;
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v3(db_, text.data(), static_cast<int>(text.size()), 0, &statement, &tail);
-    if (rc != SQLITE_OK) {
-      fail(db_, rc, failure);
-      return nullptr;
+  public:
+    explicit SqliteEngine(sqlite3* db) : db_(db) {
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_create_function(db_, "to_char", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, to_char_function,
+                                nullptr, nullptr);
+        sqlite3_create_function(db_, "to_date", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, to_date_function,
+                                nullptr, nullptr);
+        sqlite3_create_function(db_, "dbclient_nextval", 1, SQLITE_UTF8, &sequences_, nextval_function, nullptr,
+                                nullptr);
+        sqlite3_create_function(db_, "dbclient_currval", 1, SQLITE_UTF8, &sequences_, currval_function, nullptr,
+                                nullptr);
+        sqlite3_busy_handler(db_, &SqliteEngine::busy, this);
     }
-    if (!statement) {
-      failure = {error::invalid_sql, "the statement text is empty", 0};
-      return nullptr;
+    ~SqliteEngine() override { sqlite3_close_v2(db_); }
+
+    EngineKind kind() const override { return EngineKind::sqlite; }
+    std::string placeholder(int n) const override { return "?" + std::to_string(n); }
+
+    std::unique_ptr<EngineStatement> prepare(std::string_view text, Failure& failure) override {
+        sqlite3_stmt* statement = nullptr;
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v3(db_, text.data(), static_cast<int>(text.size()), 0, &statement, &tail);
+        if (rc != SQLITE_OK) {
+            fail(db_, rc, failure);
+            return nullptr;
+        }
+        if (!statement) {
+            failure = {error::invalid_sql, "the statement text is empty", 0};
+            return nullptr;
+        }
+        if (tail && *tail) {
+            std::string_view rest(tail, static_cast<size_t>(text.data() + text.size() - tail));
+            if (rest.find_first_not_of(" \t\r\n;") != std::string_view::npos) {
+                sqlite3_finalize(statement);
+                failure = {error::invalid_sql, "only one statement can be run at a time",
+                           static_cast<int32_t>(tail - text.data())};
+                return nullptr;
+            }
+        }
+        return std::make_unique<SqliteStatement>(db_, statement);
     }
-    if (tail && *tail) {
-      std::string_view rest(tail, static_cast<size_t>(text.data() + text.size() - tail));
-      if (rest.find_first_not_of(" \t\r\n;") != std::string_view::npos) {
-        sqlite3_finalize(statement);
-        failure = {error::invalid_sql, "only one statement can be run at a time",
-                   static_cast<int32_t>(tail - text.data())};
-        return nullptr;
-      }
+
+    bool run_simple(std::string_view text, Failure& failure) override {
+        std::string statement(text);
+        char* message = nullptr;
+        int rc = sqlite3_exec(db_, statement.c_str(), nullptr, nullptr, &message);
+        if (rc != SQLITE_OK) {
+            fail(db_, rc, failure);
+            if (message) failure.message = message;
+            sqlite3_free(message);
+            return false;
+        }
+        return true;
     }
-    return std::make_unique<SqliteStatement>(db_, statement);
-  }
 
-  bool run_simple(std::string_view text, Failure& failure) override {
-    std::string statement(text);
-    char* message = nullptr;
-    int rc = sqlite3_exec(db_, statement.c_str(), nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) {
-      fail(db_, rc, failure);
-      if (message) failure.message = message;
-      sqlite3_free(message);
-      return false;
+    bool begin(Failure& failure) override { return run_simple("BEGIN", failure); }
+    bool commit(Failure& failure) override {
+        if (sqlite3_get_autocommit(db_)) return true;
+        return run_simple("COMMIT", failure);
     }
-    return true;
-  }
-
-  bool begin(Failure& failure) override { return run_simple("BEGIN", failure); }
-  bool commit(Failure& failure) override {
-    if (sqlite3_get_autocommit(db_)) return true;
-    return run_simple("COMMIT", failure);
-  }
-  bool rollback(Failure& failure) override {
-    if (sqlite3_get_autocommit(db_)) return true;
-    return run_simple("ROLLBACK", failure);
-  }
-
-  std::string banner() override { return std::string("SQLite ") + sqlite3_libversion(); }
-  void version(int& major, int& minor, int& patch) override {
-    int number = sqlite3_libversion_number();
-    major = number / 1000000;
-    minor = number / 1000 % 1000;
-    patch = number % 1000;
-  }
-  std::string user() override { return ""; }
-
-  void set_poll(Poll poll, std::chrono::milliseconds interval) override {
-    poll_ = std::move(poll);
-    if (poll_) {
-      sqlite3_progress_handler(db_, progress_step, &SqliteEngine::progress, this);
-    } else {
-      sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    bool rollback(Failure& failure) override {
+        if (sqlite3_get_autocommit(db_)) return true;
+        return run_simple("ROLLBACK", failure);
     }
-  }
 
- private:
-  static int progress(void* self) {
-    auto* engine = static_cast<SqliteEngine*>(self);
-    return engine->poll_ && engine->poll_() ? 1 : 0;
-  }
-  static int busy(void* self, int attempts) {
-    auto* engine = static_cast<SqliteEngine*>(self);
-    constexpr int step_ms = 20;
-    if (attempts * step_ms >= busy_wait_ms) return 0;
-    if (engine->poll_ && engine->poll_()) return 0;
-    sqlite3_sleep(step_ms);
-    return 1;
-  }
+    std::string banner() override { return std::string("SQLite ") + sqlite3_libversion(); }
+    void version(int& major, int& minor, int& patch) override {
+        int number = sqlite3_libversion_number();
+        major = number / 1000000;
+        minor = number / 1000 % 1000;
+        patch = number % 1000;
+    }
+    std::string user() override { return ""; }
 
-  sqlite3* db_;
-  Poll poll_;
-  Sequences sequences_;
+    void set_poll(Poll poll, std::chrono::milliseconds interval) override {
+        poll_ = std::move(poll);
+        if (poll_) {
+            sqlite3_progress_handler(db_, progress_step, &SqliteEngine::progress, this);
+        } else {
+            sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+        }
+    }
+
+  private:
+    static int progress(void* self) {
+        auto* engine = static_cast<SqliteEngine*>(self);
+        return engine->poll_ && engine->poll_() ? 1 : 0;
+    }
+    static int busy(void* self, int attempts) {
+        auto* engine = static_cast<SqliteEngine*>(self);
+        constexpr int step_ms = 20;
+        if (attempts * step_ms >= busy_wait_ms) return 0;
+        if (engine->poll_ && engine->poll_()) return 0;
+        sqlite3_sleep(step_ms);
+        return 1;
+    }
+
+    sqlite3* db_;
+    Poll poll_;
+    Sequences sequences_;
 };
 
 }  // namespace
 
 std::unique_ptr<Engine> open_sqlite(const std::string& path, Failure& failure) {
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
-  if (rc != SQLITE_OK) {
-    failure.code = error::cannot_open;
-    failure.message = std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + ": " + path;
-    sqlite3_close_v2(db);
-    return nullptr;
-  }
-  // A file that is not a database shows itself only at the first read.
-  char* message = nullptr;
-  rc = sqlite3_exec(db, "select count(*) from sqlite_schema", nullptr, nullptr, &message);
-  if (rc != SQLITE_OK) {
-    failure.code = our_code(rc, message ? message : "");
-    if (failure.code == error::invalid_sql) failure.code = error::cannot_open;
-    failure.message = std::string(message ? message : sqlite3_errstr(rc)) + ": " + path;
-    sqlite3_free(message);
-    sqlite3_close_v2(db);
-    return nullptr;
-  }
-  return std::make_unique<SqliteEngine>(db);
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        failure.code = error::cannot_open;
+        failure.message = std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + ": " + path;
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    // A file that is not a database shows itself only at the first read.
+    char* message = nullptr;
+    rc = sqlite3_exec(db, "select count(*) from sqlite_schema", nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        failure.code = our_code(rc, message ? message : "");
+        if (failure.code == error::invalid_sql) failure.code = error::cannot_open;
+        failure.message = std::string(message ? message : sqlite3_errstr(rc)) + ": " + path;
+        sqlite3_free(message);
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    return std::make_unique<SqliteEngine>(db);
 }
 
 }  // namespace dbclient

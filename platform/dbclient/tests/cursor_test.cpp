@@ -17,291 +17,333 @@ class CursorTest : public EngineTest {};
 
 // A text slot of `count` elements of `width` bytes, with indicators and lengths.
 struct TextColumn {
-  TextColumn(size_t count, size_t width, ExternalType type = ExternalType::string)
-      : bytes(count * width), indicators(count), lengths(count), codes(count) {
-    slot = {bytes.data(), width, type, indicators.data(), lengths.data(), codes.data()};
-  }
-  std::string at(size_t i) const {
-    if (indicators[i] == indicator::null) return "<null>";
-    return std::string(bytes.data() + i * slot.element_size, lengths[i]);
-  }
-  void set(size_t i, std::string_view text) {
-    std::memset(bytes.data() + i * slot.element_size, 0, slot.element_size);
-    std::memcpy(bytes.data() + i * slot.element_size, text.data(), text.size());
-    lengths[i] = static_cast<uint32_t>(text.size());
-    indicators[i] = 0;
-  }
-  std::vector<char> bytes;
-  std::vector<int16_t> indicators;
-  std::vector<uint32_t> lengths;
-  std::vector<uint16_t> codes;
-  Slot slot;
+    TextColumn(size_t count, size_t width, ExternalType type = ExternalType::string)
+        : bytes(count * width), indicators(count), lengths(count), codes(count) {
+        slot = {bytes.data(), width, type, indicators.data(), lengths.data(), codes.data()};
+    }
+    std::string at(size_t i) const {
+        if (indicators[i] == indicator::null) return "<null>";
+        return std::string(bytes.data() + i * slot.element_size, lengths[i]);
+    }
+    void set(size_t i, std::string_view text) {
+        std::memset(bytes.data() + i * slot.element_size, 0, slot.element_size);
+        std::memcpy(bytes.data() + i * slot.element_size, text.data(), text.size());
+        lengths[i] = static_cast<uint32_t>(text.size());
+        indicators[i] = 0;
+    }
+    std::vector<char> bytes;
+    std::vector<int16_t> indicators;
+    std::vector<uint32_t> lengths;
+    std::vector<uint16_t> codes;
+    Slot slot;
 };
 
 TEST_P(CursorTest, ArrayInsertWithBindsThenArrayFetchGivesExactValues) {
-  run("create table item (id number(10) not null, price number(12,2), code varchar2(10), made date)");
-  ASSERT_EQ(db.parse(cursor, "insert into item values (:id, :price, :code, :made)"), 0) << db.error_text();
-  TextColumn ids(3, 12, ExternalType::number), prices(3, 24, ExternalType::number), codes(3, 11), made(3, 20);
-  const char* price_texts[] = {"12345678.91", "0.1", ""};
-  for (size_t i = 0; i < 3; ++i) {
-    ids.set(i, std::to_string(i + 1));
-    prices.set(i, price_texts[i]);
-    codes.set(i, i == 0 ? "007" : "B");
-    made.set(i, i == 2 ? "2024-02-29 00:00:00" : "1999-12-31 00:00:00");
-  }
-  prices.indicators[2] = indicator::null;
-  ASSERT_EQ(db.bind_by_name(cursor, ":ID", ids.slot), 0);
-  ASSERT_EQ(db.bind_by_name(cursor, "price", prices.slot), 0);
-  ASSERT_EQ(db.bind_by_position(cursor, 3, codes.slot), 0);
-  ASSERT_EQ(db.bind_by_position(cursor, 4, made.slot), 0);
-  ASSERT_EQ(db.execute(cursor, 3), 0) << db.error_text();
-  EXPECT_EQ(db.status().rows_processed, 3u);
-  EXPECT_EQ(db.status().function_code, function::insert);
-  ASSERT_EQ(db.commit(), 0);
+    run("create table item (id number(10) not null, price number(12,2), code varchar2(10), made date)");
+    ASSERT_EQ(db.parse(cursor, "insert into item values (:id, :price, :code, :made)"), 0) << db.error_text();
+    TextColumn ids(3, 12, ExternalType::number), prices(3, 24, ExternalType::number), codes(3, 11), made(3, 20);
+    const char* price_texts[] = {"12345678.91", "0.1", ""};
+    for (size_t i = 0; i < 3; ++i) {
+        ids.set(i, std::to_string(i + 1));
+        prices.set(i, price_texts[i]);
+        codes.set(i, i == 0 ? "007" : "B");
+        made.set(i, i == 2 ? "2024-02-29 00:00:00" : "1999-12-31 00:00:00");
+    }
+    prices.indicators[2] = indicator::null;
+    ASSERT_EQ(db.bind_by_name(cursor, ":ID", ids.slot), 0);
+    ASSERT_EQ(db.bind_by_name(cursor, "price", prices.slot), 0);
+    ASSERT_EQ(db.bind_by_position(cursor, 3, codes.slot), 0);
+    ASSERT_EQ(db.bind_by_position(cursor, 4, made.slot), 0);
+    ASSERT_EQ(db.execute(cursor, 3), 0) << db.error_text();
+    EXPECT_EQ(db.status().rows_processed, 3u);
+    EXPECT_EQ(db.status().function_code, function::insert);
+    ASSERT_EQ(db.commit(), 0);
 
-  EXPECT_EQ(witness("select id, price, code from item order by id"),
-            postgres() ? "1|12345678.91|007\n2|0.10|B\n3||B\n" : "1|12345678.91|007\n2|0.1|B\n3||B\n");
+    EXPECT_EQ(witness("select id, price, code from item order by id"),
+              postgres() ? "1|12345678.91|007\n2|0.10|B\n3||B\n" : "1|12345678.91|007\n2|0.1|B\n3||B\n");
 
-  ASSERT_EQ(db.parse(cursor, "select id, price, code, made from item order by id"), 0);
-  TextColumn out_ids(2, 12), out_prices(2, 24, ExternalType::number), out_codes(2, 11), out_made(2, 20);
-  Slot slots[] = {out_ids.slot, out_prices.slot, out_codes.slot, out_made.slot};
-  ASSERT_EQ(db.define_all(cursor, slots), 0);
-  ASSERT_EQ(db.execute_and_fetch(cursor, 2), 0) << db.error_text();
-  EXPECT_EQ(db.status().rows_processed, 2u);
-  EXPECT_EQ(out_prices.at(0), "12345678.91");
-  EXPECT_EQ(out_prices.at(1), "0.1");
-  EXPECT_EQ(out_codes.at(0), "007");
-  EXPECT_EQ(out_made.at(0), "1999-12-31");
-  EXPECT_EQ(db.fetch(cursor, 2), error::no_data);
-  EXPECT_EQ(db.status().rows_processed, 3u);
-  EXPECT_EQ(out_ids.at(0), "3");
-  EXPECT_EQ(out_prices.at(0), "<null>");
-  EXPECT_EQ(out_made.at(0), "2024-02-29");
-  EXPECT_EQ(db.fetch(cursor, 2), error::no_data);
+    ASSERT_EQ(db.parse(cursor, "select id, price, code, made from item order by id"), 0);
+    TextColumn out_ids(2, 12), out_prices(2, 24, ExternalType::number), out_codes(2, 11), out_made(2, 20);
+    Slot slots[] = {out_ids.slot, out_prices.slot, out_codes.slot, out_made.slot};
+    ASSERT_EQ(db.define_all(cursor, slots), 0);
+    ASSERT_EQ(db.execute_and_fetch(cursor, 2), 0) << db.error_text();
+    EXPECT_EQ(db.status().rows_processed, 2u);
+    EXPECT_EQ(out_prices.at(0), "12345678.91");
+    EXPECT_EQ(out_prices.at(1), "0.1");
+    EXPECT_EQ(out_codes.at(0), "007");
+    EXPECT_EQ(out_made.at(0), "1999-12-31");
+    EXPECT_EQ(db.fetch(cursor, 2), error::no_data);
+    EXPECT_EQ(db.status().rows_processed, 3u);
+    EXPECT_EQ(out_ids.at(0), "3");
+    EXPECT_EQ(out_prices.at(0), "<null>");
+    EXPECT_EQ(out_made.at(0), "2024-02-29");
+    EXPECT_EQ(db.fetch(cursor, 2), error::no_data);
+}
+
+TEST_P(CursorTest, ArrayExecuteStopsAtTheFirstFailingElementAndKeepsTheOnesBefore) {
+    run("create table t (id integer primary key)");
+    run("insert into t values (2)");
+    int32_t ids[] = {1, 2, 3};
+    ASSERT_EQ(db.parse(cursor, "insert into t values (:id)"), 0);
+    ASSERT_EQ(db.bind_by_position(cursor, 1, Slot{ids, sizeof(int32_t), ExternalType::integer}), 0);
+    EXPECT_EQ(db.execute(cursor, 3), error::unique_violated);
+    EXPECT_EQ(db.status().rows_processed, 1u);
+    ASSERT_EQ(db.commit(), 0) << db.error_text();
+    EXPECT_EQ(witness("select id from t order by id"), "1\n2\n");
 }
 
 TEST_P(CursorTest, DeclaredTypesDescribeBackBeforeExecute) {
-  run("create table kinds (n number(5,2) not null, w number, s varchar2(10), l long, r raw(16), b long raw, d date, "
-      "c char(3))");
-  ASSERT_EQ(db.parse(cursor, "select * from kinds"), 0) << db.error_text();
-  struct Expected {
-    const char* name;
-    int16_t type;
-    int32_t size;
-    uint8_t precision;
-    int8_t scale;
-    bool nullable;
-  };
-  const Expected expected[] = {
-      {"N", column_type::number, 22, 5, 2, false}, {"W", column_type::number, 22, 0, 0, true},
-      {"S", column_type::varchar2, 10, 0, 0, true}, {"L", column_type::long_text, 0, 0, 0, true},
-      {"R", column_type::raw, 16, 0, 0, true},     {"B", column_type::long_raw, 0, 0, 0, true},
-      {"D", column_type::date, 7, 0, 0, true},     {"C", column_type::fixed_char, 3, 0, 0, true},
-  };
-  for (size_t i = 0; i < std::size(expected); ++i) {
+    run("create table kinds (n number(5,2) not null, w number, s varchar2(10), l long, r raw(16), b long raw, d date, "
+        "c char(3))");
+    ASSERT_EQ(db.parse(cursor, "select * from kinds"), 0) << db.error_text();
+    struct Expected {
+        const char* name;
+        int16_t type;
+        int32_t size;
+        uint8_t precision;
+        int8_t scale;
+        bool nullable;
+    };
+    const Expected expected[] = {
+        {"N", column_type::number, 22, 5, 2, false},  {"W", column_type::number, 22, 0, 0, true},
+        {"S", column_type::varchar2, 10, 0, 0, true}, {"L", column_type::long_text, 0, 0, 0, true},
+        {"R", column_type::raw, 16, 0, 0, true},      {"B", column_type::long_raw, 0, 0, 0, true},
+        {"D", column_type::date, 7, 0, 0, true},      {"C", column_type::fixed_char, 3, 0, 0, true},
+    };
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        ColumnInfo column;
+        ASSERT_EQ(db.describe_column(cursor, static_cast<int>(i + 1), column), 0) << db.error_text();
+        SCOPED_TRACE(column.name);
+        EXPECT_EQ(column.name, expected[i].name);
+        EXPECT_EQ(column.type, expected[i].type);
+        if (expected[i].type != column_type::long_text && expected[i].type != column_type::long_raw) {
+            EXPECT_EQ(column.size, expected[i].size);
+        }
+        if (GetParam() != EngineKind::odbc || expected[i].scale == 0) {
+            // Debian's SQLite driver reports a declared NUMBER(p,s) without its scale.
+            EXPECT_EQ(column.precision, expected[i].precision);
+            EXPECT_EQ(column.scale, expected[i].scale);
+        }
+        if (GetParam() != EngineKind::odbc) {
+            EXPECT_EQ(column.nullable, expected[i].nullable);
+        }
+    }
+    ColumnInfo past;
+    EXPECT_EQ(db.describe_column(cursor, 9, past), error::no_such_column);
+}
+
+TEST_P(CursorTest, TypesWithoutCounterpartComeAsTextInTheEnginesSpelling) {
+    if (!postgres()) {
+        // SQLite keeps any declared type name; one it does not know is text.
+        run("create table odd (shape geometry)");
+        run("insert into odd values ('point(1 2)')");
+    } else {
+        run("create table odd (shape point)");
+        run("insert into odd values (point(1, 2))");
+    }
+    ASSERT_EQ(db.parse(cursor, "select shape from odd"), 0);
     ColumnInfo column;
-    ASSERT_EQ(db.describe_column(cursor, static_cast<int>(i + 1), column), 0) << db.error_text();
-    SCOPED_TRACE(column.name);
-    EXPECT_EQ(column.name, expected[i].name);
-    EXPECT_EQ(column.type, expected[i].type);
-    if (expected[i].type != column_type::long_text && expected[i].type != column_type::long_raw) {
-      EXPECT_EQ(column.size, expected[i].size);
-    }
-    if (GetParam() != EngineKind::odbc || expected[i].scale == 0) {
-      // Debian's SQLite driver reports a declared NUMBER(p,s) without its scale.
-      EXPECT_EQ(column.precision, expected[i].precision);
-      EXPECT_EQ(column.scale, expected[i].scale);
-    }
-    if (GetParam() != EngineKind::odbc) {
-      EXPECT_EQ(column.nullable, expected[i].nullable);
-    }
-  }
-  ColumnInfo past;
-  EXPECT_EQ(db.describe_column(cursor, 9, past), error::no_such_column);
+    ASSERT_EQ(db.describe_column(cursor, 1, column), 0);
+    EXPECT_EQ(column.type, column_type::varchar2);
+    EXPECT_EQ(column.type_name, postgres() ? "point" : "geometry");
+    EXPECT_EQ(rows("select shape from odd"), postgres() ? "(1,2)\n" : "point(1 2)\n");
 }
 
 TEST_P(CursorTest, UndeclaredWidthComesFromLookAheadAndLongerValuesAreNotCutSilently) {
-  run("create table notes (id integer, body " + std::string(postgres() ? "text" : "text") + ")");
-  run("insert into notes values (1, 'short')");
-  ASSERT_EQ(db.parse(cursor, "select body, upper(body) as loud from notes order by id"), 0);
-  ColumnInfo body, loud;
-  ASSERT_EQ(db.describe_column(cursor, 1, body), 0);
-  ASSERT_EQ(db.describe_column(cursor, 2, loud), 0);
-  EXPECT_EQ(body.size, 5);
-  EXPECT_EQ(loud.name, "LOUD");
-  EXPECT_EQ(loud.size, 5);
-  run("insert into notes values (2, 'a much longer text')");
-  ASSERT_EQ(db.parse(cursor, "select body from notes order by id"), 0);
-  TextColumn out(2, 6, ExternalType::chars);
-  ASSERT_EQ(db.define(cursor, 1, out.slot), 0);
-  EXPECT_EQ(db.execute_and_fetch(cursor, 2), error::truncated);
-  EXPECT_EQ(out.at(0), "short");
-  EXPECT_EQ(out.at(1), "a much");
-  EXPECT_EQ(out.indicators[1], 18);
-  EXPECT_EQ(out.codes[1], error::truncated);
+    run("create table notes (id integer, body " + std::string(postgres() ? "text" : "text") + ")");
+    run("insert into notes values (1, 'short')");
+    ASSERT_EQ(db.parse(cursor, "select body, upper(body) as loud from notes order by id"), 0);
+    ColumnInfo body, loud;
+    ASSERT_EQ(db.describe_column(cursor, 1, body), 0);
+    ASSERT_EQ(db.describe_column(cursor, 2, loud), 0);
+    EXPECT_EQ(body.size, 5);
+    EXPECT_EQ(loud.name, "LOUD");
+    EXPECT_EQ(loud.size, 5);
+    run("insert into notes values (2, 'a much longer text')");
+    ASSERT_EQ(db.parse(cursor, "select body from notes order by id"), 0);
+    TextColumn out(2, 6, ExternalType::chars);
+    ASSERT_EQ(db.define(cursor, 1, out.slot), 0);
+    EXPECT_EQ(db.execute_and_fetch(cursor, 2), error::truncated);
+    EXPECT_EQ(out.at(0), "short");
+    EXPECT_EQ(out.at(1), "a much");
+    EXPECT_EQ(out.indicators[1], 18);
+    EXPECT_EQ(out.codes[1], error::truncated);
 }
 
 TEST_P(CursorTest, ErrorsCarryNumbersMessagesAndOffsets) {
-  EXPECT_EQ(db.parse(cursor, "select a from missing_table"), error::no_such_table);
-  EXPECT_THAT(db.error_text(), HasSubstr("missing_table"));
-  EXPECT_THAT(db.error_text(), HasSubstr("DBC-00942"));
-  if (GetParam() != EngineKind::odbc) {
-    // The offset counts bytes of what the caller wrote, placeholders and all.
-    const std::string text = "select :first_value, 'é' from (select 1 as x) t wher x = 1";
-    EXPECT_EQ(db.parse(cursor, text), error::invalid_sql);
-    EXPECT_EQ(db.status().parse_error_offset, static_cast<int32_t>(text.find("wher")));
-  }
-  ASSERT_EQ(db.parse(cursor, "select :a, :b, :a from (select 1 as x) t"), 0) << db.error_text();
-  std::string name;
-  EXPECT_EQ(db.bind_name(cursor, 2, name), 0);
-  EXPECT_EQ(name, "b");
-  EXPECT_EQ(db.bind_name(cursor, 3, name), error::no_such_bind);
-  EXPECT_EQ(db.execute(cursor), error::not_all_bound);
-  ColumnInfo ignored;
-  ASSERT_EQ(db.parse(cursor, "select 1 as one"), 0);
-  EXPECT_EQ(db.describe_column(cursor, 2, ignored), error::no_such_column);
-  int16_t value = 0;
-  ASSERT_EQ(db.define(cursor, 1, Slot{&value, sizeof value, ExternalType::integer}), 0);
-  ASSERT_EQ(db.execute_and_fetch(cursor, 1), 0);
-  EXPECT_EQ(value, 1);
-  ASSERT_EQ(db.parse(cursor, "select null as nil"), 0);
-  char text[8];
-  ASSERT_EQ(db.define(cursor, 1, Slot{text, sizeof text, ExternalType::string}), 0);
-  EXPECT_EQ(db.execute_and_fetch(cursor, 1), error::null_without_indicator);
+    EXPECT_EQ(db.parse(cursor, "select a from missing_table"), error::no_such_table);
+    EXPECT_THAT(db.error_text(), HasSubstr("missing_table"));
+    EXPECT_THAT(db.error_text(), HasSubstr("DBC-00942"));
+    if (GetParam() != EngineKind::odbc) {
+        // The offset counts bytes of what the caller wrote, placeholders and all.
+        const std::string text = "select :first_value, 'é' from (select 1 as x) t wher x = 1";
+        EXPECT_EQ(db.parse(cursor, text), error::invalid_sql);
+        EXPECT_EQ(db.status().parse_error_offset, static_cast<int32_t>(text.find("wher")));
+    }
+    ASSERT_EQ(db.parse(cursor, "select :a, :b, :a from (select 1 as x) t"), 0) << db.error_text();
+    std::string name;
+    EXPECT_EQ(db.bind_name(cursor, 2, name), 0);
+    EXPECT_EQ(name, "b");
+    EXPECT_EQ(db.bind_name(cursor, 3, name), error::no_such_bind);
+    EXPECT_EQ(db.execute(cursor), error::not_all_bound);
+    ColumnInfo ignored;
+    ASSERT_EQ(db.parse(cursor, "select 1 as one"), 0);
+    EXPECT_EQ(db.describe_column(cursor, 2, ignored), error::no_such_column);
+    int16_t value = 0;
+    ASSERT_EQ(db.define(cursor, 1, Slot{&value, sizeof value, ExternalType::integer}), 0);
+    ASSERT_EQ(db.execute_and_fetch(cursor, 1), 0);
+    EXPECT_EQ(value, 1);
+    ASSERT_EQ(db.parse(cursor, "select null as nil"), 0);
+    char text[8];
+    ASSERT_EQ(db.define(cursor, 1, Slot{text, sizeof text, ExternalType::string}), 0);
+    EXPECT_EQ(db.execute_and_fetch(cursor, 1), error::null_without_indicator);
 }
 
 TEST_P(CursorTest, FailedStatementLeavesTheTransactionUsable) {
-  run("create table t (id integer primary key)");
-  run("insert into t values (1)");
-  EXPECT_EQ(attempt("insert into t values (1)"), error::unique_violated);
-  EXPECT_THAT(db.error_text(), ::testing::Not(::testing::IsEmpty()));
-  run("insert into t values (2)");
-  ASSERT_EQ(db.commit(), 0) << db.error_text();
-  EXPECT_EQ(witness("select id from t order by id"), "1\n2\n");
+    run("create table t (id integer primary key)");
+    run("insert into t values (1)");
+    EXPECT_EQ(attempt("insert into t values (1)"), error::unique_violated);
+    EXPECT_THAT(db.error_text(), ::testing::Not(::testing::IsEmpty()));
+    run("insert into t values (2)");
+    ASSERT_EQ(db.commit(), 0) << db.error_text();
+    EXPECT_EQ(witness("select id from t order by id"), "1\n2\n");
 }
 
 TEST_P(CursorTest, RollbackUndoesAndDdlCommitsUnlessAskedNotTo) {
-  run("create table t (id integer)");
-  run("insert into t values (1)");
-  ASSERT_EQ(db.rollback(), 0);
-  EXPECT_EQ(rows("select count(*) from t"), "0\n");
-  run("insert into t values (2)");
-  run("create table u (id integer)");  // commits the insert before it
-  ASSERT_EQ(db.rollback(), 0);
-  EXPECT_EQ(witness("select id from t"), "2\n");
-  db.set_ddl_in_transaction(true);
-  run("insert into t values (3)");
-  run("create table v (id integer)");
-  ASSERT_EQ(db.rollback(), 0);
-  EXPECT_EQ(rows("select count(*) from t"), "1\n");
-  EXPECT_EQ(attempt("select * from v"), error::no_such_table);
+    run("create table t (id integer)");
+    run("insert into t values (1)");
+    ASSERT_EQ(db.rollback(), 0);
+    EXPECT_EQ(rows("select count(*) from t"), "0\n");
+    run("insert into t values (2)");
+    run("create table u (id integer)");  // commits the insert before it
+    ASSERT_EQ(db.rollback(), 0);
+    EXPECT_EQ(witness("select id from t"), "2\n");
+    db.set_ddl_in_transaction(true);
+    run("insert into t values (3)");
+    run("create table v (id integer)");
+    ASSERT_EQ(db.rollback(), 0);
+    EXPECT_EQ(rows("select count(*) from t"), "1\n");
+    EXPECT_EQ(attempt("select * from v"), error::no_such_table);
 }
 
 TEST_P(CursorTest, CursorSurvivesCommitAndOtherCursors) {
-  run("create table t (id integer)");
-  for (int i = 1; i <= 5; ++i) run("insert into t values (" + std::to_string(i) + ")");
-  ASSERT_EQ(db.commit(), 0);
-  CursorId reader;
-  ASSERT_EQ(db.open_cursor(reader), 0);
-  ASSERT_EQ(db.parse(reader, "select id from t order by id"), 0);
-  int32_t id = 0;
-  ASSERT_EQ(db.define(reader, 1, Slot{&id, sizeof id, ExternalType::integer}), 0);
-  ASSERT_EQ(db.execute_and_fetch(reader, 1), 0);
-  EXPECT_EQ(id, 1);
-  run("insert into t values (6)");
-  ASSERT_EQ(db.commit(), 0) << db.error_text();
-  std::vector<int32_t> seen;
-  while (db.fetch(reader, 1) == 0) seen.push_back(id);
-  EXPECT_EQ(db.last_code(), error::no_data);
-  EXPECT_EQ(seen, (std::vector<int32_t>{2, 3, 4, 5}));
-  EXPECT_EQ(witness("select count(*) from t"), "6\n");
+    run("create table t (id integer)");
+    for (int i = 1; i <= 5; ++i) run("insert into t values (" + std::to_string(i) + ")");
+    ASSERT_EQ(db.commit(), 0);
+    CursorId reader;
+    ASSERT_EQ(db.open_cursor(reader), 0);
+    ASSERT_EQ(db.parse(reader, "select id from t order by id"), 0);
+    int32_t id = 0;
+    ASSERT_EQ(db.define(reader, 1, Slot{&id, sizeof id, ExternalType::integer}), 0);
+    ASSERT_EQ(db.execute_and_fetch(reader, 1), 0);
+    EXPECT_EQ(id, 1);
+    run("insert into t values (6)");
+    ASSERT_EQ(db.commit(), 0) << db.error_text();
+    std::vector<int32_t> seen;
+    while (db.fetch(reader, 1) == 0) seen.push_back(id);
+    EXPECT_EQ(db.last_code(), error::no_data);
+    EXPECT_EQ(seen, (std::vector<int32_t>{2, 3, 4, 5}));
+    EXPECT_EQ(witness("select count(*) from t"), "6\n");
+    // A rollback while a query is open leaves the session usable.
+    run("insert into t values (7)");
+    ASSERT_EQ(db.parse(reader, "select id from t"), 0);
+    ASSERT_EQ(db.define(reader, 1, Slot{&id, sizeof id, ExternalType::integer}), 0);
+    ASSERT_EQ(db.execute_and_fetch(reader, 1), 0);
+    ASSERT_EQ(db.rollback(), 0);
+    ASSERT_EQ(db.close_cursor(reader), 0);
+    run("insert into t values (8)");
+    ASSERT_EQ(db.commit(), 0) << db.error_text();
+    EXPECT_EQ(witness("select count(*) from t"), "7\n");
 }
 
 TEST_P(CursorTest, LongValuesGoInWholeAndComeBackInPieces) {
-  run("create table media (id integer, data long raw)");
-  std::string value(100000, '\0');
-  for (size_t i = 0; i < value.size(); ++i) value[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
-  std::vector<unsigned char> block(4 + value.size());
-  uint32_t size = static_cast<uint32_t>(value.size());
-  for (int i = 0; i < 4; ++i) block[static_cast<size_t>(i)] = static_cast<unsigned char>(size >> (8 * i));
-  std::memcpy(block.data() + 4, value.data(), value.size());
-  ASSERT_EQ(db.parse(cursor, "insert into media values (1, :data)"), 0);
-  int16_t bound_indicator = 0;
-  ASSERT_EQ(db.bind_by_name(cursor, "data", Slot{block.data(), block.size(), ExternalType::long_counted_raw, &bound_indicator}), 0);
-  ASSERT_EQ(db.execute(cursor), 0) << db.error_text();
-  ASSERT_EQ(db.commit(), 0);
-  EXPECT_EQ(witness("select length(data) from media"), "100000\n");
+    run("create table media (id integer, data long raw)");
+    std::string value(100000, '\0');
+    for (size_t i = 0; i < value.size(); ++i) value[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    std::vector<unsigned char> block(4 + value.size());
+    uint32_t size = static_cast<uint32_t>(value.size());
+    for (int i = 0; i < 4; ++i) block[static_cast<size_t>(i)] = static_cast<unsigned char>(size >> (8 * i));
+    std::memcpy(block.data() + 4, value.data(), value.size());
+    ASSERT_EQ(db.parse(cursor, "insert into media values (1, :data)"), 0);
+    int16_t bound_indicator = 0;
+    ASSERT_EQ(db.bind_by_name(cursor, "data",
+                              Slot{block.data(), block.size(), ExternalType::long_counted_raw, &bound_indicator}),
+              0);
+    ASSERT_EQ(db.execute(cursor), 0) << db.error_text();
+    ASSERT_EQ(db.commit(), 0);
+    EXPECT_EQ(witness("select length(data) from media"), "100000\n");
 
-  ASSERT_EQ(db.parse(cursor, "select data from media where id = 1"), 0);
-  unsigned char first = 0;
-  int16_t got_indicator = 0;
-  uint32_t got_length = 0;
-  ASSERT_EQ(db.define(cursor, 1, Slot{&first, 1, ExternalType::long_raw, &got_indicator, &got_length}), 0);
-  EXPECT_EQ(db.execute_and_fetch(cursor, 1), error::truncated);
-  EXPECT_EQ(got_indicator, indicator::too_long);
-  std::optional<uint64_t> whole;
-  ASSERT_EQ(db.value_length(cursor, 1, whole), 0);
-  EXPECT_EQ(whole, 100000u);
-  std::string read;
-  std::vector<char> piece(33000);
-  for (uint64_t offset = 0;; offset += piece.size()) {
-    size_t length = 0;
-    ASSERT_EQ(db.fetch_piece(cursor, 1, piece.data(), piece.size(), ExternalType::long_raw, offset, length), 0);
-    read.append(piece.data(), length);
-    if (length < piece.size()) break;
-  }
-  EXPECT_EQ(read.size(), value.size());
-  EXPECT_TRUE(read == value);
+    ASSERT_EQ(db.parse(cursor, "select data from media where id = 1"), 0);
+    unsigned char first = 0;
+    int16_t got_indicator = 0;
+    uint32_t got_length = 0;
+    ASSERT_EQ(db.define(cursor, 1, Slot{&first, 1, ExternalType::long_raw, &got_indicator, &got_length}), 0);
+    EXPECT_EQ(db.execute_and_fetch(cursor, 1), error::truncated);
+    EXPECT_EQ(got_indicator, indicator::too_long);
+    std::optional<uint64_t> whole;
+    ASSERT_EQ(db.value_length(cursor, 1, whole), 0);
+    EXPECT_EQ(whole, 100000u);
+    std::string read;
+    std::vector<char> piece(33000);
+    for (uint64_t offset = 0;; offset += piece.size()) {
+        size_t length = 0;
+        ASSERT_EQ(db.fetch_piece(cursor, 1, piece.data(), piece.size(), ExternalType::long_raw, offset, length), 0);
+        read.append(piece.data(), length);
+        if (length < piece.size()) break;
+    }
+    EXPECT_EQ(read.size(), value.size());
+    EXPECT_TRUE(read == value);
 }
 
 TEST_P(CursorTest, StreamingKeepsMemoryFlat) {
-  constexpr int total = 300000;
-  run("create table big (id integer, label varchar(40))");
-  run("insert into big with recursive n(i) as (select 1 union all select i + 1 from n where i < " +
-      std::to_string(total) + ") select i, 'row number ' || i from n");
-  ASSERT_EQ(db.commit(), 0);
-  // Live heap under the sanitizers (whose quarantine holds freed memory), resident memory otherwise.
-  auto resident_kb = [] {
+    constexpr int total = 300000;
+    run("create table big (id integer, label varchar(40))");
+    run("insert into big with recursive n(i) as (select 1 union all select i + 1 from n where i < " +
+        std::to_string(total) + ") select i, 'row number ' || i from n");
+    ASSERT_EQ(db.commit(), 0);
+    // Live heap under the sanitizers (whose quarantine holds freed memory), resident memory otherwise.
+    auto resident_kb = [] {
 #if defined(__SANITIZE_ADDRESS__)
-    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+        return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
 #endif
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-      if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return 0L;
-  };
-  ASSERT_EQ(db.parse(cursor, "select id, label from big order by id"), 0);
-  constexpr size_t batch = 100;
-  std::vector<int64_t> ids(batch);
-  TextColumn labels(batch, 41);
-  ASSERT_EQ(db.define(cursor, 1, Slot{ids.data(), sizeof(int64_t), ExternalType::integer}), 0);
-  ASSERT_EQ(db.define(cursor, 2, labels.slot), 0);
-  ASSERT_EQ(db.execute(cursor), 0);
-  long before = 0, peak = 0;
-  int64_t expected = 1;
-  bool ordered = true;
-  int code;
-  do {
-    code = db.fetch(cursor, batch);
-    uint32_t in_batch = db.status().rows_processed - static_cast<uint32_t>(expected - 1);
-    for (uint32_t i = 0; i < in_batch; ++i) ordered = ordered && ids[i] == expected++;
-    if (db.status().rows_processed == 20000) before = resident_kb();
-    peak = std::max(peak, resident_kb());
-  } while (code == 0);
-  EXPECT_EQ(code, error::no_data) << db.error_text();
-  EXPECT_TRUE(ordered);
-  EXPECT_EQ(db.status().rows_processed, static_cast<uint32_t>(total));
-  EXPECT_LT(peak - before, 8 * 1024) << "resident memory grew with the rows";
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+        }
+        return 0L;
+    };
+    ASSERT_EQ(db.parse(cursor, "select id, label from big order by id"), 0);
+    constexpr size_t batch = 100;
+    std::vector<int64_t> ids(batch);
+    TextColumn labels(batch, 41);
+    ASSERT_EQ(db.define(cursor, 1, Slot{ids.data(), sizeof(int64_t), ExternalType::integer}), 0);
+    ASSERT_EQ(db.define(cursor, 2, labels.slot), 0);
+    // Measured from before the execute, so that a client that gathers the rows up front fails too.
+    long before = resident_kb(), peak = before;
+    ASSERT_EQ(db.execute(cursor), 0);
+    int64_t expected = 1;
+    bool ordered = true;
+    int code;
+    do {
+        code = db.fetch(cursor, batch);
+        uint32_t in_batch = db.status().rows_processed - static_cast<uint32_t>(expected - 1);
+        for (uint32_t i = 0; i < in_batch; ++i) ordered = ordered && ids[i] == expected++;
+        peak = std::max(peak, resident_kb());
+    } while (code == 0);
+    EXPECT_EQ(code, error::no_data) << db.error_text();
+    EXPECT_TRUE(ordered);
+    EXPECT_EQ(db.status().rows_processed, static_cast<uint32_t>(total));
+    EXPECT_LT(peak - before, 8 * 1024) << "resident memory grew with the rows";
+    RecordProperty("memory_growth_kb", static_cast<int>(peak - before));
 }
 
 TEST_P(CursorTest, ServerReportsMajorVersionSevenWithTheEngineBanner) {
-  std::string banner;
-  uint32_t version = 0;
-  ASSERT_EQ(db.server_version(banner, version), 0);
-  EXPECT_EQ(version >> 24, 7u);
-  EXPECT_THAT(banner, HasSubstr(postgres() ? "PostgreSQL" : "SQLite"));
+    std::string banner;
+    uint32_t version = 0;
+    ASSERT_EQ(db.server_version(banner, version), 0);
+    EXPECT_EQ(version >> 24, 7u);
+    EXPECT_THAT(banner, HasSubstr(postgres() ? "PostgreSQL" : "SQLite"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CursorTest, DBCLIENT_ENGINES);

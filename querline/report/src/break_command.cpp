@@ -11,15 +11,15 @@ namespace {
 enum BreakWord { page = 1, row, fetch_word, report, skip, duplicates, noduplicates, by, on, across, break_question };
 
 constexpr Keyword break_words[] = {
-    {"page", 3}, {"row", 0}, {"fetch", 0}, {"report", 0},  {"skip", 3}, {"duplicates", 3},
-    {"noduplicates", 5}, {"by", 0}, {"on", 0}, {"across", 0}, {"?", 0},
+    {"page", 3},         {"row", 0}, {"fetch", 0}, {"report", 0}, {"skip", 3}, {"duplicates", 3},
+    {"noduplicates", 5}, {"by", 0},  {"on", 0},    {"across", 0}, {"?", 0},
 };
 
 enum ComputeWord { of = 9, compute_on = 10, compute_across = 11, compute_question = 12 };
 
 constexpr Keyword compute_words[] = {
-    {"avg", 0}, {"count", 3}, {"minimum", 3}, {"maximum", 3}, {"number", 3}, {"sum", 3},
-    {"std", 3}, {"variance", 3}, {"of", 0},    {"on", 0},      {"across", 0}, {"?", 0},
+    {"avg", 0}, {"count", 3},    {"minimum", 3}, {"maximum", 3}, {"number", 3}, {"sum", 3},
+    {"std", 3}, {"variance", 3}, {"of", 0},      {"on", 0},      {"across", 0}, {"?", 0},
 };
 
 constexpr std::string_view function_names[] = {"",       "avg", "count", "minimum", "maximum",
@@ -43,7 +43,9 @@ BreakKind kind_of(std::string_view target) {
 
 }  // namespace
 
-std::string_view function_name(Function function) { return function_names[static_cast<int>(function)]; }
+std::string_view function_name(Function function) {
+    return function_names[static_cast<int>(function)];
+}
 
 bool ReportEngine::Impl::break_command(std::string_view args) {
     settings_ = host_.settings();
@@ -109,10 +111,22 @@ bool ReportEngine::Impl::break_command(std::string_view args) {
         }
         made.kind = kind_of(target);
         switch (made.kind) {
-        case BreakKind::report: made.name = "report"; report_break = made; break;
-        case BreakKind::page: made.name = "page"; page_break = made; break;
-        case BreakKind::row: made.name = "row"; row_break = made; break;
-        case BreakKind::column: made.name = target; column_breaks.push_back(std::move(made)); break;
+            case BreakKind::report:
+                made.name = "report";
+                report_break = made;
+                break;
+            case BreakKind::page:
+                made.name = "page";
+                page_break = made;
+                break;
+            case BreakKind::row:
+                made.name = "row";
+                row_break = made;
+                break;
+            case BreakKind::column:
+                made.name = target;
+                column_breaks.push_back(std::move(made));
+                break;
         }
     }
     break_definitions_.clear();
@@ -134,7 +148,8 @@ void ReportEngine::Impl::list_breaks() {
         first = false;
         std::string line = host_.message_text(ReportText::break_listing, {lead, definition.name});
         if (definition.skip_lines != 0)
-            line += " " + host_.message_text(ReportText::break_listing_skip_lines, {std::to_string(definition.skip_lines)});
+            line +=
+                " " + host_.message_text(ReportText::break_listing_skip_lines, {std::to_string(definition.skip_lines)});
         if (definition.skip_page) line += " " + host_.message_text(ReportText::break_listing_skip_page, {});
         std::string duplicates =
             definition.duplicates ? "" : host_.message_text(ReportText::break_listing_no_prefix, {});
@@ -183,8 +198,7 @@ bool ReportEngine::Impl::compute_command(std::string_view args) {
     }
     for (int f = 1; f <= function_count; ++f)
         if (counts[f] > 1)
-            host_.print_message(ReportText::compute_function_repeated,
-                                {function_names[f], std::to_string(counts[f])});
+            host_.print_message(ReportText::compute_function_repeated, {function_names[f], std::to_string(counts[f])});
 
     std::vector<std::string> of_names, on_names;
     bool of_given = list == of, on_given = list == compute_on;
@@ -242,7 +256,7 @@ void ReportEngine::Impl::list_compute(const ComputeDefinition& definition) {
         line += ' ';
     }
     line += host_.message_text(ReportText::compute_listing_of_on, {definition.of, definition.on});
-    host_.print(line);
+    host_.print(line + "\n");
 }
 
 }  // namespace querline::report

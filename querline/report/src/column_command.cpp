@@ -11,18 +11,46 @@ namespace querline::report {
 namespace {
 
 enum Clause {
-    heading = 1, format, null_text, width, justify, wrapped, word_wrapped, truncated, print, noprint,
-    space_before, space_after, alias, clear, default_values, question, on, off, underline, fold_before,
-    fold_after, newline, headsep, like, output, temporary, possibly, old_value, new_value,
+    heading = 1,
+    format,
+    null_text,
+    width,
+    justify,
+    wrapped,
+    word_wrapped,
+    truncated,
+    print,
+    noprint,
+    space_before,
+    space_after,
+    alias,
+    clear,
+    default_values,
+    question,
+    on,
+    off,
+    underline,
+    fold_before,
+    fold_after,
+    newline,
+    headsep,
+    like,
+    output,
+    temporary,
+    possibly,
+    old_value,
+    new_value,
 };
 
 constexpr Keyword clauses[] = {
-    {"heading", 3},      {"format", 3},      {"null", 3},       {"width", 3},        {"justify", 3},
-    {"wrapped", 3},      {"word_wrapped", 3}, {"truncated", 3}, {"print", 3},        {"noprint", 5},
-    {"space_before", 7}, {"space_after", 7}, {"alias", 3},      {"clear", 3},        {"default", 3},
-    {"?", 0},            {"on", 0},          {"off", 0},        {"underline", 3},    {"fold_before", 6},
-    {"fold_after", 6},   {"newline", 4},     {"headsep", 5},    {"like", 0},         {"output", 3},
-    {"temporary", 4},    {"possibly", 4},    {"old_value", 5},  {"new_value", 5},
+    {"heading", 3},    {"format", 3},    {"null", 3},         {"width", 3},
+    {"justify", 3},    {"wrapped", 3},   {"word_wrapped", 3}, {"truncated", 3},
+    {"print", 3},      {"noprint", 5},   {"space_before", 7}, {"space_after", 7},
+    {"alias", 3},      {"clear", 3},     {"default", 3},      {"?", 0},
+    {"on", 0},         {"off", 0},       {"underline", 3},    {"fold_before", 6},
+    {"fold_after", 6}, {"newline", 4},   {"headsep", 5},      {"like", 0},
+    {"output", 3},     {"temporary", 4}, {"possibly", 4},     {"old_value", 5},
+    {"new_value", 5},
 };
 
 constexpr Keyword justifications[] = {{"left", 1}, {"right", 1}, {"centre", 1}, {"center", 1}};
@@ -137,80 +165,106 @@ bool ReportEngine::Impl::column_command(std::string_view args) {
         size_t clause_start = text.position();
         int clause = text.keyword(clauses);
         switch (clause) {
-        case heading:
-            if (!read_into(given.heading, heading_size)) return false;
-            break;
-        case format:
-            if (!read_into(given.format, text_size)) return false;
-            if (!valid_format(*given.format, settings_.max_data)) {
-                host_.print_message(ReportText::invalid_format, {*given.format});
-                return false;
+            case heading:
+                if (!read_into(given.heading, heading_size)) return false;
+                break;
+            case format:
+                if (!read_into(given.format, text_size)) return false;
+                if (!valid_format(*given.format, settings_.max_data)) {
+                    host_.print_message(ReportText::invalid_format, {*given.format});
+                    return false;
+                }
+                break;
+            case null_text:
+                if (!read_into(given.null_text, text_size)) return false;
+                break;
+            case alias:
+                if (!read_into(given.alias, text_size)) return false;
+                break;
+            case like:
+                if (!read_into(given.like, text_size)) return false;
+                break;
+            case width:
+                if (!read_number(given.width, "width")) return false;
+                break;
+            case space_before:
+                if (!read_number(given.space_before, "space_before")) return false;
+                break;
+            case space_after:
+                if (!read_number(given.space_after, "space_after")) return false;
+                break;
+            case justify: {
+                int which = text.keyword(justifications);
+                if (which <= 0) {
+                    report_bad_value(host_, "COLUMN", "JUSTIFY", text.rest());
+                    return false;
+                }
+                given.justify = which == 1 ? Justify::left : which == 2 ? Justify::right : Justify::center;
+                break;
             }
-            break;
-        case null_text:
-            if (!read_into(given.null_text, text_size)) return false;
-            break;
-        case alias:
-            if (!read_into(given.alias, text_size)) return false;
-            break;
-        case like:
-            if (!read_into(given.like, text_size)) return false;
-            break;
-        case width:
-            if (!read_number(given.width, "width")) return false;
-            break;
-        case space_before:
-            if (!read_number(given.space_before, "space_before")) return false;
-            break;
-        case space_after:
-            if (!read_number(given.space_after, "space_after")) return false;
-            break;
-        case justify: {
-            int which = text.keyword(justifications);
-            if (which <= 0) {
-                report_bad_value(host_, "COLUMN", "JUSTIFY", text.rest());
-                return false;
+            case wrapped:
+                given.wrap = WrapMode::wrapped;
+                break;
+            case word_wrapped:
+                given.wrap = WrapMode::word_wrapped;
+                break;
+            case truncated:
+                given.wrap = WrapMode::truncated;
+                break;
+            case print:
+                given.print = PrintMode::print;
+                break;
+            case noprint:
+                given.print = PrintMode::noprint;
+                break;
+            case on:
+                given.on = true;
+                break;
+            case off:
+                given.on = false;
+                break;
+            case fold_before:
+            case newline:
+                given.space_before = -1;
+                text.scan_integer();
+                break;
+            case fold_after:
+                given.space_after = -1;
+                text.scan_integer();
+                break;
+            case underline:
+                if (!read_character(given.underline)) return false;
+                break;
+            case headsep:
+                if (!read_character(given.head_separator)) return false;
+                break;
+            case old_value:
+            case new_value: {
+                std::string variable = text.scan_name(true);
+                if (!variable.empty()) (clause == old_value ? given.old_value : given.new_value) = variable;
+                break;
             }
-            given.justify = which == 1 ? Justify::left : which == 2 ? Justify::right : Justify::center;
-            break;
-        }
-        case wrapped: given.wrap = WrapMode::wrapped; break;
-        case word_wrapped: given.wrap = WrapMode::word_wrapped; break;
-        case truncated: given.wrap = WrapMode::truncated; break;
-        case print: given.print = PrintMode::print; break;
-        case noprint: given.print = PrintMode::noprint; break;
-        case on: given.on = true; break;
-        case off: given.on = false; break;
-        case fold_before:
-        case newline:
-            given.space_before = -1;
-            text.scan_integer();
-            break;
-        case fold_after:
-            given.space_after = -1;
-            text.scan_integer();
-            break;
-        case underline:
-            if (!read_character(given.underline)) return false;
-            break;
-        case headsep:
-            if (!read_character(given.head_separator)) return false;
-            break;
-        case old_value:
-        case new_value: {
-            std::string variable = text.scan_name(true);
-            if (!variable.empty()) (clause == old_value ? given.old_value : given.new_value) = variable;
-            break;
-        }
-        case clear: given.clear = true; break;
-        case default_values: given.defaults = true; break;
-        case temporary: given.temporary = true; break;
-        case possibly: given.possibly = true; break;
-        case question: host_.print_message(ReportText::invalid_option, {}); break;
-        case output: host_.print_message(ReportText::column_output_not_supported, {}); return false;
-        default:
-            report_bad_value(host_, "COLUMN", "", args.substr(clause_start));
-            return false;
+            case clear:
+                given.clear = true;
+                break;
+            case default_values:
+                given.defaults = true;
+                break;
+            case temporary:
+                given.temporary = true;
+                break;
+            case possibly:
+                given.possibly = true;
+                break;
+            case question:
+                host_.print_message(ReportText::invalid_option, {});
+                break;
+            case output:
+                host_.print_message(ReportText::column_output_not_supported, {});
+                return false;
+            default:
+                report_bad_value(host_, "COLUMN", "", args.substr(clause_start));
+                return false;
         }
     }
 
@@ -265,20 +319,22 @@ void ReportEngine::Impl::list_column(const ColumnDefinition& definition) {
     auto say = [&](ReportText number, std::initializer_list<std::string_view> args) {
         host_.print(host_.message_text(number, args));
     };
-    std::string state =
-        host_.message_text(definition.on ? ReportText::word_on : ReportText::word_off, {});
-    say(ReportText::column_listing_name, {definition.name, state, "\n"});
+    std::string state = host_.message_text(definition.on ? ReportText::word_on : ReportText::word_off, {});
+    // The texts take their line end as an argument; the engine ends the lines itself.
+    say(ReportText::column_listing_name, {definition.name, state, ""});
+    host_.print("\n");
     auto line = [&](ReportText number, const std::optional<std::string>& field) {
-        if (field) say(number, {*field, "\n"});
+        if (!field) return;
+        say(number, {*field, ""});
+        host_.print("\n");
     };
     line(ReportText::column_listing_alias, definition.alias);
     if (definition.heading) {
         say(ReportText::column_listing_heading, {*definition.heading});
         char separator = definition.head_separator;
         if (separator && definition.heading->find(separator) != std::string::npos)
-            say(ReportText::column_listing_headsep, {" ", std::string_view(&separator, 1), "\n"});
-        else
-            host_.print("\n");
+            say(ReportText::column_listing_headsep, {" ", std::string_view(&separator, 1), ""});
+        host_.print("\n");
     }
     line(ReportText::column_listing_format, definition.format);
     line(ReportText::column_listing_null, definition.null_text);
@@ -290,7 +346,8 @@ void ReportEngine::Impl::list_column(const ColumnDefinition& definition) {
         host_.print(text);
         any = true;
     };
-    if (definition.width > 0) item(host_.message_text(ReportText::column_listing_width, {std::to_string(definition.width)}));
+    if (definition.width > 0)
+        item(host_.message_text(ReportText::column_listing_width, {std::to_string(definition.width)}));
     auto space = [&](ReportText number, int amount) {
         if (amount == 0) return;
         std::string kind = host_.message_text(

@@ -13,14 +13,24 @@ constexpr size_t shown_word_length = 10;
 bool is_letter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
 }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_name_char(char c) { return is_letter(c) || is_digit(c) || c == '_' || c == '$' || c == '#'; }
-bool is_quote(char c) { return c == '\'' || c == '"'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool is_name_char(char c) {
+    return is_letter(c) || is_digit(c) || c == '_' || c == '$' || c == '#';
+}
+bool is_quote(char c) {
+    return c == '\'' || c == '"';
+}
 
 }  // namespace
 
-char fold_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char fold_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char fold_lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+char fold_upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool equal_nocase(std::string_view left, std::string_view right) {
     if (left.size() != right.size()) return false;
@@ -54,6 +64,13 @@ size_t match_keyword(const Keyword& keyword, std::string_view text) {
     if (matched == 0 || !(whole || enough)) return 0;
     if (i < text.size() && is_letter(text[i])) return 0;
     return i;
+}
+
+// Messages that share one line: each text comes without a line end, the line gets one.
+void CommandText::print_line(std::initializer_list<std::string> parts) {
+    std::string line;
+    for (const auto& part : parts) line += part;
+    host_.print(line + "\n");
 }
 
 void CommandText::skip_blanks() {
@@ -101,8 +118,8 @@ bool CommandText::read_text(size_t max_length, std::string& out) {
         for (;;) {
             if (i >= text_.size()) {
                 std::string_view begin = text_.substr(start, shown_word_length);
-                host_.print_message(ReportText::text_beginning, {begin});
-                host_.print_message(ReportText::closing_quote_missing, {std::string_view(&quote, 1)});
+                print_line({host_.message_text(ReportText::text_beginning, {begin}),
+                            host_.message_text(ReportText::closing_quote_missing, {std::string_view(&quote, 1)})});
                 out.clear();
                 return false;
             }
@@ -125,12 +142,11 @@ bool CommandText::read_text(size_t max_length, std::string& out) {
     }
     if (out.size() + 1 > max_length) {
         std::string_view begin = text_.substr(start, shown_word_length);
-        host_.print_message(ReportText::text_beginning, {begin});
-        if (out.size() > shown_word_length) host_.print_message(ReportText::text_cut_marker, {});
-        if (max_length <= 2)
-            host_.print_message(ReportText::text_too_long_one_character, {});
-        else
-            host_.print_message(ReportText::text_too_long, {std::to_string(max_length - 1)});
+        std::string cut = out.size() > shown_word_length ? host_.message_text(ReportText::text_cut_marker, {}) : "";
+        std::string limit = max_length <= 2
+                                ? host_.message_text(ReportText::text_too_long_one_character, {})
+                                : host_.message_text(ReportText::text_too_long, {std::to_string(max_length - 1)});
+        print_line({host_.message_text(ReportText::text_beginning, {begin}), cut, limit});
         out.clear();
         at_ = start;
         return false;
@@ -171,8 +187,7 @@ std::optional<int32_t> CommandText::scan_integer() {
     return static_cast<int32_t>(value);
 }
 
-size_t report_bad_value(ReportHost& host, std::string_view command, std::string_view option,
-                        std::string_view text) {
+size_t report_bad_value(ReportHost& host, std::string_view command, std::string_view option, std::string_view text) {
     size_t i = 0;
     while (i < text.size() && is_blank(text[i])) ++i;
     size_t start = i;

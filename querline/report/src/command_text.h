@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,7 +21,7 @@ struct Keyword {
 };
 
 class CommandText {
-public:
+  public:
     CommandText(std::string_view text, ReportHost& host) : text_(text), host_(host) {}
 
     void skip_blanks();
@@ -49,7 +50,9 @@ public:
     /// The next word up to a blank (not consumed).
     std::string_view peek_word();
 
-private:
+  private:
+    void print_line(std::initializer_list<std::string> parts);
+
     std::string_view text_;
     size_t at_ = 0;
     ReportHost& host_;
@@ -66,8 +69,7 @@ std::string lower_case(std::string_view text);
 
 /// Prints the bad-value message for the word at the start of text: "<command> <option>" and the word
 /// (cut to ten characters); returns the characters to skip.
-size_t report_bad_value(ReportHost& host, std::string_view command, std::string_view option,
-                        std::string_view text);
+size_t report_bad_value(ReportHost& host, std::string_view command, std::string_view option, std::string_view text);
 
 /// A name in double quotes with inner double quotes doubled, as CLEAR and the clean-up pass it to COLUMN.
 std::string quote_name(std::string_view name);

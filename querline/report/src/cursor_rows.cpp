@@ -20,12 +20,22 @@ ColumnDescription describe_column(const dbclient::ColumnInfo& info) {
     ColumnDescription column;
     column.name = info.name;
     switch (info.type) {
-    case types::number: column.type = ColumnType::number; break;
-    case types::long_text: column.type = ColumnType::long_text; break;
-    case types::date: column.type = ColumnType::date; break;
-    case types::varchar2:
-    case types::fixed_char: column.type = ColumnType::text; break;
-    default: column.type = ColumnType::other; break;
+        case types::number:
+            column.type = ColumnType::number;
+            break;
+        case types::long_text:
+            column.type = ColumnType::long_text;
+            break;
+        case types::date:
+            column.type = ColumnType::date;
+            break;
+        case types::varchar2:
+        case types::fixed_char:
+            column.type = ColumnType::text;
+            break;
+        default:
+            column.type = ColumnType::other;
+            break;
     }
     column.data_size = info.size;
     column.display_size = info.display_size;
@@ -37,7 +47,9 @@ ColumnDescription describe_column(const dbclient::ColumnInfo& info) {
 
 CursorRows::CursorRows(dbclient::Connection& connection, dbclient::CursorId cursor,
                        std::span<const ColumnDescription> columns, uint32_t rows_per_fetch, int64_t long_size)
-    : connection_(connection), cursor_(cursor), rows_per_fetch_(std::max<uint32_t>(1, rows_per_fetch)),
+    : connection_(connection),
+      cursor_(cursor),
+      rows_per_fetch_(std::max<uint32_t>(1, rows_per_fetch)),
       long_size_(std::max<int64_t>(1, long_size)) {
     bool has_long = std::any_of(columns.begin(), columns.end(),
                                 [](const ColumnDescription& c) { return c.type == ColumnType::long_text; });
@@ -99,11 +111,10 @@ bool CursorRows::fill() {
         for (size_t c = 0; c < buffers_.size(); ++c) {
             Buffer& buffer = buffers_[c];
             buffer.use_whole = false;
-            if (in_batch_ == 0 || buffer.indicators[in_batch_ - 1] <= 0 ||
-                buffer.type == dbclient::ExternalType::number)
+            // A LONG buffer already holds SET LONG bytes, all that is shown of it.
+            if (in_batch_ == 0 || buffer.indicators[in_batch_ - 1] <= 0 || buffer.type != dbclient::ExternalType::chars)
                 continue;
-            size_t limit = buffer.type == dbclient::ExternalType::long_chars ? static_cast<size_t>(long_size_)
-                                                                            : largest_element;
+            size_t limit = largest_element;
             buffer.whole.resize(limit);
             size_t length = 0;
             if (connection_.fetch_piece(cursor_, static_cast<int>(c + 1), buffer.whole.data(), limit,

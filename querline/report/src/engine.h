@@ -139,7 +139,7 @@ struct ActiveBreak {
 };
 
 class ReportEngine::Impl {
-public:
+  public:
     explicit Impl(ReportHost& host) : host_(host) {}
 
     // Commands (column_command.cpp, break_command.cpp, title_command.cpp).
@@ -158,7 +158,7 @@ public:
     ReportSettings settings_;
 
     std::vector<ColumnDefinition> column_definitions_;  // most recent first
-    std::vector<BreakDefinition> break_definitions_;     // PAGE, REPORT, columns, ROW
+    std::vector<BreakDefinition> break_definitions_;    // PAGE, REPORT, columns, ROW
     std::vector<ComputeDefinition> compute_definitions_;
     TitleDefinition top_title_, bottom_title_;
 
@@ -190,6 +190,7 @@ public:
     int64_t rows_consumed_ = 0;
     std::string line_;          // the physical line being built
     std::string print_buffer_;  // the line as handed to the host
+    std::string separator_;     // SET RECSEPCHAR over the line
 
     // Column definitions.
     ColumnDefinition* find_column_definition(std::string_view name);
@@ -218,14 +219,14 @@ public:
     void set_new_values();
     void final_breaks();
     void clean_up();
-    void set_variable_from(const ReportColumn& column, std::string_view variable, bool null,
-                           std::string_view value);
+    void set_variable_from(const ReportColumn& column, std::string_view variable, bool null, std::string_view value);
 
     // Lines.
     void print_row();
     void print_columns(bool break_output);
     void put_line(std::string_view line, int count);
     void put_blank_lines(int count);
+    std::string_view separator_line();
 
     // Pages.
     void count_lines(int count);

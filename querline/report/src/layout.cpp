@@ -100,8 +100,7 @@ bool ReportEngine::Impl::lay_out(std::span<const ColumnDescription> described) {
             if (!format.empty()) column.mask = value::NumberMask::parse(format);
             column.number_width = column.mask ? column.mask->width() : settings_.num_width;
             if (!column.hidden && column.number_width > line_size) {
-                host_.print_message(ReportText::number_column_too_wide,
-                                    {std::to_string(index + 1), column.name});
+                host_.print_message(ReportText::number_column_too_wide, {std::to_string(index + 1), column.name});
                 return false;
             }
             column.heading_width = std::min(column.heading_width, line_size);
@@ -109,8 +108,8 @@ bool ReportEngine::Impl::lay_out(std::span<const ColumnDescription> described) {
         } else {
             int fetch_width = data_size;
             if (column.type == ColumnType::long_text)
-                fetch_width = static_cast<int>(std::min<int64_t>(
-                    std::min(settings_.long_chunk_size, settings_.long_size), 1000000));
+                fetch_width = static_cast<int>(
+                    std::min<int64_t>(std::min(settings_.long_chunk_size, settings_.long_size), 1000000));
             else if (column.type == ColumnType::date)
                 fetch_width = std::max(1, description.display_size > 0 ? description.display_size : data_size);
             else if (description.display_size > 0)
@@ -207,12 +206,18 @@ bool ReportEngine::Impl::set_up() {
     report_break_ = page_break_ = nullptr;
     for (auto& brk : breaks_) {
         switch (brk.definition->kind) {
-        case BreakKind::column:
-            if (brk.column >= 0) active_.push_back(&brk);
-            break;
-        case BreakKind::row: active_.push_back(&brk); break;
-        case BreakKind::report: report_break_ = &brk; break;
-        case BreakKind::page: page_break_ = &brk; break;
+            case BreakKind::column:
+                if (brk.column >= 0) active_.push_back(&brk);
+                break;
+            case BreakKind::row:
+                active_.push_back(&brk);
+                break;
+            case BreakKind::report:
+                report_break_ = &brk;
+                break;
+            case BreakKind::page:
+                page_break_ = &brk;
+                break;
         }
     }
 
@@ -262,10 +267,10 @@ void ReportEngine::Impl::print_headings() {
 
         auto lines_of = [](const ReportColumn& column) {
             if (column.heading.empty()) return 0;
-            return 1 + (column.head_separator ? static_cast<int>(std::count(column.heading.begin(),
-                                                                             column.heading.end(),
-                                                                             column.head_separator))
-                                              : 0);
+            return 1 + (column.head_separator
+                            ? static_cast<int>(
+                                  std::count(column.heading.begin(), column.heading.end(), column.head_separator))
+                            : 0);
         };
         int most = 0;
         bool any_printed = false;
@@ -283,7 +288,8 @@ void ReportEngine::Impl::print_headings() {
                 if (column.hidden || count < k) continue;
                 int wanted = count - k;  // from the top
                 std::string_view heading = column.heading;
-                for (int skip = 0; skip < wanted; ++skip) heading = heading.substr(heading.find(column.head_separator) + 1);
+                for (int skip = 0; skip < wanted; ++skip)
+                    heading = heading.substr(heading.find(column.head_separator) + 1);
                 if (column.head_separator) heading = heading.substr(0, heading.find(column.head_separator));
                 int used = 0;
                 heading = heading.substr(0, prefix_fitting(heading, column.display_width, used));

@@ -78,16 +78,13 @@ void ReportEngine::Impl::print_row() {
         embedded_start_ = false;
     }
     print_columns(false);
-    if (settings_.record_separator == ReportSettings::RecordSeparator::each) {
-        std::string rule(static_cast<size_t>(settings_.line_size), settings_.record_separator_char);
-        put_line(rule, 1);
-    }
+    if (settings_.record_separator == ReportSettings::RecordSeparator::each) put_line(separator_line(), 1);
 }
 
 void ReportEngine::Impl::print_columns(bool break_output) {
     const int line_size = settings_.line_size;
-    bool show_duplicates = !break_output &&
-                           (top_of_page_ || (settings_.page_size != 0 && lines_left_ - bottom_lines() <= 0));
+    bool show_duplicates =
+        !break_output && (top_of_page_ || (settings_.page_size != 0 && lines_left_ - bottom_lines() <= 0));
     int physical = 0;
     size_t group_start = 0;
     while (group_start < columns_.size()) {
@@ -139,11 +136,8 @@ void ReportEngine::Impl::print_columns(bool break_output) {
         }
         group_start = group_end + 1;
     }
-    if (!break_output && physical > 1 &&
-        settings_.record_separator == ReportSettings::RecordSeparator::wrapped) {
-        std::string rule(static_cast<size_t>(line_size), settings_.record_separator_char);
-        put_line(rule, 1);
-    }
+    if (!break_output && physical > 1 && settings_.record_separator == ReportSettings::RecordSeparator::wrapped)
+        put_line(separator_line(), 1);
     if (show_duplicates) top_of_page_ = false;
 }
 
@@ -169,6 +163,13 @@ void ReportEngine::Impl::put_line(std::string_view line, int count) {
     print_buffer_ += '\n';
     host_.print(print_buffer_);
     if (!settings_.heading && settings_.embedded) embedded_start_ = false;
+}
+
+std::string_view ReportEngine::Impl::separator_line() {
+    size_t width = static_cast<size_t>(settings_.line_size);
+    if (separator_.size() != width || (width > 0 && separator_[0] != settings_.record_separator_char))
+        separator_.assign(width, settings_.record_separator_char);
+    return separator_;
 }
 
 void ReportEngine::Impl::put_blank_lines(int count) {

@@ -51,12 +51,12 @@ void ReportEngine::Impl::count_lines(int count) {
 }
 
 void ReportEngine::Impl::emit_counted(std::string_view text) {
-    host_.print(text);
+    if (!host_.interrupted()) host_.print(text);
     if (settings_.page_size != 0) --lines_left_;
 }
 
 void ReportEngine::Impl::new_page() {
-    if (settings_.page_size == 0 || in_page_change_ || in_bottom_title_) return;
+    if (settings_.page_size == 0 || in_page_change_ || in_bottom_title_ || host_.interrupted()) return;
     in_page_change_ = true;
     if (!break_definitions_.empty() && break_definitions_.front().kind == BreakKind::page && page_break_) {
         page_computes_ = true;
@@ -92,7 +92,7 @@ void ReportEngine::Impl::new_page() {
 }
 
 void ReportEngine::Impl::print_bottom_title() {
-    if (in_bottom_title_ || page_number_ == 0 || embedded_start_) return;
+    if (in_bottom_title_ || page_number_ == 0 || embedded_start_ || host_.interrupted()) return;
     in_bottom_title_ = true;
     if (bottom_title_.on) {
         while (settings_.page_size != 0 && lines_left_ > bottom_title_.line_count) emit_counted("\n");

@@ -120,8 +120,7 @@ void ReportEngine::Impl::set_new_values() {
     if (hold_new_values_) return;
     for (const auto& column : columns_)
         if (!column.new_value_variable.empty() && rows_consumed_ > 0)
-            set_variable_from(column, column.new_value_variable, column.new_value_saved_null,
-                              column.new_value_saved);
+            set_variable_from(column, column.new_value_variable, column.new_value_saved_null, column.new_value_saved);
 }
 
 void ReportEngine::Impl::test_breaks(std::span<ActiveBreak* const> active) {
@@ -175,8 +174,7 @@ void ReportEngine::Impl::print_break(std::span<ActiveBreak* const> active, size_
                                      bool inner) {
     ActiveBreak& brk = *active[index];
     hold_new_values_ = inner;
-    if (index + 1 < active.size())
-        print_break(active, index + 1, pending_page, inner || !brk.accumulators.empty());
+    if (index + 1 < active.size()) print_break(active, index + 1, pending_page, inner || !brk.accumulators.empty());
     hold_new_values_ = inner;
     if (brk.column >= 0) columns_[static_cast<size_t>(brk.column)].duplicate = false;
     const BreakDefinition& definition = *brk.definition;
@@ -184,9 +182,7 @@ void ReportEngine::Impl::print_break(std::span<ActiveBreak* const> active, size_
 
     if (!brk.accumulators.empty()) {
         if (pending_page && stopped_) {
-            hold_new_values_ = false;
             set_new_values();
-            hold_new_values_ = inner;
             new_page();
             pending_page = false;
         }
@@ -197,10 +193,7 @@ void ReportEngine::Impl::print_break(std::span<ActiveBreak* const> active, size_
         if (stopped_) {
             pending_page = true;
         } else {
-            bool saved = hold_new_values_;
-            hold_new_values_ = false;
             set_new_values();
-            hold_new_values_ = saved;
             new_page();
         }
     } else if (definition.skip_lines > 0) {
@@ -213,10 +206,7 @@ void ReportEngine::Impl::print_break(std::span<ActiveBreak* const> active, size_
             put_blank_lines(fits);
             if (fits >= 1) {
                 top_of_page_ = true;
-                bool saved = hold_new_values_;
-                hold_new_values_ = false;
                 set_new_values();
-                hold_new_values_ = saved;
                 new_page();
             }
         } else {
@@ -291,31 +281,39 @@ void ReportEngine::Impl::print_computes(ActiveBreak& brk) {
                 continue;
             }
             if (!column.is_number) {
-                show(column, function == Function::minimum ? accumulator.minimum_text : accumulator.maximum_text,
-                     true);
+                show(column, function == Function::minimum ? accumulator.minimum_text : accumulator.maximum_text, true);
                 continue;
             }
             value::Decimal result;
             value::Decimal n = value::Decimal::from_int64(accumulator.non_null);
             switch (function) {
-            case Function::avg: result = checked(value::divide(accumulator.sum, n), {}); break;
-            case Function::minimum: result = accumulator.minimum_number; break;
-            case Function::maximum: result = accumulator.maximum_number; break;
-            case Function::sum: result = accumulator.sum; break;
-            case Function::std:
-            case Function::variance: {
-                if (accumulator.non_null > 1) {
-                    value::Decimal square = checked(value::multiply(accumulator.sum, accumulator.sum), {});
-                    value::Decimal mean_square = checked(value::divide(square, n), {});
-                    value::Decimal spread = checked(value::subtract(accumulator.sum_of_squares, mean_square), {});
-                    value::Decimal one_less = value::Decimal::from_int64(accumulator.non_null - 1);
-                    result = checked(value::divide(spread, one_less), {});
-                    if (result.is_negative()) result = value::Decimal();
-                    if (function == Function::std) result = checked(value::square_root(result), {});
+                case Function::avg:
+                    result = checked(value::divide(accumulator.sum, n), {});
+                    break;
+                case Function::minimum:
+                    result = accumulator.minimum_number;
+                    break;
+                case Function::maximum:
+                    result = accumulator.maximum_number;
+                    break;
+                case Function::sum:
+                    result = accumulator.sum;
+                    break;
+                case Function::std:
+                case Function::variance: {
+                    if (accumulator.non_null > 1) {
+                        value::Decimal square = checked(value::multiply(accumulator.sum, accumulator.sum), {});
+                        value::Decimal mean_square = checked(value::divide(square, n), {});
+                        value::Decimal spread = checked(value::subtract(accumulator.sum_of_squares, mean_square), {});
+                        value::Decimal one_less = value::Decimal::from_int64(accumulator.non_null - 1);
+                        result = checked(value::divide(spread, one_less), {});
+                        if (result.is_negative()) result = value::Decimal();
+                        if (function == Function::std) result = checked(value::square_root(result), {});
+                    }
+                    break;
                 }
-                break;
-            }
-            default: break;
+                default:
+                    break;
             }
             format_number(column, result, text);
             show(column, text, false);
@@ -350,8 +348,8 @@ void ReportEngine::Impl::accumulate(bool page) {
         ++accumulator.non_null;
         bool wants_extremes = accumulator.wants[static_cast<int>(Function::minimum)] ||
                               accumulator.wants[static_cast<int>(Function::maximum)];
-        bool wants_sum = accumulator.wants[static_cast<int>(Function::sum)] ||
-                         accumulator.wants[static_cast<int>(Function::avg)];
+        bool wants_sum =
+            accumulator.wants[static_cast<int>(Function::sum)] || accumulator.wants[static_cast<int>(Function::avg)];
         bool wants_squares = accumulator.wants[static_cast<int>(Function::std)] ||
                              accumulator.wants[static_cast<int>(Function::variance)];
         if (column.is_number) {
@@ -364,9 +362,9 @@ void ReportEngine::Impl::accumulate(bool page) {
                 accumulator.extreme_set = true;
             }
             if (wants_squares)
-                accumulator.sum_of_squares = checked(
-                    value::add(accumulator.sum_of_squares, checked(value::multiply(*number, *number), {})),
-                    accumulator.sum_of_squares);
+                accumulator.sum_of_squares =
+                    checked(value::add(accumulator.sum_of_squares, checked(value::multiply(*number, *number), {})),
+                            accumulator.sum_of_squares);
             if (wants_sum || wants_squares)
                 accumulator.sum = checked(value::add(accumulator.sum, *number), accumulator.sum);
         } else if (wants_extremes) {
@@ -422,7 +420,7 @@ void ReportEngine::Impl::feedback(int function_code, int64_t rows) {
     count(1);
     if (function_code == query_function_code) {
         if (rows == 0) {
-            host_.print(host_.message_text(ReportText::no_rows_selected, {}));
+            host_.print(host_.message_text(ReportText::no_rows_selected, {}) + "\n");
             count(1);
             return;
         }

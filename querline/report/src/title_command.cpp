@@ -12,26 +12,25 @@ namespace {
 enum TitleWord { page = 1, skip, line, col, tab, left, right, center, bold, underline, format, wrap, question };
 
 constexpr Keyword title_words[] = {
-    {"page", 1}, {"skip", 1},  {"line", 0},   {"col", 3},    {"tab", 0}, {"left", 2}, {"right", 1},
+    {"page", 1},   {"skip", 1}, {"line", 0},      {"col", 3},    {"tab", 0},  {"left", 2}, {"right", 1},
     {"center", 2}, {"bold", 0}, {"underline", 2}, {"format", 0}, {"wrap", 1}, {"?", 0},
 };
 
 enum ClearWord { breaks = 1, computes, screen, sql, buffer, timing, columns, clear_question };
 
 constexpr Keyword clear_words[] = {
-    {"breaks", 3}, {"computes", 4}, {"screen", 3}, {"sql", 0},
-    {"buffer", 4}, {"timing", 4},   {"columns", 3}, {"?", 0},
+    {"breaks", 3}, {"computes", 4}, {"screen", 3}, {"sql", 0}, {"buffer", 4}, {"timing", 4}, {"columns", 3}, {"?", 0},
 };
 
 constexpr int max_title_text = 241;
 constexpr int max_variable_width = 240;
 
-constexpr std::string_view function_words[] = {"sum", "avg",     "count", "number", "minimum",
-                                              "maximum", "var", "std",   "new",    "old"};
+constexpr std::string_view function_words[] = {"sum",     "avg", "count", "number", "minimum",
+                                               "maximum", "var", "std",   "new",    "old"};
 
 // A line of display cells; a double-width character fills its cell and leaves the next one empty.
 class CellLine {
-public:
+  public:
     explicit CellLine(int width) : cells_(static_cast<size_t>(width)) {}
     void clear() { std::fill(cells_.begin(), cells_.end(), std::string()); }
     int width() const { return static_cast<int>(cells_.size()); }
@@ -70,7 +69,7 @@ public:
         return out;
     }
 
-private:
+  private:
     static inline const std::string continuation = std::string(1, '\0');
     std::vector<std::string> cells_;
 };
@@ -81,7 +80,8 @@ enum class Segment { none, centred, right };
 // and underline companions.
 struct TitleLine {
     explicit TitleLine(int line_size)
-        : size(line_size), width(std::max(max_variable_width, line_size)),
+        : size(line_size),
+          width(std::max(max_variable_width, line_size)),
           text{CellLine(width), CellLine(width), CellLine(width)},
           under{CellLine(width), CellLine(width), CellLine(width)},
           bolded{CellLine(width), CellLine(width), CellLine(width)} {}
@@ -159,8 +159,8 @@ std::string scan_title_name(CommandText& text, char concat) {
         name += '(';
         while (i < rest.size() && rest[i] != ')') {
             char c = rest[i];
-            bool name_char = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                             c == '_' || c == '.' || c == ',';
+            bool name_char = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                             c == '.' || c == ',';
             if (!name_char) break;
             name += c;
             ++i;
@@ -200,7 +200,7 @@ bool ReportEngine::Impl::run_title_clauses(std::string_view args, int& count, bo
     count = 0;
     CommandText text(args, host_);
     auto emit = [&](int skip) {
-        if (!print) {
+        if (!print || host_.interrupted()) {
             builder.reset();
             return;
         }
@@ -238,113 +238,121 @@ bool ReportEngine::Impl::run_title_clauses(std::string_view args, int& count, bo
         }
         int word = found ? 0 : text.keyword(title_words);
         switch (word) {
-        case page:
-        case skip:
-        case line: {
-            builder.place_segment();
-            int lines = 0;
-            if (word == page) {
-                lines = lines_left_;
-            } else if (word == skip) {
-                lines = next_number().value_or(1);
-            } else {
-                auto n = next_number();
-                lines = n ? *n + lines_left_ - settings_.page_size : 0;
-            }
-            emit(lines);
-            count += lines;
-            break;
-        }
-        case col: {
-            builder.place_segment();
-            auto n = next_number();
-            if (!n || *n <= 0) {
-                host_.print_message(ReportText::positive_number_expected, {"col"});
-                return false;
-            }
-            std::string_view rest = text.rest();
-            if (!rest.empty() && !is_blank(rest[0]) && rest[0] != ',')
-                text.advance(1);
-            else
-                builder.position = *n - 1;
-            break;
-        }
-        case tab: {
-            auto n = next_number();
-            std::string_view rest = text.rest();
-            if (!n || (!rest.empty() && !is_blank(rest[0]) && rest[0] != ',')) {
-                if (!rest.empty()) text.advance(1);
-                break;
-            }
-            int k = static_cast<int>(builder.segment);
-            int& fill = k == 0 ? builder.position : builder.segment_length[k];
-            fill = std::max(0, fill + *n);
-            break;
-        }
-        case left:
-            builder.place_segment();
-            builder.position = 0;
-            break;
-        case right:
-        case center:
-            builder.place_segment();
-            builder.segment = word == right ? Segment::right : Segment::centred;
-            builder.segment_length[static_cast<int>(builder.segment)] = 0;
-            break;
-        case bold: builder.bold = true; break;
-        case underline: builder.underline = true; break;
-        case format: {
-            std::string value;
-            if (!text.read_text(static_cast<size_t>(settings_.line_size) + 1, value)) {
-                builder.format.clear();
-                break;
-            }
-            if ((value[0] == 'a' || value[0] == 'A') && a_format_count(value) <= 0) {
-                host_.print_message(ReportText::invalid_format, {value});
-                builder.format.clear();
-                break;
-            }
-            builder.format = value;
-            break;
-        }
-        case wrap: host_.print_message(ReportText::title_wrap_not_supported, {}); break;
-        case question: host_.print_message(ReportText::invalid_option, {}); break;
-        default: {
-            if (found) {
-                std::string shown;
-                if (!found->is_number) {
-                    int n = a_format_count(builder.format);
-                    int width = n > 0 ? n : display_width(found->text);
-                    width = std::min(width, max_variable_width);
-                    int used = 0;
-                    shown = found->text.substr(0, prefix_fitting(found->text, width, used));
-                    shown.append(static_cast<size_t>(width - used), ' ');
+            case page:
+            case skip:
+            case line: {
+                builder.place_segment();
+                int lines = 0;
+                if (word == page) {
+                    lines = lines_left_;
+                } else if (word == skip) {
+                    lines = next_number().value_or(1);
                 } else {
-                    std::string_view mask_text = builder.format;
-                    if (mask_text.empty() || mask_text[0] == 'a' || mask_text[0] == 'A')
-                        mask_text = settings_.num_format;
-                    auto number = value::Decimal::parse(found->text);
-                    auto mask = mask_text.empty() ? std::nullopt : value::NumberMask::parse(mask_text);
-                    int width = mask ? mask->width() : settings_.num_width;
-                    if (width < 0 || width > max_variable_width) {
-                        host_.print_message(ReportText::title_variable_not_shown, {variable});
-                        break;
-                    }
-                    if (!number || found->text.empty())
-                        shown.assign(static_cast<size_t>(width), ' ');
-                    else if (mask)
-                        shown = mask->format(number.value);
-                    else
-                        shown = value::write_in_width(number.value, width);
+                    auto n = next_number();
+                    lines = n ? *n + lines_left_ - settings_.page_size : 0;
                 }
-                builder.add(shown);
+                emit(lines);
+                count += lines;
                 break;
             }
-            std::string literal;
-            if (!text.read_text(max_title_text + 1, literal)) return false;
-            builder.add(literal);
-            break;
-        }
+            case col: {
+                builder.place_segment();
+                auto n = next_number();
+                if (!n || *n <= 0) {
+                    host_.print_message(ReportText::positive_number_expected, {"col"});
+                    return false;
+                }
+                std::string_view rest = text.rest();
+                if (!rest.empty() && !is_blank(rest[0]) && rest[0] != ',')
+                    text.advance(1);
+                else
+                    builder.position = *n - 1;
+                break;
+            }
+            case tab: {
+                auto n = next_number();
+                std::string_view rest = text.rest();
+                if (!n || (!rest.empty() && !is_blank(rest[0]) && rest[0] != ',')) {
+                    if (!rest.empty()) text.advance(1);
+                    break;
+                }
+                int k = static_cast<int>(builder.segment);
+                int& fill = k == 0 ? builder.position : builder.segment_length[k];
+                fill = std::max(0, fill + *n);
+                break;
+            }
+            case left:
+                builder.place_segment();
+                builder.position = 0;
+                break;
+            case right:
+            case center:
+                builder.place_segment();
+                builder.segment = word == right ? Segment::right : Segment::centred;
+                builder.segment_length[static_cast<int>(builder.segment)] = 0;
+                break;
+            case bold:
+                builder.bold = true;
+                break;
+            case underline:
+                builder.underline = true;
+                break;
+            case format: {
+                std::string value;
+                if (!text.read_text(static_cast<size_t>(settings_.line_size) + 1, value)) {
+                    builder.format.clear();
+                    break;
+                }
+                if ((value[0] == 'a' || value[0] == 'A') && a_format_count(value) <= 0) {
+                    host_.print_message(ReportText::invalid_format, {value});
+                    builder.format.clear();
+                    break;
+                }
+                builder.format = value;
+                break;
+            }
+            case wrap:
+                host_.print_message(ReportText::title_wrap_not_supported, {});
+                break;
+            case question:
+                host_.print_message(ReportText::invalid_option, {});
+                break;
+            default: {
+                if (found) {
+                    std::string shown;
+                    if (!found->is_number) {
+                        int n = a_format_count(builder.format);
+                        int width = n > 0 ? n : display_width(found->text);
+                        width = std::min(width, max_variable_width);
+                        int used = 0;
+                        shown = found->text.substr(0, prefix_fitting(found->text, width, used));
+                        shown.append(static_cast<size_t>(width - used), ' ');
+                    } else {
+                        std::string_view mask_text = builder.format;
+                        if (mask_text.empty() || mask_text[0] == 'a' || mask_text[0] == 'A')
+                            mask_text = settings_.num_format;
+                        auto number = value::Decimal::parse(found->text);
+                        auto mask = mask_text.empty() ? std::nullopt : value::NumberMask::parse(mask_text);
+                        int width = mask ? mask->width() : settings_.num_width;
+                        if (width < 0 || width > max_variable_width) {
+                            host_.print_message(ReportText::title_variable_not_shown, {variable});
+                            break;
+                        }
+                        if (!number || found->text.empty())
+                            shown.assign(static_cast<size_t>(width), ' ');
+                        else if (mask)
+                            shown = mask->format(number.value);
+                        else
+                            shown = value::write_in_width(number.value, width);
+                    }
+                    builder.add(shown);
+                    break;
+                }
+                std::string literal;
+                if (!text.read_text(max_title_text + 1, literal)) return false;
+                builder.add(literal);
+                break;
+            }
         }
     }
     builder.place_segment();
@@ -379,7 +387,10 @@ bool ReportEngine::Impl::title_command(TitleDefinition& title, std::string_view 
     }
     if (equal_nocase(whole, "on")) {
         title.on = true;
-        if (title.text.empty()) title.old_style = true;
+        if (title.text.empty()) {
+            title.old_style = true;  // it shows the SQL buffer's text on one line
+            title.line_count = 1;
+        }
         return true;
     }
     std::string first;
@@ -411,37 +422,43 @@ bool ReportEngine::Impl::clear_command(std::string_view args, bool confirm) {
     while (!text.at_end()) {
         size_t start = text.position();
         switch (text.keyword(clear_words)) {
-        case breaks:
-            break_definitions_.clear();
-            confirmed("breaks");
-            break;
-        case computes:
-            compute_definitions_.clear();
-            confirmed("computes");
-            break;
-        case screen: host_.clear_screen(); break;
-        case sql:
-            host_.clear_sql_buffer();
-            confirmed("sql");
-            break;
-        case buffer:
-            host_.clear_current_buffer();
-            confirmed("buffer");
-            break;
-        case timing: host_.stop_timers(); break;
-        case columns: {
-            std::vector<std::string> names;
-            for (const auto& definition : column_definitions_) names.push_back(definition.name);
-            for (const auto& name : names) column_command(quote_name(name) + " CLEAR");
-            confirmed("columns");
-            break;
-        }
-        case clear_question: host_.print_message(ReportText::invalid_option, {}); break;
-        default: {
-            size_t skipped = report_bad_value(host_, "CLEAR", "", args.substr(start));
-            text.set_position(start + skipped);
-            break;
-        }
+            case breaks:
+                break_definitions_.clear();
+                confirmed("breaks");
+                break;
+            case computes:
+                compute_definitions_.clear();
+                confirmed("computes");
+                break;
+            case screen:
+                host_.clear_screen();
+                break;
+            case sql:
+                host_.clear_sql_buffer();
+                confirmed("sql");
+                break;
+            case buffer:
+                host_.clear_current_buffer();
+                confirmed("buffer");
+                break;
+            case timing:
+                host_.stop_timers();
+                break;
+            case columns: {
+                std::vector<std::string> names;
+                for (const auto& definition : column_definitions_) names.push_back(definition.name);
+                for (const auto& name : names) column_command(quote_name(name) + " CLEAR");
+                confirmed("columns");
+                break;
+            }
+            case clear_question:
+                host_.print_message(ReportText::invalid_option, {});
+                break;
+            default: {
+                size_t skipped = report_bad_value(host_, "CLEAR", "", args.substr(start));
+                text.set_position(start + skipped);
+                break;
+            }
         }
     }
     return true;

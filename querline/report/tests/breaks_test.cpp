@@ -2,18 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fake_host.h"
 
 namespace querline::report::testing {
 namespace {
 
 class Breaks : public ::testing::Test {
-protected:
+  protected:
     FakeHost host;
     ReportEngine engine{host};
     std::vector<VectorRows::Row> team_rows = {
-        {"A", "ann", "100"}, {"A", "bob", "200"}, {"A", "cy", std::nullopt}, {"B", "dee", "50"},
-        {"C", "eve", std::nullopt},
+        {"A", "ann", "100"}, {"A", "bob", "200"},        {"A", "cy", std::nullopt},
+        {"B", "dee", "50"},  {"C", "eve", std::nullopt},
     };
 
     void SetUp() override {
@@ -198,7 +200,7 @@ TEST_F(Breaks, NewAndOldValuesNeverKeepAStaleValueForANull) {
               "Team nobody\n"
               "nobo bob\n"  // the null text wraps in the column's width
               "dy\n"
-              "\n"          // a row of two lines is followed by the record separator
+              "\n"  // a row of two lines is followed by the record separator
               "\n\n\n"
               "Last pay\n"
               "\f"
@@ -207,6 +209,8 @@ TEST_F(Breaks, NewAndOldValuesNeverKeepAStaleValueForANull) {
               "\n\n\n\n\n"
               "Last pay          3\n");
     EXPECT_EQ(host.variables["TV"].text, "C");
+    // A null in a number column leaves its null text as text, not as a number.
+    EXPECT_NE(std::find(host.variable_log.begin(), host.variable_log.end(), "PV="), host.variable_log.end());
     EXPECT_FALSE(host.variables["PV"].is_number && host.variables["PV"].text.empty());
 }
 
@@ -238,9 +242,13 @@ TEST_F(Breaks, AFailedFetchOrAnInterruptEndsTheRowsWithoutTheFinalBreaks) {
         }
         int calls = 0;
     } interrupting(team_rows, host);
+    engine.btitle_command("'foot'");
+    host.values.page_size = 20;
+    host.values.new_page = 0;
     host.output.clear();
     engine.run(columns, interrupting);
-    EXPECT_EQ(host.trimmed(), "A    ann           100\nA    bob           200\n");
+    EXPECT_EQ(host.trimmed(),
+              "\fTEAM PERSON        PAY\n---- ------ ----------\nA    ann           100\nA    bob           200\n");
 }
 
 TEST_F(Breaks, LayoutRefusalsAndAmbiguousComputes) {

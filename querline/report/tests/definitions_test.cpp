@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "fake_host.h"
 
 namespace querline::report::testing {
 namespace {
 
 class Definitions : public ::testing::Test {
-protected:
+  protected:
     FakeHost host;
     ReportEngine engine{host};
 
@@ -35,8 +38,9 @@ TEST_F(Definitions, ColumnKeepsWhatEarlierCommandsGaveUntilDefault) {
         "COLUMN person OFF\nALIAS nm\nHEADING 'Name'\nNULL '-'\nFOLD_AFTER 1 word_wrap NOPRINT \n";
     EXPECT_EQ(column("person"), person);
     EXPECT_TRUE(engine.column_command("x LIKE person SPACE_BEFORE -1 UNDERLINE = WIDTH 12"));
-    const std::string x = "COLUMN x OFF\nALIAS nm\nHEADING 'Name'\nNULL '-'\n"
-                          "WIDTH 12 FOLD_BEFORE 1 FOLD_AFTER 1 word_wrap NOPRINT UNDERLINE = \n";
+    const std::string x =
+        "COLUMN x OFF\nALIAS nm\nHEADING 'Name'\nNULL '-'\n"
+        "WIDTH 12 FOLD_BEFORE 1 FOLD_AFTER 1 word_wrap NOPRINT UNDERLINE = \n";
     EXPECT_EQ(column("x"), x);
     EXPECT_TRUE(engine.column_command("y LIKE nothing POSSIBLY"));
     EXPECT_TRUE(engine.column_command("q OLD_VALUE ov NEW_VALUE nv TEMPORARY"));
@@ -72,7 +76,6 @@ TEST_F(Definitions, RefusedCommandsChangeNothing) {
         {&ReportEngine::column_command, "pay COLOUR red", "158: COLUMN||COLOUR|"},
         {&ReportEngine::column_command, "pay FORMAT 99x9", "246: 99x9"},
         {&ReportEngine::column_command, "pay FORMAT A0", "246: A0"},
-        {&ReportEngine::column_command, "pay HEADING 'open", "312: '"},
         {&ReportEngine::break_command, "team", "16"},
         {&ReportEngine::break_command, "ON", "17: on"},
         {&ReportEngine::break_command, "ON team SKIP 2x", "19: skip"},
@@ -89,8 +92,8 @@ TEST_F(Definitions, RefusedCommandsChangeNothing) {
     engine.column_command("pay FORMAT 999");
     engine.break_command("ON dept SKIP 1");
     engine.compute_command("SUM OF pay ON dept");
-    std::string before = column("") + listing(&ReportEngine::break_command, "") +
-                         listing(&ReportEngine::compute_command, "");
+    std::string before =
+        column("") + listing(&ReportEngine::break_command, "") + listing(&ReportEngine::compute_command, "");
     for (const Case& c : cases) {
         host.messages.clear();
         EXPECT_FALSE((engine.*c.command)(c.args)) << c.args;
@@ -99,6 +102,14 @@ TEST_F(Definitions, RefusedCommandsChangeNothing) {
     }
     EXPECT_EQ(column("") + listing(&ReportEngine::break_command, "") + listing(&ReportEngine::compute_command, ""),
               before);
+
+    // Messages that share a line.
+    host.output.clear();
+    EXPECT_FALSE(engine.column_command("pay HEADING 'open"));
+    EXPECT_EQ(host.output, "The text \"'open\" has no closing '.\n");
+    host.output.clear();
+    EXPECT_FALSE(engine.column_command("pay NULL " + std::string(120, 'n')));
+    EXPECT_EQ(host.output, "The text \"nnnnnnnnnn...\" is too long: at most 100 characters are allowed here.\n");
 
     // An error after the first element has already replaced the old breaks.
     EXPECT_FALSE(engine.break_command("ON a ON b SKIP x"));
@@ -147,6 +158,46 @@ TEST_F(Definitions, ClearConfirmsEachWordAndGoesOnAfterABadOne) {
     host.messages.clear();
     engine.clear_command("COMPUTES");
     EXPECT_TRUE(host.messages.empty());
+}
+
+}  // namespace
+}  // namespace querline::report::testing
+
+namespace querline::report::testing {
+namespace {
+
+// Commands built from random pieces of the command language, then a report under whatever they left:
+// every input ends in a message or a definition, never in a crash.
+TEST_F(Definitions, RandomCommandsNeverBreakTheEngine) {
+    const std::vector<std::string> pieces = {
+        "ON",      "OF",           "report",    "page",      "row",       "a",           "b",           "'q''uote",
+        "\"x\"",   "SKIP",         "PAGE",      "2",         "-1",        "99999999999", "FORMAT",      "A0",
+        "A5",      "9,999.99",     "HEADING",   "'h|i'",     "NULL",      "FOLD_AFTER",  "FOLD_BEFORE", "NEWLINE",
+        "WRAPPED", "WORD_WRAPPED", "TRUNCATED", "NEW_VALUE", "OLD_VALUE", "nv",          "SUM",         "AVG",
+        "STD",     "COUNT",        "MAX",       "LEFT",      "RIGHT",     "CENTER",      "COL",         "TAB",
+        "BOLD",    "UNDERLINE",    "SQL.PNO",   "?",         ",",         "日本",        "\xff\xfe",    "ALIAS",
+        "LIKE",    "CLEAR",        "DEFAULT",   "JUSTIFY",   "TEMPORARY", "NOPRINT",     "ON",          "OFF",
+        "DUP",     "LINE",         "\t",
+    };
+    bool (ReportEngine::*commands[])(std::string_view) = {
+        &ReportEngine::column_command, &ReportEngine::break_command,  &ReportEngine::compute_command,
+        &ReportEngine::ttitle_command, &ReportEngine::btitle_command, &ReportEngine::clear_command,
+    };
+    std::mt19937 random(20261228);
+    host.values.page_size = 6;
+    host.values.line_size = 24;
+    std::vector<ColumnDescription> columns = {text_column("A", 4), number_column("B"), text_column("C", 0)};
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        for (int n = random() % 7; n > 0; --n) text += pieces[random() % pieces.size()] + (random() % 4 ? " " : "");
+        (engine.*commands[random() % std::size(commands)])(text);
+        if (round % 20 == 19) {
+            VectorRows rows(
+                {{"x", "1", "long text here"}, {std::nullopt, std::nullopt, std::nullopt}, {"y", "-2.5", "z"}});
+            engine.run(columns, rows);
+        }
+    }
+    SUCCEED();
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace querline::report::testing {
 
 /// The interpreter's own message texts, read from its catalogue files beside these tests.
 class Catalogue {
-public:
+  public:
     explicit Catalogue(const std::string& file) {
         std::string here = __FILE__;
         std::ifstream in(here.substr(0, here.rfind('/')) + "/../../messages/" + file);
@@ -58,15 +58,15 @@ public:
         return out;
     }
 
-private:
+  private:
     std::map<int, std::string> texts_;
 };
 
 class FakeHost : public ReportHost {
-public:
+  public:
     ReportSettings values;
-    std::string output;  // everything printed, in order
-    std::vector<std::string> messages;  // "number: arg|arg" of every printed message
+    std::string output;                              // everything printed, in order
+    std::vector<std::string> messages;               // "number: arg|arg" of every printed message
     std::map<std::string, VariableValue> variables;  // upper-case names
     std::vector<std::string> variable_log;           // "NAME=text" of every set
     std::string sql = "select * from t";
@@ -77,7 +77,9 @@ public:
     void print(std::string_view text) override { output += text; }
     std::string message_text(ReportText number, std::initializer_list<std::string_view> args) override {
         static const Catalogue kx2("kx2us.cat");
-        return kx2.format(static_cast<int>(number), args).value_or("?");
+        std::string text = kx2.format(static_cast<int>(number), args).value_or("?");
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
     }
     // Messages are recorded apart from the report's lines, as "number: arg|arg".
     void print_message(ReportText number, std::initializer_list<std::string_view> args) override {
@@ -92,7 +94,9 @@ public:
     }
     std::optional<std::string> feedback_text(int number, std::initializer_list<std::string_view> args) override {
         static const Catalogue kx1("kx1us.cat");
-        return kx1.format(number, args);
+        auto text = kx1.format(number, args);
+        if (text && !text->empty() && text->back() == '\n') text->pop_back();
+        return text;
     }
     ReportSettings settings() override { return values; }
     std::optional<VariableValue> variable(std::string_view name) override {
@@ -109,7 +113,8 @@ public:
         std::string out(text);
         for (auto& [name, value] : variables) {
             std::string reference = "&" + name;
-            for (size_t at; (at = out.find(reference)) != std::string::npos;) out.replace(at, reference.size(), value.text);
+            for (size_t at; (at = out.find(reference)) != std::string::npos;)
+                out.replace(at, reference.size(), value.text);
         }
         return out;
     }
@@ -146,7 +151,7 @@ public:
         return all;
     }
 
-private:
+  private:
     static std::string upper(std::string_view name) {
         std::string out(name);
         for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -156,7 +161,7 @@ private:
 
 /// Rows given as texts; std::nullopt is a null.
 class VectorRows : public RowSource {
-public:
+  public:
     using Row = std::vector<std::optional<std::string>>;
     explicit VectorRows(std::vector<Row> rows) : rows_(std::move(rows)) {}
     FetchStatus next() override {
@@ -172,7 +177,7 @@ public:
     }
     void fail_at(long row) { fail_at_ = row; }
 
-private:
+  private:
     std::vector<Row> rows_;
     long at_ = -1;
     long fail_at_ = -1;

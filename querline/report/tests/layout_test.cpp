@@ -8,7 +8,7 @@ namespace querline::report::testing {
 namespace {
 
 class Layout : public ::testing::Test {
-protected:
+  protected:
     FakeHost host;
     ReportEngine engine{host};
 
@@ -42,8 +42,7 @@ TEST_F(Layout, NumbersRightAlignedAndTextHeadingsCut) {
 TEST_F(Layout, SeparatedHeadingsAlignAtTheBottomAndNullsStartAtTheColumn) {
     engine.column_command("pay HEADING 'Total|Salary' FORMAT 99,999 NULL 'n/a'");
     engine.column_command("name JUSTIFY CENTER");
-    std::string out = run({text_column("NAME", 6), number_column("PAY")},
-                          {{"Smith", "1234"}, {"Jones", std::nullopt}});
+    std::string out = run({text_column("NAME", 6), number_column("PAY")}, {{"Smith", "1234"}, {"Jones", std::nullopt}});
     EXPECT_EQ(out,
               "         Total\n"
               " NAME   Salary\n"
@@ -103,8 +102,7 @@ TEST_F(Layout, FoldingStartsLineGroupsThatFinishTheirWrappedLines) {
     engine.column_command("a FORMAT A4 FOLD_AFTER");
     engine.column_command("c NEWLINE");
     host.values.record_separator = ReportSettings::RecordSeparator::off;
-    std::string out = run({text_column("A", 10), text_column("B", 3), text_column("C", 3)},
-                          {{"abcdefg", "bb", "cc"}});
+    std::string out = run({text_column("A", 10), text_column("B", 3), text_column("C", 3)}, {{"abcdefg", "bb", "cc"}});
     EXPECT_EQ(out,
               "A\n"
               "----\n"

@@ -8,7 +8,7 @@ namespace querline::report::testing {
 namespace {
 
 class Pages : public ::testing::Test {
-protected:
+  protected:
     FakeHost host;
     ReportEngine engine{host};
 

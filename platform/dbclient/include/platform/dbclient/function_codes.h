@@ -1,6 +1,6 @@
 #pragma once
-// SQL function codes in the status block: what kind of statement the cursor last ran. Kinds that these engines
-// add (ones the classic numbering leaves out) take codes from 150 on.
+// SQL function codes in the status block: what kind of statement the cursor last ran. Kinds that only these
+// engines have take codes from 150 on.
 #include <cstdint>
 
 namespace dbclient::function {
@@ -35,7 +35,7 @@ inline constexpr uint8_t alter_user = 43;
 inline constexpr uint8_t commit = 44;
 inline constexpr uint8_t rollback = 45;
 inline constexpr uint8_t savepoint = 46;
-inline constexpr uint8_t block = 47;              // begin ... end; and procedure calls
+inline constexpr uint8_t block = 47;  // begin ... end; and procedure calls
 inline constexpr uint8_t set_transaction = 48;
 inline constexpr uint8_t explain = 50;
 inline constexpr uint8_t create_user = 51;
@@ -62,15 +62,15 @@ inline constexpr uint8_t alter_package_body = 98;
 inline constexpr uint8_t drop_package_body = 99;
 // Kinds of these engines.
 inline constexpr uint8_t begin_transaction = 150;
-inline constexpr uint8_t pragma = 151;            // SQLite PRAGMA, PostgreSQL SET/SHOW
+inline constexpr uint8_t pragma = 151;  // SQLite PRAGMA, PostgreSQL SET/SHOW
 inline constexpr uint8_t vacuum = 152;
-inline constexpr uint8_t attach = 153;            // SQLite ATTACH/DETACH
-inline constexpr uint8_t create_other = 154;      // CREATE of a kind not listed (type, domain, extension, ...)
+inline constexpr uint8_t attach = 153;        // SQLite ATTACH/DETACH
+inline constexpr uint8_t create_other = 154;  // CREATE of a kind not listed (type, domain, extension, ...)
 inline constexpr uint8_t drop_other = 155;
 inline constexpr uint8_t alter_other = 156;
-inline constexpr uint8_t upsert = 157;            // INSERT OR REPLACE, REPLACE, MERGE
-inline constexpr uint8_t with_query = 158;        // WITH ... that is not a plain select (writes rows)
-inline constexpr uint8_t copy_data = 159;         // PostgreSQL COPY
+inline constexpr uint8_t upsert = 157;      // INSERT OR REPLACE, REPLACE, MERGE
+inline constexpr uint8_t with_query = 158;  // WITH ... that is not a plain select (writes rows)
+inline constexpr uint8_t copy_data = 159;   // PostgreSQL COPY
 inline constexpr uint8_t other = 160;
 
 }  // namespace dbclient::function

@@ -13,13 +13,23 @@ namespace querline {
 
 /// Blank: space, tab, newline, vertical tab, form feed, carriage return.
 constexpr bool is_blank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-constexpr bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool is_identifier_char(char c) { return is_letter(c) || is_digit(c) || c == '_'; }
-constexpr char to_lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-constexpr char to_upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+constexpr bool is_letter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+constexpr bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+constexpr bool is_identifier_char(char c) {
+    return is_letter(c) || is_digit(c) || c == '_';
+}
+constexpr char to_lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+constexpr char to_upper(char c) {
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
 
 std::string lower(std::string_view text);
 std::string upper(std::string_view text);
@@ -38,26 +48,26 @@ std::string_view first_word(std::string_view text);
 std::size_t match_keyword(std::string_view keyword, int minimum, std::string_view input);
 
 struct Keyword {
-  std::string_view name;
-  int minimum = 0;
-  int value = 0;
+    std::string_view name;
+    int minimum = 0;
+    int value = 0;
 };
 
 /// 1-based index of the first matching row, 0 when none matches, -1 when the text holds only blanks.
 /// `consumed` is set to the blanks skipped plus the characters matched.
 template <class Row>
 int lookup_keyword(std::string_view text, std::span<const Row> rows, std::size_t& consumed) {
-  std::size_t blanks = text.size() - skip_blanks(text).size();
-  consumed = blanks;
-  if (blanks == text.size()) return -1;
-  std::string_view rest = text.substr(blanks);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (std::size_t n = match_keyword(rows[i].name, rows[i].minimum, rest)) {
-      consumed += n;
-      return int(i) + 1;
+    std::size_t blanks = text.size() - skip_blanks(text).size();
+    consumed = blanks;
+    if (blanks == text.size()) return -1;
+    std::string_view rest = text.substr(blanks);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (std::size_t n = match_keyword(rows[i].name, rows[i].minimum, rest)) {
+            consumed += n;
+            return int(i) + 1;
+        }
     }
-  }
-  return 0;
+    return 0;
 }
 
 /// Looks the next word up in a small keyword list; returns the row or nothing, and advances the text.
@@ -69,10 +79,10 @@ std::string take_word(std::string_view& text);
 /// Result of reading one text argument.
 enum class TextError { none, missing, unterminated, too_long };
 struct TextArgument {
-  std::string value;
-  TextError error = TextError::none;
-  char quote = 0;        // the quote that was never closed
-  std::string_view raw;  // the argument as typed, for messages
+    std::string value;
+    TextError error = TextError::none;
+    char quote = 0;        // the quote that was never closed
+    std::string_view raw;  // the argument as typed, for messages
 };
 /// Reads one text argument: quoted by ' or " (a doubled quote stands for one), or up to the next blank or
 /// quote. At most `max_length` characters. Advances the text past the token on success.
@@ -81,8 +91,8 @@ TextArgument read_text(std::string_view& text, std::size_t max_length);
 /// Scans an identifier (letters, digits, "_"; at most 30, folded to lower case). An over-long name is skipped
 /// whole and gives an empty name with `too_long` set. A `concat` character right after the name is consumed.
 struct ScannedName {
-  std::string name;
-  bool too_long = false;
+    std::string name;
+    bool too_long = false;
 };
 ScannedName scan_name(std::string_view& text, char concat);
 

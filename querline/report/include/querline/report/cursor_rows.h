@@ -17,12 +17,12 @@ namespace querline::report {
 ColumnDescription describe_column(const dbclient::ColumnInfo& info);
 
 class CursorRows : public RowSource {
-public:
+  public:
     /// A parsed query on `cursor`, described as `columns`. The first next() defines the buffers, executes
     /// and fetches `rows_per_fetch` rows (SET ARRAYSIZE; a query with a LONG column fetches one at a time).
     /// LONG values are read up to long_size bytes.
-    CursorRows(dbclient::Connection& connection, dbclient::CursorId cursor,
-               std::span<const ColumnDescription> columns, uint32_t rows_per_fetch, int64_t long_size);
+    CursorRows(dbclient::Connection& connection, dbclient::CursorId cursor, std::span<const ColumnDescription> columns,
+               uint32_t rows_per_fetch, int64_t long_size);
 
     FetchStatus next() override;
     std::optional<std::string_view> value(size_t column) override;
@@ -32,7 +32,7 @@ public:
     /// Rows the client has fetched for the statement so far.
     uint32_t rows_fetched() const { return fetched_; }
 
-private:
+  private:
     struct Buffer {
         dbclient::ExternalType type = dbclient::ExternalType::chars;
         size_t element_size = 0;
@@ -53,8 +53,8 @@ private:
     std::vector<Buffer> buffers_;
     bool started_ = false;
     bool end_of_data_ = false;
-    uint32_t in_batch_ = 0;   // rows in the buffers
-    uint32_t at_ = 0;         // the current row's element, +1
+    uint32_t in_batch_ = 0;  // rows in the buffers
+    uint32_t at_ = 0;        // the current row's element, +1
     uint32_t fetched_ = 0;
     int error_ = 0;
 };

@@ -51,18 +51,20 @@ struct VariableValue {
 };
 
 class ReportHost {
-public:
+  public:
     virtual ~ReportHost() = default;
 
     /// Writes text through the interpreter's one print routine (terminal and spool; TERMOUT, TAB and TRIMOUT
     /// apply). Report lines arrive whole, ending in "\n"; a form feed arrives as "\f".
     virtual void print(std::string_view text) = 0;
 
-    /// The text of a numbered message with its placeholders filled, without a line end of its own.
+    /// The text of a numbered message with its placeholders filled, without a line end at its end (a text
+    /// that ends in one loses it): the engine ends its lines itself.
     virtual std::string message_text(ReportText number, std::initializer_list<std::string_view> args) = 0;
-    /// Prints a numbered message as the interpreter prints its errors and notes.
+    /// Prints a numbered message on a line of its own, as the interpreter prints its errors and notes.
     virtual void print_message(ReportText number, std::initializer_list<std::string_view> args) = 0;
-    /// A message of the feedback file (rows selected, rows updated, ...); nullopt when the file lacks it.
+    /// A message of the feedback file (rows selected, rows updated, ...), without a line end at its end;
+    /// nullopt when the file lacks it.
     virtual std::optional<std::string> feedback_text(int number, std::initializer_list<std::string_view> args) = 0;
 
     /// The current values of the settings.

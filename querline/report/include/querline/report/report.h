@@ -3,8 +3,8 @@
 // formatter that turns a query's rows into paged report lines with headings, breaks, computes and titles.
 // One engine lives as long as the interpreter; it prints only through its host.
 
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -14,7 +14,7 @@
 namespace querline::report {
 
 class ReportEngine {
-public:
+  public:
     explicit ReportEngine(ReportHost& host);
     ~ReportEngine();
     ReportEngine(const ReportEngine&) = delete;
@@ -29,6 +29,10 @@ public:
     bool clear_command(std::string_view args);
     bool newpage_command();
 
+    /// CLEAR BREAKS, CLEAR COMPUTES and CLEAR COLUMNS for a caller that prints the confirmation itself.
+    void clear_breaks();
+    void clear_computes();
+    void clear_columns();
     /// Drops every column, break, compute definition and title text (the program's exit).
     void clear_all();
 
@@ -55,7 +59,7 @@ public:
 
     class Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

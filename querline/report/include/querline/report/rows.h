@@ -35,7 +35,7 @@ enum class FetchStatus : uint8_t {
 };
 
 class RowSource {
-public:
+  public:
     virtual ~RowSource() = default;
     /// Makes the next row current.
     virtual FetchStatus next() = 0;

@@ -1,5 +1,5 @@
-// Reports of rows from a real SQLite database through the database client, with SQLite's own aggregates
-// as the judge of every compute function.
+// Reports of rows from real SQLite and PostgreSQL databases through the database client, with the
+// engine's own aggregates as the judge of every compute function.
 
 #include <gtest/gtest.h>
 #include <platform/dbclient/dbclient.h>
@@ -15,34 +15,70 @@
 namespace querline::report::testing {
 namespace {
 
-class SqliteReport : public ::testing::Test {
-protected:
+enum class Engine { sqlite, postgres };
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The same reports on SQLite and on PostgreSQL; the tables are made anew for each test and dropped after it.
+class DatabaseReport : public ::testing::TestWithParam<Engine> {
+  protected:
     FakeHost host;
     ReportEngine engine{host};
     std::filesystem::path file;
     dbclient::Connection db;
     dbclient::CursorId cursor = 0;
+    std::vector<std::string> tables;
+    std::string schema;
 
     void SetUp() override {
-        file = std::filesystem::temp_directory_path() /
-               ("quel31_report_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
-        std::filesystem::remove(file);
-        ASSERT_EQ(db.logon("", "", file.string()), 0) << db.error_text();
+        if (GetParam() == Engine::sqlite) {
+            file = std::filesystem::temp_directory_path() /
+                   ("quel31_report_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                    std::to_string(
+                        std::hash<std::string>()(::testing::UnitTest::GetInstance()->current_test_info()->name())) +
+                    ".db");
+            std::filesystem::remove(file);
+            ASSERT_EQ(db.logon("", "", file.string()), 0) << db.error_text();
+        } else {
+            std::string database = environment("QUERLINE_TEST_PG");
+            ASSERT_FALSE(database.empty()) << "QUERLINE_TEST_PG is not set: start the test services";
+            ASSERT_EQ(
+                db.logon(environment("QUERLINE_TEST_PG_USER"), environment("QUERLINE_TEST_PG_PASSWORD"), database), 0)
+                << db.error_text();
+        }
         ASSERT_EQ(db.open_cursor(cursor), 0);
-        exec("create table staff (team varchar(4), person varchar(10), pay numeric(10,2))");
+        if (GetParam() == Engine::postgres) {
+            // Tests run side by side in one database: each gets a schema of its own.
+            schema = "report_" + std::to_string(std::hash<std::string>()(
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name()) %
+                                                1000000007);
+            db.parse_and_execute(cursor, "drop schema if exists " + schema + " cascade");
+            exec("create schema " + schema);
+            exec("set search_path to " + schema);
+        }
+        create("staff", "team varchar(4), person varchar(10), pay numeric(10,2)");
         const char* rows[] = {
-            "('A', 'ann', 1234.56)", "('A', 'bob', 99.99)", "('A', 'cy', null)",  "('A', 'dan', 0.01)",
-            "('B', 'dee', 50)",      "('C', 'eve', null)",  "('D', 'fay', -7.5)", "('D', 'gus', 12.25)",
-            "('D', 'hal', 3.3)",
+            "('A', 'ann', 1234.56)", "('A', 'bob', 99.99)", "('A', 'cy', null)",
+            "('A', 'dan', 0.01)",    "('B', 'dee', 50)",    "('C', 'eve', null)",
+            "('D', 'fay', -7.5)",    "('D', 'gus', 12.25)", "('D', 'hal', 3.3)",
         };
         for (const char* row : rows) exec(std::string("insert into staff values ") + row);
         ASSERT_EQ(db.commit(), 0);
         host.values.page_size = 0;
     }
     void TearDown() override {
+        for (const auto& table : tables) db.parse_and_execute(cursor, "drop table " + table);
+        if (!schema.empty()) db.parse_and_execute(cursor, "drop schema " + schema + " cascade");
+        db.commit();
         db.logoff();
-        std::filesystem::remove(file);
+        if (!file.empty()) std::filesystem::remove(file);
+    }
+    void create(const std::string& table, const std::string& columns) {
+        exec("create table " + table + " (" + columns + ")");
+        tables.push_back(table);
     }
     void exec(const std::string& sql) { ASSERT_EQ(db.parse_and_execute(cursor, sql), 0) << sql << db.error_text(); }
 
@@ -72,14 +108,16 @@ std::string shown(const std::optional<std::string>& text) {
     return out.substr(out.find_first_not_of(' '));
 }
 
-std::string last_word(const std::string& line) { return line.substr(line.find_last_of(' ') + 1); }
+std::string last_word(const std::string& line) {
+    return line.substr(line.find_last_of(' ') + 1);
+}
 
-TEST_F(SqliteReport, EveryComputeAgreesWithSqlite) {
+TEST_P(DatabaseReport, EveryComputeAgreesWithTheEnginesAggregates) {
     engine.break_command("ON team ON report");
     engine.compute_command("AVG COUNT MIN MAX NUMBER SUM STD VAR OF pay ON team report");
     auto lines = report("select team, person, pay from staff order by team, person", 4);
 
-    // SQLite's own aggregates per group and over all rows; the variance from its sums, the deviation
+    // The engine's own aggregates per group and over all rows; the variance from its sums, the deviation
     // as the variance's square root.
     auto expected = query(
         "select team, avg(pay), count(pay), min(pay), max(pay), count(*), sum(pay),"
@@ -100,27 +138,28 @@ TEST_F(SqliteReport, EveryComputeAgreesWithSqlite) {
             const std::string& line = lines.at(at + 1 + f);
             ASSERT_EQ(line.substr(0, 4).find(labels[f]), 0u) << line;
             std::string value = line.size() > 12 ? last_word(line) : "";
-            std::string sqlite;
-            if (f == 6) {  // STD: the square root of SQLite's variance
+            std::string engine_value;
+            if (f == 6) {  // STD: the square root of the engine's variance
                 if (want[7]) {
                     auto variance = value::Decimal::parse(*want[7]);
                     auto root = value::square_root(variance.value.is_negative() ? value::Decimal() : variance.value);
-                    sqlite = shown(root.value.to_string());
+                    engine_value = shown(root.value.to_string());
                 }
             } else {
-                sqlite = shown(want[f == 7 ? 7 : f + 1]);
+                engine_value = shown(want[f == 7 ? 7 : f + 1]);
             }
-            EXPECT_EQ(value, sqlite) << "team " << *want[0] << ", " << labels[f];
+            EXPECT_EQ(value, engine_value) << "team " << *want[0] << ", " << labels[f];
         }
         ++group;
     }
     EXPECT_EQ(group, expected.size());
 }
 
-TEST_F(SqliteReport, RowsFetchedInArraysPrintEveryRowOnce) {
-    exec("create table n (i integer, t varchar(20))");
-    exec("with recursive c(x) as (select 1 union all select x + 1 from c where x < 45)"
-         " insert into n select x, 'row ' || x from c");
+TEST_P(DatabaseReport, RowsFetchedInArraysPrintEveryRowOnce) {
+    create("n", "i integer, t varchar(20)");
+    exec(
+        "with recursive c(x) as (select 1 union all select x + 1 from c where x < 45)"
+        " insert into n select x, 'row ' || x from c");
     for (uint32_t array_size : {1u, 15u, 45u, 100u}) {
         auto lines = report("select i, t from n order by i", array_size);
         ASSERT_EQ(lines.size(), 45u) << array_size;
@@ -129,8 +168,8 @@ TEST_F(SqliteReport, RowsFetchedInArraysPrintEveryRowOnce) {
     }
 }
 
-TEST_F(SqliteReport, TextWithoutDeclaredWidthWrapsLongValues) {
-    exec("create table notes (body text)");
+TEST_P(DatabaseReport, TextWithoutDeclaredWidthWrapsLongValues) {
+    create("notes", "body text");
     exec("insert into notes values ('short')");
     exec("insert into notes values ('" + std::string(100, 'z') + "')");
     host.values.page_size = 14;
@@ -145,12 +184,25 @@ TEST_F(SqliteReport, TextWithoutDeclaredWidthWrapsLongValues) {
     EXPECT_EQ(z, 100u);
 }
 
+TEST_P(DatabaseReport, LongValuesShowUpToSetLongInLinesOfTheChunkSize) {
+    create("memo", "body long");
+    exec("insert into memo values ('" + std::string(80, 'a') + std::string(80, 'b') + std::string(40, 'c') + "')");
+    host.values.long_chunk_size = 80;
+    host.values.long_size = 80;
+    auto lines = report("select body from memo", 15);
+    EXPECT_EQ(lines, (std::vector<std::string>{std::string(80, 'a')}));
+    host.values.long_size = 200;
+    lines = report("select body from memo", 15);
+    EXPECT_EQ(lines, (std::vector<std::string>{std::string(80, 'a'), std::string(80, 'b'), std::string(40, 'c'), ""}));
+}
+
 // The example of docs/quel31-reports.md, as it stands there.
-TEST_F(SqliteReport, TheDocumentedExample) {
-    exec("create table sales (region varchar(8), seller varchar(10), amount numeric(10,2), note varchar(40))");
-    exec("insert into sales values ('North', 'Aino', 1200.50, 'paid in advance'), ('North', 'Björn', 310, null),"
-         " ('North', 'Chen', 89.99, 'second order this month, with a discount'),"
-         " ('South', 'Dara', 2500, 'new customer'), ('South', 'Émile', null, 'order cancelled')");
+TEST_P(DatabaseReport, TheDocumentedExample) {
+    create("sales", "region varchar(8), seller varchar(10), amount numeric(10,2), note varchar(40)");
+    exec(
+        "insert into sales values ('North', 'Aino', 1200.50, 'paid in advance'), ('North', 'Björn', 310, null),"
+        " ('North', 'Chen', 89.99, 'second order this month, with a discount'),"
+        " ('South', 'Dara', 2500, 'new customer'), ('South', 'Émile', null, 'order cancelled')");
     host.values.page_size = 24;
     host.values.line_size = 60;
     engine.column_command("amount FORMAT 99,990.00 HEADING 'Amount|(EUR)'");
@@ -210,6 +262,11 @@ TEST_F(SqliteReport, TheDocumentedExample) {
               "\n"
               "Quarter 4\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, DatabaseReport, ::testing::Values(Engine::sqlite, Engine::postgres),
+                         [](const ::testing::TestParamInfo<Engine>& info) {
+                             return info.param == Engine::sqlite ? "Sqlite" : "Postgres";
+                         });
 
 }  // namespace
 }  // namespace querline::report::testing

@@ -1,0 +1,213 @@
+// The store file beside SQLite (default durability) on one workload: 200,000 records of a random 32-bit key and
+// 64 bytes, inserted with a commit every 1,000 (shadowed), then 200,000 lookups in random order, then a scan.
+// Each engine runs in a child process of its own, so that its peak memory is its own.
+//   objstore_bench [directory]   (default: the system's temporary directory)
+#include <objstore/objstore.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+constexpr int records = 200000;
+constexpr int batch = 1000;
+constexpr size_t data_bytes = 64;
+
+struct BenchRow {
+    uint32_t key;
+    char data[data_bytes + 1];
+};
+const qzsFieldD bench_fields[] = {
+    {"key", offsetof(BenchRow, key), qzsUb4, nullptr, 0, 0, 1},
+    {"data", offsetof(BenchRow, data), qzsTextArr, nullptr, data_bytes + 1, 0, 0},
+};
+const qzsStrcD bench_desc = {"BENCH", 2, sizeof(BenchRow), bench_fields};
+
+struct Times {
+    double insert = 0, lookup = 0, scan = 0;
+    long peak_kb = 0;
+    long checksum = 0;
+};
+
+using Clock = std::chrono::steady_clock;
+double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+std::vector<uint32_t> make_keys() {
+    std::mt19937 random(42);
+    std::unordered_set<uint32_t> seen;
+    std::vector<uint32_t> keys;
+    while (keys.size() < records) {
+        uint32_t k = random() & 0x7FFFFFFF;  // SQLite's rowid is signed: stay positive for both
+        if (seen.insert(k).second) keys.push_back(k);
+    }
+    return keys;
+}
+
+void fill(char* data, uint32_t key) {
+    for (size_t i = 0; i < data_bytes; ++i) data[i] = char('a' + (key + i) % 26);
+    data[data_bytes] = 0;
+}
+
+Times run_objstore(const std::string& path, const std::vector<uint32_t>& keys, const std::vector<uint32_t>& order) {
+    Times t;
+    yvContext* context = _YVCNC();
+    _QZRINI(context, 1);
+    _QZRCRE(context, path.c_str(), nullptr, 0, 1, 0, 0, nullptr);
+    qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+    if (!file) return t;
+    uint8_t type = _QZRSSC(context, file, "BENCH", "benchmark rows", &bench_desc);
+    _QZRCMT(context, file);
+    auto start = Clock::now();
+    BenchRow row{};
+    for (int i = 0; i < records; ++i) {
+        row.key = keys[size_t(i)];
+        fill(row.data, row.key);
+        if (_QZRCST(context, file, type, &row, &bench_desc) != 1) std::fprintf(stderr, "insert failed\n");
+        if ((i + 1) % batch == 0 && _QZRCMT(context, file) != 1) std::fprintf(stderr, "commit failed\n");
+    }
+    t.insert = since(start);
+
+    start = Clock::now();
+    qzsQPred predicate{};
+    qzsQDesc query{1, 0, &predicate};
+    alignas(8) uint8_t key[64];
+    void* object = &row;
+    for (uint32_t k : order) {
+        _QZRQDS(context, &query, 1, "key", 1, &k, qzsUb4, 0);
+        _QZRQCR(context, file, &query, type, key, sizeof key);
+        if (_QZRCLD(context, file, type, &object, &bench_desc, nullptr, key) != 1 || row.key != k)
+            std::fprintf(stderr, "lookup failed\n");
+        t.checksum += row.data[3];
+    }
+    t.lookup = since(start);
+
+    start = Clock::now();
+    // the index file's own traversal, each record unpacked by the record layer
+    alignas(8) uint8_t entry[qziMaxEntry + 16];
+    int count = 0;
+    _QZIFST(context, file);
+    while (_QZINXT(context, file, entry) == 1) {
+        if (entry[6] != type) continue;
+        _QZRR2C(context, file, entry + 6, &row, &bench_desc);
+        ++count;
+        t.checksum += row.data[5];
+    }
+    t.scan = since(start);
+    if (count != records) std::fprintf(stderr, "scan saw %d records\n", count);
+    _QZRCLS(context, file);
+    _QZRTRM(context);
+    _YVCND(context);
+    return t;
+}
+
+Times run_sqlite(const std::string& path, const std::vector<uint32_t>& keys, const std::vector<uint32_t>& order) {
+    Times t;
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return t;
+    sqlite3_exec(db, "CREATE TABLE t(k INTEGER PRIMARY KEY, v BLOB NOT NULL)", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO t(k, v) VALUES(?, ?)", -1, &insert, nullptr);
+    char data[data_bytes + 1];
+    auto start = Clock::now();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int i = 0; i < records; ++i) {
+        fill(data, keys[size_t(i)]);
+        sqlite3_bind_int64(insert, 1, keys[size_t(i)]);
+        sqlite3_bind_blob(insert, 2, data, data_bytes, SQLITE_STATIC);
+        if (sqlite3_step(insert) != SQLITE_DONE) std::fprintf(stderr, "sqlite insert failed\n");
+        sqlite3_reset(insert);
+        if ((i + 1) % batch == 0) {
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        }
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    t.insert = since(start);
+    sqlite3_finalize(insert);
+
+    sqlite3_stmt* lookup = nullptr;
+    sqlite3_prepare_v2(db, "SELECT v FROM t WHERE k = ?", -1, &lookup, nullptr);
+    start = Clock::now();
+    for (uint32_t k : order) {
+        sqlite3_bind_int64(lookup, 1, k);
+        if (sqlite3_step(lookup) != SQLITE_ROW) std::fprintf(stderr, "sqlite lookup failed\n");
+        t.checksum += static_cast<const char*>(sqlite3_column_blob(lookup, 0))[3];
+        sqlite3_reset(lookup);
+    }
+    t.lookup = since(start);
+    sqlite3_finalize(lookup);
+
+    sqlite3_stmt* scan = nullptr;
+    sqlite3_prepare_v2(db, "SELECT k, v FROM t", -1, &scan, nullptr);
+    start = Clock::now();
+    int count = 0;
+    while (sqlite3_step(scan) == SQLITE_ROW) {
+        ++count;
+        t.checksum += static_cast<const char*>(sqlite3_column_blob(scan, 1))[5];
+    }
+    t.scan = since(start);
+    sqlite3_finalize(scan);
+    sqlite3_close(db);
+    if (count != records) std::fprintf(stderr, "sqlite scan saw %d records\n", count);
+    return t;
+}
+
+/// Runs one engine in a child and reads its times through a pipe; the peak memory comes from wait4.
+template <typename Run>
+Times in_child(Run run) {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) return {};
+    pid_t child = fork();
+    if (child == 0) {
+        close(pipe_ends[0]);
+        Times t = run();
+        ssize_t written = write(pipe_ends[1], &t, sizeof t);
+        _exit(written == sizeof t ? 0 : 1);
+    }
+    close(pipe_ends[1]);
+    Times t{};
+    ssize_t got = read(pipe_ends[0], &t, sizeof t);
+    close(pipe_ends[0]);
+    int status = 0;
+    struct rusage usage {};
+    wait4(child, &status, 0, &usage);
+    if (got != sizeof t) std::fprintf(stderr, "child failed\n");
+    t.peak_kb = usage.ru_maxrss;
+    return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path dir = argc > 1 ? argv[1] : std::filesystem::temp_directory_path();
+    std::string store = (dir / "objstore_bench.qzs").string(), sqlite = (dir / "objstore_bench.sqlite").string();
+    std::filesystem::remove(store);
+    std::filesystem::remove(sqlite);
+    std::vector<uint32_t> keys = make_keys();
+    std::vector<uint32_t> order = keys;
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    Times ours = in_child([&] { return run_objstore(store, keys, order); });
+    Times theirs = in_child([&] { return run_sqlite(sqlite, keys, order); });
+    std::printf("%-8s %12s %12s %8s\n", "phase", "objstore s", "sqlite s", "ratio");
+    std::printf("%-8s %12.3f %12.3f %8.2f\n", "insert", ours.insert, theirs.insert, ours.insert / theirs.insert);
+    std::printf("%-8s %12.3f %12.3f %8.2f\n", "lookup", ours.lookup, theirs.lookup, ours.lookup / theirs.lookup);
+    std::printf("%-8s %12.3f %12.3f %8.2f\n", "scan", ours.scan, theirs.scan, ours.scan / theirs.scan);
+    std::printf("%-8s %10.1f MB %9.1f MB\n", "peak", ours.peak_kb / 1024.0, theirs.peak_kb / 1024.0);
+    std::printf("file     %10.1f MB %9.1f MB\n", std::filesystem::file_size(store) / 1048576.0,
+                std::filesystem::file_size(sqlite) / 1048576.0);
+    if (ours.checksum != theirs.checksum) std::printf("checksums differ: %ld %ld\n", ours.checksum, theirs.checksum);
+    std::filesystem::remove(store);
+    std::filesystem::remove(sqlite);
+    return 0;
+}

@@ -1,0 +1,167 @@
+// A shadowed commit against crashes and failed writes: the process is killed, or a write, sync or rename fails,
+// at every one of the commit's calls in turn; each time the store reopens to wholly the old or wholly the new data.
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "storage.h"
+#include "store_fixture.h"
+
+namespace {
+
+using Rows = std::vector<std::pair<std::string, uint32_t>>;
+
+class CommitFaultTest : public StoreTest, public ::testing::WithParamInterface<size_t> {
+protected:
+    size_t pool() const override { return GetParam(); }
+
+    void SetUp() override {
+        StoreTest::SetUp();
+        qziFile* file = create_and_open();
+        ASSERT_NE(file, nullptr);
+        type = type_of(file);
+        for (int i = 0; i < 3000; ++i) ASSERT_EQ(insert(file, type, key(i), uint32_t(i)), 1);
+        field = _QZRLID(context, file);
+        std::vector<uint8_t> old_bytes(9000, 'o');
+        ASSERT_EQ(_QZRLWR(context, file, field, 0, 9000, old_bytes.data()), 1);
+        ASSERT_EQ(_QZRCMT(context, file), 1);
+        old_rows = scan(file, type);
+        ASSERT_EQ(_QZRCLS(context, file), 1);
+        pristine = (dir / "pristine.qzs").string();
+        std::filesystem::copy_file(path, pristine);
+        new_rows = old_rows;
+        apply_change_model(new_rows);
+    }
+
+    static std::string key(int i) { return "row" + std::to_string(i * 7 % 3000) + std::string(i % 5 * 30, 'k'); }
+
+    /// The change a commit makes: 600 rows deleted, 1,500 added, the long field rewritten and extended.
+    void apply_change(qziFile* file) {
+        for (int i = 0; i < 600; ++i) ASSERT_EQ(remove(file, type, key(i * 5), uint32_t(i * 5)), 1);
+        for (int i = 0; i < 1500; ++i) ASSERT_EQ(insert(file, type, "new" + std::to_string(i), uint32_t(i)), 1);
+        std::vector<uint8_t> new_bytes(20000, 'n');
+        ASSERT_EQ(_QZRLWR(context, file, field, 0, 20000, new_bytes.data()), 1);
+    }
+    void apply_change_model(Rows& rows) {
+        std::multiset<std::pair<std::string, uint32_t>> set(rows.begin(), rows.end());
+        for (int i = 0; i < 600; ++i) set.erase(set.find({key(i * 5), uint32_t(i * 5)}));
+        for (int i = 0; i < 1500; ++i) set.insert({"new" + std::to_string(i), uint32_t(i)});
+        rows.assign(set.begin(), set.end());
+    }
+
+    void restore() {
+        std::filesystem::remove(path + "-journal");
+        std::filesystem::copy_file(pristine, path, std::filesystem::copy_options::overwrite_existing);
+    }
+
+    /// Opens the store and tells whether it holds the old (0) or new (1) data; -1 for anything else.
+    int judge() {
+        qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+        if (!file) return -1;
+        Rows rows = scan(file, type);
+        int32_t length = _QZRLEN(context, file, field);
+        std::vector<uint8_t> bytes(size_t(std::max(length, 0)));
+        int read = _QZRLRD(context, file, field, 0, length, bytes.data());
+        _QZRCLS(context, file);
+        bool uniform = read == 1 && std::all_of(bytes.begin(), bytes.end(), [&](uint8_t b) { return b == bytes[0]; });
+        if (rows == old_rows && length == 9000 && uniform && bytes[0] == 'o') return 0;
+        if (rows == new_rows && length == 20000 && uniform && bytes[0] == 'n') return 1;
+        return -1;
+    }
+
+    uint8_t type = 0;
+    int32_t field = 0;
+    Rows old_rows, new_rows;
+    std::string pristine;
+};
+
+// The full pool, and a small one that evicts changed pages into the shadow file before the commit.
+INSTANTIATE_TEST_SUITE_P(Pools, CommitFaultTest, ::testing::Values(4096, 32));
+
+TEST_P(CommitFaultTest, KilledAtEveryCallOfTheCommit) {
+    int outcomes[2] = {0, 0};
+    for (int n = 1;; ++n) {
+        restore();
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+            if (!file) _exit(3);
+            apply_change(file);
+            int calls = 0;
+            objstore::io::set_fault_hook([&](objstore::io::Op) {
+                if (++calls == n) _exit(9);  // the process dies before this call reaches the system
+                return true;
+            });
+            _exit(_QZRCMT(context, file) == 1 ? 0 : 4);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        int code = WEXITSTATUS(status);
+        ASSERT_TRUE(code == 0 || code == 9) << "child ended with " << code;
+        int state = judge();
+        ASSERT_NE(state, -1) << "killed at call " << n;
+        ++outcomes[state];
+        if (code == 0) {
+            EXPECT_EQ(state, 1);
+            break;
+        }
+    }
+    EXPECT_GT(outcomes[0], 0);
+    EXPECT_GT(outcomes[1], 0);
+}
+
+TEST_P(CommitFaultTest, FailedCallAtEveryStepOfTheCommit) {
+    for (int n = 1;; ++n) {
+        restore();
+        qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+        ASSERT_NE(file, nullptr);
+        apply_change(file);
+        int calls = 0;
+        objstore::io::set_fault_hook([&](objstore::io::Op) { return ++calls != n; });
+        int committed = _QZRCMT(context, file);
+        objstore::io::set_fault_hook(nullptr);
+        if (committed == 1) {
+            EXPECT_EQ(_QZRCLS(context, file), 1);
+            EXPECT_EQ(judge(), 1);
+            break;
+        }
+        // the changes are still there and uncommitted
+        EXPECT_EQ(scan(file, type), new_rows) << "failed at call " << n;
+        EXPECT_EQ(_QZRCLS(context, file), qzsUncommitted);
+        ASSERT_NE(judge(), -1) << "failed at call " << n;
+    }
+}
+
+TEST_P(CommitFaultTest, RetryAfterAFailedCommit) {
+    qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+    apply_change(file);
+    int calls = 0;
+    objstore::io::set_fault_hook([&](objstore::io::Op op) { return !(op == objstore::io::Op::write && ++calls == 40); });
+    EXPECT_NE(_QZRCMT(context, file), 1);
+    objstore::io::set_fault_hook(nullptr);
+    EXPECT_EQ(_QZRCMT(context, file), 1);
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+    EXPECT_EQ(judge(), 1);
+}
+
+TEST_P(CommitFaultTest, UnshadowedCommitWritesTheHeader) {
+    qziFile* file = _QZROPN2(context, path.c_str(), nullptr, "wxn", "n", nullptr);
+    ASSERT_NE(file, nullptr);
+    int32_t id = _QZRID(context, file);
+    ASSERT_EQ(insert(file, type, "plain", 1), 1);
+    ASSERT_EQ(_QZRCMT(context, file), 1);
+    // the header on disk already has the new id counter, before any close
+    std::ifstream in(path, std::ios::binary);
+    std::string head(32, '\0');
+    in.read(head.data(), 32);
+    uint32_t next = (uint8_t(head[16]) << 24) | (uint8_t(head[17]) << 16) | (uint8_t(head[18]) << 8) | uint8_t(head[19]);
+    EXPECT_EQ(next, uint32_t(id + 1));
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// A context with the index-file layer started, a scratch directory, and a record type of text key and number.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <objstore/objstore.h>
+
+#include "file_store.h"
+#include "index_file.h"
+
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+struct Row {
+    char* key;       // textP
+    uint32_t value;  // ub4
+};
+
+inline const qzsFieldD row_fields[] = {
+    {"key", offsetof(Row, key), qzsTextP, nullptr, 0, 0, 0},
+    {"value", offsetof(Row, value), qzsUb4, nullptr, 0, 0, 0},
+};
+inline const qzsStrcD row_desc = {"ROWS", 2, sizeof(Row), row_fields};
+inline const qzsStrcD row_key_desc = {"ROWS", 1, sizeof(Row), row_fields};
+
+class StoreTest : public ::testing::Test {
+protected:
+    /// Pages in the pool: small ones make the store evict pages, into the shadow file when shadowed.
+    virtual size_t pool() const { return 4096; }
+
+    void SetUp() override {
+        objstore::set_pool_pages(pool());
+        context = _YVCNC();
+        ASSERT_EQ(_QZRINI(context, 1), 1);
+        dir = std::filesystem::temp_directory_path() /
+              ("objstore-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        path = (dir / "store.qzs").string();
+    }
+    void TearDown() override {
+        while (_QZRTRM(context) == 1 && context->slot[yvSlotIndexFile]) {
+        }
+        _YVCND(context);
+        std::filesystem::remove_all(dir);
+    }
+
+    qziFile* create_and_open(int no_duplicates = 0, int shadowing = 1, const char* kind = nullptr) {
+        EXPECT_EQ(_QZRCRE(context, path.c_str(), kind, no_duplicates, shadowing, 0, 0, nullptr), 1);
+        return _QZROPN(context, path.c_str(), kind, "wxn", nullptr);
+    }
+
+    uint8_t type_of(qziFile* file) { return _QZRSSC(context, file, "ROWS", "test rows", &row_desc); }
+
+    int insert(qziFile* file, uint8_t type, const std::string& key, uint32_t value) {
+        Row row{const_cast<char*>(key.c_str()), value};
+        return _QZRCST(context, file, type, &row, &row_desc);
+    }
+
+    int remove(qziFile* file, uint8_t type, const std::string& key, uint32_t value) {
+        Row row{const_cast<char*>(key.c_str()), value};
+        alignas(8) uint8_t entry[2100];
+        return _QZRC2R(context, file, type, &row, &row_desc, entry + 6, 2008, qzrDeleteOne, entry);
+    }
+
+    /// Every row of the type in index order.
+    std::vector<std::pair<std::string, uint32_t>> scan(qziFile* file, uint8_t type) {
+        std::vector<std::pair<std::string, uint32_t>> rows;
+        qzsQDesc query{0, 0, nullptr};
+        qzsObjArray* array = nullptr;
+        int status = _QZRAFT(context, file, type, 0, &array, &row_desc, &query);
+        if (status != 1) return rows;
+        for (uint32_t i = 0; i < array->count; ++i) {
+            auto* row = static_cast<Row*>(array->objects[i]);
+            rows.emplace_back(row->key ? row->key : "", row->value);
+        }
+        _QZRMAF(context, file, array, &row_desc);
+        return rows;
+    }
+
+    yvContext* context = nullptr;
+    std::filesystem::path dir;
+    std::string path;
+};

@@ -1,0 +1,242 @@
+// Store files through the exported operations: the bytes of a new file, records against a std::multimap
+// model across reopens, key searches, duplicates, compound files and share modes.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+
+#include "store_fixture.h"
+
+namespace {
+
+std::string read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST_F(StoreTest, NewFileHasTheDocumentedHeader) {
+    ASSERT_EQ(_QZICRE(context, path.c_str(), nullptr, 2, 1, 0, 1, 0x11223344, nullptr), 1);
+    std::string bytes = read_bytes(path);
+    ASSERT_EQ(bytes.size(), 8192u);
+    auto byte = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[i])); };
+    EXPECT_EQ(bytes.substr(0, 12), std::string("QZS.2010204\0", 12));
+    struct Expect {
+        size_t at;
+        unsigned value;
+    };
+    for (auto [at, value] : std::initializer_list<Expect>{
+             {15, 1}, {19, 1}, {20, 0}, {21, 0}, {22, 0x20}, {23, 0}, {24, 0xFF}, {27, 0xFF}, {28, 0x10}, {29, 0},
+             {30, 'R'}, {31, 1}, {32, 1}, {33, 1}, {34, 0}, {35, 0}, {36, 1}, {37, 2}, {38, 12}, {39, 1}, {40, 10},
+             {41, 13}, {42, 2}, {44, 0x44}, {47, 0x11}, {48, 0}, {302, 254}, {303, 0},
+             // the root page: its own offset, no child, nothing used, kind letter
+             {4096 + 2, 0x10}, {4096 + 4, 0xFF}, {4096 + 8, 0}, {4096 + 12, 'R'}})
+        EXPECT_EQ(byte(at), value) << "byte " << at;
+}
+
+TEST_F(StoreTest, OpenRefusesDamagedHeaders) {
+    ASSERT_EQ(_QZICRE(context, path.c_str(), nullptr, 1, 0, 0, 0, 0, nullptr), 1);
+    std::string good = read_bytes(path);
+    struct Case {
+        size_t at;
+        char value;
+        int detail;
+    };
+    for (auto [at, value, detail] : std::initializer_list<Case>{
+             {36, 2, qzsBadByteOrder}, {40, 13, qzsBadSignature}, {28, 0x20, qzsBadPageSize},
+             {35, 1, qzsCommitPending}, {31, 0, qzsDamaged}, {31, 11, qzsDamaged}, {23, 7, qzsDamaged}}) {
+        std::string bad = good;
+        bad[at] = value;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bad;
+        EXPECT_EQ(_QZROPN(context, path.c_str(), nullptr, "wxn", nullptr), nullptr) << "byte " << at;
+        int got = 0;
+        qziLastStatus(context, &got);
+        EXPECT_EQ(got, detail) << "byte " << at;
+    }
+}
+
+TEST_F(StoreTest, InternalTypesAndRegistry) {
+    qziFile* file = create_and_open();
+    ASSERT_NE(file, nullptr);
+    const char* names[] = {"QZSSTRUCTS", "QZSATTRIBS", "QZSVK2RESV", "QZSSTRINGS", "QZSLFDESC", "QZSOBJMAP"};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(_QZRSSF(context, file, names[i]), i + 1);
+    EXPECT_EQ(_QZRSSF(context, file, "ROWS"), 0);
+    EXPECT_EQ(type_of(file), 7);
+    EXPECT_EQ(type_of(file), 7);
+    EXPECT_EQ(_QZRSSF(context, file, "ROWS%"), 0);  // a '%' in a name is no wildcard
+    std::string too_long(90, 'x');
+    EXPECT_EQ(_QZRSSC(context, file, too_long.c_str(), too_long.c_str(), nullptr), 0);  // does not fit: reported
+    EXPECT_EQ(_QZRCMT(context, file), 1);
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+}
+
+// Random inserts, deletes, commits, rollbacks and reopens, judged by a multiset of (key, value) and by
+// first-match lookups. Keys run from one byte to 1,500 and contain '%'.
+// Run with the full pool and with one so small that pages are evicted (into the shadow file) all the time.
+class RandomTest : public StoreTest, public ::testing::WithParamInterface<size_t> {
+protected:
+    size_t pool() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Pools, RandomTest, ::testing::Values(4096, 24));
+
+TEST_P(RandomTest, OperationsAgreeWithMultimap) {
+    qziFile* file = create_and_open();
+    ASSERT_NE(file, nullptr);
+    uint8_t type = type_of(file);
+    std::mt19937 random(12345);
+    std::multimap<std::string, uint32_t> committed, model;
+    auto random_key = [&]() {
+        static const std::string alphabet = "ab%c";
+        size_t length = random() % 8 == 0 ? 200 + random() % 1300 : 1 + random() % 6;
+        std::string key;
+        for (size_t i = 0; i < length; ++i) key += alphabet[random() % alphabet.size()];
+        return key;
+    };
+    auto sorted = [](const std::multimap<std::string, uint32_t>& m) {
+        std::multiset<std::pair<std::string, uint32_t>> s;
+        for (auto& kv : m) s.insert(kv);
+        return std::vector<std::pair<std::string, uint32_t>>(s.begin(), s.end());
+    };
+    for (int round = 0; round < 30; ++round) {
+        for (int step = 0; step < 300; ++step) {
+            if (model.empty() || random() % 3) {
+                std::string key = random_key();
+                uint32_t value = random() % 5;
+                ASSERT_EQ(insert(file, type, key, value), 1);
+                model.emplace(key, value);
+            } else {
+                auto it = std::next(model.begin(), long(random() % model.size()));
+                ASSERT_EQ(remove(file, type, it->first, it->second), 1);
+                model.erase(it);
+            }
+        }
+        ASSERT_EQ(remove(file, type, "never stored", 0), qzsNotFound);
+        switch (round % 3) {
+            case 0:
+                ASSERT_EQ(_QZRCMT(context, file), 1);
+                committed = model;
+                break;
+            case 1:
+                ASSERT_EQ(_QZRRLL(context, file), 1);
+                model = committed;
+                break;
+            default:
+                ASSERT_EQ(_QZRCMT(context, file), 1);
+                committed = model;
+                ASSERT_EQ(_QZRCLS(context, file), 1);
+                file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+                ASSERT_NE(file, nullptr);
+        }
+        ASSERT_EQ(scan(file, type), sorted(model)) << "round " << round;
+        for (int probe = 0; probe < 20 && !model.empty(); ++probe) {
+            auto it = std::next(model.begin(), long(random() % model.size()));
+            uint32_t lowest = UINT32_MAX;
+            for (auto [b, e] = model.equal_range(it->first); b != e; ++b) lowest = std::min(lowest, b->second);
+            Row key_row{const_cast<char*>(it->first.c_str()), 0};
+            alignas(8) uint8_t key[2100];
+            ASSERT_EQ(_QZRC2R(context, file, type, &key_row, &row_key_desc, key + 6, 2008, nullptr, key), 1);
+            void* object = nullptr;
+            ASSERT_EQ(_QZRCLD(context, file, type, &object, &row_desc, nullptr, key), 1);
+            EXPECT_EQ(static_cast<Row*>(object)->key, it->first);
+            EXPECT_EQ(static_cast<Row*>(object)->value, lowest);
+            _QZRMOF(context, file, object, &row_desc);
+        }
+    }
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+}
+
+TEST_F(StoreTest, PrefixSearchOnlyInSearchKeys) {
+    qziFile* file = create_and_open();
+    uint8_t type = type_of(file);
+    for (const char* key : {"aa", "ab", "ab%", "abc", "abd", "ac", "b"}) ASSERT_EQ(insert(file, type, key, 1), 1);
+    auto fetch = [&](const char* text) {
+        qzsQPred predicate{};
+        qzsQDesc query{1, 0, &predicate};
+        _QZRQDS(context, &query, 1, "key", 1, text, qzsTextP, 0);
+        qzsObjArray* array = nullptr;
+        std::vector<std::string> keys;
+        if (_QZRAFT(context, file, type, 0, &array, &row_desc, &query) != 1) return keys;
+        for (uint32_t i = 0; i < array->count; ++i) keys.push_back(static_cast<Row*>(array->objects[i])->key);
+        _QZRMAF(context, file, array, &row_desc);
+        return keys;
+    };
+    EXPECT_EQ(fetch("ab%"), (std::vector<std::string>{"ab", "ab%", "abc", "abd"}));
+    EXPECT_EQ(fetch("ab"), (std::vector<std::string>{"ab"}));
+    EXPECT_EQ(fetch("zz"), std::vector<std::string>{});
+    // a stored or deleted text with '%' is taken literally
+    EXPECT_EQ(remove(file, type, "ab%", 1), 1);
+    EXPECT_EQ(fetch("ab%"), (std::vector<std::string>{"ab", "abc", "abd"}));
+    EXPECT_EQ(_QZRCMT(context, file), 1);
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+}
+
+TEST_F(StoreTest, DuplicatesRefusedAcrossSeparators) {
+    qziFile* file = create_and_open(1);
+    uint8_t type = type_of(file);
+    std::vector<std::string> keys;
+    for (int i = 0; i < 3000; ++i) keys.push_back("key" + std::to_string(i * 7919 % 3000) + std::string(40, 'x'));
+    for (auto& key : keys) ASSERT_EQ(insert(file, type, key, 5), 1);
+    for (auto& key : keys) ASSERT_EQ(insert(file, type, key, 5), qzsDuplicate) << key;
+    EXPECT_EQ(insert(file, type, keys[0], 6), 1);  // duplicates are judged on all values
+    EXPECT_EQ(scan(file, type).size(), keys.size() + 1);
+    EXPECT_EQ(_QZRCMT(context, file), 1);
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+}
+
+TEST_F(StoreTest, DeletingEverythingGivesPagesBack) {
+    qziFile* file = create_and_open(0, 0);
+    uint8_t type = type_of(file);
+    for (int i = 0; i < 2000; ++i) ASSERT_EQ(insert(file, type, std::string(100, char('a' + i % 26)), uint32_t(i)), 1);
+    for (int i = 0; i < 2000; ++i) ASSERT_EQ(remove(file, type, std::string(100, char('a' + i % 26)), uint32_t(i)), 1);
+    EXPECT_TRUE(scan(file, type).empty());
+    ASSERT_EQ(_QZRCMT(context, file), 1);
+    size_t size = read_bytes(path).size();
+    for (int i = 0; i < 2000; ++i) ASSERT_EQ(insert(file, type, std::string(100, char('a' + i % 26)), uint32_t(i)), 1);
+    ASSERT_EQ(_QZRCMT(context, file), 1);
+    EXPECT_EQ(read_bytes(path).size(), size);  // the free list was used before the file grew
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+}
+
+TEST_F(StoreTest, ShadowedCloseWithoutCommitKeepsTheOldData) {
+    qziFile* file = create_and_open();
+    uint8_t type = type_of(file);
+    ASSERT_EQ(insert(file, type, "kept", 1), 1);
+    ASSERT_EQ(_QZRCMT(context, file), 1);
+    std::string before = read_bytes(path);
+    ASSERT_EQ(insert(file, type, "lost", 2), 1);
+    EXPECT_EQ(_QZRCLS(context, file), qzsUncommitted);
+    EXPECT_EQ(read_bytes(path), before);
+    file = _QZROPN(context, path.c_str(), nullptr, "rxn", nullptr);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(scan(file, type), (std::vector<std::pair<std::string, uint32_t>>{{"kept", 1}}));
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+}
+
+TEST_F(StoreTest, SecondWriterIsRefused) {
+    qziFile* file = create_and_open();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(_QZROPN(context, path.c_str(), nullptr, "wxn", nullptr), nullptr);
+    int detail = 0;
+    EXPECT_EQ(qziLastStatus(context, &detail), qzsStorageFailed);
+    EXPECT_EQ(detail, qzsLocked);
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+    file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+    EXPECT_NE(file, nullptr);
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+}
+
+TEST_F(StoreTest, FileNameExtension) {
+    char out[64];
+    struct Case {
+        const char *in, *out;
+    };
+    for (auto [in, expected] : std::initializer_list<Case>{
+             {"DATA.OLD", "DATA.NEW"}, {"DATA", "DATA.NEW"}, {"dir.x/FILE", "dir.x/FILE.NEW"}}) {
+        ASSERT_EQ(_SQZSCFN(context, in, out, sizeof out, ".NEW"), 1);
+        EXPECT_STREQ(out, expected);
+    }
+    EXPECT_EQ(_SQZSCFN(context, "DATA", out, 5, ".NEW"), 0);
+}
+
+}  // namespace

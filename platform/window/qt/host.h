@@ -1,0 +1,51 @@
+// The Qt host: one Qt window for each top-level window, which feeds input into the model's queue and
+// shows the window's backing image; also the clipboard, sounds, the screen and waiting for events.
+// Nothing here calls a window procedure: input only becomes queue entries.
+#pragma once
+
+#include <QImage>
+#include <QRegion>
+#include <QString>
+
+#include <string>
+
+#include <platform/window/types.h>
+
+class QStyle;
+class QMimeData;
+
+namespace win::host {
+
+bool start(std::string* error);
+bool started();
+QStyle* style();
+
+void create_native(HWND hwnd, bool popup, bool tool);
+void destroy_native(HWND hwnd);
+void set_geometry(HWND hwnd, const RECT& screenRect);
+void show_native(HWND hwnd, bool show, bool activate);
+void set_title(HWND hwnd, const std::string& title);
+void set_icon(HWND hwnd, const QImage& icon);
+void raise_native(HWND hwnd);
+void minimize_native(HWND hwnd, bool minimized);
+void activate_native(HWND hwnd);
+void set_minimum_size(HWND hwnd, int width, int height);
+void show_region(HWND hwnd, const QRegion& region);  // window coordinates
+void set_cursor(HWND hwnd, int shape);               // a Qt::CursorShape value
+void set_modal_blocked(HWND hwnd, bool blocked);
+
+// Waits for host events (input, clipboard requests, window-manager changes) at most `milliseconds`
+// (negative: without limit) and turns them into queue entries. Returns at once when entries exist.
+void wait(int milliseconds);
+void process_pending();
+void beep();
+
+QRect screen_rect();
+POINT cursor_pos();
+
+// The system clipboard.
+void clipboard_set(QMimeData* data);  // takes ownership
+const QMimeData* clipboard_get();
+int clipboard_generation();
+
+}  // namespace win::host

@@ -1,0 +1,154 @@
+// Drawing objects and device contexts. Every object lives in one handle table, so that SelectObject,
+// GetObject and DeleteObject take any of them.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QRegion>
+
+#include <memory>
+#include <vector>
+
+#include <platform/window/gdi.h>
+
+class QPainter;
+class QPdfWriter;
+
+namespace win::detail {
+
+struct Pen {
+  int style = PS_SOLID;
+  int width = 1;
+  COLORREF color = 0;
+};
+
+struct Brush {
+  UINT style = BS_SOLID;
+  COLORREF color = 0;
+  int hatch = 0;
+  QImage pattern;         // BS_PATTERN: 8 x 8 (or the bitmap's size), RGB32
+  bool patternMono = false;  // a 1-bit pattern takes the DC's text and background colours
+};
+
+struct Font {
+  LOGFONT logical;
+  QFont qfont;
+  int ascent = 0, descent = 0, height = 0, internalLeading = 0, externalLeading = 0;
+  int averageWidth = 0, maxWidth = 0;
+  bool fixedPitch = false;
+};
+
+struct Bitmap {
+  QImage image;  // RGB32; a monochrome bitmap holds only black and white
+  bool mono = false;
+  HDC selectedInto = 0;
+};
+
+struct Region {
+  QRegion region;
+};
+
+struct Palette {
+  std::vector<PALETTEENTRY> entries;
+};
+
+enum class DcKind { Window, Memory, Printer, Screen, Info };
+
+struct DcAttributes {
+  HPEN pen = 0;
+  HBRUSH brush = 0;
+  HFONT font = 0;
+  HPALETTE palette = 0;
+  COLORREF textColor = 0;
+  COLORREF bkColor = 0xFFFFFF;
+  int bkMode = OPAQUE;
+  int rop2 = R2_COPYPEN;
+  int fillMode = ALTERNATE;
+  UINT textAlign = 0;
+  int charExtra = 0;
+  int justifyExtra = 0, justifyBreaks = 0;
+  POINT position;
+  POINT brushOrigin;
+  POINT viewportOrigin;
+  POINT windowOrigin;
+  std::optional<QRegion> clip;  // in device coordinates of the window's client (or of the bitmap)
+};
+
+struct Dc {
+  DcKind kind = DcKind::Memory;
+  HWND hwnd = 0;
+  bool client = true;
+  bool paint = false;   // made by BeginPaint
+  HBITMAP bitmap = 0;   // memory DCs
+  QRegion visible;      // what may be drawn, in surface coordinates
+  POINT surfaceOrigin;  // where device point (0, 0) lies in the surface
+  DcAttributes attrs;
+  std::vector<DcAttributes> saved;
+  // Printers: the page being drawn and where the pages go.
+  std::shared_ptr<QPdfWriter> pdf;
+  std::shared_ptr<QPainter> pdfPainter;
+  QImage page;
+  bool pageStarted = false;
+  int pagesDone = 0;
+  std::string output;
+};
+
+struct GdiObject {
+  int type = 0;  // OBJ_*
+  bool stock = false;
+  Pen pen;
+  Brush brush;
+  std::shared_ptr<Font> font;
+  std::shared_ptr<Bitmap> bitmap;
+  Region region;
+  Palette palette;
+  std::shared_ptr<Dc> dc;
+};
+
+GdiObject* gdi(HGDIOBJ handle);
+GdiObject* gdi_of_type(HGDIOBJ handle, int type);
+HGDIOBJ gdi_new(GdiObject object);
+Dc* dc(HDC handle);
+Font& font_of(HFONT handle);
+Font& dc_font(Dc& dc);
+HFONT system_font();
+
+// The image a DC draws into (null for a DC with no surface) and its colour depth.
+QImage* dc_surface(Dc& dc);
+bool dc_mono(const Dc& dc);
+// Effective clip in surface coordinates.
+QRegion dc_clip(Dc& dc);
+POINT dc_to_surface(const Dc& dc, int x, int y);
+void dc_touched(Dc& dc, const QRect& surfaceRect);
+
+// Colour mapping: COLORREF to an RGB32 pixel on this DC (after palette and monochrome mapping).
+std::uint32_t pixel_of(const Dc& dc, COLORREF color);
+COLORREF colorref_of(std::uint32_t pixel);
+
+// The one raster-operation routine: for every pixel of `area` (surface coordinates, already clipped)
+// computes rop3(pattern, source, destination). `source` may be null (no source operand).
+struct PatternSource {
+  const Brush* brush = nullptr;
+  std::uint32_t solid = 0;
+  std::uint32_t foreground = 0, background = 0;  // for monochrome patterns and hatches
+  POINT origin;  // brush origin in surface coordinates
+  bool none = true;
+};
+struct SourcePixels {
+  const QImage* image = nullptr;
+  int dx = 0, dy = 0;  // source = image pixel at (x + dx, y + dy)
+  bool convertMonoToColor = false;
+  bool convertColorToMono = false;
+  std::uint32_t foreground = 0, background = 0, monoKey = 0;
+};
+void raster(QImage& target, const QRegion& area, BYTE rop3, const PatternSource& pattern,
+            const SourcePixels* source);
+BYTE rop3_of_rop2(int rop2);
+PatternSource pattern_of_brush(const Dc& dc, HBRUSH brush);
+PatternSource pattern_of_pen(const Dc& dc);
+
+// Fills the pixels of a mask (an 8-bit image, 0 or 255, positioned at `origin` in surface coordinates)
+// with the pen colour through ROP2, or the brush through PATCOPY-like rop.
+void raster_mask(Dc& dc, const QImage& mask, QPoint origin, BYTE rop3, const PatternSource& pattern);
+
+}  // namespace win::detail

@@ -1,0 +1,243 @@
+// The model's records: windows, classes, the message queue, timers, input state and the object tables.
+// One process-wide instance (`state()`), because the customary calls take no context argument; the
+// window layer runs on one thread.
+#pragma once
+
+#include <QImage>
+#include <QRegion>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <platform/window/api.h>
+#include <platform/window/gdi.h>
+
+namespace win::detail {
+
+struct WindowClass {
+  std::string name;  // as registered
+  WNDCLASS info;
+  std::vector<std::uint8_t> extra;
+  bool system = false;
+};
+
+struct ScrollBarState {
+  int minimum = 0;
+  int maximum = 100;
+  int position = 0;
+  bool visible = false;
+  bool enabled = true;
+};
+
+struct Window {
+  HWND handle = 0;
+  WindowClass* cls = nullptr;
+  WNDPROC proc = nullptr;
+  HWND parent = 0;  // 0 for top-level windows
+  HWND owner = 0;
+  std::vector<HWND> children;  // topmost first
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  RECT rect;    // window rectangle: in the parent's client coordinates, or on the screen for top-level windows
+  RECT client;  // client rectangle in window coordinates
+  std::string text;
+  LONG_PTR id = 0;
+  HMENU menu = 0;
+  HINSTANCE instance = 0;
+  std::vector<std::uint8_t> extra;
+  LONG_PTR userData = 0;
+  std::map<std::string, HANDLE> props;
+  QRegion update;  // client coordinates
+  bool erasePending = false;
+  bool frameDirty = false;
+  bool internalPaint = false;
+  ScrollBarState vbar, hbar;
+  HWND lastFocus = 0;  // top-level: the child that had the focus when it was deactivated
+  bool minimized = false;
+  bool maximized = false;
+  RECT restoreRect;
+  bool destroying = false;
+  bool created = false;
+  bool redraw = true;
+  int menuHot = -1;  // highlighted menu bar item
+  bool hasNative = false;
+  QImage backing;  // top-level windows: what the host shows
+  QRegion dirty;   // top-level windows: backing pixels not yet shown, in window coordinates
+};
+
+// One waiting entry of the queue: either a message, or raw input that becomes a message when its turn
+// comes (so that hit testing and activation see the state left by the messages before it).
+struct RawInput {
+  enum Kind { MouseMove, MouseDown, MouseUp, Wheel, KeyDown, KeyUp, Text, Activate, Deactivate, Close, Geometry };
+  Kind kind = MouseMove;
+  HWND top = 0;
+  POINT screen;
+  int button = 0;  // 1 left, 2 right, 3 middle
+  int delta = 0;
+  UINT virtualKey = 0;
+  UINT scanCode = 0;
+  bool repeat = false;
+  bool extended = false;
+  std::u32string text;
+  RECT geometry;
+  DWORD time = 0;
+};
+
+struct QueueEntry {
+  bool raw = false;
+  MSG msg;
+  RawInput input;
+};
+
+struct Timer {
+  HWND hwnd = 0;
+  UINT id = 0;
+  UINT interval = 0;
+  DWORD due = 0;
+  TIMERPROC proc = nullptr;
+  bool system = false;  // caret blinking and scroll-bar repeat: handled inside the layer
+};
+
+struct Caret {
+  HWND owner = 0;
+  int width = 0, height = 0;
+  POINT pos;
+  int hideCount = 1;
+  bool on = false;  // currently drawn
+  DWORD lastInput = 0;
+};
+
+struct KeyTranslation {
+  DWORD time = 0;
+  WPARAM virtualKey = 0;
+  std::u32string text;
+};
+
+struct MemoryBlock {
+  std::vector<std::uint8_t> bytes;
+  int locks = 0;
+};
+
+struct Module {
+  std::string name;
+  int usage = 0;
+};
+
+struct Resource {
+  HINSTANCE module = 0;
+  std::string type;
+  std::string name;
+  std::vector<std::uint8_t> data;
+  std::shared_ptr<void> object;  // templates kept in their C++ form
+};
+
+struct State {
+  std::vector<std::unique_ptr<Window>> windows;  // index = handle; 0 unused
+  std::vector<HWND> freeHandles;
+  std::vector<HWND> topLevels;  // z-order, topmost first
+  std::map<std::string, std::unique_ptr<WindowClass>> classes;  // key: lower-case name
+  std::deque<QueueEntry> queue;
+  bool quitPosted = false;
+  int quitCode = 0;
+  std::vector<Timer> timers;
+  MSG current;  // the last message retrieved
+  int sendDepth = 0;
+  HWND focus = 0;
+  HWND active = 0;
+  HWND capture = 0;
+  HWND lastMouseWindow = 0;
+  HWND trackWindow = 0;  // a window with tracking in its own loop (scroll bars, menus)
+  POINT cursor;
+  BYTE keyState[256] = {};
+  bool manualClock = false;
+  DWORD manualTime = 0;
+  Caret caret;
+  std::deque<KeyTranslation> translations;
+  std::map<std::string, UINT> registeredMessages;
+  UINT nextRegistered = 0xC000;
+  // Double clicks.
+  HWND lastClickWindow = 0;
+  int lastClickButton = 0;
+  DWORD lastClickTime = 0;
+  POINT lastClickPoint;
+  // Memory blocks and modules.
+  std::vector<std::unique_ptr<MemoryBlock>> blocks;
+  std::vector<Module> modules;  // index = instance
+  std::vector<Resource> resources;
+  HCURSOR cursorShape = 0;
+  int cursorShowCount = 0;
+  bool threeD = true;
+  bool altAlone = false;  // Alt is down with no other key pressed since
+};
+
+State& state();
+// Top-level windows with a caption take activation; pop-ups without one (menus, dropped lists) never do.
+inline bool activatable(const Window& w) { return (w.style & 0x00C00000u) == 0x00C00000u; }
+
+// Handle tables.
+Window* window(HWND hwnd);
+Window& window_or_throw(HWND hwnd);
+HWND top_level_of(HWND hwnd);
+DWORD now();
+
+// Geometry (all in screen coordinates unless said otherwise).
+RECT window_rect_on_screen(const Window& w);
+POINT client_origin_on_screen(const Window& w);
+void recompute_client(Window& w);
+QRegion visible_region(HWND hwnd, bool client, bool clipChildren);  // in top-level window coordinates
+POINT offset_in_top(HWND hwnd, bool client);
+
+// Messages inside the layer.
+void post_entry(QueueEntry entry);
+void post_raw(RawInput input);
+LRESULT send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void notify_parent(HWND control, WORD code);
+bool pump_one(bool wait);  // dispatch one message; false when nothing was waiting
+
+// Painting.
+void invalidate(HWND hwnd, const QRegion& region, bool erase, bool children);
+void invalidate_frame(HWND hwnd);
+void mark_dirty(HWND top, const QRegion& windowRegion);
+bool paint_pending(HWND filter, MSG* msg);
+void paint_frame(HWND hwnd);
+void flush_all();
+
+// Input and focus.
+void activate(HWND top, bool byMouse);
+void deactivate_all();
+void caret_hide_for_paint(HWND hwnd);
+void caret_show_after_paint(HWND hwnd);
+void caret_blink();
+void note_input();
+bool convert_raw(const RawInput& input, MSG* msg);
+void set_cursor_shape(HCURSOR cursor);
+
+// Controls and system classes.
+void register_system_classes();
+LRESULT scrollbar_nc_mouse(HWND hwnd, int bar, POINT screen);
+void draw_nc_scrollbar(HDC dc, HWND hwnd, int bar, const RECT& area);
+LRESULT menu_bar_mouse(HWND hwnd, POINT screen);
+LRESULT menu_keyboard(HWND hwnd, UINT key, bool bySysChar);
+void draw_menu_bar(HDC dc, HWND hwnd, const RECT& area);
+int menu_bar_height(HWND hwnd, int width);
+void destroy_window_menus(HWND hwnd);
+BOOL is_dialog(HWND hwnd);
+std::string lower(std::string_view text);
+bool caret_overlay(HWND top, QRect* rect, QRegion* clip);
+std::u32string utf8_to_u32(std::string_view text);
+std::string u32_to_utf8(std::u32string_view text);
+std::string utf8_of(char32_t c);
+
+// Icons: the image of an icon handle (null when it is none).
+QImage icon_of(HICON icon);
+
+// Resources.
+const Resource* find_resource(HINSTANCE module, std::string_view type, const char* name);
+std::string resource_key(const char* name);
+
+}  // namespace win::detail

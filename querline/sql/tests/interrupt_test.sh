@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Ctrl+C stops a long query: quel31 runs a query of minutes on each engine, gets SIGINT after a second, and
+# must report the interruption, go on with the script's next line and end within a few seconds.
+#   interrupt_test.sh QUEL31
+set -u
+quel31=$(realpath "$1")
+if [[ -z ${QUERLINE_TEST_PG:-} || -z ${QUERLINE_TEST_PG_USER:-} || -z ${QUERLINE_TEST_PG_PASSWORD:-} ]]; then
+  echo "QUERLINE_TEST_PG, QUERLINE_TEST_PG_USER and QUERLINE_TEST_PG_PASSWORD must be set" >&2
+  exit 1
+fi
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cd "$tmp"
+status=0
+check() {  # engine logon query
+  local engine=$1 logon=$2 query=$3
+  printf '%s\nPROMPT after the query\nEXIT 7\n' "$query" >long.sql
+  local started=$SECONDS
+  env -i PATH="$PATH" HOME="$tmp" XDG_DATA_HOME="$tmp/data" LANG=C.UTF-8 "$quel31" -S "$logon" @long.sql \
+    </dev/null >out.txt 2>&1 &
+  local pid=$!
+  sleep 1.5
+  kill -INT "$pid"
+  local waited=0
+  while kill -0 "$pid" 2>/dev/null && ((waited < 100)); do sleep 0.1; ((waited++)); done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "$engine: quel31 still runs 10 s after SIGINT"; kill -KILL "$pid"; status=1; return
+  fi
+  wait "$pid"
+  local code=$?
+  # The interruption pops the script levels, so the script's later lines do not run.
+  if ! grep -q "DBC-01013" out.txt || grep -q "after the query" out.txt || ((SECONDS - started > 12)); then
+    echo "$engine: unexpected output (exit $code):"; cat out.txt; status=1
+  fi
+}
+check sqlite "/@$tmp/test.db" \
+  "select count(*) from (with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000000000) select i from n);"
+check postgres "$QUERLINE_TEST_PG_USER/$QUERLINE_TEST_PG_PASSWORD@$QUERLINE_TEST_PG" "select pg_sleep(120);"
+exit $status

@@ -1,0 +1,4 @@
+prompt one
+set linesize 90 -
+pagesize 9
+show linesize pagesize
