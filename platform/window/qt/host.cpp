@@ -136,7 +136,18 @@ class HostWidget final : public QWidget {
         for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), w->backing, r);
         QRect caret;
         QRegion clip;
-        if (detail::caret_overlay(hwnd_, &caret, &clip)) {
+        if (!preedit_.isEmpty() && detail::caret_overlay(hwnd_, &caret, &clip)) {
+          // Text that an input method is still composing, shown at the caret until it is committed.
+          QFontMetrics fm(font());
+          QRect box(caret.left(), caret.top(), fm.horizontalAdvance(preedit_) + 4, std::max(caret.height(), fm.height()));
+          painter.fillRect(box, palette().base());
+          painter.setPen(palette().text().color());
+          QFont underlined = font();
+          underlined.setUnderline(true);
+          painter.setFont(underlined);
+          painter.drawText(box.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, preedit_);
+          preeditBox_ = box;
+        } else if (detail::caret_overlay(hwnd_, &caret, &clip)) {
           painter.setClipRegion(clip & event->region());
           painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
           painter.fillRect(caret, Qt::white);
@@ -170,6 +181,10 @@ class HostWidget final : public QWidget {
   bool focusNextPrevChild(bool) override { return false; }
   void inputMethodEvent(QInputMethodEvent* event) override {
     try {
+      update(preeditBox_);
+      preedit_ = event->preeditString();
+      preeditBox_ = QRect();
+      if (!preedit_.isEmpty()) update();
       if (!event->commitString().isEmpty()) {
         RawInput input;
         input.kind = RawInput::Text;
@@ -283,7 +298,12 @@ class HostWidget final : public QWidget {
     }
   }
   HWND hwnd_;
+  QString preedit_;
+  QRect preeditBox_;
 };
+
+// The offscreen platform cannot raise windows and says so on every try.
+bool can_raise() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
 
 std::map<HWND, HostWidget*>& widgets() {
   static std::map<HWND, HostWidget*> table;
@@ -356,7 +376,7 @@ void show_native(HWND hwnd, bool show, bool activate) {
   if (!activate) w->setAttribute(Qt::WA_ShowWithoutActivating);
   w->show();
   if (activate) {
-    w->raise();
+    if (can_raise()) w->raise();
     w->activateWindow();
   }
 }
@@ -370,7 +390,7 @@ void set_icon(HWND hwnd, const QImage& icon) {
 }
 
 void raise_native(HWND hwnd) {
-  if (auto* w = widget(hwnd)) w->raise();
+  if (auto* w = widget(hwnd); w && can_raise()) w->raise();
 }
 
 void minimize_native(HWND hwnd, bool minimized) {
@@ -382,7 +402,7 @@ void minimize_native(HWND hwnd, bool minimized) {
 
 void activate_native(HWND hwnd) {
   if (auto* w = widget(hwnd)) {
-    w->raise();
+    if (can_raise()) w->raise();
     w->activateWindow();
   }
 }

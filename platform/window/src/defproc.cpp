@@ -363,6 +363,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case HTHSCROLL: return scrollbar_nc_mouse(hwnd, SB_HORZ, screen);
         case HTMENU: return menu_bar_mouse(hwnd, screen);
         case HTCLOSE: send(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam); return 0;
+        case HTSYSMENU: show_system_menu(hwnd); return 0;
         case HTMINBUTTON: send(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam); return 0;
         case HTMAXBUTTON: send(hwnd, WM_SYSCOMMAND, w->maximized ? SC_RESTORE : SC_MAXIMIZE, lParam); return 0;
         case HTCAPTION:
@@ -447,7 +448,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); return 0;
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
-        case SC_KEYMENU: return menu_keyboard(top_level_of(hwnd), static_cast<UINT>(lParam), true);
+        case SC_KEYMENU:
+          if (lParam == ' ') {
+            show_system_menu(hwnd);
+            return 0;
+          }
+          return menu_keyboard(top_level_of(hwnd), static_cast<UINT>(lParam), true);
       }
       return 0;
     case WM_SYSKEYDOWN:
@@ -473,7 +479,17 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SYSCHAR: {
       HWND top = top_level_of(hwnd);
-      if (wParam == ' ' || wParam == VK_ESCAPE) return 0;
+      if (wParam == ' ') {
+        // Alt+Space: the window menu of the active document child, else of the top-level window.
+        HWND target = top;
+        if (HWND focus = s.focus; focus) {
+          for (HWND h = focus; h && h != top; h = GetParent(h))
+            if (Window* hw = window(h); hw && (hw->exStyle & WS_EX_MDICHILD)) target = h;
+        }
+        send(target, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        return 0;
+      }
+      if (wParam == VK_ESCAPE) return 0;
       Window* tw = window(top);
       if (tw && has_menu_bar(*tw)) return menu_keyboard(top, static_cast<UINT>(wParam), true);
       MessageBeep(0);

@@ -226,6 +226,7 @@ LRESULT menu_keyboard(HWND hwnd, UINT key, bool bySysChar);
 void draw_menu_bar(HDC dc, HWND hwnd, const RECT& area);
 int menu_bar_height(HWND hwnd, int width);
 void destroy_window_menus(HWND hwnd);
+void show_system_menu(HWND hwnd);
 BOOL is_dialog(HWND hwnd);
 std::string lower(std::string_view text);
 bool caret_overlay(HWND top, QRect* rect, QRegion* clip);
