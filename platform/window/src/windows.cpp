@@ -362,6 +362,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
     mm.ptMinTrackSize = POINT{100, 60};
     send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mm));
     bool popupKind = (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
+    w.ownFrame = !popupKind && (style & WS_CAPTION) == WS_CAPTION && !host::window_manager_present();
     host::create_native(hwnd, popupKind, false);
     w.hasNative = true;
     host::set_minimum_size(hwnd, mm.ptMinTrackSize.x, mm.ptMinTrackSize.y);
