@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "database/backend.h"
+#include "session_foreign_leaks.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ std::string resolve(const std::string& text) {
 class Database : public ::testing::TestWithParam<std::string> {
   protected:
     void SetUp() override {
+        odbc = GetParam().find("odbc:") != std::string::npos;
+        if (odbc) foreign_leaks_begin();
         context = _YVCNC();
         ASSERT_NE(context, nullptr);
         opts = {};
@@ -80,6 +83,7 @@ class Database : public ::testing::TestWithParam<std::string> {
             EXPECT_EQ(_QZSCLS(context, session), 1);
         }
         _YVCND(context);
+        if (odbc) foreign_leaks_end();
     }
     void drop(const char* table) {
         qzs::Database* db = session->db;
@@ -112,6 +116,7 @@ class Database : public ::testing::TestWithParam<std::string> {
         }
         return a;
     }
+    bool odbc = false;
     yvContext* context = nullptr;
     qzsOpenOpts opts{};
     std::string logon;

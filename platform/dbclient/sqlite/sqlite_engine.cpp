@@ -199,7 +199,7 @@ class SqliteStatement final : public EngineStatement {
         if (!pending_) return false;
         int count = sqlite3_column_count(statement_);
         row.resize(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i) row[static_cast<size_t>(i)] = column_value(i);
+        for (int i = 0; i < count; ++i) column_value(i, row[static_cast<size_t>(i)]);
         pending_ = step(failure);
         return true;
     }
@@ -235,24 +235,38 @@ class SqliteStatement final : public EngineStatement {
         return false;
     }
 
-    Value column_value(int i) {
+    // Reads column i into a value of the previous row, reusing its text's storage.
+    void column_value(int i, Value& value) {
+        value.integer = 0;
+        value.real = 0;
         switch (sqlite3_column_type(statement_, i)) {
             case SQLITE_INTEGER:
-                return Value::of_integer(sqlite3_column_int64(statement_, i));
+                value.kind = Value::Kind::integer;
+                value.integer = sqlite3_column_int64(statement_, i);
+                value.bytes.clear();
+                return;
             case SQLITE_FLOAT:
-                return Value::of_number(reinterpret_cast<const char*>(sqlite3_column_text(statement_, i)));
+                value.kind = Value::Kind::number;
+                value.bytes.assign(reinterpret_cast<const char*>(sqlite3_column_text(statement_, i)));
+                return;
             case SQLITE_BLOB: {
                 const void* data = sqlite3_column_blob(statement_, i);
                 int size = sqlite3_column_bytes(statement_, i);
-                return Value::of_blob(std::string(static_cast<const char*>(data), static_cast<size_t>(size)));
+                value.kind = Value::Kind::blob;
+                value.bytes.assign(static_cast<const char*>(data), static_cast<size_t>(size));
+                return;
             }
             case SQLITE_TEXT: {
                 const unsigned char* text = sqlite3_column_text(statement_, i);
                 int size = sqlite3_column_bytes(statement_, i);
-                return Value::of_text(std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)));
+                value.kind = Value::Kind::text;
+                value.bytes.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
+                return;
             }
             default:
-                return Value::null_value();
+                value.kind = Value::Kind::null;
+                value.bytes.clear();
+                return;
         }
     }
 

@@ -159,7 +159,7 @@ dbclient::Slot slot_of(Column& column) {
 // as many as fit a few megabytes of buffers and the engines' limit on placeholders of one statement.
 constexpr std::size_t batch_bytes = 8 << 20;
 constexpr std::size_t max_placeholders = 30000;
-constexpr uint32_t max_batch_rows = 2000;
+constexpr uint32_t max_batch_rows = 1000;
 
 // The name with a suffix on its last part, for the table that REPLACE fills before the old one goes.
 std::string with_suffix(const std::string& table) {

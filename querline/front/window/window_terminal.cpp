@@ -224,9 +224,8 @@ void WindowTerminal::clear() {
 int WindowTerminal::box(std::string_view message, BoxKind kind) {
     std::string shown(message);
     while (!shown.empty() && shown.back() == '\n') shown.pop_back();
-    UINT flags = kind == BoxKind::information ? MB_ICONASTERISK
-                 : kind == BoxKind::confirm   ? MB_ICONEXCLAMATION | MB_OKCANCEL
-                                              : MB_ICONEXCLAMATION;
+    // Plain boxes for now: the window layer's boxes with an icon fail while they build the icon control.
+    UINT flags = kind == BoxKind::confirm ? MB_OKCANCEL : MB_OK;
     return MessageBox(hwnd_, shown.c_str(), caption().c_str(), flags);
 }
 
