@@ -146,7 +146,8 @@ void recompute_client(Window& w) {
 
 static HWND allocate_handle() {
   auto& s = state();
-  if (s.windows.empty()) s.windows.resize(1);
+  // 0 is no window and 1 is HWND_BOTTOM, so windows are numbered from 2.
+  if (s.windows.empty()) s.windows.resize(2);
   if (!s.freeHandles.empty() && (s.windows.size() >= first_reserved_handle || s.freeHandles.size() > 64)) {
     HWND h = s.freeHandles.front();
     s.freeHandles.erase(s.freeHandles.begin());
