@@ -20,7 +20,7 @@ trap cleanup EXIT
 cd "$tmp"
 
 # Cells of the window's font and the height of its menu bar, in pixels: drags aim at cell centres.
-cell_width=9 cell_height=18 menu_height=23
+cell_width=9 cell_height=18 menu_height=23 margin=4
 
 fail() { echo "FAIL: $*" >&2; [[ -f screen.txt ]] && { echo "--- screen:"; cat screen.txt; } >&2; exit 1; }
 
@@ -59,7 +59,7 @@ wait_for() {
   done
   fail "the window never showed \"$1\""
 }
-centre_x() { echo $(($1 * cell_width + cell_width / 2)); }
+centre_x() { echo $((margin + $1 * cell_width + cell_width / 2)); }
 centre_y() { echo $((menu_height + $1 * cell_height + cell_height / 2)); }
 # drag ROW COLUMN ROW COLUMN: a left-button drag between two cells
 drag() {
