@@ -209,6 +209,23 @@ case_find() {
   ends_with_status 0
 }
 
+# Set Options: Default proposes the SET table's default, and OK sets it.
+case_set_options() {
+  logon_sqlite
+  type_text $'set arraysize 99\n'
+  xdotool key alt+o o
+  local dialog
+  dialog=$(window "Set Options")
+  xdotool windowfocus --sync "$dialog"
+  xdotool key Down Up  # selects the first option, arraysize
+  sleep 0.3
+  xdotool key alt+d Return
+  gone "Set Options" || fail "the dialog stayed"
+  xdotool windowfocus --sync "$main"
+  type_text $'show arraysize\n'
+  wait_for "arraysize 15"
+}
+
 # Closing the window ends the program at once and cleanly, also in the middle of a query.
 case_close() {
   logon_sqlite
