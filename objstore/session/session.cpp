@@ -7,6 +7,7 @@
 
 #include "database/backend.h"
 #include "session/session_internal.h"
+#include "src/file_store.h"
 
 namespace qzs {
 
