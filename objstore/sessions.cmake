@@ -18,7 +18,8 @@ endif()
 querline_test(objstore_session_tests
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/session_database_test.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/tests/catalog_test.cpp
-          ${CMAKE_CURRENT_SOURCE_DIR}/tests/script_test.cpp ${objstore_session_sources}
+          ${CMAKE_CURRENT_SOURCE_DIR}/tests/script_test.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/tests/session_file_test.cpp ${objstore_session_sources}
   LIBS ${objstore_test_lower} platform_dbclient suppkit)
 if(TARGET objstore_session_tests)
   target_include_directories(objstore_session_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

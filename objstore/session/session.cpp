@@ -1,12 +1,16 @@
 // Sessions: open and close, attributes, memory callbacks, the error record, caches, the back-end selector and
 // the object calls that dispatch on the session's kind.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 #include "database/backend.h"
 #include "session/session_internal.h"
+#include "src/file_store.h"
+#include "src/index_file.h"
 
 namespace qzs {
 
@@ -1035,4 +1039,71 @@ OBJSTORE_API uint32_t _QZSCPD(yvContext*, qzsSession*, const char* cls, const qz
     row->mask = field->fdmask;
     row->flag = field->fdflag;
     return field->fdflag;
+}
+
+// --- repack --------------------------------------------------------------------------------------------------------
+
+OBJSTORE_API int _QZSRPK(yvContext* context, const char* source_name, const char* target_name) {
+    if (!source_name || !target_name) return qzsNullHandle;
+    _QZIINI(context, 1);
+    qziFile* source = _QZROPN(context, source_name, "PLAIN", "rxn", nullptr);
+    if (!source) {
+        _QZITRM(context);
+        return 0;
+    }
+    int rc = _QZICRE(context, target_name, "PLAIN", source->letter == 'r' ? 1 : 2, source->duplicates == 1 ? 1 : 0,
+                     source->shadowing ? 1 : 0, 0, 999, nullptr);
+    if (rc != 1) {
+        _QZRCLS(context, source);
+        _QZITRM(context);
+        return rc;
+    }
+    qziFile* target = _QZROPN(context, target_name, "PLAIN", "wxn", nullptr);
+    if (!target) {
+        _QZRCLS(context, source);
+        _QZITRM(context);
+        return 0;
+    }
+    _QZIPKS(context, target);
+    // Every entry, long-field pages included, goes over in index order.
+    std::vector<uint8_t> entry(2014);
+    int status = _QZIFST(context, source);
+    if (status == 1) {
+        while ((status = _QZINXT(context, source, entry.data())) == 1) {
+            if (source->letter == 'r' && entry[6] == qzrTypeLongFields) {
+                // A long field is read whole and written again under its id: its pages are the target's own.
+                int32_t id = _QZRGRF(context, entry.data() + 6, 0);
+                int32_t length = _QZRLEN(context, source, id);
+                if (length < 0) {
+                    char line[96];
+                    std::snprintf(line, sizeof line, "qzsrpk: Int.Error:lfidval=%ld, len=%ld\n", static_cast<long>(id),
+                                  static_cast<long>(length));
+                    _QZUTLP(line);
+                    continue;
+                }
+                std::vector<uint8_t> piece(16320);
+                for (int32_t offset = 0; status == 1 && (offset < length || offset == 0); offset += 16320) {
+                    int32_t n = std::min<int32_t>(16320, length - offset);
+                    status = n > 0 ? _QZRLRD(context, source, id, offset, n, piece.data()) : 1;
+                    if (status == 1) status = _QZRLWR(context, target, id, offset, n, piece.data());
+                    if (length == 0) break;
+                }
+            } else {
+                status = _QZIINS(context, target, entry.data());
+            }
+            if (status != 1) {
+                _QZUTXR(context, entry.data());
+                break;
+            }
+        }
+        if (status == qzsAllPinned) status = 1;  // the end of the source
+    } else if (status == qzsAllPinned || status == qzsNotFound) {
+        status = 1;  // an empty store
+    }
+    if (status == 1) status = _QZICMT(context, target);
+    int closed_t = _QZRCLS(context, target);
+    _QZRCLS(context, source);
+    _QZITRM(context);
+    if (status == 1 && closed_t != 1) status = closed_t;
+    return status;
 }

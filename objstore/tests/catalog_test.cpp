@@ -21,6 +21,7 @@ std::string connect_text(const std::string& engine) {
         const char* user = std::getenv("QUERLINE_TEST_PG_USER");
         const char* password = std::getenv("QUERLINE_TEST_PG_PASSWORD");
         if (!pg || !user) return {};
+        isolate_postgres(user, password ? password : "", pg);
         return std::string(user) + "/" + (password ? password : "") + "@" + pg;
     }
     if (!std::getenv("ODBCSYSINI")) return {};
@@ -55,6 +56,7 @@ class Catalog : public ::testing::TestWithParam<std::string> {
         if (session) _QZSCLS(context, session);
         _YVCND(context);
         if (odbc) foreign_leaks_end();
+        if (GetParam() == "postgres") drop_postgres_schema();
     }
     bool run(const std::string& sql) {
         auto& c = *session->db->conn;

@@ -116,6 +116,7 @@ struct App {
     bool hooks_on = true;
     HookRecord* hooks = nullptr;
     uiTimer* wake_timer = nullptr;
+    std::vector<uiViewClass*> classes;  // registered classes, newest first
 };
 
 /// The application record of a context, or null before the start.
@@ -161,6 +162,8 @@ void wake_loop(yvContext* context);
 void fire_timer(yvContext* context, uiTimer* timer, uiEvent* event);
 /// Timers of a context, destroyed at the application's stop.
 void destroy_timers_of(yvContext* context);
+/// Releases every registered class: client classes are destroyed, built-in ones told.
+void release_classes(yvContext* context);
 /// The number of started applications of the loaded toolkit.
 int started_applications();
 

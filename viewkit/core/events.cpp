@@ -70,9 +70,11 @@ bool kind_of(uint16_t op, TargetKind* kind) {
     }
 }
 
-bool target_going_away(TargetKind kind, const void* target) {
+bool target_going_away(TargetKind kind, const void* target, uint16_t op) {
+    // A view's own destroy event is posted after it is marked, and must always arrive.
     if (kind == TargetKind::view)
-        return target && (static_cast<const uiView*>(target)->flags & view_flag::being_destroyed);
+        return target && op != uiOpViewDestroy &&
+               (static_cast<const uiView*>(target)->flags & view_flag::being_destroyed);
     if (kind == TargetKind::window)
         return target && (static_cast<const uiWindow*>(target)->flags & window_flag::being_destroyed);
     return false;
@@ -82,7 +84,7 @@ uiStatus enqueue(yvContext* context, Queue queue, TargetKind kind, void* target,
                  std::size_t client_size) {
     EventQueues* queues = queues_of(context);
     if (!queues) return uiWrongState;
-    if (target_going_away(kind, target)) return uiOk;
+    if (target_going_away(kind, target, event->op)) return uiOk;
     EventNode* node = take_node(context, *queues);
     if (!node) return uiNoMemory;
     node->kind = kind;
@@ -127,18 +129,36 @@ uint32_t mask_bits_of(uint16_t op) {
     }
 }
 
-void deliver_to_view(yvContext* context, uiView* view, uiEvent* event) {
+}  // namespace
+
+void deliver_view_event(yvContext* context, uiView* view, uiEvent* event) {
+    if (event->op == uiOpViewDestroy) {
+        if (view->flags & view_flag::destroy_delivered) return;
+        view->flags |= view_flag::destroy_delivered;
+        _UIEDVW(context, view, event);
+        // Built-in classes free their own views on this event.
+        if (!view->view_class || !(view->view_class->flags & uiClassBuiltIn)) _UIVWZFREE(context, view, 1);
+        return;
+    }
+    if (!(view->flags & view_flag::created) || (view->flags & view_flag::destroy_delivered)) return;
+    if (event->op == uiOpResize) {
+        view->flags &= ~view_flag::resize_pending;
+        event->data.resize.width = view->width;
+        event->data.resize.height = view->height;
+    }
     uint32_t bits = mask_bits_of(event->op);
     uint32_t class_mask = view->view_class ? view->view_class->event_mask : 0;
     if (bits != event_mask::all && !((view->event_mask | class_mask) & bits)) return;
     _UIEDVW(context, view, event);
 }
 
+namespace {
+
 void serve(yvContext* context, EventQueues& queues, Queue queue) {
     EventNode* node = queues.queues[queue].pop_front();
     if (!node) return;
     switch (node->kind) {
-        case TargetKind::view: deliver_to_view(context, static_cast<uiView*>(node->target), node->event); break;
+        case TargetKind::view: deliver_view_event(context, static_cast<uiView*>(node->target), node->event); break;
         case TargetKind::window: _UIEDWN(context, static_cast<uiWindow*>(node->target), node->event); break;
         case TargetKind::window_system: _UIEDWS(context, node->event); break;
         case TargetKind::timer: fire_timer(context, static_cast<uiTimer*>(node->target), node->event); break;
@@ -341,7 +361,7 @@ VIEWKIT_API uiStatus _UIEQWSD(yvContext* context, const uiEvent* event, size_t s
 }
 
 VIEWKIT_API void _UIEDVW(yvContext* context, uiView* view, uiEvent* event) {
-    if (!view || !event || !(view->flags & view_flag::callbacks_enabled)) return;
+    if (!view || !event || !(view->flags & view_flag::created)) return;
     if (view->view_class && view->view_class->event && !(view->flags & view_flag::routes_to_callback))
         view->view_class->event(context, view, view->instance, event);
     else if (view->callback)
@@ -349,8 +369,8 @@ VIEWKIT_API void _UIEDVW(yvContext* context, uiView* view, uiEvent* event) {
 }
 
 VIEWKIT_API void _UIEZCALLVWINSTANCE(yvContext* context, uiEvent* event, uiView* view) {
-    if (!view || !event || !view->callback || !(view->flags & view_flag::callbacks_enabled)) return;
-    if (event->op == uiOpViewDestroy || !(view->flags & view_flag::class_handles_own))
+    if (!view || !event || !view->callback) return;
+    if (event->op == uiOpViewDestroy || !(view->flags & view_flag::destroy_delivered))
         view->callback(context, event, view->user_data);
 }
 

@@ -102,6 +102,7 @@ VIEWKIT_API uiStatus _UIWSST(yvContext* context, const uiWsAttrs* attributes) {
 VIEWKIT_API uiStatus _UIWSSH(yvContext* context) {
     App* app = app_of(context);
     if (!started(app) || (app->flags & app_flag::ws_events_enabled)) return uiWrongState;
+    release_classes(context);
     app->flags &= ~app_flag::ws_started;
     release(context, app);
     return uiOk;

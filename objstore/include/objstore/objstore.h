@@ -25,7 +25,7 @@
 #define OBJSTORE_API OBJSTORE_EXTERN_C
 #endif
 
-// Exported data: in C++ the linkage specification already makes the declaration extern.
+// Exported data: in C++ the extern "C" block already makes the declaration extern.
 #ifdef __cplusplus
 #define OBJSTORE_DATA OBJSTORE_API
 #else

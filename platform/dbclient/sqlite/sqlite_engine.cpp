@@ -1,6 +1,8 @@
 // SQLite under the cursor interface: one database file, no accounts (file permissions are the check).
 #include <sqlite3.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -235,6 +237,29 @@ class SqliteStatement final : public EngineStatement {
         return false;
     }
 
+    // The plain text of a double whose shortest form has at most 15 significant digits, which is the number the
+    // engine's own 15-digit text of it shows; false for longer ones (the engine's text decides their rounding) and
+    // for infinities.
+    static bool short_real_text(double real, std::string& text) {
+        if (!std::isfinite(real)) return false;
+        char buffer[400];
+        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, real, std::chars_format::fixed);
+        if (ec != std::errc()) return false;
+        std::string_view fixed(buffer, static_cast<size_t>(end - buffer));
+        size_t first = fixed.find_first_not_of("-0.");
+        if (first == std::string_view::npos) {
+            text.assign("0");
+            return true;
+        }
+        size_t last = fixed.find_last_not_of("0.");
+        size_t significant = last - first + 1;
+        if (fixed.find('.') != std::string_view::npos && fixed.find('.') > first && fixed.find('.') < last)
+            --significant;
+        if (significant > 15) return false;
+        text.assign(fixed);
+        return true;
+    }
+
     // Reads column i into a value of the previous row, reusing its text's storage.
     void column_value(int i, Value& value) {
         value.integer = 0;
@@ -247,7 +272,8 @@ class SqliteStatement final : public EngineStatement {
                 return;
             case SQLITE_FLOAT:
                 value.kind = Value::Kind::number;
-                value.bytes.assign(reinterpret_cast<const char*>(sqlite3_column_text(statement_, i)));
+                if (!short_real_text(sqlite3_column_double(statement_, i), value.bytes))
+                    value.bytes.assign(reinterpret_cast<const char*>(sqlite3_column_text(statement_, i)));
                 return;
             case SQLITE_BLOB: {
                 const void* data = sqlite3_column_blob(statement_, i);

@@ -16,6 +16,8 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <xcb/xcb.h>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -339,6 +341,36 @@ bool start(std::string* error) {
 }
 
 bool started() { return application != nullptr; }
+
+bool window_manager_present() {
+  static int present = -1;
+  if (present >= 0) return present != 0;
+  const char* forced = std::getenv("WIN_OWN_FRAME");
+  if (forced && *forced) {
+    present = std::strcmp(forced, "0") == 0 ? 1 : 0;
+    return present != 0;
+  }
+  present = 1;
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return true;
+  const char name[] = "_NET_SUPPORTING_WM_CHECK";
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
+  if (!atom || atom->atom == XCB_ATOM_NONE) {
+    free(atom);
+    present = 0;
+    return false;
+  }
+  xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+  present = reply && xcb_get_property_value_length(reply) > 0 ? 1 : 0;
+  free(reply);
+  free(atom);
+  return present != 0;
+}
 
 QStyle* style() { return QApplication::style(); }
 

@@ -299,10 +299,11 @@ void open_popup(MenuLoop& loop, HMENU h, QPoint at, int index, bool alignRight =
 QRect bar_item_on_screen(HWND owner, int index) {
   Window* w = window(owner);
   if (!w) return QRect();
-  std::vector<QRect> rects = bar_layout(w->menu, w->rect.right - w->rect.left);
+  QRect bar = menu_bar_rect(owner);
+  std::vector<QRect> rects = bar_layout(w->menu, bar.width());
   if (index < 0 || index >= static_cast<int>(rects.size())) return QRect();
   RECT wr = window_rect_on_screen(*w);
-  return rects[static_cast<std::size_t>(index)].translated(wr.left, wr.top);
+  return rects[static_cast<std::size_t>(index)].translated(wr.left + bar.left(), wr.top + bar.top());
 }
 
 void redraw_bar(HWND owner) {
@@ -310,8 +311,8 @@ void redraw_bar(HWND owner) {
   if (Window* w = window(owner)) {
     w->frameDirty = false;
     HDC hdc = GetWindowDC(owner);
-    int width = w->rect.right - w->rect.left;
-    draw_menu_bar(hdc, owner, RECT{0, 0, width, menu_bar_height(owner, width)});
+    QRect bar = menu_bar_rect(owner);
+    draw_menu_bar(hdc, owner, RECT{bar.left(), bar.top(), bar.right() + 1, bar.bottom() + 1});
     ReleaseDC(owner, hdc);
   }
 }

@@ -81,9 +81,12 @@ TEST(WindowDesktop, DialogMenusClipboardAndScreenshot) {
     pause(300);
   };
 
-  // The Book menu with the mouse: its title, then its first item.
-  click(20, 10);
-  click(40, 33);
+  // The Book menu with the mouse: its title, then its first item. With no window manager on the test
+  // server the layer draws the frame itself: a 4-pixel border and a 22-pixel caption above the menu bar.
+  const int top = run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos ? 4 + 22 : 0;
+  const int left = top ? 4 : 0;
+  click(left + 20, top + 10);
+  click(left + 40, top + 22 + 12);
   std::string dialog = run("xdotool search --sync --name '^New Entry$' | head -1");
   ASSERT_FALSE(dialog.empty());
   pause(300);

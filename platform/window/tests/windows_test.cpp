@@ -205,3 +205,27 @@ TEST_F(WindowTree, HelpFilesOpenInATextViewerAndCloseOnQuit) {
 
 }  // namespace
 }  // namespace wintest
+
+namespace wintest {
+namespace {
+
+TEST_F(WindowTree, ZOrderMovesWithSetWindowPosAndNoWindowIsNamedLikeAPlace) {
+  HWND parent = top();
+  HWND a = CreateWindow("Recorder", "a", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, parent, static_cast<HMENU>(1), 0, nullptr);
+  HWND b = CreateWindow("Recorder", "b", WS_CHILD | WS_VISIBLE, 20, 20, 50, 50, parent, static_cast<HMENU>(2), 0, nullptr);
+  for (HWND h : {parent, a, b}) {
+    EXPECT_NE(h, HWND_TOP);
+    EXPECT_NE(h, HWND_BOTTOM);
+  }
+  EXPECT_EQ(GetWindow(parent, GW_CHILD), a);  // children are made below their older siblings
+  EXPECT_EQ(ChildWindowFromPoint(parent, POINT{30, 30}), a);
+  SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(GetWindow(parent, GW_CHILD), b);
+  EXPECT_EQ(ChildWindowFromPoint(parent, POINT{30, 30}), b);
+  BringWindowToTop(a);
+  EXPECT_EQ(GetWindow(parent, GW_CHILD), a);
+  EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), b);
+}
+
+}  // namespace
+}  // namespace wintest

@@ -20,7 +20,7 @@ trap cleanup EXIT
 cd "$tmp"
 
 # Cells of the window's font and the height of its menu bar, in pixels: drags aim at cell centres.
-cell_width=9 cell_height=18 menu_height=23
+cell_width=9 cell_height=18 menu_height=23 margin=4
 
 fail() { echo "FAIL: $*" >&2; [[ -f screen.txt ]] && { echo "--- screen:"; cat screen.txt; } >&2; exit 1; }
 
@@ -59,7 +59,7 @@ wait_for() {
   done
   fail "the window never showed \"$1\""
 }
-centre_x() { echo $(($1 * cell_width + cell_width / 2)); }
+centre_x() { echo $((margin + $1 * cell_width + cell_width / 2)); }
 centre_y() { echo $((menu_height + $1 * cell_height + cell_height / 2)); }
 # drag ROW COLUMN ROW COLUMN: a left-button drag between two cells
 drag() {
@@ -207,6 +207,23 @@ case_find() {
   xdotool key Return
   type_text $'exit\n'
   ends_with_status 0
+}
+
+# Set Options: Default proposes the SET table's default, and OK sets it.
+case_set_options() {
+  logon_sqlite
+  type_text $'set arraysize 99\n'
+  xdotool key alt+o o
+  local dialog
+  dialog=$(window "Set Options")
+  xdotool windowfocus --sync "$dialog"
+  xdotool key Down Up  # selects the first option, arraysize
+  sleep 0.3
+  xdotool key alt+d Return
+  gone "Set Options" || fail "the dialog stayed"
+  xdotool windowfocus --sync "$main"
+  type_text $'show arraysize\n'
+  wait_for "arraysize 15"
 }
 
 # Closing the window ends the program at once and cleanly, also in the middle of a query.

@@ -331,6 +331,190 @@ typedef struct uiTimerAttrs {
     uintptr_t user_data;
 } uiTimerAttrs;
 
+// ---------------------------------------------------------------------------------------------------------------
+// Views
+
+/// Node kinds: a window's special views and the plain views below them.
+enum {
+    uiKindContent = 1,
+    uiKindVerticalScrollBar = 2,
+    uiKindHorizontalScrollBar = 3,
+    uiKindPlain = 4,
+    uiKindVerticalFrameBar = 8,
+    uiKindHorizontalFrameBar = 9,
+    uiKindStatusBar = 10,
+};
+
+enum {
+    uiVwCallback = 0x1,
+    uiVwParent = 0x2,  // get only
+    uiVwPosition = 0x4,
+    uiVwInnerSize = 0x8,
+    uiVwOuterSize = 0x10,
+    uiVwClearDamage = 0x20,
+    uiVwCanvasMovable = 0x40,  // creation only
+    uiVwCanvas = 0x80,
+    uiVwMnemonic = 0x100,
+    uiVwNavigable = 0x200,
+    uiVwTabStop = 0x400,
+    uiVwGroup = 0x800,
+    uiVwEnabled = 0x1000,
+    uiVwEventMode = 0x2000,
+    uiVwFgColor = 0x4000,
+    uiVwBgColor = 0x8000,
+    uiVwBgPattern = 0x10000,
+    uiVwFont = 0x20000,
+    uiVwBorderUse = 0x40000,  // creation only
+    uiVwBorderWidth = 0x80000,
+    uiVwBorderBevel = 0x100000,
+    uiVwViewport = 0x200000,  // get only
+    uiVwIsMapped = 0x400000,  // get only
+    uiVwMapped = 0x800000,    // get only
+    uiVwKind = 0x1000000,     // get only
+    uiVwUnnamed = 0x2000000,
+    uiVwDeviceAttribute = 0x4000000,
+    uiVwPrivate = 0x8000000,  // creation only
+    uiVwHighlightFocus = 0x10000000,
+    uiVwEventMask = 0x40000000,
+    uiVwExtension = 0x80000000u,
+
+    uiVwExtMapRequest = 0x1,
+    uiVwExtDirection = 0x2,
+    uiVwExtDirChange = 0x4,
+    uiVwExtValidKeys = 0x8,
+    uiVwExtDefaultKeys = 0x10,
+};
+
+/// Event modes: events go to the class first; only to the view's callback; to the callback and the control.
+enum { uiEventModeClass = 0, uiEventModeCallback = 1, uiEventModeBoth = 2 };
+
+typedef struct uiFont uiFont;
+
+/// The generic view attributes; the mask names the fields present.
+typedef struct uiViewAttrs {
+    uint32_t mask;
+    uiEventCallback callback;
+    uintptr_t userdata;
+    uiView* parent;
+    int16_t x, y;
+    int16_t innerwd, innerht;
+    int16_t outerwd, outerht;
+    uint16_t cleardamage;
+    uint16_t canvasmovable;
+    int16_t canvasx, canvasy;
+    uint32_t mnemonic;
+    uint16_t navigable;
+    uint16_t tabstop;
+    uint16_t group;
+    uint16_t enabled;
+    uint16_t eventmode;
+    uint32_t fgcolor;
+    uint32_t bgcolor;
+    uiString bgpattern;
+    uiFont* font;
+    uint16_t borderuse;
+    uint16_t borderwd;
+    uint16_t borderbevel;
+    int16_t viewport[4];
+    uint16_t ismapped;
+    uint16_t mapped;
+    uint16_t private_view;
+    uint16_t kind;
+    uint16_t unnamed;
+    uint16_t cmdevat;
+    uint16_t highlightfocus;
+    uint32_t eventmask;
+    uint16_t extension_mask;
+    uint16_t cleared;
+    uint16_t maprequest;
+    uint16_t direction;
+    uint32_t dirchange;
+    uint32_t validkeys;
+    uint32_t defaultkeys;
+} uiViewAttrs;
+
+/// The answer word of a synchronous request that nobody answered.
+enum { uiRequestUnanswered = 0x1030 };
+
+// ---------------------------------------------------------------------------------------------------------------
+// View classes. An empty slot gets the generic behaviour.
+
+typedef int (*uiClassRelease)(yvContext* context, uiViewClass* view_class);
+typedef uiView* (*uiClassCreate)(yvContext* context, uiViewClass* view_class, uiView* parent,
+                                 const uiViewAttrs* attributes, void* class_attributes, uint16_t kind);
+typedef uiStatus (*uiClassSet)(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes);
+typedef uiStatus (*uiClassGet)(yvContext* context, uiView* view, void* instance, uiViewAttrs* attributes);
+typedef uiStatus (*uiClassUnset)(yvContext* context, uiViewAttrs* attributes);
+typedef uiStatus (*uiClassEvent)(yvContext* context, uiView* view, void* instance, uiEvent* event);
+
+enum {
+    uiClassBuiltIn = 0x1,  // frees its own views on the destroy event
+    uiClassClipsChildren = 0x2,
+    uiClassScrollsHorizontally = 0x4,
+    uiClassScrollsVertically = 0x8,
+    uiClassNoResizeEvents = 0x10,
+    uiClassNoMapEvents = 0x20,
+    uiClassGetsActivation = 0x40,
+    uiClassClient = 0x80,
+    uiClassFramed = 0x100,
+};
+
+struct uiViewClass {
+    uiString name;
+    uiClassRelease release;
+    uiClassCreate create;
+    uiClassSet set;
+    uiClassGet get;
+    uiClassUnset unset;
+    uiClassEvent event;
+    uint16_t containment;  // 0: no children
+    uint32_t event_mask;
+    uint32_t attribute_mask;
+    uint16_t flags;
+};
+
+enum {
+    uiVcName = 0x1,
+    uiVcRelease = 0x2,
+    uiVcCreate = 0x4,
+    uiVcSet = 0x8,
+    uiVcGet = 0x10,
+    uiVcUnset = 0x20,
+    uiVcEvent = 0x40,
+    uiVcScrolling = 0x80,
+    uiVcContainment = 0x100,
+    uiVcEventMask = 0x200,
+    uiVcAttributeMask = 0x400,
+};
+
+typedef struct uiVcAttrs {
+    uint32_t mask;
+    uiString name;
+    uiClassRelease release;
+    uiClassCreate create;
+    uiClassSet set;
+    uiClassGet get;
+    uiClassUnset unset;
+    uiClassEvent event;
+    uint16_t scrolls_horizontally;
+    uint16_t scrolls_vertically;
+    uint16_t containment;
+    uint32_t event_mask;
+    uint32_t attribute_mask;
+} uiVcAttrs;
+
+/// A display attribute of the terminal definitions, applied to views.
+enum { uiLgFont = 0x1, uiLgDeviceAttribute = 0x2, uiLgForeground = 0x4, uiLgBackground = 0x8, uiLgPattern = 0x10 };
+
+typedef struct uiLogicalAttr {
+    uint16_t mask;
+    uiFont* font;
+    uint16_t device_attribute;
+    uint32_t foreground;
+    uint32_t background;
+    uiString pattern;
+} uiLogicalAttr;
+
 /// The platform code answered by _UIAPQP.
 enum { uiPlatformCode = 3 };
 

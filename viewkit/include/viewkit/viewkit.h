@@ -190,6 +190,78 @@ VIEWKIT_API uiStatus _UIWSRS(yvContext* context);
 VIEWKIT_API uiStatus _UIWSGTM(yvContext* context);
 
 // ---------------------------------------------------------------------------------------------------------------
+// Views. Destruction is two-phase: _UIVWD marks the subtree and queues its destroy events; each record is freed
+// when the outermost loop serves its destroy event, so a handler may destroy its own view and go on using it.
+
+/// A plain view of `view_class` (null: generic) below `parent`; null on failure.
+VIEWKIT_API uiView* _UIVWC(yvContext* context, uiViewClass* view_class, uiView* parent, uiViewAttrs* attributes,
+                           void* class_attributes);
+/// A new view record linked as the parent's last child; for the create operations of classes.
+VIEWKIT_API uiView* _UIVWZNEW(yvContext* context, uiWindow* window, uiView* parent, uiViewAttrs* attributes,
+                              uiViewClass* view_class);
+/// Releases a view's record and its subtree at once.
+VIEWKIT_API void _UIVWZFREE(yvContext* context, uiView* view, int free_record);
+/// Destroys a plain view and its subtree; uiNoRoom for a window's special view.
+VIEWKIT_API uiStatus _UIVWD(yvContext* context, uiView* view);
+VIEWKIT_API int _UIVWID(yvContext* context, uiView* view);
+VIEWKIT_API uiView* _UIVWGP(yvContext* context, uiView* view);
+VIEWKIT_API uiView* _UIVWGZ(yvContext* context, uiView* view);
+VIEWKIT_API uiView* _UIVWGT(yvContext* context, uiView* view);
+VIEWKIT_API uiView* _UIVWGA(yvContext* context, uiView* view);
+VIEWKIT_API uiView* _UIVWGB(yvContext* context, uiView* view);
+VIEWKIT_API uiWindow* _UIVWGW(yvContext* context, uiView* view);
+VIEWKIT_API uiViewClass* _UIVWGC(yvContext* context, uiView* view);
+/// Restacks a plain view right above `other` (lowest without one), or right below it (highest); 16 when
+/// either is not a plain view of the same parent.
+VIEWKIT_API uiStatus _UIVWIA(yvContext* context, uiView* view, uiView* other);
+VIEWKIT_API uiStatus _UIVWIB(yvContext* context, uiView* view, uiView* other);
+/// Shows and hides a view, or a subtree (private views are passed over).
+VIEWKIT_API void _UIVWMP(yvContext* context, uiView* view);
+VIEWKIT_API void _UIVWUN(yvContext* context, uiView* view);
+VIEWKIT_API void _UIVWMT(yvContext* context, uiView* view);
+VIEWKIT_API void _UIVWUT(yvContext* context, uiView* view);
+/// Attributes through the view's class (or the generic operations).
+VIEWKIT_API uiStatus _UIVWS(yvContext* context, uiView* view, uiViewAttrs* attributes);
+VIEWKIT_API uiStatus _UIVWG(yvContext* context, uiView* view, uiViewAttrs* attributes);
+VIEWKIT_API uiStatus _UIVWU(yvContext* context, uiViewClass* view_class, uiViewAttrs* attributes);
+VIEWKIT_API void _UIVWF(yvContext* context, uiViewAttrs* attributes);
+/// Synchronous requests; each returns the answer word (uiRequestUnanswered when nobody answered).
+VIEWKIT_API uiStatus _UIVWSRG(yvContext* context, uiView* view, void* data);
+VIEWKIT_API uiStatus _UIVWSRS(yvContext* context, uiView* view, void* data);
+VIEWKIT_API uiStatus _UIVWSRN(yvContext* context, uiView* view);
+VIEWKIT_API uiStatus _UIVWCS(yvContext* context);
+VIEWKIT_API uiStatus _UIVWCH(yvContext* context);
+VIEWKIT_API uiStatus _UIVWCG(yvContext* context);
+/// Queues a resize event for the view unless one waits or its class takes none.
+VIEWKIT_API uiStatus _UIEZENQUEUERESIZE(yvContext* context, uiView* view);
+
+/// The generic class operations.
+VIEWKIT_API uiView* _UIVRC(yvContext* context, uiViewClass* view_class, void* instance, uiView* parent,
+                           const uiViewAttrs* attributes);
+VIEWKIT_API uiStatus _UIVRS(yvContext* context, uiView* view, const uiViewAttrs* attributes,
+                            const uiViewAttrs* mask_source);
+VIEWKIT_API uiStatus _UIVRG(yvContext* context, uiView* view, uiViewAttrs* attributes);
+VIEWKIT_API uiStatus _UIVRU(yvContext* context, uiViewAttrs* attributes);
+VIEWKIT_API void* _UIVRGI(yvContext* context, uiView* view);
+VIEWKIT_API void _UIVRCE(yvContext* context, uiView* view, uiEvent* event);
+/// Hands input to the view's callback when its event mask selects it and, unless `unconditional` is 0, the
+/// view is in event mode 2.
+VIEWKIT_API void _UIVRCEP(yvContext* context, uiView* view, uiEvent* event, int unconditional);
+
+/// View classes of the application.
+VIEWKIT_API uiStatus _UIVCRG(yvContext* context, uiViewClass* view_class);
+VIEWKIT_API uiStatus _SSUIVCUNREGISTER(yvContext* context, uiViewClass* view_class);
+VIEWKIT_API uiViewClass* _UIVCFD(yvContext* context, const uiString* name);
+VIEWKIT_API uiViewClass* _UIVCC(yvContext* context, const uiVcAttrs* attributes);
+VIEWKIT_API uiStatus _UIVCD(yvContext* context, uiViewClass* view_class);
+VIEWKIT_API uiStatus _UIVCG(yvContext* context, uiViewClass* view_class, uiVcAttrs* attributes);
+VIEWKIT_API void _UIVCF(yvContext* context, uiVcAttrs* attributes);
+
+/// Adds a logical display attribute's parts to a view attribute record, or sets them on a view.
+VIEWKIT_API uiStatus _YVLGAA(yvContext* context, const uiLogicalAttr* logical, uiViewAttrs* attributes);
+VIEWKIT_API uiStatus _YVLGAV(yvContext* context, const uiLogicalAttr* logical, uiView* view);
+
+// ---------------------------------------------------------------------------------------------------------------
 // The support layer under the toolkit's names: each passes its arguments to the operation of the same name
 // (without the prefix) and returns its result.
 
