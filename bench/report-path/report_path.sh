@@ -72,7 +72,7 @@ if [ -n "${QUERLINE_TEST_PG:-}" ]; then
 drop table if exists report_path_sales;
 create table report_path_sales(id integer, code varchar(10), name varchar(20), amount numeric(10,2), sold date);
 insert into report_path_sales select i, 'C' || (i % 9973), 'item number ' || i,
-    round((i * 7919 % 10000000) / 100.0, 2), date '2000-01-01' + (i % 9000) from generate_series(1, $rows) i;
+    round((i::bigint * 7919 % 10000000) / 100.0, 2), date '2000-01-01' + (i % 9000) from generate_series(1, $rows) i;
 analyze report_path_sales;
 EOF
     pg_script=$dir/report-pg.sql

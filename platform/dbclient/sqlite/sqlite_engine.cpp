@@ -237,11 +237,41 @@ class SqliteStatement final : public EngineStatement {
         return false;
     }
 
+    // The common case of short_real_text: a value below 10^15 that some decimal of at most 15 digits and a few
+    // places reads back as exactly. Trying the places in order finds the shortest such decimal, and only one of a
+    // given length can read back as the same double, so it is the text the general conversion gives too.
+    static bool few_decimals_text(double real, std::string& text) {
+        static constexpr double scales[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+        const double magnitude = std::fabs(real);
+        if (magnitude >= 1e15) return false;
+        for (int places = 0; places < 7; ++places) {
+            const double scaled = magnitude * scales[places];
+            if (scaled >= 1e15) return false;
+            const double whole = std::nearbyint(scaled);
+            if (whole / scales[places] != magnitude) continue;
+            auto digits = static_cast<uint64_t>(whole);
+            char buffer[24];
+            char* end = buffer + sizeof buffer;
+            char* at = end;
+            for (int p = 0;; ++p) {
+                if (p == places && places > 0) *--at = '.';
+                *--at = static_cast<char>('0' + digits % 10);
+                digits /= 10;
+                if (p >= places && digits == 0) break;
+            }
+            if (std::signbit(real) && whole != 0) *--at = '-';
+            text.assign(at, static_cast<size_t>(end - at));
+            return true;
+        }
+        return false;
+    }
+
     // The plain text of a double whose shortest form has at most 15 significant digits, which is the number the
     // engine's own 15-digit text of it shows; false for longer ones (the engine's text decides their rounding) and
     // for infinities.
     static bool short_real_text(double real, std::string& text) {
         if (!std::isfinite(real)) return false;
+        if (few_decimals_text(real, text)) return true;
         char buffer[400];
         auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, real, std::chars_format::fixed);
         if (ec != std::errc()) return false;
