@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app.h"
+#include "messages.h"
 #include "strings.h"
 
 namespace viewkit {
@@ -339,7 +340,8 @@ VIEWKIT_API int _UIAPQV(yvContext*, uint16_t* v1, uint16_t* v2, uint16_t* v3, ui
 
 VIEWKIT_API uiStatus _UIAPQN(yvContext* context, uiString* out_name) {
     if (!out_name) return uiOk;
-    return client_string_from(context, out_name, product_name);
+    std::string_view name = message_text(Msg::product_name);
+    return client_string_from(context, out_name, name.empty() ? std::string_view(product_name) : name);
 }
 
 VIEWKIT_API uiStatus _UIAPRS(yvContext*) { return uiOk; }

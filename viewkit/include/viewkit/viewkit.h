@@ -262,6 +262,38 @@ VIEWKIT_API uiStatus _YVLGAA(yvContext* context, const uiLogicalAttr* logical, u
 VIEWKIT_API uiStatus _YVLGAV(yvContext* context, const uiLogicalAttr* logical, uiView* view);
 
 // ---------------------------------------------------------------------------------------------------------------
+// Toolkit messages and file search
+
+/// The text of toolkit message `number`, or null; `application` is not read.
+VIEWKIT_API const char* _UIZLMGT(void* application, int number);
+VIEWKIT_API const char* _SUIFNMG_MESSAGE(yvContext* context, int number);
+
+/// The result of a file search: 0 found, -1 bad arguments, -2 no room, -3 not found, -4 no memory.
+typedef struct uiSearchStatus {
+    int16_t code;
+    int16_t reserved1, reserved2;
+} uiSearchStatus;
+
+/// A file search: files named base name + language code + prefix + the extension of their kind, looked for
+/// along the directories of the configuration value named product + version (";" or ":" between them) and
+/// then in the current directory. Base names never hold a "/".
+typedef struct uiFileSearch {
+    uint32_t reserved;
+    const char* product;
+    const char* version;
+    const char* prefix;
+    void* language;
+    void* state;
+} uiFileSearch;
+
+VIEWKIT_API int _SLFINDINIT(uiSearchStatus* status, uiFileSearch* search);
+VIEWKIT_API int _SLFINDNINIT(uiSearchStatus* status, uiFileSearch* search);
+/// Copies the full path into `buffer` and returns its length + 1; 0 with the status set otherwise.
+VIEWKIT_API int _SLFINDFILE(uiSearchStatus* status, uiFileSearch* search, int kind, const char* base_name,
+                            int language_flag, int prefix_flag, char* buffer, size_t size);
+VIEWKIT_API void _SLFINDDISPOSE(uiFileSearch* search);
+
+// ---------------------------------------------------------------------------------------------------------------
 // The support layer under the toolkit's names: each passes its arguments to the operation of the same name
 // (without the prefix) and returns its result.
 
