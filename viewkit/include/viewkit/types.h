@@ -168,6 +168,9 @@ enum {
     uiOpTimerExpired = 0x3001,
 };
 
+/// A key: a named key's virtual key, or a character code; modifiers uiMod...; the character's set.
+typedef yvKey uiKey;
+
 enum { uiButtonLeft = 1, uiButtonMiddle = 2, uiButtonRight = 4 };
 enum { uiModShift = 0x1, uiModCapsLock = 0x2, uiModControl = 0x4, uiModAlt = 0x8 };
 

@@ -294,6 +294,21 @@ VIEWKIT_API int _SLFINDFILE(uiSearchStatus* status, uiFileSearch* search, int ki
 VIEWKIT_API void _SLFINDDISPOSE(uiFileSearch* search);
 
 // ---------------------------------------------------------------------------------------------------------------
+// Key names ("Control+Shift+F5", "Alt+x") and the standard key codes of the key-binding tables
+
+VIEWKIT_API uint16_t _UIKYCTS(yvContext* context, uint32_t virtual_key);
+VIEWKIT_API uint32_t _UIKYCFS(yvContext* context, uint16_t standard_code);
+VIEWKIT_API uiStatus _UIKYCTN(yvContext* context, uint32_t virtual_key, uiString* out_name);
+VIEWKIT_API uiStatus _UIKYCFN(yvContext* context, const uiString* name, uint32_t* out_virtual_key);
+/// The names of the modifiers present, each followed by "+".
+VIEWKIT_API uiStatus _UIKYMTN(yvContext* context, uint32_t modifiers, uiString* out_text);
+/// Adds the modifiers named in the text to the caller's mask.
+VIEWKIT_API uiStatus _UIKYMFN(yvContext* context, const uiString* names, uint32_t* in_out_modifiers);
+VIEWKIT_API uiStatus _UIKYTN(yvContext* context, const uiKey* key, uiString* out_text);
+VIEWKIT_API uiStatus _UIKYFN(yvContext* context, const uiString* name, uiKey* out_key);
+VIEWKIT_API void _UIKYNML(yvContext* context, const uiKey* source, uiKey* destination);
+
+// ---------------------------------------------------------------------------------------------------------------
 // The support layer under the toolkit's names: each passes its arguments to the operation of the same name
 // (without the prefix) and returns its result.
 
