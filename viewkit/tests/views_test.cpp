@@ -202,3 +202,30 @@ TEST_F(Views, LiveViewsAtTheStopLeakNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+intptr_t pass_on(uint16_t, unsigned, uintptr_t, intptr_t) { return 0; }
+
+TEST_F(Views, DynamicClassEntriesStayPutAndRegisterOnce) {
+    uiDynClassEntry* gauge = _UIZDLGETDYNCLASS(context, "vk_test_gauge");
+    ASSERT_NE(gauge, nullptr);
+    uiWindowProcedure base = nullptr;
+    ASSERT_EQ(_UIZDLREGISTERCLASS("button", "vk_test_gauge", gauge, pass_on, &base), uiOk);
+    EXPECT_NE(base, nullptr);
+    // Many more entries later, the first is where it was and is found by its name.
+    for (int i = 0; i < 100; ++i) {
+        std::string name = "vk_test_extra" + std::to_string(i);
+        ASSERT_NE(_UIZDLGETDYNCLASS(context, name.c_str()), nullptr);
+    }
+    EXPECT_EQ(_UIZDLGETDYNCLASS(context, "vk_test_gauge"), gauge);
+    EXPECT_STREQ(gauge->name, "vk_test_gauge");
+    base = nullptr;
+    EXPECT_EQ(_UIZDLREGISTERCLASS("button", "vk_test_gauge", gauge, pass_on, &base), uiOk);
+    EXPECT_EQ(base, nullptr);  // already there: not reported again
+    uiDynClassEntry* orphan = _UIZDLGETDYNCLASS(context, "vk_test_orphan");
+    EXPECT_EQ(_UIZDLREGISTERCLASS("no such base", "vk_test_orphan", orphan, pass_on, &base), uiClassNotRegistered);
+    EXPECT_EQ(_UIZDLGETDYNCLASS(context, nullptr), nullptr);
+}
+
+}  // namespace

@@ -32,6 +32,7 @@ enum {
     uiOk = 0,
     uiFailed = 1,
     uiModalStackFull = 2,
+    uiClassNotRegistered = 2,  // a native class whose base is unknown or that could not be registered
     uiCreationOnly = 4,  // an attribute that may only be given when the object is made
     uiConflicting = 7,
     uiNoRoom = 8,  // also: a bad option value, a client event without the client bit

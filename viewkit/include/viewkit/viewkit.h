@@ -309,6 +309,32 @@ VIEWKIT_API uiStatus _UIKYFN(yvContext* context, const uiString* name, uiKey* ou
 VIEWKIT_API void _UIKYNML(yvContext* context, const uiKey* source, uiKey* destination);
 
 // ---------------------------------------------------------------------------------------------------------------
+// Native window classes of run-time loaded controls, and raw-message hooks
+
+typedef intptr_t (*uiWindowProcedure)(uint16_t window, unsigned message, uintptr_t wparam, intptr_t lparam);
+
+/// One native window class registered for a run-time loaded control; entries stay where they are.
+typedef struct uiDynClassEntry {
+    uint16_t registered;
+    const char* name;  // null marks a free entry
+    uint16_t instance;
+} uiDynClassEntry;
+
+/// The entry of that class name, or a fresh one; null for a null name.
+VIEWKIT_API uiDynClassEntry* _UIZDLGETDYNCLASS(yvContext* context, const char* name);
+/// Registers a native class derived from `base_name` (null: a plain one) with `procedure`; the base
+/// class's procedure goes to `out_base_procedure`. 2 when the base is unknown or registration fails.
+VIEWKIT_API uiStatus _UIZDLREGISTERCLASS(const char* base_name, const char* class_name, uiDynClassEntry* entry,
+                                         uiWindowProcedure procedure, uiWindowProcedure* out_base_procedure);
+
+/// Sees a window-layer message (a pointer to its message record) before it is dispatched; nonzero consumes it.
+typedef int (*uiMessageHook)(yvContext* context, const void* message, uintptr_t user_data);
+/// Registers a hook for messages range[0] to range[2] (all without a range); returns its handle.
+VIEWKIT_API void* _UI0MCBR(yvContext* context, uiMessageHook callback, uintptr_t user_data, const uint16_t* range);
+/// 1 when the handle is not registered.
+VIEWKIT_API uiStatus _UI0MCBU(yvContext* context, void* handle);
+
+// ---------------------------------------------------------------------------------------------------------------
 // The support layer under the toolkit's names: each passes its arguments to the operation of the same name
 // (without the prefix) and returns its result.
 
