@@ -85,8 +85,7 @@ VIEWKIT_API uiStatus _UIZDLREGISTERCLASS(const char* base_name, const char* clas
     return uiOk;
 }
 
-VIEWKIT_API void* _UI0MCBR(yvContext* context, uiMessageHook callback, uintptr_t user_data,
-                           const uint16_t* range) {
+VIEWKIT_API void* _UI0MCBR(yvContext* context, uiMessageHook callback, uintptr_t user_data, const uint16_t* range) {
     App* app = app_of(context);
     if (!app || !callback) return nullptr;
     HookRecord* hook = heap_new<HookRecord>(context);

@@ -21,22 +21,73 @@ struct KeyEntry {
 
 // The named keys, in the order their names are looked for.
 constexpr KeyEntry key_table[] = {
-    {0, 0x03, "Ctrl+Break"}, {6, 0x08, "Backspace"}, {2, 0x09, "Tab"}, {0, 0x0C, "Clear"}, {1, 0x0D, "Enter"},
-    {0, 0x13, "Pause"}, {4, 0x1B, "Esc"}, {14, 0x21, "Page Up"}, {15, 0x22, "Page Down"}, {13, 0x23, "End"},
-    {12, 0x24, "Home"}, {8, 0x25, "Left"}, {10, 0x26, "Up"}, {9, 0x27, "Right"}, {11, 0x28, "Down"},
-    {0, 0x29, "Select"}, {0, 0x2B, "Execute"}, {0, 0x2C, "Prnt Scrn"}, {16, 0x2D, "Insert"}, {17, 0x2E, "Delete"},
-    {0, 0x2F, "Help"}, {0, 0x6A, "Num *"}, {0, 0x6B, "Num +"}, {57, 0x6C, ","}, {58, 0x6D, "Num -"},
-    {56, 0x6E, "."}, {0, 0x6F, "Num /"}, {0, 0x90, "Num Lock"}, {0, 0x91, "Scroll Lock"},
-    {18, 0x70, "F1"}, {19, 0x71, "F2"}, {20, 0x72, "F3"}, {21, 0x73, "F4"}, {22, 0x74, "F5"}, {23, 0x75, "F6"},
-    {24, 0x76, "F7"}, {25, 0x77, "F8"}, {26, 0x78, "F9"}, {27, 0x79, "F10"}, {28, 0x7A, "F11"}, {29, 0x7B, "F12"},
-    {30, 0x7C, "F13"}, {31, 0x7D, "F14"}, {32, 0x7E, "F15"}, {33, 0x7F, "F16"}, {34, 0x80, "F17"},
-    {35, 0x81, "F18"}, {36, 0x82, "F19"}, {37, 0x83, "F20"}, {38, 0x84, "F21"}, {39, 0x85, "F22"},
-    {40, 0x86, "F23"}, {41, 0x87, "F24"},
-    {46, no_virtual_key, "KP0"}, {47, no_virtual_key, "KP1"}, {48, no_virtual_key, "KP2"},
-    {49, no_virtual_key, "KP3"}, {50, no_virtual_key, "KP4"}, {51, no_virtual_key, "KP5"},
-    {52, no_virtual_key, "KP6"}, {53, no_virtual_key, "KP7"}, {54, no_virtual_key, "KP8"},
-    {55, no_virtual_key, "KP9"}, {42, no_virtual_key, "PF1"}, {43, no_virtual_key, "PF2"},
-    {44, no_virtual_key, "PF3"}, {45, no_virtual_key, "PF4"},
+    {0, 0x03, "Ctrl+Break"},
+    {6, 0x08, "Backspace"},
+    {2, 0x09, "Tab"},
+    {0, 0x0C, "Clear"},
+    {1, 0x0D, "Enter"},
+    {0, 0x13, "Pause"},
+    {4, 0x1B, "Esc"},
+    {14, 0x21, "Page Up"},
+    {15, 0x22, "Page Down"},
+    {13, 0x23, "End"},
+    {12, 0x24, "Home"},
+    {8, 0x25, "Left"},
+    {10, 0x26, "Up"},
+    {9, 0x27, "Right"},
+    {11, 0x28, "Down"},
+    {0, 0x29, "Select"},
+    {0, 0x2B, "Execute"},
+    {0, 0x2C, "Prnt Scrn"},
+    {16, 0x2D, "Insert"},
+    {17, 0x2E, "Delete"},
+    {0, 0x2F, "Help"},
+    {0, 0x6A, "Num *"},
+    {0, 0x6B, "Num +"},
+    {57, 0x6C, ","},
+    {58, 0x6D, "Num -"},
+    {56, 0x6E, "."},
+    {0, 0x6F, "Num /"},
+    {0, 0x90, "Num Lock"},
+    {0, 0x91, "Scroll Lock"},
+    {18, 0x70, "F1"},
+    {19, 0x71, "F2"},
+    {20, 0x72, "F3"},
+    {21, 0x73, "F4"},
+    {22, 0x74, "F5"},
+    {23, 0x75, "F6"},
+    {24, 0x76, "F7"},
+    {25, 0x77, "F8"},
+    {26, 0x78, "F9"},
+    {27, 0x79, "F10"},
+    {28, 0x7A, "F11"},
+    {29, 0x7B, "F12"},
+    {30, 0x7C, "F13"},
+    {31, 0x7D, "F14"},
+    {32, 0x7E, "F15"},
+    {33, 0x7F, "F16"},
+    {34, 0x80, "F17"},
+    {35, 0x81, "F18"},
+    {36, 0x82, "F19"},
+    {37, 0x83, "F20"},
+    {38, 0x84, "F21"},
+    {39, 0x85, "F22"},
+    {40, 0x86, "F23"},
+    {41, 0x87, "F24"},
+    {46, no_virtual_key, "KP0"},
+    {47, no_virtual_key, "KP1"},
+    {48, no_virtual_key, "KP2"},
+    {49, no_virtual_key, "KP3"},
+    {50, no_virtual_key, "KP4"},
+    {51, no_virtual_key, "KP5"},
+    {52, no_virtual_key, "KP6"},
+    {53, no_virtual_key, "KP7"},
+    {54, no_virtual_key, "KP8"},
+    {55, no_virtual_key, "KP9"},
+    {42, no_virtual_key, "PF1"},
+    {43, no_virtual_key, "PF2"},
+    {44, no_virtual_key, "PF3"},
+    {45, no_virtual_key, "PF4"},
 };
 
 struct ModifierEntry {
@@ -84,7 +135,9 @@ std::string modifier_text(uint32_t modifiers) {
     return text;
 }
 
-bool is_separator(char c) { return c == '+' || c == '-'; }
+bool is_separator(char c) {
+    return c == '+' || c == '-';
+}
 
 /// A character code (lead byte high, as the key records carry it) as UTF-8.
 std::string character_text(uint32_t code) {
@@ -122,7 +175,9 @@ uint32_t single_character(std::string_view text) {
     return code;
 }
 
-bool printable(uint32_t code) { return code >= 0x20 && code != 0x7F && !(code >= 0x80 && code < 0xA0); }
+bool printable(uint32_t code) {
+    return code >= 0x20 && code != 0x7F && !(code >= 0x80 && code < 0xA0);
+}
 
 /// A readable, non-empty descriptor, or an empty one.
 bool readable(const uiString* string) {

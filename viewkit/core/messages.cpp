@@ -40,7 +40,9 @@ VIEWKIT_API const char* _UIZLMGT(void*, int number) {
     return text ? text->data() : nullptr;
 }
 
-VIEWKIT_API const char* _SUIFNMG_MESSAGE(yvContext*, int number) { return _UIZLMGT(nullptr, number); }
+VIEWKIT_API const char* _SUIFNMG_MESSAGE(yvContext*, int number) {
+    return _UIZLMGT(nullptr, number);
+}
 
 // ---- file search
 
@@ -63,8 +65,8 @@ constexpr std::size_t longest_prefix = 2;
 
 // Extensions by file kind; the rows of other products' kinds are empty here.
 constexpr const char* extensions[file_kinds] = {
-    "",     ".res", "",     "",     ".res", "",     ".sql", "", "",     ".ico", "",     "", ".hlp", ".msg",
-    ".cat", ".arg", "",     ".inp", ".prn", "",     "",     ".txt", ".res", "",     "", "", ".cfg", ".tif",
+    "",     ".res", "", "",     ".res", "", ".sql", "",     "",     ".ico", "", "", ".hlp", ".msg",
+    ".cat", ".arg", "", ".inp", ".prn", "", "",     ".txt", ".res", "",     "", "", ".cfg", ".tif",
 };
 
 struct SearchState {
@@ -117,7 +119,9 @@ VIEWKIT_API int _SLFINDINIT(uiSearchStatus* status, uiFileSearch* search) {
     return 1;
 }
 
-VIEWKIT_API int _SLFINDNINIT(uiSearchStatus* status, uiFileSearch* search) { return _SLFINDINIT(status, search); }
+VIEWKIT_API int _SLFINDNINIT(uiSearchStatus* status, uiFileSearch* search) {
+    return _SLFINDINIT(status, search);
+}
 
 VIEWKIT_API void _SLFINDDISPOSE(uiFileSearch* search) {
     if (!search) return;
@@ -152,8 +156,8 @@ VIEWKIT_API int _SLFINDFILE(uiSearchStatus* status, uiFileSearch* search, int ki
         }
         return std::nullopt;
     };
-    std::vector<std::string> languages = language_flag ? std::vector<std::string>{language, "", "us"}
-                                                       : std::vector<std::string>{""};
+    std::vector<std::string> languages =
+        language_flag ? std::vector<std::string>{language, "", "us"} : std::vector<std::string>{""};
     std::vector<std::string> extension_passes;
     if (kind == kind_help_first) extension_passes.emplace_back(".hlp");
     extension_passes.emplace_back(extensions[kind]);

@@ -6,7 +6,9 @@ namespace {
 
 using Keys = StartedApp;
 
-uiString text(const char* characters) { return uiString{const_cast<char*>(characters), -1, 0}; }
+uiString text(const char* characters) {
+    return uiString{const_cast<char*>(characters), -1, 0};
+}
 
 TEST_F(Keys, NamesRoundTrip) {
     struct Case {
@@ -42,7 +44,7 @@ TEST_F(Keys, BadNamesAreRefused) {
         uiStatus expected;
     };
     const Case cases[] = {{"Control+", uiFailed}, {"Hyper+x", uiMissing}, {"F5+Control", uiMissing},
-                          {"+x", uiMissing}, {"KP5", uiFailed}, {"Nokey", uiFailed}};
+                          {"+x", uiMissing},      {"KP5", uiFailed},      {"Nokey", uiFailed}};
     for (const Case& c : cases) {
         uiString name = text(c.name);
         uiKey key{};

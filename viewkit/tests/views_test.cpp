@@ -153,7 +153,9 @@ uiStatus count_events(yvContext*, uiView*, void*, uiEvent* event) {
 }
 
 int releases = 0;
-int release(yvContext*, uiViewClass*) { return ++releases, 0; }
+int release(yvContext*, uiViewClass*) {
+    return ++releases, 0;
+}
 
 TEST_F(Views, ClientClassesAreFoundByNameAndReleasedOnce) {
     uiVcAttrs attributes{};
@@ -205,7 +207,9 @@ TEST_F(Views, LiveViewsAtTheStopLeakNothing) {
 
 namespace {
 
-intptr_t pass_on(uint16_t, unsigned, uintptr_t, intptr_t) { return 0; }
+intptr_t pass_on(uint16_t, unsigned, uintptr_t, intptr_t) {
+    return 0;
+}
 
 TEST_F(Views, DynamicClassEntriesStayPutAndRegisterOnce) {
     uiDynClassEntry* gauge = _UIZDLGETDYNCLASS(context, "vk_test_gauge");

@@ -33,7 +33,7 @@ enum {
     uiFailed = 1,
     uiModalStackFull = 2,
     uiClassNotRegistered = 2,  // a native class whose base is unknown or that could not be registered
-    uiCreationOnly = 4,  // an attribute that may only be given when the object is made
+    uiCreationOnly = 4,        // an attribute that may only be given when the object is made
     uiConflicting = 7,
     uiNoRoom = 8,  // also: a bad option value, a client event without the client bit
     uiWrongState = 9,
@@ -283,9 +283,9 @@ enum {
     uiWsCallback = 0x1,
     uiWsCursor = 0x2,
     uiWsMenuBar = 0x4,
-    uiWsRootFrame = 0x8,        // start only
-    uiWsTopLevelDocs = 0x10,    // start only
-    uiWsOption = 0x20,          // start only
+    uiWsRootFrame = 0x8,      // start only
+    uiWsTopLevelDocs = 0x10,  // start only
+    uiWsOption = 0x20,        // start only
     uiWsReserved = 0x40,
     uiWsTypeOver = 0x80,
     uiWsDefaultCharset = 0x100,  // get only

@@ -31,9 +31,9 @@ VIEWKIT_API void _SSUIAPCL(void);
 /// Starts the toolkit for this context (or counts a further start); the task must be registered.
 VIEWKIT_API uiStatus _UIAPST(yvContext* context, const uiAppAttrs* attributes);
 /// The record-building part of the start, with the application's own client memory callbacks.
-VIEWKIT_API uiStatus _UIAPZST(yvContext* context, const uiAppAttrs* attributes, uint16_t instance,
-                              uint16_t previous, uintptr_t client_user_data, uiClientAllocate allocate,
-                              uiClientReallocate reallocate, uiClientFree free);
+VIEWKIT_API uiStatus _UIAPZST(yvContext* context, const uiAppAttrs* attributes, uint16_t instance, uint16_t previous,
+                              uintptr_t client_user_data, uiClientAllocate allocate, uiClientReallocate reallocate,
+                              uiClientFree free);
 /// Counts a start down; the last releases everything. uiWrongState while the window system is started.
 VIEWKIT_API uiStatus _UIAPSH(yvContext* context);
 /// Applies the attributes that may change after the start.
@@ -356,8 +356,8 @@ VIEWKIT_API int _SSYVERPU(yvContext* context, const yvErrRecord* error);
 VIEWKIT_API int _SSYVERG(yvContext* context, yvErrRecord* out_error, size_t index);
 VIEWKIT_API void _SSYVERFR(yvContext* context, yvErrRecord* error);
 VIEWKIT_API size_t _SSYVERDE(yvContext* context);
-VIEWKIT_API void _SSYVERTR(yvContext* context, size_t index, char* buffer, size_t size, yvRun* runs,
-                           size_t max_runs, size_t* out_length, size_t* out_runs, int* out_truncated);
+VIEWKIT_API void _SSYVERTR(yvContext* context, size_t index, char* buffer, size_t size, yvRun* runs, size_t max_runs,
+                           size_t* out_length, size_t* out_runs, int* out_truncated);
 VIEWKIT_API void _SSYVERCL(yvContext* context);
 VIEWKIT_API int _SSYVERSS(yvContext* context, int value);
 VIEWKIT_API int _SSYVERMS(yvContext* context, int value);
