@@ -519,6 +519,75 @@ typedef struct uiLogicalAttr {
     uiString pattern;
 } uiLogicalAttr;
 
+// ---------------------------------------------------------------------------------------------------------------
+// Menus: a description is a counted list of item records, each of which may carry a submenu of its own.
+
+enum { uiItemCommand = 0, uiItemCheck = 1, uiItemRadio = 2, uiItemSeparator = 3 };
+
+enum {
+    uiMiType = 0x1,
+    uiMiId = 0x2,
+    uiMiFont = 0x4,
+    uiMiLabel = 0x8,
+    uiMiIcon = 0x10,
+    uiMiMnemonic = 0x20,
+    uiMiAccelerator = 0x40,
+    uiMiHidden = 0x80,
+    uiMiEnabled = 0x100,
+    uiMiState = 0x200,
+    uiMiStartGroup = 0x400,
+    uiMiTearOff = 0x800,  // stored, never reported
+    uiMiSubmenu = 0x1000,
+    uiMiOleClientGroup = 0x2000,
+    uiMiHelp = 0x4000,
+};
+
+/// Standard command ids: items with these ids take the toolkit's own text, mnemonic and accelerator.
+enum {
+    uiCmdHelp = 0x8001,
+    uiCmdAbout = 0x8002,
+    uiCmdCut = 0x8003,
+    uiCmdCopy = 0x8004,
+    uiCmdPaste = 0x8005,
+    uiCmdClear = 0x8006,
+    uiCmdFont1 = 0x8007,
+    uiCmdFont2 = 0x8008,
+    uiCmdFont3 = 0x8009,
+    uiCmdFont4 = 0x800A,
+    uiCmdExit = 0x800B,
+    uiCmdPrintSetup = 0x800C,
+    uiCmdPageSetup = 0x800D,
+    uiCmdPrint = 0x800E,
+    uiCmdWindow = 0x800F,
+    uiCmdUndo = 0x8010,
+};
+
+typedef struct uiMenuItemAttrs uiMenuItemAttrs;
+
+struct uiMenuDesc {
+    uint16_t nitems;
+    uiMenuItemAttrs** items;
+};
+
+struct uiMenuItemAttrs {
+    uint32_t mask;
+    uint16_t type;
+    uint16_t id;
+    uiFont* font;
+    uiString label;
+    uiString icon;
+    uint32_t mnemonic;
+    uiKey accelerator;
+    uint16_t hidden;
+    uint16_t enabled;
+    uint16_t state;
+    uint16_t startgroup;
+    uint16_t tearoff;
+    uiMenuDesc submenu;
+    uint16_t oleclientgroup;
+    uiString help;
+};
+
 /// The platform code answered by _UIAPQP.
 enum { uiPlatformCode = 3 };
 

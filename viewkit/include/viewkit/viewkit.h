@@ -335,6 +335,16 @@ VIEWKIT_API void* _UI0MCBR(yvContext* context, uiMessageHook callback, uintptr_t
 VIEWKIT_API uiStatus _UI0MCBU(yvContext* context, void* handle);
 
 // ---------------------------------------------------------------------------------------------------------------
+// Menu descriptions returned by get operations
+
+/// Frees every item of a description (as _UIMNIF, then the record) and the array; count and array become 0.
+VIEWKIT_API void _UIMNF(yvContext* context, uiMenuDesc* menu);
+/// Frees what an item record holds: its submenu, label, icon name and font copy.
+VIEWKIT_API void _UIMNIF(yvContext* context, uiMenuItemAttrs* item);
+/// Cuts the mask to what a get reports.
+VIEWKIT_API void _UIMNIU(yvContext* context, uiMenuItemAttrs* item);
+
+// ---------------------------------------------------------------------------------------------------------------
 // The support layer under the toolkit's names: each passes its arguments to the operation of the same name
 // (without the prefix) and returns its result.
 
