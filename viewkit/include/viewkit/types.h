@@ -588,6 +588,106 @@ struct uiMenuItemAttrs {
     uiString help;
 };
 
+// ---------------------------------------------------------------------------------------------------------------
+// Windows
+
+enum {
+    uiWindowRootFrame = 1,
+    uiWindowDocument = 2,  // the default kind
+    uiModeless = 1,
+    uiModal = 2,
+};
+
+enum {
+    uiWnType = 0x1,
+    uiWnCallback = 0x2,
+    uiWnModality = 0x4,
+    uiWnMouseRelative = 0x8,  // accepted and ignored
+    uiWnPosition = 0x10,
+    uiWnSize = 0x20,
+    uiWnMinimum = 0x40,
+    uiWnMaximum = 0x80,
+    uiWnIncrements = 0x100,  // reported only
+    uiWnTitle = 0x200,
+    uiWnCanResize = 0x400,
+    uiWnCanClose = 0x800,
+    uiWnCanMove = 0x1000,
+    uiWnCanMinimize = 0x2000,
+    uiWnCanMaximize = 0x4000,
+    uiWnCanTitle = 0x8000,
+    uiWnIcon = 0x10000,
+    uiWnAppMenu = 0x20000,
+    uiWnNavigation = 0x40000,
+    uiWnCursor = 0x80000,
+    uiWnColormap = 0x100000,
+    uiWnColormapRedraw = 0x200000,
+    uiWnMenu = 0x400000,
+    uiWnVerticalScrollType = 0x800000,
+    uiWnHorizontalScrollType = 0x1000000,
+    uiWnContent = 0x2000000,
+    uiWnVerticalScrollClass = 0x4000000,
+    uiWnHorizontalScrollClass = 0x8000000,
+    uiWnFgColor = 0x10000000,
+    uiWnBgColor = 0x20000000,
+    uiWnBgPattern = 0x40000000,
+    uiWnExtension = 0x80000000u,
+
+    uiWnExtVerticalToolbarType = 0x4,
+    uiWnExtHorizontalToolbarType = 0x8,
+    uiWnExtStatusType = 0x10,
+    uiWnExtVerticalToolbarClass = 0x20,
+    uiWnExtHorizontalToolbarClass = 0x40,
+    uiWnExtStatusClass = 0x80,
+    uiWnExtMaximized = 0x100,
+    uiWnExtIconified = 0x200,
+    uiWnExtDirection = 0x400,
+    uiWnExtDirChange = 0x800,  // reported only
+    uiWnExtUse3D = 0x1000,
+};
+
+/// A class for one of a window's views, with the generic and the class's own attributes.
+typedef struct uiWindowPart {
+    uiViewClass* view_class;
+    uiViewAttrs* attributes;
+    void* class_attributes;
+} uiWindowPart;
+
+typedef struct uiColormap uiColormap;
+
+struct uiWindowAttrs {
+    uint32_t mask;
+    uiEventCallback callback;
+    uintptr_t userdata;
+    uint16_t type;
+    uint16_t modality;
+    uint16_t mouserelative;
+    int16_t x, y;
+    int16_t wd, ht;
+    int16_t minwd, maxwd, minht, maxht;
+    int16_t incwd, incht;
+    uiString title;
+    uint32_t fgcolor, bgcolor;
+    uiString bgpattern;
+    uint16_t canresize, canclose, canmove, canminimize, canmaximize, cantitle;
+    uiString iconname, iconimage;
+    uint16_t appmenu;
+    uint16_t navigation;
+    uiString cursor;
+    uiColormap* colormap;
+    uint16_t colormapredraw;
+    uiMenuDesc menu;
+    uiWindowPart content;
+    uint16_t vsatype, hsatype;
+    uiWindowPart vsaclass, hsaclass;
+    uint32_t extension_mask;
+    uint16_t vtatype, htatype, statustype;
+    uiWindowPart vtaclass, htaclass, statusclass;
+    uint16_t maximized, iconified;
+    uint16_t direction;
+    uint32_t dirchange;
+    uint16_t use3D;
+};
+
 /// The platform code answered by _UIAPQP.
 enum { uiPlatformCode = 3 };
 
