@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include <platform/window/api.h>
+
 #include "fixture.h"
 
 namespace {
@@ -230,6 +232,24 @@ TEST_F(Views, DynamicClassEntriesStayPutAndRegisterOnce) {
     uiDynClassEntry* orphan = _UIZDLGETDYNCLASS(context, "vk_test_orphan");
     EXPECT_EQ(_UIZDLREGISTERCLASS("no such base", "vk_test_orphan", orphan, pass_on, &base), uiClassNotRegistered);
     EXPECT_EQ(_UIZDLGETDYNCLASS(context, nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Views, NativeWindowsLinkToTheirRecords) {
+    win::HWND native = win::CreateWindow("static", "", win::WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    ASSERT_NE(native, 0);
+    int record = 0;
+    EXPECT_EQ(_UIZUTGETPARAMPROP(native), nullptr);
+    ASSERT_EQ(_UIZUTSETPARAMPROP(native, &record), uiOk);
+    EXPECT_EQ(_UIZUTGETPARAMPROP(native), &record);
+    win::RemoveProp(native, "uizutParamLO");  // half a link is no link
+    EXPECT_EQ(_UIZUTGETPARAMPROP(native), nullptr);
+    EXPECT_EQ(_UIZUTSETPARAMPROP(native, nullptr), uiOk);
+    EXPECT_EQ(_UIZUTGETPARAMPROP(native), nullptr);
+    win::DestroyWindow(native);
 }
 
 }  // namespace
