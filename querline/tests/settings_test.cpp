@@ -107,6 +107,11 @@ TEST(Dispatcher, ADisabledCommandIsRefusedOnEveryRoute) {
               "select: this command is disabled for this user.\n"
               "select: this command is disabled for this user.\n"
               "select: this command is disabled for this user.\n");
+    // A buffer whose statement follows a comment line or a closed comment is refused as well.
+    EXPECT_EQ(run({"input", "-- a note", "select 3", ".", "/", "clear buffer", "input /* note */ select 4", "/"}, nullptr,
+                  {"sel"}),
+              "select: this command is disabled for this user.\n"
+              "select: this command is disabled for this user.\n");
 }
 
 TEST(Exit, CodesSurviveTheCutToEightBits) {
