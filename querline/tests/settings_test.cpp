@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <random>
+#include <string>
 
 #include "querline/core/interpreter.h"
 
@@ -136,7 +138,9 @@ namespace querline {
 namespace {
 
 TEST(Help, TopicsByNameOrByAbbreviatedCommandAndTheContentsOtherwise) {
-    std::filesystem::path home = std::filesystem::temp_directory_path() / "quel31-help-test";
+    // A folder of its own, so that runs of the two builds side by side do not share it.
+    std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("quel31-help-test-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(home / "help");
     {
         std::FILE* file = std::fopen((home / "help" / "quel.txt").c_str(), "w");
