@@ -26,7 +26,8 @@ fail() { echo "FAIL: $*" >&2; [[ -f screen.txt ]] && { echo "--- screen:"; cat s
 
 # start ARGS...: runs the program in its window; its exit status lands in ./status.
 start() {
-  (env QUEL31_TERMINAL=window LANG=C.UTF-8 HOME="$tmp" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" \
+  (env QUEL31_TERMINAL=window LANG=C.UTF-8 LSAN_OPTIONS="suppressions=$here/lsan-desktop.supp:${LSAN_OPTIONS:-}" \
+     HOME="$tmp" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" \
      "$quel31" "$@" >out.txt 2>&1 &
    echo $! >qpid
    wait $!
@@ -226,11 +227,11 @@ case_set_options() {
   wait_for "arraysize 15"
 }
 
-# Closing the window ends the program at once and cleanly, also in the middle of a query.
+# Closing the window ends the program at once and cleanly, also in the middle of a query that prints
+# nothing while it runs.
 case_close() {
   logon_sqlite
-  type_text $'set pagesize 0\n'
-  type_text "$endless_query"
+  type_text "select count(*) from (with recursive n(i) as (select 1 union all select i + 1 from n) select i from n);"
   xdotool key Return
   sleep 1
   python3 "$here/close_window.py" "$main"

@@ -123,7 +123,7 @@ void WindowTerminal::enqueue(const MSG& m) {
     typeahead_.push_back(m);
 }
 
-void WindowTerminal::pump(bool force) {
+void WindowTerminal::pump(bool force, bool may_exit) {
     auto now = steady_clock::now();
     if (!force && now - last_pump_ < pump_interval) return;
     last_pump_ = now;
@@ -151,7 +151,7 @@ void WindowTerminal::pump(bool force) {
         DispatchMessage(&m);
         if (closing_ || pending_exit_) break;
     }
-    after_dispatch();
+    if (may_exit) after_dispatch();
 }
 
 void WindowTerminal::after_dispatch() {
@@ -167,8 +167,14 @@ void WindowTerminal::after_dispatch() {
     }
 }
 
+// Called from inside a running statement too (the database client's interrupt check), so the exit that a
+// close asks for is not run here: the close stops the statement, and the next write or read ends the program.
 bool WindowTerminal::take_interrupt() {
-    pump(false);
+    pump(false, false);
+    if (closing_ && !close_interrupted_) {
+        close_interrupted_ = true;
+        return true;
+    }
     bool was = interrupt_;
     interrupt_ = false;
     return was;
