@@ -522,6 +522,7 @@ int Session::execute(CursorId id, uint32_t rows) {
         return fail(error::interrupted, "the statement was interrupted");
     }
     const StatementKind& kind = cursor->kind;
+    if (cursor->catalog) return succeed();  // a catalog result set runs when it is opened
     if (kind.is_commit) return finish_statement(*cursor, commit());
     if (kind.is_rollback) return finish_statement(*cursor, rollback());
     if (kind.function_code == function::begin_transaction) {
@@ -603,6 +604,7 @@ int Session::fetch(CursorId id, uint32_t rows) {
     int result = 0;
     Failure failure;
     status_.function_code = cursor->kind.function_code;
+    const std::string_view format = date_format();
     for (uint32_t element = 0; element < rows; ++element) {
         if ((cursor->rows % interrupt_check_rows) == 0 && poll()) {
             interrupt_.store(false);
@@ -623,7 +625,7 @@ int Session::fetch(CursorId id, uint32_t rows) {
             size_t index = static_cast<size_t>(position - 1);
             if (index >= cursor->last_row.size()) continue;
             int16_t type = index < cursor->columns.size() ? cursor->columns[index].type : column_type::varchar2;
-            int code = store_value(cursor->last_row[index], type, date_format(), slot, element);
+            int code = store_value(cursor->last_row[index], type, format, slot, element);
             if (code == error::truncated || code == error::null_without_indicator) {
                 if (!result || code == error::null_without_indicator) result = code;
             } else if (code) {
@@ -693,7 +695,7 @@ int Session::query_all(std::string_view text, Dialect dialect, size_t max_rows, 
     int code = parse(id, text, dialect);
     if (!code) code = execute(id, 1);
     Cursor* cursor = find(id);
-    if (!code) {
+    if (!code && cursor->prepared.statement) {
         ColumnInfo ignored;
         describe_column(id, 1, ignored);
         EngineStatement& statement = *cursor->prepared.statement;

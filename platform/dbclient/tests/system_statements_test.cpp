@@ -22,6 +22,29 @@ TEST_P(SystemTest, PostLogonQueriesAnswerWithoutCreatingAnything) {
     EXPECT_EQ(rows("select value from v$nls_parameters where (upper(parameter) = 'NLS_DATE_FORMAT')", Dialect::system),
               "YYYY-MM-DD\n");
     EXPECT_EQ(
+        rows("select char_value from system.product_privs where   (upper('Querline') like upper(product))   and "
+             "((upper(user) like upper(userid)) or (upper(userid) = 'PUBLIC'))  and    (upper(attribute) = 'ROLES')",
+             Dialect::system),
+        "");
+    EXPECT_FALSE(rows("select parameter, value from v$nls_parameters where (upper(parameter) in ('NLS_SORT',"
+                      "'NLS_CURRENCY','NLS_ISO_CURRENCY','NLS_DATE_LANGUAGE','NLS_NUMERIC_CHARACTERS','NLS_LANGUAGE',"
+                      "'NLS_TERRITORY'))",
+                      Dialect::system)
+                     .empty());
+    ASSERT_EQ(db.parse(cursor,
+                       "select to_char(line)||'/'||to_char(position) \"LINE/COL\", text \"ERROR\" from all_errors a "
+                       "where a.name = 'P' and a.type = 'PROCEDURE' and a.owner = user order by line, position",
+                       Dialect::system),
+              0)
+        << db.error_text();
+    ColumnInfo heading;
+    ASSERT_EQ(db.describe_column(cursor, 1, heading), 0);
+    EXPECT_EQ(heading.name, "LINE/COL");
+    char line[16];
+    int16_t line_indicator;
+    ASSERT_EQ(db.define(cursor, 1, Slot{line, sizeof line, ExternalType::string, &line_indicator}), 0);
+    EXPECT_EQ(db.execute_and_fetch(cursor, 1), error::no_data);
+    EXPECT_EQ(
         rows("select decode(2, 1, 'one', 2, 'two', 'many'), decode(5, 1, 'one', 'many') from dual", Dialect::system),
         "two|many\n");
     EXPECT_EQ(witness(postgres() ? "select count(*) from pg_class c join pg_namespace n on n.oid = c.relnamespace "
@@ -69,14 +92,15 @@ TEST_P(SystemTest, DictionaryViewsListTablesColumnsAndKeysInOrder) {
 }
 
 TEST_P(SystemTest, StoredViewOverTheDictionaryWorksInLaterSessions) {
-    run("create table t (id number(10), name_p varchar2(20))");
+    // The dictionary spans every schema and tests run side by side, so the table has a name of its own.
+    run("create table stored_view_probe (id number(10), name_p varchar2(20))");
     run("create view qzsstructs as select owner psstrcownerP, table_name psstrcnameP, -1 psssid, max(column_id) "
         "psnflds, '' pscmnt from all_tab_columns group by owner, table_name",
         Dialect::system);
     Connection later;
     logon(later);
     TextRows result;
-    ASSERT_EQ(later.query_all("select psstrcnamep, psnflds from qzsstructs where psstrcnamep = 'T'", Dialect::system,
+    ASSERT_EQ(later.query_all("select psstrcnamep, psnflds from qzsstructs where psstrcnamep = 'STORED_VIEW_PROBE'", Dialect::system,
                               10, result),
               0)
         << later.error_text();

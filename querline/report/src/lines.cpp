@@ -2,6 +2,7 @@
 // values, folded line groups, and the one routine every report line passes through.
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine.h"
 #include "text_width.h"
@@ -157,8 +158,8 @@ void ReportEngine::Impl::put_line(std::string_view line, int count) {
     print_buffer_.clear();
     int used = 0;
     print_buffer_.append(line.substr(0, prefix_fitting(line, settings_.line_size, used)));
-    for (char& c : print_buffer_)
-        if (c == '\0') c = ' ';
+    if (std::memchr(print_buffer_.data(), '\0', print_buffer_.size()))
+        std::replace(print_buffer_.begin(), print_buffer_.end(), '\0', ' ');
     print_buffer_.append(static_cast<size_t>(settings_.line_size - used), ' ');
     print_buffer_ += '\n';
     host_.print(print_buffer_);

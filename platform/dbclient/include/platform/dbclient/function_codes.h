@@ -1,6 +1,6 @@
 #pragma once
-// SQL function codes in the status block: what kind of statement the cursor last ran. Kinds that these engines
-// add (ones the classic numbering leaves out) take codes from 150 on.
+// SQL function codes in the status block: what kind of statement the cursor last ran. Kinds that only these
+// engines have take codes from 150 on.
 #include <cstdint>
 
 namespace dbclient::function {
