@@ -101,6 +101,14 @@ bool WindowTerminal::open(std::string* error) {
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, TRUE);
     SetWindowPos(hwnd_, 0, 0, 0, frame.right - frame.left + GetSystemMetrics(SM_CXVSCROLL),
                  frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
+    // A frame drawn by the window layer itself takes room that AdjustWindowRect does not count: grow by it.
+    RECT client, outer;
+    GetClientRect(hwnd_, &client);
+    GetWindowRect(hwnd_, &outer);
+    int missing = 2 * margin + screen_.width() * cell_width_ + GetSystemMetrics(SM_CXVSCROLL) - client.right;
+    if (missing > 0)
+        SetWindowPos(hwnd_, 0, 0, 0, outer.right - outer.left + missing, outer.bottom - outer.top,
+                     SWP_NOMOVE | SWP_NOZORDER);
     ShowWindow(hwnd_, SW_SHOW);
     UpdateWindow(hwnd_);
     SetFocus(hwnd_);
