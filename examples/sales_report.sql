@@ -23,7 +23,6 @@ INSERT INTO shop_orders VALUES (1009, 'West',  'Chiara Russo', 'Cushions',      
 INSERT INTO shop_orders VALUES (1010, 'West',  'Dev Patel',    'Bread bin',        1,   27.95, '2026-03-10');
 INSERT INTO shop_orders VALUES (1011, 'West',  'Dev Patel',    'Knife block',      2,   79.00, '2026-03-13');
 INSERT INTO shop_orders VALUES (1012, 'West',  'Dev Patel',    'Spice rack',       3,   44.85, '2026-03-15');
-COMMIT;
 SET FEEDBACK 6
 
 SET LINESIZE 72

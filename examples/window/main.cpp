@@ -254,7 +254,7 @@ void paint(HWND hwnd) {
   }
   if (entries.empty()) {
     SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-    const char* hint = "No entries yet. Choose Entry, New... to add one.";
+    const char* hint = "No entries yet. Choose Book, New Entry... to add one.";
     TextOut(dc, 16, list_top + 8, hint, static_cast<int>(std::strlen(hint)));
   }
   SelectObject(dc, oldPen);
@@ -311,7 +311,7 @@ LRESULT main_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 HMENU build_menu() {
   HMENU bar = CreateMenu();
   HMENU entry = CreatePopupMenu();
-  AppendMenu(entry, MF_STRING, cmd_add, "&New...\tCtrl+N");
+  AppendMenu(entry, MF_STRING, cmd_add, "&New Entry...\tCtrl+N");
   AppendMenu(entry, MF_STRING, cmd_remove, "&Remove");
   AppendMenu(entry, MF_SEPARATOR, 0, nullptr);
   AppendMenu(entry, MF_STRING, cmd_exit, "E&xit");
@@ -320,7 +320,7 @@ HMENU build_menu() {
   AppendMenu(edit, MF_STRING, cmd_paste, "&Paste\tCtrl+V");
   HMENU help = CreatePopupMenu();
   AppendMenu(help, MF_STRING, cmd_about, "&About Address Book...");
-  AppendMenu(bar, MF_POPUP, entry, "&Entry");
+  AppendMenu(bar, MF_POPUP, entry, "&Book");
   AppendMenu(bar, MF_POPUP, edit, "&Edit");
   AppendMenu(bar, MF_POPUP, help, "&Help");
   return bar;

@@ -58,6 +58,13 @@ int16_t search_page(yvContext* context, qziFile* file, const uint8_t* key, uint8
 
 int fetch_status(int status) { return status == damaged || status == qzsFreePageInTree ? status : qzsNoPage; }
 
+/// True when `offset` is already on the path above `level`: a damaged tree that points back up.
+bool on_path(const qziFile* file, int level, int32_t offset) {
+    for (int above = 0; above < level; ++above)
+        if (file->path[above].offset == offset) return true;
+    return false;
+}
+
 /// Checks that a page at `level` is a leaf exactly when it is on the last level.
 bool shape_ok(const qziFile* file, const uint8_t* page, int level) {
     return (child_of(page) == no_page) == (level == file->header.levels - 1);
@@ -288,7 +295,7 @@ int32_t search(yvContext* context, qziFile* file, const uint8_t* key, bool stop_
     int32_t offset = root_offset;
     uint8_t* page = nullptr;
     for (int level = 0;; ++level) {
-        if (level >= file->header.levels) return damaged;
+        if (level >= file->header.levels || on_path(file, level, offset)) return damaged;
         int status = 0;
         page = get_tree_page(context, file, offset, &status);
         if (!page) return fetch_status(status);
@@ -313,7 +320,7 @@ int32_t search(yvContext* context, qziFile* file, const uint8_t* key, bool stop_
 int position_first(yvContext* context, qziFile* file) {
     int32_t offset = root_offset;
     for (int level = 0;; ++level) {
-        if (level >= file->header.levels) return damaged;
+        if (level >= file->header.levels || on_path(file, level, offset)) return damaged;
         int status = 0;
         uint8_t* page = get_tree_page(context, file, offset, &status);
         if (!page) return fetch_status(status);
@@ -353,7 +360,7 @@ uint8_t* next_entry(yvContext* context, qziFile* file) {
     int32_t child = position < 0 ? child_of(page) : size_t(position) >= used ? no_page
                                                                                 : entry_child(area(page) + position);
     while (child != no_page) {
-        if (++level >= file->header.levels) return nullptr;
+        if (++level >= file->header.levels || on_path(file, level, child)) return nullptr;
         page = get_tree_page(context, file, child, &status);
         if (!page) {
             if (status == qzsFreePageInTree) file->traversal = qzsFreePageInTree;
@@ -513,8 +520,19 @@ OBJSTORE_API int _QZICRST(yvContext* context, qziFile* file, int number) {
     if (!live(file) || number < 0 || number >= qziCursors || !file->cursors[number]) return 0;
     Cursor& cursor = *file->cursors[number];
     file->level = std::min<int>(cursor.level, file->header.levels - 1);
-    for (int level = 0; level < file->header.levels; ++level)
+    for (int level = 0; level < file->header.levels; ++level) {
         file->path[level] = {cursor.offsets[level], cursor.positions[level]};
+        // Pages may have changed since the save: keep the position on an entry of the page as it is now.
+        uint8_t* page = get_tree_page(context, file, cursor.offsets[level]);
+        if (!page || file->path[level].position < 0) continue;
+        size_t wanted = size_t(file->path[level].position), used = used_of(page), boundary = 0;
+        if (wanted >= used) {
+            file->path[level].position = int16_t(used);
+            continue;
+        }
+        for (size_t at = 0; at < used && at <= wanted; at += size_at(page, at)) boundary = at;
+        file->path[level].position = int16_t(boundary);
+    }
     return 1;
 }
 

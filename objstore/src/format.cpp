@@ -157,23 +157,23 @@ int index_page(char kind, const uint8_t* from, uint8_t* to, bool to_disk) {
     header_fields(from, to, to_disk);
     size_t used = to_disk ? load<uint16_t>(from + used_at) : load<uint16_t>(to + used_at);
     if (used > 4080) return damaged;
+    // the area moves in one copy; entries are then converted in place
+    std::memcpy(to + area_at, from + area_at, used);
     std::memset(to + area_at + used, 0, 4080 - used);
     size_t position = 0;
     while (position < used) {
-        const uint8_t* source = from + area_at + position;
-        uint8_t* target = to + area_at + position;
+        uint8_t* entry = to + area_at + position;
         if (used - position < 8) return damaged;
-        size_t length = to_disk ? load<uint16_t>(source + 4) : load_be16(source + 4);
+        size_t length = to_disk ? load<uint16_t>(entry + 4) : load_be16(entry + 4);
         size_t size = entry_size(length);
         if (length < 2 || size > used - position) return damaged;
-        store(target, swap32(load<uint32_t>(source)));
-        store(target + 4, swap16(load<uint16_t>(source + 4)));
+        swap_in_place32(entry);
+        swap_in_place16(entry + 4);
         size_t payload = length - 2;
-        std::memcpy(target + 6, source + 6, payload);
-        std::memset(target + 6 + payload, 0, size - 6 - payload);
+        std::memset(entry + 6 + payload, 0, size - 6 - payload);
         if (kind == 'r') {
-            if (!valid_record(target + 6, payload, !to_disk)) return damaged;
-            if (!convert_record(target + 6, payload, to_disk)) return damaged;
+            if (!to_disk && !valid_record(entry + 6, payload, true)) return damaged;
+            if (!convert_record(entry + 6, payload, to_disk)) return damaged;
         }
         position += size;
     }

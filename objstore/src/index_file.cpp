@@ -324,6 +324,15 @@ void destroy_file(yvContext* context, qziFile* file) {
 
 }  // namespace
 
+namespace {
+size_t& configured_pool_pages() {
+    static size_t pages = pool_pages;
+    return pages;
+}
+}  // namespace
+
+void set_pool_pages(size_t pages) { configured_pool_pages() = std::max<size_t>(pages, 16); }
+
 Layer* layer_of(yvContext* context) {
     return context ? static_cast<Layer*>(context->slot[yvSlotIndexFile]) : nullptr;
 }
@@ -646,8 +655,9 @@ OBJSTORE_API int _QZIINI(yvContext* context, int with_pool) {
     ++layer->uses;
     if (with_pool && layer->slots.empty()) {
         try {
-            layer->slots.reserve(pool_pages);
-            for (size_t i = 0; i < pool_pages; ++i) {
+            size_t pages = configured_pool_pages();
+            layer->slots.reserve(pages);
+            for (size_t i = 0; i < pages; ++i) {
                 auto slot = std::make_unique<Slot>();
                 std::memset(slot->page, 0, 4096);
                 empty_slot(*layer, *slot);
@@ -680,7 +690,7 @@ OBJSTORE_API int _QZITRM(yvContext* context) {
     return 1;
 }
 
-int qziLastStatus(yvContext* context, int* detail) {
+OBJSTORE_API int qziLastStatus(yvContext* context, int* detail) {
     Layer* layer = layer_of(context);
     if (!layer) return 0;
     if (detail) *detail = layer->detail;

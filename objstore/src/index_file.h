@@ -105,6 +105,9 @@ struct qziFile {
 namespace objstore {
 
 Layer* layer_of(yvContext* context);
+/// Pages of the pool that the next first start of a context's layer sets up (at least 16). Process-wide, so that
+/// tests can run the store with a pool small enough to make it evict and shadow pages.
+void set_pool_pages(size_t pages);
 inline uint64_t page_key(const qziFile* file, int32_t offset) {
     return (uint64_t{file->serial} << 32) | static_cast<uint32_t>(offset);
 }

@@ -14,8 +14,10 @@ namespace {
 
 using Rows = std::vector<std::pair<std::string, uint32_t>>;
 
-class CommitFaultTest : public StoreTest {
+class CommitFaultTest : public StoreTest, public ::testing::WithParamInterface<size_t> {
 protected:
+    size_t pool() const override { return GetParam(); }
+
     void SetUp() override {
         StoreTest::SetUp();
         qziFile* file = create_and_open();
@@ -76,7 +78,10 @@ protected:
     std::string pristine;
 };
 
-TEST_F(CommitFaultTest, KilledAtEveryCallOfTheCommit) {
+// The full pool, and a small one that evicts changed pages into the shadow file before the commit.
+INSTANTIATE_TEST_SUITE_P(Pools, CommitFaultTest, ::testing::Values(4096, 32));
+
+TEST_P(CommitFaultTest, KilledAtEveryCallOfTheCommit) {
     int outcomes[2] = {0, 0};
     for (int n = 1;; ++n) {
         restore();
@@ -110,7 +115,7 @@ TEST_F(CommitFaultTest, KilledAtEveryCallOfTheCommit) {
     EXPECT_GT(outcomes[1], 0);
 }
 
-TEST_F(CommitFaultTest, FailedCallAtEveryStepOfTheCommit) {
+TEST_P(CommitFaultTest, FailedCallAtEveryStepOfTheCommit) {
     for (int n = 1;; ++n) {
         restore();
         qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
@@ -132,7 +137,7 @@ TEST_F(CommitFaultTest, FailedCallAtEveryStepOfTheCommit) {
     }
 }
 
-TEST_F(CommitFaultTest, RetryAfterAFailedCommit) {
+TEST_P(CommitFaultTest, RetryAfterAFailedCommit) {
     qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
     apply_change(file);
     int calls = 0;
@@ -144,7 +149,7 @@ TEST_F(CommitFaultTest, RetryAfterAFailedCommit) {
     EXPECT_EQ(judge(), 1);
 }
 
-TEST_F(CommitFaultTest, UnshadowedCommitWritesTheHeader) {
+TEST_P(CommitFaultTest, UnshadowedCommitWritesTheHeader) {
     qziFile* file = _QZROPN2(context, path.c_str(), nullptr, "wxn", "n", nullptr);
     ASSERT_NE(file, nullptr);
     int32_t id = _QZRID(context, file);

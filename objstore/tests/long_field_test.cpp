@@ -138,7 +138,7 @@ void write_compound_with_other_stream(const std::string& path) {
     g_object_unref(other);
     gsf_output_close(GSF_OUTPUT(outfile));
     g_object_unref(outfile);
-    gsf_output_close(sink);
+    if (!gsf_output_is_closed(sink)) gsf_output_close(sink);
     g_object_unref(sink);
 }
 

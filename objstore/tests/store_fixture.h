@@ -5,6 +5,7 @@
 #include <objstore/objstore.h>
 
 #include "file_store.h"
+#include "index_file.h"
 
 #include <cstddef>
 #include <cstring>
@@ -28,12 +29,17 @@ inline const qzsStrcD row_key_desc = {"ROWS", 1, sizeof(Row), row_fields};
 
 class StoreTest : public ::testing::Test {
 protected:
+    /// Pages in the pool: small ones make the store evict pages, into the shadow file when shadowed.
+    virtual size_t pool() const { return 4096; }
+
     void SetUp() override {
+        objstore::set_pool_pages(pool());
         context = _YVCNC();
         ASSERT_EQ(_QZRINI(context, 1), 1);
-        dir = std::filesystem::temp_directory_path() /
-              ("objstore-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '_';  // parameterised tests are named "Test/0"
+        dir = std::filesystem::temp_directory_path() / ("objstore-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         path = (dir / "store.qzs").string();

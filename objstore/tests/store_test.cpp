@@ -72,7 +72,15 @@ TEST_F(StoreTest, InternalTypesAndRegistry) {
 
 // Random inserts, deletes, commits, rollbacks and reopens, judged by a multiset of (key, value) and by
 // first-match lookups. Keys run from one byte to 1,500 and contain '%'.
-TEST_F(StoreTest, RandomOperationsAgreeWithMultimap) {
+// Run with the full pool and with one so small that pages are evicted (into the shadow file) all the time.
+class RandomTest : public StoreTest, public ::testing::WithParamInterface<size_t> {
+protected:
+    size_t pool() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Pools, RandomTest, ::testing::Values(4096, 24));
+
+TEST_P(RandomTest, OperationsAgreeWithMultimap) {
     qziFile* file = create_and_open();
     ASSERT_NE(file, nullptr);
     uint8_t type = type_of(file);

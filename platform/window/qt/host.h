@@ -19,6 +19,9 @@ namespace win::host {
 bool start(std::string* error);
 bool started();
 QStyle* style();
+// Whether a window manager frames top-level windows; without one the layer draws captions itself.
+// WIN_OWN_FRAME=1 or 0 decides it by hand.
+bool window_manager_present();
 
 void create_native(HWND hwnd, bool popup, bool tool);
 void destroy_native(HWND hwnd);
@@ -27,6 +30,7 @@ void show_native(HWND hwnd, bool show, bool activate);
 void set_title(HWND hwnd, const std::string& title);
 void set_icon(HWND hwnd, const QImage& icon);
 void raise_native(HWND hwnd);
+void minimize_native(HWND hwnd, bool minimized);
 void activate_native(HWND hwnd);
 void set_minimum_size(HWND hwnd, int width, int height);
 void show_region(HWND hwnd, const QRegion& region);  // window coordinates

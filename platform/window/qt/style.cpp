@@ -1,6 +1,8 @@
 #include "qt/style.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -40,9 +42,10 @@ void fill_options(QStyleOption& o, QRect rect, bool enabled, bool focused, const
   if (!enabled) o.palette.setCurrentColorGroup(QPalette::Disabled);
 }
 
+// Complex controls are laid out from (0, 0): callers' rectangles and points are moved there.
 QStyleOptionSlider slider_options(const ScrollLook& look) {
   QStyleOptionSlider o;
-  o.rect = look.rect;
+  o.rect = QRect(QPoint(0, 0), look.rect.size());
   o.orientation = look.horizontal ? Qt::Horizontal : Qt::Vertical;
   o.minimum = look.minimum;
   o.maximum = std::max(look.minimum, look.maximum);
@@ -140,11 +143,15 @@ void draw_field_frame(QPainter& p, QRect rect, bool threeD, bool focused, bool e
 void draw_scroll_bar(QPainter& p, const ScrollLook& look) {
   QStyleOptionSlider o = slider_options(look);
   p.fillRect(look.rect, QApplication::palette().color(QPalette::Window));
+  p.save();
+  p.translate(look.rect.topLeft());
   qstyle()->drawComplexControl(QStyle::CC_ScrollBar, &o, &p);
+  p.restore();
 }
 
 int scroll_hit(const ScrollLook& look, QPoint point) {
   QStyleOptionSlider o = slider_options(look);
+  point -= look.rect.topLeft();
   switch (qstyle()->hitTestComplexControl(QStyle::CC_ScrollBar, &o, point)) {
     case QStyle::SC_ScrollBarSubLine: return SB_LINEUP;
     case QStyle::SC_ScrollBarAddLine: return SB_LINEDOWN;
@@ -157,12 +164,14 @@ int scroll_hit(const ScrollLook& look, QPoint point) {
 
 int scroll_grab_offset(const ScrollLook& look, QPoint point) {
   QStyleOptionSlider o = slider_options(look);
+  point -= look.rect.topLeft();
   QRect thumb = qstyle()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider);
   return look.horizontal ? point.x() - thumb.left() : point.y() - thumb.top();
 }
 
 int scroll_position_at(const ScrollLook& look, QPoint point, int grabOffset) {
   QStyleOptionSlider o = slider_options(look);
+  point -= look.rect.topLeft();
   QRect groove = qstyle()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarGroove);
   QRect thumb = qstyle()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider);
   int length = look.horizontal ? thumb.width() : thumb.height();
@@ -278,25 +287,33 @@ QSize menu_item_size(const QString& text, const QString& shortcut, bool separato
   return QSize(width, std::max(m.height() + 8, 24));
 }
 
-void draw_title_bar(QPainter& p, QRect rect, const QString& title, bool active, bool maximized) {
+void draw_title_bar(QPainter& p, QRect rect, const QString& title, bool active, bool maximized, const QImage& icon,
+                    unsigned boxes) {
   QStyleOptionTitleBar o;
-  o.rect = rect;
+  o.rect = QRect(QPoint(0, 0), rect.size());
+  p.save();
+  p.translate(rect.topLeft());
   o.palette = QApplication::palette();
   o.text = title;
+  o.icon = icon.isNull() ? qstyle()->standardIcon(QStyle::SP_FileDialogDetailedView) : QIcon(QPixmap::fromImage(icon));
   o.state = QStyle::State_Enabled | (active ? QStyle::State_Active : QStyle::State_None);
   o.titleBarState = active ? QStyle::State_Active : QStyle::State_None;
-  o.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                    Qt::WindowCloseButtonHint;
+  o.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (boxes & 1) o.titleBarFlags |= Qt::WindowMinimizeButtonHint;
+  if (boxes & 2) o.titleBarFlags |= Qt::WindowMaximizeButtonHint;
   if (maximized) o.titleBarState |= Qt::WindowMaximized;
   o.subControls = QStyle::SC_All;
   qstyle()->drawComplexControl(QStyle::CC_TitleBar, &o, &p);
+  p.restore();
 }
 
-unsigned title_bar_button(QRect rect, QPoint point, bool maximized) {
+unsigned title_bar_button(QRect rect, QPoint point, bool maximized, unsigned boxes) {
   QStyleOptionTitleBar o;
-  o.rect = rect;
-  o.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                    Qt::WindowCloseButtonHint;
+  o.rect = QRect(QPoint(0, 0), rect.size());
+  point -= rect.topLeft();
+  o.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (boxes & 1) o.titleBarFlags |= Qt::WindowMinimizeButtonHint;
+  if (boxes & 2) o.titleBarFlags |= Qt::WindowMaximizeButtonHint;
   if (maximized) o.titleBarState |= Qt::WindowMaximized;
   o.subControls = QStyle::SC_All;
   switch (qstyle()->hitTestComplexControl(QStyle::CC_TitleBar, &o, point)) {

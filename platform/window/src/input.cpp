@@ -162,7 +162,7 @@ HWND SetFocus(HWND hwnd) {
   HWND top = top_level_of(hwnd);
   if (top != s.active) {
     Window* tw = window(top);
-    if (tw && (tw->style & WS_CAPTION)) activate(top, false);
+    if (tw && activatable(*tw)) activate(top, false);
     old = s.focus;
   }
   if (!window(hwnd) || s.focus == hwnd) return old;

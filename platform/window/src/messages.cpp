@@ -119,7 +119,7 @@ static bool convert_mouse(const RawInput& in, MSG* msg) {
     if (up) base += 1;
   }
   if (down) {
-    if (top != s.active && (tw->style & WS_CAPTION) && !s.capture) {
+    if (top != s.active && activatable(*tw) && !s.capture) {
       LRESULT ma = send(target, WM_MOUSEACTIVATE, top, MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(base)));
       if (ma != MA_NOACTIVATE && ma != MA_NOACTIVATEANDEAT) activate(top, true);
       if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return false;
@@ -233,7 +233,7 @@ bool convert_raw(const RawInput& in, MSG* msg) {
     case RawInput::Text:
       return convert_key(in, msg);
     case RawInput::Activate:
-      if (window(in.top) && s.active != in.top && IsWindowEnabled(in.top) && (window(in.top)->style & WS_CAPTION))
+      if (window(in.top) && s.active != in.top && IsWindowEnabled(in.top) && activatable(*window(in.top)))
         activate(in.top, false);
       return false;
     case RawInput::Deactivate:

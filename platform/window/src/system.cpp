@@ -79,6 +79,16 @@ QImage icon_of(HICON icon) { return icon_image(icon); }
 
 using namespace detail;
 
+UINT GetFreeSystemResources(UINT kind) {
+  constexpr double capacity = 0xFFF0;
+  auto& s = state();
+  std::size_t windows = s.windows.size() - s.freeHandles.size();
+  std::size_t used = kind == GFSR_USERRESOURCES ? windows : windows / 2;
+  return static_cast<UINT>(std::clamp(100.0 - 100.0 * static_cast<double>(used) / capacity, 0.0, 100.0));
+}
+
+BOOL ExitWindows(DWORD, UINT) { return FALSE; }
+
 int GetSystemMetrics(int index) {
   if (!Startup()) return 0;
   QStyle* style = host::style();

@@ -59,11 +59,19 @@ void Key(UINT virtualKey, const std::string& text) {
   KeyUp(virtualKey);
 }
 
+// Modifiers go through the queue like any key, so that they hold for the keys queued after them.
 void SetModifiers(bool shift, bool control, bool alt) {
-  auto& keys = detail::state().keyState;
-  keys[VK_SHIFT] = shift ? 0x80 : 0;
-  keys[VK_CONTROL] = control ? 0x80 : 0;
-  keys[VK_MENU] = alt ? 0x80 : 0;
+  static bool held[3] = {};
+  const UINT keys[3] = {VK_SHIFT, VK_CONTROL, VK_MENU};
+  const bool wanted[3] = {shift, control, alt};
+  for (int i = 0; i < 3; ++i) {
+    if (held[i] == wanted[i]) continue;
+    RawInput input;
+    input.kind = wanted[i] ? RawInput::KeyDown : RawInput::KeyUp;
+    input.virtualKey = keys[i];
+    detail::post_raw(input);
+    held[i] = wanted[i];
+  }
 }
 
 void Commit(const std::string& text) {

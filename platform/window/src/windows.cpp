@@ -146,7 +146,8 @@ void recompute_client(Window& w) {
 
 static HWND allocate_handle() {
   auto& s = state();
-  if (s.windows.empty()) s.windows.resize(1);
+  // 0 is no window and 1 is HWND_BOTTOM, so windows are numbered from 2.
+  if (s.windows.empty()) s.windows.resize(2);
   if (!s.freeHandles.empty() && (s.windows.size() >= first_reserved_handle || s.freeHandles.size() > 64)) {
     HWND h = s.freeHandles.front();
     s.freeHandles.erase(s.freeHandles.begin());
@@ -321,7 +322,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
   w.proc = w.cls->info.lpfnWndProc;
   w.style = style & ~WS_VISIBLE;
   w.exStyle = exStyle;
-  w.text = title ? title : "";
+  w.text = title && !IS_INTRESOURCE(title) ? title : "";
   w.instance = instance;
   w.extra.resize(static_cast<size_t>(std::max(0, w.cls->info.cbWndExtra)));
   bool child = style & WS_CHILD;
@@ -361,11 +362,16 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
     mm.ptMaxTrackSize = mm.ptMaxSize;
     mm.ptMinTrackSize = POINT{100, 60};
     send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mm));
-    bool popupKind = (style & WS_POPUP) && !(style & WS_CAPTION);
+    bool popupKind = (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
+    w.ownFrame = !popupKind && (style & WS_CAPTION) == WS_CAPTION && !host::window_manager_present();
     host::create_native(hwnd, popupKind, false);
     w.hasNative = true;
     host::set_minimum_size(hwnd, mm.ptMinTrackSize.x, mm.ptMinTrackSize.y);
     host::set_title(hwnd, w.text);
+    if (w.cls->info.hIcon) {
+      QImage icon = icon_of(w.cls->info.hIcon);
+      if (!icon.isNull()) host::set_icon(hwnd, icon);
+    }
     resize_backing(w);
   }
   recompute_client(w);
@@ -461,7 +467,7 @@ BOOL DestroyWindow(HWND hwnd) {
     for (HWND t : s.topLevels) {
       if (next) break;
       Window* c = window(t);
-      if (c && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED) && (c->style & WS_CAPTION)) next = t;
+      if (c && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED) && activatable(*c)) next = t;
     }
     if (next) activate(next, false);
   }
@@ -511,6 +517,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE:
       w->minimized = true;
+      if (!w->parent && w->hasNative) host::minimize_native(hwnd, true);
       send(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
       break;
     case SW_SHOWMAXIMIZED: {
@@ -530,6 +537,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     case SW_SHOWNORMAL:
       if (w->maximized || w->minimized) {
         bool wasMax = w->maximized;
+        if (w->minimized && !w->parent && w->hasNative) host::minimize_native(hwnd, false);
         w->maximized = w->minimized = false;
         if (wasMax) {
           RECT r = w->restoreRect;
@@ -644,7 +652,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (sized) resize_backing(*w);
     host::set_geometry(hwnd, w->rect);
     if (flags & SWP_SHOWWINDOW) {
-      bool act = !(flags & SWP_NOACTIVATE) && (w->style & WS_CAPTION);
+      bool act = !(flags & SWP_NOACTIVATE) && activatable(*w);
       host::show_native(hwnd, true, act);
       if (act) activate(hwnd, false);
     }

@@ -155,6 +155,12 @@ dbclient::Slot slot_of(Column& column) {
   return slot;
 }
 
+// With COPYCOMMIT 0 nothing is committed before the end, so rows move in arrays bigger than ARRAYSIZE:
+// as many as fit a few megabytes of buffers and the engines' limit on placeholders of one statement.
+constexpr std::size_t batch_bytes = 8 << 20;
+constexpr std::size_t max_placeholders = 30000;
+constexpr uint32_t max_batch_rows = 1000;
+
 // The name with a suffix on its last part, for the table that REPLACE fills before the old one goes.
 std::string with_suffix(const std::string& table) {
   if (table.ends_with('"')) return table.substr(0, table.size() - 1) + std::string(new_table_suffix) + "\"";
@@ -188,6 +194,8 @@ class TableCopy {
   bool check_columns(const std::vector<dbclient::ColumnInfo>& table);
   bool create(const std::string& table);
   bool move_rows(const std::string& table);
+  bool prepare_insert(const std::string& table, uint32_t rows, dbclient::CursorId& cursor);
+  uint32_t choose_rows_per_fetch() const;
   bool run_on(dbclient::Connection& db, const std::string& text);
   bool commit();
   void undo();
@@ -205,6 +213,8 @@ class TableCopy {
   bool destination_is_current_ = false;
   dbclient::CursorId query_ = 0;
   dbclient::CursorId insert_ = 0;
+  dbclient::CursorId last_insert_ = 0;  // the shorter INSERT of the last rows
+  uint32_t rows_per_fetch_ = 1;
   std::vector<Column> columns_;
   std::string target_;           // the table the rows go into (REPLACE: the new one)
   bool made_target_ = false;     // target_ was created by this copy
@@ -287,9 +297,21 @@ bool TableCopy::describe_query() {
   for (std::size_t i = 0; i < infos.size(); ++i) {
     columns_[i].info = infos[i];
     columns_[i].name = request_.columns.empty() ? infos[i].name : request_.columns[i];
-    choose_buffer(columns_[i], request_.array_size, request_.long_size);
+    choose_buffer(columns_[i], 1, request_.long_size);
   }
+  rows_per_fetch_ = choose_rows_per_fetch();
+  for (Column& column : columns_) choose_buffer(column, rows_per_fetch_, request_.long_size);
   return true;
+}
+
+uint32_t TableCopy::choose_rows_per_fetch() const {
+  const uint32_t asked = request_.array_size;
+  if (request_.commit_interval != 0 || columns_.empty()) return asked;
+  std::size_t row_bytes = 0;
+  for (const Column& column : columns_) row_bytes += column.element;
+  std::size_t rows = std::min({batch_bytes / std::max<std::size_t>(row_bytes, 1), max_placeholders / columns_.size(),
+                               std::size_t(max_batch_rows)});
+  return uint32_t(std::max<std::size_t>(rows, asked));
 }
 
 bool TableCopy::describe_destination(bool& missing) {
@@ -369,21 +391,37 @@ bool TableCopy::commit() {
   return run_on(*destination_, "SAVEPOINT " + std::string(savepoint_name));
 }
 
-bool TableCopy::move_rows(const std::string& table) {
+// The INSERT of `rows` rows in one statement: row r's values are bound to element r of the column buffers.
+bool TableCopy::prepare_insert(const std::string& table, uint32_t rows, dbclient::CursorId& cursor) {
   std::string text = "INSERT INTO " + table + " (";
-  std::string values;
+  for (std::size_t i = 0; i < columns_.size(); ++i) text += (i ? ", " : "") + column_sql(columns_[i].name);
+  text += ") VALUES ";
   std::vector<dbclient::Slot> slots;
-  for (std::size_t i = 0; i < columns_.size(); ++i) {
-    text += (i ? ", " : "") + column_sql(columns_[i].name);
-    values += (i ? ", :v" : ":v") + std::to_string(i + 1);
-    slots.push_back(slot_of(columns_[i]));
+  std::size_t position = 0;
+  for (uint32_t row = 0; row < rows; ++row) {
+    text += row ? ", (" : "(";
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      text += (i ? ", :v" : ":v") + std::to_string(++position);
+      dbclient::Slot slot = slot_of(columns_[i]);
+      slot.buffer = columns_[i].data.data() + std::size_t(row) * columns_[i].element;
+      slot.indicators += row;
+      slot.lengths += row;
+      slot.return_codes = nullptr;
+      slots.push_back(slot);
+    }
+    text += ")";
   }
-  text += ") VALUES (" + values + ")";
-  if (destination_->open_cursor(insert_) || destination_->parse(insert_, text) ||
-      destination_->bind_all(insert_, slots))
+  if (destination_->open_cursor(cursor) || destination_->parse(cursor, text) || destination_->bind_all(cursor, slots))
     return database_failure(*destination_);
+  return true;
+}
+
+bool TableCopy::move_rows(const std::string& table) {
+  std::vector<dbclient::Slot> slots;
+  for (Column& column : columns_) slots.push_back(slot_of(column));
   if (source_->define_all(query_, slots) || source_->execute(query_)) return database_failure(*source_);
-  const uint32_t batch = request_.array_size;
+  if (!prepare_insert(table, rows_per_fetch_, insert_)) return false;
+  const uint32_t batch = rows_per_fetch_;
   uint64_t batches = 0;
   uint64_t uncommitted = 0;
   for (;;) {
@@ -406,7 +444,12 @@ bool TableCopy::move_rows(const std::string& table) {
     }
     if (got > 0) {
       outcome_.selected += got;
-      if (destination_->execute(insert_, got) != dbclient::error::none) return database_failure(*destination_);
+      dbclient::CursorId cursor = insert_;
+      if (got < batch) {
+        if (!prepare_insert(table, got, last_insert_)) return false;
+        cursor = last_insert_;
+      }
+      if (destination_->execute(cursor) != dbclient::error::none) return database_failure(*destination_);
       outcome_.inserted += got;
       uncommitted += got;
       ++batches;
@@ -424,9 +467,9 @@ bool TableCopy::move_rows(const std::string& table) {
 
 void TableCopy::undo() {
   if (!destination_) return;
-  if (insert_) {
-    destination_->close_cursor(insert_);
-    insert_ = 0;
+  for (dbclient::CursorId* cursor : {&insert_, &last_insert_}) {
+    if (*cursor) destination_->close_cursor(*cursor);
+    *cursor = 0;
   }
   // On the session's connection only the copy's own work is undone; should the savepoint be gone, the
   // whole transaction goes rather than leave half a copy pending.
@@ -452,7 +495,8 @@ void TableCopy::undo() {
 void TableCopy::release() {
   if (source_ && query_) source_->close_cursor(query_);
   if (destination_ && insert_) destination_->close_cursor(insert_);
-  query_ = insert_ = 0;
+  if (destination_ && last_insert_) destination_->close_cursor(last_insert_);
+  query_ = insert_ = last_insert_ = 0;
   if (destination_) destination_->set_ddl_in_transaction(false);
   for (auto& connection : own_) connection->logoff_rollback();
   own_.clear();
@@ -466,8 +510,10 @@ CopyOutcome TableCopy::run(const CopyEnd& source, const CopyEnd& destination) {
     undo();
     return failed;
   }
-  destination_->close_cursor(insert_);
-  insert_ = 0;
+  for (dbclient::CursorId* cursor : {&insert_, &last_insert_}) {
+    destination_->close_cursor(*cursor);
+    *cursor = 0;
+  }
   if (replacing_) {
     if (!run_on(*destination_, "DROP TABLE " + request_.table) ||
         !run_on(*destination_, "ALTER TABLE " + target_ + " RENAME TO " + last_part(request_.table))) {

@@ -52,6 +52,6 @@ if [[ -f $name.after ]]; then
 fi
 expected=$name.out
 [[ -f $name.$engine.out ]] && expected=$name.$engine.out
-sed -e "s|$work|<work>|g" -e "s|$tmp|<tmp>|g" -e "s|$QUERLINE_TEST_PG_PASSWORD|<password>|g" \
+sed -e "s|$work|<work>|g" -e "s|$tmp|<tmp>|g" -e "s|$QUERLINE_TEST_PG_PASSWORD|<password>|g" -e "s|$QUERLINE_TEST_PG|<pg>|g" \
   -E -e 's/[0-9]+ ms elapsed/N ms elapsed/g' "$tmp/actual" >"$tmp/shown"
 diff -u "$expected" "$tmp/shown"

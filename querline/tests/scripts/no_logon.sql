@@ -1,2 +1,2 @@
--- args: @no_logon.sql
+-- args: /LATER @no_logon.sql
 prompt the script runs without a database

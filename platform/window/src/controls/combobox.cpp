@@ -105,12 +105,13 @@ void drop_down(HWND hwnd, Combo* c) {
   int height = std::clamp(count * itemHeight + 2, itemHeight + 2, std::max(c->droppedHeight, itemHeight + 2));
   QRect screen = detail::state().windows.empty() ? QRect() : QRect();
   (void)screen;
-  c->selectedOnDrop = static_cast<int>(list(c, LB_GETCURSEL));
-  if (c->edit && c->selectedOnDrop < 0) {
+  if (c->edit) {
+    // The list opens on the item that the typed text begins.
     std::string text = GetWindowTextString(c->edit);
     int found = text.empty() ? -1 : static_cast<int>(list(c, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str())));
-    if (found >= 0) list(c, LB_SETCURSEL, static_cast<WPARAM>(found));
+    list(c, LB_SETCURSEL, static_cast<WPARAM>(found));
   }
+  c->selectedOnDrop = static_cast<int>(list(c, LB_GETCURSEL));
   SetWindowPos(c->list, HWND_TOP, wr.left, wr.bottom, wr.right - wr.left, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
   UpdateWindow(c->list);
   c->dropped = true;

@@ -316,6 +316,9 @@ LRESULT listbox_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
           return 0;
         default: return 0;
       }
+      // With nothing selected, the first arrow selects the item at the caret.
+      bool none = std::none_of(l->items.begin(), l->items.end(), [](const Item& it) { return it.selected; });
+      if (none && !multiple(hwnd) && (wParam == VK_UP || wParam == VK_DOWN)) to = std::max(0, l->caret);
       if (style_of(hwnd) & LBS_MULTIPLESEL) {
         l->caret = std::clamp(to, 0, std::max(0, count - 1));
         make_visible(hwnd, l, l->caret);

@@ -58,7 +58,8 @@ LRESULT static_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCCREATE: {
       Static* made = create_data<Static>(hwnd);
       auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-      if (cs && (static_cast<DWORD>(cs->style) & SS_TYPEMASK) == SS_ICON && cs->lpszName && *cs->lpszName) {
+      if (cs && (static_cast<DWORD>(cs->style) & SS_TYPEMASK) == SS_ICON && cs->lpszName &&
+          (IS_INTRESOURCE(cs->lpszName) || *cs->lpszName)) {
         made->icon = LoadIcon(cs->hInstance, cs->lpszName);
         if (!made->icon) made->icon = LoadIcon(0, MAKEINTRESOURCE(IDI_APPLICATION));
         LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);

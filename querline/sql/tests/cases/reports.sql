@@ -22,6 +22,11 @@ SELECT team, who, amount FROM rp_pay ORDER BY team, who;
 CLEAR BREAKS
 CLEAR COMPUTES
 CLEAR COLUMNS
+REM Folding: each row's team on a line of its own, then its person and amount.
+SET PAGESIZE 0
+COLUMN team FOLD_AFTER
+SELECT team, who, amount FROM rp_pay WHERE amount > 7 ORDER BY who;
+CLEAR COLUMNS
 TTITLE OFF
 BTITLE OFF
 SET PAGESIZE 0

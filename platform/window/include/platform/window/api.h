@@ -166,6 +166,11 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
 BOOL EnableScrollBar(HWND hwnd, int bar, UINT arrows);
 
 // ---- System values.
+inline constexpr UINT GFSR_SYSTEMRESOURCES = 0, GFSR_GDIRESOURCES = 1, GFSR_USERRESOURCES = 2;
+// The percentage of free resources: handle tables hold 65520 entries each.
+UINT GetFreeSystemResources(UINT kind);
+// Asks to end the desktop session. The window layer never ends the user's session: this answers FALSE.
+BOOL ExitWindows(DWORD reserved, UINT unused);
 int GetSystemMetrics(int index);
 COLORREF GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);
@@ -253,6 +258,49 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
 // to one dialog). On by default.
 void SetThreeDimensionalLook(bool on);
 bool ThreeDimensionalLook();
+
+// ---- The file dialog, built from the standard controls so that a hook can reach and subclass them by
+// their customary ids. The filter is pairs of NUL-ended description and pattern texts ("*.txt;*.sql"),
+// ended by a second NUL. Paths use '/'.
+using LPOFNHOOKPROC = UINT (*)(HWND, UINT, WPARAM, LPARAM);
+struct OPENFILENAME {
+  DWORD lStructSize = sizeof(OPENFILENAME);
+  HWND hwndOwner = 0;
+  HINSTANCE hInstance = 0;
+  const char* lpstrFilter = nullptr;
+  char* lpstrCustomFilter = nullptr;
+  DWORD nMaxCustFilter = 0;
+  DWORD nFilterIndex = 0;
+  char* lpstrFile = nullptr;  // in: the first name shown; out: the chosen path
+  DWORD nMaxFile = 0;
+  char* lpstrFileTitle = nullptr;  // out: the name without its directory
+  DWORD nMaxFileTitle = 0;
+  const char* lpstrInitialDir = nullptr;
+  const char* lpstrTitle = nullptr;
+  DWORD Flags = 0;
+  WORD nFileOffset = 0;
+  WORD nFileExtension = 0;
+  const char* lpstrDefExt = nullptr;
+  LPARAM lCustData = 0;
+  LPOFNHOOKPROC lpfnHook = nullptr;  // with OFN_ENABLEHOOK: sees every message first; nonzero takes it
+  const char* lpTemplateName = nullptr;
+};
+inline constexpr DWORD OFN_READONLY = 0x1;
+inline constexpr DWORD OFN_OVERWRITEPROMPT = 0x2;
+inline constexpr DWORD OFN_HIDEREADONLY = 0x4;
+inline constexpr DWORD OFN_NOCHANGEDIR = 0x8;
+inline constexpr DWORD OFN_ENABLEHOOK = 0x20;
+inline constexpr DWORD OFN_NOVALIDATE = 0x100;
+inline constexpr DWORD OFN_PATHMUSTEXIST = 0x800;
+inline constexpr DWORD OFN_FILEMUSTEXIST = 0x1000;
+inline constexpr DWORD OFN_CREATEPROMPT = 0x2000;
+inline constexpr DWORD OFN_SHAREAWARE = 0x4000;
+inline constexpr DWORD OFN_NOTESTFILECREATE = 0x10000;
+// Control ids of the file dialog: the current directory, the type and name labels, the file and directory
+// lists, the type combo box and the name edit.
+inline constexpr int stc1 = 0x440, stc2 = 0x441, stc3 = 0x442, lst1 = 0x460, lst2 = 0x461, cmb1 = 0x470, edt1 = 0x480;
+BOOL GetOpenFileName(OPENFILENAME* ofn);
+BOOL GetSaveFileName(OPENFILENAME* ofn);
 
 // ---- Clipboard, shared with other programs. CF_TEXT is UTF-8 with CR LF line ends, and goes to others
 // as plain text; CF_BITMAP and CF_DIB as images; registered formats under their names.

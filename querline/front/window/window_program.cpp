@@ -1,0 +1,50 @@
+#include "window_program.h"
+
+#include <platform/base/config.h>
+
+#include "window_terminal.h"
+
+namespace querline::window {
+
+bool display_available() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (auto value = base::config_value(name); value && !value->empty()) return true;
+    return false;
+}
+
+namespace {
+
+// The LOGON dialog's fields as the program's arguments: the user name and host as the logon word, the
+// password handed to the password prompt directly, so that no character of it is read as a separator.
+std::vector<std::string> logon_arguments(const LogonFields& fields, WindowTerminal& terminal) {
+    if (fields.user.empty()) return {};
+    std::string word = fields.user;
+    bool combined = word.find_first_of("/@") != std::string::npos;
+    if (!combined && !fields.host.empty()) word += "@" + fields.host;
+    if (!combined && !fields.password.empty()) terminal.preset_hidden_answer(fields.password);
+    return {word};
+}
+
+}  // namespace
+
+std::optional<int> run_in_window(const std::vector<std::string>& arguments, const ProgramFiles& files,
+                                 const SessionMaker& make_session, std::string* error) {
+    if (!display_available()) {
+        if (error) *error = "no display";
+        return std::nullopt;
+    }
+    WindowTerminal terminal(files.share_dir);
+    if (!terminal.open(error)) return std::nullopt;
+    Interpreter interpreter(terminal, files);
+    if (make_session) interpreter.set_session(make_session(interpreter));
+    terminal.attach(interpreter);
+    std::vector<std::string> words = arguments;
+    if (words.empty()) {
+        std::optional<LogonFields> fields = terminal.ask_logon();
+        if (!fields) return 0;
+        words = logon_arguments(*fields, terminal);
+    }
+    return interpreter.run(words);
+}
+
+}  // namespace querline::window
