@@ -77,6 +77,20 @@ std::string decode_bytea(const char* text, size_t length) {
 
 class PostgresEngine;
 
+// How a statement stands to the user's savepoints.
+enum class Guard { statement, opens_savepoint, ends_savepoint };
+
+Guard guard_of(std::string_view text) {
+    auto words = leading_words(text, 3);
+    if (words.empty()) return Guard::statement;
+    if (words[0] == "SAVEPOINT") return Guard::opens_savepoint;
+    if (words[0] == "RELEASE") return Guard::ends_savepoint;
+    if ((words[0] == "ROLLBACK" || words[0] == "ABORT") &&
+        ((words.size() > 1 && words[1] == "TO") || (words.size() > 2 && words[2] == "TO")))
+        return Guard::ends_savepoint;
+    return Guard::statement;
+}
+
 class PostgresStatement final : public EngineStatement {
   public:
     PostgresStatement(PostgresEngine& engine, std::string text, std::string name, int parameters, bool query,
@@ -86,7 +100,8 @@ class PostgresStatement final : public EngineStatement {
           name_(std::move(name)),
           parameters_(parameters),
           query_(query),
-          holdable_(holdable) {}
+          holdable_(holdable),
+          guard_(guard_of(text_)) {}
     ~PostgresStatement() override;
     int parameter_count() const override { return parameters_; }
     bool returns_rows() const override { return query_ || !columns_.empty(); }
@@ -105,6 +120,7 @@ class PostgresStatement final : public EngineStatement {
     std::string text_, name_;
     int parameters_;
     bool query_, holdable_;
+    Guard guard_;
     std::vector<ColumnInfo> columns_;
     std::vector<Oid> types_;
     bool described_ = false;
@@ -246,14 +262,16 @@ class PostgresEngine final : public Engine {
 
     bool in_transaction() const { return PQtransactionStatus(connection_) == PQTRANS_INTRANS; }
 
-    // Runs `work` so that, inside a transaction, its failure undoes only itself.
+    // Runs `work` so that, inside a transaction, its failure undoes only itself. After a user's SAVEPOINT the
+    // statement's own savepoint stays (releasing it would take the user's with it); after a ROLLBACK TO or
+    // RELEASE it is gone already, having been made after the user's savepoint.
     template <typename Work>
-    bool guarded(Failure& failure, Work&& work) {
+    bool guarded(Failure& failure, Work&& work, Guard guard = Guard::statement) {
         if (!in_transaction()) return work();
         if (!exec("savepoint dbclient_statement", failure)) return false;
         if (work()) {
             Failure ignored;
-            exec("release savepoint dbclient_statement", ignored);
+            if (guard == Guard::statement) exec("release savepoint dbclient_statement", ignored);
             return true;
         }
         Failure ignored;
@@ -300,7 +318,7 @@ class PostgresEngine final : public Engine {
 
     bool run_simple(std::string_view text, Failure& failure) override {
         std::string statement(text);
-        return guarded(failure, [&] { return exec(statement, failure); });
+        return guarded(failure, [&] { return exec(statement, failure); }, guard_of(statement));
     }
     bool begin(Failure& failure) override { return in_transaction() || exec("begin", failure); }
     bool commit(Failure& failure) override { return !in_transaction() || exec("commit", failure); }
@@ -660,7 +678,7 @@ bool PostgresStatement::run(const std::vector<Value>& parameters, Failure& failu
             PQclear(result);
         }
         return true;
-    });
+    }, guard_);
 }
 
 Value PostgresStatement::value_at(PGresult* result, int row, int column) const {

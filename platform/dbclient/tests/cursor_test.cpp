@@ -209,6 +209,26 @@ TEST_P(CursorTest, FailedStatementLeavesTheTransactionUsable) {
     EXPECT_EQ(witness("select id from t order by id"), "1\n2\n");
 }
 
+TEST_P(CursorTest, UserSavepointsSurviveTheStatementsAroundThem) {
+    run("create table t (id integer primary key)");
+    run("insert into t values (1)");
+    run("savepoint a");
+    run("insert into t values (2)");
+    run("savepoint b");
+    run("insert into t values (3)");
+    EXPECT_EQ(attempt("insert into t values (3)"), error::unique_violated);
+    run("rollback to savepoint b");
+    EXPECT_EQ(rows("select id from t order by id"), "1\n2\n");
+    run("release savepoint b");
+    EXPECT_NE(attempt("rollback to savepoint nowhere"), 0);
+    run("rollback to savepoint a");
+    run("insert into t values (4)");
+    run("savepoint c");
+    run("release savepoint c");
+    ASSERT_EQ(db.commit(), 0) << db.error_text();
+    EXPECT_EQ(witness("select id from t order by id"), "1\n4\n");
+}
+
 TEST_P(CursorTest, RollbackUndoesAndDdlCommitsUnlessAskedNotTo) {
     run("create table t (id integer)");
     run("insert into t values (1)");
