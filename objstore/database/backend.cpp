@@ -684,7 +684,7 @@ int fetch_rows(qzsSession* s, dbclient::CursorId cur, const qzsStrcD* desc, std:
         }
         for (uint32_t r = 0; r < got; ++r) {
             if (array->count == capacity) {
-                capacity += static_cast<uint32_t>(std::max(per, 32));
+                capacity = std::max(capacity * 2, capacity + static_cast<uint32_t>(per));
                 qzsObjArray* bigger = grow_array(s, array, capacity);
                 if (!bigger) {
                     free_objects(s, array, desc);

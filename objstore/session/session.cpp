@@ -1,12 +1,16 @@
 // Sessions: open and close, attributes, memory callbacks, the error record, caches, the back-end selector and
 // the object calls that dispatch on the session's kind.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 #include "database/backend.h"
 #include "session/session_internal.h"
+#include "src/file_store.h"
+#include "src/index_file.h"
 
 namespace qzs {
 
@@ -124,11 +128,13 @@ yvHashTable* cache_create(yvContext* context) {
 }
 
 void cache_destroy(qzsSession* s, yvHashTable*& table, qzsCacheEntry*& list, bool table_is_internal) {
+    // Kept answers live on the context heap: freed while the table still holds its heap reference.
+    if (table_is_internal)
+        for (qzsCacheEntry* e = list; e; e = e->next) free_catalog_entry(s->context, e);
     if (table) _YVHAD(s->context, table);
     table = nullptr;
     for (qzsCacheEntry* e = list; e;) {
         qzsCacheEntry* next = e->next;
-        if (table_is_internal) free_catalog_entry(s->context, e);
         std::free(e->key);
         std::free(e);
         e = next;
@@ -217,7 +223,9 @@ void release(yvContext* context, qzsSession* s, int* status) {
         if (off != 1 && rc == 1) rc = off;
     }
     s->self = nullptr;
+    yvContext* context_of = s->context;
     delete s;
+    _SYVMMSH(context_of);
     if (status) *status = rc;
 }
 
@@ -260,6 +268,7 @@ OBJSTORE_API qzsSession* _QZSOPN(yvContext* context, qzsOpenOpts* o) {
     }
     s->self = s;
     s->context = context;
+    _SYVMMST(context);  // the context heap lives at least as long as the session
     if (o->flags & qzsOptMemory)
         _QZSMST(context, s, o->mem_user, o->allocate, o->reallocate, o->release, o->lock, o->unlock);
     else
@@ -798,4 +807,303 @@ OBJSTORE_API int _QZSLDS(yvContext* context, qzsSession* s, const char* table, i
         }
         default: return neither(s);
     }
+}
+
+// --- descriptor helpers -------------------------------------------------------------------------------------------
+
+namespace {
+int find_field(const qzsStrcD* desc, int index, const char* name) {
+    if (!desc) return -1;
+    if (index != -256 && index != 0xFF00) return index >= 0 && index < desc->sdnflds ? index : -1;
+    for (int i = 0; name && i < desc->sdnflds; ++i)
+        if (desc->sdfldP[i].fdnameP && std::strcmp(desc->sdfldP[i].fdnameP, name) == 0) return i;
+    return -1;
+}
+
+const qzsFieldD structs_db_fields[] = {
+    {"psstrcownerP", offsetof(qzsPrsStrcDesc, owner), qzsTextP, nullptr, 31, 0, 0},
+    {"psstrcnameP", offsetof(qzsPrsStrcDesc, name), qzsTextP, nullptr, 31, 0, 0},
+    {"psssid", offsetof(qzsPrsStrcDesc, id), qzsUb2, nullptr, 0, 0, 0},
+    {"psnflds", offsetof(qzsPrsStrcDesc, nflds), qzsUb2, nullptr, 0, 0, 0},
+    {"pscmnt", offsetof(qzsPrsStrcDesc, comment), qzsTextP, nullptr, 80, 0, 0},
+};
+const qzsStrcD structs_db = {"QZSSTRUCTS", 5, sizeof(qzsPrsStrcDesc), structs_db_fields};
+const qzsFieldD attribs_db_fields[] = {
+    {"pdstrcownerP", offsetof(qzsPrsDefn, owner), qzsTextP, nullptr, 31, 0, 0},
+    {"pdstrcnameP", offsetof(qzsPrsDefn, clsname), qzsTextP, nullptr, 31, 0, 0},
+    {"pdrelpos", offsetof(qzsPrsDefn, relpos), qzsUb2, nullptr, 0, 0, 0},
+    {"pdfnameP", offsetof(qzsPrsDefn, fname), qzsTextP, nullptr, 31, 0, 0},
+    {"pdtype", offsetof(qzsPrsDefn, type), qzsUb2, nullptr, 0, 0, 0},
+    {"pdmaxlen", offsetof(qzsPrsDefn, maxlen), qzsUb2, nullptr, 0, 0, 0},
+    {"pdmaskw", offsetof(qzsPrsDefn, mask), qzsUb2, nullptr, 0, 0, 0},
+    {"pdflagw", offsetof(qzsPrsDefn, flag), qzsUb4, nullptr, 0, 0, 0},
+};
+const qzsStrcD attribs_db = {"QZSATTRIBS", 8, sizeof(qzsPrsDefn), attribs_db_fields};
+}  // namespace
+
+OBJSTORE_API int _QZSCFS(yvContext*, qzsSession* s, int index, const char* name, const void* value, void* object,
+                         const qzsStrcD* desc) {
+    int i = find_field(desc, index, name);
+    if (i < 0 || !object || !value) return 0;
+    const qzsFieldD& f = desc->sdfldP[i];
+    if (is_pointer_type(f.fdtype)) {
+        if (!s) return 0;
+        size_t n;
+        int code = type_code(f.fdtype);
+        if (code == 16 || code == 27) {
+            uint16_t k;
+            std::memcpy(&k, value, 2);
+            n = k + 2u;
+        } else if (code == 15 || code == 21 || (code == 20 && f.fdmaxl > 0)) {
+            n = static_cast<size_t>(std::max<int32_t>(0, data_length(desc, object, i)));
+        } else {
+            n = std::strlen(static_cast<const char*>(value)) + 1;
+        }
+        void* block = session_alloc(s, n + 1);
+        if (!block) return 0;
+        std::memcpy(block, value, n);
+        static_cast<char*>(block)[n] = 0;
+        session_free(s, get_pointer(object, f));
+        set_pointer(object, f, block);
+        return 1;
+    }
+    if (type_code(f.fdtype) == 13) {
+        size_t room = f.fdmaxl > 0 ? static_cast<size_t>(f.fdmaxl) : 1;
+        size_t n = strnlen(static_cast<const char*>(value), room - 1);
+        std::memcpy(field_at(object, f), value, n);
+        field_at(object, f)[n] = 0;
+        return 1;
+    }
+    std::memcpy(field_at(object, f), value, field_size(f.fdtype));
+    return 1;
+}
+
+OBJSTORE_API int _QZSCFG(yvContext*, qzsSession*, int index, const char* name, void* buffer, const void* object,
+                         const qzsStrcD* desc) {
+    int i = find_field(desc, index, name);
+    if (i < 0 || !object || !buffer) return 0;
+    const qzsFieldD& f = desc->sdfldP[i];
+    if (type_code(f.fdtype) == 13 || type_code(f.fdtype) == 22) {
+        size_t room = f.fdmaxl > 0 ? static_cast<size_t>(f.fdmaxl) : 1;
+        size_t n = strnlen(reinterpret_cast<const char*>(field_at(object, f)), room);
+        std::memcpy(buffer, field_at(object, f), n);
+        static_cast<char*>(buffer)[n] = 0;
+        return 1;
+    }
+    std::memcpy(buffer, field_at(object, f), field_size(f.fdtype));
+    return 1;
+}
+
+OBJSTORE_API int32_t _QZSCSIZ(yvContext*, const qzsStrcD* desc) {
+    if (!desc) return 0;
+    int32_t total = 0;
+    for (int i = 0; i < desc->sdnflds; ++i) {
+        const qzsFieldD& f = desc->sdfldP[i];
+        int32_t w;
+        switch (type_code(f.fdtype)) {
+            case 13: case 14: case 15: case 16: case 27: w = f.fdmaxl > 0 ? f.fdmaxl : 2002; break;
+            case 17: w = 18; break;
+            case 20: case 21: w = 16384; break;
+            default: w = static_cast<int32_t>(field_size(f.fdtype)); break;
+        }
+        total += (w + 3) / 4 * 4;
+    }
+    return total;
+}
+
+OBJSTORE_API int _QZSCPYN(yvContext*, qzsSession* s, const void* source, int count, const qzsStrcD* desc, void* target,
+                          int16_t* indicators, int mode) {
+    if (!s || !source || !target || !desc) return qzsNullHandle;
+    int k = 0;
+    for (int i = 0; i < count && i < desc->sdnflds; ++i) {
+        const qzsFieldD& f = desc->sdfldP[i];
+        if (f.fdmask == qzsFieldNotLoaded) continue;
+        int16_t* ind = indicators ? &indicators[k++] : nullptr;
+        if (is_pointer_type(f.fdtype)) {
+            const void* p = get_pointer(source, f);
+            if (ind) *ind = p ? 0 : -1;
+            if (!p) continue;
+            int code = type_code(f.fdtype);
+            size_t n = code == 16 || code == 27 ? (static_cast<const uint8_t*>(p)[0] | static_cast<const uint8_t*>(p)[1] << 8) + 2u
+                       : code == 15 || code == 21 ? static_cast<size_t>(std::max<int32_t>(0, data_length(desc, source, i)))
+                                                  : std::strlen(static_cast<const char*>(p)) + 1;
+            void* dst = mode == 1 ? session_alloc(s, n + 1) : get_pointer(target, f);
+            if (!dst) continue;
+            std::memcpy(dst, p, n);
+            if (mode == 1) set_pointer(target, f, dst);
+        } else if (ind && *ind == -1) {
+            clear_field(target, f);
+        } else {
+            size_t n = type_code(f.fdtype) == 13 ? (f.fdmaxl > 0 ? static_cast<size_t>(f.fdmaxl) : 1) : field_size(f.fdtype);
+            std::memcpy(field_at(target, f), field_at(source, f), n);
+        }
+    }
+    return 1;
+}
+
+OBJSTORE_API const qzsStrcD* _QZSBDG(yvContext*, qzsSession* s, const char* cls, int32_t version) {
+    if (!s || !cls) return nullptr;
+    char key[300];
+    std::snprintf(key, sizeof key, "%s.%ld", cls, static_cast<long>(std::min<int32_t>(version, 0x02005000)));
+    qzsCacheEntry* e = cache_find(s->internal, cacheDescriptor, key);
+    return e ? static_cast<const qzsStrcD*>(e->data) : nullptr;
+}
+
+OBJSTORE_API int _QZSCPS(yvContext* context, qzsSession* s, const char* cls, const char* owner, qzsPrsStrcDesc** row) {
+    if (!s || !row) return qzsNullHandle;
+    *row = nullptr;
+    if (kind_of(s) != 1) return qzsNotSupported;
+    qzsQPred p[2] = {};
+    qzsQDesc q{2, 0, p};
+    _QZSQDS(context, &q, 1, "psstrcownerP", 1, owner ? owner : s->owner, qzsTextP, 9);
+    _QZSQDS(context, &q, 2, "psstrcnameP", 1, cls, qzsTextP, 0);
+    qzsObjArray* a = nullptr;
+    int rc = _QZSFET(context, s, "QZSSTRUCTS", &a, &structs_db, &q);
+    if (rc == 1 && a && a->count) {
+        *row = static_cast<qzsPrsStrcDesc*>(a->objects[0]);
+        for (uint32_t i = 1; i < a->count; ++i) _QZSMOF(context, s, a->objects[i], &structs_db);
+        session_free(s, a);
+    }
+    return rc;
+}
+
+OBJSTORE_API int _QZSCPF(yvContext* context, qzsSession* s, const char* cls, const char* owner, qzsObjArray** rows) {
+    if (!s || !rows) return qzsNullHandle;
+    if (kind_of(s) != 1) return qzsNotSupported;
+    qzsQPred p[2] = {};
+    qzsQDesc q{2, 3, p};  // in field order
+    _QZSQDS(context, &q, 1, "pdstrcownerP", 1, owner ? owner : s->owner, qzsTextP, 9);
+    _QZSQDS(context, &q, 2, "pdstrcnameP", 1, cls, qzsTextP, 0);
+    return _QZSFET(context, s, "QZSATTRIBS", rows, &attribs_db, &q);
+}
+
+OBJSTORE_API int _QZSCBD(yvContext* context, qzsSession* s, const char* cls, const char* owner, qzsStrcD** out) {
+    if (!s || !out || !cls) return qzsNullHandle;
+    *out = nullptr;
+    qzsObjArray* rows = nullptr;
+    int rc = _QZSCPF(context, s, cls, owner, &rows);
+    if (rc != 1 || !rows) return rc;
+    uint32_t n = rows->count;
+    size_t bytes = sizeof(qzsStrcD) + std::max<uint32_t>(n, 16) * sizeof(qzsFieldD) + std::strlen(cls) + 1;
+    for (uint32_t i = 0; i < n; ++i) {
+        auto* r = static_cast<qzsPrsDefn*>(rows->objects[i]);
+        bytes += (r->fname ? std::strlen(r->fname) : 0) + 1;
+    }
+    auto* block = static_cast<uint8_t*>(session_alloc(s, bytes));
+    if (!block) {
+        _QZSMAF(context, s, rows, &attribs_db);
+        return qzsNoMemory;
+    }
+    std::memset(block, 0, bytes);
+    auto* d = reinterpret_cast<qzsStrcD*>(block);
+    auto* fields = reinterpret_cast<qzsFieldD*>(block + sizeof(qzsStrcD));
+    char* text = reinterpret_cast<char*>(fields + std::max<uint32_t>(n, 16));
+    std::strcpy(text, cls);
+    d->sdnameP = text;
+    text += std::strlen(cls) + 1;
+    size_t offset = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        auto* r = static_cast<qzsPrsDefn*>(rows->objects[i]);
+        std::strcpy(text, r->fname ? r->fname : "");
+        fields[i].fdnameP = text;
+        text += std::strlen(text) + 1;
+        fields[i].fdtype = r->type;
+        fields[i].fdmaxl = static_cast<int16_t>(type_code(r->type) == 13 ? r->maxlen + 1 : r->maxlen);
+        size_t size = type_code(r->type) == 13 ? static_cast<size_t>(fields[i].fdmaxl) : field_size(r->type);
+        size_t align = is_pointer_type(r->type) || type_code(r->type) == 10 ? 8 : 4;
+        offset = (offset + align - 1) / align * align;
+        fields[i].fdoffs = static_cast<uint16_t>(offset);
+        offset += (size + 3) / 4 * 4;
+    }
+    d->sdnflds = static_cast<int16_t>(n);
+    d->sdnbytes = static_cast<int16_t>((offset + 7) / 8 * 8);
+    d->sdfldP = fields;
+    _QZSMAF(context, s, rows, &attribs_db);
+    *out = d;
+    return 1;
+}
+
+OBJSTORE_API int _QZSCBF(yvContext*, qzsSession* s, qzsStrcD* desc) {
+    if (s) session_free(s, desc);
+    return 1;
+}
+
+OBJSTORE_API uint32_t _QZSCPD(yvContext*, qzsSession*, const char* cls, const qzsFieldD* field, int position,
+                              qzsPrsDefn* row) {
+    if (!field || !row) return 0;
+    row->clsname = const_cast<char*>(cls);
+    row->relpos = static_cast<uint16_t>(position);
+    row->fname = const_cast<char*>(field->fdnameP);
+    row->type = field->fdtype;
+    row->maxlen = static_cast<uint16_t>(field->fdmaxl);
+    row->mask = field->fdmask;
+    row->flag = field->fdflag;
+    return field->fdflag;
+}
+
+// --- repack --------------------------------------------------------------------------------------------------------
+
+OBJSTORE_API int _QZSRPK(yvContext* context, const char* source_name, const char* target_name) {
+    if (!source_name || !target_name) return qzsNullHandle;
+    _QZIINI(context, 1);
+    qziFile* source = _QZROPN(context, source_name, "PLAIN", "rxn", nullptr);
+    if (!source) {
+        _QZITRM(context);
+        return 0;
+    }
+    int rc = _QZICRE(context, target_name, "PLAIN", source->letter == 'r' ? 1 : 2, source->duplicates == 1 ? 1 : 0,
+                     source->shadowing ? 1 : 0, 0, 999, nullptr);
+    if (rc != 1) {
+        _QZRCLS(context, source);
+        _QZITRM(context);
+        return rc;
+    }
+    qziFile* target = _QZROPN(context, target_name, "PLAIN", "wxn", nullptr);
+    if (!target) {
+        _QZRCLS(context, source);
+        _QZITRM(context);
+        return 0;
+    }
+    _QZIPKS(context, target);
+    // Every entry, long-field pages included, goes over in index order.
+    std::vector<uint8_t> entry(2014);
+    int status = _QZIFST(context, source);
+    if (status == 1) {
+        while ((status = _QZINXT(context, source, entry.data())) == 1) {
+            if (source->letter == 'r' && entry[6] == qzrTypeLongFields) {
+                // A long field is read whole and written again under its id: its pages are the target's own.
+                int32_t id = _QZRGRF(context, entry.data() + 6, 0);
+                int32_t length = _QZRLEN(context, source, id);
+                if (length < 0) {
+                    char line[96];
+                    std::snprintf(line, sizeof line, "qzsrpk: Int.Error:lfidval=%ld, len=%ld\n", static_cast<long>(id),
+                                  static_cast<long>(length));
+                    _QZUTLP(line);
+                    continue;
+                }
+                std::vector<uint8_t> piece(16320);
+                for (int32_t offset = 0; status == 1 && (offset < length || offset == 0); offset += 16320) {
+                    int32_t n = std::min<int32_t>(16320, length - offset);
+                    status = n > 0 ? _QZRLRD(context, source, id, offset, n, piece.data()) : 1;
+                    if (status == 1) status = _QZRLWR(context, target, id, offset, n, piece.data());
+                    if (length == 0) break;
+                }
+            } else {
+                status = _QZIINS(context, target, entry.data());
+            }
+            if (status != 1) {
+                _QZUTXR(context, entry.data());
+                break;
+            }
+        }
+        if (status == qzsAllPinned) status = 1;  // the end of the source
+    } else if (status == qzsAllPinned || status == qzsNotFound) {
+        status = 1;  // an empty store
+    }
+    if (status == 1) status = _QZICMT(context, target);
+    int closed_t = _QZRCLS(context, target);
+    _QZRCLS(context, source);
+    _QZITRM(context);
+    if (status == 1 && closed_t != 1) status = closed_t;
+    return status;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qzs {
 struct Database;  // database/backend.h
@@ -50,6 +51,7 @@ struct qzsSession {
     uint32_t file_version = 0, code_version = 0, threshold = 0x02300000;
     const qzbTable* table = nullptr;
     qzs::Database* db = nullptr;
+    std::vector<std::unique_ptr<uint8_t[]>> kept;  // what the session's name tables point to
 };
 
 namespace qzs {

@@ -520,8 +520,19 @@ OBJSTORE_API int _QZICRST(yvContext* context, qziFile* file, int number) {
     if (!live(file) || number < 0 || number >= qziCursors || !file->cursors[number]) return 0;
     Cursor& cursor = *file->cursors[number];
     file->level = std::min<int>(cursor.level, file->header.levels - 1);
-    for (int level = 0; level < file->header.levels; ++level)
+    for (int level = 0; level < file->header.levels; ++level) {
         file->path[level] = {cursor.offsets[level], cursor.positions[level]};
+        // Pages may have changed since the save: keep the position on an entry of the page as it is now.
+        uint8_t* page = get_tree_page(context, file, cursor.offsets[level]);
+        if (!page || file->path[level].position < 0) continue;
+        size_t wanted = size_t(file->path[level].position), used = used_of(page), boundary = 0;
+        if (wanted >= used) {
+            file->path[level].position = int16_t(used);
+            continue;
+        }
+        for (size_t at = 0; at < used && at <= wanted; at += size_at(page, at)) boundary = at;
+        file->path[level].position = int16_t(boundary);
+    }
     return 1;
 }
 

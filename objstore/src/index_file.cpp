@@ -690,7 +690,7 @@ OBJSTORE_API int _QZITRM(yvContext* context) {
     return 1;
 }
 
-int qziLastStatus(yvContext* context, int* detail) {
+OBJSTORE_API int qziLastStatus(yvContext* context, int* detail) {
     Layer* layer = layer_of(context);
     if (!layer) return 0;
     if (detail) *detail = layer->detail;

@@ -281,6 +281,9 @@ void release(qziFile* file, void* block) {
 }
 
 int load_object(yvContext* context, qziFile* file, const uint8_t* entry, void** object, const qzsStrcD* desc) {
+    size_t length = record_length_of_entry(entry);
+    if (!valid_record(entry + 6, length, false) || (load<uint16_t>(entry + 8 + 2 * entry[7]) & 0x7FF) > length)
+        return qzsDamaged;
     if (!*object) {
         *object = allocate(file, size_t(std::max<int16_t>(desc->sdnbytes, 1)));
         if (!*object) return qzsNoMemory;
@@ -390,7 +393,7 @@ OBJSTORE_API int _QZRFIN(yvContext* context, qziFile* file) {
 OBJSTORE_API int _QZRCLS(yvContext* context, qziFile* file) { return _QZICLS(context, file); }
 OBJSTORE_API int _QZRCMT(yvContext* context, qziFile* file) { return _QZICMT(context, file); }
 OBJSTORE_API int _QZRRLL(yvContext* context, qziFile* file) { return rollback(context, file); }
-int qzrFlush(yvContext* context, qziFile* file) { return flush(context, file); }
+OBJSTORE_API int qzrFlush(yvContext* context, qziFile* file) { return flush(context, file); }
 
 OBJSTORE_API int _QZRDST(yvContext* context, const char* name) {
     if (!name || io::remove(name) != 0) return 0;
@@ -413,7 +416,7 @@ OBJSTORE_API int32_t _QZRVSN(yvContext* context, qziFile* file, int which) {
     return int32_t(which == 1 ? file->file_version : file->code_version);
 }
 
-uint8_t qzrRegisterType(yvContext* context, qziFile* file, const char* name, const char* comment,
+OBJSTORE_API uint8_t qzrRegisterType(yvContext* context, qziFile* file, const char* name, const char* comment,
                                      int* status) {
     int local;
     int& result = status ? *status : local;
@@ -636,12 +639,12 @@ OBJSTORE_API int _QZRCST(yvContext* context, qziFile* file, uint8_t type_id, con
     return _QZRC2R(context, file, type_id, structure, desc, entry + 6, record_limit, insert_entry, entry);
 }
 
-int qzrDeleteOne(yvContext* context, qziFile* file, uint8_t* entry) {
+OBJSTORE_API int qzrDeleteOne(yvContext* context, qziFile* file, uint8_t* entry) {
     if (!live(file) || !entry) return qzsNullHandle;
     return delete_one(context, file, entry);
 }
 
-int qzrDeleteAll(yvContext* context, qziFile* file, uint8_t* entry) {
+OBJSTORE_API int qzrDeleteAll(yvContext* context, qziFile* file, uint8_t* entry) {
     if (!live(file) || !entry) return qzsNullHandle;
     return delete_all(context, file, entry);
 }
@@ -701,7 +704,7 @@ OBJSTORE_API int _QZRCLD(yvContext* context, qziFile* file, uint8_t type_id, voi
     return load_object(context, file, entry, object, desc);
 }
 
-int qzrLoadNext(yvContext* context, qziFile* file, uint8_t type_id, void** object, const qzsStrcD* desc,
+OBJSTORE_API int qzrLoadNext(yvContext* context, qziFile* file, uint8_t type_id, void** object, const qzsStrcD* desc,
                              void* reserved, uint8_t* key) {
     if (!live(file) || !object || !desc || !key) return qzsNullHandle;
     const uint8_t* entry = next_record(context, file);
@@ -859,7 +862,7 @@ OBJSTORE_API int _QZRMAF(yvContext* context, qziFile* file, qzsObjArray* array, 
     return result;
 }
 
-int qzrArrayOpen(yvContext* context, qziFile* file, int* cursor, uint8_t type_id, qzsObjArray** out,
+OBJSTORE_API int qzrArrayOpen(yvContext* context, qziFile* file, int* cursor, uint8_t type_id, qzsObjArray** out,
                               const qzsStrcD* desc, const qzsQDesc* query, int n) {
     if (!desc || !query || !cursor || !out || !live(file)) return 0;
     auto* key = static_cast<uint8_t*>(allocate(file, record_limit + 16));
@@ -877,7 +880,7 @@ int qzrArrayOpen(yvContext* context, qziFile* file, int* cursor, uint8_t type_id
     return first_batch(context, file, type_id, out, desc, key, n, number);
 }
 
-int qzrArrayNext(yvContext* context, qziFile* file, int cursor, uint8_t type_id, qzsObjArray** out,
+OBJSTORE_API int qzrArrayNext(yvContext* context, qziFile* file, int cursor, uint8_t type_id, qzsObjArray** out,
                               const qzsStrcD* desc, int n) {
     if (!live(file) || !out || !desc || cursor < 0 || cursor >= qziCursors || !file->cursors[cursor]) return 0;
     *out = nullptr;
@@ -906,7 +909,7 @@ int qzrArrayNext(yvContext* context, qziFile* file, int cursor, uint8_t type_id,
     return 1;
 }
 
-int qzrArrayClose(yvContext* context, qziFile* file, int cursor) {
+OBJSTORE_API int qzrArrayClose(yvContext* context, qziFile* file, int cursor) {
     if (!live(file) || cursor < 0 || cursor >= qziCursors || !file->cursors[cursor]) return 0;
     void* key = file->cursors[cursor]->caller_value;
     int status = _QZICDST(context, file, cursor);

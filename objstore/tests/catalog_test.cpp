@@ -8,6 +8,7 @@
 #include <string>
 
 #include "database/backend.h"
+#include "session_foreign_leaks.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ std::string connect_text(const std::string& engine) {
         const char* user = std::getenv("QUERLINE_TEST_PG_USER");
         const char* password = std::getenv("QUERLINE_TEST_PG_PASSWORD");
         if (!pg || !user) return {};
+        isolate_postgres(user, password ? password : "", pg);
         return std::string(user) + "/" + (password ? password : "") + "@" + pg;
     }
     if (!std::getenv("ODBCSYSINI")) return {};
@@ -31,6 +33,8 @@ std::string connect_text(const std::string& engine) {
 class Catalog : public ::testing::TestWithParam<std::string> {
   protected:
     void SetUp() override {
+        odbc = GetParam() == "odbc";
+        if (odbc) foreign_leaks_begin();
         context = _YVCNC();
         logon = connect_text(GetParam());
         ASSERT_FALSE(logon.empty()) << "the test services are not running (cmake/test-services.sh)";
@@ -51,6 +55,8 @@ class Catalog : public ::testing::TestWithParam<std::string> {
     void TearDown() override {
         if (session) _QZSCLS(context, session);
         _YVCND(context);
+        if (odbc) foreign_leaks_end();
+        if (GetParam() == "postgres") drop_postgres_schema();
     }
     bool run(const std::string& sql) {
         auto& c = *session->db->conn;
@@ -64,6 +70,7 @@ class Catalog : public ::testing::TestWithParam<std::string> {
         for (auto& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         return t;
     }
+    bool odbc = false;
     yvContext* context = nullptr;
     std::string logon;
     qzsSession* session = nullptr;

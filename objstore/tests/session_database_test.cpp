@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "database/backend.h"
+#include "session_foreign_leaks.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ const qzsFieldD part_fields[] = {
     {"WEIGHT", offsetof(Part, weight), qzsDouble, nullptr, 0, 0, 0},
     {"NOTE_P", offsetof(Part, note), qzsTextP, nullptr, 200, 0, 0},
 };
-const qzsStrcD part_desc = {"PARTS", 4, sizeof(Part), part_fields};
+const qzsStrcD part_desc = {"QZT_PARTS", 4, sizeof(Part), part_fields};
 
 std::string temp_dir() {
     auto dir = std::filesystem::temp_directory_path() / ("qzs_session_" + std::to_string(::getpid()));
@@ -46,6 +47,7 @@ std::string resolve(const std::string& text) {
         const char* user = std::getenv("QUERLINE_TEST_PG_USER");
         const char* password = std::getenv("QUERLINE_TEST_PG_PASSWORD");
         if (!pg || !user) return {};
+        isolate_postgres(user, password ? password : "", pg);
         return std::string(user) + "/" + (password ? password : "") + "@" + pg;
     }
     if (text.find("odbc:") != std::string::npos) {
@@ -60,6 +62,8 @@ std::string resolve(const std::string& text) {
 class Database : public ::testing::TestWithParam<std::string> {
   protected:
     void SetUp() override {
+        odbc = GetParam().find("odbc:") != std::string::npos;
+        if (odbc) foreign_leaks_begin();
         context = _YVCNC();
         ASSERT_NE(context, nullptr);
         opts = {};
@@ -72,14 +76,16 @@ class Database : public ::testing::TestWithParam<std::string> {
         ASSERT_EQ(_QZSCRE(context, &opts), 1);
         session = _QZSOPN(context, &opts);
         ASSERT_NE(session, nullptr) << opts.status << " " << opts.detail;
-        drop("PARTS");
-        ASSERT_EQ(_QZSTCR(context, session, "PARTS", "", &part_desc), 1) << error();
+        drop("QZT_PARTS");
+        ASSERT_EQ(_QZSTCR(context, session, "QZT_PARTS", "", &part_desc), 1) << error();
     }
     void TearDown() override {
         if (session) {
             EXPECT_EQ(_QZSCLS(context, session), 1);
         }
         _YVCND(context);
+        if (odbc) foreign_leaks_end();
+        if (GetParam() == "postgres") drop_postgres_schema();
     }
     void drop(const char* table) {
         qzs::Database* db = session->db;
@@ -112,6 +118,7 @@ class Database : public ::testing::TestWithParam<std::string> {
         }
         return a;
     }
+    bool odbc = false;
     yvContext* context = nullptr;
     qzsOpenOpts opts{};
     std::string logon;
@@ -120,14 +127,14 @@ class Database : public ::testing::TestWithParam<std::string> {
 
 TEST_P(Database, ObjectsRoundTripThroughArraysAndSingleRows) {
     // A hostile text goes in as a bound value and comes back unchanged.
-    const char* hostile = "it's '); drop table PARTS; --";
+    const char* hostile = "it's '); drop table QZT_PARTS; --";
     qzsObjArray* in = make_parts(25, hostile);
-    ASSERT_EQ(_QZSAIN(context, session, "PARTS", in, &part_desc, 10, nullptr), 1) << error();
+    ASSERT_EQ(_QZSAIN(context, session, "QZT_PARTS", in, &part_desc, 10, nullptr), 1) << error();
     ASSERT_EQ(_QZSCMT(context, session), 1);
 
     qzsQDesc all{0, 1, nullptr};
     qzsObjArray* out = nullptr;
-    ASSERT_EQ(_QZSFET(context, session, "PARTS", &out, &part_desc, &all), 1) << error();
+    ASSERT_EQ(_QZSFET(context, session, "QZT_PARTS", &out, &part_desc, &all), 1) << error();
     ASSERT_EQ(out->count, 25u);
     for (uint32_t i = 0; i < out->count; ++i) {
         auto* p = static_cast<Part*>(out->objects[i]);
@@ -145,11 +152,11 @@ TEST_P(Database, ObjectsRoundTripThroughArraysAndSingleRows) {
     qzsQDesc below{1, 1, &pred};
     _QZSQDS(context, &below, 1, "ID", 4, &limit, qzsSb4, 0);
     out = nullptr;
-    ASSERT_EQ(_QZSAFT(context, session, "PARTS", &out, &part_desc, &below, 3, nullptr, 0, 0), 1) << error();
+    ASSERT_EQ(_QZSAFT(context, session, "QZT_PARTS", &out, &part_desc, &below, 3, nullptr, 0, 0), 1) << error();
     EXPECT_EQ(out->count, 5u);
     _QZSMAF(context, session, out, &part_desc);
     limit = 2;
-    ASSERT_EQ(_QZSAFT(context, session, "PARTS", &out, &part_desc, &below, 3, nullptr, 0, 0), 1);
+    ASSERT_EQ(_QZSAFT(context, session, "QZT_PARTS", &out, &part_desc, &below, 3, nullptr, 0, 0), 1);
     EXPECT_EQ(out->count, 2u);
     _QZSMAF(context, session, out, &part_desc);
 
@@ -160,15 +167,15 @@ TEST_P(Database, ObjectsRoundTripThroughArraysAndSingleRows) {
     qzsQPred kp{};
     qzsQDesc by_id{1, 0, &kp};
     _QZSQDS(context, &by_id, 1, "ID", 1, &key, qzsSb4, 0);
-    ASSERT_EQ(_QZSUPD(context, session, "PARTS", one, &part_desc, &by_id), 1) << error();
+    ASSERT_EQ(_QZSUPD(context, session, "QZT_PARTS", one, &part_desc, &by_id), 1) << error();
     static_cast<Part*>(one->objects[0])->id = 2;
-    ASSERT_EQ(_QZSDEL(context, session, "PARTS", one, &part_desc, &by_id), 1) << error();
-    ASSERT_EQ(_QZSFET(context, session, "PARTS", &out, &part_desc, &by_id), 1);
+    ASSERT_EQ(_QZSDEL(context, session, "QZT_PARTS", one, &part_desc, &by_id), 1) << error();
+    ASSERT_EQ(_QZSFET(context, session, "QZT_PARTS", &out, &part_desc, &by_id), 1);
     EXPECT_STREQ(static_cast<Part*>(out->objects[0])->name, "renamed");
     EXPECT_EQ(out->objects[0] != nullptr && static_cast<Part*>(out->objects[0])->note == nullptr, true);
     _QZSMAF(context, session, out, &part_desc);
     key = 2;
-    EXPECT_EQ(_QZSFET(context, session, "PARTS", &out, &part_desc, &by_id), qzsNotFound);
+    EXPECT_EQ(_QZSFET(context, session, "QZT_PARTS", &out, &part_desc, &by_id), qzsNotFound);
     EXPECT_EQ(out, nullptr);
 
     _QZSMAF(context, session, one, &part_desc);
@@ -178,14 +185,14 @@ TEST_P(Database, ObjectsRoundTripThroughArraysAndSingleRows) {
 TEST_P(Database, NamesThatAreNoIdentifiersNeverReachTheServer) {
     qzsQDesc all{0, 0, nullptr};
     qzsObjArray* out = nullptr;
-    EXPECT_EQ(_QZSFET(context, session, "PARTS; drop table PARTS", &out, &part_desc, &all), 0);
+    EXPECT_EQ(_QZSFET(context, session, "QZT_PARTS; drop table QZT_PARTS", &out, &part_desc, &all), 0);
     qzsFieldD bad[] = {{"ID) values (1); --", 0, qzsSb4, nullptr, 0, 0, 0}};
-    qzsStrcD bad_desc = {"PARTS", 1, 4, bad};
+    qzsStrcD bad_desc = {"QZT_PARTS", 1, 4, bad};
     qzsObjArray* in = make_parts(1, nullptr);
-    EXPECT_EQ(_QZSINS(context, session, "PARTS", in, &bad_desc), 0);
+    EXPECT_EQ(_QZSINS(context, session, "QZT_PARTS", in, &bad_desc), 0);
     EXPECT_EQ(_QZSLEN(context, session, "QZSLFDESC x", 1, 1), -1);
     _QZSMAF(context, session, in, &part_desc);
-    EXPECT_EQ(_QZSFET(context, session, "PARTS", &out, &part_desc, &all), qzsNotFound);
+    EXPECT_EQ(_QZSFET(context, session, "QZT_PARTS", &out, &part_desc, &all), qzsNotFound);
 }
 
 TEST_P(Database, LongFieldsKeepSmallAndPagedFormsAndZeroFillGaps) {
@@ -234,16 +241,16 @@ TEST(Statements, PlaceholdersCarryTheFieldTheyCompare) {
     _QZSQDS(nullptr, &q, 2, "NAME", 8, lit, qzsTextP, 10);
     _QZSQDS(nullptr, &q, 3, "WEIGHT", 3, &v, qzsSb4, 0);
     bool ok;
-    EXPECT_EQ(qzs::build_select("PARTS", &part_desc, &q, 1, 0, ok),
-              "select ID, NAME, WEIGHT, NOTE_P from PARTS where \nID = :B001 and NAME = 'x' or WEIGHT > :B003 \n"
+    EXPECT_EQ(qzs::build_select("QZT_PARTS", &part_desc, &q, 1, 0, ok),
+              "select ID, NAME, WEIGHT, NOTE_P from QZT_PARTS where \nID = :B001 and NAME = 'x' or WEIGHT > :B003 \n"
               "for update of ID ,NAME ,WEIGHT ,NOTE_P nowait\n");
     EXPECT_TRUE(ok);
-    EXPECT_EQ(qzs::build_delete("PARTS", &part_desc, &q, ok),
-              "delete from PARTS \nwhere \nID = :B001 and NAME = 'x' or WEIGHT > :B003 ");
+    EXPECT_EQ(qzs::build_delete("QZT_PARTS", &part_desc, &q, ok),
+              "delete from QZT_PARTS \nwhere \nID = :B001 and NAME = 'x' or WEIGHT > :B003 ");
     _QZSQDS(nullptr, &q, 3, "NOPE", 3, &v, qzsSb4, 0);
-    EXPECT_NE(qzs::build_delete("PARTS", &part_desc, &q, ok).find(":B_ERROR"), std::string::npos);
+    EXPECT_NE(qzs::build_delete("QZT_PARTS", &part_desc, &q, ok).find(":B_ERROR"), std::string::npos);
     qzsQDesc none{0, 0, nullptr};
-    qzs::build_update("PARTS", &part_desc, &none, ok);
+    qzs::build_update("QZT_PARTS", &part_desc, &none, ok);
     EXPECT_FALSE(ok);  // an update without a condition is refused before it is sent
 }
 

@@ -36,9 +36,10 @@ protected:
         objstore::set_pool_pages(pool());
         context = _YVCNC();
         ASSERT_EQ(_QZRINI(context, 1), 1);
-        dir = std::filesystem::temp_directory_path() /
-              ("objstore-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '_';  // parameterised tests are named "Test/0"
+        dir = std::filesystem::temp_directory_path() / ("objstore-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         path = (dir / "store.qzs").string();

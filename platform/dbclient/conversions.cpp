@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <platform/value/date_time.h>
+
 #include "dates.h"
 #include "platform/dbclient/errors.h"
 
@@ -73,6 +75,105 @@ int copy_bytes(const Slot& slot, size_t element, unsigned char* at, size_t room,
 template <typename T>
 void put_native(unsigned char* at, T value) {
     std::memcpy(at, &value, sizeof value);
+}
+
+// True when normalize_number would give the text back unchanged: an optional '-', a whole part without leading
+// zeros, and a fraction without trailing zeros; never "-0".
+bool is_plain_number(std::string_view text) {
+    size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) ++i;
+    const size_t whole_from = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    const size_t whole_digits = i - whole_from;
+    if (whole_digits == 0 || (whole_digits > 1 && text[whole_from] == '0')) return false;
+    if (i == text.size()) return !(negative && whole_digits == 1 && text[whole_from] == '0');
+    if (text[i] != '.') return false;
+    const size_t fraction_from = ++i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i == text.size() && i > fraction_from && text.back() != '0';
+}
+
+int two_digits(std::string_view text, size_t at) {
+    const char a = text[at], b = text[at + 1];
+    if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
+    return (a - '0') * 10 + (b - '0');
+}
+
+// Reads an engine's date text of the plain forms "YYYY-MM-DD", "YYYY-MM-DD HH:MM" and "YYYY-MM-DD HH:MM:SS";
+// nullopt for any other form, which the general path handles.
+std::optional<value::DateTime> plain_date(std::string_view text) {
+    if (text.size() != 10 && text.size() != 16 && text.size() != 19) return std::nullopt;
+    if (text[4] != '-' || text[7] != '-') return std::nullopt;
+    const int century = two_digits(text, 0), years = two_digits(text, 2);
+    const int month = two_digits(text, 5), day = two_digits(text, 8);
+    if (century < 0 || years < 0 || month < 0 || day < 0) return std::nullopt;
+    int hour = 0, minute = 0, second = 0;
+    if (text.size() > 10) {
+        if (text[10] != ' ' || text[13] != ':') return std::nullopt;
+        hour = two_digits(text, 11);
+        minute = two_digits(text, 14);
+        if (text.size() == 19) {
+            if (text[16] != ':') return std::nullopt;
+            second = two_digits(text, 17);
+        }
+        if (hour < 0 || minute < 0 || second < 0) return std::nullopt;
+    }
+    auto date = value::DateTime::from_fields(century * 100 + years, month, day, hour, minute, second);
+    if (!date) return std::nullopt;
+    return date.value;
+}
+
+// The session's date format read once: formats change rarely, dates come by the million.
+struct CompiledDateFormat {
+    std::string text;
+    std::optional<value::DateModel> model;
+};
+
+const value::DateModel* compiled_date_format(std::string_view format) {
+    thread_local CompiledDateFormat cache;
+    thread_local bool filled = false;
+    if (!filled || cache.text != format) {
+        cache.text.assign(format);
+        cache.model = value::DateModel::compile(format);
+        filled = true;
+    }
+    return cache.model ? &*cache.model : nullptr;
+}
+
+// A date text through the session's format into `out`, as value_text shows it; nullopt when the general path
+// must decide (another form of date text, a bad format).
+std::optional<std::string_view> plain_date_text(std::string_view text, std::string_view format, std::span<char> out) {
+    auto date = plain_date(text);
+    if (!date) return std::nullopt;
+    if (format == default_date_format) return text.substr(0, 10);  // the digits already stand as YYYY-MM-DD
+    const value::DateModel* model = compiled_date_format(format);
+    if (!model) return std::nullopt;
+    auto written = model->format(*date, out);
+    if (!written) return std::nullopt;
+    return std::string_view(out.data(), written.value);
+}
+
+// The text value_text gives, without building a string, for the common kinds; nullopt for the rest.
+std::optional<std::string_view> quick_text(const Value& value, int16_t column_type, std::string_view date_format,
+                                           std::span<char> scratch, std::span<char> date_out) {
+    switch (value.kind) {
+        case Value::Kind::integer: {
+            auto [end, ec] = std::to_chars(scratch.data(), scratch.data() + scratch.size(), value.integer);
+            return std::string_view(scratch.data(), static_cast<size_t>(end - scratch.data()));
+        }
+        case Value::Kind::number:
+            if (is_plain_number(value.bytes)) return std::string_view(value.bytes);
+            return std::nullopt;
+        case Value::Kind::text:
+        case Value::Kind::date:
+            if (column_type == column_type::date || value.kind == Value::Kind::date)
+                return plain_date_text(value.bytes, date_format, date_out);
+            if (column_type == column_type::number && !is_plain_number(value.bytes)) return std::nullopt;
+            return std::string_view(value.bytes);
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -182,6 +283,26 @@ int store_value(const Value& value, int16_t column_type, std::string_view date_f
     }
     int code = 0;
     const size_t size = slot.element_size;
+    if (slot.type == ExternalType::string || slot.type == ExternalType::number || slot.type == ExternalType::chars ||
+        slot.type == ExternalType::long_chars) {
+        char scratch[32];
+        char date_out[value::max_date_text_length];
+        if (auto text = quick_text(value, column_type, date_format, scratch, date_out)) {
+            if (slot.type == ExternalType::chars || slot.type == ExternalType::long_chars) {
+                code = copy_bytes(slot, element, at, size, *text);
+                set_code(slot, element, code);
+                return code;
+            }
+            // A number slot takes only plain numbers; anything else goes the general way to its error.
+            if (slot.type == ExternalType::string || value.kind == Value::Kind::integer || is_plain_number(*text)) {
+                if (size == 0) return error::truncated;
+                code = copy_bytes(slot, element, at, size - 1, *text);
+                at[std::min(size - 1, text->size())] = 0;
+                set_code(slot, element, code);
+                return code;
+            }
+        }
+    }
     switch (slot.type) {
         case ExternalType::string:
         case ExternalType::number: {

@@ -612,6 +612,7 @@ int Session::fetch(CursorId id, uint32_t rows) {
     int result = 0;
     Failure failure;
     status_.function_code = cursor->kind.function_code;
+    const std::string_view format = date_format();
     for (uint32_t element = 0; element < rows; ++element) {
         if ((cursor->rows % interrupt_check_rows) == 0 && poll()) {
             interrupt_.store(false);
@@ -632,7 +633,7 @@ int Session::fetch(CursorId id, uint32_t rows) {
             size_t index = static_cast<size_t>(position - 1);
             if (index >= cursor->last_row.size()) continue;
             int16_t type = index < cursor->columns.size() ? cursor->columns[index].type : column_type::varchar2;
-            int code = store_value(cursor->last_row[index], type, date_format(), slot, element);
+            int code = store_value(cursor->last_row[index], type, format, slot, element);
             if (code == error::truncated || code == error::null_without_indicator) {
                 if (!result || code == error::null_without_indicator) result = code;
             } else if (code) {

@@ -9,6 +9,11 @@
 #ifdef QUERLINE_HAVE_SQL
 #include "querline/sql/session.h"
 #endif
+#ifdef QUERLINE_HAVE_WINDOW
+#include <cstdio>
+
+#include "window_program.h"
+#endif
 
 namespace {
 
@@ -42,9 +47,28 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     hide_password(argc, argv);
     std::optional<std::string> choice = base::config_value("QUEL31_TERMINAL");
+#ifdef QUERLINE_HAVE_WINDOW
+    // The window on a desktop, unless the streams are redirected; QUEL31_TERMINAL=window or stream decides.
+    bool window = choice && (*choice == "window" || *choice == "stream")
+                      ? *choice == "window"
+                      : querline::window::display_available() && querline::StreamTerminal::input_is_terminal() &&
+                            querline::StreamTerminal::output_is_terminal();
+    if (window) {
+        querline::window::SessionMaker maker;
+#ifdef QUERLINE_HAVE_SQL
+        maker = [](querline::Interpreter& in) { return querline::sql::make_session(in); };
+#endif
+        std::string error;
+        if (std::optional<int> status = querline::window::run_in_window(arguments, program_files(), maker, &error))
+            return *status;
+        std::fprintf(stderr, "quel31: no terminal window (%s); using the standard streams.\n", error.c_str());
+    }
+    querline::StreamTerminal terminal;
+#else
     querline::StreamTerminal terminal;
     if (choice && *choice == "window")
         terminal.message_box("quel31: no window front end is built; using the standard streams.\n");
+#endif
     querline::Interpreter interpreter(terminal, program_files());
 #ifdef QUERLINE_HAVE_SQL
     interpreter.set_session(querline::sql::make_session(interpreter));

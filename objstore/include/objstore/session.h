@@ -240,3 +240,6 @@ OBJSTORE_API int _QZSLRD(yvContext* context, qzsSession* session, const char* ta
 OBJSTORE_API int _QZSLWR(yvContext* context, qzsSession* session, const char* table, int32_t module, int32_t id,
                          int32_t offset, int32_t length, const void* buffer, int16_t option);
 OBJSTORE_API int _QZSLDS(yvContext* context, qzsSession* session, const char* table, int32_t module, int32_t id);
+
+/// Copies a store file into a new, packed one, entry by entry in index order; the source is left as it was.
+OBJSTORE_API int _QZSRPK(yvContext* context, const char* source, const char* target);

@@ -1,6 +1,8 @@
 // SQLite under the cursor interface: one database file, no accounts (file permissions are the check).
 #include <sqlite3.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -199,7 +201,7 @@ class SqliteStatement final : public EngineStatement {
         if (!pending_) return false;
         int count = sqlite3_column_count(statement_);
         row.resize(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i) row[static_cast<size_t>(i)] = column_value(i);
+        for (int i = 0; i < count; ++i) column_value(i, row[static_cast<size_t>(i)]);
         pending_ = step(failure);
         return true;
     }
@@ -235,24 +237,92 @@ class SqliteStatement final : public EngineStatement {
         return false;
     }
 
-    Value column_value(int i) {
+    // The common case of short_real_text: a value below 10^15 that some decimal of at most 15 digits and a few
+    // places reads back as exactly. Trying the places in order finds the shortest such decimal, and only one of a
+    // given length can read back as the same double, so it is the text the general conversion gives too.
+    static bool few_decimals_text(double real, std::string& text) {
+        static constexpr double scales[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+        const double magnitude = std::fabs(real);
+        if (magnitude >= 1e15) return false;
+        for (int places = 0; places < 7; ++places) {
+            const double scaled = magnitude * scales[places];
+            if (scaled >= 1e15) return false;
+            const double whole = std::nearbyint(scaled);
+            if (whole / scales[places] != magnitude) continue;
+            auto digits = static_cast<uint64_t>(whole);
+            char buffer[24];
+            char* end = buffer + sizeof buffer;
+            char* at = end;
+            for (int p = 0;; ++p) {
+                if (p == places && places > 0) *--at = '.';
+                *--at = static_cast<char>('0' + digits % 10);
+                digits /= 10;
+                if (p >= places && digits == 0) break;
+            }
+            if (std::signbit(real) && whole != 0) *--at = '-';
+            text.assign(at, static_cast<size_t>(end - at));
+            return true;
+        }
+        return false;
+    }
+
+    // The plain text of a double whose shortest form has at most 15 significant digits, which is the number the
+    // engine's own 15-digit text of it shows; false for longer ones (the engine's text decides their rounding) and
+    // for infinities.
+    static bool short_real_text(double real, std::string& text) {
+        if (!std::isfinite(real)) return false;
+        if (few_decimals_text(real, text)) return true;
+        char buffer[400];
+        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, real, std::chars_format::fixed);
+        if (ec != std::errc()) return false;
+        std::string_view fixed(buffer, static_cast<size_t>(end - buffer));
+        size_t first = fixed.find_first_not_of("-0.");
+        if (first == std::string_view::npos) {
+            text.assign("0");
+            return true;
+        }
+        size_t last = fixed.find_last_not_of("0.");
+        size_t significant = last - first + 1;
+        if (fixed.find('.') != std::string_view::npos && fixed.find('.') > first && fixed.find('.') < last)
+            --significant;
+        if (significant > 15) return false;
+        text.assign(fixed);
+        return true;
+    }
+
+    // Reads column i into a value of the previous row, reusing its text's storage.
+    void column_value(int i, Value& value) {
+        value.integer = 0;
+        value.real = 0;
         switch (sqlite3_column_type(statement_, i)) {
             case SQLITE_INTEGER:
-                return Value::of_integer(sqlite3_column_int64(statement_, i));
+                value.kind = Value::Kind::integer;
+                value.integer = sqlite3_column_int64(statement_, i);
+                value.bytes.clear();
+                return;
             case SQLITE_FLOAT:
-                return Value::of_number(reinterpret_cast<const char*>(sqlite3_column_text(statement_, i)));
+                value.kind = Value::Kind::number;
+                if (!short_real_text(sqlite3_column_double(statement_, i), value.bytes))
+                    value.bytes.assign(reinterpret_cast<const char*>(sqlite3_column_text(statement_, i)));
+                return;
             case SQLITE_BLOB: {
                 const void* data = sqlite3_column_blob(statement_, i);
                 int size = sqlite3_column_bytes(statement_, i);
-                return Value::of_blob(std::string(static_cast<const char*>(data), static_cast<size_t>(size)));
+                value.kind = Value::Kind::blob;
+                value.bytes.assign(static_cast<const char*>(data), static_cast<size_t>(size));
+                return;
             }
             case SQLITE_TEXT: {
                 const unsigned char* text = sqlite3_column_text(statement_, i);
                 int size = sqlite3_column_bytes(statement_, i);
-                return Value::of_text(std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)));
+                value.kind = Value::Kind::text;
+                value.bytes.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
+                return;
             }
             default:
-                return Value::null_value();
+                value.kind = Value::Kind::null;
+                value.bytes.clear();
+                return;
         }
     }
 

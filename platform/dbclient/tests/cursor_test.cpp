@@ -80,6 +80,39 @@ TEST_P(CursorTest, ArrayInsertWithBindsThenArrayFetchGivesExactValues) {
     EXPECT_EQ(db.fetch(cursor, 2), error::no_data);
 }
 
+TEST_P(CursorTest, FetchedFloatsAndDatesShowTheSameTextsAsEverywhereElse) {
+    run("create table reading (id integer, x double precision, d date)");
+    run("insert into reading values (1, 79.19, '2000-01-02')");
+    run("insert into reading values (2, 100, '0999-12-31')");
+    run("insert into reading values (3, -0.5, null)");
+    run("insert into reading values (4, 1e20, '2024-02-29')");
+    run("insert into reading values (5, 0.00000025, '2024-03-01')");
+    run("insert into reading values (6, 0.1e0 + 0.2e0, '2024-03-02')");
+    ASSERT_EQ(db.commit(), 0);
+    const std::string sum_text = "0.3";  // 0.30000000000000004, shown to 15 digits
+
+    auto fetch_all = [&] {
+        TextColumn xs(8, 64), numbers(8, 64, ExternalType::number), dates(8, 40);
+        EXPECT_EQ(db.parse(cursor, "select x, x, d from reading order by id"), 0) << db.error_text();
+        Slot slots[] = {xs.slot, numbers.slot, dates.slot};
+        EXPECT_EQ(db.define_all(cursor, slots), 0);
+        EXPECT_EQ(db.execute_and_fetch(cursor, 8), error::no_data) << db.error_text();
+        std::string lines;
+        for (size_t i = 0; i < 6; ++i) {
+            EXPECT_EQ(xs.at(i), numbers.at(i));
+            lines += xs.at(i) + "|" + dates.at(i) + "\n";
+        }
+        return lines;
+    };
+    EXPECT_EQ(fetch_all(), "79.19|2000-01-02\n100|0999-12-31\n-0.5|<null>\n100000000000000000000|2024-02-29\n"
+                           "0.00000025|2024-03-01\n" + sum_text + "|2024-03-02\n");
+    run("alter session set nls_date_format = 'DD.MM.YYYY'");
+    EXPECT_EQ(fetch_all(), "79.19|02.01.2000\n100|31.12.0999\n-0.5|<null>\n100000000000000000000|29.02.2024\n"
+                           "0.00000025|01.03.2024\n" + sum_text + "|02.03.2024\n");
+    run("alter session set nls_date_format = 'FMMonth DD'");
+    EXPECT_THAT(fetch_all(), HasSubstr("|January 2\n"));
+}
+
 TEST_P(CursorTest, ArrayExecuteStopsAtTheFirstFailingElementAndKeepsTheOnesBefore) {
     run("create table t (id integer primary key)");
     run("insert into t values (2)");

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace value {
 namespace {
@@ -636,6 +637,40 @@ Result<std::size_t> format_date(const DateTime& date, std::string_view model, st
     Token token;
     for (std::size_t at = 0; at < model.size();) {
         if (!next_token(model, at, token)) return {0, Error::syntax};
+        if (token.element == Element::fill_mode) fill = !fill;
+        write_element(writer, token, fields, fill);
+    }
+    if (writer.full) return {writer.length, Error::overflow};
+    return {writer.length, Error::none};
+}
+
+struct DateModel::Steps {
+    std::string model;
+    std::vector<Token> tokens;  // literals point into `model`
+};
+
+std::optional<DateModel> DateModel::compile(std::string_view model) {
+    if (model.empty() || model.size() > max_model_length) return std::nullopt;
+    auto steps = std::make_shared<Steps>();
+    steps->model.assign(model);
+    const std::string_view text = steps->model;
+    Token token;
+    for (std::size_t at = 0; at < text.size();) {
+        if (!next_token(text, at, token)) return std::nullopt;
+        steps->tokens.push_back(token);
+    }
+    return DateModel(std::move(steps));
+}
+
+std::string_view DateModel::text() const noexcept {
+    return steps_->model;
+}
+
+Result<std::size_t> DateModel::format(const DateTime& date, std::span<char> out) const noexcept {
+    const DateFields fields(date);
+    Writer writer{out};
+    bool fill = false;
+    for (const Token& token : steps_->tokens) {
         if (token.element == Element::fill_mode) fill = !fill;
         write_element(writer, token, fields, fill);
     }

@@ -17,9 +17,18 @@ DateTime at(int year, int month, int day, int hour = 0, int minute = 0, int seco
     return date.value;
 }
 
+// Formats through the model text and through the model read once; both must agree.
 std::string formatted(const DateTime& date, std::string_view model) {
     const auto text = value::format_date(date, model);
     EXPECT_TRUE(text) << model;
+    const auto compiled = value::DateModel::compile(model);
+    EXPECT_TRUE(compiled) << model;
+    if (compiled) {
+        char out[value::max_date_text_length];
+        const auto written = compiled->format(date, out);
+        EXPECT_TRUE(written) << model;
+        EXPECT_EQ(std::string_view(out, written.value), text.value) << model;
+    }
     return text.value;
 }
 
@@ -59,12 +68,14 @@ TEST(DateFormat, WritesEveryElement) {
     for (const char* bad : {"", "YYYY-XX", "\"open", "HH25", "YYYYT"}) {
         EXPECT_FALSE(value::is_valid_date_model(bad)) << bad;
         EXPECT_FALSE(value::format_date(leap_day, bad)) << bad;
+        EXPECT_FALSE(value::DateModel::compile(bad)) << bad;
     }
     EXPECT_TRUE(value::is_valid_date_model("Q WW W IW"));
     EXPECT_FALSE(value::is_valid_date_model("Q WW W IW", true));
 
     char small[4];
     EXPECT_EQ(value::format_date(leap_day, "YYYY-MM", small).error, value::Error::overflow);
+    EXPECT_EQ(value::DateModel::compile("YYYY-MM")->format(leap_day, small).error, value::Error::overflow);
 }
 
 TEST(DateFormat, ReadsDates) {

@@ -16,6 +16,8 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <xcb/xcb.h>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -136,7 +138,18 @@ class HostWidget final : public QWidget {
         for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), w->backing, r);
         QRect caret;
         QRegion clip;
-        if (detail::caret_overlay(hwnd_, &caret, &clip)) {
+        if (!preedit_.isEmpty() && detail::caret_overlay(hwnd_, &caret, &clip)) {
+          // Text that an input method is still composing, shown at the caret until it is committed.
+          QFontMetrics fm(font());
+          QRect box(caret.left(), caret.top(), fm.horizontalAdvance(preedit_) + 4, std::max(caret.height(), fm.height()));
+          painter.fillRect(box, palette().base());
+          painter.setPen(palette().text().color());
+          QFont underlined = font();
+          underlined.setUnderline(true);
+          painter.setFont(underlined);
+          painter.drawText(box.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, preedit_);
+          preeditBox_ = box;
+        } else if (detail::caret_overlay(hwnd_, &caret, &clip)) {
           painter.setClipRegion(clip & event->region());
           painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
           painter.fillRect(caret, Qt::white);
@@ -170,6 +183,10 @@ class HostWidget final : public QWidget {
   bool focusNextPrevChild(bool) override { return false; }
   void inputMethodEvent(QInputMethodEvent* event) override {
     try {
+      update(preeditBox_);
+      preedit_ = event->preeditString();
+      preeditBox_ = QRect();
+      if (!preedit_.isEmpty()) update();
       if (!event->commitString().isEmpty()) {
         RawInput input;
         input.kind = RawInput::Text;
@@ -283,7 +300,12 @@ class HostWidget final : public QWidget {
     }
   }
   HWND hwnd_;
+  QString preedit_;
+  QRect preeditBox_;
 };
+
+// The offscreen platform cannot raise windows and says so on every try.
+bool can_raise() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
 
 std::map<HWND, HostWidget*>& widgets() {
   static std::map<HWND, HostWidget*> table;
@@ -319,6 +341,36 @@ bool start(std::string* error) {
 }
 
 bool started() { return application != nullptr; }
+
+bool window_manager_present() {
+  static int present = -1;
+  if (present >= 0) return present != 0;
+  const char* forced = std::getenv("WIN_OWN_FRAME");
+  if (forced && *forced) {
+    present = std::strcmp(forced, "0") == 0 ? 1 : 0;
+    return present != 0;
+  }
+  present = 1;
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return true;
+  const char name[] = "_NET_SUPPORTING_WM_CHECK";
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
+  if (!atom || atom->atom == XCB_ATOM_NONE) {
+    free(atom);
+    present = 0;
+    return false;
+  }
+  xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+  present = reply && xcb_get_property_value_length(reply) > 0 ? 1 : 0;
+  free(reply);
+  free(atom);
+  return present != 0;
+}
 
 QStyle* style() { return QApplication::style(); }
 
@@ -356,7 +408,7 @@ void show_native(HWND hwnd, bool show, bool activate) {
   if (!activate) w->setAttribute(Qt::WA_ShowWithoutActivating);
   w->show();
   if (activate) {
-    w->raise();
+    if (can_raise()) w->raise();
     w->activateWindow();
   }
 }
@@ -370,7 +422,7 @@ void set_icon(HWND hwnd, const QImage& icon) {
 }
 
 void raise_native(HWND hwnd) {
-  if (auto* w = widget(hwnd)) w->raise();
+  if (auto* w = widget(hwnd); w && can_raise()) w->raise();
 }
 
 void minimize_native(HWND hwnd, bool minimized) {
@@ -382,7 +434,7 @@ void minimize_native(HWND hwnd, bool minimized) {
 
 void activate_native(HWND hwnd) {
   if (auto* w = widget(hwnd)) {
-    w->raise();
+    if (can_raise()) w->raise();
     w->activateWindow();
   }
 }

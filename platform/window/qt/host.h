@@ -19,6 +19,9 @@ namespace win::host {
 bool start(std::string* error);
 bool started();
 QStyle* style();
+// Whether a window manager frames top-level windows; without one the layer draws captions itself.
+// WIN_OWN_FRAME=1 or 0 decides it by hand.
+bool window_manager_present();
 
 void create_native(HWND hwnd, bool popup, bool tool);
 void destroy_native(HWND hwnd);

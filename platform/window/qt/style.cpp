@@ -1,6 +1,8 @@
 #include "qt/style.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -285,29 +287,33 @@ QSize menu_item_size(const QString& text, const QString& shortcut, bool separato
   return QSize(width, std::max(m.height() + 8, 24));
 }
 
-void draw_title_bar(QPainter& p, QRect rect, const QString& title, bool active, bool maximized) {
+void draw_title_bar(QPainter& p, QRect rect, const QString& title, bool active, bool maximized, const QImage& icon,
+                    unsigned boxes) {
   QStyleOptionTitleBar o;
   o.rect = QRect(QPoint(0, 0), rect.size());
   p.save();
   p.translate(rect.topLeft());
   o.palette = QApplication::palette();
   o.text = title;
+  o.icon = icon.isNull() ? qstyle()->standardIcon(QStyle::SP_FileDialogDetailedView) : QIcon(QPixmap::fromImage(icon));
   o.state = QStyle::State_Enabled | (active ? QStyle::State_Active : QStyle::State_None);
   o.titleBarState = active ? QStyle::State_Active : QStyle::State_None;
-  o.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                    Qt::WindowCloseButtonHint;
+  o.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (boxes & 1) o.titleBarFlags |= Qt::WindowMinimizeButtonHint;
+  if (boxes & 2) o.titleBarFlags |= Qt::WindowMaximizeButtonHint;
   if (maximized) o.titleBarState |= Qt::WindowMaximized;
   o.subControls = QStyle::SC_All;
   qstyle()->drawComplexControl(QStyle::CC_TitleBar, &o, &p);
   p.restore();
 }
 
-unsigned title_bar_button(QRect rect, QPoint point, bool maximized) {
+unsigned title_bar_button(QRect rect, QPoint point, bool maximized, unsigned boxes) {
   QStyleOptionTitleBar o;
   o.rect = QRect(QPoint(0, 0), rect.size());
   point -= rect.topLeft();
-  o.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                    Qt::WindowCloseButtonHint;
+  o.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (boxes & 1) o.titleBarFlags |= Qt::WindowMinimizeButtonHint;
+  if (boxes & 2) o.titleBarFlags |= Qt::WindowMaximizeButtonHint;
   if (maximized) o.titleBarState |= Qt::WindowMaximized;
   o.subControls = QStyle::SC_All;
   switch (qstyle()->hitTestComplexControl(QStyle::CC_TitleBar, &o, point)) {

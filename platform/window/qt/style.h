@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPainter>
 #include <QRect>
 #include <QString>
@@ -61,9 +62,11 @@ void draw_menu_item(QPainter& p, QRect rect, const QString& text, const QString&
 QSize menu_item_size(const QString& text, const QString& shortcut, bool separator);
 int menu_frame_width();
 
-void draw_title_bar(QPainter& p, QRect rect, const QString& title, bool active, bool maximized);
+// `boxes`: bit 1 a minimise box, bit 2 a maximise box.
+void draw_title_bar(QPainter& p, QRect rect, const QString& title, bool active, bool maximized, const QImage& icon,
+                    unsigned boxes);
 // Which title-bar button lies under a point: 0 none, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE or SC_CLOSE.
-unsigned title_bar_button(QRect rect, QPoint point, bool maximized);
+unsigned title_bar_button(QRect rect, QPoint point, bool maximized, unsigned boxes);
 
 void draw_focus_rect(QPainter& p, QRect rect);
 void draw_list_item(QPainter& p, QRect rect, const QString& text, bool selected, bool focused, bool enabled,

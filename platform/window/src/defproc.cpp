@@ -35,10 +35,11 @@ bool field_framed(const Window& w) {
 
 int frame_border(const Window& w) {
   if (field_framed(w)) return 2 + ((w.exStyle & WS_EX_CLIENTEDGE) ? 2 : 0);
-  bool framed = w.parent || ((w.style & WS_POPUP) && (w.style & WS_CAPTION) != WS_CAPTION);
+  bool framed = w.parent || w.ownFrame || ((w.style & WS_POPUP) && (w.style & WS_CAPTION) != WS_CAPTION);
   int border = 0;
   if (framed) {
     if (w.style & WS_THICKFRAME) border = GetSystemMetrics(SM_CXFRAME);
+    else if (w.ownFrame) border = GetSystemMetrics(SM_CXDLGFRAME);
     else if ((w.style & WS_CAPTION) == WS_DLGFRAME) border = GetSystemMetrics(SM_CXDLGFRAME);
     else if (w.style & WS_BORDER) border = 1;
   }
@@ -46,7 +47,11 @@ int frame_border(const Window& w) {
   return border;
 }
 
-bool has_child_caption(const Window& w) { return w.parent && (w.style & WS_CAPTION) == WS_CAPTION; }
+bool has_child_caption(const Window& w) { return (w.parent || w.ownFrame) && (w.style & WS_CAPTION) == WS_CAPTION; }
+
+unsigned title_boxes(const Window& w) {
+  return ((w.style & WS_MINIMIZEBOX) ? 1u : 0u) | ((w.style & WS_MAXIMIZEBOX) ? 2u : 0u);
+}
 
 bool has_menu_bar(const Window& w) { return !w.parent && !(w.style & WS_CHILD) && w.menu && IsMenu(w.menu); }
 
@@ -66,7 +71,38 @@ QRect bar_rect(const Window& w, int bar) {
 QRect menu_rect(const Window& w) {
   int width = w.rect.right - w.rect.left;
   int b = frame_border(w);
-  return QRect(b, b, width - 2 * b, menu_bar_height(w.handle, width - 2 * b));
+  int top = b + (has_child_caption(w) ? GetSystemMetrics(SM_CYCAPTION) : 0);
+  return QRect(b, top, width - 2 * b, menu_bar_height(w.handle, width - 2 * b));
+}
+
+// Moves a window that draws its own caption while the caption is dragged.
+void drag_caption(HWND hwnd, POINT start) {
+  RECT origin;
+  GetWindowRect(hwnd, &origin);
+  SetCapture(hwnd);
+  for (;;) {
+    if (!window(hwnd) || GetCapture() != hwnd) break;
+    MSG m;
+    if (!GetMessage(&m, 0, 0, 0)) {
+      PostQuitMessage(static_cast<int>(m.wParam));
+      break;
+    }
+    if (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP) {
+      POINT p{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
+      ClientToScreen(m.hwnd, &p);
+      SetWindowPos(hwnd, 0, origin.left + p.x - start.x, origin.top + p.y - start.y, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      if (m.message == WM_LBUTTONUP) break;
+      continue;
+    }
+    if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) {
+      SetWindowPos(hwnd, 0, origin.left, origin.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      break;
+    }
+    if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) continue;
+    DispatchMessage(&m);
+  }
+  if (GetCapture() == hwnd) ReleaseCapture();
 }
 
 ScrollBarState& bar_state(Window& w, int bar) { return bar == SB_HORZ ? w.hbar : w.vbar; }
@@ -236,7 +272,7 @@ static LRESULT nc_hit(Window& w, POINT screen) {
   if (has_child_caption(w)) {
     QRect caption = caption_rect(w);
     if (caption.contains(p)) {
-      switch (style::title_bar_button(caption, p, w.maximized)) {
+      switch (style::title_bar_button(caption, p, w.maximized, title_boxes(w))) {
         case SC_CLOSE: return HTCLOSE;
         case SC_MINIMIZE: return HTMINBUTTON;
         case SC_MAXIMIZE:
@@ -294,9 +330,10 @@ static void nc_paint(Window& w) {
         p->drawLine(1, 1, 1, whole.height() - 3);
       }
       if (has_child_caption(w)) {
-        bool active = w.parent && send(w.parent, WM_MDIGETACTIVE, 0, 0) == w.handle;
+        bool active = w.parent && LOWORD(static_cast<std::uintptr_t>(send(w.parent, WM_MDIGETACTIVE, 0, 0))) == w.handle;
         if (!w.parent) active = state().active == w.handle;
-        style::draw_title_bar(*p, caption_rect(w), QString::fromStdString(w.text), active, w.maximized);
+        style::draw_title_bar(*p, caption_rect(w), QString::fromStdString(w.text), active, w.maximized,
+                              w.cls->info.hIcon ? icon_of(w.cls->info.hIcon) : QImage(), title_boxes(w));
       }
       if ((w.style & WS_VSCROLL) && (w.style & WS_HSCROLL)) {
         QRect corner(w.client.right, w.client.bottom, GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL));
@@ -312,6 +349,11 @@ static void nc_paint(Window& w) {
   if (w.style & WS_HSCROLL) draw_nc_scrollbar(hdc, w.handle, SB_HORZ, RECT{});
   dc_touched(*d, outside.translated(d->surfaceOrigin.x, d->surfaceOrigin.y).boundingRect());
   ReleaseDC(w.handle, hdc);
+}
+
+QRect menu_bar_rect(HWND hwnd) {
+  Window* w = window(hwnd);
+  return w ? menu_rect(*w) : QRect();
 }
 
 BOOL is_dialog(HWND hwnd) {
@@ -363,10 +405,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case HTHSCROLL: return scrollbar_nc_mouse(hwnd, SB_HORZ, screen);
         case HTMENU: return menu_bar_mouse(hwnd, screen);
         case HTCLOSE: send(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam); return 0;
+        case HTSYSMENU: show_system_menu(hwnd); return 0;
         case HTMINBUTTON: send(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam); return 0;
         case HTMAXBUTTON: send(hwnd, WM_SYSCOMMAND, w->maximized ? SC_RESTORE : SC_MAXIMIZE, lParam); return 0;
         case HTCAPTION:
           if (w->parent) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+          if (w->ownFrame) drag_caption(hwnd, screen);
           return 0;
       }
       return 0;
@@ -447,7 +491,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); return 0;
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
-        case SC_KEYMENU: return menu_keyboard(top_level_of(hwnd), static_cast<UINT>(lParam), true);
+        case SC_KEYMENU:
+          if (lParam == ' ') {
+            show_system_menu(hwnd);
+            return 0;
+          }
+          return menu_keyboard(top_level_of(hwnd), static_cast<UINT>(lParam), true);
       }
       return 0;
     case WM_SYSKEYDOWN:
@@ -473,7 +522,17 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SYSCHAR: {
       HWND top = top_level_of(hwnd);
-      if (wParam == ' ' || wParam == VK_ESCAPE) return 0;
+      if (wParam == ' ') {
+        // Alt+Space: the window menu of the active document child, else of the top-level window.
+        HWND target = top;
+        if (HWND focus = s.focus; focus) {
+          for (HWND h = focus; h && h != top; h = GetParent(h))
+            if (Window* hw = window(h); hw && (hw->exStyle & WS_EX_MDICHILD)) target = h;
+        }
+        send(target, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        return 0;
+      }
+      if (wParam == VK_ESCAPE) return 0;
       Window* tw = window(top);
       if (tw && has_menu_bar(*tw)) return menu_keyboard(top, static_cast<UINT>(wParam), true);
       MessageBeep(0);

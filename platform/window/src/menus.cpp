@@ -299,10 +299,11 @@ void open_popup(MenuLoop& loop, HMENU h, QPoint at, int index, bool alignRight =
 QRect bar_item_on_screen(HWND owner, int index) {
   Window* w = window(owner);
   if (!w) return QRect();
-  std::vector<QRect> rects = bar_layout(w->menu, w->rect.right - w->rect.left);
+  QRect bar = menu_bar_rect(owner);
+  std::vector<QRect> rects = bar_layout(w->menu, bar.width());
   if (index < 0 || index >= static_cast<int>(rects.size())) return QRect();
   RECT wr = window_rect_on_screen(*w);
-  return rects[static_cast<std::size_t>(index)].translated(wr.left, wr.top);
+  return rects[static_cast<std::size_t>(index)].translated(wr.left + bar.left(), wr.top + bar.top());
 }
 
 void redraw_bar(HWND owner) {
@@ -310,8 +311,8 @@ void redraw_bar(HWND owner) {
   if (Window* w = window(owner)) {
     w->frameDirty = false;
     HDC hdc = GetWindowDC(owner);
-    int width = w->rect.right - w->rect.left;
-    draw_menu_bar(hdc, owner, RECT{0, 0, width, menu_bar_height(owner, width)});
+    QRect bar = menu_bar_rect(owner);
+    draw_menu_bar(hdc, owner, RECT{bar.left(), bar.top(), bar.right() + 1, bar.bottom() + 1});
     ReleaseDC(owner, hdc);
   }
 }
@@ -681,7 +682,18 @@ LRESULT menu_keyboard(HWND hwnd, UINT key, bool) {
   return 0;
 }
 
-void destroy_window_menus(HWND) {}
+std::map<HWND, HMENU>& system_menus() {
+  static auto* table = new std::map<HWND, HMENU>();
+  return *table;
+}
+
+void destroy_window_menus(HWND hwnd) {
+  auto& table = system_menus();
+  if (auto found = table.find(hwnd); found != table.end()) {
+    DestroyMenu(found->second);
+    table.erase(found);
+  }
+}
 
 void register_menu_class() {
   WNDCLASS wc;
@@ -853,7 +865,52 @@ BOOL DrawMenuBar(HWND hwnd) {
   return TRUE;
 }
 
-HMENU GetSystemMenu(HWND, BOOL) { return 0; }
+// The window menu of each window: made on first use, trimmed by the program as it likes, and shown by
+// Alt+Space (or a press on a child window's menu box); its commands arrive as WM_SYSCOMMAND.
+static HMENU make_system_menu() {
+  HMENU m = CreatePopupMenu();
+  AppendMenu(m, MF_STRING, SC_RESTORE, "&Restore");
+  AppendMenu(m, MF_STRING, SC_MOVE, "&Move");
+  AppendMenu(m, MF_STRING, SC_SIZE, "&Size");
+  AppendMenu(m, MF_STRING, SC_MINIMIZE, "Mi&nimize");
+  AppendMenu(m, MF_STRING, SC_MAXIMIZE, "Ma&ximize");
+  AppendMenu(m, MF_SEPARATOR, 0, nullptr);
+  AppendMenu(m, MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
+  return m;
+}
+
+HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
+  if (!window(hwnd)) return 0;
+  auto& table = system_menus();
+  auto found = table.find(hwnd);
+  if (revert) {
+    if (found != table.end()) {
+      DestroyMenu(found->second);
+      table.erase(found);
+    }
+    return 0;
+  }
+  if (found != table.end() && IsMenu(found->second)) return found->second;
+  HMENU m = make_system_menu();
+  table[hwnd] = m;
+  return m;
+}
+
+void detail::show_system_menu(HWND hwnd) {
+  Window* w = window(hwnd);
+  if (!w) return;
+  HMENU m = GetSystemMenu(hwnd, FALSE);
+  bool maximized = w->maximized, minimized = w->minimized;
+  EnableMenuItem(m, SC_RESTORE, (maximized || minimized) ? MF_ENABLED : MF_GRAYED);
+  EnableMenuItem(m, SC_MAXIMIZE, (w->style & WS_MAXIMIZEBOX) && !maximized ? MF_ENABLED : MF_GRAYED);
+  EnableMenuItem(m, SC_MINIMIZE, (w->style & WS_MINIMIZEBOX) && !minimized ? MF_ENABLED : MF_GRAYED);
+  EnableMenuItem(m, SC_SIZE, (w->style & WS_THICKFRAME) && !maximized ? MF_ENABLED : MF_GRAYED);
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  send(hwnd, WM_INITMENUPOPUP, m, MAKELPARAM(0, 1));
+  UINT chosen = static_cast<UINT>(TrackPopupMenu(m, TPM_RETURNCMD, r.left, r.top, 0, hwnd, nullptr));
+  if (chosen && window(hwnd)) PostMessage(hwnd, WM_SYSCOMMAND, chosen, 0);
+}
 
 BOOL TrackPopupMenu(HMENU h, UINT flags, int x, int y, int, HWND owner, const RECT*) {
   if (!menu(h) || !window(owner)) return FALSE;

@@ -66,6 +66,7 @@ struct Window {
   bool redraw = true;
   int menuHot = -1;  // highlighted menu bar item
   bool hasNative = false;
+  bool ownFrame = false;  // a top-level window that draws its own caption and border (no window manager)
   QImage backing;  // top-level windows: what the host shows
   QRegion dirty;   // top-level windows: backing pixels not yet shown, in window coordinates
 };
@@ -224,8 +225,11 @@ void draw_nc_scrollbar(HDC dc, HWND hwnd, int bar, const RECT& area);
 LRESULT menu_bar_mouse(HWND hwnd, POINT screen);
 LRESULT menu_keyboard(HWND hwnd, UINT key, bool bySysChar);
 void draw_menu_bar(HDC dc, HWND hwnd, const RECT& area);
+// Where the menu bar of a top-level window lies, in window coordinates.
+QRect menu_bar_rect(HWND hwnd);
 int menu_bar_height(HWND hwnd, int width);
 void destroy_window_menus(HWND hwnd);
+void show_system_menu(HWND hwnd);
 BOOL is_dialog(HWND hwnd);
 std::string lower(std::string_view text);
 bool caret_overlay(HWND top, QRect* rect, QRegion* clip);

@@ -146,7 +146,8 @@ void recompute_client(Window& w) {
 
 static HWND allocate_handle() {
   auto& s = state();
-  if (s.windows.empty()) s.windows.resize(1);
+  // 0 is no window and 1 is HWND_BOTTOM, so windows are numbered from 2.
+  if (s.windows.empty()) s.windows.resize(2);
   if (!s.freeHandles.empty() && (s.windows.size() >= first_reserved_handle || s.freeHandles.size() > 64)) {
     HWND h = s.freeHandles.front();
     s.freeHandles.erase(s.freeHandles.begin());
@@ -362,6 +363,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
     mm.ptMinTrackSize = POINT{100, 60};
     send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mm));
     bool popupKind = (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
+    w.ownFrame = !popupKind && (style & WS_CAPTION) == WS_CAPTION && !host::window_manager_present();
     host::create_native(hwnd, popupKind, false);
     w.hasNative = true;
     host::set_minimum_size(hwnd, mm.ptMinTrackSize.x, mm.ptMinTrackSize.y);

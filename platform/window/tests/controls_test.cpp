@@ -4,7 +4,7 @@
 namespace wintest {
 namespace {
 
-using Controls = Offscreen;
+using WindowControls = Offscreen;
 
 HWND child(const char* cls, DWORD style, HWND parent, int id, int w = 160, int h = 24, const char* text = "") {
   return CreateWindow(cls, text, WS_CHILD | WS_VISIBLE | style, 10, 10, w, h, parent, static_cast<HMENU>(id), 0, nullptr);
@@ -30,7 +30,7 @@ LRESULT edit_spy(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return CallWindowProc(edit_base, hwnd, message, wParam, lParam);
 }
 
-TEST_F(Controls, EditTypesSelectsUndoesAndSendsItselfBackspaceAndPaste) {
+TEST_F(WindowControls, EditTypesSelectsUndoesAndSendsItselfBackspaceAndPaste) {
   HWND parent = top();
   HWND edit = child("edit", WS_BORDER | ES_AUTOHSCROLL, parent, 3);
   edit_base = reinterpret_cast<WNDPROC>(SetWindowLong(edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(edit_spy)));
@@ -68,7 +68,7 @@ TEST_F(Controls, EditTypesSelectsUndoesAndSendsItselfBackspaceAndPaste) {
   EXPECT_EQ(edit_saw, (std::vector<std::pair<UINT, WPARAM>>{{WM_CHAR, VK_BACK}}));
 }
 
-TEST_F(Controls, EditPositionsAreByteOffsetsInCrLfText) {
+TEST_F(WindowControls, EditPositionsAreByteOffsetsInCrLfText) {
   HWND parent = top();
   HWND edit = child("edit", WS_BORDER | ES_MULTILINE, parent, 3, 200, 80);
   SetFocus(edit);
@@ -89,7 +89,7 @@ TEST_F(Controls, EditPositionsAreByteOffsetsInCrLfText) {
   EXPECT_EQ(selection(edit), std::make_pair(0, 7));
 }
 
-TEST_F(Controls, PasswordEditMasksAndNeverCopies) {
+TEST_F(WindowControls, PasswordEditMasksAndNeverCopies) {
   HWND parent = top();
   HWND secret = child("edit", WS_BORDER | ES_PASSWORD, parent, 4);
   HWND plain = child("edit", WS_BORDER, parent, 5);
@@ -111,7 +111,7 @@ TEST_F(Controls, PasswordEditMasksAndNeverCopies) {
   CloseClipboard();
 }
 
-TEST_F(Controls, ButtonsChangeStateOnlyWhenAutomatic) {
+TEST_F(WindowControls, ButtonsChangeStateOnlyWhenAutomatic) {
   HWND parent = top();
   HWND plain = child("button", BS_CHECKBOX, parent, 1, 100, 20, "plain");
   HWND automatic = child("button", BS_AUTOCHECKBOX, parent, 2, 100, 20, "auto");
@@ -137,7 +137,7 @@ TEST_F(Controls, ButtonsChangeStateOnlyWhenAutomatic) {
   EXPECT_EQ(SendMessage(automatic, BM_GETCHECK, 0, 0), BST_UNCHECKED);
 }
 
-TEST_F(Controls, AutomaticRadioButtonsAreExclusiveWithinTheirGroup) {
+TEST_F(WindowControls, AutomaticRadioButtonsAreExclusiveWithinTheirGroup) {
   HWND parent = top();
   HWND a = child("button", BS_AUTORADIOBUTTON | WS_GROUP, parent, 1, 80, 20, "a");
   HWND b = child("button", BS_AUTORADIOBUTTON, parent, 2, 80, 20, "b");
@@ -154,7 +154,7 @@ TEST_F(Controls, AutomaticRadioButtonsAreExclusiveWithinTheirGroup) {
   EXPECT_EQ(SendMessage(other, BM_GETCHECK, 0, 0), BST_CHECKED);
 }
 
-TEST_F(Controls, ListBoxSortsSelectsByKeysAndFindsByFirstLetter) {
+TEST_F(WindowControls, ListBoxSortsSelectsByKeysAndFindsByFirstLetter) {
   HWND parent = top();
   HWND list = child("listbox", WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT, parent, 9, 150, 120);
   for (const char* s : {"pear", "apple", "fig", "banana"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
@@ -181,7 +181,7 @@ TEST_F(Controls, ListBoxSortsSelectsByKeysAndFindsByFirstLetter) {
   EXPECT_EQ(notifications(parent, 9).back(), LBN_DBLCLK);
 }
 
-TEST_F(Controls, ComboBoxHasARealEditAndDropsDownItsList) {
+TEST_F(WindowControls, ComboBoxHasARealEditAndDropsDownItsList) {
   HWND parent = top();
   HWND combo = child("combobox", CBS_DROPDOWN | WS_VSCROLL, parent, 6, 150, 120);
   for (const char* s : {"red", "green", "blue"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
@@ -218,7 +218,7 @@ TEST_F(Controls, ComboBoxHasARealEditAndDropsDownItsList) {
   EXPECT_EQ(codes.back(), CBN_SELENDOK);
 }
 
-TEST_F(Controls, ScrollBarReportsArrowsAndTheEndOfScrolling) {
+TEST_F(WindowControls, ScrollBarReportsArrowsAndTheEndOfScrolling) {
   HWND parent = top();
   HWND bar = child("scrollbar", SBS_HORZ, parent, 8, 150, 16);
   SetScrollRange(bar, SB_CTL, 0, 20, FALSE);
@@ -247,7 +247,7 @@ LRESULT red_static_parent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-TEST_F(Controls, ColoursComeFromTheParent) {
+TEST_F(WindowControls, ColoursComeFromTheParent) {
   WNDCLASS wc;
   wc.lpfnWndProc = red_static_parent;
   wc.lpszClassName = "RedParent";
@@ -278,7 +278,7 @@ BOOL recording_dialog(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   return message == WM_INITDIALOG;
 }
 
-TEST_F(Controls, DialogKeyboardTabsPressesDefaultsAndMnemonics) {
+TEST_F(WindowControls, DialogKeyboardTabsPressesDefaultsAndMnemonics) {
   HWND owner = top();
   DialogTemplate t = small_dialog();
   t.style |= WS_VISIBLE;
@@ -319,7 +319,7 @@ TEST_F(Controls, DialogKeyboardTabsPressesDefaultsAndMnemonics) {
   EXPECT_EQ(commands, (std::vector<int>{IDOK, IDCANCEL}));
 }
 
-TEST_F(Controls, MessageBoxAnswersWithTheButtonPressed) {
+TEST_F(WindowControls, MessageBoxAnswersWithTheButtonPressed) {
   HWND owner = top();
   // The box runs its own loop: queue the keys it will read.
   win::testing::Key(VK_RIGHT);
@@ -329,6 +329,32 @@ TEST_F(Controls, MessageBoxAnswersWithTheButtonPressed) {
   EXPECT_TRUE(IsWindowEnabled(owner));
   win::testing::Key(VK_ESCAPE, "\x1b");
   EXPECT_EQ(MessageBox(owner, "Done.", "Note", MB_OK), IDOK);
+}
+
+}  // namespace
+}  // namespace wintest
+
+namespace wintest {
+namespace {
+
+TEST_F(WindowControls, TheThreeDimensionalLookIsAFlagOnThemedPainting) {
+  HWND parent = top();
+  HWND sunken = child("edit", WS_BORDER, parent, 1, 100, 24);
+  RECT a;
+  GetClientRect(sunken, &a);
+  SetThreeDimensionalLook(false);
+  HWND flat = child("edit", WS_BORDER, parent, 2, 100, 24);
+  RECT b;
+  GetClientRect(flat, &b);
+  EXPECT_EQ(a.right, 100 - 4);  // a two-pixel sunken frame
+  EXPECT_EQ(b.right, 100 - 2);  // a one-pixel line
+  win::testing::Pump();
+  // The flat frame is drawn in the shadow colour on the control's own edge.
+  HDC dc = GetWindowDC(flat);
+  COLORREF edge = GetPixel(dc, 50, 0);
+  ReleaseDC(flat, dc);
+  EXPECT_NE(edge, GetSysColor(COLOR_WINDOW));
+  SetThreeDimensionalLook(true);
 }
 
 }  // namespace

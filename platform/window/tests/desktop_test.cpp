@@ -58,7 +58,7 @@ bool wait_for(const std::string& path, const std::string& text, int ms = 8000) {
   return false;
 }
 
-TEST(Desktop, DialogMenusClipboardAndScreenshot) {
+TEST(WindowDesktop, DialogMenusClipboardAndScreenshot) {
   const char* display = std::getenv("DISPLAY");
   ASSERT_TRUE(display && *display) << "DISPLAY must name an X server (cmake/test-services.sh starts one)";
   ASSERT_FALSE(run("command -v xdotool").empty());
@@ -81,14 +81,17 @@ TEST(Desktop, DialogMenusClipboardAndScreenshot) {
     pause(300);
   };
 
-  // The Book menu with the mouse: its title, then its first item.
-  click(20, 10);
-  click(40, 33);
+  // The Book menu with the mouse: its title, then its first item. With no window manager on the test
+  // server the layer draws the frame itself: a 4-pixel border and a 22-pixel caption above the menu bar.
+  const int top = run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos ? 4 + 22 : 0;
+  const int left = top ? 4 : 0;
+  click(left + 20, top + 10);
+  click(left + 40, top + 22 + 12);
   std::string dialog = run("xdotool search --sync --name '^New Entry$' | head -1");
   ASSERT_FALSE(dialog.empty());
   pause(300);
   // Edit, list box, combo box (typed, then dropped down), check box, radio buttons, scroll bar, OK.
-  run("xdotool type --delay 20 'Ada Lovelace'");
+  run("xdotool type --delay 20 'Mira Castell'");
   run("xdotool key Tab Down Tab");
   run("xdotool type --delay 20 Nor");
   run("xdotool key alt+Down");
@@ -97,19 +100,19 @@ TEST(Desktop, DialogMenusClipboardAndScreenshot) {
   pause(300);
   ASSERT_EQ(std::system((grab + " " QUERLINE_BINARY_DIR "/tests/addressbook-dialog.png").c_str()), 0);
   run("xdotool key Return");
-  EXPECT_TRUE(wait_for(log, "added: Ada Lovelace\tEngineering\tNorway\tmail\t7\tnewsletter")) << slurp(log);
+  EXPECT_TRUE(wait_for(log, "added: Mira Castell\tEngineering\tNorway\tmail\t7\tnewsletter")) << slurp(log);
 
   // Edit, Copy from the keyboard; another program reads the text.
   run("xdotool key alt+e c");
   ASSERT_TRUE(wait_for(log, "copied 1")) << slurp(log);
-  EXPECT_EQ(run("xclip -o -selection clipboard"), "Ada Lovelace\tEngineering\tNorway\tmail\t7\tnewsletter");
+  EXPECT_EQ(run("xclip -o -selection clipboard"), "Mira Castell\tEngineering\tNorway\tmail\t7\tnewsletter");
 
   // Another program's text comes in with the Ctrl+V accelerator.
-  pid_t owner = spawn("printf 'Grace Hopper\\nAlan Turing\\n' | xclip -i -selection clipboard -quiet", "/dev/null");
+  pid_t owner = spawn("printf 'Oskar Lind\\nTove Ahlberg\\n' | xclip -i -selection clipboard -quiet", "/dev/null");
   pause(500);
   run("xdotool key ctrl+v");
-  EXPECT_TRUE(wait_for(log, "pasted: Alan Turing")) << slurp(log);
-  EXPECT_NE(slurp(log).find("pasted: Grace Hopper"), std::string::npos);
+  EXPECT_TRUE(wait_for(log, "pasted: Tove Ahlberg")) << slurp(log);
+  EXPECT_NE(slurp(log).find("pasted: Oskar Lind"), std::string::npos);
   kill(-owner, SIGTERM);
   waitpid(owner, nullptr, 0);
 

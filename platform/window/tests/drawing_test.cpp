@@ -8,7 +8,7 @@
 namespace wintest {
 namespace {
 
-using Drawing = Offscreen;
+using WindowDrawing = Offscreen;
 
 constexpr COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0), red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
 
@@ -39,7 +39,7 @@ struct Canvas {
   }
 };
 
-TEST_F(Drawing, LinesLeaveOutTheirLastPointAndPensKeepTheirStyle) {
+TEST_F(WindowDrawing, LinesLeaveOutTheirLastPointAndPensKeepTheirStyle) {
   Canvas c(20, 10);
   HPEN pen = CreatePen(PS_SOLID, 1, red);
   SelectObject(c.dc, pen);
@@ -61,7 +61,7 @@ TEST_F(Drawing, LinesLeaveOutTheirLastPointAndPensKeepTheirStyle) {
   DeleteObject(dots);
 }
 
-TEST_F(Drawing, RectanglesFramWithThePenAndFillWithTheBrushInsideTheirEdges) {
+TEST_F(WindowDrawing, RectanglesFramWithThePenAndFillWithTheBrushInsideTheirEdges) {
   Canvas c(12, 8);
   HPEN pen = CreatePen(PS_SOLID, 1, red);
   HBRUSH brush = CreateSolidBrush(blue);
@@ -83,7 +83,7 @@ TEST_F(Drawing, RectanglesFramWithThePenAndFillWithTheBrushInsideTheirEdges) {
   DeleteObject(brush);
 }
 
-TEST_F(Drawing, RasterOperationsCombinePatternSourceAndDestination) {
+TEST_F(WindowDrawing, RasterOperationsCombinePatternSourceAndDestination) {
   Canvas c(4, 1);
   struct Case {
     int rop2;
@@ -122,7 +122,7 @@ TEST_F(Drawing, RasterOperationsCombinePatternSourceAndDestination) {
   DeleteObject(brush);
 }
 
-TEST_F(Drawing, MonochromeBlitsUseTheTextAndBackgroundColours) {
+TEST_F(WindowDrawing, MonochromeBlitsUseTheTextAndBackgroundColours) {
   Canvas colour(4, 1), mask(4, 1, true);
   const BYTE bits[2] = {0xA0, 0x00};  // 1 0 1 0
   SetBitmapBits(mask.bitmap, 2, bits);
@@ -148,7 +148,7 @@ TEST_F(Drawing, MonochromeBlitsUseTheTextAndBackgroundColours) {
   EXPECT_EQ(GetPixel(colour.dc, 3, 0), RGB(0x3C, 0x3C, 0x3C));
 }
 
-TEST_F(Drawing, ClipRegionsLimitEveryOperation) {
+TEST_F(WindowDrawing, ClipRegionsLimitEveryOperation) {
   Canvas c(10, 4);
   HRGN region = CreateRectRgn(2, 0, 5, 4);
   HRGN hole = CreateRectRgn(3, 0, 4, 4);
@@ -166,7 +166,7 @@ TEST_F(Drawing, ClipRegionsLimitEveryOperation) {
   DeleteObject(hole);
 }
 
-TEST_F(Drawing, TextIsMeasuredAndDrawnWithTheSameAdvances) {
+TEST_F(WindowDrawing, TextIsMeasuredAndDrawnWithTheSameAdvances) {
   Canvas c(200, 40);
   HFONT font = CreateFont(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Courier New");
   SelectObject(c.dc, font);
@@ -195,7 +195,7 @@ TEST_F(Drawing, TextIsMeasuredAndDrawnWithTheSameAdvances) {
   DeleteObject(font);
 }
 
-TEST_F(Drawing, ScrollingMovesPixelsAndAsksForTheUncoveredStrip) {
+TEST_F(WindowDrawing, ScrollingMovesPixelsAndAsksForTheUncoveredStrip) {
   HWND hwnd = top(120, 100, WS_POPUP | WS_VISIBLE);
   HDC dc = GetDC(hwnd);
   RECT band{0, 20, 120, 30};
@@ -215,7 +215,7 @@ TEST_F(Drawing, ScrollingMovesPixelsAndAsksForTheUncoveredStrip) {
   DeleteObject(brush);
 }
 
-TEST_F(Drawing, ChildWindowsClipTheirParentAndSiblings) {
+TEST_F(WindowDrawing, ChildWindowsClipTheirParentAndSiblings) {
   HWND parent = top(200, 120, WS_POPUP | WS_VISIBLE);
   HWND child = CreateWindow("Recorder", "", WS_CHILD | WS_VISIBLE, 20, 20, 40, 40, parent, static_cast<HMENU>(1), 0, nullptr);
   win::testing::Pump();
@@ -229,7 +229,7 @@ TEST_F(Drawing, ChildWindowsClipTheirParentAndSiblings) {
   DeleteObject(brush);
 }
 
-TEST_F(Drawing, TheMonochromeProfileMapsColoursToBlackAndWhite) {
+TEST_F(WindowDrawing, TheMonochromeProfileMapsColoursToBlackAndWhite) {
   SetDisplayProfile(DisplayProfile::Monochrome);
   HDC screen = GetDC(0);
   EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 1);
@@ -249,7 +249,7 @@ TEST_F(Drawing, TheMonochromeProfileMapsColoursToBlackAndWhite) {
 namespace wintest {
 namespace {
 
-TEST_F(Drawing, PrinterPagesGoToAPdfFile) {
+TEST_F(WindowDrawing, PrinterPagesGoToAPdfFile) {
   std::string path = ::testing::TempDir() + "pages.pdf";
   std::remove(path.c_str());
   HDC printer = CreateDC("PRINTER", "pdf", path.c_str(), nullptr);

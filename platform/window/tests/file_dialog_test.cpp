@@ -9,7 +9,7 @@ namespace wintest {
 namespace {
 
 namespace fs = std::filesystem;
-using FileDialogs = Offscreen;
+using WindowFileDialog = Offscreen;
 
 struct Folder {
   fs::path path;
@@ -37,7 +37,7 @@ UINT hook(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
   return 0;
 }
 
-TEST_F(FileDialogs, ListsByTypeAndAnswersWithTheChosenPath) {
+TEST_F(WindowFileDialog, ListsByTypeAndAnswersWithTheChosenPath) {
   Folder folder;
   HWND owner = top();
   char file[256] = "";

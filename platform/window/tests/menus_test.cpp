@@ -4,7 +4,7 @@
 namespace wintest {
 namespace {
 
-using Menus = Offscreen;
+using WindowMenus = Offscreen;
 
 constexpr UINT open_id = 11, save_id = 12, about_id = 21;
 
@@ -28,7 +28,7 @@ std::vector<WPARAM> commands(HWND hwnd) {
   return out;
 }
 
-TEST_F(Menus, KeyboardOpensTheBarByMnemonicAndSkipsGreyItems) {
+TEST_F(WindowMenus, KeyboardOpensTheBarByMnemonicAndSkipsGreyItems) {
   HWND hwnd = top();
   SetMenu(hwnd, make_bar());
   RECT client;
@@ -67,7 +67,7 @@ TEST_F(Menus, KeyboardOpensTheBarByMnemonicAndSkipsGreyItems) {
   EXPECT_TRUE(selected);
 }
 
-TEST_F(Menus, MouseChoosesFromADropDownAndAPopUp) {
+TEST_F(WindowMenus, MouseChoosesFromADropDownAndAPopUp) {
   HWND hwnd = top();
   SetMenu(hwnd, make_bar());
   win::testing::Pump();
@@ -107,7 +107,7 @@ LRESULT menuchar_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-TEST_F(Menus, UnknownLettersAskTheOwnerAndOwnerDrawnItemsAreMeasuredAndDrawn) {
+TEST_F(WindowMenus, UnknownLettersAskTheOwnerAndOwnerDrawnItemsAreMeasuredAndDrawn) {
   WNDCLASS wc;
   wc.lpfnWndProc = menuchar_proc;
   wc.lpszClassName = "MenuOwner";
@@ -127,7 +127,7 @@ TEST_F(Menus, UnknownLettersAskTheOwnerAndOwnerDrawnItemsAreMeasuredAndDrawn) {
   EXPECT_TRUE(drawn);
 }
 
-TEST_F(Menus, AcceleratorsSendCommandsMarkedAsSuch) {
+TEST_F(WindowMenus, AcceleratorsSendCommandsMarkedAsSuch) {
   HWND hwnd = top();
   SetMenu(hwnd, make_bar());
   ACCEL keys[] = {{FVIRTKEY | FCONTROL, 'O', open_id}, {FVIRTKEY | FSHIFT, VK_INSERT, save_id}};
@@ -159,6 +159,31 @@ TEST_F(Menus, AcceleratorsSendCommandsMarkedAsSuch) {
   ASSERT_EQ(cmds.size(), 1u);
   EXPECT_EQ(cmds[0].wParam, open_id);
   EXPECT_EQ(HIWORD(static_cast<std::uintptr_t>(cmds[0].lParam)), 1);
+}
+
+}  // namespace
+}  // namespace wintest
+
+namespace wintest {
+namespace {
+
+TEST_F(WindowMenus, AltSpaceOpensTheWindowMenuWhoseCommandsAreSystemCommands) {
+  HWND hwnd = top();
+  SetFocus(hwnd);
+  HMENU menu = GetSystemMenu(hwnd, FALSE);
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(GetSystemMenu(hwnd, FALSE), menu);
+  EXPECT_TRUE(RemoveMenu(menu, SC_SIZE, MF_BYCOMMAND));  // programs trim it as they like
+  win::testing::SetModifiers(false, false, true);
+  win::testing::Key(VK_SPACE, " ");
+  win::testing::SetModifiers(false, false, false);
+  win::testing::Type("n");  // Minimize
+  win::testing::Pump();
+  bool minimise = false;
+  for (const Seen& s : seen())
+    if (s.hwnd == hwnd && s.message == WM_SYSCOMMAND && s.wParam == SC_MINIMIZE) minimise = true;
+  EXPECT_TRUE(minimise);
+  EXPECT_TRUE(IsIconic(hwnd));
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 namespace wintest {
 namespace {
 
-using Messages = Offscreen;
+using WindowMessages = Offscreen;
 
-TEST_F(Messages, CreationAndDestructionArriveInOrder) {
+TEST_F(WindowMessages, CreationAndDestructionArriveInOrder) {
   HWND parent = CreateWindow("Recorder", "p", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0, 0, nullptr);
   HWND child = CreateWindow("Recorder", "c", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, parent, static_cast<HMENU>(7), 0, nullptr);
   EXPECT_EQ(messages_of(parent, {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE}),
@@ -28,7 +28,7 @@ TEST_F(Messages, CreationAndDestructionArriveInOrder) {
   EXPECT_FALSE(IsWindow(child));
 }
 
-TEST_F(Messages, QueuePrioritiesAreSentThenPostedThenQuitThenPaintThenTimers) {
+TEST_F(WindowMessages, QueuePrioritiesAreSentThenPostedThenQuitThenPaintThenTimers) {
   HWND hwnd = top();
   win::testing::Pump();
   constexpr UINT first = WM_USER + 1, second = WM_USER + 2, sent = WM_USER + 3;
@@ -58,7 +58,7 @@ TEST_F(Messages, QueuePrioritiesAreSentThenPostedThenQuitThenPaintThenTimers) {
   EXPECT_EQ(m.wParam, 3u);
 }
 
-TEST_F(Messages, TimersFollowTheSteppedClockAndDoNotPileUp) {
+TEST_F(WindowMessages, TimersFollowTheSteppedClockAndDoNotPileUp) {
   HWND hwnd = top();
   int fired = 0;
   auto drain = [&] {
@@ -88,7 +88,7 @@ TEST_F(Messages, TimersFollowTheSteppedClockAndDoNotPileUp) {
   EXPECT_EQ(calls, 6);
 }
 
-TEST_F(Messages, KeyDownAndCharacterAreSeparateAndReplayable) {
+TEST_F(WindowMessages, KeyDownAndCharacterAreSeparateAndReplayable) {
   HWND hwnd = top();
   SetFocus(hwnd);
   win::testing::Pump();
@@ -125,7 +125,7 @@ LRESULT refusing_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-TEST_F(Messages, ActivationCanBeRefusedAndFocusFollowsIt) {
+TEST_F(WindowMessages, ActivationCanBeRefusedAndFocusFollowsIt) {
   WNDCLASS wc;
   wc.lpfnWndProc = refusing_proc;
   wc.lpszClassName = "Refuser";
@@ -147,7 +147,7 @@ TEST_F(Messages, ActivationCanBeRefusedAndFocusFollowsIt) {
   EXPECT_EQ(SetFocus(edit), 0);
 }
 
-TEST_F(Messages, CaptureTakesTheMouseAndDoubleClicksNeedTheClassStyle) {
+TEST_F(WindowMessages, CaptureTakesTheMouseAndDoubleClicksNeedTheClassStyle) {
   HWND hwnd = top();
   HWND child = CreateWindow("Recorder", "c", WS_CHILD | WS_VISIBLE, 10, 10, 40, 40, hwnd, static_cast<HMENU>(1), 0, nullptr);
   win::testing::Pump();
@@ -174,7 +174,7 @@ TEST_F(Messages, CaptureTakesTheMouseAndDoubleClicksNeedTheClassStyle) {
             (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
 }
 
-TEST_F(Messages, PaintingIsAskedForOnceAndErasesWithTheClassBrush) {
+TEST_F(WindowMessages, PaintingIsAskedForOnceAndErasesWithTheClassBrush) {
   HWND hwnd = top();
   seen().clear();
   InvalidateRect(hwnd, nullptr, TRUE);

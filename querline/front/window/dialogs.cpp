@@ -268,8 +268,13 @@ BOOL options_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
 
 // ---- About, Search, Editor --------------------------------------------------------------------------------
 
+constexpr int about_icon = 704;
+
 BOOL about_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) return TRUE;
+    if (message == WM_INITDIALOG) {
+        SendDlgItemMessage(dialog, about_icon, STM_SETICON, dialog_terminal->icon(), 0);
+        return TRUE;
+    }
     if (message == WM_COMMAND && (is_ok(wParam) || is_cancel(wParam))) {
         EndDialog(dialog, 0);
         return TRUE;
@@ -395,11 +400,13 @@ void set_options_dialog(WindowTerminal& terminal) {
 }
 
 void about_dialog(WindowTerminal& terminal) {
-    Layout layout(terminal.text(K::about_caption), 200, 92);
+    Layout layout(terminal.text(K::about_caption), 260, 96);
+    layout.add("static", "", about_icon, 10, 10, 20, 20, SS_ICON);
     for (int line = 0; line < 4; ++line)
-        layout.add("static", terminal.text(K(int(K::window_caption) + line)), 700 + line, 8, short(10 + line * 14), 184,
-                   10, SS_CENTER);
-    layout.buttons(terminal, 72, false);
+        layout.add("static", terminal.text(K(int(K::window_caption) + line)), 700 + line, 36, short(10 + line * 14), 216,
+                   12, SS_CENTER);
+    layout.buttons(terminal, 76, false);
+    dialog_terminal = &terminal;
     layout.run(terminal, about_procedure);
 }
 

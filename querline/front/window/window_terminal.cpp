@@ -26,6 +26,7 @@ constexpr int caret_width = 2;
 constexpr int minimum_window_size = 200;
 constexpr char32_t ctrl_c = 3;
 constexpr int font_height = -15;
+constexpr int margin = 4;  // pixels between the window's edge and the first column
 
 // The one window procedure of the process finds its terminal here: the window layer calls a plain function.
 WindowTerminal* the_terminal = nullptr;
@@ -68,7 +69,8 @@ bool WindowTerminal::open(std::string* error) {
     WNDCLASS wc;
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = CALLBACK_procedure;
-    wc.hIcon = LoadIconFromFile((share_dir_ + "/icons/quel31.png").c_str());
+    icon_ = LoadIconFromFile((share_dir_ + "/icons/quel31.png").c_str());
+    wc.hIcon = icon_;
     wc.hCursor = LoadCursor(0, MAKEINTRESOURCE(IDC_IBEAM));
     wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
     wc.lpszClassName = class_name;
@@ -77,12 +79,14 @@ bool WindowTerminal::open(std::string* error) {
                        "DejaVu Sans Mono");
     menu_ = menu::build(*this);
     accelerators_ = menu::accelerators();
-    hwnd_ = CreateWindow(class_name, caption().c_str(), WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL,
-                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, 0, menu_, 0, nullptr);
+    hwnd_ = CreateWindow(class_name, caption().c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                         CW_USEDEFAULT, CW_USEDEFAULT, 0, menu_, 0, nullptr);
     if (!hwnd_) {
         if (error) *error = "the terminal window cannot be created";
         return false;
     }
+    vertical_bar_ = CreateWindow("scrollbar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 0, 0, hwnd_, 0, 0, nullptr);
+    horizontal_bar_ = CreateWindow("scrollbar", "", WS_CHILD | SBS_HORZ, 0, 0, 0, 0, hwnd_, 0, 0, nullptr);
     HDC dc = GetDC(hwnd_);
     HGDIOBJ old = SelectObject(dc, font_ ? font_ : GetStockObject(SYSTEM_FIXED_FONT));
     SIZE size;
@@ -93,8 +97,8 @@ bool WindowTerminal::open(std::string* error) {
     cell_height_ = std::max(1, metrics.tmHeight + metrics.tmExternalLeading);
     SelectObject(dc, old);
     ReleaseDC(hwnd_, dc);
-    RECT frame{0, 0, (screen_.width() + 1) * cell_width_, 30 * cell_height_};
-    AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL, TRUE);
+    RECT frame{0, 0, 2 * margin + screen_.width() * cell_width_, 30 * cell_height_};
+    AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, TRUE);
     SetWindowPos(hwnd_, 0, 0, 0, frame.right - frame.left + GetSystemMetrics(SM_CXVSCROLL),
                  frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
     ShowWindow(hwnd_, SW_SHOW);
@@ -224,9 +228,8 @@ void WindowTerminal::clear() {
 int WindowTerminal::box(std::string_view message, BoxKind kind) {
     std::string shown(message);
     while (!shown.empty() && shown.back() == '\n') shown.pop_back();
-    UINT flags = kind == BoxKind::information ? MB_ICONASTERISK
-                 : kind == BoxKind::confirm   ? MB_ICONEXCLAMATION | MB_OKCANCEL
-                                              : MB_ICONEXCLAMATION;
+    // Plain boxes for now: the window layer's boxes with an icon fail while they build the icon control.
+    UINT flags = kind == BoxKind::confirm ? MB_OKCANCEL : MB_OK;
     return MessageBox(hwnd_, shown.c_str(), caption().c_str(), flags);
 }
 
@@ -315,6 +318,9 @@ std::optional<std::string> WindowTerminal::read_hidden(std::string_view prompt) 
 void WindowTerminal::inject(std::string line) {
     if (!reading_) return;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    // The command shows after the prompt in place of what was typed so far, as if it had been typed.
+    screen_.current().resize(input_start_);
+    screen_.append(line);
     input_ = std::move(line);
     new_line();
     line_ready_ = true;
@@ -398,16 +404,37 @@ void WindowTerminal::on_key(WPARAM key) {
 
 // ---- The view -----------------------------------------------------------------------------------------
 
-int WindowTerminal::visible_rows() const {
+RECT WindowTerminal::text_area() const {
     RECT client;
     GetClientRect(hwnd_, &client);
-    return std::max<int>(1, (client.bottom - client.top) / cell_height_);
+    client.right = std::max<LONG>(0, client.right - GetSystemMetrics(SM_CXVSCROLL));
+    if (horizontal_bar_ && IsWindowVisible(horizontal_bar_))
+        client.bottom = std::max<LONG>(0, client.bottom - GetSystemMetrics(SM_CYHSCROLL));
+    return client;
+}
+
+// The vertical bar always stands at the right; the horizontal one only while lines are wider than the view.
+void WindowTerminal::layout_bars() {
+    if (!vertical_bar_ || !horizontal_bar_) return;
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    int bar = GetSystemMetrics(SM_CXVSCROLL), bar_height = GetSystemMetrics(SM_CYHSCROLL);
+    int columns = std::max<int>(1, (client.right - bar - margin) / cell_width_);
+    bool wide = screen_.width() > columns;
+    ShowWindow(horizontal_bar_, wide ? SW_SHOW : SW_HIDE);
+    int bottom = client.bottom - (wide ? bar_height : 0);
+    MoveWindow(vertical_bar_, client.right - bar, 0, bar, bottom, TRUE);
+    if (wide) MoveWindow(horizontal_bar_, 0, bottom, client.right - bar, bar_height, TRUE);
+}
+
+int WindowTerminal::visible_rows() const {
+    RECT area = text_area();
+    return std::max<int>(1, (area.bottom - area.top) / cell_height_);
 }
 
 int WindowTerminal::visible_columns() const {
-    RECT client;
-    GetClientRect(hwnd_, &client);
-    return std::max<int>(1, (client.right - client.left) / cell_width_);
+    RECT area = text_area();
+    return std::max<int>(1, (area.right - area.left - margin) / cell_width_);
 }
 
 void WindowTerminal::follow_bottom() {
@@ -434,11 +461,12 @@ void WindowTerminal::update_scroll_bars() {
     int rows = visible_rows();
     int held = int(screen_.end() - screen_.first());
     int vertical_max = std::max(0, held - rows);
-    SetScrollRange(hwnd_, SB_VERT, 0, vertical_max, FALSE);
-    SetScrollPos(hwnd_, SB_VERT, int(top_ - screen_.first()), TRUE);
+    SetScrollRange(vertical_bar_, SB_CTL, 0, vertical_max, FALSE);
+    SetScrollPos(vertical_bar_, SB_CTL, int(top_ - screen_.first()), TRUE);
+    EnableWindow(vertical_bar_, vertical_max > 0);
     int horizontal_max = std::max(0, screen_.width() - visible_columns());
-    SetScrollRange(hwnd_, SB_HORZ, 0, horizontal_max, FALSE);
-    SetScrollPos(hwnd_, SB_HORZ, left_, TRUE);
+    SetScrollRange(horizontal_bar_, SB_CTL, 0, horizontal_max, FALSE);
+    SetScrollPos(horizontal_bar_, SB_CTL, left_, TRUE);
 }
 
 void WindowTerminal::refresh(bool) {
@@ -457,14 +485,12 @@ void WindowTerminal::place_caret() {
     if (!has_focus_) return;
     int column = text_cells(screen_.current()) - left_;
     std::int64_t row = std::int64_t(screen_.current_number()) - std::int64_t(top_);
-    SetCaretPos(column * cell_width_, int(row) * cell_height_);
+    SetCaretPos(margin + column * cell_width_, int(row) * cell_height_);
 }
 
 void WindowTerminal::paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
-    RECT client;
-    GetClientRect(hwnd_, &client);
     FillRect(dc, &ps.rcPaint, GetSysColorBrush(COLOR_WINDOW));
     HGDIOBJ old = SelectObject(dc, font_ ? font_ : GetStockObject(SYSTEM_FIXED_FONT));
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
@@ -485,7 +511,8 @@ void WindowTerminal::paint_row(HDC dc, std::uint64_t number, int y) {
     std::string run;
     int run_column = 0, column = 0;
     auto flush_run = [&] {
-        if (!run.empty()) TextOut(dc, (run_column - left_) * cell_width_, y, run.data(), int(run.size()));
+        if (!run.empty())
+            TextOut(dc, margin + (run_column - left_) * cell_width_, y, run.data(), int(run.size()));
         run.clear();
     };
     for (std::size_t at = 0; at < line.size();) {
@@ -501,7 +528,7 @@ void WindowTerminal::paint_row(HDC dc, std::uint64_t number, int y) {
         if (cells != 1) {
             flush_run();
             if (cells > 0)
-                TextOut(dc, (column - left_) * cell_width_, y, line.data() + start, int(at - start));
+                TextOut(dc, margin + (column - left_) * cell_width_, y, line.data() + start, int(at - start));
             column += cells;
             run_column = column;
             continue;
@@ -515,7 +542,8 @@ void WindowTerminal::paint_row(HDC dc, std::uint64_t number, int y) {
         std::uint64_t top = std::min(anchor_.line, corner_.line), bottom = std::max(anchor_.line, corner_.line);
         if (number >= top && number <= bottom) {
             int left = std::min(anchor_.column, corner_.column), right = std::max(anchor_.column, corner_.column);
-            RECT cells{(left - left_) * cell_width_, y, (right + 1 - left_) * cell_width_, y + cell_height_};
+            RECT cells{margin + (left - left_) * cell_width_, y, margin + (right + 1 - left_) * cell_width_,
+                       y + cell_height_};
             InvertRect(dc, &cells);
         }
     }
@@ -527,7 +555,7 @@ WindowTerminal::Cell WindowTerminal::cell_at(int x, int y, bool) const {
     std::int64_t row = std::max(0, y) / cell_height_;
     std::int64_t line = std::int64_t(top_) + row;
     line = std::clamp<std::int64_t>(line, std::int64_t(screen_.first()), std::int64_t(screen_.current_number()));
-    int column = std::clamp(left_ + std::max(0, x) / cell_width_, 0, screen_.width() - 1);
+    int column = std::clamp(left_ + std::max(0, x - margin) / cell_width_, 0, screen_.width() - 1);
     return Cell{std::uint64_t(line), column};
 }
 
@@ -689,6 +717,7 @@ bool WindowTerminal::find_next() {
 
 void WindowTerminal::resize_screen(int width, int length) {
     screen_.resize(width, length);
+    layout_bars();
     if (top_ < screen_.first()) top_ = screen_.first();
     left_ = std::min(left_, std::max(0, width - visible_columns()));
     drop_selection();
@@ -712,6 +741,7 @@ LRESULT WindowTerminal::procedure(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND: return 1;
         case WM_SIZE:
             if (selection_state_ == 1) drop_selection();
+            layout_bars();
             if (hwnd_) refresh(true);
             return 0;
         case WM_GETMINMAXINFO: {
@@ -755,6 +785,7 @@ LRESULT WindowTerminal::procedure(UINT message, WPARAM wParam, LPARAM lParam) {
                 scroll_to(std::int64_t(screen_.first()) + target, left_);
             else
                 scroll_to(std::int64_t(top_), target);
+            if (GetFocus() != hwnd_) SetFocus(hwnd_);  // a click on a bar leaves the keyboard with the text
             return 1;
         }
         case WM_MOUSEWHEEL: {

@@ -55,6 +55,7 @@ class WindowTerminal : public Terminal {
     bool interactive() const override { return true; }
 
     win::HWND handle() const { return hwnd_; }
+    win::HICON icon() const { return icon_; }
     const Scrollback& screen() const { return screen_; }
 
     // The pieces the menu and the dialogs use.
@@ -108,6 +109,8 @@ class WindowTerminal : public Terminal {
     void refresh(bool now);
     void paint();
     void paint_row(win::HDC dc, std::uint64_t number, int y);
+    void layout_bars();
+    win::RECT text_area() const;
     int visible_rows() const;
     int visible_columns() const;
     void follow_bottom();
@@ -133,9 +136,11 @@ class WindowTerminal : public Terminal {
     base::Catalogue texts_;
     Interpreter* interpreter_ = nullptr;
     win::HWND hwnd_ = 0;
+    win::HWND vertical_bar_ = 0, horizontal_bar_ = 0;  // scroll-bar controls beside the text
     win::HMENU menu_ = 0;
     win::HACCEL accelerators_ = 0;
     win::HFONT font_ = 0;
+    win::HICON icon_ = 0;
     int cell_width_ = 8, cell_height_ = 16;
 
     Scrollback screen_;

@@ -2,6 +2,7 @@
 // values, folded line groups, and the one routine every report line passes through.
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine.h"
 #include "text_width.h"
@@ -48,6 +49,37 @@ Piece fit_piece(ReportColumn& column, int limit) {
     return piece;
 }
 
+// A fetched number already in plain form ("-12.5", "0.25", "7") that fits the width whole shows as that text,
+// right-aligned, with no zero before the point: what writing the decimal within the width gives, without
+// reading and writing the number again. False for anything else, which takes the general way.
+bool plain_number_in_width(std::string_view text, int width, std::string& out) {
+    constexpr size_t most_digits = 38;  // a decimal holds no more; a longer text would be rounded
+    if (text.empty() || text.size() > most_digits + 1 || width < 1) return false;
+    size_t i = text[0] == '-' ? 1 : 0;
+    const size_t whole_from = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    const size_t whole = i - whole_from;
+    if (whole == 0 || (whole > 1 && text[whole_from] == '0')) return false;
+    bool zero_whole = whole == 1 && text[whole_from] == '0';
+    if (i < text.size()) {
+        if (text[i] != '.') return false;
+        const size_t fraction_from = ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        if (i != text.size() || i == fraction_from || text.back() == '0') return false;
+    } else if (zero_whole) {
+        if (whole_from == 1) return false;  // "-0"
+        zero_whole = false;                 // zero itself shows as "0"
+    }
+    const std::string_view sign = text.substr(0, whole_from);
+    const std::string_view digits = text.substr(zero_whole ? whole_from + 1 : whole_from);
+    const size_t length = sign.size() + digits.size();
+    if (length > static_cast<size_t>(width)) return false;
+    out.assign(static_cast<size_t>(width) - length, ' ');
+    out.append(sign);
+    out.append(digits);
+    return true;
+}
+
 }  // namespace
 
 void ReportEngine::Impl::print_row() {
@@ -57,8 +89,9 @@ void ReportEngine::Impl::print_row() {
         if (!column.is_null) {
             column.from_start = false;
             if (column.is_number) {
-                auto number = value::Decimal::parse(column.value);
-                if (number) {
+                if (!column.mask && plain_number_in_width(column.value, column.number_width, column.number_text)) {
+                    column.display = column.number_text;
+                } else if (auto number = value::Decimal::parse(column.value)) {
                     format_number(column, number.value, column.number_text);
                     column.display = column.number_text;
                 } else {
@@ -157,8 +190,8 @@ void ReportEngine::Impl::put_line(std::string_view line, int count) {
     print_buffer_.clear();
     int used = 0;
     print_buffer_.append(line.substr(0, prefix_fitting(line, settings_.line_size, used)));
-    for (char& c : print_buffer_)
-        if (c == '\0') c = ' ';
+    if (std::memchr(print_buffer_.data(), '\0', print_buffer_.size()))
+        std::replace(print_buffer_.begin(), print_buffer_.end(), '\0', ' ');
     print_buffer_.append(static_cast<size_t>(settings_.line_size - used), ' ');
     print_buffer_ += '\n';
     host_.print(print_buffer_);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace querline::report {
@@ -51,6 +52,18 @@ char32_t decode(std::string_view text, size_t at, size_t& length) {
     return c;
 }
 
+// How many of the first `count` bytes are ASCII, eight bytes at a time.
+size_t ascii_run(const char* text, size_t count) {
+    size_t at = 0;
+    for (; at + 8 <= count; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, text + at, 8);
+        if (word & 0x8080808080808080ull) break;
+    }
+    while (at < count && static_cast<uint8_t>(text[at]) < 0x80) ++at;
+    return at;
+}
+
 }  // namespace
 
 int char_width(std::string_view text, size_t at, size_t& length) {
@@ -66,8 +79,8 @@ int char_width(std::string_view text, size_t at, size_t& length) {
 }
 
 int display_width(std::string_view text) {
-    int width = 0;
-    size_t at = 0;
+    size_t at = ascii_run(text.data(), text.size());
+    int width = static_cast<int>(at);
     while (at < text.size()) {
         if (static_cast<uint8_t>(text[at]) < 0x80) {
             ++width;
@@ -84,8 +97,7 @@ int display_width(std::string_view text) {
 size_t prefix_fitting(std::string_view text, int columns, int& used) {
     // Most text is ASCII: one byte, one column.
     size_t room = std::min(text.size(), static_cast<size_t>(std::max(columns, 0)));
-    size_t at = 0;
-    while (at < room && static_cast<uint8_t>(text[at]) < 0x80) ++at;
+    size_t at = ascii_run(text.data(), room);
     if (at == room && (room == text.size() || static_cast<uint8_t>(text[room]) < 0x80)) {
         used = static_cast<int>(room);
         return room;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <platform/value/number_format.h>
+
 #include "fake_host.h"
 
 namespace querline::report::testing {
@@ -156,6 +158,24 @@ TEST_F(Layout, NumberFormatsAndNumwidth) {
               "------ ---------- ------\n"
               "   3.1  $1,234.50   -0.3\n"
               "######     -$3.00    0.0\n");
+}
+
+TEST_F(Layout, NumbersWithoutMaskShowAsTheDecimalWrittenInTheWidth) {
+    // Fetched texts in every form, plain or not, fitting or not: each shows as the decimal written in the width.
+    host.values.num_width = 6;
+    const char* texts[] = {"7",      "-12.5", "0.25",    "-0.25", "0",      "123456", "1234567", "-12345",
+                           "-123456", "0.5",  "0.000001", "1.50", "-0",     "007",    "1e3",     "12345.6",
+                           "99999.9", "-.5",  "+4",       "0.0",  "1234.56"};
+    std::vector<VectorRows::Row> rows;
+    std::string expected = "     A\n------\n";
+    for (const char* text : texts) {
+        rows.push_back({text});
+        auto number = value::Decimal::parse(text);
+        ASSERT_TRUE(number) << text;
+        std::string line = value::write_in_width(number.value, 6);
+        expected += line + "\n";
+    }
+    EXPECT_EQ(run({number_column("A")}, std::move(rows)), expected);
 }
 
 TEST_F(Layout, LongValuesWrapUnderLongAndTextWithoutWidthUsesTheLine) {

@@ -9,6 +9,8 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -79,6 +81,22 @@ bool is_valid_date_model(std::string_view model, bool for_input = false) noexcep
 /// Writes the date through the model; Error::syntax for an invalid model. Returns the length.
 Result<std::size_t> format_date(const DateTime& date, std::string_view model, std::span<char> out) noexcept;
 Result<std::string> format_date(const DateTime& date, std::string_view model);
+
+/// A model read once for writing many dates: the same texts as format_date, without reading the
+/// model again for each date. Copies share the read model.
+class DateModel {
+  public:
+    /// std::nullopt for a model that format_date refuses.
+    static std::optional<DateModel> compile(std::string_view model);
+    /// The model's text, as given.
+    std::string_view text() const noexcept;
+    Result<std::size_t> format(const DateTime& date, std::span<char> out) const noexcept;
+
+  private:
+    struct Steps;
+    explicit DateModel(std::shared_ptr<const Steps> steps) noexcept : steps_(std::move(steps)) {}
+    std::shared_ptr<const Steps> steps_;
+};
 
 /// Reads a date through the model. A year or month not given comes from `reference` (the
 /// current date for the overload without it), a day not given is 1, a time not given is

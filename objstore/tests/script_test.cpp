@@ -1,0 +1,308 @@
+// Store scripts: reading, the results that end a reading, a store written out and read back equal (hostile texts
+// included), and a bounded mutation loop over the corpus in tests/data/script.
+#include <gtest/gtest.h>
+#include <objstore/script.h>
+
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "database/backend.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path work_dir() {
+    fs::path dir = fs::temp_directory_path() / ("qzs_script_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string write_file(const std::string& name, const std::string& text) {
+    fs::path p = work_dir() / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+}
+
+struct Session {
+    explicit Session(uint32_t kind, const std::string& logon = {}) {
+        context = _YVCNC();
+        qzsOpenOpts o{};
+        o.flags = qzsOptKind | qzsOptArraySize;
+        o.kind = kind;
+        o.array_size = 20;
+        if (!logon.empty()) {
+            o.flags |= qzsOptLogon;
+            o.logon = logon.c_str();
+            _QZSCRE(context, &o);
+        }
+        session = _QZSOPN(context, &o);
+    }
+    ~Session() {
+        if (session) _QZSCLS(context, session);
+        _YVCND(context);
+    }
+    int read(const std::string& path, int16_t stop) {
+        qzsgBlock* b = _QZSGIN(context, session, stop, 0);
+        if (!b) return -42;
+        int rc = _QZSGFOP(context, b, path.c_str(), "r") ? _QZSGPR(context, b, stop, nullptr) : 0;
+        _QZSGFCL(context, b);
+        _QZSGTM(context, b);
+        return rc;
+    }
+    std::string message() {
+        char text[256] = {};
+        _QZSERR(context, session, nullptr, nullptr, text, sizeof text);
+        return text;
+    }
+    int16_t last_script_code() {
+        int16_t code = 0, sub = 0;
+        _QZSERR(context, session, &code, &sub, nullptr, 0);
+        return code == qzsScriptError ? sub : 0;
+    }
+    yvContext* context = nullptr;
+    qzsSession* session = nullptr;
+};
+
+TEST(ScriptReader, ResultsThatEndOrFinishAReading) {
+    struct Case {
+        const char* text;
+        int16_t stop;
+        int result;
+        int code = 1;  // the script code left in the error record; 1: not looked at
+    } cases[] = {
+        {"", -1, qzsScriptError},
+        {"/* only a comment */", -1, qzsScriptError},
+        {"DESCRIBE P BEGIN SB2 x SB2 y END", -1, 1},
+        {"describe P BEGIN SB2 x END", -1, 1},
+        {"DESCRIBE P BEGIN NOTYPE x END", -1, -8},
+        {"/* never closed", -1, -5},
+        {"PUSH", -30, qzsScriptError},
+        {"PUSH", -1, -29},
+        {"#include <<\"/nonexistent/x.qzs\">>", -1, -46},
+        {"#define\nDESCRIBE P BEGIN SB2 x END", -1, 1},
+        {"#define x\nDESCRIBE P BEGIN SB2 x END", -1, -29},
+        {"DESCRIBE P BEGIN SB4 a BINARY n:b END", -1, -40},
+        {"DESCRIBE P BEGIN TEXT n BINARY n:b END", -1, -39},
+        {"DESCRIBE P BEGIN SB2 x", -1, -11},
+        // A failed instance gives up; its END then reads as an unknown statement.
+        {"DESCRIBE P BEGIN SB2 x END DEFINE P BEGIN x = NULLP END", -1, -29},
+        {"DESCRIBE P BEGIN SB2 x END DEFINE P BEGIN x = NULLP", -1, 1, -44},
+        {"DESCRIBE P BEGIN SB4 x END DEFINE P BEGIN x = (TEXT) 1", -1, 1, -23},
+        {"DESCRIBE P BEGIN SB4 x END DEFINE P BEGIN x = (SB2) 1 END", -4, 1},
+        {"DESCRIBE P BEGIN SB4 x END DEFINE P BEGIN x = (SB2) 1 END", -1, -29},
+        {"DESCRIBE P BEGIN SB4 x END DEFINE P BEGIN x = <<\"a\">>", -1, 1, -26},
+        {"DESCRIBE P BEGIN SB4 x SB4 y END DEFINE P BEGIN x = 1 END", -1, -29},
+        {"DESCRIBE P BEGIN UB4 x END DESCRIBE MAPPING M BEGIN R = 0x1 W = 0x2 END "
+         "DESCRIBE MAP_USAGE BEGIN P.x M END DEFINE P BEGIN x = r | w END", -1, 1, 1},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        Session s(qzsKindNames);
+        ASSERT_NE(s.session, nullptr);
+        std::string path = write_file("case" + std::to_string(i++) + ".qzs", c.text);
+        EXPECT_EQ(s.read(path, c.stop), c.result) << c.text << " " << s.message();
+        if (c.code != 1) {
+            EXPECT_EQ(s.last_script_code(), c.code) << c.text;
+        }
+    }
+    // Strings of 2000 characters are read; one more is refused.
+    for (int n : {2000, 2001}) {
+        Session s(qzsKindNames);
+        std::string path = write_file("long.qzs", "DESCRIBE P BEGIN TEXT t END DEFINE P BEGIN t = <<\"" +
+                                                      std::string(static_cast<size_t>(n), 'a') + "\">> END");
+        int rc = s.read(path, -1);
+        if (n == 2000) {
+            EXPECT_EQ(rc, 1);
+        } else {
+            EXPECT_EQ(s.last_script_code(), -32);
+        }
+    }
+}
+
+TEST(ScriptReader, IncludesAreBoundedAndAcceptTheSameMappingTwice) {
+    Session s(qzsKindNames);
+    std::string self = (work_dir() / "self.qzs").string();
+    write_file("self.qzs", "DESCRIBE MAPPING M BEGIN A = 0x00000001 END\n#include <<\"" + self + "\">>\n");
+    int rc = s.read(self, -1000);
+    EXPECT_EQ(rc, -46);  // the nesting stops; identical mappings were accepted on the way
+    EXPECT_EQ(s.last_script_code(), -46);
+}
+
+TEST(ScriptReader, CorpusReadsAndMutationsNeverHurt) {
+    fs::path corpus = fs::path(QUERLINE_SOURCE_DIR) / "objstore/tests/data/script";
+    std::vector<std::string> inputs;
+    for (auto& entry : fs::directory_iterator(corpus)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        inputs.push_back(text.str());
+        Session s(qzsKindNames);
+        EXPECT_NE(s.read(entry.path().string(), -1000), 0) << entry.path();
+    }
+    ASSERT_GE(inputs.size(), 2u);
+    std::mt19937 random(20261228);
+    const char pieces[] = "<<\">>()=,:#|./*{}0x\n\t BEGINENDNULLP";
+    for (int round = 0; round < 400; ++round) {
+        std::string text = inputs[static_cast<size_t>(round) % inputs.size()];
+        int edits = 1 + static_cast<int>(random() % 8);
+        for (int e = 0; e < edits && !text.empty(); ++e) {
+            size_t at = random() % text.size();
+            switch (random() % 4) {
+                case 0: text.erase(at, 1 + random() % 16); break;
+                case 1: text.insert(at, 1, pieces[random() % (sizeof pieces - 1)]); break;
+                case 2: text[at] = static_cast<char>(random() % 256); break;
+                default: text.insert(at, text.substr(random() % text.size(), random() % 64)); break;
+            }
+        }
+        Session s(qzsKindNames);
+        std::string path = write_file("mutant.qzs", text);
+        int rc = s.read(path, static_cast<int16_t>(round % 2 ? -1000 : -1));
+        EXPECT_TRUE(rc == 1 || rc <= 0) << rc;
+    }
+}
+
+// Typed records with every kind of value the writer knows.
+struct Item {
+    int32_t id;
+    char* name;
+    double weight;
+    uint16_t len;
+    uint8_t* data;
+    uint8_t* counted;  // varchr: 16-bit count, then the bytes
+    int32_t note;      // text long field
+    uint8_t when[7];
+    char mark;
+};
+
+const qzsFieldD item_fields[] = {
+    {"id", offsetof(Item, id), qzsSb4, nullptr, 0, 0, 1},
+    {"name", offsetof(Item, name), qzsTextP, nullptr, 0, 0, 0},
+    {"weight", offsetof(Item, weight), qzsDouble, nullptr, 0, 0, 0},
+    {"len", offsetof(Item, len), qzsUb2, nullptr, 0, 0, 0},
+    {"data", offsetof(Item, data), qzsBinP, nullptr, 3, 0, 0},
+    {"counted", offsetof(Item, counted), qzsVarChr, nullptr, 0, 0, 0},
+    {"note", offsetof(Item, note), qzsTfid, nullptr, 0, 0, 0},
+    {"when_", offsetof(Item, when), qzsVsmDate, nullptr, 0, 0, 0},
+    {"mark", offsetof(Item, mark), qzsTextChr, nullptr, 0, 0, 0},
+};
+const qzsStrcD item_desc = {"ITEMS", 9, sizeof(Item), item_fields};
+
+TEST(ScriptRoundTrip, AStoreWrittenAsAScriptReadsBackEqual) {
+    fs::path dir = work_dir();
+    Session a(qzsKindDatabase | qzsKindNames, "@" + (dir / "from.db").string());
+    Session b(qzsKindDatabase | qzsKindNames, "@" + (dir / "to.db").string());
+    ASSERT_NE(a.session, nullptr);
+    ASSERT_NE(b.session, nullptr);
+    ASSERT_EQ(_QZSTCR(a.context, a.session, "ITEMS", nullptr, &item_desc), 1);
+
+    // Texts that look like delimiters, statements, fragment references and line structure.
+    const std::vector<std::string> names = {
+        "plain", "ends with \">> DEFINE ITEMS BEGIN id = 99 END", "<<\"nested\">>", "two\nlines\n",
+        "@FRAG=/etc/hostname x", "]aa> ]ab> <<\" */ /* #include <<\"/etc/passwd\">>"};
+    const std::vector<std::string> notes = {"short note", "@FRAG=/etc/hostname tag", "line one\n\">>\nDEFINE x",
+                                            "", "text with \">> at the end\">>", std::string(3000, 'n')};
+    std::vector<Item> items(names.size());
+    std::vector<std::vector<uint8_t>> blobs;
+    qzsObjArray* array = static_cast<qzsObjArray*>(_QZSMAL(a.context, a.session, sizeof(qzsObjArray) + items.size() * sizeof(void*)));
+    array->count = static_cast<uint32_t>(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        Item& it = items[i];
+        it.id = static_cast<int32_t>(i + 1);
+        it.name = const_cast<char*>(names[i].c_str());
+        it.weight = 1.0 / 3.0 * static_cast<double>(i);
+        blobs.push_back(std::vector<uint8_t>(i * 3 + 1));
+        for (size_t k = 0; k < blobs.back().size(); ++k) blobs.back()[k] = static_cast<uint8_t>(k * 37 + i);
+        it.len = static_cast<uint16_t>(blobs.back().size());
+        it.data = blobs.back().data();
+        static std::vector<std::vector<uint8_t>> counted(names.size());
+        std::string v = i % 2 ? std::string("\">>") : std::string("v\0x", 3);
+        counted[i].resize(v.size() + 2);
+        uint16_t n = static_cast<uint16_t>(v.size());
+        std::memcpy(counted[i].data(), &n, 2);
+        std::memcpy(counted[i].data() + 2, v.data(), v.size());
+        it.counted = counted[i].data();
+        it.note = 0;
+        if (!notes[i].empty()) {
+            it.note = _QZSLID(a.context, a.session, "QZSLFDESC", 1);
+            ASSERT_EQ(_QZSLWR(a.context, a.session, "QZSLFDESC", 1, it.note, 0, static_cast<int32_t>(notes[i].size()),
+                              notes[i].data(), 0), 1);
+        }
+        uint8_t when[7] = {20, 26, 12, 28, 20, 45, static_cast<uint8_t>(i)};
+        std::memcpy(it.when, when, 7);
+        it.mark = static_cast<char>('A' + i);
+        array->objects[i] = &it;
+    }
+    ASSERT_EQ(_QZSINS(a.context, a.session, "ITEMS", array, &item_desc), 1);
+    _QZSMFR(a.context, a.session, array);
+
+    std::string path = (dir / "store.qzs").string();
+    qzsgBlock* w = _QZSGIN(a.context, a.session, -1000, 1);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(_QZSGFOH(a.context, w, path.c_str(), "w", "Items of the test store"), 1);
+    ASSERT_EQ(_QZSGDS(a.context, w, "ITEMS", &item_desc, nullptr), 1);
+    qzsQDesc all{0, 1, nullptr};
+    qzsObjArray* fetched = nullptr;
+    ASSERT_EQ(_QZSFET(a.context, a.session, "ITEMS", &fetched, &item_desc, &all), 1);
+    for (uint32_t i = 0; i < fetched->count; ++i)
+        EXPECT_EQ(_QZSGDF(a.context, w, fetched->objects[i], &item_desc, nullptr), 1);
+    EXPECT_EQ(_QZSGFCL(a.context, w), 1);
+    _QZSGTM(a.context, w);
+
+    ASSERT_EQ(b.read(path, -1000), 1) << b.last_script_code();
+    qzsObjArray* back = nullptr;
+    ASSERT_EQ(_QZSFET(b.context, b.session, "ITEMS", &back, &item_desc, &all), 1);
+    ASSERT_EQ(back->count, fetched->count);
+    for (uint32_t i = 0; i < back->count; ++i) {
+        auto* x = static_cast<Item*>(fetched->objects[i]);
+        auto* y = static_cast<Item*>(back->objects[i]);
+        EXPECT_EQ(y->id, x->id);
+        EXPECT_STREQ(y->name, x->name);
+        EXPECT_DOUBLE_EQ(y->weight, x->weight);
+        ASSERT_EQ(y->len, x->len);
+        EXPECT_EQ(std::memcmp(y->data, x->data, x->len), 0);
+        uint16_t cx, cy;
+        std::memcpy(&cx, x->counted, 2);
+        std::memcpy(&cy, y->counted, 2);
+        ASSERT_EQ(cy, cx);
+        EXPECT_EQ(std::memcmp(y->counted + 2, x->counted + 2, cx), 0);
+        EXPECT_EQ(std::memcmp(y->when, x->when, 7), 0);
+        EXPECT_EQ(y->mark, x->mark);
+        std::string expect = notes[static_cast<size_t>(x->id - 1)];
+        if (expect.empty()) {
+            EXPECT_EQ(y->note, 0);
+            continue;
+        }
+        int32_t len = _QZSLEN(b.context, b.session, "QZSLFDESC", 1, y->note);
+        ASSERT_EQ(len, static_cast<int32_t>(expect.size())) << x->id;
+        std::string got(static_cast<size_t>(len), '\0');
+        ASSERT_EQ(_QZSLRD(b.context, b.session, "QZSLFDESC", 1, y->note, 0, len, got.data(), 0), 1);
+        EXPECT_EQ(got, expect);
+    }
+    // Nothing but the stored rows came in: the texts that looked like statements stayed values.
+    qzsQPred p{};
+    qzsQDesc by_id{1, 0, &p};
+    int32_t ninety_nine = 99;
+    _QZSQDS(b.context, &by_id, 1, "id", 1, &ninety_nine, qzsSb4, 0);
+    qzsObjArray* none = nullptr;
+    EXPECT_EQ(_QZSFET(b.context, b.session, "ITEMS", &none, &item_desc, &by_id), qzsNotFound);
+    _QZSMAF(a.context, a.session, fetched, &item_desc);
+    _QZSMAF(b.context, b.session, back, &item_desc);
+}
+
+TEST(ScriptWriter, WriteErrorsAreReported) {
+    Session s(qzsKindNames);
+    qzsgBlock* w = _QZSGIN(s.context, s.session, -1000, 1);
+    ASSERT_EQ(_QZSGFOH(s.context, w, "/dev/full", "w", "header"), 1);
+    EXPECT_EQ(_QZSGDS(s.context, w, "ITEMS", &item_desc, nullptr), 1);
+    EXPECT_EQ(_QZSGFCL(s.context, w), 0);
+    _QZSGTM(s.context, w);
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+#!/usr/bin/env bash
+# QUEL31 in its terminal window on the test display, driven like a person would: xdotool types, clicks
+# and drags; xclip reads what a copy put on the clipboard; a WM_DELETE_WINDOW request closes the window.
+#   window_test.sh QUEL31 CASE        (CASE: one of the functions named case_* below)
+# What the window shows is read back by dragging over the whole text area and copying it (Ctrl+Insert).
+set -u
+quel31=$(realpath "$1")
+case_name=$2
+here=$(dirname "$(realpath "$0")")
+[[ -n ${DISPLAY:-} ]] || { echo "DISPLAY must name the test X server" >&2; exit 1; }
+for tool in xdotool xclip python3; do
+  command -v $tool >/dev/null || { echo "$tool is missing" >&2; exit 1; }
+done
+tmp=$(mktemp -d)
+cleanup() {
+  [[ -s qpid ]] && kill -0 "$(cat qpid)" 2>/dev/null && kill -KILL "$(cat qpid)"
+  cd / && rm -rf "$tmp"
+}
+trap cleanup EXIT
+cd "$tmp"
+
+# Cells of the window's font and the height of its menu bar, in pixels: drags aim at cell centres.
+cell_width=9 cell_height=18 menu_height=23 margin=4
+
+fail() { echo "FAIL: $*" >&2; [[ -f screen.txt ]] && { echo "--- screen:"; cat screen.txt; } >&2; exit 1; }
+
+# start ARGS...: runs the program in its window; its exit status lands in ./status.
+start() {
+  (env QUEL31_TERMINAL=window LANG=C.UTF-8 HOME="$tmp" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" \
+     "$quel31" "$@" >out.txt 2>&1 &
+   echo $! >qpid
+   wait $!
+   echo $? >status) 2>/dev/null &
+}
+# window TITLE: waits for a window with that title and prints its id.
+window() {
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+    [[ -n $id ]] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  fail "no window \"$1\""
+}
+gone() {  # TITLE: true once no window has that title
+  for _ in $(seq 30); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+type_text() { xdotool type --delay 15 "$1"; }
+# wait_for TEXT: until the program printed the text on the screen (read through the clipboard)
+wait_for() {
+  for _ in $(seq 40); do
+    read_screen
+    grep -qF -- "$1" screen.txt && return 0
+    sleep 0.25
+  done
+  fail "the window never showed \"$1\""
+}
+centre_x() { echo $((margin + $1 * cell_width + cell_width / 2)); }
+centre_y() { echo $((menu_height + $1 * cell_height + cell_height / 2)); }
+# drag ROW COLUMN ROW COLUMN: a left-button drag between two cells
+drag() {
+  xdotool mousemove --window "$main" "$(centre_x $2)" "$(centre_y $1)" mousedown 1 \
+    mousemove --window "$main" "$(centre_x $4)" "$(centre_y $3)" sleep 0.1 mouseup 1
+}
+read_screen() {
+  printf '' | xclip -selection clipboard >/dev/null 2>&1
+  drag 0 0 28 78
+  sleep 0.1
+  xdotool key ctrl+Insert
+  sleep 0.2
+  xclip -o -selection clipboard >screen.txt 2>/dev/null || : >screen.txt
+}
+logon_sqlite() {
+  start "/@$tmp/test.db"
+  main=$(window QUEL31)
+  xdotool windowfocus --sync "$main"
+  wait_for "SQL> "
+}
+ends_with_status() {  # CODE: the program ended within a few seconds with that status
+  for _ in $(seq 50); do [[ -s status ]] && break; sleep 0.1; done
+  [[ -s status ]] || fail "the program did not end"
+  [[ $(cat status) == "$1" ]] || fail "exit status $(cat status), not $1"
+}
+endless_query="select i from (with recursive n(i) as (select 1 union all select i + 1 from n) select i from n);"
+
+# ---- The cases ----------------------------------------------------------------------------------------
+
+# LOGON: OK stays disabled without a user name (Enter does nothing, also after the name was deleted);
+# the password asked for in the window leaves only "*" on the screen.
+case_logon() {
+  start
+  local dialog
+  dialog=$(window "Log On")
+  xdotool windowfocus --sync "$dialog"
+  xdotool key Return
+  sleep 0.3
+  gone "Log On" && fail "OK worked without a user name"
+  type_text "u"
+  xdotool key BackSpace Return
+  sleep 0.3
+  gone "Log On" && fail "OK worked after the user name was deleted"
+  type_text "scott"
+  xdotool key Tab Tab
+  type_text "$tmp/test.db"
+  xdotool key Return
+  gone "Log On" || fail "OK did not end the dialog"
+  main=$(window QUEL31)
+  xdotool windowfocus --sync "$main"
+  sleep 0.5
+  type_text 'se@cr/et'
+  xdotool key Return
+  wait_for "SQL> "
+  grep -qF "se@cr" screen.txt && fail "the password is on the screen"
+  grep -qF "********" screen.txt || fail "no stars for the password"
+  type_text $'exit 4\n'
+  ends_with_status 4
+}
+
+# A typed query shows its report; a dragged rectangle copies exactly its cells.
+case_query_and_selection() {
+  logon_sqlite
+  type_text $'clear screen\n'
+  sleep 0.3
+  type_text $'select \'0123456789\' as digits, \'abcdefghij\' as letters from (select 1);\n'
+  wait_for "abcdefghij"
+  grep -qE "^DIGITS +LETTERS" screen.txt || fail "no report heading"
+  grep -qE "^0123456789 +abcdefghij" screen.txt || fail "no report row"
+  # Rows: 0 the statement, 1 the heading, 2 the underline, 3 the row. Columns 2 to 5 of rows 1 to 3.
+  local row
+  row=$(grep -n "^0123456789" screen.txt | cut -d: -f1)
+  row=$((row - 1))
+  printf '' | xclip -selection clipboard >/dev/null 2>&1
+  drag $((row - 2)) 2 "$row" 5
+  xdotool key ctrl+Insert
+  sleep 0.2
+  local copied
+  copied=$(xclip -o -selection clipboard | tr '\n' '|')
+  [[ $copied == "GITS|----|2345" ]] || fail "the rectangle copied \"$copied\""
+  type_text $'exit\n'
+  ends_with_status 0
+}
+
+# Keys typed while a report is being written wait and then run, in the order typed.
+case_typeahead() {
+  logon_sqlite
+  type_text $'set pagesize 0 feedback on\n'
+  type_text "select i from (with recursive n(i) as (select 1 union all select i + 1 from n where i < 400000) select i from n);"
+  xdotool key Return
+  sleep 0.3
+  type_text $'prompt first-ahead\nprompt second-ahead\n'
+  wait_for "second-ahead"
+  grep -qF "400000 rows selected" screen.txt || fail "the report did not finish"
+  local first second
+  first=$(grep -n "^first-ahead" screen.txt | cut -d: -f1)
+  second=$(grep -n "^second-ahead" screen.txt | cut -d: -f1)
+  [[ -n $first && -n $second && $first -lt $second ]] || fail "typed lines out of order"
+}
+
+# Ctrl+C stops a query that never ends; the window then takes the next command.
+case_interrupt() {
+  logon_sqlite
+  type_text $'set pagesize 0\n'
+  type_text "$endless_query"
+  xdotool key Return
+  sleep 1.5
+  xdotool key ctrl+c
+  sleep 0.5
+  type_text $'prompt after-the-interrupt\n'
+  wait_for "after-the-interrupt"
+  type_text $'exit 5\n'
+  ends_with_status 5
+}
+
+# Find searches down from the first line in view and scrolls to the match; it says so when nothing is found.
+case_find() {
+  logon_sqlite
+  seq -f "prompt filler %g" 1 60 >fill.sql
+  echo "prompt the-needle-line" >>fill.sql
+  type_text $'@fill\n'
+  wait_for "the-needle-line"
+  xdotool key Home
+  sleep 0.3
+  read_screen
+  grep -qF "the-needle-line" screen.txt && fail "the needle is still in view after Home"
+  xdotool key alt+s f
+  local dialog
+  dialog=$(window Find)
+  xdotool windowfocus --sync "$dialog"
+  type_text "NEEDLE"
+  xdotool key Return
+  gone Find || fail "the Find dialog stayed"
+  xdotool windowfocus --sync "$main"  # no window manager gives the focus back
+  sleep 0.3
+  read_screen
+  grep -qF "the-needle-line" screen.txt || fail "Find did not bring the match into view"
+  xdotool key alt+s f
+  dialog=$(window Find)
+  xdotool windowfocus --sync "$dialog"
+  type_text "no-such-text"
+  xdotool key Return
+  sleep 0.5
+  [[ $(xdotool search --onlyvisible --name '^QUEL31$' | wc -l) -ge 2 ]] || fail "no not-found message box"
+  xdotool key Return
+  type_text $'exit\n'
+  ends_with_status 0
+}
+
+# Set Options: Default proposes the SET table's default, and OK sets it.
+case_set_options() {
+  logon_sqlite
+  type_text $'set arraysize 99\n'
+  xdotool key alt+o o
+  local dialog
+  dialog=$(window "Set Options")
+  xdotool windowfocus --sync "$dialog"
+  xdotool key Down Up  # selects the first option, arraysize
+  sleep 0.3
+  xdotool key alt+d Return
+  gone "Set Options" || fail "the dialog stayed"
+  xdotool windowfocus --sync "$main"
+  type_text $'show arraysize\n'
+  wait_for "arraysize 15"
+}
+
+# Closing the window ends the program at once and cleanly, also in the middle of a query.
+case_close() {
+  logon_sqlite
+  type_text $'set pagesize 0\n'
+  type_text "$endless_query"
+  xdotool key Return
+  sleep 1
+  python3 "$here/close_window.py" "$main"
+  ends_with_status 0
+}
+
+declare -F "case_$case_name" >/dev/null || { echo "no case $case_name" >&2; exit 1; }
+"case_$case_name"
+echo "ok: $case_name"

@@ -1,0 +1,170 @@
+// The application record that hangs off slot 0 of a context block, and the records the event loop moves:
+// queue nodes, loop records and raw-message hooks. Owned by the application start and stop.
+#pragma once
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include <viewkit/viewkit.h>
+
+namespace viewkit {
+
+namespace app_flag {
+constexpr uint32_t stop_requested = 0x1;
+constexpr uint32_t ws_option = 0x2;
+constexpr uint32_t top_level_documents = 0x4;
+constexpr uint32_t ws_events_enabled = 0x8;
+constexpr uint32_t ws_started = 0x10;
+constexpr uint32_t busy_cursor = 0x20;
+constexpr uint32_t agent_loaded = 0x40;
+constexpr uint32_t realise_palettes = 0x100;
+constexpr uint32_t repaints_batched = 0x200;
+constexpr uint32_t expose_at_once = 0x400;
+constexpr uint32_t outer_loop_edge = 0x8000;
+constexpr uint32_t type_over = 0x20000;
+constexpr uint32_t auto_subclass = 0x80000;
+constexpr uint32_t expose_always_queued = 0x04000000;
+}  // namespace app_flag
+
+/// Who a queued event goes to.
+enum class TargetKind : uint16_t { view = 1, window = 2, window_system = 3, timer = 4 };
+
+struct EventNode {
+    EventNode* previous = nullptr;
+    EventNode* next = nullptr;
+    TargetKind kind = TargetKind::window_system;
+    void* target = nullptr;
+    uiEvent* event = nullptr;  // &copy, or the client copy
+    uiEvent copy{};
+    void* client_copy = nullptr;  // a client event's heap copy, freed with the node
+};
+
+struct Fifo {
+    EventNode* head = nullptr;
+    EventNode* tail = nullptr;
+    bool empty() const { return head == nullptr; }
+    void push_back(EventNode* node);
+    EventNode* pop_front();
+    void unlink(EventNode* node);
+};
+
+/// The six queues in the order the loop serves them.
+enum Queue : int {
+    queue_first = 0,     // toolkit operations and client events
+    queue_client_deferred = 1,  // outermost loop only
+    queue_deferred = 2,  // destroy events and other deferred toolkit events; outermost loop only
+    queue_late = 3,      // events made inside window procedures
+    queue_timers = 4,
+    queue_expose = 5,
+    queue_count = 6,
+};
+
+struct LoopRecord {
+    LoopRecord* older = nullptr;
+    void* owner = nullptr;  // null for the application's main loop
+    bool stop = false;
+};
+
+struct EventQueues {
+    Fifo queues[queue_count];
+    EventNode* free_list = nullptr;
+    LoopRecord* top = nullptr;
+    uint16_t depth = 0;
+};
+
+using RawMessageHook = int (*)(yvContext* context, const void* message, uintptr_t user_data);
+
+struct HookRecord {
+    RawMessageHook callback = nullptr;
+    uintptr_t user_data = 0;
+    unsigned lowest = 0, highest = 0xFFFF;
+    HookRecord* next = nullptr;
+};
+
+constexpr std::size_t modal_stack_capacity = 16;
+
+struct App {
+    uint32_t flags = 0;
+    uint16_t use_count = 0;
+    uintptr_t user_value = 0;
+    yvContext* context = nullptr;
+    uint16_t instance = 0, previous_instance = 0;
+
+    std::vector<std::string> arguments;
+    uiString name{}, second_name{};
+    std::string language_name;
+    uint16_t default_charset = yvCharsetUtf8, current_charset = yvCharsetUtf8;
+    uint16_t layout_order = uiOrderLeftToRight, text_order = uiOrderLeftToRight;
+
+    uintptr_t client_user_data = 0;
+    uiClientAllocate allocate = nullptr;
+    uiClientReallocate reallocate = nullptr;
+    uiClientFree free = nullptr;
+
+    // window system
+    uiEventCallback ws_callback = nullptr;
+    uintptr_t ws_user_data = 0;
+    uiString ws_cursor{}, ws_second_string{};
+    uint16_t ws_order = uiOrderLeftToRight;
+    uiWindow* root = nullptr;
+    uiWindow* active = nullptr;
+    uiWindow* modal_stack[modal_stack_capacity] = {};
+    std::size_t modal_depth = 0;
+
+    EventQueues* queues = nullptr;
+    bool hooks_on = true;
+    HookRecord* hooks = nullptr;
+    uiTimer* wake_timer = nullptr;
+    std::vector<uiViewClass*> classes;  // registered classes, newest first
+};
+
+/// The application record of a context, or null before the start.
+inline App* app_of(yvContext* context) {
+    return context ? static_cast<App*>(context->slot[yvSlotApplication]) : nullptr;
+}
+
+/// Records on the context's heap: constructed in place, destroyed and freed together.
+template <class T, class... Args>
+T* heap_new(yvContext* context, Args&&... args) {
+    void* memory = _SYVMMAL(context, sizeof(T));
+    return memory ? new (memory) T{std::forward<Args>(args)...} : nullptr;
+}
+
+template <class T>
+void heap_delete(yvContext* context, T* record) {
+    if (!record) return;
+    record->~T();
+    _SYVMMFR(context, record);
+}
+
+// ---- shared inside the toolkit
+
+/// Posts a toolkit event to a queue; uiMissing for a wrong op group.
+uiStatus post_event(yvContext* context, Queue queue, const uiEvent& event);
+/// Posts a timer's expiry to the timer queue of its application.
+uiStatus post_timer_event(yvContext* context, uiTimer* timer);
+/// Removes every queued event for `target` from every queue.
+void purge_events(yvContext* context, const void* target);
+/// Removes the queued events of `target` from one queue.
+void purge_queue(yvContext* context, Queue queue, const void* target);
+uiStatus create_queues(yvContext* context);
+void destroy_queues(yvContext* context);
+/// Runs one loop for `owner` (null: the main loop), blocking or until nothing waits.
+uiStatus run_loop(yvContext* context, void* owner, bool blocking);
+/// Stops every loop from the innermost out to the one run for `owner`.
+void stop_loops_to(yvContext* context, void* owner);
+uint16_t loop_depth(yvContext* context);
+/// Makes sure the loop runs once more.
+void wake_loop(yvContext* context);
+
+/// Runs a served timer event's callback.
+void fire_timer(yvContext* context, uiTimer* timer, uiEvent* event);
+/// Timers of a context, destroyed at the application's stop.
+void destroy_timers_of(yvContext* context);
+/// Releases every registered class: client classes are destroyed, built-in ones told.
+void release_classes(yvContext* context);
+/// The number of started applications of the loaded toolkit.
+int started_applications();
+
+}  // namespace viewkit

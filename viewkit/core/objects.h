@@ -1,0 +1,94 @@
+// The toolkit's records of views and windows.
+#pragma once
+
+#include <viewkit/viewkit.h>
+
+namespace viewkit {
+
+namespace view_flag {
+constexpr uint32_t font_applied = 0x1;
+constexpr uint32_t navigable = 0x4;
+constexpr uint32_t tabstop = 0x8;
+constexpr uint32_t enabled = 0x10;
+constexpr uint32_t routes_to_callback = 0x20;  // event mode 1
+constexpr uint32_t class_first = 0x40;         // event mode 0
+constexpr uint32_t callback_and_control = 0x80;  // event mode 2
+constexpr uint32_t event_modes = 0xE0;
+constexpr uint32_t group = 0x100;
+constexpr uint32_t bordered = 0x200;
+constexpr uint32_t mapped = 0x400;
+constexpr uint32_t canvas_movable = 0x800;
+constexpr uint32_t clear_damage = 0x1000;
+constexpr uint32_t private_view = 0x2000;
+constexpr uint32_t created = 0x4000;  // no event reaches a view before
+constexpr uint32_t being_destroyed = 0x8000;
+constexpr uint32_t destroy_delivered = 0x10000;  // no event reaches a view after
+constexpr uint32_t resize_pending = 0x20000;
+constexpr uint32_t map_requested = 0x40000;
+constexpr uint32_t windowless = 0x100000;
+constexpr uint32_t windowless_shown = 0x400000;
+constexpr uint32_t own_colours = 0x40000000;
+constexpr uint32_t frame_bar = 0x80000000u;
+constexpr uint32_t at_creation = navigable | tabstop | enabled | clear_damage;
+}  // namespace view_flag
+
+namespace window_flag {
+constexpr uint32_t being_destroyed = 0x400;
+constexpr uint32_t shown = 0x800;
+constexpr uint32_t active = 0x1000;
+constexpr uint32_t callbacks_enabled = 0x4000;
+}  // namespace window_flag
+
+/// The bits of an event mask that select groups of view events.
+namespace event_mask {
+constexpr uint32_t buttons = 0x1;
+constexpr uint32_t motion = 0x2;
+constexpr uint32_t crossing = 0x4;
+constexpr uint32_t keys = 0x8;
+constexpr uint32_t all = 0xFFFFFFFF;
+}  // namespace event_mask
+
+constexpr int16_t direction_left_to_right = 1;
+constexpr uint32_t dirchange_at_creation = 7;
+
+/// Delivers a served view event: the destroy event once, then the record goes; others as the masks say.
+void deliver_view_event(yvContext* context, uiView* view, uiEvent* event);
+
+}  // namespace viewkit
+
+struct uiView {
+    uint32_t flags = 0;
+    uiEventCallback callback = nullptr;
+    uintptr_t user_data = 0;
+    int16_t x = 0, y = 0, width = 0, height = 0;
+    int16_t applied_width = 0, applied_height = 0;
+    uiString bgpattern{};
+    uint32_t fgcolor = 0, bgcolor = 0;
+    uiFont* font = nullptr;
+    uint16_t border_width = 0;
+    uint16_t kind = uiKindPlain;
+    uint32_t mnemonic = 0;
+    uint16_t borderbevel = 0;
+    yvContext* context = nullptr;
+    uiView* next_sibling = nullptr;
+    uiView* previous_sibling = nullptr;
+    uiView* parent = nullptr;
+    uiView* first_child = nullptr;
+    uiView* last_child = nullptr;
+    uiWindow* window = nullptr;
+    void* instance = nullptr;
+    uiViewClass* view_class = nullptr;
+    int16_t canvas_x = 0, canvas_y = 0;
+    uint16_t native_window = 0;
+    uint16_t eventmode = 0;
+    uint32_t event_mask = 0;
+    uint16_t direction = viewkit::direction_left_to_right;
+    uint32_t validkeys = 0, defaultkeys = 0, dirchange = viewkit::dirchange_at_creation;
+    uint16_t highlightfocus = 0;
+};
+
+struct uiWindow {
+    uint32_t flags = viewkit::window_flag::callbacks_enabled;
+    uiEventCallback callback = nullptr;
+    uintptr_t user_data = 0;
+};

@@ -1,0 +1,226 @@
+#include "strings.h"
+
+#include <cstring>
+#include <string>
+
+#include <platform/window/api.h>
+
+#include "app.h"
+
+namespace viewkit {
+
+namespace {
+
+// Window properties that hold the two halves of the record pointer that owns a native window.
+constexpr const char* property_high = "uizutParamHI";
+constexpr const char* property_low = "uizutParamLO";
+
+char* heap_text(yvContext* context, std::string_view text) {
+    auto* copy = static_cast<char*>(_SYVMMAL(context, text.size() + 1));
+    if (!copy) return nullptr;
+    if (!text.empty()) std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    return copy;
+}
+
+bool fits_length(std::size_t length) { return length <= 0x7FFF; }
+
+}  // namespace
+
+uint16_t default_charset(yvContext* context) {
+    App* app = app_of(context);
+    return app ? app->default_charset : static_cast<uint16_t>(yvCharsetUtf8);
+}
+
+std::size_t resolved_length(const uiString& string) {
+    if (!string.text) return 0;
+    if (string.length == uiLengthMeasured) return std::strlen(string.text);
+    return string.length > 0 ? static_cast<std::size_t>(string.length) : 0;
+}
+
+std::string_view string_view_of(const uiString& string) { return {string.text ? string.text : "", resolved_length(string)}; }
+
+uiStatus string_from(yvContext* context, uiString* destination, std::string_view text, uint16_t charset) {
+    if (!destination) return uiMissing;
+    if (!fits_length(text.size())) return uiNoRoom;
+    char* copy = heap_text(context, text);
+    if (!copy) return uiNoMemory;
+    *destination = uiString{copy, static_cast<int16_t>(text.size()),
+                            charset ? charset : default_charset(context)};
+    return uiOk;
+}
+
+uiStatus client_string_from(yvContext* context, uiString* destination, std::string_view text, uint16_t charset) {
+    if (!destination) return uiMissing;
+    if (!fits_length(text.size())) return uiNoRoom;
+    auto* copy = static_cast<char*>(_UIAPCAL(context, text.size() + 1));
+    if (!copy) return uiNoClientMemory;
+    if (!text.empty()) std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    *destination = uiString{copy, static_cast<int16_t>(text.size()),
+                            charset ? charset : default_charset(context)};
+    return uiOk;
+}
+
+std::size_t string_from_literal(uiString* destination, const char* text) {
+    std::size_t length = std::strlen(text);
+    *destination = uiString{const_cast<char*>(text), static_cast<int16_t>(length), uiCharsetLiteral};
+    return length;
+}
+
+uiStatus double_ampersands(yvContext* context, uiString* string) {
+    std::string_view text = string_view_of(*string);
+    if (text.find('&') == std::string_view::npos) return uiOk;
+    std::string doubled;
+    doubled.reserve(text.size() * 2);
+    for (char c : text) {
+        if (c == '&') doubled += '&';
+        doubled += c;
+    }
+    uiString replacement{};
+    if (uiStatus status = string_from(context, &replacement, doubled, string->charset)) return status;
+    _UIZUTSTRINGFREEINTERNAL(context, string);
+    *string = replacement;
+    return uiOk;
+}
+
+std::string single_ampersands(std::string_view stored) {
+    std::string text;
+    text.reserve(stored.size());
+    bool skip = false;
+    for (char c : stored) {
+        if (c == '&') {
+            skip = !skip;
+            if (skip) continue;
+        }
+        text += c;
+    }
+    return text;
+}
+
+std::size_t count_line_breaks(const uiString& string, std::size_t* out_length) {
+    std::string_view text = string_view_of(string);
+    if (out_length) *out_length = text.size();
+    std::size_t count = 0;
+    for (std::size_t i = 1; i < text.size(); ++i)
+        if (text[i] == '\n' && text[i - 1] == '\r') ++count;
+    return count;
+}
+
+bool strings_equal(const uiString& a, const uiString& b, bool ignore_case) {
+    std::string_view x = string_view_of(a), y = string_view_of(b);
+    if (x.size() != y.size()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        char p = x[i], q = y[i];
+        if (ignore_case) {
+            if (p >= 'A' && p <= 'Z') p = static_cast<char>(p + 32);
+            if (q >= 'A' && q <= 'Z') q = static_cast<char>(q + 32);
+        }
+        if (p != q) return false;
+    }
+    return true;
+}
+
+}  // namespace viewkit
+
+using namespace viewkit;
+
+VIEWKIT_API void _UIZUTSTRINGCLEAR(uiString* string) {
+    if (string) *string = uiString{};
+}
+
+VIEWKIT_API void _UIZUTSTRINGSET(uiString* destination, const uiString* source) {
+    if (destination && source) *destination = *source;
+}
+
+VIEWKIT_API uiStatus _UIZUTSTRINGIMPORT(yvContext* context, uiString* destination, const uiString* source) {
+    if (!destination) return uiMissing;
+    if (!source) {
+        uiString empty{};
+        string_from(context, &empty, {});
+        *destination = empty;
+        return uiNoMemory;
+    }
+    uiString copy{};
+    if (uiStatus status = string_from(context, &copy, string_view_of(*source), source->charset)) return status;
+    *destination = copy;
+    return uiOk;
+}
+
+VIEWKIT_API uiStatus _UIZUTSTRINGEXPORT(yvContext* context, uiString* destination, const uiString* source) {
+    if (!source || !destination) return uiMissing;
+    uint16_t charset = source->charset ? source->charset : default_charset(context);
+    if (!source->text) {
+        *destination = uiString{nullptr, 0, charset};
+        return uiOk;
+    }
+    return client_string_from(context, destination, string_view_of(*source), charset);
+}
+
+VIEWKIT_API void _UIZUTSTRINGFREEINTERNAL(yvContext* context, uiString* string) {
+    if (!string) return;
+    if (string->text) _SYVMMFR(context, string->text);
+    *string = uiString{};
+}
+
+VIEWKIT_API uiStatus _UIZUTSTRINGFREECLIENT(yvContext* context, uiString* string) {
+    if (!string) return uiOk;
+    if (string->text) _UIAPCFR(context, string->text);
+    *string = uiString{};
+    return uiOk;
+}
+
+VIEWKIT_API int _UIZUTSTRINGISNULL(const uiString* string) { return string && string->length == 0 ? 1 : 0; }
+
+VIEWKIT_API uiStatus _UIZUTSTRINGSETNULL(yvContext* context, uiString* string) {
+    if (!string) return uiOk;
+    return string_from(context, string, {});
+}
+
+VIEWKIT_API uiStatus _UIZUTSTRINGSETTEXTALLOC(yvContext* context, uiString* string, const char* text) {
+    if (!string) return uiMissing;
+    return string_from(context, string, text ? std::string_view(text) : std::string_view());
+}
+
+// Window properties hold 16-bit values, so the record pointer travels as eight bytes, each stored with 0x100
+// added so that no part is ever zero (a zero property is a missing one): the high half under the first name
+// and its numbered companions, the low half under the second.
+namespace {
+constexpr int pointer_bytes = 8;
+
+std::string property_name(int index) {
+    std::string name = index < 4 ? property_high : property_low;
+    if (index % 4) name += "." + std::to_string(index % 4);
+    return name;
+}
+
+void remove_properties(uiNativeWindow window, int count) {
+    for (int i = 0; i < count; ++i) win::RemoveProp(window, property_name(i).c_str());
+}
+}  // namespace
+
+VIEWKIT_API uiStatus _UIZUTSETPARAMPROP(uiNativeWindow window, void* record) {
+    if (!record) {
+        remove_properties(window, pointer_bytes);
+        return uiOk;
+    }
+    auto bits = reinterpret_cast<std::uintptr_t>(record);
+    for (int i = 0; i < pointer_bytes; ++i) {
+        auto part = static_cast<win::HANDLE>(((bits >> (56 - 8 * i)) & 0xFF) + 0x100);
+        if (!win::SetProp(window, property_name(i).c_str(), part)) {
+            remove_properties(window, i);
+            return uiFailed;
+        }
+    }
+    return uiOk;
+}
+
+VIEWKIT_API void* _UIZUTGETPARAMPROP(uiNativeWindow window) {
+    std::uintptr_t bits = 0;
+    for (int i = 0; i < pointer_bytes; ++i) {
+        win::HANDLE part = win::GetProp(window, property_name(i).c_str());
+        if (!part) return nullptr;
+        bits |= static_cast<std::uintptr_t>(part - 0x100) << (56 - 8 * i);
+    }
+    return reinterpret_cast<void*>(bits);
+}

@@ -1,0 +1,31 @@
+// Toolkit-owned and client-owned string descriptors. Toolkit copies live on the context's heap, are
+// NUL-terminated and carry an exact length; client copies come from the application's client memory.
+#pragma once
+
+#include <string_view>
+
+#include <viewkit/viewkit.h>
+
+namespace viewkit {
+
+/// The byte length a descriptor stands for: -1 resolved to the NUL-terminated length, 0 for no text.
+std::size_t resolved_length(const uiString& string);
+/// The descriptor's text as a view (empty when it has none).
+std::string_view string_view_of(const uiString& string);
+/// A toolkit-owned copy of a text with the given character set (0: the application's default).
+uiStatus string_from(yvContext* context, uiString* destination, std::string_view text, uint16_t charset = 0);
+/// A client-owned copy of a text.
+uiStatus client_string_from(yvContext* context, uiString* destination, std::string_view text, uint16_t charset = 0);
+/// Points a descriptor at a static text of the toolkit (character set 31).
+std::size_t string_from_literal(uiString* destination, const char* text);
+/// Replaces a toolkit string by a copy with every '&' doubled, so that the window layer shows it literally.
+uiStatus double_ampersands(yvContext* context, uiString* string);
+/// Undoes double_ampersands for a text handed back to the application.
+std::string single_ampersands(std::string_view stored);
+/// The number of CR LF pairs, and the resolved length through `out_length`.
+std::size_t count_line_breaks(const uiString& string, std::size_t* out_length);
+/// 1 when the texts are equal; `ignore_case` compares ASCII letters without case.
+bool strings_equal(const uiString& a, const uiString& b, bool ignore_case);
+uint16_t default_charset(yvContext* context);
+
+}  // namespace viewkit

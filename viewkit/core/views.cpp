@@ -1,0 +1,501 @@
+// The view tree: records, their links, two-phase destruction, mapping, the generic attributes and the
+// synchronous requests.
+#include <cstring>
+
+#include "app.h"
+#include "objects.h"
+#include "strings.h"
+
+namespace viewkit {
+namespace {
+
+constexpr uint32_t unsettable = 0x04A80000;  // border width, viewport, mapped, device attribute
+constexpr uint16_t settable_extensions = uiVwExtMapRequest | uiVwExtDirection | uiVwExtDefaultKeys;
+constexpr uint32_t request_drops_linked_view = 0x20;
+
+bool is_special_kind(uint16_t kind) { return kind != uiKindPlain; }
+
+void link_last(uiView* parent, uiView* view) {
+    view->parent = parent;
+    view->previous_sibling = parent->last_child;
+    view->next_sibling = nullptr;
+    (parent->last_child ? parent->last_child->next_sibling : parent->first_child) = view;
+    parent->last_child = view;
+}
+
+void unlink(uiView* view) {
+    uiView* parent = view->parent;
+    if (!parent) return;
+    (view->previous_sibling ? view->previous_sibling->next_sibling : parent->first_child) = view->next_sibling;
+    (view->next_sibling ? view->next_sibling->previous_sibling : parent->last_child) = view->previous_sibling;
+    view->next_sibling = view->previous_sibling = nullptr;
+    view->parent = nullptr;
+}
+
+void set_flag(uiView* view, uint32_t flag, bool on) {
+    if (on)
+        view->flags |= flag;
+    else
+        view->flags &= ~flag;
+}
+
+bool is_mapped(const uiView* view) {
+    return view->flags & (view->flags & view_flag::windowless ? view_flag::windowless_shown : view_flag::mapped);
+}
+
+uiStatus post_view(yvContext* context, uiView* view, uint16_t op, Queue queue = queue_first) {
+    uiEvent event{};
+    event.op = op;
+    event.target = view;
+    return post_event(context, queue, event);
+}
+
+uiStatus map_tree(yvContext* context, uiView* view, bool force) {
+    if (!is_mapped(view) && (force || (view->flags & view_flag::map_requested))) {
+        view->flags |= view_flag::mapped;
+        if (view->flags & view_flag::windowless) {
+            view->flags |= view_flag::windowless_shown;
+            if (uiStatus status = post_view(context, view, uiOpViewMapped)) return status;
+        }
+        view->flags &= ~view_flag::map_requested;
+    }
+    for (uiView* child = view->first_child; child; child = child->next_sibling)
+        if (uiStatus status = map_tree(context, child, false)) return status;
+    return uiOk;
+}
+
+uiStatus unmap_tree(yvContext* context, uiView* view, bool top) {
+    if (is_mapped(view) || (view->flags & view_flag::map_requested)) {
+        bool was_windowless_shown = view->flags & view_flag::windowless_shown;
+        view->flags &= ~(view_flag::mapped | view_flag::windowless_shown);
+        // Descendants remember that they were up, so that they return with the top view.
+        set_flag(view, view_flag::map_requested, !top);
+        if (was_windowless_shown)
+            if (uiStatus status = post_view(context, view, uiOpViewUnmapped)) return status;
+    }
+    for (uiView* child = view->first_child; child; child = child->next_sibling)
+        if (uiStatus status = unmap_tree(context, child, false)) return status;
+    return uiOk;
+}
+
+uiStatus destroy_tree(yvContext* context, uiView* view) {
+    if (view->flags & view_flag::being_destroyed) return uiOk;
+    struct {
+        uint32_t mask;
+        uint16_t words[6];
+        void* linked_view;
+    } drop_link{request_drops_linked_view, {}, nullptr};
+    _UIVWSRS(context, view, &drop_link);
+    unmap_tree(context, view, true);
+    view->flags |= view_flag::being_destroyed;
+    for (uiView* child = view->first_child; child; child = child->next_sibling)
+        if (uiStatus status = destroy_tree(context, child)) return status;
+    // The record stays in the tree until its destroy event is served, so that it still answers queries.
+    return post_view(context, view, uiOpViewDestroy, queue_deferred);
+}
+
+uiStatus send_request(yvContext* context, uiView* view, uint16_t op, void* data) {
+    uiEvent event{};
+    event.op = op;
+    event.target = view;
+    event.data.request.record = data;
+    event.data.request.answered = uiRequestUnanswered;
+    deliver_view_event(context, view, &event);
+    return event.data.request.answered;
+}
+
+uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
+    uint32_t mask = a.mask;
+    if (mask & uiVwCallback) {
+        view->callback = a.callback;
+        view->user_data = a.userdata;
+    }
+    if (mask & uiVwNavigable) set_flag(view, view_flag::navigable, a.navigable);
+    if (mask & uiVwGroup) set_flag(view, view_flag::group, a.group);
+    if (mask & uiVwTabStop) set_flag(view, view_flag::tabstop, a.tabstop);
+    if ((mask & uiVwEnabled) && bool(a.enabled) != bool(view->flags & view_flag::enabled)) {
+        set_flag(view, view_flag::enabled, a.enabled);
+        if (view->flags & view_flag::windowless)
+            if (post_view(context, view, a.enabled ? uiOpViewEnabled : uiOpViewDisabled)) return uiFailed;
+    }
+    if (mask & uiVwClearDamage) set_flag(view, view_flag::clear_damage, a.cleardamage);
+    if ((mask & uiVwCanvas) && (view->flags & view_flag::canvas_movable)) {
+        view->canvas_x = a.canvasx;
+        view->canvas_y = a.canvasy;
+    }
+    if (mask & uiVwEventMask)
+        view->event_mask = a.eventmask;
+    else if (view->event_mask == 0)
+        view->event_mask = event_mask::all;
+    if (mask & uiVwEventMode) {
+        view->eventmode = a.eventmode;
+        constexpr uint32_t mode_flags[] = {view_flag::class_first, view_flag::routes_to_callback,
+                                           view_flag::callback_and_control};
+        if (a.eventmode < 3) view->flags = (view->flags & ~view_flag::event_modes) | mode_flags[a.eventmode];
+    } else if (!(view->flags & view_flag::event_modes)) {
+        view->flags |= view_flag::class_first;
+    }
+    if (mask & uiVwBorderBevel) view->borderbevel = a.borderbevel;
+    if ((mask & uiVwBgPattern) && !strings_equal(view->bgpattern, a.bgpattern, true)) {
+        view->flags |= view_flag::own_colours;
+        _UIZUTSTRINGFREEINTERNAL(context, &view->bgpattern);
+        _UIZUTSTRINGIMPORT(context, &view->bgpattern, &a.bgpattern);
+    }
+    if ((mask & uiVwFgColor) && a.fgcolor != view->fgcolor) view->fgcolor = a.fgcolor, view->flags |= view_flag::own_colours;
+    if ((mask & uiVwBgColor) && a.bgcolor != view->bgcolor) view->bgcolor = a.bgcolor, view->flags |= view_flag::own_colours;
+    if (mask & uiVwFont) {
+        if (!a.font) return uiFailed;
+        view->font = a.font;
+        view->flags |= view_flag::font_applied;
+    }
+    if ((mask & uiVwBorderWidth) && (view->flags & view_flag::frame_bar))
+        view->border_width = (view->flags & view_flag::bordered) ? a.borderwd : 0;
+    if (mask & uiVwPosition) view->x = a.x, view->y = a.y;
+    if (mask & (uiVwInnerSize | uiVwOuterSize)) {
+        int16_t border = (view->flags & view_flag::bordered) ? static_cast<int16_t>(2 * view->border_width) : 0;
+        if (mask & uiVwInnerSize) {
+            view->width = static_cast<int16_t>(a.innerwd + border);
+            view->height = static_cast<int16_t>(a.innerht + border);
+        } else {
+            view->width = a.outerwd;
+            view->height = a.outerht;
+        }
+        if (view->width != view->applied_width || view->height != view->applied_height) {
+            view->applied_width = view->width;
+            view->applied_height = view->height;
+            if (_UIEZENQUEUERESIZE(context, view)) return uiFailed;
+        }
+    }
+    if (mask & uiVwMnemonic) view->mnemonic = a.mnemonic;
+    if ((mask & uiVwExtension) && (a.extension_mask & uiVwExtMapRequest)) {
+        if (a.maprequest == 1)
+            _UIVWMP(context, view);
+        else
+            _UIVWUN(context, view);
+    }
+    if (mask & uiVwExtension) {
+        if (a.extension_mask & uiVwExtDirChange) view->dirchange = a.dirchange;
+        if (a.extension_mask & uiVwExtValidKeys) view->validkeys = a.validkeys;
+        if (a.extension_mask & uiVwExtDefaultKeys) view->defaultkeys = a.defaultkeys;
+    }
+    return uiOk;
+}
+
+}  // namespace
+}  // namespace viewkit
+
+using namespace viewkit;
+
+VIEWKIT_API uiView* _UIVWZNEW(yvContext* context, uiWindow* window, uiView* parent, uiViewAttrs* attributes,
+                              uiViewClass* view_class) {
+    if (!app_of(context)) return nullptr;
+    uiView* view = heap_new<uiView>(context);
+    if (!view) return nullptr;
+    view->context = context;
+    view->flags = view_flag::at_creation;
+    if (parent) {
+        view->fgcolor = parent->fgcolor;
+        view->bgcolor = parent->bgcolor;
+        view->direction = parent->direction;
+        if (!(attributes && (attributes->mask & uiVwFont))) view->font = parent->font;
+        if (parent->bgpattern.text &&
+            string_from(context, &view->bgpattern, string_view_of(parent->bgpattern), parent->bgpattern.charset)) {
+            heap_delete(context, view);
+            return nullptr;
+        }
+    }
+    if (attributes) {
+        if (attributes->mask & uiVwCanvasMovable) set_flag(view, view_flag::canvas_movable, attributes->canvasmovable);
+        if (attributes->mask & uiVwPrivate) set_flag(view, view_flag::private_view, attributes->private_view);
+        if (attributes->mask & uiVwBorderUse) set_flag(view, view_flag::bordered, attributes->borderuse);
+    }
+    view->border_width = 1;
+    view->view_class = view_class;
+    view->window = parent ? parent->window : window;
+    if (parent) link_last(parent, view);
+    return view;
+}
+
+VIEWKIT_API void _UIVWZFREE(yvContext* context, uiView* view, int free_record) {
+    if (!view) return;
+    while (uiView* child = view->first_child) _UIVWZFREE(context, child, 1);
+    unlink(view);
+    purge_events(context, view);
+    _UIZUTSTRINGFREEINTERNAL(context, &view->bgpattern);
+    if (free_record) heap_delete(context, view);
+}
+
+VIEWKIT_API uiView* _UIVRC(yvContext* context, uiViewClass* view_class, void* instance, uiView* parent,
+                           const uiViewAttrs* attributes) {
+    if (parent && parent->view_class && parent->view_class->containment == 0) return nullptr;
+    uiViewAttrs copy{};
+    if (attributes) copy = *attributes;
+    copy.mask &= ~unsettable;
+    copy.extension_mask &= settable_extensions;
+    copy.cleared = 0;
+    // Views without a native window of their own draw in their parent's.
+    uiView* view = _UIVWZNEW(context, nullptr, parent, &copy, view_class);
+    if (!view) return nullptr;
+    view->instance = instance;
+    view->flags |= view_flag::windowless;
+    if (apply(context, view, copy) != uiOk) {
+        _UIVWZFREE(context, view, 1);
+        return nullptr;
+    }
+    return view;
+}
+
+VIEWKIT_API uiView* _UIVWC(yvContext* context, uiViewClass* view_class, uiView* parent, uiViewAttrs* attributes,
+                           void* class_attributes) {
+    if (!app_of(context)) return nullptr;
+    uiView* view = view_class && view_class->create
+                       ? view_class->create(context, view_class, parent, attributes, class_attributes, uiKindPlain)
+                       : _UIVRC(context, view_class, nullptr, parent, attributes);
+    if (!view) return nullptr;
+    view->kind = uiKindPlain;
+    view->flags |= view_flag::created;
+    if (post_view(context, view, uiOpViewCreated) != uiOk) {
+        _UIVWZFREE(context, view, 1);
+        return nullptr;
+    }
+    return view;
+}
+
+VIEWKIT_API uiStatus _UIVWD(yvContext* context, uiView* view) {
+    if (!view) return uiMissing;
+    if (view->flags & view_flag::being_destroyed) return uiOk;
+    if (view->kind != uiKindPlain) return uiNoRoom;
+    return destroy_tree(context, view);
+}
+
+VIEWKIT_API int _UIVWID(yvContext*, uiView* view) { return view && (view->flags & view_flag::being_destroyed) ? 1 : 0; }
+VIEWKIT_API uiView* _UIVWGP(yvContext*, uiView* view) {
+    return view && view->kind == uiKindPlain ? view->parent : nullptr;
+}
+VIEWKIT_API uiView* _UIVWGZ(yvContext*, uiView* view) { return view ? view->first_child : nullptr; }
+VIEWKIT_API uiView* _UIVWGT(yvContext*, uiView* view) { return view ? view->last_child : nullptr; }
+VIEWKIT_API uiView* _UIVWGA(yvContext*, uiView* view) { return view ? view->next_sibling : nullptr; }
+VIEWKIT_API uiView* _UIVWGB(yvContext*, uiView* view) { return view ? view->previous_sibling : nullptr; }
+VIEWKIT_API uiWindow* _UIVWGW(yvContext*, uiView* view) { return view ? view->window : nullptr; }
+VIEWKIT_API uiViewClass* _UIVWGC(yvContext*, uiView* view) { return view ? view->view_class : nullptr; }
+
+namespace {
+enum { uiNotPlain = 16 };
+
+uiStatus relink(uiView* view, uiView* other, bool after) {
+    if (!view || view->kind != uiKindPlain || (other && (other->kind != uiKindPlain || other->parent != view->parent)))
+        return uiNotPlain;
+    if (view == other || !view->parent) return uiOk;
+    uiView* parent = view->parent;
+    unlink(view);
+    view->parent = parent;
+    // after: right above `other`, or lowest without one; before: right below `other`, or highest.
+    uiView* next = after ? (other ? other->next_sibling : parent->first_child) : other;
+    view->next_sibling = next;
+    view->previous_sibling = next ? next->previous_sibling : parent->last_child;
+    (view->previous_sibling ? view->previous_sibling->next_sibling : parent->first_child) = view;
+    (next ? next->previous_sibling : parent->last_child) = view;
+    return uiOk;
+}
+}  // namespace
+
+VIEWKIT_API uiStatus _UIVWIA(yvContext*, uiView* view, uiView* other) { return relink(view, other, true); }
+VIEWKIT_API uiStatus _UIVWIB(yvContext*, uiView* view, uiView* other) { return relink(view, other, false); }
+
+VIEWKIT_API void _UIVWMP(yvContext* context, uiView* view) {
+    if (!view || is_mapped(view)) return;
+    if (!is_special_kind(view->kind) && view->parent && !is_mapped(view->parent)) {
+        view->flags |= view_flag::map_requested;
+        return;
+    }
+    map_tree(context, view, true);
+}
+
+VIEWKIT_API void _UIVWUN(yvContext* context, uiView* view) {
+    if (!view || view->kind == uiKindContent || view->kind == uiKindVerticalScrollBar ||
+        view->kind == uiKindHorizontalScrollBar)
+        return;
+    if (!is_mapped(view) && !(view->flags & view_flag::map_requested)) return;
+    unmap_tree(context, view, true);
+}
+
+namespace {
+void request_subtree(uiView* view) {
+    if (view->flags & view_flag::private_view) return;
+    for (uiView* child = view->first_child; child; child = child->next_sibling) {
+        request_subtree(child);
+        child->flags |= view_flag::map_requested;
+    }
+}
+}  // namespace
+
+VIEWKIT_API void _UIVWMT(yvContext* context, uiView* view) {
+    if (!view || (view->flags & view_flag::private_view)) return;
+    request_subtree(view);
+    _UIVWMP(context, view);
+}
+
+VIEWKIT_API void _UIVWUT(yvContext* context, uiView* view) {
+    if (!view || (view->flags & view_flag::private_view)) return;
+    for (uiView* child = view->first_child; child; child = child->next_sibling) _UIVWUT(context, child);
+    _UIVWUN(context, view);
+}
+
+VIEWKIT_API uiStatus _UIVRS(yvContext* context, uiView* view, const uiViewAttrs* attributes,
+                            const uiViewAttrs* mask_source) {
+    if (!view || !attributes) return uiMissing;
+    uiViewAttrs effective = *attributes;
+    if (mask_source) effective.mask = mask_source->mask;
+    if (view->kind != uiKindPlain) effective.mask &= ~static_cast<uint32_t>(uiVwPosition | uiVwInnerSize | uiVwOuterSize);
+    return apply(context, view, effective);
+}
+
+VIEWKIT_API uiStatus _UIVRG(yvContext* context, uiView* view, uiViewAttrs* a) {
+    if (!view || !a) return uiMissing;
+    uint32_t mask = a->mask;
+    if (mask & uiVwBgPattern)
+        if (uiStatus status = _UIZUTSTRINGEXPORT(context, &a->bgpattern, &view->bgpattern)) return status;
+    bool bordered = view->flags & view_flag::bordered;
+    int16_t border = bordered ? static_cast<int16_t>(2 * view->border_width) : 0;
+    if (mask & uiVwCallback) a->callback = view->callback, a->userdata = view->user_data;
+    if (mask & uiVwParent) a->parent = view->kind == uiKindPlain ? view->parent : nullptr;
+    if (mask & uiVwPosition) a->x = view->x, a->y = view->y;
+    if (mask & uiVwInnerSize)
+        a->innerwd = static_cast<int16_t>(view->width - border), a->innerht = static_cast<int16_t>(view->height - border);
+    if (mask & uiVwOuterSize) a->outerwd = view->width, a->outerht = view->height;
+    if (mask & uiVwClearDamage) a->cleardamage = (view->flags & view_flag::clear_damage) ? 1 : 0;
+    if (mask & uiVwCanvasMovable) a->canvasmovable = (view->flags & view_flag::canvas_movable) ? 1 : 0;
+    if (mask & uiVwCanvas) a->canvasx = view->canvas_x, a->canvasy = view->canvas_y;
+    if (mask & uiVwMnemonic) a->mnemonic = view->mnemonic;
+    if (mask & uiVwNavigable) a->navigable = (view->flags & view_flag::navigable) ? 1 : 0;
+    if (mask & uiVwTabStop) a->tabstop = (view->flags & view_flag::tabstop) ? 1 : 0;
+    if (mask & uiVwGroup) a->group = (view->flags & view_flag::group) ? 1 : 0;
+    if (mask & uiVwEnabled) a->enabled = (view->flags & view_flag::enabled) ? 1 : 0;
+    if (mask & uiVwEventMode) a->eventmode = view->eventmode;
+    if (mask & uiVwFgColor) a->fgcolor = view->fgcolor;
+    if (mask & uiVwBgColor) a->bgcolor = view->bgcolor;
+    if (mask & uiVwFont) a->font = view->font;
+    if (mask & uiVwBorderUse) a->borderuse = bordered ? 1 : 0;
+    if (mask & uiVwBorderWidth) a->borderwd = bordered ? view->border_width : 0;
+    if (mask & uiVwBorderBevel) a->borderbevel = view->borderbevel;
+    if (mask & uiVwViewport) {
+        a->viewport[0] = static_cast<int16_t>(-view->canvas_x);
+        a->viewport[1] = static_cast<int16_t>(-view->canvas_y);
+        a->viewport[2] = static_cast<int16_t>(view->width - border);
+        a->viewport[3] = static_cast<int16_t>(view->height - border);
+    }
+    if (mask & uiVwIsMapped)
+        a->ismapped = (view->flags & ((view->flags & view_flag::windowless) ? view_flag::windowless_shown : view_flag::mapped)) ? 1 : 0;
+    if (mask & uiVwMapped) a->mapped = (view->flags & view_flag::mapped) ? 1 : 0;
+    if (mask & uiVwPrivate) a->private_view = (view->flags & view_flag::private_view) ? 1 : 0;
+    if (mask & uiVwKind) a->kind = view->kind;
+    if (mask & uiVwHighlightFocus) a->highlightfocus = view->highlightfocus;
+    if (mask & uiVwEventMask) a->eventmask = view->event_mask;
+    if (mask & uiVwExtension) {
+        if (a->extension_mask & uiVwExtMapRequest)
+            a->maprequest = (view->flags & (view_flag::mapped | view_flag::map_requested | view_flag::windowless_shown)) ? 1 : 0;
+        if (a->extension_mask & uiVwExtDirection) a->direction = view->direction;
+        if (a->extension_mask & uiVwExtDirChange) a->dirchange = view->dirchange;
+        if (a->extension_mask & uiVwExtValidKeys) a->validkeys = view->validkeys;
+        if (a->extension_mask & uiVwExtDefaultKeys) a->defaultkeys = view->defaultkeys;
+    }
+    return uiOk;
+}
+
+VIEWKIT_API uiStatus _UIVRU(yvContext*, uiViewAttrs* attributes) {
+    if (!attributes) return uiMissing;
+    attributes->mask &= ~unsettable;
+    if (attributes->mask & uiVwExtension) {
+        attributes->extension_mask &= settable_extensions;
+        attributes->cleared = 0;
+    }
+    return uiOk;
+}
+
+VIEWKIT_API void* _UIVRGI(yvContext*, uiView* view) { return view ? view->instance : nullptr; }
+VIEWKIT_API void _UIVRCE(yvContext* context, uiView* view, uiEvent* event) { _UIEZCALLVWINSTANCE(context, event, view); }
+
+VIEWKIT_API void _UIVRCEP(yvContext* context, uiView* view, uiEvent* event, int unconditional) {
+    if (!view || !event) return;
+    uint32_t bits;
+    switch (event->op) {
+        case uiOpButtonPress:
+        case uiOpButtonRelease: bits = event_mask::buttons; break;
+        case uiOpPointerMotion: bits = event_mask::motion; break;
+        case uiOpPointerEnter:
+        case uiOpPointerLeave: bits = event_mask::crossing; break;
+        case uiOpKey: bits = event_mask::keys; break;
+        default: bits = event_mask::all;
+    }
+    if ((view->event_mask & bits) && (view->eventmode == uiEventModeBoth || !unconditional))
+        _UIEZCALLVWINSTANCE(context, event, view);
+}
+
+VIEWKIT_API uiStatus _UIVWS(yvContext* context, uiView* view, uiViewAttrs* attributes) {
+    if (!view) return uiMissing;
+    if (view->view_class && view->view_class->set) return view->view_class->set(context, view, view->instance, attributes);
+    return _UIVRS(context, view, attributes, attributes);
+}
+
+VIEWKIT_API uiStatus _UIVWG(yvContext* context, uiView* view, uiViewAttrs* attributes) {
+    if (!view) return uiMissing;
+    if (view->view_class && view->view_class->get) return view->view_class->get(context, view, view->instance, attributes);
+    return _UIVRG(context, view, attributes);
+}
+
+VIEWKIT_API uiStatus _UIVWU(yvContext* context, uiViewClass* view_class, uiViewAttrs* attributes) {
+    if (view_class && view_class->unset) return view_class->unset(context, attributes);
+    return _UIVRU(context, attributes);
+}
+
+VIEWKIT_API void _UIVWF(yvContext* context, uiViewAttrs* attributes) {
+    if (attributes && (attributes->mask & uiVwBgPattern)) _UIZUTSTRINGFREECLIENT(context, &attributes->bgpattern);
+}
+
+VIEWKIT_API uiStatus _UIVWSRG(yvContext* context, uiView* view, void* data) {
+    return view ? send_request(context, view, uiOpRequestFirst, data) : uiMissing;
+}
+VIEWKIT_API uiStatus _UIVWSRS(yvContext* context, uiView* view, void* data) {
+    return view ? send_request(context, view, uiOpRequestFirst + 1, data) : uiMissing;
+}
+VIEWKIT_API uiStatus _UIVWSRN(yvContext* context, uiView* view) {
+    return view ? send_request(context, view, uiOpRequestLast, nullptr) : uiMissing;
+}
+
+VIEWKIT_API uiStatus _UIVWCS(yvContext*) { return uiNotSupported; }
+VIEWKIT_API uiStatus _UIVWCH(yvContext*) { return uiNotSupported; }
+VIEWKIT_API uiStatus _UIVWCG(yvContext*) { return uiNotSupported; }
+
+VIEWKIT_API uiStatus _UIEZENQUEUERESIZE(yvContext* context, uiView* view) {
+    if (!view) return uiMissing;
+    if ((view->view_class && (view->view_class->flags & uiClassNoResizeEvents)) ||
+        (view->flags & view_flag::resize_pending))
+        return uiOk;
+    uiEvent event{};
+    event.op = uiOpResize;
+    event.target = view;
+    event.data.resize.width = view->width;
+    event.data.resize.height = view->height;
+    if (uiStatus status = post_event(context, queue_first, event)) return status;
+    view->flags |= view_flag::resize_pending;
+    return uiOk;
+}
+
+// ---- logical display attributes
+
+VIEWKIT_API uiStatus _YVLGAA(yvContext*, const uiLogicalAttr* logical, uiViewAttrs* attributes) {
+    if (!logical || !attributes) return uiMissing;
+    if (logical->mask & uiLgPattern) attributes->bgpattern = logical->pattern, attributes->mask |= uiVwBgPattern;
+    if (logical->mask & uiLgFont) attributes->font = logical->font, attributes->mask |= uiVwFont;
+    if (logical->mask & uiLgDeviceAttribute)
+        attributes->cmdevat = logical->device_attribute, attributes->mask |= uiVwDeviceAttribute;
+    if (logical->mask & uiLgForeground) attributes->fgcolor = logical->foreground, attributes->mask |= uiVwFgColor;
+    if (logical->mask & uiLgBackground) attributes->bgcolor = logical->background, attributes->mask |= uiVwBgColor;
+    return uiOk;
+}
+
+VIEWKIT_API uiStatus _YVLGAV(yvContext* context, const uiLogicalAttr* logical, uiView* view) {
+    uiViewAttrs attributes{};
+    if (uiStatus status = _YVLGAA(context, logical, &attributes)) return status;
+    return _UIVWS(context, view, &attributes);
+}

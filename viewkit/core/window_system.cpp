@@ -1,0 +1,209 @@
+// The window system of one application: its start and stop around the event queues, its callback, cursor,
+// document mode and small queries.
+#include <cstring>
+
+#include <platform/window/api.h>
+
+#include "app.h"
+#include "objects.h"
+#include "strings.h"
+
+namespace viewkit {
+namespace {
+
+constexpr const char* system_name = "windows";
+
+bool started(App* app) { return app && (app->flags & app_flag::ws_started); }
+
+void show_cursor(App* app) {
+    // Named cursors come from the cursor cache, which arrives with the window records; until a name is
+    // found the arrow stands.
+    win::SetCursor(win::LoadCursor(0, win::MAKEINTRESOURCE(app->flags & app_flag::busy_cursor ? win::IDC_WAIT : win::IDC_ARROW)));
+}
+
+/// The attributes that may be set at any time.
+uiStatus apply_attributes(yvContext* context, App* app, const uiWsAttrs& attributes) {
+    uint32_t mask = attributes.mask;
+    if (mask & uiWsCursor) {
+        uiString copy{};
+        if (uiStatus status = _UIZUTSTRINGIMPORT(context, &copy, &attributes.cursor)) return status;
+        _UIZUTSTRINGFREEINTERNAL(context, &app->ws_cursor);
+        app->ws_cursor = copy;
+    }
+    if (mask & uiWsCallback) {
+        app->ws_callback = attributes.callback;
+        app->ws_user_data = attributes.user_data;
+    }
+    if (mask & uiWsCharset) app->current_charset = attributes.charset ? attributes.charset : app->default_charset;
+    if (mask & uiWsOrder) app->ws_order = attributes.order;
+    if (mask & uiWsTypeOver) {
+        if (attributes.type_over > 1) return uiNoRoom;
+        if (attributes.type_over)
+            app->flags |= app_flag::type_over;
+        else
+            app->flags &= ~app_flag::type_over;
+    }
+    return uiOk;
+}
+
+void release(yvContext* context, App* app) {
+    destroy_queues(context);
+    _UIZUTSTRINGFREEINTERNAL(context, &app->ws_cursor);
+    _UIZUTSTRINGFREEINTERNAL(context, &app->ws_second_string);
+}
+
+}  // namespace
+}  // namespace viewkit
+
+using namespace viewkit;
+
+VIEWKIT_API uiStatus _UIWSST(yvContext* context, const uiWsAttrs* attributes) {
+    App* app = app_of(context);
+    if (!app || started(app)) return uiWrongState;
+    app->ws_callback = nullptr;
+    app->ws_user_data = 0;
+    app->root = app->active = nullptr;
+    app->flags &= ~(app_flag::stop_requested | app_flag::ws_option | app_flag::top_level_documents |
+                    app_flag::ws_events_enabled | app_flag::ws_started | app_flag::busy_cursor |
+                    app_flag::type_over | app_flag::auto_subclass);
+    app->ws_order = app->text_order;
+    uiStatus status = create_queues(context);
+    if (status == uiOk) status = _UIZUTSTRINGSETNULL(context, &app->ws_cursor);
+    if (status == uiOk) status = _UIZUTSTRINGSETNULL(context, &app->ws_second_string);
+    app->current_charset = app->default_charset;
+    if (status == uiOk && attributes) {
+        uint32_t mask = attributes->mask;
+        if (mask & uiWsSecondString) {
+            uiString copy{};
+            status = _UIZUTSTRINGIMPORT(context, &copy, &attributes->second_string);
+            if (status == uiOk) {
+                _UIZUTSTRINGFREEINTERNAL(context, &app->ws_second_string);
+                app->ws_second_string = copy;
+            }
+        }
+        if ((mask & uiWsOption) && attributes->option) app->flags |= app_flag::ws_option;
+        if ((mask & uiWsTopLevelDocs) && attributes->top_level_documents)
+            app->flags |= app_flag::top_level_documents;
+        if ((mask & uiWsAutoSubclass) && attributes->auto_subclass) app->flags |= app_flag::auto_subclass;
+        if (status == uiOk) status = apply_attributes(context, app, *attributes);
+    }
+    if (status != uiOk) {
+        release(context, app);
+        return status;
+    }
+    show_cursor(app);
+    uiEvent event{};
+    event.op = uiOpWindowSystemStarted;
+    _UIEDWS(context, &event);
+    app->flags |= app_flag::ws_started;
+    return uiOk;
+}
+
+VIEWKIT_API uiStatus _UIWSSH(yvContext* context) {
+    App* app = app_of(context);
+    if (!started(app) || (app->flags & app_flag::ws_events_enabled)) return uiWrongState;
+    release_classes(context);
+    app->flags &= ~app_flag::ws_started;
+    release(context, app);
+    return uiOk;
+}
+
+VIEWKIT_API uiStatus _UIWSS(yvContext* context, const uiWsAttrs* attributes) {
+    App* app = app_of(context);
+    if (!started(app)) return uiWrongState;
+    if (!attributes) return uiMissing;
+    uiStatus status = apply_attributes(context, app, *attributes);
+    if (attributes->mask & uiWsCursor) show_cursor(app);
+    return status;
+}
+
+VIEWKIT_API uiStatus _UIWSG(yvContext* context, uiWsAttrs* attributes) {
+    App* app = app_of(context);
+    if (!started(app)) return uiWrongState;
+    if (!attributes) return uiMissing;
+    uint32_t mask = attributes->mask;
+    if (mask & uiWsCallback) {
+        attributes->callback = app->ws_callback;
+        attributes->user_data = app->ws_user_data;
+    }
+    if (mask & uiWsTopLevelDocs) attributes->top_level_documents = (app->flags & app_flag::top_level_documents) ? 1 : 0;
+    if (mask & uiWsOption) attributes->option = (app->flags & app_flag::ws_option) ? 1 : 0;
+    if (mask & uiWsReserved) attributes->reserved = 0;
+    if (mask & uiWsTypeOver) attributes->type_over = 0;
+    if (mask & uiWsDefaultCharset) attributes->default_charset = app->default_charset;
+    if (mask & uiWsCharset) attributes->charset = app->current_charset;
+    if (mask & uiWsOrder) attributes->order = app->ws_order;
+    if (mask & uiWsSystemName) string_from_literal(&attributes->system_name, system_name);
+    if (mask & uiWsLoopDepth) attributes->loop_depth = loop_depth(context);
+    if (mask & uiWsAutoSubclass) attributes->auto_subclass = (app->flags & app_flag::auto_subclass) ? 1 : 0;
+    if (mask & uiWsMenuBar) attributes->menu_bar = nullptr;
+    if (mask & uiWsCursor)
+        if (uiStatus status = _UIZUTSTRINGEXPORT(context, &attributes->cursor, &app->ws_cursor)) return status;
+    return uiOk;
+}
+
+VIEWKIT_API void _UIWSF(yvContext* context, uiWsAttrs* attributes) {
+    if (attributes && (attributes->mask & uiWsCursor)) _UIZUTSTRINGFREECLIENT(context, &attributes->cursor);
+}
+
+VIEWKIT_API uint32_t _UIWSU(yvContext*, uiWsAttrs* attributes) {
+    if (!attributes) return 0;
+    attributes->mask &= ~static_cast<uint32_t>(uiWsReserved | uiWsOrder);
+    return attributes->mask;
+}
+
+VIEWKIT_API void _UIWSFL(yvContext*, uiWsAttrs*) {}
+
+VIEWKIT_API uiWindow* _UIWSGA(yvContext* context) {
+    App* app = app_of(context);
+    return app ? app->active : nullptr;
+}
+
+VIEWKIT_API uiStatus _UIWSGR(yvContext* context, uiWindow** out_root) {
+    App* app = app_of(context);
+    if (!out_root) return uiMissing;
+    *out_root = app && !(app->flags & app_flag::top_level_documents) ? app->root : nullptr;
+    return uiOk;
+}
+
+VIEWKIT_API uiStatus _UIWSQH(yvContext*, void* out_record) {
+    if (!out_record) return uiMissing;
+    auto* bytes = static_cast<unsigned char*>(out_record);
+    const uint32_t first = 1;
+    const uint16_t second = 1;
+    std::memcpy(bytes, &first, sizeof first);
+    std::memcpy(bytes + sizeof first, &second, sizeof second);
+    return uiOk;
+}
+
+VIEWKIT_API int _UIWSQS(yvContext*) { return 2; }
+VIEWKIT_API int _UIWSQA(yvContext*) { return 1; }
+VIEWKIT_API int _UIWSQQA(yvContext* context) { return _UIAPQAP(context); }
+
+VIEWKIT_API uiStatus _UIWSBS(yvContext* context, int on) {
+    App* app = app_of(context);
+    if (!app) return uiWrongState;
+    if (on)
+        app->flags |= app_flag::busy_cursor;
+    else
+        app->flags &= ~app_flag::busy_cursor;
+    show_cursor(app);
+    return uiOk;
+}
+
+VIEWKIT_API void _UIWSBL(yvContext*) { win::MessageBeep(0); }
+
+VIEWKIT_API uiStatus _UIWSRE(yvContext*) { return uiOk; }
+VIEWKIT_API uiStatus _UIWSSU(yvContext*) { return uiOk; }
+VIEWKIT_API uiStatus _UIWSWC(yvContext*) { return uiOk; }
+VIEWKIT_API uiStatus _UIWSRC(yvContext*) { return uiOk; }
+VIEWKIT_API uiStatus _UIWSRS(yvContext*) { return uiOk; }
+VIEWKIT_API uiStatus _UIWSGTM(yvContext*) { return uiOk; }
+
+VIEWKIT_API uiStatus _UIWSSY(yvContext* context) {
+    App* app = app_of(context);
+    if (!started(app)) return uiWrongState;
+    win::MSG message{};
+    while (win::PeekMessage(&message, 0, win::WM_PAINT, win::WM_PAINT, win::PM_REMOVE)) win::DispatchMessage(&message);
+    return uiOk;
+}

@@ -1,0 +1,204 @@
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+
+namespace {
+
+const bool offscreen = setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0;
+
+struct Log {
+    std::vector<std::string> seen;
+};
+
+void record(yvContext*, uiEvent* event, uintptr_t user_data) {
+    reinterpret_cast<Log*>(user_data)->seen.push_back(std::to_string(event->op));
+}
+
+struct Views : StartedWindowSystem {
+    Log log;
+
+    void SetUp() override {
+        ASSERT_TRUE(offscreen);
+        StartedWindowSystem::SetUp();
+    }
+
+    uiView* make(uiView* parent, uiViewClass* view_class = nullptr) {
+        uiViewAttrs attributes{};
+        attributes.mask = uiVwCallback;
+        attributes.callback = record;
+        attributes.userdata = reinterpret_cast<uintptr_t>(&log);
+        return _UIVWC(context, view_class, parent, &attributes, nullptr);
+    }
+
+    void run_waiting() {
+        uint16_t stopped = 0;
+        ASSERT_EQ(_UIWSRNB(context, &stopped), uiOk);
+    }
+
+    std::vector<uiView*> children(uiView* parent) {
+        std::vector<uiView*> list;
+        for (uiView* child = _UIVWGZ(context, parent); child; child = _UIVWGA(context, child)) list.push_back(child);
+        return list;
+    }
+};
+
+TEST_F(Views, SiblingOrderCanBeChanged) {
+    uiView* root = make(nullptr);
+    uiView* a = make(root);
+    uiView* b = make(root);
+    uiView* c = make(root);
+    EXPECT_EQ(children(root), (std::vector<uiView*>{a, b, c}));
+    EXPECT_EQ(_UIVWIA(context, c, nullptr), uiOk);  // lowest
+    EXPECT_EQ(children(root), (std::vector<uiView*>{c, a, b}));
+    EXPECT_EQ(_UIVWIB(context, c, nullptr), uiOk);  // highest
+    EXPECT_EQ(children(root), (std::vector<uiView*>{a, b, c}));
+    EXPECT_EQ(_UIVWIA(context, a, b), uiOk);
+    EXPECT_EQ(children(root), (std::vector<uiView*>{b, a, c}));
+    EXPECT_EQ(_UIVWIB(context, c, b), uiOk);
+    EXPECT_EQ(children(root), (std::vector<uiView*>{c, b, a}));
+    EXPECT_EQ(_UIVWGT(context, root), a);
+    EXPECT_EQ(_UIVWGB(context, a), b);
+    uiView* stranger = make(a);
+    EXPECT_EQ(_UIVWIA(context, stranger, b), 16);  // another parent's child
+    EXPECT_EQ(children(root), (std::vector<uiView*>{c, b, a}));
+}
+
+TEST_F(Views, DestructionIsDeferredAndTheDestroyEventAlwaysArrives) {
+    uiView* root = make(nullptr);
+    uiView* child = make(root);
+    run_waiting();
+    log.seen.clear();
+    uiEvent client{};
+    client.op = uiOpClient | 5;
+    ASSERT_EQ(_UIEQVW(context, child, &client, sizeof client), uiOk);
+    ASSERT_EQ(_UIVWD(context, child), uiOk);
+    EXPECT_EQ(_UIVWD(context, child), uiOk);  // a second destroy queues nothing
+    EXPECT_EQ(_UIVWID(context, child), 1);
+    uiViewAttrs attributes{};
+    attributes.mask = uiVwKind;
+    EXPECT_EQ(_UIVWG(context, child, &attributes), uiOk);  // still answers until it goes
+    EXPECT_EQ(attributes.kind, uiKindPlain);
+    run_waiting();
+    // First, at once, the request to drop links to other views; then the client event posted before the
+    // destroy; then the destroy event, once.
+    EXPECT_EQ(log.seen, (std::vector<std::string>{std::to_string(uiOpRequestFirst + 1), std::to_string(uiOpClient | 5),
+                                                  std::to_string(uiOpViewDestroy)}));
+    EXPECT_EQ(_UIVWGZ(context, root), nullptr);
+    _UIVWZFREE(context, root, 1);
+}
+
+TEST_F(Views, MappingFollowsTheParent) {
+    uiView* root = make(nullptr);
+    uiView* shown = make(root);
+    uiView* hidden = make(root);
+    uiViewAttrs query{};
+    query.mask = uiVwMapped;
+    auto mapped = [&](uiView* view) {
+        _UIVWG(context, view, &query);
+        return query.mapped == 1;
+    };
+    _UIVWMP(context, shown);  // the parent is hidden: only requested
+    EXPECT_FALSE(mapped(shown));
+    _UIVWMP(context, root);
+    EXPECT_TRUE(mapped(shown));
+    EXPECT_FALSE(mapped(hidden));
+    _UIVWUN(context, root);
+    EXPECT_FALSE(mapped(shown));
+    _UIVWMP(context, root);
+    EXPECT_TRUE(mapped(shown));  // exactly the ones that were up come back
+    EXPECT_FALSE(mapped(hidden));
+    _UIVWUN(context, root);
+    _UIVWMT(context, root);  // the whole tree
+    EXPECT_TRUE(mapped(hidden));
+    _UIVWZFREE(context, root, 1);
+    run_waiting();
+}
+
+TEST_F(Views, GenericAttributesRoundTrip) {
+    uiView* view = make(nullptr);
+    uiViewAttrs set{};
+    set.mask = uiVwPosition | uiVwOuterSize | uiVwBgPattern | uiVwEnabled | uiVwEventMode | uiVwViewport;
+    set.x = 3;
+    set.y = 4;
+    set.outerwd = 50;
+    set.outerht = 20;
+    set.bgpattern = uiString{const_cast<char*>("R&D dots"), -1, 0};
+    set.enabled = 0;
+    set.eventmode = uiEventModeCallback;
+    EXPECT_EQ(_UIVWU(context, nullptr, &set), uiOk);
+    EXPECT_FALSE(set.mask & uiVwViewport);  // reported, never set
+    ASSERT_EQ(_UIVWS(context, view, &set), uiOk);
+    uiViewAttrs got{};
+    got.mask = set.mask | uiVwInnerSize | uiVwEventMask;
+    ASSERT_EQ(_UIVWG(context, view, &got), uiOk);
+    EXPECT_EQ(got.x, 3);
+    EXPECT_EQ(got.outerwd, 50);
+    EXPECT_EQ(got.innerwd, 50);  // not bordered
+    EXPECT_STREQ(got.bgpattern.text, "R&D dots");
+    EXPECT_EQ(got.enabled, 0);
+    EXPECT_EQ(got.eventmode, uiEventModeCallback);
+    EXPECT_EQ(got.eventmask, 0xFFFFFFFFu);  // the first set without a mask opens every bit
+    _UIVWF(context, &got);
+    EXPECT_EQ(got.bgpattern.text, nullptr);
+    run_waiting();
+    _UIVWZFREE(context, view, 1);
+}
+
+int destroy_events = 0;
+uiStatus count_events(yvContext*, uiView*, void*, uiEvent* event) {
+    if (event->op == uiOpViewDestroy) ++destroy_events;
+    return uiOk;
+}
+
+int releases = 0;
+int release(yvContext*, uiViewClass*) { return ++releases, 0; }
+
+TEST_F(Views, ClientClassesAreFoundByNameAndReleasedOnce) {
+    uiVcAttrs attributes{};
+    attributes.mask = uiVcName | uiVcEvent | uiVcRelease | uiVcContainment;
+    attributes.name = uiString{const_cast<char*>("gauge"), -1, 0};
+    attributes.event = count_events;
+    attributes.release = release;
+    attributes.containment = 0;
+    uiViewClass* gauge = _UIVCC(context, &attributes);
+    ASSERT_NE(gauge, nullptr);
+    uiString name{const_cast<char*>("gauge"), -1, 0}, other{const_cast<char*>("Gauge"), -1, 0};
+    EXPECT_EQ(_UIVCFD(context, &name), gauge);
+    EXPECT_EQ(_UIVCFD(context, &other), nullptr);  // names compare exactly
+
+    uiView* view = make(nullptr, gauge);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(make(view), nullptr);  // the class takes no children
+    uiVcAttrs got{};
+    got.mask = uiVcName | uiVcContainment;
+    ASSERT_EQ(_UIVCG(context, gauge, &got), uiOk);
+    EXPECT_STREQ(got.name.text, "gauge");
+    _UIVCF(context, &got);
+    destroy_events = 0;
+    ASSERT_EQ(_UIVWD(context, view), uiOk);
+    run_waiting();
+    EXPECT_EQ(destroy_events, 1);  // the class sees it, and the record goes with it
+    releases = 0;
+    EXPECT_EQ(_UIVCD(context, gauge), uiOk);
+    EXPECT_EQ(releases, 1);
+    EXPECT_EQ(_UIVCFD(context, &name), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Views, LiveViewsAtTheStopLeakNothing) {
+    // Views, their patterns and their queued events are still alive when the fixture stops everything.
+    uiView* root = make(nullptr);
+    uiViewAttrs attributes{};
+    attributes.mask = uiVwBgPattern;
+    attributes.bgpattern = uiString{const_cast<char*>("grey50"), -1, 0};
+    ASSERT_EQ(_UIVWS(context, root, &attributes), uiOk);
+    for (int i = 0; i < 5; ++i) ASSERT_NE(make(root), nullptr);
+    ASSERT_EQ(_UIVWD(context, _UIVWGZ(context, root)), uiOk);
+}
+
+}  // namespace
