@@ -145,6 +145,18 @@ int Connection::execute(CursorId cursor, uint32_t rows) {
 int Connection::fetch(CursorId cursor, uint32_t rows) {
     return session_->fetch(cursor, rows);
 }
+int Connection::begin_bulk_insert(std::string_view table, std::span<const std::string> columns) {
+    return session_->begin_bulk_insert(table, columns);
+}
+int Connection::bulk_insert(std::span<const Slot> slots, uint32_t rows) {
+    return session_->bulk_insert(slots, rows);
+}
+int Connection::end_bulk_insert() {
+    return session_->end_bulk_insert();
+}
+void Connection::abandon_bulk_insert() {
+    session_->abandon_bulk_insert();
+}
 int Connection::execute_and_fetch(CursorId cursor, uint32_t rows) {
     if (int code = session_->execute(cursor, 1)) return code;
     return session_->fetch(cursor, rows);

@@ -62,6 +62,16 @@ class EngineStatement {
     virtual void reset() = 0;
 };
 
+/// Rows streaming into one table. A failure may show at a later call than the row's, finish() at the latest.
+/// Destroying an unfinished load abandons it.
+class EngineBulkLoad {
+  public:
+    virtual ~EngineBulkLoad() = default;
+    virtual bool add(const std::vector<Value>& row, Failure& failure) = 0;
+    /// Ends the load. `rows` gets the rows stored, or on failure the rows before the failing one.
+    virtual bool finish(uint64_t& rows, Failure& failure) = 0;
+};
+
 class Engine {
   public:
     virtual ~Engine() = default;
@@ -82,6 +92,12 @@ class Engine {
     virtual bool mark(Failure& failure) { return true; }
     virtual bool release_mark(Failure& failure) { return true; }
     virtual bool undo_to_mark(Failure& failure) { return true; }
+    /// A bulk load of these columns (SQL names) of a table, inside the open transaction; null without a
+    /// failure when the engine has no load of its own (the session then reuses one prepared INSERT).
+    virtual std::unique_ptr<EngineBulkLoad> bulk_load(const std::string& table, const std::vector<std::string>& columns,
+                                                      Failure& failure) {
+        return nullptr;
+    }
     /// Engine's own version text and numbers (major, minor, patch).
     virtual std::string banner() = 0;
     virtual void version(int& major, int& minor, int& patch) = 0;

@@ -101,6 +101,7 @@ int Session::logon(std::string_view user, std::string_view password, std::string
 
 int Session::logoff(bool commit_first) {
     if (!engine_) return succeed();
+    bulk_.reset();
     cursors_.clear();
     Failure failure;
     bool done = commit_first ? engine_->commit(failure) : engine_->rollback(failure);
@@ -112,6 +113,7 @@ int Session::logoff(bool commit_first) {
 
 int Session::commit() {
     if (!engine_) return fail(error::not_logged_on, "not logged on");
+    bulk_.reset();
     Failure failure;
     bool done = engine_->commit(failure);
     in_transaction_ = false;
@@ -120,6 +122,7 @@ int Session::commit() {
 
 int Session::rollback() {
     if (!engine_) return fail(error::not_logged_on, "not logged on");
+    bulk_.reset();
     Failure failure;
     for (auto& [id, cursor] : cursors_) {
         // Rows of a query that read the rolled-back work stop here; the statement can run again.
@@ -563,7 +566,12 @@ int Session::run_statement(Cursor& cursor, uint32_t rows) {
         cursor.streaming = true;
         return succeed();
     }
-    const bool marked = in_transaction_ && !ddl_alone;
+    // A user's SAVEPOINT, ROLLBACK TO or RELEASE must not be enclosed in a mark of ours: releasing the mark would
+    // take the user's savepoint with it.
+    const bool savepoint_control =
+        cursor.kind.function_code == function::savepoint ||
+        (cursor.kind.function_code == function::rollback && !cursor.kind.is_rollback);
+    const bool marked = in_transaction_ && !ddl_alone && !savepoint_control;
     for (uint32_t element = 0; element < rows; ++element) {
         std::vector<Value> parameters;
         if (!gather(cursor.prepared, cursor.binds, element, parameters)) return last_code_;

@@ -87,6 +87,11 @@ class Session {
     int open_catalog(CursorId id, Catalog catalog, std::span<const std::optional<std::string>> arguments);
     int driver_info(InfoItem item, std::string& text);
 
+    int begin_bulk_insert(std::string_view table, std::span<const std::string> columns);
+    int bulk_insert(std::span<const Slot> slots, uint32_t rows);
+    int end_bulk_insert();
+    void abandon_bulk_insert();
+
     // Used by the block runner and the translator.
     int fail(int code, std::string message, int32_t offset = -1);
     int fail(const Failure& failure);
@@ -130,6 +135,8 @@ class Session {
     size_t output_limit_ = 1000000;
     size_t output_size_ = 0;
     std::deque<std::string> output_;
+    std::unique_ptr<EngineBulkLoad> bulk_;
+    uint64_t bulk_rows_ = 0;  // rows handed to the open bulk insert
     friend class BlockRunner;
 };
 

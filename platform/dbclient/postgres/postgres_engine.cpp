@@ -76,6 +76,21 @@ std::string decode_bytea(const char* text, size_t length) {
 }
 
 class PostgresEngine;
+class PostgresBulkLoad;
+
+// How a statement stands to the user's savepoints.
+enum class Guard { statement, opens_savepoint, ends_savepoint };
+
+Guard guard_of(std::string_view text) {
+    auto words = leading_words(text, 3);
+    if (words.empty()) return Guard::statement;
+    if (words[0] == "SAVEPOINT") return Guard::opens_savepoint;
+    if (words[0] == "RELEASE") return Guard::ends_savepoint;
+    if ((words[0] == "ROLLBACK" || words[0] == "ABORT") &&
+        ((words.size() > 1 && words[1] == "TO") || (words.size() > 2 && words[2] == "TO")))
+        return Guard::ends_savepoint;
+    return Guard::statement;
+}
 
 class PostgresStatement final : public EngineStatement {
   public:
@@ -86,7 +101,8 @@ class PostgresStatement final : public EngineStatement {
           name_(std::move(name)),
           parameters_(parameters),
           query_(query),
-          holdable_(holdable) {}
+          holdable_(holdable),
+          guard_(guard_of(text_)) {}
     ~PostgresStatement() override;
     int parameter_count() const override { return parameters_; }
     bool returns_rows() const override { return query_ || !columns_.empty(); }
@@ -105,6 +121,7 @@ class PostgresStatement final : public EngineStatement {
     std::string text_, name_;
     int parameters_;
     bool query_, holdable_;
+    Guard guard_;
     std::vector<ColumnInfo> columns_;
     std::vector<Oid> types_;
     bool described_ = false;
@@ -228,6 +245,8 @@ class PostgresEngine final : public Engine {
         if (const char* detail = PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL))
             failure.message += std::string(" (") + detail + ")";
         failure.offset = byte_offset(text, PQresultErrorField(result, PG_DIAG_STATEMENT_POSITION));
+        const char* context = PQresultErrorField(result, PG_DIAG_CONTEXT);
+        last_context_ = context ? context : "";
         if (PQstatus(connection_) == CONNECTION_BAD) failure.code = error::server_lost;
     }
 
@@ -246,14 +265,16 @@ class PostgresEngine final : public Engine {
 
     bool in_transaction() const { return PQtransactionStatus(connection_) == PQTRANS_INTRANS; }
 
-    // Runs `work` so that, inside a transaction, its failure undoes only itself.
+    // Runs `work` so that, inside a transaction, its failure undoes only itself. After a user's SAVEPOINT the
+    // statement's own savepoint stays (releasing it would take the user's with it); after a ROLLBACK TO or
+    // RELEASE it is gone already, having been made after the user's savepoint.
     template <typename Work>
-    bool guarded(Failure& failure, Work&& work) {
+    bool guarded(Failure& failure, Work&& work, Guard guard = Guard::statement) {
         if (!in_transaction()) return work();
         if (!exec("savepoint dbclient_statement", failure)) return false;
         if (work()) {
             Failure ignored;
-            exec("release savepoint dbclient_statement", ignored);
+            if (guard == Guard::statement) exec("release savepoint dbclient_statement", ignored);
             return true;
         }
         Failure ignored;
@@ -300,11 +321,13 @@ class PostgresEngine final : public Engine {
 
     bool run_simple(std::string_view text, Failure& failure) override {
         std::string statement(text);
-        return guarded(failure, [&] { return exec(statement, failure); });
+        return guarded(failure, [&] { return exec(statement, failure); }, guard_of(statement));
     }
     bool begin(Failure& failure) override { return in_transaction() || exec("begin", failure); }
     bool commit(Failure& failure) override { return !in_transaction() || exec("commit", failure); }
     bool rollback(Failure& failure) override { return !in_transaction() || exec("rollback", failure); }
+    std::unique_ptr<EngineBulkLoad> bulk_load(const std::string& table, const std::vector<std::string>& columns,
+                                              Failure& failure) override;
     bool mark(Failure& failure) override { return exec("savepoint dbclient_block", failure); }
     bool release_mark(Failure& failure) override { return exec("release savepoint dbclient_block", failure); }
     bool undo_to_mark(Failure& failure) override {
@@ -384,7 +407,9 @@ class PostgresEngine final : public Engine {
     std::map<Oid, std::map<int, Attribute>> tables_;
     uint64_t statements_ = 0;
     uint64_t cursors_ = 0;
+    std::string last_context_;  // where the server says the last failure happened
     friend class PostgresStatement;
+    friend class PostgresBulkLoad;
 };
 
 bool PostgresEngine::ensure_domain(const std::string& name, const std::string& definition, Failure& failure) {
@@ -660,7 +685,7 @@ bool PostgresStatement::run(const std::vector<Value>& parameters, Failure& failu
             PQclear(result);
         }
         return true;
-    });
+    }, guard_);
 }
 
 Value PostgresStatement::value_at(PGresult* result, int row, int column) const {
@@ -718,6 +743,159 @@ bool PostgresStatement::next_row(std::vector<Value>& row, Failure& failure) {
     ++batch_row_;
     if (cursor_done_ && batch_row_ >= PQntuples(batch_)) close_cursor();
     return true;
+}
+
+// COPY ... FROM STDIN in text form. Inside a transaction the load runs under a savepoint of its own, so that a
+// failed load leaves the transaction usable.
+class PostgresBulkLoad final : public EngineBulkLoad {
+  public:
+    explicit PostgresBulkLoad(PostgresEngine& engine) : engine_(engine) {}
+    ~PostgresBulkLoad() override {
+        if (!open_) return;
+        PQputCopyEnd(engine_.connection_, "the load was abandoned");
+        Failure ignored;
+        PQclear(engine_.collect("", ignored));
+        undo();
+    }
+
+    bool start(const std::string& table, const std::vector<std::string>& columns, Failure& failure) {
+        std::string text = "copy " + table + " (";
+        for (size_t i = 0; i < columns.size(); ++i) text += (i ? ", " : "") + columns[i];
+        text += ") from stdin";
+        marked_ = engine_.in_transaction();
+        if (marked_ && !engine_.exec("savepoint dbclient_statement", failure)) return false;
+        // Not through collect(): a connection taking rows answers every PQgetResult with another COPY_IN.
+        PGresult* result = PQexec(engine_.connection_, text.c_str());
+        if (result && PQresultStatus(result) == PGRES_COPY_IN) {
+            PQclear(result);
+            open_ = true;
+            return true;
+        }
+        if (!result)
+            engine_.lost(failure);
+        else if (PQresultStatus(result) == PGRES_FATAL_ERROR)
+            engine_.describe_failure(result, text, failure);
+        else
+            failure = {error::engine_failure, "the server did not take the rows", -1};
+        PQclear(result);
+        // A statement that did run is over; nothing else of it is waiting.
+        while (PGresult* more = PQgetResult(engine_.connection_)) PQclear(more);
+        undo();
+        return false;
+    }
+
+    bool add(const std::vector<Value>& row, Failure& failure) override {
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (i) buffer_.push_back('\t');
+            append(row[i]);
+        }
+        buffer_.push_back('\n');
+        ++rows_;
+        return buffer_.size() < flush_bytes || flush(failure);
+    }
+
+    bool finish(uint64_t& rows, Failure& failure) override {
+        rows = 0;
+        bool sent = flush(failure) && PQputCopyEnd(engine_.connection_, nullptr) == 1;
+        open_ = false;
+        if (!sent) {
+            if (!failure.code) engine_.lost(failure);
+            undo();
+            return false;
+        }
+        PGresult* result = engine_.collect("", failure);
+        if (!result) {
+            rows = failing_line();
+            undo();
+            return false;
+        }
+        const char* affected = PQcmdTuples(result);
+        rows = affected && *affected ? std::strtoull(affected, nullptr, 10) : rows_;
+        PQclear(result);
+        Failure ignored;
+        if (marked_) engine_.exec("release savepoint dbclient_statement", ignored);
+        return true;
+    }
+
+  private:
+    static constexpr size_t flush_bytes = 1 << 18;
+
+    bool flush(Failure& failure) {
+        if (buffer_.empty()) return true;
+        if (PQputCopyData(engine_.connection_, buffer_.data(), static_cast<int>(buffer_.size())) != 1) {
+            engine_.lost(failure);
+            return false;
+        }
+        buffer_.clear();
+        return true;
+    }
+
+    // Text form: backslash, tab, newline and carriage return escaped; nulls as \N; bytes as bytea hex.
+    void append(const Value& value) {
+        switch (value.kind) {
+            case Value::Kind::null:
+                buffer_ += "\\N";
+                break;
+            case Value::Kind::integer:
+                buffer_ += std::to_string(value.integer);
+                break;
+            case Value::Kind::real: {
+                char text[40];
+                std::snprintf(text, sizeof text, "%.17g", value.real);
+                buffer_ += text;
+                break;
+            }
+            case Value::Kind::blob: {
+                static constexpr char digits[] = "0123456789abcdef";
+                buffer_ += "\\\\x";
+                for (unsigned char c : value.bytes) {
+                    buffer_.push_back(digits[c >> 4]);
+                    buffer_.push_back(digits[c & 15]);
+                }
+                break;
+            }
+            default:
+                for (char c : value.bytes) {
+                    switch (c) {
+                        case '\\': buffer_ += "\\\\"; break;
+                        case '\t': buffer_ += "\\t"; break;
+                        case '\n': buffer_ += "\\n"; break;
+                        case '\r': buffer_ += "\\r"; break;
+                        default: buffer_.push_back(c);
+                    }
+                }
+                break;
+        }
+    }
+
+    // The rows before the one the server names ("COPY t, line 5, column c: ..."), or 0.
+    uint64_t failing_line() const {
+        const std::string& context = engine_.last_context_;
+        size_t at = context.find(", line ");
+        if (at == std::string::npos) return 0;
+        uint64_t line = std::strtoull(context.c_str() + at + 7, nullptr, 10);
+        return line > 0 ? line - 1 : 0;
+    }
+
+    void undo() {
+        if (!marked_) return;
+        Failure ignored;
+        engine_.exec("rollback to savepoint dbclient_statement; release savepoint dbclient_statement", ignored);
+        marked_ = false;
+    }
+
+    PostgresEngine& engine_;
+    std::string buffer_;
+    uint64_t rows_ = 0;
+    bool open_ = false;
+    bool marked_ = false;
+};
+
+std::unique_ptr<EngineBulkLoad> PostgresEngine::bulk_load(const std::string& table,
+                                                          const std::vector<std::string>& columns, Failure& failure) {
+    auto load = std::make_unique<PostgresBulkLoad>(*this);
+    if (!load->start(table, columns, failure)) return nullptr;
+    return load;
 }
 
 // "postgresql://host:port/name" with the logon's user and password.

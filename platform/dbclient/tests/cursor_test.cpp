@@ -125,6 +125,53 @@ TEST_P(CursorTest, ArrayExecuteStopsAtTheFirstFailingElementAndKeepsTheOnesBefor
     EXPECT_EQ(witness("select id from t order by id"), "1\n2\n");
 }
 
+TEST_P(CursorTest, BulkInsertStoresEveryValueExactlyAndTellsTheFailingRow) {
+    run("create table load (id number(10) not null, amount number(12,2), note varchar2(30), bits raw(8), made date)");
+    TextColumn ids(3, 12, ExternalType::number), amounts(3, 24, ExternalType::number), notes(3, 31),
+        bits(3, 8, ExternalType::raw), made(3, 20);
+    const char* note_texts[] = {"tab\there", "back\\slash\nline\r", "\\N"};
+    const std::string raw_values[] = {std::string("\0\x01\xff\\", 4), "\t\n", ""};
+    for (size_t i = 0; i < 3; ++i) {
+        ids.set(i, std::to_string(i + 1));
+        amounts.set(i, i == 0 ? "12345678.91" : "-0.1");
+        notes.set(i, note_texts[i]);
+        bits.set(i, raw_values[i]);
+        made.set(i, "2024-02-29 00:00:00");
+    }
+    amounts.indicators[2] = bits.indicators[2] = made.indicators[1] = indicator::null;
+    const std::string columns[] = {"id", "amount", "note", "bits", "made"};
+    Slot slots[] = {ids.slot, amounts.slot, notes.slot, bits.slot, made.slot};
+    ASSERT_EQ(db.begin_bulk_insert("load", columns), 0) << db.error_text();
+    ASSERT_EQ(db.bulk_insert(slots, 3), 0) << db.error_text();
+    ids.set(0, "4");
+    ASSERT_EQ(db.bulk_insert(slots, 1), 0) << db.error_text();
+    ASSERT_EQ(db.end_bulk_insert(), 0) << db.error_text();
+    EXPECT_EQ(db.status().rows_processed, 4u);
+    ASSERT_EQ(db.commit(), 0) << db.error_text();
+    EXPECT_EQ(rows("select id, amount, note, bits, made from load order by id"),
+              "1|12345678.91|tab\there|0001FF5C|2024-02-29\n"
+              "2|-0.1|back\\slash\nline\r|090A|<null>\n"
+              "3|<null>|\\N|<null>|2024-02-29\n"
+              "4|12345678.91|tab\there|0001FF5C|2024-02-29\n");
+
+    // The third row has no id: the load stops there and the transaction stays usable.
+    for (size_t i = 0; i < 3; ++i) ids.set(i, std::to_string(10 + i));
+    ids.indicators[2] = indicator::null;
+    amounts.indicators[2] = 0;
+    amounts.set(2, "1");
+    ASSERT_EQ(db.begin_bulk_insert("load", columns), 0) << db.error_text();
+    int code = db.bulk_insert(slots, 3);
+    if (code == 0) code = db.end_bulk_insert();
+    EXPECT_NE(code, 0);
+    if (GetParam() != EngineKind::odbc) {
+        EXPECT_EQ(code, error::not_null_violated) << db.error_text();
+    }
+    EXPECT_EQ(db.status().rows_processed, 2u);
+    EXPECT_EQ(db.end_bulk_insert(), error::fetch_out_of_sequence);
+    ASSERT_EQ(db.rollback(), 0);
+    EXPECT_EQ(rows("select count(*) from load"), "4\n");
+}
+
 TEST_P(CursorTest, DeclaredTypesDescribeBackBeforeExecute) {
     run("create table kinds (n number(5,2) not null, w number, s varchar2(10), l long, r raw(16), b long raw, d date, "
         "c char(3))");
@@ -240,6 +287,26 @@ TEST_P(CursorTest, FailedStatementLeavesTheTransactionUsable) {
     run("insert into t values (2)");
     ASSERT_EQ(db.commit(), 0) << db.error_text();
     EXPECT_EQ(witness("select id from t order by id"), "1\n2\n");
+}
+
+TEST_P(CursorTest, UserSavepointsSurviveTheStatementsAroundThem) {
+    run("create table t (id integer primary key)");
+    run("insert into t values (1)");
+    run("savepoint a");
+    run("insert into t values (2)");
+    run("savepoint b");
+    run("insert into t values (3)");
+    EXPECT_EQ(attempt("insert into t values (3)"), error::unique_violated);
+    run("rollback to savepoint b");
+    EXPECT_EQ(rows("select id from t order by id"), "1\n2\n");
+    run("release savepoint b");
+    EXPECT_NE(attempt("rollback to savepoint nowhere"), 0);
+    run("rollback to savepoint a");
+    run("insert into t values (4)");
+    run("savepoint c");
+    run("release savepoint c");
+    ASSERT_EQ(db.commit(), 0) << db.error_text();
+    EXPECT_EQ(witness("select id from t order by id"), "1\n4\n");
 }
 
 TEST_P(CursorTest, RollbackUndoesAndDdlCommitsUnlessAskedNotTo) {

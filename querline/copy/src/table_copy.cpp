@@ -194,7 +194,8 @@ class TableCopy {
   bool check_columns(const std::vector<dbclient::ColumnInfo>& table);
   bool create(const std::string& table);
   bool move_rows(const std::string& table);
-  bool prepare_insert(const std::string& table, uint32_t rows, dbclient::CursorId& cursor);
+  bool begin_load(const std::string& table);
+  bool end_load();
   uint32_t choose_rows_per_fetch() const;
   bool run_on(dbclient::Connection& db, const std::string& text);
   bool commit();
@@ -212,8 +213,7 @@ class TableCopy {
   dbclient::Connection* destination_ = nullptr;
   bool destination_is_current_ = false;
   dbclient::CursorId query_ = 0;
-  dbclient::CursorId insert_ = 0;
-  dbclient::CursorId last_insert_ = 0;  // the shorter INSERT of the last rows
+  bool loading_ = false;  // a bulk insert is open on the destination
   uint32_t rows_per_fetch_ = 1;
   std::vector<Column> columns_;
   std::string target_;           // the table the rows go into (REPLACE: the new one)
@@ -391,28 +391,18 @@ bool TableCopy::commit() {
   return run_on(*destination_, "SAVEPOINT " + std::string(savepoint_name));
 }
 
-// The INSERT of `rows` rows in one statement: row r's values are bound to element r of the column buffers.
-bool TableCopy::prepare_insert(const std::string& table, uint32_t rows, dbclient::CursorId& cursor) {
-  std::string text = "INSERT INTO " + table + " (";
-  for (std::size_t i = 0; i < columns_.size(); ++i) text += (i ? ", " : "") + column_sql(columns_[i].name);
-  text += ") VALUES ";
-  std::vector<dbclient::Slot> slots;
-  std::size_t position = 0;
-  for (uint32_t row = 0; row < rows; ++row) {
-    text += row ? ", (" : "(";
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-      text += (i ? ", :v" : ":v") + std::to_string(++position);
-      dbclient::Slot slot = slot_of(columns_[i]);
-      slot.buffer = columns_[i].data.data() + std::size_t(row) * columns_[i].element;
-      slot.indicators += row;
-      slot.lengths += row;
-      slot.return_codes = nullptr;
-      slots.push_back(slot);
-    }
-    text += ")";
-  }
-  if (destination_->open_cursor(cursor) || destination_->parse(cursor, text) || destination_->bind_all(cursor, slots))
-    return database_failure(*destination_);
+// Rows go in through the destination's bulk insert, which is ended before each commit and started again after.
+bool TableCopy::begin_load(const std::string& table) {
+  std::vector<std::string> names;
+  for (const Column& column : columns_) names.push_back(column_sql(column.name));
+  if (destination_->begin_bulk_insert(table, names)) return database_failure(*destination_);
+  loading_ = true;
+  return true;
+}
+
+bool TableCopy::end_load() {
+  loading_ = false;
+  if (destination_->end_bulk_insert()) return database_failure(*destination_);
   return true;
 }
 
@@ -420,7 +410,9 @@ bool TableCopy::move_rows(const std::string& table) {
   std::vector<dbclient::Slot> slots;
   for (Column& column : columns_) slots.push_back(slot_of(column));
   if (source_->define_all(query_, slots) || source_->execute(query_)) return database_failure(*source_);
-  if (!prepare_insert(table, rows_per_fetch_, insert_)) return false;
+  std::vector<dbclient::Slot> values = slots;
+  for (dbclient::Slot& slot : values) slot.return_codes = nullptr;
+  if (!begin_load(table)) return false;
   const uint32_t batch = rows_per_fetch_;
   uint64_t batches = 0;
   uint64_t uncommitted = 0;
@@ -444,17 +436,15 @@ bool TableCopy::move_rows(const std::string& table) {
     }
     if (got > 0) {
       outcome_.selected += got;
-      dbclient::CursorId cursor = insert_;
-      if (got < batch) {
-        if (!prepare_insert(table, got, last_insert_)) return false;
-        cursor = last_insert_;
+      if (destination_->bulk_insert(values, got) != dbclient::error::none) {
+        loading_ = false;
+        return database_failure(*destination_);
       }
-      if (destination_->execute(cursor) != dbclient::error::none) return database_failure(*destination_);
       outcome_.inserted += got;
       uncommitted += got;
       ++batches;
       if (request_.commit_interval > 0 && batches % uint64_t(request_.commit_interval) == 0) {
-        if (!commit()) return false;
+        if (!end_load() || !commit() || !begin_load(table)) return false;
         outcome_.committed += uncommitted;
         uncommitted = 0;
       }
@@ -462,15 +452,13 @@ bool TableCopy::move_rows(const std::string& table) {
     if (code == dbclient::error::no_data || got < batch) break;
   }
   source_->end_statement(query_);
-  return true;
+  return end_load();
 }
 
 void TableCopy::undo() {
   if (!destination_) return;
-  for (dbclient::CursorId* cursor : {&insert_, &last_insert_}) {
-    if (*cursor) destination_->close_cursor(*cursor);
-    *cursor = 0;
-  }
+  destination_->abandon_bulk_insert();
+  loading_ = false;
   // On the session's connection only the copy's own work is undone; should the savepoint be gone, the
   // whole transaction goes rather than leave half a copy pending.
   if (destination_is_current_) {
@@ -494,9 +482,9 @@ void TableCopy::undo() {
 
 void TableCopy::release() {
   if (source_ && query_) source_->close_cursor(query_);
-  if (destination_ && insert_) destination_->close_cursor(insert_);
-  if (destination_ && last_insert_) destination_->close_cursor(last_insert_);
-  query_ = insert_ = last_insert_ = 0;
+  if (destination_ && loading_) destination_->abandon_bulk_insert();
+  loading_ = false;
+  query_ = 0;
   if (destination_) destination_->set_ddl_in_transaction(false);
   for (auto& connection : own_) connection->logoff_rollback();
   own_.clear();
@@ -509,10 +497,6 @@ CopyOutcome TableCopy::run(const CopyEnd& source, const CopyEnd& destination) {
     failed = outcome_;
     undo();
     return failed;
-  }
-  for (dbclient::CursorId* cursor : {&insert_, &last_insert_}) {
-    destination_->close_cursor(*cursor);
-    *cursor = 0;
   }
   if (replacing_) {
     if (!run_on(*destination_, "DROP TABLE " + request_.table) ||

@@ -135,6 +135,20 @@ class Connection {
     /// Ends the cursor's statement (a query stops streaming); binds and defines stay for the next execute.
     int end_statement(CursorId cursor);
 
+    // --- Bulk insert -------------------------------------------------------------------------------------------------
+    /// Starts loading rows into these columns (SQL names, quoted where need be) of a table, inside the open
+    /// transaction. Until end_bulk_insert() or abandon_bulk_insert() nothing else may run on the connection.
+    int begin_bulk_insert(std::string_view table, std::span<const std::string> columns);
+    /// Adds elements 0..rows-1 of the slots, one slot a column in the order of begin_bulk_insert. A failure may
+    /// show at a later call than its row's (end_bulk_insert at the latest) and ends the load; status().rows_processed
+    /// then counts the rows before the failing one. Whether those stay depends on the engine (PostgreSQL loads all
+    /// or nothing, the others row by row): a caller that wants all or nothing rolls back to a savepoint of its own.
+    int bulk_insert(std::span<const Slot> slots, uint32_t rows);
+    /// Ends the load; status().rows_processed is the number of rows stored.
+    int end_bulk_insert();
+    /// Ends the load, undoing its rows. Harmless without one.
+    void abandon_bulk_insert();
+
     // --- One-call helpers --------------------------------------------------------------------------------------------
     /// Runs a query and keeps up to max_rows rows as text.
     int query_all(std::string_view text, Dialect dialect, size_t max_rows, TextRows& rows);
