@@ -125,7 +125,7 @@ case_logon() {
   xdotool key BackSpace Return
   sleep 0.3
   gone "Log On" && fail "OK worked after the user name was deleted"
-  type_text "scott"
+  type_text "mira"
   xdotool key Tab Tab
   type_text "$tmp/test.db"
   xdotool key Return
