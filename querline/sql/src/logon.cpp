@@ -84,7 +84,10 @@ SqlSession::LogonResult DatabaseSession::logon(std::string_view given) {
   LogonParts parts = split_logon(trimmed.empty() ? std::string_view("/") : trimmed);
   if (!parts.password) {
     std::optional<std::string> password = in.read_hidden(in.message(msg::Kx2::password_prompt));
-    parts.password = password.value_or("");
+    // An empty answer may be a real password; the end of input or Ctrl+C is not one.
+    if (!password) return LogonResult::end_of_input;
+    if (in.interrupted()) return LogonResult::failed;
+    parts.password = std::move(password);
   }
   if (was_open) {
     close_session();
