@@ -1,16 +1,12 @@
-// Plain files through POSIX calls with flock share modes; compound files through libgsf, held in memory and
-// replaced whole (other streams kept) by a rename at every sync.
+// Plain files as base::RandomAccessFile with share modes; compound files as base::CompoundFile, whose stream
+// CONTENTS is held in memory and written back (other streams kept) by replacing the file at every sync.
 #include "storage.h"
 
-#include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <gsf/gsf.h>
-#include <string_view>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
+#include <platform/base/compound_file.h>
+#include <platform/base/files.h>
+#include <platform/base/random_file.h>
 
 namespace objstore {
 
@@ -22,69 +18,21 @@ std::function<bool(Op)>& fault_hook() {
 }
 bool allowed(Op op) {
     auto& hook = fault_hook();
-    if (hook && !hook(op)) {
-        errno = EIO;
-        return false;
-    }
-    return true;
+    return !hook || hook(op);
 }
 }  // namespace
 
 void set_fault_hook(std::function<bool(Op)> hook) { fault_hook() = std::move(hook); }
 
-int open(const char* path, int flags, int mode) {
-    int fd;
-    do fd = ::open(path, flags | O_CLOEXEC, mode);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-}
-int close(int fd) { return ::close(fd); }
-
-long pread(int fd, void* buffer, size_t count, uint64_t position) {
-    size_t done = 0;
-    while (done < count) {
-        ssize_t n = ::pread(fd, static_cast<char*>(buffer) + done, count - done, static_cast<off_t>(position + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
-        if (n == 0) break;
-        done += static_cast<size_t>(n);
-    }
-    return static_cast<long>(done);
-}
-
-int pwrite(int fd, const void* buffer, size_t count, uint64_t position) {
-    if (!allowed(Op::write)) return -EIO;
-    size_t done = 0;
-    while (done < count) {
-        ssize_t n =
-            ::pwrite(fd, static_cast<const char*>(buffer) + done, count - done, static_cast<off_t>(position + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n < 0 ? -errno : -EIO;
-        done += static_cast<size_t>(n);
-    }
-    return 1;
-}
-
-int fsync(int fd) {
-    if (!allowed(Op::sync)) return -1;
-    return ::fdatasync(fd);
-}
 int rename(const char* from, const char* to) {
     if (!allowed(Op::rename)) return -1;
-    return ::rename(from, to);
+    return base::rename_file(from, to) ? 0 : -1;
 }
 int remove(const char* path) {
     if (!allowed(Op::remove)) return -1;
-    return ::unlink(path);
+    return base::remove_file(path) ? 0 : -1;
 }
-bool exists(const char* path) {
-    struct stat st;
-    return ::stat(path, &st) == 0;
-}
-int64_t size_of(int fd) {
-    struct stat st;
-    return ::fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
-}
+bool exists(const char* path) { return base::file_exists(path); }
 
 }  // namespace io
 
@@ -93,103 +41,49 @@ namespace {
 constexpr int read_failed = -301;
 constexpr int sync_failed = -200;
 constexpr int locked = -252;
+constexpr int io_error = -5;  // EIO
 constexpr const char* stream_name = "CONTENTS";
+
+/// The store's code for a failed open: locked, or the negated system error.
+int open_error(const std::error_code& code) {
+    if (code == base::FileError::locked) return locked;
+    return code.category() == std::generic_category() && code.value() > 0 ? -code.value() : io_error;
+}
 
 class PlainStorage : public Storage {
 public:
-    explicit PlainStorage(int fd) : fd_(fd) {}
+    explicit PlainStorage(base::RandomAccessFile file) : file_(std::move(file)) {}
     ~PlainStorage() override { close(); }
     int read(uint64_t position, void* buffer, size_t count) override {
-        return io::pread(fd_, buffer, count, position) == static_cast<long>(count) ? 1 : read_failed;
+        return file_.read_at(position, buffer, count) == static_cast<std::ptrdiff_t>(count) ? 1 : read_failed;
     }
     int write(uint64_t position, const void* buffer, size_t count) override {
-        return io::pwrite(fd_, buffer, count, position);
+        if (!io::allowed(io::Op::write)) return io_error;
+        std::error_code error;
+        return file_.write_at(position, buffer, count, &error) ? 1 : open_error(error);
     }
-    int sync() override { return io::fsync(fd_) == 0 ? 1 : sync_failed; }
-    int64_t size() override { return io::size_of(fd_); }
+    int sync() override { return io::allowed(io::Op::sync) && file_.sync() ? 1 : sync_failed; }
+    int64_t size() override { return file_.size(); }
     int close() override {
-        if (fd_ < 0) return 0;
-        int result = io::close(fd_) == 0 ? 0 : -errno;
-        fd_ = -1;
-        return result;
+        std::error_code error;
+        return file_.close(&error) ? 0 : open_error(error);
     }
     bool needs_journal() const override { return true; }
 
 private:
-    int fd_;
+    base::RandomAccessFile file_;
 };
 
-int open_plain(const std::string& path, OpenMode mode, int* error) {
-    int flags = mode == OpenMode::create ? O_RDWR | O_CREAT | O_TRUNC : mode == OpenMode::write ? O_RDWR : O_RDONLY;
-    int fd = io::open(path.c_str(), flags, 0666);
-    if (fd < 0) {
-        *error = -errno;
-        return -1;
-    }
-    if (::flock(fd, (mode == OpenMode::read ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
-        io::close(fd);
-        *error = locked;
-        return -1;
-    }
-    return fd;
-}
-
-// --- compound files ---------------------------------------------------------------------------------------
-
-struct GsfRef {
-    void* object = nullptr;
-    GsfRef() = default;
-    explicit GsfRef(void* o) : object(o) {}
-    GsfRef(const GsfRef&) = delete;
-    GsfRef& operator=(const GsfRef&) = delete;
-    ~GsfRef() {
-        if (object) g_object_unref(object);
-    }
-};
-
-bool read_whole(GsfInput* input, std::string& out) {
-    gsf_off_t size = gsf_input_size(input);
-    if (size < 0 || size > (gsf_off_t{1} << 31)) return false;
-    out.resize(static_cast<size_t>(size));
-    return size == 0 || gsf_input_read(input, static_cast<size_t>(size), reinterpret_cast<guint8*>(out.data()));
-}
-
-/// True when the file at path is a compound file, with `infile` holding it open.
-bool open_compound(const std::string& path, GsfRef& infile) {
-    GError* err = nullptr;
-    GsfRef input(gsf_input_stdio_new(path.c_str(), &err));
-    if (err) g_error_free(err);
-    if (!input.object) return false;
-    err = nullptr;
-    infile.object = gsf_infile_msole_new(GSF_INPUT(input.object), &err);
-    if (err) g_error_free(err);
-    return infile.object != nullptr;
-}
-
-bool copy_tree(GsfInfile* from, GsfOutfile* to, bool skip_contents) {
-    int children = gsf_infile_num_children(from);
-    for (int i = 0; i < children; ++i) {
-        const char* name = gsf_infile_name_by_index(from, i);
-        if (!name) continue;
-        if (skip_contents && std::string_view(name) == stream_name) continue;
-        GsfRef child(gsf_infile_child_by_index(from, i));
-        if (!child.object) return false;
-        GsfInput* input = GSF_INPUT(child.object);
-        bool is_dir = GSF_IS_INFILE(child.object) && gsf_infile_num_children(GSF_INFILE(child.object)) >= 0;
-        GsfRef out(gsf_outfile_new_child(to, name, is_dir));
-        if (!out.object) return false;
-        bool ok = is_dir ? copy_tree(GSF_INFILE(child.object), GSF_OUTFILE(out.object), false)
-                         : gsf_input_copy(input, GSF_OUTPUT(out.object));
-        gsf_output_close(GSF_OUTPUT(out.object));
-        if (!ok) return false;
-    }
-    return true;
+base::ShareMode share_for(OpenMode mode) {
+    return mode == OpenMode::read ? base::ShareMode::shared : base::ShareMode::exclusive;
 }
 
 class CompoundStorage : public Storage {
 public:
-    CompoundStorage(std::string path, int lock_fd, bool writable, std::string bytes)
-        : path_(std::move(path)), lock_fd_(lock_fd), writable_(writable), bytes_(std::move(bytes)) {}
+    CompoundStorage(std::string path, base::RandomAccessFile lock, bool writable, base::CompoundFile file,
+                    std::string bytes)
+        : path_(std::move(path)), lock_(std::move(lock)), writable_(writable), file_(std::move(file)),
+          bytes_(std::move(bytes)) {}
     ~CompoundStorage() override { close(); }
     int read(uint64_t position, void* buffer, size_t count) override {
         if (position > bytes_.size() || bytes_.size() - position < count) return read_failed;
@@ -197,7 +91,7 @@ public:
         return 1;
     }
     int write(uint64_t position, const void* buffer, size_t count) override {
-        if (!writable_) return -EBADF;
+        if (!writable_) return -9;  // EBADF
         if (position + count > bytes_.size()) bytes_.resize(position + count);
         std::memcpy(bytes_.data() + position, buffer, count);
         changed_ = true;
@@ -212,102 +106,71 @@ public:
     int64_t size() override { return static_cast<int64_t>(bytes_.size()); }
     int close() override {
         int result = 0;
-        if (lock_fd_ >= 0) {
-            if (changed_ && writable_ && !replace_file()) result = -EIO;
-            io::close(lock_fd_);
-            lock_fd_ = -1;
+        if (lock_.is_open()) {
+            if (changed_ && writable_ && !replace_file()) result = io_error;
+            lock_.close();
         }
         return result;
     }
     bool needs_journal() const override { return false; }
 
-    /// Writes the whole compound file beside the old one, keeping its other streams, and renames it over.
+private:
     bool replace_file() {
-        std::string temporary = path_ + ".new";
-        GsfRef old;
-        bool had_old = open_compound(path_, old);
-        {
-            GError* err = nullptr;
-            GsfRef sink(gsf_output_stdio_new(temporary.c_str(), &err));
-            if (err) g_error_free(err);
-            if (!sink.object) return false;
-            GsfRef outfile(gsf_outfile_msole_new(GSF_OUTPUT(sink.object)));
-            bool ok = outfile.object != nullptr;
-            if (ok && had_old) ok = copy_tree(GSF_INFILE(old.object), GSF_OUTFILE(outfile.object), true);
-            if (ok) {
-                GsfRef stream(gsf_outfile_new_child(GSF_OUTFILE(outfile.object), stream_name, FALSE));
-                ok = stream.object &&
-                     gsf_output_write(GSF_OUTPUT(stream.object), bytes_.size(),
-                                      reinterpret_cast<const guint8*>(bytes_.data()));
-                if (stream.object) ok = gsf_output_close(GSF_OUTPUT(stream.object)) && ok;
-            }
-            if (outfile.object) ok = gsf_output_close(GSF_OUTPUT(outfile.object)) && ok;
-            if (!gsf_output_is_closed(GSF_OUTPUT(sink.object))) ok = gsf_output_close(GSF_OUTPUT(sink.object)) && ok;
-            if (!ok) {
-                ::unlink(temporary.c_str());
-                return false;
-            }
-        }
-        int fd = io::open(temporary.c_str(), O_RDWR, 0);
-        bool synced = fd >= 0 && io::fsync(fd) == 0;
-        if (fd >= 0) io::close(fd);
-        if (!synced || io::rename(temporary.c_str(), path_.c_str()) != 0) {
-            ::unlink(temporary.c_str());
-            return false;
-        }
-        return true;
+        file_.write_stream(stream_name, bytes_);
+        return file_.save(path_, [](base::CompoundStep step) {
+            return io::allowed(step == base::CompoundStep::sync ? io::Op::sync : io::Op::rename);
+        });
     }
 
-private:
     std::string path_;
-    int lock_fd_;
+    base::RandomAccessFile lock_;
     bool writable_;
     bool changed_ = false;
+    base::CompoundFile file_;
     std::string bytes_;
 };
 
 std::unique_ptr<Storage> open_compound_storage(const std::string& path, OpenMode mode, int* error) {
-    // The lock lives on a file of its own: the compound file itself is replaced by rename.
-    std::string lock_path = path + ".lock";
     if (mode != OpenMode::create && !io::exists(path.c_str())) {
-        *error = -ENOENT;
+        *error = -2;  // ENOENT
         return nullptr;
     }
-    int lock_fd = io::open(lock_path.c_str(), O_RDWR | O_CREAT, 0666);
-    if (lock_fd < 0) {
-        *error = -errno;
+    // The lock lives on a file of its own: the compound file itself is replaced by rename.
+    base::RandomAccessFile lock;
+    std::error_code code;
+    if (!lock.open(path + ".lock", base::FileAccess::open_or_create, share_for(mode), &code)) {
+        *error = open_error(code);
         return nullptr;
     }
-    if (::flock(lock_fd, (mode == OpenMode::read ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
-        io::close(lock_fd);
-        *error = locked;
-        return nullptr;
-    }
+    base::CompoundFile file;
     std::string bytes;
-    if (mode != OpenMode::create) {
-        GsfRef infile;
+    if (mode == OpenMode::create) {
+        // A new store in an existing compound file keeps the file's other streams.
+        if (auto opened = base::CompoundFile::open(path)) file = std::move(*opened);
+    } else {
         bool ok;
-        if (open_compound(path, infile)) {
-            GsfRef stream(gsf_infile_child_by_name(GSF_INFILE(infile.object), stream_name));
-            ok = stream.object && read_whole(GSF_INPUT(stream.object), bytes);
+        if (auto opened = base::CompoundFile::open(path)) {
+            file = std::move(*opened);
+            auto stream = file.read_stream(stream_name);
+            ok = stream && stream->size() < (size_t{1} << 31);
+            if (ok) bytes = std::move(*stream);
         } else {
             // A plain store file: its bytes become the stream; it is converted at the first write-back only.
-            int fd = io::open(path.c_str(), O_RDONLY, 0);
-            int64_t size = fd >= 0 ? io::size_of(fd) : -1;
+            base::RandomAccessFile plain;
+            int64_t size = plain.open(path, base::FileAccess::read, base::ShareMode::none) ? plain.size() : -1;
             ok = size >= 0 && size < (int64_t{1} << 31);
             if (ok) {
                 bytes.resize(static_cast<size_t>(size));
-                ok = io::pread(fd, bytes.data(), bytes.size(), 0) == static_cast<long>(size);
+                ok = plain.read_at(0, bytes.data(), bytes.size()) == static_cast<std::ptrdiff_t>(size);
             }
-            if (fd >= 0) io::close(fd);
         }
         if (!ok) {
-            io::close(lock_fd);
-            *error = -EIO;
+            *error = io_error;
             return nullptr;
         }
     }
-    return std::make_unique<CompoundStorage>(path, lock_fd, mode != OpenMode::read, std::move(bytes));
+    return std::make_unique<CompoundStorage>(path, std::move(lock), mode != OpenMode::read, std::move(file),
+                                             std::move(bytes));
 }
 
 }  // namespace
@@ -315,9 +178,16 @@ std::unique_ptr<Storage> open_compound_storage(const std::string& path, OpenMode
 std::unique_ptr<Storage> open_storage(const std::string& path, bool compound, OpenMode mode, int* error) {
     *error = 0;
     if (compound) return open_compound_storage(path, mode, error);
-    int fd = open_plain(path, mode, error);
-    if (fd < 0) return nullptr;
-    return std::make_unique<PlainStorage>(fd);
+    base::FileAccess access = mode == OpenMode::create  ? base::FileAccess::create
+                              : mode == OpenMode::write ? base::FileAccess::read_write
+                                                        : base::FileAccess::read;
+    base::RandomAccessFile file;
+    std::error_code code;
+    if (!file.open(path, access, share_for(mode), &code)) {
+        *error = open_error(code);
+        return nullptr;
+    }
+    return std::make_unique<PlainStorage>(std::move(file));
 }
 
 std::unique_ptr<Storage> create_temporary(const std::string& directory, int* error) {
@@ -326,16 +196,13 @@ std::unique_ptr<Storage> create_temporary(const std::string& directory, int* err
         const char* tmp = std::getenv("TMPDIR");
         dir = tmp && *tmp ? tmp : "/tmp";
     }
-    std::string name = dir + "/rsfXXXXXX";
-    std::vector<char> buffer(name.begin(), name.end());
-    buffer.push_back('\0');
-    int fd = ::mkstemp(buffer.data());
-    if (fd < 0) {
-        *error = -errno;
+    base::RandomAccessFile file;
+    std::error_code code;
+    if (!file.open_anonymous(dir, &code)) {
+        *error = open_error(code);
         return nullptr;
     }
-    ::unlink(buffer.data());
-    return std::make_unique<PlainStorage>(fd);
+    return std::make_unique<PlainStorage>(std::move(file));
 }
 
 }  // namespace objstore

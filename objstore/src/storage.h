@@ -1,6 +1,6 @@
-// The bytes of a store file: a plain file, or the stream CONTENTS of a compound file. Every system call that
-// touches a file goes through the io functions below, so that tests can make any write, sync or rename fail, or
-// stop the process at the Nth one.
+// The bytes of a store file: a plain file, or the stream CONTENTS of a compound file, both over platform_base.
+// Every write, sync, rename and remove asks the fault hook below first, so that tests can make any of them fail,
+// or stop the process at the Nth one.
 #pragma once
 
 #include <cstddef>
@@ -19,17 +19,10 @@ enum class Op { write, sync, rename, remove };
 /// Process-wide, for tests only: the store itself never sets it.
 void set_fault_hook(std::function<bool(Op)> hook);
 
-int open(const char* path, int flags, int mode);
-int close(int fd);
-/// The bytes read; -1 on error.
-long pread(int fd, void* buffer, size_t count, uint64_t position);
-/// 1 when all bytes were written, else the negated errno.
-int pwrite(int fd, const void* buffer, size_t count, uint64_t position);
-int fsync(int fd);
+/// 0, or -1 when it failed (the hook counts as a failure).
 int rename(const char* from, const char* to);
 int remove(const char* path);
 bool exists(const char* path);
-int64_t size_of(int fd);
 
 }  // namespace io
 

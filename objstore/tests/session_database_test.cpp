@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <objstore/session.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -86,6 +87,14 @@ class Database : public ::testing::TestWithParam<std::string> {
         _YVCND(context);
         if (odbc) foreign_leaks_end();
         if (GetParam() == "postgres") drop_postgres_schema();
+    }
+    bool run_sql(const std::string& sql) {
+        auto& c = *session->db->conn;
+        dbclient::CursorId cur = 0;
+        c.open_cursor(cur);
+        bool ok = c.parse_and_execute(cur, sql, dbclient::Dialect::system) == 0;
+        c.close_cursor(cur);
+        return ok;
     }
     void drop(const char* table) {
         qzs::Database* db = session->db;
@@ -223,6 +232,54 @@ TEST_P(Database, LongFieldsKeepSmallAndPagedFormsAndZeroFillGaps) {
     ASSERT_EQ(_QZSLDS(context, session, table, 7, id), 1);
     EXPECT_EQ(_QZSLEN(context, session, table, 7, id), -1);
     ASSERT_EQ(_QZSCMT(context, session), 1);
+}
+
+TEST_P(Database, CachedArrayCallsNeverRunStaleStatementsAndFailedRoundsFail) {
+    qzsObjArray* in = make_parts(6, "n");
+    ASSERT_EQ(_QZSAIN(context, session, "QZT_PARTS", in, &part_desc, 4, nullptr), 1) << error();
+    // The same descriptor and query object with another literal, order or for-update switch: a new statement.
+    const char* name = "'part 3'";
+    qzsQPred p{};
+    qzsQDesc q{1, 0, &p};
+    _QZSQDS(context, &q, 1, "NAME", 8, name, qzsTextP, 0);
+    qzsObjArray* out = nullptr;
+    ASSERT_EQ(_QZSAFT(context, session, "QZT_PARTS", &out, &part_desc, &q, 5, nullptr, 0, 0), 1) << error();
+    EXPECT_EQ(static_cast<Part*>(out->objects[0])->id, 3);
+    _QZSMAF(context, session, out, &part_desc);
+    p.qdvalueP = "'part 5'";
+    ASSERT_EQ(_QZSAFT(context, session, "QZT_PARTS", &out, &part_desc, &q, 5, nullptr, 0, 0), 1);
+    EXPECT_EQ(static_cast<Part*>(out->objects[0])->id, 5);
+    _QZSMAF(context, session, out, &part_desc);
+    qzsQDesc all{0, 0, nullptr};
+    ASSERT_EQ(_QZSAFT(context, session, "QZT_PARTS", &out, &part_desc, &all, 5, nullptr, 0, 0), 1);
+    EXPECT_EQ(out->count, 6u);
+    _QZSMAF(context, session, out, &part_desc);
+
+    // A round that the server refuses fails the call.
+    ASSERT_TRUE(run_sql("create unique index uQZT_PARTS on QZT_PARTS (ID)"));
+    qzsObjArray* again = make_parts(6, "n");
+    EXPECT_NE(_QZSAIN(context, session, "QZT_PARTS", again, &part_desc, 4, nullptr), 1);
+    int16_t code = 0;
+    _QZSERR(context, session, &code, nullptr, nullptr, 0);
+    EXPECT_EQ(code, qzsClientFailed);
+    _QZSMAF(context, session, again, &part_desc);
+    _QZSMAF(context, session, in, &part_desc);
+}
+
+TEST_P(Database, TwoSessionsNeverHandOutOneLongFieldId) {
+    qzsSession* other = _QZSOPN(context, &opts);
+    ASSERT_NE(other, nullptr);
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 12; ++i) {
+        qzsSession* s = i % 3 ? session : other;
+        int32_t id = _QZSLID(context, s, "QZSLFDESC", 1);
+        ASSERT_GT(id, 0) << error();
+        ids.push_back(id);
+        _QZSCMT(context, s);
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+    EXPECT_EQ(_QZSCLS(context, other), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, Database, ::testing::ValuesIn(connect_texts()),

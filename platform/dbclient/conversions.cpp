@@ -155,21 +155,28 @@ std::optional<std::string_view> plain_date_text(std::string_view text, std::stri
 }
 
 // The text value_text gives, without building a string, for the common kinds; nullopt for the rest.
+// `plain` tells whether the text is known to be a number in plain form.
 std::optional<std::string_view> quick_text(const Value& value, int16_t column_type, std::string_view date_format,
-                                           std::span<char> scratch, std::span<char> date_out) {
+                                           std::span<char> scratch, std::span<char> date_out, bool& plain) {
+    plain = false;
     switch (value.kind) {
         case Value::Kind::integer: {
             auto [end, ec] = std::to_chars(scratch.data(), scratch.data() + scratch.size(), value.integer);
+            plain = true;
             return std::string_view(scratch.data(), static_cast<size_t>(end - scratch.data()));
         }
         case Value::Kind::number:
-            if (is_plain_number(value.bytes)) return std::string_view(value.bytes);
+            plain = is_plain_number(value.bytes);
+            if (plain) return std::string_view(value.bytes);
             return std::nullopt;
         case Value::Kind::text:
         case Value::Kind::date:
             if (column_type == column_type::date || value.kind == Value::Kind::date)
                 return plain_date_text(value.bytes, date_format, date_out);
-            if (column_type == column_type::number && !is_plain_number(value.bytes)) return std::nullopt;
+            if (column_type == column_type::number) {
+                plain = is_plain_number(value.bytes);
+                if (!plain) return std::nullopt;
+            }
             return std::string_view(value.bytes);
         default:
             return std::nullopt;
@@ -287,14 +294,15 @@ int store_value(const Value& value, int16_t column_type, std::string_view date_f
         slot.type == ExternalType::long_chars) {
         char scratch[32];
         char date_out[value::max_date_text_length];
-        if (auto text = quick_text(value, column_type, date_format, scratch, date_out)) {
+        bool plain = false;
+        if (auto text = quick_text(value, column_type, date_format, scratch, date_out, plain)) {
             if (slot.type == ExternalType::chars || slot.type == ExternalType::long_chars) {
                 code = copy_bytes(slot, element, at, size, *text);
                 set_code(slot, element, code);
                 return code;
             }
             // A number slot takes only plain numbers; anything else goes the general way to its error.
-            if (slot.type == ExternalType::string || value.kind == Value::Kind::integer || is_plain_number(*text)) {
+            if (slot.type == ExternalType::string || plain || is_plain_number(*text)) {
                 if (size == 0) return error::truncated;
                 code = copy_bytes(slot, element, at, size - 1, *text);
                 at[std::min(size - 1, text->size())] = 0;

@@ -76,6 +76,20 @@ void Interpreter::unrecognised(std::string_view piece) {
 }
 
 bool Interpreter::refuse_if_disabled(std::string_view text) {
+    // The statement is the first word after any leading comments, so that a comment cannot hide it.
+    while (true) {
+        text = skip_blanks(text);
+        while (!text.empty() && (text[0] == '\n' || text[0] == '\r')) text = skip_blanks(text.substr(1));
+        if (text.starts_with("--")) {
+            std::size_t end = text.find('\n');
+            text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        } else if (text.starts_with("/*")) {
+            std::size_t end = text.find("*/", 2);
+            text = end == std::string_view::npos ? std::string_view() : text.substr(end + 2);
+        } else {
+            break;
+        }
+    }
     std::string flat(text);
     for (char& c : flat)
         if (c == '\n' || c == '\0') c = ' ';

@@ -256,8 +256,7 @@ std::string mask_passwords_in_command(std::string_view line) {
     std::string_view rest = skip_blanks(line);
     std::size_t lead = line.size() - rest.size();
     if (std::size_t n = match_keyword("connect", 4, rest)) {
-        std::string_view args = rest.substr(n);
-        std::string_view word = first_word(args);
+        std::string_view word = trim(rest.substr(n));
         if (word.empty()) return std::string(line);
         std::size_t at = std::size_t(word.data() - line.data());
         return std::string(line.substr(0, at)) + mask_logon_text(word) + std::string(line.substr(at + word.size()));

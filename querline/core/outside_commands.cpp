@@ -127,7 +127,10 @@ int Interpreter::cmd_edit(std::string_view argument) {
             say(msg::Kx2::command_disabled, {"host"});
             return 0;
         }
-        std::string line = editor + " " + path;
+        // The file name goes to the shell as one quoted word, so that nothing in it runs as a command.
+        std::string line = editor + " '";
+        for (char c : path) line += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        line += "'";
         cmd_host(line);
     }
     if (reading_back) load_file(path, true);

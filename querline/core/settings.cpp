@@ -590,14 +590,18 @@ bool Interpreter::set_one(std::string_view& text) {
         return true;
     }
 
+    // A setting that SHOW does not know (MODE, for one) gets no SHOWMODE lines at all.
+    std::string_view show_name = name;
+    std::size_t show_consumed = 0;
+    const bool shown = lookup_keyword(show_name, std::span<const ShowRow>(show_rows), show_consumed) > 0;
     auto show_before = [&] {
-        if (settings_.showmode == ShowMode::before || settings_.showmode == ShowMode::both) {
+        if (shown && (settings_.showmode == ShowMode::before || settings_.showmode == ShowMode::both)) {
             print(message(msg::Kx2::showmode_before));
             show_settings(name);
         }
     };
     auto show_after = [&] {
-        if (settings_.showmode == ShowMode::after || settings_.showmode == ShowMode::both) {
+        if (shown && (settings_.showmode == ShowMode::after || settings_.showmode == ShowMode::both)) {
             print(message(msg::Kx2::showmode_after));
             show_settings(name);
         }

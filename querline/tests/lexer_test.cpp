@@ -17,7 +17,7 @@ struct MatchCase {
 TEST(KeywordMatch, AbbreviationsAndTheLetterAfterTheMatch) {
     const MatchCase cases[] = {
         {"describe", 4, "DESC", 4},
-        {"describe", 4, "Descr emp", 5},
+        {"describe", 4, "Descr orders", 5},
         {"describe", 4, "describe", 8},
         {"describe", 4, "des", 0},
         {"describe", 4, "describes", 0},
@@ -116,11 +116,14 @@ TEST(WordWrap, BreaksBehindTheLastBlankWithinTheWidth) {
 }
 
 TEST(Passwords, MaskedInLogonTextsConnectAndCopy) {
-    EXPECT_EQ(mask_logon_text("scott/tiger@db"), "scott/********@db");
-    EXPECT_EQ(mask_logon_text("scott"), "scott");
-    EXPECT_EQ(mask_logon_text("scott/"), "scott/");
-    EXPECT_EQ(mask_logon_text("scott@host/db"), "scott@host/db");
+    EXPECT_EQ(mask_logon_text("clerk/lantern@db"), "clerk/********@db");
+    EXPECT_EQ(mask_logon_text("clerk"), "clerk");
+    EXPECT_EQ(mask_logon_text("clerk/"), "clerk/");
+    EXPECT_EQ(mask_logon_text("clerk@host/db"), "clerk@host/db");
     EXPECT_EQ(mask_passwords_in_command("conn a/secret@x"), "conn a/********@x");
+    // CONNECT takes the rest of the line as the logon, so a password may hold blanks.
+    EXPECT_EQ(mask_passwords_in_command("connect a/two words@x"), "connect a/********@x");
+    EXPECT_EQ(mask_passwords_in_command("connect a/two words  "), "connect a/********  ");
     EXPECT_EQ(mask_passwords_in_command("copy from a/p@x to b/q@y create t using select 1"),
               "copy from a/********@x to b/********@y create t using select 1");
     EXPECT_EQ(mask_passwords_in_command("select 'a/b' from dual"), "select 'a/b' from dual");

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <random>
+#include <string>
 
 #include "querline/core/interpreter.h"
 
@@ -107,6 +109,11 @@ TEST(Dispatcher, ADisabledCommandIsRefusedOnEveryRoute) {
               "select: this command is disabled for this user.\n"
               "select: this command is disabled for this user.\n"
               "select: this command is disabled for this user.\n");
+    // A buffer whose statement follows a comment line or a closed comment is refused as well.
+    EXPECT_EQ(run({"input", "-- a note", "select 3", ".", "/", "clear buffer", "input /* note */ select 4", "/"}, nullptr,
+                  {"sel"}),
+              "select: this command is disabled for this user.\n"
+              "select: this command is disabled for this user.\n");
 }
 
 TEST(Exit, CodesSurviveTheCutToEightBits) {
@@ -131,7 +138,9 @@ namespace querline {
 namespace {
 
 TEST(Help, TopicsByNameOrByAbbreviatedCommandAndTheContentsOtherwise) {
-    std::filesystem::path home = std::filesystem::temp_directory_path() / "quel31-help-test";
+    // A folder of its own, so that runs of the two builds side by side do not share it.
+    std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("quel31-help-test-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(home / "help");
     {
         std::FILE* file = std::fopen((home / "help" / "quel.txt").c_str(), "w");

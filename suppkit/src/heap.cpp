@@ -230,6 +230,8 @@ void free_area(Heap& heap, void* pointer) {
         return;
     }
     poison(found.chunk + chunk_header, size - chunk_header);
+    // The header stays behind when the chunk merges into the free chunk before it; it must no longer read as in use.
+    store(found.chunk, {0, size});
     insert_free(block, found.chunk, size);
 }
 

@@ -155,6 +155,21 @@ TEST_F(Heap, SizeZeroAndForeignPointersAreRefused) {
     EXPECT_EQ(allocate(32), area + 2 * chunk_for(32));
 }
 
+TEST_F(Heap, ASecondFreeOfAnAreaMergedIntoItsNeighbourIsIgnored) {
+    char* left = allocate(48);
+    char* middle = allocate(48);
+    char* right = allocate(48);
+    free(left);
+    free(middle);  // merges into the free chunk before it
+    free(middle);
+    // The block still counts the right area as its only one in use: it is neither released nor handed out again.
+    std::memset(right, 0x33, 48);
+    EXPECT_EQ(allocate(2 * chunk_for(48) - header), left);
+    char* moved = static_cast<char*>(_SYVMMRL(context, right, 48));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved[47], 0x33);
+}
+
 TEST_F(Heap, StartsAndStopsAreCountedAndTheLastStopFreesEverything) {
     ASSERT_EQ(_SYVMMST(context), 0);
     EXPECT_EQ(_YVCND(context), yvContextInUse);

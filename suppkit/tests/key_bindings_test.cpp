@@ -166,6 +166,7 @@ TEST_F(KeyBindings, ADestroyWaitsForTheLastState) {
     EXPECT_EQ(advance(second, key('A'), &value), yvBindMatch);  // the sanitizer build would see a freed table
     EXPECT_EQ(value, 1);
     _YVBNSD(context, second);
+    EXPECT_EQ(_SYVMMRL(context, table, 8), nullptr) << "the table outlived its last state";
     table = _YVBNTC(context, Bindings({{{key('C')}, "c", 3}}).attributes());
     ASSERT_NE(table, nullptr);
 }

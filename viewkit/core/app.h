@@ -51,10 +51,10 @@ struct Fifo {
 
 /// The six queues in the order the loop serves them.
 enum Queue : int {
-    queue_first = 0,     // toolkit operations and client events
+    queue_first = 0,            // toolkit operations and client events
     queue_client_deferred = 1,  // outermost loop only
-    queue_deferred = 2,  // destroy events and other deferred toolkit events; outermost loop only
-    queue_late = 3,      // events made inside window procedures
+    queue_deferred = 2,         // destroy events and other deferred toolkit events; outermost loop only
+    queue_late = 3,             // events made inside window procedures
     queue_timers = 4,
     queue_expose = 5,
     queue_count = 6,

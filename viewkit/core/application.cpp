@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app.h"
+#include "messages.h"
 #include "strings.h"
 
 namespace viewkit {
@@ -64,7 +65,9 @@ void* heap_allocate(uintptr_t user_data, size_t size) {
 void* heap_reallocate(uintptr_t user_data, void* old, size_t size) {
     return _SYVMMRL(reinterpret_cast<yvContext*>(user_data), old, size);
 }
-void heap_free(uintptr_t user_data, void* pointer) { _SYVMMFR(reinterpret_cast<yvContext*>(user_data), pointer); }
+void heap_free(uintptr_t user_data, void* pointer) {
+    _SYVMMFR(reinterpret_cast<yvContext*>(user_data), pointer);
+}
 
 constexpr const char* product_name = "Viewkit GUI toolkit";
 
@@ -116,7 +119,9 @@ uiStatus apply_attributes(yvContext* context, App* app, const uiAppAttrs& attrib
 
 }  // namespace
 
-int started_applications() { return module().started; }
+int started_applications() {
+    return module().started;
+}
 
 }  // namespace viewkit
 
@@ -169,9 +174,9 @@ VIEWKIT_API uiStatus _UIAPST(yvContext* context, const uiAppAttrs* attributes) {
     return status;
 }
 
-VIEWKIT_API uiStatus _UIAPZST(yvContext* context, const uiAppAttrs* attributes, uint16_t instance,
-                              uint16_t previous, uintptr_t client_user_data, uiClientAllocate allocate,
-                              uiClientReallocate reallocate, uiClientFree free) {
+VIEWKIT_API uiStatus _UIAPZST(yvContext* context, const uiAppAttrs* attributes, uint16_t instance, uint16_t previous,
+                              uintptr_t client_user_data, uiClientAllocate allocate, uiClientReallocate reallocate,
+                              uiClientFree free) {
     if (!context) return uiFailed;
     if (app_of(context)) return uiWrongState;
     App* app = heap_new<App>(context);
@@ -251,8 +256,7 @@ VIEWKIT_API uiStatus _UIAPG(yvContext* context, uiAppAttrs* attributes) {
     if (mask & uiAppName)
         if (uiStatus status = _UIZUTSTRINGEXPORT(context, &result.name, &app->name)) return fail(status);
     if (mask & uiAppSecondName)
-        if (uiStatus status = _UIZUTSTRINGEXPORT(context, &result.second_name, &app->second_name))
-            return fail(status);
+        if (uiStatus status = _UIZUTSTRINGEXPORT(context, &result.second_name, &app->second_name)) return fail(status);
     if (mask & (uiAppUnused1)) result.unused_word1 = 0, result.unused_value1 = 0;
     if (mask & (uiAppUnused2)) result.unused_word2 = 0, result.unused_value2 = 0;
     if (mask & uiAppClientMemory) {
@@ -326,7 +330,9 @@ VIEWKIT_API int _UIAPQAP(yvContext* context) {
     return app && (app->flags & app_flag::agent_loaded) ? 1 : 0;
 }
 
-VIEWKIT_API int _UIAPQP(void) { return uiPlatformCode; }
+VIEWKIT_API int _UIAPQP(void) {
+    return uiPlatformCode;
+}
 
 VIEWKIT_API int _UIAPQV(yvContext*, uint16_t* v1, uint16_t* v2, uint16_t* v3, uint16_t* v4, uint16_t* v5,
                         uint16_t* v6) {
@@ -339,10 +345,13 @@ VIEWKIT_API int _UIAPQV(yvContext*, uint16_t* v1, uint16_t* v2, uint16_t* v3, ui
 
 VIEWKIT_API uiStatus _UIAPQN(yvContext* context, uiString* out_name) {
     if (!out_name) return uiOk;
-    return client_string_from(context, out_name, product_name);
+    std::string_view name = message_text(Msg::product_name);
+    return client_string_from(context, out_name, name.empty() ? std::string_view(product_name) : name);
 }
 
-VIEWKIT_API uiStatus _UIAPRS(yvContext*) { return uiOk; }
+VIEWKIT_API uiStatus _UIAPRS(yvContext*) {
+    return uiOk;
+}
 
 VIEWKIT_API uiStatus _SSUIAPSF_SETFLAG(yvContext* context, uint16_t flag, uint16_t on) {
     App* app = app_of(context);
@@ -369,11 +378,21 @@ VIEWKIT_API uiWindow* _SSUIAPTM_TOPMODAL(yvContext* context) {
     return app && app->modal_depth ? app->modal_stack[app->modal_depth - 1] : nullptr;
 }
 
-VIEWKIT_API uiStatus _UIHPIN(yvContext*) { return uiNotSupported; }
-VIEWKIT_API uiStatus _UIFLGT(yvContext*) { return uiNotSupported; }
-VIEWKIT_API uiStatus _UIFLST(yvContext*) { return uiNotSupported; }
-VIEWKIT_API uiStatus _UIFLGC(yvContext*) { return uiNotSupported; }
-VIEWKIT_API uiStatus _UIFLSC(yvContext*) { return uiNotSupported; }
+VIEWKIT_API uiStatus _UIHPIN(yvContext*) {
+    return uiNotSupported;
+}
+VIEWKIT_API uiStatus _UIFLGT(yvContext*) {
+    return uiNotSupported;
+}
+VIEWKIT_API uiStatus _UIFLST(yvContext*) {
+    return uiNotSupported;
+}
+VIEWKIT_API uiStatus _UIFLGC(yvContext*) {
+    return uiNotSupported;
+}
+VIEWKIT_API uiStatus _UIFLSC(yvContext*) {
+    return uiNotSupported;
+}
 
 // ---- path records
 

@@ -63,10 +63,17 @@ void free_chain(yvContext* context, EventNode* node) {
 
 bool kind_of(uint16_t op, TargetKind* kind) {
     switch (op & uiOpGroupMask) {
-        case uiOpGroupView: *kind = TargetKind::view; return true;
-        case uiOpGroupWindow: *kind = TargetKind::window; return true;
-        case uiOpGroupWindowSystem: *kind = TargetKind::window_system; return true;
-        default: return false;
+        case uiOpGroupView:
+            *kind = TargetKind::view;
+            return true;
+        case uiOpGroupWindow:
+            *kind = TargetKind::window;
+            return true;
+        case uiOpGroupWindowSystem:
+            *kind = TargetKind::window_system;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -120,12 +127,17 @@ uiStatus post_client(yvContext* context, Queue queue, TargetKind kind, void* tar
 uint32_t mask_bits_of(uint16_t op) {
     switch (op) {
         case uiOpButtonPress:
-        case uiOpButtonRelease: return event_mask::buttons;
-        case uiOpPointerMotion: return event_mask::motion;
+        case uiOpButtonRelease:
+            return event_mask::buttons;
+        case uiOpPointerMotion:
+            return event_mask::motion;
         case uiOpPointerEnter:
-        case uiOpPointerLeave: return event_mask::crossing;
-        case uiOpKey: return event_mask::keys;
-        default: return event_mask::all;
+        case uiOpPointerLeave:
+            return event_mask::crossing;
+        case uiOpKey:
+            return event_mask::keys;
+        default:
+            return event_mask::all;
     }
 }
 
@@ -158,10 +170,18 @@ void serve(yvContext* context, EventQueues& queues, Queue queue) {
     EventNode* node = queues.queues[queue].pop_front();
     if (!node) return;
     switch (node->kind) {
-        case TargetKind::view: deliver_view_event(context, static_cast<uiView*>(node->target), node->event); break;
-        case TargetKind::window: _UIEDWN(context, static_cast<uiWindow*>(node->target), node->event); break;
-        case TargetKind::window_system: _UIEDWS(context, node->event); break;
-        case TargetKind::timer: fire_timer(context, static_cast<uiTimer*>(node->target), node->event); break;
+        case TargetKind::view:
+            deliver_view_event(context, static_cast<uiView*>(node->target), node->event);
+            break;
+        case TargetKind::window:
+            _UIEDWN(context, static_cast<uiWindow*>(node->target), node->event);
+            break;
+        case TargetKind::window_system:
+            _UIEDWS(context, node->event);
+            break;
+        case TargetKind::timer:
+            fire_timer(context, static_cast<uiTimer*>(node->target), node->event);
+            break;
     }
     // A handler may have torn the window system down; its queues went with it.
     if (EventQueues* live = queues_of(context); live == &queues) release_node(context, queues, node);
@@ -188,7 +208,9 @@ void dispatch(yvContext* context, const win::MSG& message, bool translate) {
     win::DispatchMessage(&message);
 }
 
-bool should_leave(App* app, const LoopRecord& loop) { return loop.stop || (app->flags & app_flag::stop_requested); }
+bool should_leave(App* app, const LoopRecord& loop) {
+    return loop.stop || (app->flags & app_flag::stop_requested);
+}
 
 /// One pass of the loop: serves one thing and answers whether anything was served. `idle` says the pass
 /// found nothing at all to do.
@@ -388,8 +410,7 @@ VIEWKIT_API void _UIEDWS(yvContext* context, uiEvent* event) {
 
 VIEWKIT_API uiStatus _UIWSRU(yvContext* context) {
     App* app = app_of(context);
-    if (!app || !(app->flags & app_flag::ws_started) || (app->flags & app_flag::ws_events_enabled))
-        return uiWrongState;
+    if (!app || !(app->flags & app_flag::ws_started) || (app->flags & app_flag::ws_events_enabled)) return uiWrongState;
     app->flags &= ~app_flag::stop_requested;
     app->flags |= app_flag::ws_events_enabled;
     uiStatus status = run_loop(context, nullptr, true);

@@ -3,9 +3,13 @@
 #include <viewkit/viewkit.h>
 
 #define VK_FORWARD(ret, exported, name, params, args) \
-    VIEWKIT_API ret exported params { return name args; }
+    VIEWKIT_API ret exported params {                 \
+        return name args;                             \
+    }
 #define VK_FORWARD_VOID(exported, name, params, args) \
-    VIEWKIT_API void exported params { name args; }
+    VIEWKIT_API void exported params {                \
+        name args;                                    \
+    }
 
 using C = yvContext*;
 
@@ -36,7 +40,8 @@ VK_FORWARD(int, _SSYVERMS, _YVERMS, (C c, int v), (c, v))
 VK_FORWARD(int, _SSYVERGPD, _YVERGPD, (C c), (c))
 VK_FORWARD(int, _SSYVERGCD, _YVERGCD, (C c), (c))
 VK_FORWARD(int, _SSYVERGSV, _YVERGSV, (C c), (c))
-VK_FORWARD(yvHashTable*, _SSYVHAC, _YVHAC, (C c, size_t b, size_t o, yvHashFunction h, yvHashCompare k), (c, b, o, h, k))
+VK_FORWARD(yvHashTable*, _SSYVHAC, _YVHAC, (C c, size_t b, size_t o, yvHashFunction h, yvHashCompare k),
+           (c, b, o, h, k))
 VK_FORWARD_VOID(_SSYVHAD, _YVHAD, (C c, yvHashTable* t), (c, t))
 VK_FORWARD_VOID(_SSYVHAIN, _YVHAIN, (C c, yvHashTable* t, const void* k, void* e), (c, t, k, e))
 VK_FORWARD(void*, _SSYVHALK, _YVHALK, (C c, yvHashTable* t, const void* k), (c, t, k))

@@ -23,7 +23,9 @@ char* heap_text(yvContext* context, std::string_view text) {
     return copy;
 }
 
-bool fits_length(std::size_t length) { return length <= 0x7FFF; }
+bool fits_length(std::size_t length) {
+    return length <= 0x7FFF;
+}
 
 }  // namespace
 
@@ -38,15 +40,16 @@ std::size_t resolved_length(const uiString& string) {
     return string.length > 0 ? static_cast<std::size_t>(string.length) : 0;
 }
 
-std::string_view string_view_of(const uiString& string) { return {string.text ? string.text : "", resolved_length(string)}; }
+std::string_view string_view_of(const uiString& string) {
+    return {string.text ? string.text : "", resolved_length(string)};
+}
 
 uiStatus string_from(yvContext* context, uiString* destination, std::string_view text, uint16_t charset) {
     if (!destination) return uiMissing;
     if (!fits_length(text.size())) return uiNoRoom;
     char* copy = heap_text(context, text);
     if (!copy) return uiNoMemory;
-    *destination = uiString{copy, static_cast<int16_t>(text.size()),
-                            charset ? charset : default_charset(context)};
+    *destination = uiString{copy, static_cast<int16_t>(text.size()), charset ? charset : default_charset(context)};
     return uiOk;
 }
 
@@ -57,8 +60,7 @@ uiStatus client_string_from(yvContext* context, uiString* destination, std::stri
     if (!copy) return uiNoClientMemory;
     if (!text.empty()) std::memcpy(copy, text.data(), text.size());
     copy[text.size()] = '\0';
-    *destination = uiString{copy, static_cast<int16_t>(text.size()),
-                            charset ? charset : default_charset(context)};
+    *destination = uiString{copy, static_cast<int16_t>(text.size()), charset ? charset : default_charset(context)};
     return uiOk;
 }
 
@@ -170,7 +172,9 @@ VIEWKIT_API uiStatus _UIZUTSTRINGFREECLIENT(yvContext* context, uiString* string
     return uiOk;
 }
 
-VIEWKIT_API int _UIZUTSTRINGISNULL(const uiString* string) { return string && string->length == 0 ? 1 : 0; }
+VIEWKIT_API int _UIZUTSTRINGISNULL(const uiString* string) {
+    return string && string->length == 0 ? 1 : 0;
+}
 
 VIEWKIT_API uiStatus _UIZUTSTRINGSETNULL(yvContext* context, uiString* string) {
     if (!string) return uiOk;

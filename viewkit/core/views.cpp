@@ -13,7 +13,9 @@ constexpr uint32_t unsettable = 0x04A80000;  // border width, viewport, mapped, 
 constexpr uint16_t settable_extensions = uiVwExtMapRequest | uiVwExtDirection | uiVwExtDefaultKeys;
 constexpr uint32_t request_drops_linked_view = 0x20;
 
-bool is_special_kind(uint16_t kind) { return kind != uiKindPlain; }
+bool is_special_kind(uint16_t kind) {
+    return kind != uiKindPlain;
+}
 
 void link_last(uiView* parent, uiView* view) {
     view->parent = parent;
@@ -141,8 +143,10 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
         _UIZUTSTRINGFREEINTERNAL(context, &view->bgpattern);
         _UIZUTSTRINGIMPORT(context, &view->bgpattern, &a.bgpattern);
     }
-    if ((mask & uiVwFgColor) && a.fgcolor != view->fgcolor) view->fgcolor = a.fgcolor, view->flags |= view_flag::own_colours;
-    if ((mask & uiVwBgColor) && a.bgcolor != view->bgcolor) view->bgcolor = a.bgcolor, view->flags |= view_flag::own_colours;
+    if ((mask & uiVwFgColor) && a.fgcolor != view->fgcolor)
+        view->fgcolor = a.fgcolor, view->flags |= view_flag::own_colours;
+    if ((mask & uiVwBgColor) && a.bgcolor != view->bgcolor)
+        view->bgcolor = a.bgcolor, view->flags |= view_flag::own_colours;
     if (mask & uiVwFont) {
         if (!a.font) return uiFailed;
         view->font = a.font;
@@ -268,16 +272,30 @@ VIEWKIT_API uiStatus _UIVWD(yvContext* context, uiView* view) {
     return destroy_tree(context, view);
 }
 
-VIEWKIT_API int _UIVWID(yvContext*, uiView* view) { return view && (view->flags & view_flag::being_destroyed) ? 1 : 0; }
+VIEWKIT_API int _UIVWID(yvContext*, uiView* view) {
+    return view && (view->flags & view_flag::being_destroyed) ? 1 : 0;
+}
 VIEWKIT_API uiView* _UIVWGP(yvContext*, uiView* view) {
     return view && view->kind == uiKindPlain ? view->parent : nullptr;
 }
-VIEWKIT_API uiView* _UIVWGZ(yvContext*, uiView* view) { return view ? view->first_child : nullptr; }
-VIEWKIT_API uiView* _UIVWGT(yvContext*, uiView* view) { return view ? view->last_child : nullptr; }
-VIEWKIT_API uiView* _UIVWGA(yvContext*, uiView* view) { return view ? view->next_sibling : nullptr; }
-VIEWKIT_API uiView* _UIVWGB(yvContext*, uiView* view) { return view ? view->previous_sibling : nullptr; }
-VIEWKIT_API uiWindow* _UIVWGW(yvContext*, uiView* view) { return view ? view->window : nullptr; }
-VIEWKIT_API uiViewClass* _UIVWGC(yvContext*, uiView* view) { return view ? view->view_class : nullptr; }
+VIEWKIT_API uiView* _UIVWGZ(yvContext*, uiView* view) {
+    return view ? view->first_child : nullptr;
+}
+VIEWKIT_API uiView* _UIVWGT(yvContext*, uiView* view) {
+    return view ? view->last_child : nullptr;
+}
+VIEWKIT_API uiView* _UIVWGA(yvContext*, uiView* view) {
+    return view ? view->next_sibling : nullptr;
+}
+VIEWKIT_API uiView* _UIVWGB(yvContext*, uiView* view) {
+    return view ? view->previous_sibling : nullptr;
+}
+VIEWKIT_API uiWindow* _UIVWGW(yvContext*, uiView* view) {
+    return view ? view->window : nullptr;
+}
+VIEWKIT_API uiViewClass* _UIVWGC(yvContext*, uiView* view) {
+    return view ? view->view_class : nullptr;
+}
 
 namespace {
 enum { uiNotPlain = 16 };
@@ -299,8 +317,12 @@ uiStatus relink(uiView* view, uiView* other, bool after) {
 }
 }  // namespace
 
-VIEWKIT_API uiStatus _UIVWIA(yvContext*, uiView* view, uiView* other) { return relink(view, other, true); }
-VIEWKIT_API uiStatus _UIVWIB(yvContext*, uiView* view, uiView* other) { return relink(view, other, false); }
+VIEWKIT_API uiStatus _UIVWIA(yvContext*, uiView* view, uiView* other) {
+    return relink(view, other, true);
+}
+VIEWKIT_API uiStatus _UIVWIB(yvContext*, uiView* view, uiView* other) {
+    return relink(view, other, false);
+}
 
 VIEWKIT_API void _UIVWMP(yvContext* context, uiView* view) {
     if (!view || is_mapped(view)) return;
@@ -346,7 +368,8 @@ VIEWKIT_API uiStatus _UIVRS(yvContext* context, uiView* view, const uiViewAttrs*
     if (!view || !attributes) return uiMissing;
     uiViewAttrs effective = *attributes;
     if (mask_source) effective.mask = mask_source->mask;
-    if (view->kind != uiKindPlain) effective.mask &= ~static_cast<uint32_t>(uiVwPosition | uiVwInnerSize | uiVwOuterSize);
+    if (view->kind != uiKindPlain)
+        effective.mask &= ~static_cast<uint32_t>(uiVwPosition | uiVwInnerSize | uiVwOuterSize);
     return apply(context, view, effective);
 }
 
@@ -361,7 +384,8 @@ VIEWKIT_API uiStatus _UIVRG(yvContext* context, uiView* view, uiViewAttrs* a) {
     if (mask & uiVwParent) a->parent = view->kind == uiKindPlain ? view->parent : nullptr;
     if (mask & uiVwPosition) a->x = view->x, a->y = view->y;
     if (mask & uiVwInnerSize)
-        a->innerwd = static_cast<int16_t>(view->width - border), a->innerht = static_cast<int16_t>(view->height - border);
+        a->innerwd = static_cast<int16_t>(view->width - border),
+        a->innerht = static_cast<int16_t>(view->height - border);
     if (mask & uiVwOuterSize) a->outerwd = view->width, a->outerht = view->height;
     if (mask & uiVwClearDamage) a->cleardamage = (view->flags & view_flag::clear_damage) ? 1 : 0;
     if (mask & uiVwCanvasMovable) a->canvasmovable = (view->flags & view_flag::canvas_movable) ? 1 : 0;
@@ -385,7 +409,10 @@ VIEWKIT_API uiStatus _UIVRG(yvContext* context, uiView* view, uiViewAttrs* a) {
         a->viewport[3] = static_cast<int16_t>(view->height - border);
     }
     if (mask & uiVwIsMapped)
-        a->ismapped = (view->flags & ((view->flags & view_flag::windowless) ? view_flag::windowless_shown : view_flag::mapped)) ? 1 : 0;
+        a->ismapped =
+            (view->flags & ((view->flags & view_flag::windowless) ? view_flag::windowless_shown : view_flag::mapped))
+                ? 1
+                : 0;
     if (mask & uiVwMapped) a->mapped = (view->flags & view_flag::mapped) ? 1 : 0;
     if (mask & uiVwPrivate) a->private_view = (view->flags & view_flag::private_view) ? 1 : 0;
     if (mask & uiVwKind) a->kind = view->kind;
@@ -393,7 +420,8 @@ VIEWKIT_API uiStatus _UIVRG(yvContext* context, uiView* view, uiViewAttrs* a) {
     if (mask & uiVwEventMask) a->eventmask = view->event_mask;
     if (mask & uiVwExtension) {
         if (a->extension_mask & uiVwExtMapRequest)
-            a->maprequest = (view->flags & (view_flag::mapped | view_flag::map_requested | view_flag::windowless_shown)) ? 1 : 0;
+            a->maprequest =
+                (view->flags & (view_flag::mapped | view_flag::map_requested | view_flag::windowless_shown)) ? 1 : 0;
         if (a->extension_mask & uiVwExtDirection) a->direction = view->direction;
         if (a->extension_mask & uiVwExtDirChange) a->dirchange = view->dirchange;
         if (a->extension_mask & uiVwExtValidKeys) a->validkeys = view->validkeys;
@@ -412,20 +440,33 @@ VIEWKIT_API uiStatus _UIVRU(yvContext*, uiViewAttrs* attributes) {
     return uiOk;
 }
 
-VIEWKIT_API void* _UIVRGI(yvContext*, uiView* view) { return view ? view->instance : nullptr; }
-VIEWKIT_API void _UIVRCE(yvContext* context, uiView* view, uiEvent* event) { _UIEZCALLVWINSTANCE(context, event, view); }
+VIEWKIT_API void* _UIVRGI(yvContext*, uiView* view) {
+    return view ? view->instance : nullptr;
+}
+VIEWKIT_API void _UIVRCE(yvContext* context, uiView* view, uiEvent* event) {
+    _UIEZCALLVWINSTANCE(context, event, view);
+}
 
 VIEWKIT_API void _UIVRCEP(yvContext* context, uiView* view, uiEvent* event, int unconditional) {
     if (!view || !event) return;
     uint32_t bits;
     switch (event->op) {
         case uiOpButtonPress:
-        case uiOpButtonRelease: bits = event_mask::buttons; break;
-        case uiOpPointerMotion: bits = event_mask::motion; break;
+        case uiOpButtonRelease:
+            bits = event_mask::buttons;
+            break;
+        case uiOpPointerMotion:
+            bits = event_mask::motion;
+            break;
         case uiOpPointerEnter:
-        case uiOpPointerLeave: bits = event_mask::crossing; break;
-        case uiOpKey: bits = event_mask::keys; break;
-        default: bits = event_mask::all;
+        case uiOpPointerLeave:
+            bits = event_mask::crossing;
+            break;
+        case uiOpKey:
+            bits = event_mask::keys;
+            break;
+        default:
+            bits = event_mask::all;
     }
     if ((view->event_mask & bits) && (view->eventmode == uiEventModeBoth || !unconditional))
         _UIEZCALLVWINSTANCE(context, event, view);
@@ -433,13 +474,15 @@ VIEWKIT_API void _UIVRCEP(yvContext* context, uiView* view, uiEvent* event, int 
 
 VIEWKIT_API uiStatus _UIVWS(yvContext* context, uiView* view, uiViewAttrs* attributes) {
     if (!view) return uiMissing;
-    if (view->view_class && view->view_class->set) return view->view_class->set(context, view, view->instance, attributes);
+    if (view->view_class && view->view_class->set)
+        return view->view_class->set(context, view, view->instance, attributes);
     return _UIVRS(context, view, attributes, attributes);
 }
 
 VIEWKIT_API uiStatus _UIVWG(yvContext* context, uiView* view, uiViewAttrs* attributes) {
     if (!view) return uiMissing;
-    if (view->view_class && view->view_class->get) return view->view_class->get(context, view, view->instance, attributes);
+    if (view->view_class && view->view_class->get)
+        return view->view_class->get(context, view, view->instance, attributes);
     return _UIVRG(context, view, attributes);
 }
 
@@ -462,9 +505,15 @@ VIEWKIT_API uiStatus _UIVWSRN(yvContext* context, uiView* view) {
     return view ? send_request(context, view, uiOpRequestLast, nullptr) : uiMissing;
 }
 
-VIEWKIT_API uiStatus _UIVWCS(yvContext*) { return uiNotSupported; }
-VIEWKIT_API uiStatus _UIVWCH(yvContext*) { return uiNotSupported; }
-VIEWKIT_API uiStatus _UIVWCG(yvContext*) { return uiNotSupported; }
+VIEWKIT_API uiStatus _UIVWCS(yvContext*) {
+    return uiNotSupported;
+}
+VIEWKIT_API uiStatus _UIVWCH(yvContext*) {
+    return uiNotSupported;
+}
+VIEWKIT_API uiStatus _UIVWCG(yvContext*) {
+    return uiNotSupported;
+}
 
 VIEWKIT_API uiStatus _UIEZENQUEUERESIZE(yvContext* context, uiView* view) {
     if (!view) return uiMissing;

@@ -13,12 +13,15 @@ namespace {
 
 constexpr const char* system_name = "windows";
 
-bool started(App* app) { return app && (app->flags & app_flag::ws_started); }
+bool started(App* app) {
+    return app && (app->flags & app_flag::ws_started);
+}
 
 void show_cursor(App* app) {
     // Named cursors come from the cursor cache, which arrives with the window records; until a name is
     // found the arrow stands.
-    win::SetCursor(win::LoadCursor(0, win::MAKEINTRESOURCE(app->flags & app_flag::busy_cursor ? win::IDC_WAIT : win::IDC_ARROW)));
+    win::SetCursor(
+        win::LoadCursor(0, win::MAKEINTRESOURCE(app->flags & app_flag::busy_cursor ? win::IDC_WAIT : win::IDC_ARROW)));
 }
 
 /// The attributes that may be set at any time.
@@ -63,9 +66,9 @@ VIEWKIT_API uiStatus _UIWSST(yvContext* context, const uiWsAttrs* attributes) {
     app->ws_callback = nullptr;
     app->ws_user_data = 0;
     app->root = app->active = nullptr;
-    app->flags &= ~(app_flag::stop_requested | app_flag::ws_option | app_flag::top_level_documents |
-                    app_flag::ws_events_enabled | app_flag::ws_started | app_flag::busy_cursor |
-                    app_flag::type_over | app_flag::auto_subclass);
+    app->flags &=
+        ~(app_flag::stop_requested | app_flag::ws_option | app_flag::top_level_documents | app_flag::ws_events_enabled |
+          app_flag::ws_started | app_flag::busy_cursor | app_flag::type_over | app_flag::auto_subclass);
     app->ws_order = app->text_order;
     uiStatus status = create_queues(context);
     if (status == uiOk) status = _UIZUTSTRINGSETNULL(context, &app->ws_cursor);
@@ -82,8 +85,7 @@ VIEWKIT_API uiStatus _UIWSST(yvContext* context, const uiWsAttrs* attributes) {
             }
         }
         if ((mask & uiWsOption) && attributes->option) app->flags |= app_flag::ws_option;
-        if ((mask & uiWsTopLevelDocs) && attributes->top_level_documents)
-            app->flags |= app_flag::top_level_documents;
+        if ((mask & uiWsTopLevelDocs) && attributes->top_level_documents) app->flags |= app_flag::top_level_documents;
         if ((mask & uiWsAutoSubclass) && attributes->auto_subclass) app->flags |= app_flag::auto_subclass;
         if (status == uiOk) status = apply_attributes(context, app, *attributes);
     }
@@ -176,9 +178,15 @@ VIEWKIT_API uiStatus _UIWSQH(yvContext*, void* out_record) {
     return uiOk;
 }
 
-VIEWKIT_API int _UIWSQS(yvContext*) { return 2; }
-VIEWKIT_API int _UIWSQA(yvContext*) { return 1; }
-VIEWKIT_API int _UIWSQQA(yvContext* context) { return _UIAPQAP(context); }
+VIEWKIT_API int _UIWSQS(yvContext*) {
+    return 2;
+}
+VIEWKIT_API int _UIWSQA(yvContext*) {
+    return 1;
+}
+VIEWKIT_API int _UIWSQQA(yvContext* context) {
+    return _UIAPQAP(context);
+}
 
 VIEWKIT_API uiStatus _UIWSBS(yvContext* context, int on) {
     App* app = app_of(context);
@@ -191,14 +199,28 @@ VIEWKIT_API uiStatus _UIWSBS(yvContext* context, int on) {
     return uiOk;
 }
 
-VIEWKIT_API void _UIWSBL(yvContext*) { win::MessageBeep(0); }
+VIEWKIT_API void _UIWSBL(yvContext*) {
+    win::MessageBeep(0);
+}
 
-VIEWKIT_API uiStatus _UIWSRE(yvContext*) { return uiOk; }
-VIEWKIT_API uiStatus _UIWSSU(yvContext*) { return uiOk; }
-VIEWKIT_API uiStatus _UIWSWC(yvContext*) { return uiOk; }
-VIEWKIT_API uiStatus _UIWSRC(yvContext*) { return uiOk; }
-VIEWKIT_API uiStatus _UIWSRS(yvContext*) { return uiOk; }
-VIEWKIT_API uiStatus _UIWSGTM(yvContext*) { return uiOk; }
+VIEWKIT_API uiStatus _UIWSRE(yvContext*) {
+    return uiOk;
+}
+VIEWKIT_API uiStatus _UIWSSU(yvContext*) {
+    return uiOk;
+}
+VIEWKIT_API uiStatus _UIWSWC(yvContext*) {
+    return uiOk;
+}
+VIEWKIT_API uiStatus _UIWSRC(yvContext*) {
+    return uiOk;
+}
+VIEWKIT_API uiStatus _UIWSRS(yvContext*) {
+    return uiOk;
+}
+VIEWKIT_API uiStatus _UIWSGTM(yvContext*) {
+    return uiOk;
+}
 
 VIEWKIT_API uiStatus _UIWSSY(yvContext* context) {
     App* app = app_of(context);

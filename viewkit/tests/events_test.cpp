@@ -216,3 +216,34 @@ TEST_F(EventLoop, StoppingLeavesNoTimerOrEventBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+int swallow_timers(yvContext*, const void* message, uintptr_t user_data) {
+    ++*reinterpret_cast<int*>(user_data);
+    return 1;
+}
+
+TEST_F(EventLoop, HooksConsumeMessagesInTheirRange) {
+    int seen = 0;
+    const uint16_t timers_only[3] = {0x0113, 0, 0x0113};
+    void* hook = _UI0MCBR(context, swallow_timers, reinterpret_cast<uintptr_t>(&seen), timers_only);
+    ASSERT_NE(hook, nullptr);
+    trace.seen.clear();
+    std::pair<Trace*, const char*> entry{&trace, "timer"};
+    uiTimerAttrs attributes{uiTimerCallback, record_timer, reinterpret_cast<uintptr_t>(&entry)};
+    uiTimer* timer = _UITMC(context, &attributes);
+    ASSERT_EQ(_UITMSC(context, timer, 1), uiOk);
+    win::testing::AdvanceClock(5);
+    run_waiting();
+    EXPECT_GE(seen, 1);
+    EXPECT_TRUE(trace.seen.empty());  // the shared timer's message never reached the timers
+    EXPECT_EQ(_UI0MCBU(context, hook), uiOk);
+    EXPECT_EQ(_UI0MCBU(context, hook), uiFailed);
+    win::testing::AdvanceClock(5);
+    run_waiting();
+    EXPECT_EQ(trace.seen, (std::vector<std::string>{"timer"}));
+    EXPECT_EQ(_UITMD(context, timer), uiOk);
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include <platform/window/api.h>
+
 #include "fixture.h"
 
 namespace {
@@ -153,7 +155,9 @@ uiStatus count_events(yvContext*, uiView*, void*, uiEvent* event) {
 }
 
 int releases = 0;
-int release(yvContext*, uiViewClass*) { return ++releases, 0; }
+int release(yvContext*, uiViewClass*) {
+    return ++releases, 0;
+}
 
 TEST_F(Views, ClientClassesAreFoundByNameAndReleasedOnce) {
     uiVcAttrs attributes{};
@@ -199,6 +203,53 @@ TEST_F(Views, LiveViewsAtTheStopLeakNothing) {
     ASSERT_EQ(_UIVWS(context, root, &attributes), uiOk);
     for (int i = 0; i < 5; ++i) ASSERT_NE(make(root), nullptr);
     ASSERT_EQ(_UIVWD(context, _UIVWGZ(context, root)), uiOk);
+}
+
+}  // namespace
+
+namespace {
+
+intptr_t pass_on(uint16_t, unsigned, uintptr_t, intptr_t) {
+    return 0;
+}
+
+TEST_F(Views, DynamicClassEntriesStayPutAndRegisterOnce) {
+    uiDynClassEntry* gauge = _UIZDLGETDYNCLASS(context, "vk_test_gauge");
+    ASSERT_NE(gauge, nullptr);
+    uiWindowProcedure base = nullptr;
+    ASSERT_EQ(_UIZDLREGISTERCLASS("button", "vk_test_gauge", gauge, pass_on, &base), uiOk);
+    EXPECT_NE(base, nullptr);
+    // Many more entries later, the first is where it was and is found by its name.
+    for (int i = 0; i < 100; ++i) {
+        std::string name = "vk_test_extra" + std::to_string(i);
+        ASSERT_NE(_UIZDLGETDYNCLASS(context, name.c_str()), nullptr);
+    }
+    EXPECT_EQ(_UIZDLGETDYNCLASS(context, "vk_test_gauge"), gauge);
+    EXPECT_STREQ(gauge->name, "vk_test_gauge");
+    base = nullptr;
+    EXPECT_EQ(_UIZDLREGISTERCLASS("button", "vk_test_gauge", gauge, pass_on, &base), uiOk);
+    EXPECT_EQ(base, nullptr);  // already there: not reported again
+    uiDynClassEntry* orphan = _UIZDLGETDYNCLASS(context, "vk_test_orphan");
+    EXPECT_EQ(_UIZDLREGISTERCLASS("no such base", "vk_test_orphan", orphan, pass_on, &base), uiClassNotRegistered);
+    EXPECT_EQ(_UIZDLGETDYNCLASS(context, nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Views, NativeWindowsLinkToTheirRecords) {
+    win::HWND native = win::CreateWindow("static", "", win::WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    ASSERT_NE(native, 0);
+    int record = 0;
+    EXPECT_EQ(_UIZUTGETPARAMPROP(native), nullptr);
+    ASSERT_EQ(_UIZUTSETPARAMPROP(native, &record), uiOk);
+    EXPECT_EQ(_UIZUTGETPARAMPROP(native), &record);
+    win::RemoveProp(native, "uizutParamLO");  // half a link is no link
+    EXPECT_EQ(_UIZUTGETPARAMPROP(native), nullptr);
+    EXPECT_EQ(_UIZUTSETPARAMPROP(native, nullptr), uiOk);
+    EXPECT_EQ(_UIZUTGETPARAMPROP(native), nullptr);
+    win::DestroyWindow(native);
 }
 
 }  // namespace

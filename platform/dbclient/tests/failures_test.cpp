@@ -111,8 +111,8 @@ TEST(DefaultDatabase, EmptyDatabaseTextOpensTheDefaultFile) {
     setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
     {
         Connection db;
-        ASSERT_EQ(db.logon("scott/tiger"), 0) << db.error_text();
-        EXPECT_EQ(db.user(), "SCOTT");
+        ASSERT_EQ(db.logon("mira/s3cret"), 0) << db.error_text();
+        EXPECT_EQ(db.user(), "MIRA");
     }
     EXPECT_TRUE(std::filesystem::exists(folder / "data" / "querline" / "default.db"));
     std::filesystem::remove_all(folder);

@@ -33,7 +33,7 @@ TEST(Convert, SingleByteSetsAgreeWithIconvOnEveryByte) {
         {charset_id::cp1250, "CP1250"},       {charset_id::cp1253, "CP1253"},
         {charset_id::latin5, "ISO-8859-9"},   {charset_id::cp737, "CP737"},
         {charset_id::cp1256, "CP1256"},       {charset_id::decmcs, "DEC-MCS"},
-        {charset_id::asmo449, "ASMO_449"},
+        {charset_id::asmo449, "ASMO_449"},   {charset_id::asmo708, "ASMO-708"},
     };
     for (const auto& [id, iconv_name] : sets) {
         SCOPED_TRACE(iconv_name);
@@ -144,6 +144,8 @@ TEST(Convert, MixedTextAgreesWithIconvBothWays) {
         // Only the characters that this set has: iconv -c drops the rest, we substitute them.
         const auto encoded = run_iconv(sample, "UTF-8", iconv_name, true);
         ASSERT_TRUE(encoded.has_value());
+        // iconv -c writes nothing for a set it does not know, which would compare empty with empty.
+        ASSERT_NE(encoded->find("Report 12: caf"), std::string::npos) << "iconv knows no " << iconv_name;
         const auto decoded = run_iconv(*encoded, iconv_name, "UTF-8");
         ASSERT_TRUE(decoded.has_value());
         EXPECT_EQ(convert(*decoded, utf8(), charset), *encoded);

@@ -19,14 +19,16 @@ cleanup() {
 trap cleanup EXIT
 cd "$tmp"
 
-# Cells of the window's font and the height of its menu bar, in pixels: drags aim at cell centres.
-cell_width=9 cell_height=18 menu_height=23 margin=4
+# Cells of the window's font, in pixels; the text area's top edge in the X window is found by calibrate
+# (below the menu bar, and below a title bar when the window layer draws the frame itself).
+cell_width=9 cell_height=18 menu_height=23 margin=4 frame_left=0
 
 fail() { echo "FAIL: $*" >&2; [[ -f screen.txt ]] && { echo "--- screen:"; cat screen.txt; } >&2; exit 1; }
 
 # start ARGS...: runs the program in its window; its exit status lands in ./status.
 start() {
-  (env QUEL31_TERMINAL=window LANG=C.UTF-8 HOME="$tmp" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" \
+  (env QUEL31_TERMINAL=window LANG=C.UTF-8 LSAN_OPTIONS="suppressions=$here/lsan-desktop.supp:${LSAN_OPTIONS:-}" \
+     HOME="$tmp" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" \
      "$quel31" "$@" >out.txt 2>&1 &
    echo $! >qpid
    wait $!
@@ -59,7 +61,7 @@ wait_for() {
   done
   fail "the window never showed \"$1\""
 }
-centre_x() { echo $((margin + $1 * cell_width + cell_width / 2)); }
+centre_x() { echo $((frame_left + margin + $1 * cell_width + cell_width / 2)); }
 centre_y() { echo $((menu_height + $1 * cell_height + cell_height / 2)); }
 # drag ROW COLUMN ROW COLUMN: a left-button drag between two cells
 drag() {
@@ -74,10 +76,30 @@ read_screen() {
   sleep 0.2
   xclip -o -selection clipboard >screen.txt 2>/dev/null || : >screen.txt
 }
+# calibrate: finds the text area by copying the banner's first word from each possible place.
+calibrate() {
+  sleep 1
+  local top left
+  for place in "47 4" "23 0"; do
+    read -r top left <<<"$place"
+    menu_height=$top frame_left=$left
+    printf '' | xclip -selection clipboard >/dev/null 2>&1
+    drag 0 0 0 5
+    sleep 0.1
+    xdotool key ctrl+Insert
+    sleep 0.3
+    [[ $(xclip -o -selection clipboard 2>/dev/null) == QUEL31 ]] && return 0
+    # A miss may have left a "nothing is selected" box open.
+    [[ $(xdotool search --onlyvisible --name '^QUEL31$' | wc -l) -ge 2 ]] && xdotool key Return
+    xdotool windowfocus --sync "$main"
+  done
+  fail "the text area was not found"
+}
 logon_sqlite() {
   start "/@$tmp/test.db"
   main=$(window QUEL31)
   xdotool windowfocus --sync "$main"
+  calibrate
   wait_for "SQL> "
 }
 ends_with_status() {  # CODE: the program ended within a few seconds with that status
@@ -110,7 +132,7 @@ case_logon() {
   gone "Log On" || fail "OK did not end the dialog"
   main=$(window QUEL31)
   xdotool windowfocus --sync "$main"
-  sleep 0.5
+  calibrate
   type_text 'se@cr/et'
   xdotool key Return
   wait_for "SQL> "
@@ -226,11 +248,11 @@ case_set_options() {
   wait_for "arraysize 15"
 }
 
-# Closing the window ends the program at once and cleanly, also in the middle of a query.
+# Closing the window ends the program at once and cleanly, also in the middle of a query that prints
+# nothing while it runs.
 case_close() {
   logon_sqlite
-  type_text $'set pagesize 0\n'
-  type_text "$endless_query"
+  type_text "select count(*) from (with recursive n(i) as (select 1 union all select i + 1 from n) select i from n);"
   xdotool key Return
   sleep 1
   python3 "$here/close_window.py" "$main"

@@ -101,6 +101,14 @@ bool WindowTerminal::open(std::string* error) {
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, TRUE);
     SetWindowPos(hwnd_, 0, 0, 0, frame.right - frame.left + GetSystemMetrics(SM_CXVSCROLL),
                  frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
+    // A frame drawn by the window layer itself takes room that AdjustWindowRect does not count: grow by it.
+    RECT client, outer;
+    GetClientRect(hwnd_, &client);
+    GetWindowRect(hwnd_, &outer);
+    int missing = 2 * margin + screen_.width() * cell_width_ + GetSystemMetrics(SM_CXVSCROLL) - client.right;
+    if (missing > 0)
+        SetWindowPos(hwnd_, 0, 0, 0, outer.right - outer.left + missing, outer.bottom - outer.top,
+                     SWP_NOMOVE | SWP_NOZORDER);
     ShowWindow(hwnd_, SW_SHOW);
     UpdateWindow(hwnd_);
     SetFocus(hwnd_);
@@ -123,7 +131,7 @@ void WindowTerminal::enqueue(const MSG& m) {
     typeahead_.push_back(m);
 }
 
-void WindowTerminal::pump(bool force) {
+void WindowTerminal::pump(bool force, bool may_exit) {
     auto now = steady_clock::now();
     if (!force && now - last_pump_ < pump_interval) return;
     last_pump_ = now;
@@ -151,7 +159,7 @@ void WindowTerminal::pump(bool force) {
         DispatchMessage(&m);
         if (closing_ || pending_exit_) break;
     }
-    after_dispatch();
+    if (may_exit) after_dispatch();
 }
 
 void WindowTerminal::after_dispatch() {
@@ -167,8 +175,14 @@ void WindowTerminal::after_dispatch() {
     }
 }
 
+// Called from inside a running statement too (the database client's interrupt check), so the exit that a
+// close asks for is not run here: the close stops the statement, and the next write or read ends the program.
 bool WindowTerminal::take_interrupt() {
-    pump(false);
+    pump(false, false);
+    if (closing_ && !close_interrupted_) {
+        close_interrupted_ = true;
+        return true;
+    }
     bool was = interrupt_;
     interrupt_ = false;
     return was;

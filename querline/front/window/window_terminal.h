@@ -97,7 +97,7 @@ class WindowTerminal : public Terminal {
     };
 
     // message handling
-    void pump(bool force);
+    void pump(bool force, bool may_exit = true);
     bool is_interrupt_key(const win::MSG& m) const;
     void enqueue(const win::MSG& m);
     void dispatch_one(win::MSG& m, bool translate);
@@ -151,6 +151,7 @@ class WindowTerminal : public Terminal {
     std::deque<win::MSG> typeahead_;
     bool interrupt_ = false;
     bool closing_ = false;
+    bool close_interrupted_ = false;  // the close has stopped the running statement
     std::optional<ProgramExit> pending_exit_;
     bool no_output_ = false;
     std::chrono::steady_clock::time_point last_pump_{}, last_frame_{};

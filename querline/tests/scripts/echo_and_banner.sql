@@ -2,5 +2,5 @@
 prompt first
 set echo on
 prompt echoed
-connect scott/tiger@somewhere
+connect clerk/lantern@somewhere
 exit 512

@@ -37,6 +37,7 @@ set autocommit sometimes
 set recsep
 set showmode on
 set linesize 90
+set mode kwumode
 set showmode off
 set mode sqlmode
 select 1

@@ -32,7 +32,8 @@ enum {
     uiOk = 0,
     uiFailed = 1,
     uiModalStackFull = 2,
-    uiCreationOnly = 4,  // an attribute that may only be given when the object is made
+    uiClassNotRegistered = 2,  // a native class whose base is unknown or that could not be registered
+    uiCreationOnly = 4,        // an attribute that may only be given when the object is made
     uiConflicting = 7,
     uiNoRoom = 8,  // also: a bad option value, a client event without the client bit
     uiWrongState = 9,
@@ -168,6 +169,9 @@ enum {
     uiOpTimerExpired = 0x3001,
 };
 
+/// A key: a named key's virtual key, or a character code; modifiers uiMod...; the character's set.
+typedef yvKey uiKey;
+
 enum { uiButtonLeft = 1, uiButtonMiddle = 2, uiButtonRight = 4 };
 enum { uiModShift = 0x1, uiModCapsLock = 0x2, uiModControl = 0x4, uiModAlt = 0x8 };
 
@@ -279,9 +283,9 @@ enum {
     uiWsCallback = 0x1,
     uiWsCursor = 0x2,
     uiWsMenuBar = 0x4,
-    uiWsRootFrame = 0x8,        // start only
-    uiWsTopLevelDocs = 0x10,    // start only
-    uiWsOption = 0x20,          // start only
+    uiWsRootFrame = 0x8,      // start only
+    uiWsTopLevelDocs = 0x10,  // start only
+    uiWsOption = 0x20,        // start only
     uiWsReserved = 0x40,
     uiWsTypeOver = 0x80,
     uiWsDefaultCharset = 0x100,  // get only
@@ -514,6 +518,175 @@ typedef struct uiLogicalAttr {
     uint32_t background;
     uiString pattern;
 } uiLogicalAttr;
+
+// ---------------------------------------------------------------------------------------------------------------
+// Menus: a description is a counted list of item records, each of which may carry a submenu of its own.
+
+enum { uiItemCommand = 0, uiItemCheck = 1, uiItemRadio = 2, uiItemSeparator = 3 };
+
+enum {
+    uiMiType = 0x1,
+    uiMiId = 0x2,
+    uiMiFont = 0x4,
+    uiMiLabel = 0x8,
+    uiMiIcon = 0x10,
+    uiMiMnemonic = 0x20,
+    uiMiAccelerator = 0x40,
+    uiMiHidden = 0x80,
+    uiMiEnabled = 0x100,
+    uiMiState = 0x200,
+    uiMiStartGroup = 0x400,
+    uiMiTearOff = 0x800,  // stored, never reported
+    uiMiSubmenu = 0x1000,
+    uiMiOleClientGroup = 0x2000,
+    uiMiHelp = 0x4000,
+};
+
+/// Standard command ids: items with these ids take the toolkit's own text, mnemonic and accelerator.
+enum {
+    uiCmdHelp = 0x8001,
+    uiCmdAbout = 0x8002,
+    uiCmdCut = 0x8003,
+    uiCmdCopy = 0x8004,
+    uiCmdPaste = 0x8005,
+    uiCmdClear = 0x8006,
+    uiCmdFont1 = 0x8007,
+    uiCmdFont2 = 0x8008,
+    uiCmdFont3 = 0x8009,
+    uiCmdFont4 = 0x800A,
+    uiCmdExit = 0x800B,
+    uiCmdPrintSetup = 0x800C,
+    uiCmdPageSetup = 0x800D,
+    uiCmdPrint = 0x800E,
+    uiCmdWindow = 0x800F,
+    uiCmdUndo = 0x8010,
+};
+
+typedef struct uiMenuItemAttrs uiMenuItemAttrs;
+
+struct uiMenuDesc {
+    uint16_t nitems;
+    uiMenuItemAttrs** items;
+};
+
+struct uiMenuItemAttrs {
+    uint32_t mask;
+    uint16_t type;
+    uint16_t id;
+    uiFont* font;
+    uiString label;
+    uiString icon;
+    uint32_t mnemonic;
+    uiKey accelerator;
+    uint16_t hidden;
+    uint16_t enabled;
+    uint16_t state;
+    uint16_t startgroup;
+    uint16_t tearoff;
+    uiMenuDesc submenu;
+    uint16_t oleclientgroup;
+    uiString help;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Windows
+
+enum {
+    uiWindowRootFrame = 1,
+    uiWindowDocument = 2,  // the default kind
+    uiModeless = 1,
+    uiModal = 2,
+};
+
+enum {
+    uiWnType = 0x1,
+    uiWnCallback = 0x2,
+    uiWnModality = 0x4,
+    uiWnMouseRelative = 0x8,  // accepted and ignored
+    uiWnPosition = 0x10,
+    uiWnSize = 0x20,
+    uiWnMinimum = 0x40,
+    uiWnMaximum = 0x80,
+    uiWnIncrements = 0x100,  // reported only
+    uiWnTitle = 0x200,
+    uiWnCanResize = 0x400,
+    uiWnCanClose = 0x800,
+    uiWnCanMove = 0x1000,
+    uiWnCanMinimize = 0x2000,
+    uiWnCanMaximize = 0x4000,
+    uiWnCanTitle = 0x8000,
+    uiWnIcon = 0x10000,
+    uiWnAppMenu = 0x20000,
+    uiWnNavigation = 0x40000,
+    uiWnCursor = 0x80000,
+    uiWnColormap = 0x100000,
+    uiWnColormapRedraw = 0x200000,
+    uiWnMenu = 0x400000,
+    uiWnVerticalScrollType = 0x800000,
+    uiWnHorizontalScrollType = 0x1000000,
+    uiWnContent = 0x2000000,
+    uiWnVerticalScrollClass = 0x4000000,
+    uiWnHorizontalScrollClass = 0x8000000,
+    uiWnFgColor = 0x10000000,
+    uiWnBgColor = 0x20000000,
+    uiWnBgPattern = 0x40000000,
+    uiWnExtension = 0x80000000u,
+
+    uiWnExtVerticalToolbarType = 0x4,
+    uiWnExtHorizontalToolbarType = 0x8,
+    uiWnExtStatusType = 0x10,
+    uiWnExtVerticalToolbarClass = 0x20,
+    uiWnExtHorizontalToolbarClass = 0x40,
+    uiWnExtStatusClass = 0x80,
+    uiWnExtMaximized = 0x100,
+    uiWnExtIconified = 0x200,
+    uiWnExtDirection = 0x400,
+    uiWnExtDirChange = 0x800,  // reported only
+    uiWnExtUse3D = 0x1000,
+};
+
+/// A class for one of a window's views, with the generic and the class's own attributes.
+typedef struct uiWindowPart {
+    uiViewClass* view_class;
+    uiViewAttrs* attributes;
+    void* class_attributes;
+} uiWindowPart;
+
+typedef struct uiColormap uiColormap;
+
+struct uiWindowAttrs {
+    uint32_t mask;
+    uiEventCallback callback;
+    uintptr_t userdata;
+    uint16_t type;
+    uint16_t modality;
+    uint16_t mouserelative;
+    int16_t x, y;
+    int16_t wd, ht;
+    int16_t minwd, maxwd, minht, maxht;
+    int16_t incwd, incht;
+    uiString title;
+    uint32_t fgcolor, bgcolor;
+    uiString bgpattern;
+    uint16_t canresize, canclose, canmove, canminimize, canmaximize, cantitle;
+    uiString iconname, iconimage;
+    uint16_t appmenu;
+    uint16_t navigation;
+    uiString cursor;
+    uiColormap* colormap;
+    uint16_t colormapredraw;
+    uiMenuDesc menu;
+    uiWindowPart content;
+    uint16_t vsatype, hsatype;
+    uiWindowPart vsaclass, hsaclass;
+    uint32_t extension_mask;
+    uint16_t vtatype, htatype, statustype;
+    uiWindowPart vtaclass, htaclass, statusclass;
+    uint16_t maximized, iconified;
+    uint16_t direction;
+    uint32_t dirchange;
+    uint16_t use3D;
+};
 
 /// The platform code answered by _UIAPQP.
 enum { uiPlatformCode = 3 };

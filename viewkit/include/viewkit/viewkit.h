@@ -31,9 +31,9 @@ VIEWKIT_API void _SSUIAPCL(void);
 /// Starts the toolkit for this context (or counts a further start); the task must be registered.
 VIEWKIT_API uiStatus _UIAPST(yvContext* context, const uiAppAttrs* attributes);
 /// The record-building part of the start, with the application's own client memory callbacks.
-VIEWKIT_API uiStatus _UIAPZST(yvContext* context, const uiAppAttrs* attributes, uint16_t instance,
-                              uint16_t previous, uintptr_t client_user_data, uiClientAllocate allocate,
-                              uiClientReallocate reallocate, uiClientFree free);
+VIEWKIT_API uiStatus _UIAPZST(yvContext* context, const uiAppAttrs* attributes, uint16_t instance, uint16_t previous,
+                              uintptr_t client_user_data, uiClientAllocate allocate, uiClientReallocate reallocate,
+                              uiClientFree free);
 /// Counts a start down; the last releases everything. uiWrongState while the window system is started.
 VIEWKIT_API uiStatus _UIAPSH(yvContext* context);
 /// Applies the attributes that may change after the start.
@@ -262,6 +262,89 @@ VIEWKIT_API uiStatus _YVLGAA(yvContext* context, const uiLogicalAttr* logical, u
 VIEWKIT_API uiStatus _YVLGAV(yvContext* context, const uiLogicalAttr* logical, uiView* view);
 
 // ---------------------------------------------------------------------------------------------------------------
+// Toolkit messages and file search
+
+/// The text of toolkit message `number`, or null; `application` is not read.
+VIEWKIT_API const char* _UIZLMGT(void* application, int number);
+VIEWKIT_API const char* _SUIFNMG_MESSAGE(yvContext* context, int number);
+
+/// The result of a file search: 0 found, -1 bad arguments, -2 no room, -3 not found, -4 no memory.
+typedef struct uiSearchStatus {
+    int16_t code;
+    int16_t reserved1, reserved2;
+} uiSearchStatus;
+
+/// A file search: files named base name + language code + prefix + the extension of their kind, looked for
+/// along the directories of the configuration value named product + version (";" or ":" between them) and
+/// then in the current directory. Base names never hold a "/".
+typedef struct uiFileSearch {
+    uint32_t reserved;
+    const char* product;
+    const char* version;
+    const char* prefix;
+    void* language;
+    void* state;
+} uiFileSearch;
+
+VIEWKIT_API int _SLFINDINIT(uiSearchStatus* status, uiFileSearch* search);
+VIEWKIT_API int _SLFINDNINIT(uiSearchStatus* status, uiFileSearch* search);
+/// Copies the full path into `buffer` and returns its length + 1; 0 with the status set otherwise.
+VIEWKIT_API int _SLFINDFILE(uiSearchStatus* status, uiFileSearch* search, int kind, const char* base_name,
+                            int language_flag, int prefix_flag, char* buffer, size_t size);
+VIEWKIT_API void _SLFINDDISPOSE(uiFileSearch* search);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Key names ("Control+Shift+F5", "Alt+x") and the standard key codes of the key-binding tables
+
+VIEWKIT_API uint16_t _UIKYCTS(yvContext* context, uint32_t virtual_key);
+VIEWKIT_API uint32_t _UIKYCFS(yvContext* context, uint16_t standard_code);
+VIEWKIT_API uiStatus _UIKYCTN(yvContext* context, uint32_t virtual_key, uiString* out_name);
+VIEWKIT_API uiStatus _UIKYCFN(yvContext* context, const uiString* name, uint32_t* out_virtual_key);
+/// The names of the modifiers present, each followed by "+".
+VIEWKIT_API uiStatus _UIKYMTN(yvContext* context, uint32_t modifiers, uiString* out_text);
+/// Adds the modifiers named in the text to the caller's mask.
+VIEWKIT_API uiStatus _UIKYMFN(yvContext* context, const uiString* names, uint32_t* in_out_modifiers);
+VIEWKIT_API uiStatus _UIKYTN(yvContext* context, const uiKey* key, uiString* out_text);
+VIEWKIT_API uiStatus _UIKYFN(yvContext* context, const uiString* name, uiKey* out_key);
+VIEWKIT_API void _UIKYNML(yvContext* context, const uiKey* source, uiKey* destination);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Native window classes of run-time loaded controls, and raw-message hooks
+
+typedef intptr_t (*uiWindowProcedure)(uint16_t window, unsigned message, uintptr_t wparam, intptr_t lparam);
+
+/// One native window class registered for a run-time loaded control; entries stay where they are.
+typedef struct uiDynClassEntry {
+    uint16_t registered;
+    const char* name;  // null marks a free entry
+    uint16_t instance;
+} uiDynClassEntry;
+
+/// The entry of that class name, or a fresh one; null for a null name.
+VIEWKIT_API uiDynClassEntry* _UIZDLGETDYNCLASS(yvContext* context, const char* name);
+/// Registers a native class derived from `base_name` (null: a plain one) with `procedure`; the base
+/// class's procedure goes to `out_base_procedure`. 2 when the base is unknown or registration fails.
+VIEWKIT_API uiStatus _UIZDLREGISTERCLASS(const char* base_name, const char* class_name, uiDynClassEntry* entry,
+                                         uiWindowProcedure procedure, uiWindowProcedure* out_base_procedure);
+
+/// Sees a window-layer message (a pointer to its message record) before it is dispatched; nonzero consumes it.
+typedef int (*uiMessageHook)(yvContext* context, const void* message, uintptr_t user_data);
+/// Registers a hook for messages range[0] to range[2] (all without a range); returns its handle.
+VIEWKIT_API void* _UI0MCBR(yvContext* context, uiMessageHook callback, uintptr_t user_data, const uint16_t* range);
+/// 1 when the handle is not registered.
+VIEWKIT_API uiStatus _UI0MCBU(yvContext* context, void* handle);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Menu descriptions returned by get operations
+
+/// Frees every item of a description (as _UIMNIF, then the record) and the array; count and array become 0.
+VIEWKIT_API void _UIMNF(yvContext* context, uiMenuDesc* menu);
+/// Frees what an item record holds: its submenu, label, icon name and font copy.
+VIEWKIT_API void _UIMNIF(yvContext* context, uiMenuItemAttrs* item);
+/// Cuts the mask to what a get reports.
+VIEWKIT_API void _UIMNIU(yvContext* context, uiMenuItemAttrs* item);
+
+// ---------------------------------------------------------------------------------------------------------------
 // The support layer under the toolkit's names: each passes its arguments to the operation of the same name
 // (without the prefix) and returns its result.
 
@@ -283,8 +366,8 @@ VIEWKIT_API int _SSYVERPU(yvContext* context, const yvErrRecord* error);
 VIEWKIT_API int _SSYVERG(yvContext* context, yvErrRecord* out_error, size_t index);
 VIEWKIT_API void _SSYVERFR(yvContext* context, yvErrRecord* error);
 VIEWKIT_API size_t _SSYVERDE(yvContext* context);
-VIEWKIT_API void _SSYVERTR(yvContext* context, size_t index, char* buffer, size_t size, yvRun* runs,
-                           size_t max_runs, size_t* out_length, size_t* out_runs, int* out_truncated);
+VIEWKIT_API void _SSYVERTR(yvContext* context, size_t index, char* buffer, size_t size, yvRun* runs, size_t max_runs,
+                           size_t* out_length, size_t* out_runs, int* out_truncated);
 VIEWKIT_API void _SSYVERCL(yvContext* context);
 VIEWKIT_API int _SSYVERSS(yvContext* context, int value);
 VIEWKIT_API int _SSYVERMS(yvContext* context, int value);

@@ -1,0 +1,72 @@
+#pragma once
+// A file read and written at offsets, with a share mode held for as long as it is open, and the renames and
+// removals that go with replacing files. No function throws; failures come back as a std::error_code.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace base {
+
+/// Errors of our own beside the system's (errno) codes.
+enum class FileError { locked = 1 };
+const std::error_category& file_error_category();
+std::error_code make_error_code(FileError e);
+
+enum class FileAccess {
+    read,            ///< an existing file, read only
+    read_write,      ///< an existing file
+    create,          ///< created, or emptied once its share mode is held
+    open_or_create,  ///< created when missing, kept as it is otherwise
+};
+
+/// Readers share a file; a writer holds it alone. A second opener that cannot have the mode it asks for gets
+/// FileError::locked at once, without waiting. The mode is advisory: it binds only those that ask for one.
+enum class ShareMode { none, shared, exclusive };
+
+class RandomAccessFile {
+public:
+    RandomAccessFile() = default;
+    ~RandomAccessFile();
+    RandomAccessFile(RandomAccessFile&& other) noexcept;
+    RandomAccessFile& operator=(RandomAccessFile&& other) noexcept;
+    RandomAccessFile(const RandomAccessFile&) = delete;
+    RandomAccessFile& operator=(const RandomAccessFile&) = delete;
+
+    /// Opens `path`; false with `error` set (FileError::locked when the share mode is held elsewhere).
+    bool open(const std::filesystem::path& path, FileAccess access, ShareMode share, std::error_code* error = nullptr);
+
+    /// A new read-write file in `directory` that has no name: it vanishes when closed.
+    bool open_anonymous(const std::filesystem::path& directory, std::error_code* error = nullptr);
+
+    bool is_open() const { return handle_ >= 0; }
+
+    /// The bytes read, fewer than `count` only at the end of the file; -1 on error.
+    std::ptrdiff_t read_at(uint64_t offset, void* buffer, size_t count, std::error_code* error = nullptr);
+    /// True when all `count` bytes were written.
+    bool write_at(uint64_t offset, const void* buffer, size_t count, std::error_code* error = nullptr);
+    /// The size in bytes; -1 on error.
+    int64_t size(std::error_code* error = nullptr) const;
+    /// Truncates or extends (with zeros) to `size` bytes.
+    bool resize(uint64_t size, std::error_code* error = nullptr);
+    /// Flushes the written data to the disk.
+    bool sync(std::error_code* error = nullptr);
+    /// Closes, releasing the share mode; false when the system reports a deferred write error. Closing a file
+    /// that is not open succeeds.
+    bool close(std::error_code* error = nullptr);
+
+private:
+    int handle_ = -1;
+};
+
+/// Renames `from` to `to`, replacing `to` at once when it exists.
+bool rename_file(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code* error = nullptr);
+/// Removes a file (not a directory).
+bool remove_file(const std::filesystem::path& path, std::error_code* error = nullptr);
+
+}  // namespace base
+
+template <>
+struct std::is_error_code_enum<base::FileError> : std::true_type {};

@@ -1,0 +1,307 @@
+// Key records, key names ("Control+Shift+F5") and the standard key codes of the key-binding tables.
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "app.h"
+#include "strings.h"
+
+namespace viewkit {
+namespace {
+
+constexpr uint16_t no_virtual_key = 0xFFFF;
+constexpr std::size_t longest_token = 50;
+constexpr const char* modifier_separator = "+";
+
+struct KeyEntry {
+    uint16_t standard_code;
+    uint16_t virtual_key;
+    const char* name;
+};
+
+// The named keys, in the order their names are looked for.
+constexpr KeyEntry key_table[] = {
+    {0, 0x03, "Ctrl+Break"},
+    {6, 0x08, "Backspace"},
+    {2, 0x09, "Tab"},
+    {0, 0x0C, "Clear"},
+    {1, 0x0D, "Enter"},
+    {0, 0x13, "Pause"},
+    {4, 0x1B, "Esc"},
+    {14, 0x21, "Page Up"},
+    {15, 0x22, "Page Down"},
+    {13, 0x23, "End"},
+    {12, 0x24, "Home"},
+    {8, 0x25, "Left"},
+    {10, 0x26, "Up"},
+    {9, 0x27, "Right"},
+    {11, 0x28, "Down"},
+    {0, 0x29, "Select"},
+    {0, 0x2B, "Execute"},
+    {0, 0x2C, "Prnt Scrn"},
+    {16, 0x2D, "Insert"},
+    {17, 0x2E, "Delete"},
+    {0, 0x2F, "Help"},
+    {0, 0x6A, "Num *"},
+    {0, 0x6B, "Num +"},
+    {57, 0x6C, ","},
+    {58, 0x6D, "Num -"},
+    {56, 0x6E, "."},
+    {0, 0x6F, "Num /"},
+    {0, 0x90, "Num Lock"},
+    {0, 0x91, "Scroll Lock"},
+    {18, 0x70, "F1"},
+    {19, 0x71, "F2"},
+    {20, 0x72, "F3"},
+    {21, 0x73, "F4"},
+    {22, 0x74, "F5"},
+    {23, 0x75, "F6"},
+    {24, 0x76, "F7"},
+    {25, 0x77, "F8"},
+    {26, 0x78, "F9"},
+    {27, 0x79, "F10"},
+    {28, 0x7A, "F11"},
+    {29, 0x7B, "F12"},
+    {30, 0x7C, "F13"},
+    {31, 0x7D, "F14"},
+    {32, 0x7E, "F15"},
+    {33, 0x7F, "F16"},
+    {34, 0x80, "F17"},
+    {35, 0x81, "F18"},
+    {36, 0x82, "F19"},
+    {37, 0x83, "F20"},
+    {38, 0x84, "F21"},
+    {39, 0x85, "F22"},
+    {40, 0x86, "F23"},
+    {41, 0x87, "F24"},
+    {46, no_virtual_key, "KP0"},
+    {47, no_virtual_key, "KP1"},
+    {48, no_virtual_key, "KP2"},
+    {49, no_virtual_key, "KP3"},
+    {50, no_virtual_key, "KP4"},
+    {51, no_virtual_key, "KP5"},
+    {52, no_virtual_key, "KP6"},
+    {53, no_virtual_key, "KP7"},
+    {54, no_virtual_key, "KP8"},
+    {55, no_virtual_key, "KP9"},
+    {42, no_virtual_key, "PF1"},
+    {43, no_virtual_key, "PF2"},
+    {44, no_virtual_key, "PF3"},
+    {45, no_virtual_key, "PF4"},
+};
+
+struct ModifierEntry {
+    uint32_t mask;
+    const char* name;
+};
+
+constexpr ModifierEntry modifier_table[] = {
+    {uiModShift, "Shift"}, {uiModCapsLock, "Caps Lock"}, {uiModControl, "Control"}, {uiModAlt, "Alt"}};
+
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char p = a[i], q = b[i];
+        if (p >= 'A' && p <= 'Z') p = static_cast<char>(p + 32);
+        if (q >= 'A' && q <= 'Z') q = static_cast<char>(q + 32);
+        if (p != q) return false;
+    }
+    return true;
+}
+
+const KeyEntry* key_by_virtual(uint32_t virtual_key) {
+    if (virtual_key == 0 || virtual_key > 0xFFFF) return nullptr;
+    for (const KeyEntry& entry : key_table)
+        if (entry.virtual_key == virtual_key) return &entry;
+    return nullptr;
+}
+
+const KeyEntry* key_by_name(std::string_view name) {
+    for (const KeyEntry& entry : key_table)
+        if (same_name(entry.name, name)) return &entry;
+    return nullptr;
+}
+
+const ModifierEntry* modifier_by_name(std::string_view name) {
+    for (const ModifierEntry& entry : modifier_table)
+        if (same_name(entry.name, name)) return &entry;
+    return nullptr;
+}
+
+std::string modifier_text(uint32_t modifiers) {
+    std::string text;
+    for (const ModifierEntry& entry : modifier_table)
+        if (modifiers & entry.mask) text += std::string(entry.name) + modifier_separator;
+    return text;
+}
+
+bool is_separator(char c) {
+    return c == '+' || c == '-';
+}
+
+/// A character code (lead byte high, as the key records carry it) as UTF-8.
+std::string character_text(uint32_t code) {
+    std::string text;
+    if (code < 0x80) {
+        text += static_cast<char>(code);
+    } else if (code < 0x800) {
+        text += static_cast<char>(0xC0 | (code >> 6));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        text += static_cast<char>(0xE0 | (code >> 12));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x110000) {
+        text += static_cast<char>(0xF0 | (code >> 18));
+        text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return text;
+}
+
+/// The code of a single UTF-8 character, or 0 when `text` is not exactly one.
+uint32_t single_character(std::string_view text) {
+    if (text.empty()) return 0;
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(0);
+    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (length == 0 || text.size() != length) return 0;
+    uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    return code;
+}
+
+bool printable(uint32_t code) {
+    return code >= 0x20 && code != 0x7F && !(code >= 0x80 && code < 0xA0);
+}
+
+/// A readable, non-empty descriptor, or an empty one.
+bool readable(const uiString* string) {
+    if (!string) return false;
+    if (string->length == 0) return true;
+    return string->text && string->text[0] != '\0';
+}
+
+}  // namespace
+}  // namespace viewkit
+
+using namespace viewkit;
+
+VIEWKIT_API uint16_t _UIKYCTS(yvContext*, uint32_t virtual_key) {
+    const KeyEntry* entry = key_by_virtual(virtual_key);
+    return entry ? entry->standard_code : 0;
+}
+
+VIEWKIT_API uint32_t _UIKYCFS(yvContext*, uint16_t standard_code) {
+    if (standard_code == 0) return 0;
+    for (const KeyEntry& entry : key_table)
+        if (entry.standard_code == standard_code) return entry.virtual_key == no_virtual_key ? 0 : entry.virtual_key;
+    return 0;
+}
+
+VIEWKIT_API uiStatus _UIKYCTN(yvContext* context, uint32_t virtual_key, uiString* out_name) {
+    const KeyEntry* entry = key_by_virtual(virtual_key);
+    if (!out_name || !entry) return uiMissing;
+    return client_string_from(context, out_name, entry->name) == uiOk ? uiOk : uiFailed;
+}
+
+VIEWKIT_API uiStatus _UIKYCFN(yvContext*, const uiString* name, uint32_t* out_virtual_key) {
+    if (!name || !out_virtual_key || !readable(name)) return uiMissing;
+    const KeyEntry* entry = key_by_name(string_view_of(*name));
+    if (!entry || entry->virtual_key == no_virtual_key) return uiMissing;
+    *out_virtual_key = entry->virtual_key;
+    return uiOk;
+}
+
+VIEWKIT_API uiStatus _UIKYMTN(yvContext* context, uint32_t modifiers, uiString* out_text) {
+    if (!out_text) return uiMissing;
+    std::string text = modifier_text(modifiers);
+    if (text.empty()) return uiMissing;
+    return client_string_from(context, out_text, text) == uiOk ? uiOk : uiFailed;
+}
+
+VIEWKIT_API uiStatus _UIKYMFN(yvContext*, const uiString* names, uint32_t* in_out_modifiers) {
+    if (!names || !in_out_modifiers || !readable(names)) return uiMissing;
+    std::string_view text = string_view_of(*names);
+    if (text.size() > longest_token) return uiFailed;
+    uint32_t mask = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = start;
+        while (end < text.size() && !is_separator(text[end])) ++end;
+        if (end == start) return uiMissing;
+        const ModifierEntry* entry = modifier_by_name(text.substr(start, end - start));
+        if (!entry) return uiMissing;
+        mask |= entry->mask;
+        start = end + 1;
+    }
+    *in_out_modifiers |= mask;
+    return uiOk;
+}
+
+VIEWKIT_API uiStatus _UIKYTN(yvContext* context, const uiKey* key, uiString* out_text) {
+    if (!key || !out_text) return uiMissing;
+    std::string text = modifier_text(key->modifiers);
+    if (key->keycap) {
+        const KeyEntry* entry = key_by_virtual(key->keycap);
+        if (!entry) return uiFailed;
+        text += entry->name;
+    } else if (key->keyval) {
+        if (!printable(key->keyval)) return uiMissing;
+        std::string character = character_text(key->keyval);
+        if (character.empty()) return uiFailed;
+        text += character;
+    } else if (text.empty()) {
+        return uiFailed;
+    }
+    return client_string_from(context, out_text, text) == uiOk ? uiOk : uiFailed;
+}
+
+VIEWKIT_API uiStatus _UIKYFN(yvContext* context, const uiString* name, uiKey* out_key) {
+    if (!name || !out_key || !readable(name)) return uiMissing;
+    *out_key = uiKey{};
+    out_key->cs = default_charset(context);
+    std::string_view text = string_view_of(*name);
+    if (text.empty()) {
+        *out_key = uiKey{};
+        return uiOk;
+    }
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = start;
+        // A '+' or '-' that ends the text right after a separator (or is the whole text) is the key itself.
+        while (end < text.size() && !(is_separator(text[end]) && !(end == text.size() - 1 && end == start))) ++end;
+        std::string_view token = text.substr(start, end - start);
+        if (token.size() > longest_token) return uiFailed;
+        bool last = end >= text.size();
+        if (!last) {
+            if (token.empty()) return uiMissing;
+            const ModifierEntry* entry = modifier_by_name(token);
+            if (!entry) return uiMissing;
+            out_key->modifiers |= entry->mask;
+            start = end + 1;
+            if (start == text.size()) return uiFailed;  // a trailing separator names no key
+            continue;
+        }
+        if (uint32_t code = single_character(token)) {
+            if (!printable(code)) return uiFailed;
+            out_key->keyval = code;
+            out_key->keycap = 0;
+            return uiOk;
+        }
+        const KeyEntry* entry = key_by_name(token);
+        if (!entry || entry->virtual_key == no_virtual_key) return uiFailed;
+        out_key->keycap = entry->virtual_key;
+        out_key->keyval = 0;
+        return uiOk;
+    }
+    return uiOk;
+}
+
+VIEWKIT_API void _UIKYNML(yvContext*, const uiKey* source, uiKey* destination) {
+    if (source && destination) *destination = *source;
+}

@@ -1,0 +1,75 @@
+#include <string>
+
+#include "fixture.h"
+
+namespace {
+
+using Keys = StartedApp;
+
+uiString text(const char* characters) {
+    return uiString{const_cast<char*>(characters), -1, 0};
+}
+
+TEST_F(Keys, NamesRoundTrip) {
+    struct Case {
+        const char* name;
+        uint32_t keycap, keyval, modifiers;
+        const char* shown;  // what the key's name reads back as
+    };
+    const Case cases[] = {
+        {"Control+Shift+F5", 0x74, 0, uiModControl | uiModShift, "Shift+Control+F5"},
+        {"alt-x", 0, 'x', uiModAlt, "Alt+x"},
+        {"+", 0, '+', 0, "+"},
+        {"Control++", 0, '+', uiModControl, "Control++"},
+        {"page down", 0x22, 0, 0, "Page Down"},
+        {"Alt+\xc3\xa9", 0, 0xE9, uiModAlt, "Alt+\xc3\xa9"},
+    };
+    for (const Case& c : cases) {
+        uiString name = text(c.name);
+        uiKey key{};
+        ASSERT_EQ(_UIKYFN(context, &name, &key), uiOk) << c.name;
+        EXPECT_EQ(key.keycap, c.keycap) << c.name;
+        EXPECT_EQ(key.keyval, c.keyval) << c.name;
+        EXPECT_EQ(key.modifiers, c.modifiers) << c.name;
+        uiString shown{};
+        ASSERT_EQ(_UIKYTN(context, &key, &shown), uiOk) << c.name;
+        EXPECT_STREQ(shown.text, c.shown);
+        _UIZUTSTRINGFREECLIENT(context, &shown);
+    }
+}
+
+TEST_F(Keys, BadNamesAreRefused) {
+    struct Case {
+        const char* name;
+        uiStatus expected;
+    };
+    const Case cases[] = {{"Control+", uiFailed}, {"Hyper+x", uiMissing}, {"F5+Control", uiMissing},
+                          {"+x", uiMissing},      {"KP5", uiFailed},      {"Nokey", uiFailed}};
+    for (const Case& c : cases) {
+        uiString name = text(c.name);
+        uiKey key{};
+        EXPECT_EQ(_UIKYFN(context, &name, &key), c.expected) << c.name;
+    }
+}
+
+TEST_F(Keys, StandardCodesAndModifierNames) {
+    EXPECT_EQ(_UIKYCTS(context, 0x0D), 1);    // Enter
+    EXPECT_EQ(_UIKYCTS(context, 0x41), 0);    // a character key has none
+    EXPECT_EQ(_UIKYCFS(context, 18), 0x70u);  // F1
+    EXPECT_EQ(_UIKYCFS(context, 46), 0u);     // keypad 0 has no virtual key
+    uint32_t modifiers = uiModAlt;
+    uiString names = text("shift-Control+");
+    EXPECT_EQ(_UIKYMFN(context, &names, &modifiers), uiOk);
+    EXPECT_EQ(modifiers, uiModAlt | uiModShift | uiModControl);
+    uiString out{};
+    EXPECT_EQ(_UIKYMTN(context, 0, &out), uiMissing);
+    ASSERT_EQ(_UIKYMTN(context, uiModCapsLock | uiModAlt, &out), uiOk);
+    EXPECT_STREQ(out.text, "Caps Lock+Alt+");
+    _UIZUTSTRINGFREECLIENT(context, &out);
+    uint32_t virtual_key = 0;
+    uiString esc = text("ESC");
+    EXPECT_EQ(_UIKYCFN(context, &esc, &virtual_key), uiOk);
+    EXPECT_EQ(virtual_key, 0x1Bu);
+}
+
+}  // namespace
