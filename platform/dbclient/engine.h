@@ -52,6 +52,9 @@ class EngineStatement {
     virtual bool returns_rows() const = 0;
     /// Select-list description; may be called before run(). Widths may be 0 (not declared).
     virtual bool describe(std::vector<ColumnInfo>& columns, Failure& failure) = 0;
+    /// Corrects the description of select-list items that take their type from a parameter (a bare placeholder
+    /// the engine could only call text) by the values about to be bound.
+    virtual void describe_bound(const std::vector<Value>& parameters, std::vector<ColumnInfo>& columns) {}
     /// Runs with these parameters. For a query the rows then stream through next_row().
     virtual bool run(const std::vector<Value>& parameters, Failure& failure) = 0;
     /// Next row of the running query: true with a row, false at the end (failure.code 0) or on failure.

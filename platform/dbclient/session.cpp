@@ -454,6 +454,12 @@ int Session::describe_column(CursorId id, int position, ColumnInfo& column) {
         if (statement) {
             Failure failure;
             if (!statement->describe(cursor->columns, failure)) return fail(failure);
+            if (!cursor->catalog && all_bound(*cursor)) {
+                std::vector<Value> parameters;
+                if (gather(cursor->prepared, cursor->binds, 0, parameters))
+                    statement->describe_bound(parameters, cursor->columns);
+                succeed();
+            }
             for (auto& described : cursor->columns) described.name = upper_if_plain(described.name);
             if (!cursor->catalog) look_ahead(*cursor);
             for (auto& described : cursor->columns) {

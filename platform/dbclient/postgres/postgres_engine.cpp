@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -107,6 +108,7 @@ class PostgresStatement final : public EngineStatement {
     int parameter_count() const override { return parameters_; }
     bool returns_rows() const override { return query_ || !columns_.empty(); }
     bool describe(std::vector<ColumnInfo>& columns, Failure& failure) override;
+    void describe_bound(const std::vector<Value>& parameters, std::vector<ColumnInfo>& columns) override;
     bool run(const std::vector<Value>& parameters, Failure& failure) override;
     bool next_row(std::vector<Value>& row, Failure& failure) override;
     uint64_t changes() const override { return changes_; }
@@ -633,6 +635,56 @@ void PostgresStatement::set_description(PGresult* description) {
 bool PostgresStatement::describe(std::vector<ColumnInfo>& columns, Failure&) {
     columns = columns_;
     return true;
+}
+
+// The server calls an untyped parameter text, and so the select-list item that is just that parameter. Described
+// again with the parameters typed as their values, such an item gets its real type; an item that then fails to
+// describe, or that was not text, keeps what it had.
+void PostgresStatement::describe_bound(const std::vector<Value>& parameters, std::vector<ColumnInfo>& columns) {
+    if (std::find(types_.begin(), types_.end(), text_oid) == types_.end()) return;
+    std::vector<Oid> typed(static_cast<size_t>(parameters_), 0);
+    bool any = false;
+    for (size_t i = 0; i < typed.size() && i < parameters.size(); ++i) {
+        switch (parameters[i].kind) {
+            case Value::Kind::integer:
+            case Value::Kind::number:
+                typed[i] = numeric_oid;
+                break;
+            case Value::Kind::real:
+                typed[i] = float8_oid;
+                break;
+            case Value::Kind::date:
+                typed[i] = timestamp_oid;
+                break;
+            default:
+                break;
+        }
+        any = any || typed[i] != 0;
+    }
+    if (!any) return;
+    std::string name = "dbclient_" + std::to_string(++engine_.statements_);
+    PGresult* description = nullptr;
+    Failure failure;
+    bool prepared = engine_.guarded(failure, [&] {
+        PGresult* result =
+            PQprepare(engine_.connection_, name.c_str(), text_.c_str(), parameters_, typed.data());
+        bool done = result && PQresultStatus(result) == PGRES_COMMAND_OK;
+        PQclear(result);
+        if (done) description = PQdescribePrepared(engine_.connection_, name.c_str());
+        return description != nullptr && PQresultStatus(description) == PGRES_COMMAND_OK;
+    });
+    if (!prepared) {
+        PQclear(description);
+        return;
+    }
+    PostgresStatement other(engine_, text_, name, parameters_, query_, holdable_);
+    other.set_description(description);
+    for (size_t i = 0; i < columns.size() && i < other.columns_.size(); ++i) {
+        if (types_[i] != text_oid || other.types_[i] == text_oid) continue;
+        std::string kept = columns[i].name;
+        columns[i] = other.columns_[i];
+        columns[i].name = kept;
+    }
 }
 
 void PostgresStatement::close_cursor() {

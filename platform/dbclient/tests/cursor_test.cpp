@@ -212,6 +212,28 @@ TEST_P(CursorTest, DeclaredTypesDescribeBackBeforeExecute) {
     EXPECT_EQ(db.describe_column(cursor, 9, past), error::no_such_column);
 }
 
+// The ODBC driver calls every bare parameter text.
+class BoundDescribeTest : public EngineTest {};
+
+TEST_P(BoundDescribeTest, BoundValuesInTheSelectListDescribeAsTheirValues) {
+    ASSERT_EQ(db.parse(cursor, "select :total as total, :who as who"), 0) << db.error_text();
+    TextColumn total(1, 24, ExternalType::number), who(1, 21);
+    total.set(0, "12345.5");
+    who.set(0, "somebody");
+    ASSERT_EQ(db.bind_by_name(cursor, "total", total.slot), 0);
+    ASSERT_EQ(db.bind_by_name(cursor, "who", who.slot), 0);
+    ColumnInfo column;
+    ASSERT_EQ(db.describe_column(cursor, 1, column), 0) << db.error_text();
+    EXPECT_EQ(column.type, column_type::number);
+    EXPECT_EQ(column.name, "TOTAL");
+    ASSERT_EQ(db.describe_column(cursor, 2, column), 0);
+    EXPECT_EQ(column.type, column_type::varchar2);
+    TextColumn out(1, 24);
+    ASSERT_EQ(db.define(cursor, 1, out.slot), 0);
+    ASSERT_EQ(db.execute_and_fetch(cursor, 1), 0) << db.error_text();
+    EXPECT_EQ(out.at(0), "12345.5");
+}
+
 TEST_P(CursorTest, TypesWithoutCounterpartComeAsTextInTheEnginesSpelling) {
     if (!postgres()) {
         // SQLite keeps any declared type name; one it does not know is text.
@@ -447,6 +469,8 @@ TEST_P(CursorTest, ServerReportsMajorVersionSevenWithTheEngineBanner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CursorTest, DBCLIENT_ENGINES);
+INSTANTIATE_TEST_SUITE_P(Engines, BoundDescribeTest, ::testing::Values(EngineKind::sqlite, EngineKind::postgres),
+                         engine_name);
 
 }  // namespace
 }  // namespace dbclient::testing
