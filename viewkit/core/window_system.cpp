@@ -104,6 +104,8 @@ VIEWKIT_API uiStatus _UIWSST(yvContext* context, const uiWsAttrs* attributes) {
 VIEWKIT_API uiStatus _UIWSSH(yvContext* context) {
     App* app = app_of(context);
     if (!started(app) || (app->flags & app_flag::ws_events_enabled)) return uiWrongState;
+    // Windows go before the classes of their views.
+    free_all_windows(context);
     release_classes(context);
     app->flags &= ~app_flag::ws_started;
     release(context, app);
