@@ -335,7 +335,7 @@ using namespace viewkit::window_flag;
 
 VIEWKIT_API uiWindow* _UIWNC(yvContext* context, uiWindowAttrs* attributes) {
     App* app = app_of(context);
-    if (!app || !(app->flags & app_flag::ws_started)) return nullptr;
+    if (!app || !app->queues) return nullptr;
     uiWindowAttrs copy{};
     if (attributes) copy = *attributes;
     const uint16_t kind = (copy.mask & uiWnType) ? copy.type : static_cast<uint16_t>(uiWindowDocument);

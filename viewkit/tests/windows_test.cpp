@@ -184,3 +184,45 @@ TEST_F(Windows, SeventeenthModalWindowIsRefusedBeforeItShows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Windows, TheRootFrameComesWithTheWindowSystemAndStays) {
+    uiWindow* root = nullptr;
+    ASSERT_EQ(_UIWSGR(context, &root), uiOk);
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(win::IsWindowVisible(_UI0MGWH(context, root)));
+    EXPECT_EQ(_UIWNGC(context, root), nullptr);  // a frame, with no content of its own
+    EXPECT_EQ(_UIWND(context, root), uiWrongState);
+    uiWindowAttrs second{};
+    second.mask = uiWnType;
+    second.type = uiWindowRootFrame;
+    EXPECT_EQ(_UIWNC(context, &second), nullptr);
+}
+
+TEST(WindowSystem, TopLevelDocumentsHaveARootFrameWithoutAWindowOfItsOwn) {
+    ASSERT_TRUE(offscreen);
+    ASSERT_EQ(_SSUIAPST(7, 0, 1), uiOk);
+    yvContext* context = _YVCNC();
+    ASSERT_EQ(_UIAPST(context, nullptr), uiOk);
+    uiWsAttrs attributes{};
+    attributes.mask = uiWsTopLevelDocs;
+    attributes.top_level_documents = 1;
+    ASSERT_EQ(_UIWSST(context, &attributes), uiOk);
+    uiWindow* root = nullptr;
+    EXPECT_EQ(_UIWSGR(context, &root), uiOk);
+    EXPECT_EQ(root, nullptr);
+    uiWindow* document = _UIWNC(context, nullptr);
+    ASSERT_NE(document, nullptr);
+    uiWindowAttrs got{};
+    got.mask = uiWnPosition | uiWnSize;
+    ASSERT_EQ(_UIWNG(context, document, &got), uiOk);
+    // Centred on the screen.
+    EXPECT_EQ(got.x, win::GetSystemMetrics(win::SM_CXSCREEN) / 2 - got.wd / 2);
+    EXPECT_EQ(got.y, win::GetSystemMetrics(win::SM_CYSCREEN) / 2 - got.ht / 2);
+    EXPECT_EQ(_UIWSSH(context), uiOk);
+    EXPECT_EQ(_UIAPSH(context), uiOk);
+    EXPECT_EQ(_YVCND(context), 0);
+}
+
+}  // namespace
