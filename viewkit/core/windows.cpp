@@ -568,3 +568,21 @@ VIEWKIT_API uiColormap* _UIWNGP(yvContext*, uiWindow* window) { return window ? 
 VIEWKIT_API yvContext* _UIWNGCN(yvContext*, uiWindow* window) { return window ? window->context : nullptr; }
 VIEWKIT_API uiNativeWindow _UI0MGWH(yvContext*, uiWindow* window) { return window ? window->native_window : 0; }
 VIEWKIT_API uiNativeWindow _UI0MGVH(yvContext*, uiView* view) { return view ? view->native_window : 0; }
+
+namespace {
+uiStatus scroll_bar_query(int metric, int16_t* a, int16_t* b, int16_t* c, int16_t* d, int16_t* e) {
+    if (a) *a = 0;
+    if (b) *b = 0;
+    if (c) *c = 1;
+    if (d) *d = static_cast<int16_t>(win::GetSystemMetrics(metric));
+    if (e) *e = 0;
+    return uiOk;
+}
+}  // namespace
+
+VIEWKIT_API uiStatus _UIWNQH(yvContext*, int16_t* a, int16_t* b, int16_t* c, int16_t* d, int16_t* e) {
+    return scroll_bar_query(win::SM_CYHSCROLL, a, b, c, d, e);
+}
+VIEWKIT_API uiStatus _UIWNQV(yvContext*, int16_t* a, int16_t* b, int16_t* c, int16_t* d, int16_t* e) {
+    return scroll_bar_query(win::SM_CXVSCROLL, a, b, c, d, e);
+}

@@ -129,6 +129,11 @@ TEST_F(Windows, KindsDropWhatTheyCannotTake) {
     a.mask = uiWnTitle | uiWnAppMenu | uiWnCanClose | uiWnSize;
     EXPECT_EQ(_UIWNSU(context, 6, &a), static_cast<uint32_t>(uiWnSize));
 
+    int16_t c = 0, size = 0;
+    EXPECT_EQ(_UIWNQV(context, nullptr, nullptr, &c, &size, nullptr), uiOk);
+    EXPECT_EQ(c, 1);
+    EXPECT_EQ(size, win::GetSystemMetrics(win::SM_CXVSCROLL));
+
     // A pop-up given a title shows none.
     uiWindow* popup = make(6);
     ASSERT_NE(popup, nullptr);

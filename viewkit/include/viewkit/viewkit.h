@@ -219,6 +219,9 @@ VIEWKIT_API uiView* _UIWNGHT(yvContext* context, uiWindow* window);
 VIEWKIT_API uiView* _UIWNGST(yvContext* context, uiWindow* window);
 VIEWKIT_API uiColormap* _UIWNGP(yvContext* context, uiWindow* window);
 VIEWKIT_API yvContext* _UIWNGCN(yvContext* context, uiWindow* window);
+/// Scroll-bar metrics: 0, 0, 1, the system's horizontal bar height (vertical bar width), 0; each out optional.
+VIEWKIT_API uiStatus _UIWNQH(yvContext* context, int16_t* a, int16_t* b, int16_t* c, int16_t* size, int16_t* e);
+VIEWKIT_API uiStatus _UIWNQV(yvContext* context, int16_t* a, int16_t* b, int16_t* c, int16_t* size, int16_t* e);
 /// The native window of a window or a view; 0 for null.
 VIEWKIT_API uiNativeWindow _UI0MGWH(yvContext* context, uiWindow* window);
 VIEWKIT_API uiNativeWindow _UI0MGVH(yvContext* context, uiView* view);
