@@ -109,6 +109,8 @@ struct App {
     uint16_t ws_order = uiOrderLeftToRight;
     uiWindow* root = nullptr;
     uiWindow* active = nullptr;
+    uiWindow* first_window = nullptr;  // the window list, in creation order
+    uiWindow* last_window = nullptr;
     uiWindow* modal_stack[modal_stack_capacity] = {};
     std::size_t modal_depth = 0;
 

@@ -83,7 +83,8 @@ bool target_going_away(TargetKind kind, const void* target, uint16_t op) {
         return target && op != uiOpViewDestroy &&
                (static_cast<const uiView*>(target)->flags & view_flag::being_destroyed);
     if (kind == TargetKind::window)
-        return target && (static_cast<const uiWindow*>(target)->flags & window_flag::being_destroyed);
+        return target && op != uiOpWindowDestroy &&
+               (static_cast<const uiWindow*>(target)->flags & window_flag::being_destroyed);
     return false;
 }
 
@@ -174,7 +175,7 @@ void serve(yvContext* context, EventQueues& queues, Queue queue) {
             deliver_view_event(context, static_cast<uiView*>(node->target), node->event);
             break;
         case TargetKind::window:
-            _UIEDWN(context, static_cast<uiWindow*>(node->target), node->event);
+            deliver_window_event(context, static_cast<uiWindow*>(node->target), node->event);
             break;
         case TargetKind::window_system:
             _UIEDWS(context, node->event);

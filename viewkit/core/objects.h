@@ -33,11 +33,32 @@ constexpr uint32_t at_creation = navigable | tabstop | enabled | clear_damage;
 }  // namespace view_flag
 
 namespace window_flag {
+constexpr uint32_t can_resize = 0x2;
+constexpr uint32_t can_close = 0x4;
+constexpr uint32_t can_move = 0x8;
+constexpr uint32_t can_minimize = 0x10;
+constexpr uint32_t can_maximize = 0x20;
+constexpr uint32_t has_title = 0x40;
+constexpr uint32_t app_menu = 0x80;
+constexpr uint32_t navigation = 0x100;
+constexpr uint32_t colormap_redraw = 0x200;
 constexpr uint32_t being_destroyed = 0x400;
 constexpr uint32_t shown = 0x800;
 constexpr uint32_t active = 0x1000;
+constexpr uint32_t iconified = 0x2000;
 constexpr uint32_t callbacks_enabled = 0x4000;
+constexpr uint32_t destroy_delivered = 0x10000;
+constexpr uint32_t being_freed = 0x20000;
+constexpr uint32_t maximized = 0x40000;
+constexpr uint32_t enabled = 0x80000;
+constexpr uint32_t maximum_given = 0x10000000;
+constexpr uint32_t use_3d = 0x20000000;
 }  // namespace window_flag
+
+/// Delivers a served window event; the destroy event reaches the callback once and then frees the window.
+void deliver_window_event(yvContext* context, uiWindow* window, uiEvent* event);
+/// Frees every window of an application at once, newest first, without events.
+void free_all_windows(yvContext* context);
 
 /// The bits of an event mask that select groups of view events.
 namespace event_mask {
@@ -91,4 +112,24 @@ struct uiWindow {
     uint32_t flags = viewkit::window_flag::callbacks_enabled;
     uiEventCallback callback = nullptr;
     uintptr_t user_data = 0;
+    uint32_t bgcolor = 0, fgcolor = 0;
+    uiString bgpattern{};
+    uint16_t kind = uiWindowDocument;
+    uint16_t modality = uiModeless;
+    int16_t x = 0, y = 0, width = 0, height = 0;
+    int16_t min_width = 0, min_height = 0, max_width = 0, max_height = 0;
+    int16_t increment_width = 1, increment_height = 1;
+    uiString title{}, icon_name{}, icon_image{}, cursor{};
+    uiColormap* colormap = nullptr;
+    uint16_t vsa_type = 1, hsa_type = 1, vta_type = 1, hta_type = 1, status_type = 1;
+    uiWindow* previous = nullptr;
+    uiWindow* next = nullptr;
+    uiView* top_view = nullptr;
+    uiView* kind_views[6] = {};  // content, vertical and horizontal scroll bar, vertical and horizontal toolbar, status
+    yvContext* context = nullptr;
+    int16_t frame_width = 0, frame_height = 0;
+    uint16_t native_window = 0;
+    uint16_t direction = viewkit::direction_left_to_right;
+    uint32_t dirchange = viewkit::dirchange_at_creation;
+    int16_t requested_width = 0, requested_height = 0;
 };

@@ -50,6 +50,7 @@ uiStatus apply_attributes(yvContext* context, App* app, const uiWsAttrs& attribu
 }
 
 void release(yvContext* context, App* app) {
+    free_all_windows(context);
     destroy_queues(context);
     _UIZUTSTRINGFREEINTERNAL(context, &app->ws_cursor);
     _UIZUTSTRINGFREEINTERNAL(context, &app->ws_second_string);
@@ -89,6 +90,18 @@ VIEWKIT_API uiStatus _UIWSST(yvContext* context, const uiWsAttrs* attributes) {
         if ((mask & uiWsAutoSubclass) && attributes->auto_subclass) app->flags |= app_flag::auto_subclass;
         if (status == uiOk) status = apply_attributes(context, app, *attributes);
     }
+    if (status == uiOk) {
+        uiWindowAttrs root{};
+        if (attributes && (attributes->mask & uiWsRootFrame) && attributes->root_frame) root = *attributes->root_frame;
+        root.mask &= ~static_cast<uint32_t>(uiWnMenu);
+        if (app->flags & app_flag::top_level_documents) {
+            root.mask &= uiWnExtension;
+            root.extension_mask &= ~0x3u;
+        }
+        root.mask |= uiWnType;
+        root.type = uiWindowRootFrame;
+        if (!_UIWNC(context, &root)) status = uiFailed;
+    }
     if (status != uiOk) {
         release(context, app);
         return status;
@@ -97,6 +110,7 @@ VIEWKIT_API uiStatus _UIWSST(yvContext* context, const uiWsAttrs* attributes) {
     uiEvent event{};
     event.op = uiOpWindowSystemStarted;
     _UIEDWS(context, &event);
+    _UIWNSH(context, app->root);
     app->flags |= app_flag::ws_started;
     return uiOk;
 }
@@ -104,6 +118,8 @@ VIEWKIT_API uiStatus _UIWSST(yvContext* context, const uiWsAttrs* attributes) {
 VIEWKIT_API uiStatus _UIWSSH(yvContext* context) {
     App* app = app_of(context);
     if (!started(app) || (app->flags & app_flag::ws_events_enabled)) return uiWrongState;
+    // Windows go before the classes of their views.
+    free_all_windows(context);
     release_classes(context);
     app->flags &= ~app_flag::ws_started;
     release(context, app);

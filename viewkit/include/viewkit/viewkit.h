@@ -190,6 +190,43 @@ VIEWKIT_API uiStatus _UIWSRS(yvContext* context);
 VIEWKIT_API uiStatus _UIWSGTM(yvContext* context);
 
 // ---------------------------------------------------------------------------------------------------------------
+// Windows. Destruction is two-phase: _UIWND hides the window, marks it and queues its destroy event for the
+// outermost loop; the callback sees that event once and then the window, its views and its native window go.
+
+/// A window configured by `attributes` (null: a document with the defaults); null on any failure.
+VIEWKIT_API uiWindow* _UIWNC(yvContext* context, uiWindowAttrs* attributes);
+/// uiWrongState for the root frame or a window already being destroyed.
+VIEWKIT_API uiStatus _UIWND(yvContext* context, uiWindow* window);
+VIEWKIT_API int _UIWNID(yvContext* context, uiWindow* window);
+/// uiCreationOnly for an attribute only creation may give, uiConflicting for maximized with a position or size.
+VIEWKIT_API uiStatus _UIWNS(yvContext* context, uiWindow* window, uiWindowAttrs* attributes);
+VIEWKIT_API uiStatus _UIWNG(yvContext* context, uiWindow* window, uiWindowAttrs* attributes);
+/// Frees the strings a get returned.
+VIEWKIT_API void _UIWNF(yvContext* context, uiWindowAttrs* attributes);
+/// Removes the bits that are never applied; with a kind, also those the kind cannot take.
+VIEWKIT_API uint32_t _UIWNU(yvContext* context, uiWindowAttrs* attributes);
+VIEWKIT_API uint32_t _UIWNSU(yvContext* context, uint16_t kind, uiWindowAttrs* attributes);
+/// uiModalStackFull when a modal window would be the 17th.
+VIEWKIT_API uiStatus _UIWNSH(yvContext* context, uiWindow* window);
+VIEWKIT_API uiStatus _UIWNHI(yvContext* context, uiWindow* window);
+VIEWKIT_API uiStatus _UIWNRA(yvContext* context, uiWindow* window);
+/// A window's special views (null window: those of the root frame when documents are top-level windows).
+VIEWKIT_API uiView* _UIWNGC(yvContext* context, uiWindow* window);
+VIEWKIT_API uiView* _UIWNGV(yvContext* context, uiWindow* window);
+VIEWKIT_API uiView* _UIWNGH(yvContext* context, uiWindow* window);
+VIEWKIT_API uiView* _UIWNGVT(yvContext* context, uiWindow* window);
+VIEWKIT_API uiView* _UIWNGHT(yvContext* context, uiWindow* window);
+VIEWKIT_API uiView* _UIWNGST(yvContext* context, uiWindow* window);
+VIEWKIT_API uiColormap* _UIWNGP(yvContext* context, uiWindow* window);
+VIEWKIT_API yvContext* _UIWNGCN(yvContext* context, uiWindow* window);
+/// Scroll-bar metrics: 0, 0, 1, the system's horizontal bar height (vertical bar width), 0; each out optional.
+VIEWKIT_API uiStatus _UIWNQH(yvContext* context, int16_t* a, int16_t* b, int16_t* c, int16_t* size, int16_t* e);
+VIEWKIT_API uiStatus _UIWNQV(yvContext* context, int16_t* a, int16_t* b, int16_t* c, int16_t* size, int16_t* e);
+/// The native window of a window or a view; 0 for null.
+VIEWKIT_API uiNativeWindow _UI0MGWH(yvContext* context, uiWindow* window);
+VIEWKIT_API uiNativeWindow _UI0MGVH(yvContext* context, uiView* view);
+
+// ---------------------------------------------------------------------------------------------------------------
 // Views. Destruction is two-phase: _UIVWD marks the subtree and queues its destroy events; each record is freed
 // when the outermost loop serves its destroy event, so a handler may destroy its own view and go on using it.
 

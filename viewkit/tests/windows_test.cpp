@@ -1,0 +1,233 @@
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <platform/window/api.h>
+
+#include "fixture.h"
+
+namespace {
+
+const bool offscreen = setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0;
+
+struct Log {
+    std::vector<uint16_t> ops;
+    uiWindow* destroyed = nullptr;
+    int destroy_count = 0;
+};
+
+void record(yvContext*, uiEvent* event, uintptr_t user_data) {
+    auto* log = reinterpret_cast<Log*>(user_data);
+    log->ops.push_back(event->op);
+    if (event->op == uiOpWindowDestroy) {
+        ++log->destroy_count;
+        log->destroyed = static_cast<uiWindow*>(event->target);
+    }
+}
+
+struct Windows : StartedWindowSystem {
+    Log log;
+
+    void SetUp() override {
+        ASSERT_TRUE(offscreen);
+        StartedWindowSystem::SetUp();
+    }
+
+    uiWindow* make(uint16_t kind = uiWindowDocument, int16_t wd = 0, int16_t ht = 0) {
+        uiWindowAttrs attributes{};
+        attributes.mask = uiWnCallback | uiWnType | uiWnTitle;
+        attributes.callback = record;
+        attributes.userdata = reinterpret_cast<uintptr_t>(&log);
+        attributes.type = kind;
+        attributes.title = uiString{const_cast<char*>("R&D"), -1, 0};
+        if (wd) {
+            attributes.mask |= uiWnSize;
+            attributes.wd = wd;
+            attributes.ht = ht;
+        }
+        return _UIWNC(context, &attributes);
+    }
+
+    void run_waiting() {
+        uint16_t stopped = 0;
+        ASSERT_EQ(_UIWSRNB(context, &stopped), uiOk);
+    }
+
+    static win::RECT client_of(uiWindow* window) {
+        win::RECT rect{};
+        win::GetClientRect(_UI0MGWH(nullptr, window), &rect);
+        return rect;
+    }
+};
+
+TEST_F(Windows, CreatedShownSizedAndHidden) {
+    uiWindow* window = make(uiWindowDocument, 300, 200);
+    ASSERT_NE(window, nullptr);
+    uiView* content = _UIWNGC(context, window);
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(_UIVWGW(context, content), window);
+    EXPECT_EQ(_UIWNGCN(context, window), context);
+    EXPECT_EQ(_UIZUTGETPARAMPROP(_UI0MGWH(context, window)), window);
+    win::HWND native = _UI0MGVH(context, content);
+    ASSERT_NE(native, 0);
+    EXPECT_EQ(win::GetWindowTextString(native), "R&D");
+
+    EXPECT_EQ(_UIWNSH(context, window), uiOk);
+    EXPECT_TRUE(win::IsWindowVisible(native));
+    win::RECT rect = client_of(window);
+    EXPECT_EQ(rect.right - rect.left, 300);
+    EXPECT_EQ(rect.bottom - rect.top, 200);
+
+    uiWindowAttrs change{};
+    change.mask = uiWnSize;
+    change.wd = 420;
+    change.ht = 150;
+    EXPECT_EQ(_UIWNS(context, window, &change), uiOk);
+    rect = client_of(window);
+    EXPECT_EQ(rect.right - rect.left, 420);
+    EXPECT_EQ(rect.bottom - rect.top, 150);
+
+    EXPECT_EQ(_UIWNHI(context, window), uiOk);
+    EXPECT_FALSE(win::IsWindowVisible(native));
+    run_waiting();
+    EXPECT_EQ(log.ops, (std::vector<uint16_t>{uiOpWindowCreated, uiOpWindowShown, uiOpWindowHidden}));
+}
+
+TEST_F(Windows, CreationOnlyAttributesAreRefusedOnSetAndChangeNothing) {
+    uiWindow* window = make();
+    ASSERT_NE(window, nullptr);
+    uiWindowAttrs change{};
+    change.mask = uiWnCanResize | uiWnTitle;
+    change.canresize = 0;
+    change.title = uiString{const_cast<char*>("other"), -1, 0};
+    EXPECT_EQ(_UIWNS(context, window, &change), uiCreationOnly);
+
+    uiWindowAttrs got{};
+    got.mask = uiWnCanResize | uiWnCanMove | uiWnCanMaximize | uiWnTitle | uiWnType | uiWnModality;
+    ASSERT_EQ(_UIWNG(context, window, &got), uiOk);
+    EXPECT_EQ(got.canresize, 1);
+    EXPECT_EQ(got.canmove, 1);
+    EXPECT_EQ(got.canmaximize, 1);
+    EXPECT_EQ(got.type, uiWindowDocument);
+    EXPECT_EQ(got.modality, uiModeless);
+    EXPECT_EQ(std::string(got.title.text, got.title.length), "R&D");
+    _UIWNF(context, &got);
+
+    uiWindowAttrs conflict{};
+    conflict.mask = uiWnPosition | uiWnExtension;
+    conflict.extension_mask = uiWnExtMaximized;
+    conflict.maximized = 1;
+    EXPECT_EQ(_UIWNS(context, window, &conflict), uiConflicting);
+}
+
+TEST_F(Windows, KindsDropWhatTheyCannotTake) {
+    uiWindowAttrs a{};
+    a.mask = uiWnTitle | uiWnAppMenu | uiWnCanClose | uiWnMouseRelative | uiWnIncrements;
+    EXPECT_EQ(_UIWNSU(context, 5, &a), static_cast<uint32_t>(uiWnTitle | uiWnCanClose));
+    a.mask = uiWnTitle | uiWnAppMenu | uiWnCanClose | uiWnSize;
+    EXPECT_EQ(_UIWNSU(context, 6, &a), static_cast<uint32_t>(uiWnSize));
+
+    int16_t c = 0, size = 0;
+    EXPECT_EQ(_UIWNQV(context, nullptr, nullptr, &c, &size, nullptr), uiOk);
+    EXPECT_EQ(c, 1);
+    EXPECT_EQ(size, win::GetSystemMetrics(win::SM_CXVSCROLL));
+
+    // A pop-up given a title shows none.
+    uiWindow* popup = make(6);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(win::GetWindowTextString(_UI0MGWH(context, popup)), "");
+}
+
+TEST_F(Windows, DestructionDeliversTheDestroyEventOnceAndFreesTheWindow) {
+    uiWindow* window = make(uiWindowDocument, 200, 100);
+    ASSERT_NE(window, nullptr);
+    win::HWND native = _UI0MGWH(context, window);
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+
+    EXPECT_EQ(_UIWND(context, window), uiOk);
+    EXPECT_EQ(_UIWNID(context, window), 1);
+    EXPECT_EQ(_UIWND(context, window), uiWrongState);
+    EXPECT_FALSE(win::IsWindowVisible(native));
+    // Events posted to a window that is going away are dropped.
+    uiEvent late{};
+    late.op = 0x8001;
+    EXPECT_EQ(_UIEQWN(context, window, &late, sizeof late), uiOk);
+
+    run_waiting();
+    EXPECT_EQ(log.destroy_count, 1);
+    EXPECT_EQ(log.destroyed, window);
+    EXPECT_EQ(log.ops.back(), uiOpWindowDestroy);
+    EXPECT_EQ(std::count(log.ops.begin(), log.ops.end(), 0x8001), 0);
+    EXPECT_FALSE(win::IsWindow(native));
+    run_waiting();
+    EXPECT_EQ(log.destroy_count, 1);
+}
+
+TEST_F(Windows, WindowsStillAliveAtStopAreFreed) {
+    // The sanitizer build's leak check catches any record, string or view left behind.
+    for (int i = 0; i < 3; ++i) ASSERT_NE(make(static_cast<uint16_t>(2 + i), 120, 80), nullptr);
+    uiWindow* shown = make(uiWindowDocument, 100, 100);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(_UIWNSH(context, shown), uiOk);
+}
+
+TEST_F(Windows, SeventeenthModalWindowIsRefusedBeforeItShows) {
+    std::vector<uiWindow*> modal;
+    for (int i = 0; i < 17; ++i) {
+        modal.push_back(make(3, 60, 40));
+        ASSERT_NE(modal.back(), nullptr);
+    }
+    for (int i = 0; i < 16; ++i) ASSERT_EQ(_UIWNSH(context, modal[i]), uiOk);
+    EXPECT_EQ(_UIWNSH(context, modal[16]), uiModalStackFull);
+    EXPECT_FALSE(win::IsWindowVisible(_UI0MGWH(context, modal[16])));
+    // Hiding a lower one takes those above it down too, which frees room.
+    EXPECT_EQ(_UIWNHI(context, modal[10]), uiOk);
+    EXPECT_FALSE(win::IsWindowVisible(_UI0MGWH(context, modal[15])));
+    EXPECT_EQ(_UIWNSH(context, modal[16]), uiOk);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Windows, TheRootFrameComesWithTheWindowSystemAndStays) {
+    uiWindow* root = nullptr;
+    ASSERT_EQ(_UIWSGR(context, &root), uiOk);
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(win::IsWindowVisible(_UI0MGWH(context, root)));
+    EXPECT_EQ(_UIWNGC(context, root), nullptr);  // a frame, with no content of its own
+    EXPECT_EQ(_UIWND(context, root), uiWrongState);
+    uiWindowAttrs second{};
+    second.mask = uiWnType;
+    second.type = uiWindowRootFrame;
+    EXPECT_EQ(_UIWNC(context, &second), nullptr);
+}
+
+TEST(WindowSystem, TopLevelDocumentsHaveARootFrameWithoutAWindowOfItsOwn) {
+    ASSERT_TRUE(offscreen);
+    ASSERT_EQ(_SSUIAPST(7, 0, 1), uiOk);
+    yvContext* context = _YVCNC();
+    ASSERT_EQ(_UIAPST(context, nullptr), uiOk);
+    uiWsAttrs attributes{};
+    attributes.mask = uiWsTopLevelDocs;
+    attributes.top_level_documents = 1;
+    ASSERT_EQ(_UIWSST(context, &attributes), uiOk);
+    uiWindow* root = nullptr;
+    EXPECT_EQ(_UIWSGR(context, &root), uiOk);
+    EXPECT_EQ(root, nullptr);
+    uiWindow* document = _UIWNC(context, nullptr);
+    ASSERT_NE(document, nullptr);
+    uiWindowAttrs got{};
+    got.mask = uiWnPosition | uiWnSize;
+    ASSERT_EQ(_UIWNG(context, document, &got), uiOk);
+    // Centred on the screen.
+    EXPECT_EQ(got.x, win::GetSystemMetrics(win::SM_CXSCREEN) / 2 - got.wd / 2);
+    EXPECT_EQ(got.y, win::GetSystemMetrics(win::SM_CYSCREEN) / 2 - got.ht / 2);
+    EXPECT_EQ(_UIWSSH(context), uiOk);
+    EXPECT_EQ(_UIAPSH(context), uiOk);
+    EXPECT_EQ(_YVCND(context), 0);
+}
+
+}  // namespace
