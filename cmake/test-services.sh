@@ -4,7 +4,8 @@
 #   QUERLINE_TEST_PG_USER, QUERLINE_TEST_PG_PASSWORD                   (a superuser of it)
 #   DISPLAY                    an X server of our own
 #   ODBCSYSINI                 a folder whose odbcinst.ini names the SQLite ODBC driver
-#   XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME   temporary, so tests touch no user data
+#   XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME   temporary, so tests touch no user data (and no
+#                              XDG_RUNTIME_DIR)
 # A service that cannot be started fails the run: tests never skip for want of one.
 
 test_services_dir=
@@ -68,9 +69,11 @@ start_test_services() {
   test_services_dir=$(mktemp -d /tmp/querline-tests.XXXXXX)
   chmod 755 "$test_services_dir"
   export XDG_DATA_HOME=$test_services_dir/data XDG_CONFIG_HOME=$test_services_dir/config
-  export XDG_CACHE_HOME=$test_services_dir/cache XDG_RUNTIME_DIR=$test_services_dir/runtime
-  mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-  chmod 700 "$XDG_RUNTIME_DIR"
+  export XDG_CACHE_HOME=$test_services_dir/cache
+  mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
+  # With a runtime directory, Qt's printing starts desktop-bus threads that crash LeakSanitizer's tracer at
+  # exit; the tests need no session services.
+  unset XDG_RUNTIME_DIR
   start_postgres
   start_xvfb
   write_odbc_drivers
