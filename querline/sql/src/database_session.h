@@ -43,6 +43,7 @@ class DatabaseSession final : public SqlSession, private report::ReportHost {
   // describe.cpp
   int describe(std::string_view text) override;
   void show_errors(std::string_view text) override;
+  int describe_procedure(const std::string& routine, const std::string& column);
 
   // report_host.cpp: the report commands go to the engine
   int column(std::string_view text) override { return engine_.column_command(text) ? 1 : 0; }

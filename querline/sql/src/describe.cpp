@@ -3,6 +3,8 @@
 #include "database_session.h"
 #include "querline/core/lexer.h"
 
+#include <algorithm>
+
 namespace querline::sql {
 
 namespace {
@@ -85,6 +87,35 @@ std::string type_text(const dbclient::ColumnInfo& column) {
   }
 }
 
+// Argument types of a stored routine, by the client's type codes.
+std::string argument_type_text(const dbclient::ProcArgument& argument) {
+  auto sized = [&](const char* word) {
+    return argument.size ? std::string(word) + "(" + std::to_string(argument.size) + ")" : std::string(word);
+  };
+  switch (argument.type) {
+    case 1: return sized("VARCHAR2");
+    case 2:
+      if (argument.precision == 0) return "NUMBER";
+      if (argument.scale == 0) return "NUMBER(" + std::to_string(argument.precision) + ")";
+      return "NUMBER(" + std::to_string(argument.precision) + "," + std::to_string(argument.scale) + ")";
+    case 3: return "BINARY_INTEGER";
+    case 8: return "LONG";
+    case 11: return "ROWID";
+    case 12: return "DATE";
+    case 23: return sized("RAW");
+    case 24: return "LONG RAW";
+    case 96: return sized("CHAR");
+    case 250: return "RECORD";
+    case 252: return "BOOLEAN";
+    default: return "UNDEFINED";
+  }
+}
+
+std::string padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
 std::string padded_name(std::string_view name) {
   std::string out(name);
   std::size_t width = display_width(out);
@@ -106,6 +137,10 @@ int DatabaseSession::describe(std::string_view text) {
     in.say(msg::Kx2::describe_kind_not_supported);
     return 0;
   }
+  if (name.parts.size() == 3) {
+    // Three parts name a member of a package of some user: never a table or a view.
+    return describe_procedure(name.parts[0] + "." + name.parts[1] + "." + name.parts[2], name.column);
+  }
   std::string object;
   for (const std::string& part : name.parts) object += (object.empty() ? "" : ".") + sql_name(part);
   dbclient::CursorId cursor = 0;
@@ -117,9 +152,10 @@ int DatabaseSession::describe(std::string_view text) {
   std::string error = db_.error_text();
   db_.close_cursor(cursor);
   if (code == dbclient::error::no_such_table || code == dbclient::error::invalid_sql) {
-    last_code_ = code;
-    in.say(msg::Kx2::describe_object_not_found);
-    return 0;
+    // Not a table or view: perhaps a procedure, a function or a package member.
+    std::string routine;
+    for (const std::string& part : name.parts) routine += (routine.empty() ? "" : ".") + part;
+    return describe_procedure(routine, name.column);
   }
   if (code != dbclient::error::none) {
     show_error(nullptr, code, error, false);
@@ -140,6 +176,62 @@ int DatabaseSession::describe(std::string_view text) {
   if (!headed) {
     in.say(msg::Kx2::describe_object_not_found);
     return 0;
+  }
+  return 1;
+}
+
+int DatabaseSession::describe_procedure(const std::string& routine, const std::string& column) {
+  Interpreter& in = interpreter();
+  std::vector<dbclient::ProcArgument> arguments;
+  int code = db_.describe_procedure(routine, arguments);
+  if (code == dbclient::error::no_such_procedure) {
+    last_code_ = code;
+    in.say(msg::Kx2::describe_object_not_found);
+    return 0;
+  }
+  if (code != dbclient::error::none) {
+    show_error(nullptr, code, db_.error_text(), false);
+    return 0;
+  }
+  if (!column.empty()) {
+    in.say(msg::Kx2::describe_column_of_procedure);
+    return 0;
+  }
+  if (arguments.empty()) {
+    in.print("PROCEDURE " + routine + "\n");
+    return 1;
+  }
+  bool first = true;
+  int16_t overload = 0;
+  bool headed = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const dbclient::ProcArgument& argument = arguments[i];
+    if (first || argument.overload != overload) {
+      if (!first) in.print("\n");
+      first = false;
+      overload = argument.overload;
+      headed = false;
+      if (argument.position == 0) {
+        in.print("FUNCTION " + routine + " RETURNS " + argument_type_text(argument) + "\n");
+        in.say(msg::Kx2::arguments_heading, {" "});
+        in.say(msg::Kx2::arguments_heading_rule, {" "});
+        headed = true;
+        continue;
+      }
+      in.print("PROCEDURE " + routine + "\n");
+    }
+    if (!headed) {
+      in.say(msg::Kx2::arguments_heading, {" "});
+      in.say(msg::Kx2::arguments_heading_rule, {" "});
+      headed = true;
+    }
+    std::size_t indent = std::min<std::size_t>(2 * std::size_t(std::max<int16_t>(argument.level, 0)), 30);
+    std::string type = argument_type_text(argument);
+    if (argument.type == 251 && i + 1 < arguments.size()) type = "TABLE OF " + argument_type_text(arguments[++i]);
+    const char* mode = argument.mode == 1 ? "OUT" : argument.mode == 2 ? "IN/OUT" : "IN";
+    std::string line = " " + std::string(indent, ' ') + padded(argument.name, 30 - indent) + " " + padded(type, 23) +
+                       " " + padded(mode, 6) + (argument.has_default ? " DEFAULT" : "");
+    in.print(line + "\n");
   }
   return 1;
 }
