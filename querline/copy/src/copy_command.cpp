@@ -117,6 +117,13 @@ bool split_connect(Interpreter& in, const std::string& text, bool source, CopyEn
       end.current = true;
       return true;
     }
+    if (word == in.message(msg::Kx2::copy_first_connection_word) ||
+        word == in.message(msg::Kx2::copy_second_connection_word)) {
+      // A copy opens these two connections for its own FROM and TO and closes them when it ends, so
+      // between copies neither is logged on.
+      in.say(msg::Kx2::copy_failed, {std::string("DBC-01012: not logged on")});
+      return false;
+    }
     in.say(msg::Kx2::copy_unknown_connection_word);
     return false;
   }
