@@ -31,6 +31,7 @@ class DatabaseSession final : public SqlSession, private report::ReportHost {
   int connect(std::string_view text) override;
   int disconnect(std::string_view text) override;
   bool set_serveroutput(bool on, long long size) override;
+  void set_flagger(int level) override;
 
   // statements.cpp
   void run_buffer() override;

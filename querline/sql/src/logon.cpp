@@ -241,6 +241,7 @@ int DatabaseSession::connect(std::string_view text) {
   if (result == LogonResult::end_of_input) return -1;
   if (result != LogonResult::connected) return 0;
   in.say(msg::Kx2::connected);
+  if (in.settings().flagger != 0) set_flagger(in.settings().flagger);
   return 1;
 }
 
@@ -294,6 +295,19 @@ void DatabaseSession::rollback_for_exit() {
 bool DatabaseSession::set_serveroutput(bool on, long long size) {
   if (connected_) db_.enable_server_output(on, size > 0 ? std::size_t(size) : 1000000);
   return true;
+}
+
+void DatabaseSession::set_flagger(int level) {
+  if (!connected_) return;
+  static constexpr const char* words[] = {"Off", "Entry", "Intermediate", "Full"};
+  if (level < 0 || level > 3) return;
+  // The server answers for itself: an engine that knows no such setting refuses the statement with its
+  // own message.
+  std::string statement = std::string("alter session set flagger = ") + words[level];
+  int code = db_.parse_and_execute(cursor_, statement);
+  if (code == dbclient::error::none || code == 97) return;
+  last_code_ = code;
+  show_error(nullptr, code, db_.error_text(), false);
 }
 
 std::unique_ptr<querline::SqlSession> make_session(querline::Interpreter& interpreter) {
