@@ -274,6 +274,26 @@ std::string value_bytes(const Value& value, int16_t column_type, std::string_vie
     return value_text(value, column_type, date_format);
 }
 
+// A whole number into an integer buffer of 1, 2, 4 or 8 bytes; false for another size.
+static bool put_whole(unsigned char* at, size_t size, long long whole) {
+    switch (size) {
+        case 1:
+            put_native(at, static_cast<int8_t>(whole));
+            return true;
+        case 2:
+            put_native(at, static_cast<int16_t>(whole));
+            return true;
+        case 4:
+            put_native(at, static_cast<int32_t>(whole));
+            return true;
+        case 8:
+            put_native(at, static_cast<int64_t>(whole));
+            return true;
+        default:
+            return false;
+    }
+}
+
 int store_value(const Value& value, int16_t column_type, std::string_view date_format, const Slot& slot,
                 size_t element) {
     unsigned char* at = element_at(slot, element);
@@ -356,6 +376,12 @@ int store_value(const Value& value, int16_t column_type, std::string_view date_f
             break;
         }
         case ExternalType::integer: {
+            if (value.kind == Value::Kind::integer) {
+                if (!put_whole(at, size, value.integer)) return error::truncated;
+                set_length(slot, element, size);
+                set_indicator(slot, element, indicator::value);
+                break;
+            }
             std::string text = value.kind == Value::Kind::integer ? std::to_string(value.integer)
                                                                   : value_text(value, column_type, date_format);
             auto number = normalize_number(text);
@@ -384,7 +410,7 @@ int store_value(const Value& value, int16_t column_type, std::string_view date_f
             break;
         }
         case ExternalType::floating: {
-            double real = value.kind == Value::Kind::real ? value.real
+            double real = value.kind == Value::Kind::real || value.binary_real ? value.real
                           : value.kind == Value::Kind::integer
                               ? static_cast<double>(value.integer)
                               : std::strtod(value_text(value, column_type, date_format).c_str(), nullptr);

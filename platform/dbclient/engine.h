@@ -22,6 +22,7 @@ struct Value {
     int64_t integer = 0;
     double real = 0;
     std::string bytes;  // number: exact decimal text; text; blob; date: "YYYY-MM-DD HH:MM:SS"
+    bool binary_real = false;  // number: `real` holds the engine's own double of it, for a double buffer
 
     static Value null_value() { return {}; }
     static Value of_text(std::string text) { return {Kind::text, 0, 0, std::move(text)}; }

@@ -294,6 +294,7 @@ class SqliteStatement final : public EngineStatement {
     void column_value(int i, Value& value) {
         value.integer = 0;
         value.real = 0;
+        value.binary_real = false;
         switch (sqlite3_column_type(statement_, i)) {
             case SQLITE_INTEGER:
                 value.kind = Value::Kind::integer;
@@ -302,7 +303,9 @@ class SqliteStatement final : public EngineStatement {
                 return;
             case SQLITE_FLOAT:
                 value.kind = Value::Kind::number;
-                if (!short_real_text(sqlite3_column_double(statement_, i), value.bytes))
+                value.real = sqlite3_column_double(statement_, i);
+                value.binary_real = true;
+                if (!short_real_text(value.real, value.bytes))
                     value.bytes.assign(reinterpret_cast<const char*>(sqlite3_column_text(statement_, i)));
                 return;
             case SQLITE_BLOB: {

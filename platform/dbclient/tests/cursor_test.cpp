@@ -1,4 +1,5 @@
 // The cursor interface, the same on every engine.
+#include <array>
 #include <cstring>
 #include <fstream>
 
@@ -111,6 +112,21 @@ TEST_P(CursorTest, FetchedFloatsAndDatesShowTheSameTextsAsEverywhereElse) {
                            "0.00000025|01.03.2024\n" + sum_text + "|02.03.2024\n");
     run("alter session set nls_date_format = 'FMMonth DD'");
     EXPECT_THAT(fetch_all(), HasSubstr("|January 2\n"));
+
+    // Binary buffers take the stored values themselves, with no rounding through text.
+    std::array<int64_t, 8> ids{};
+    std::array<double, 8> reals{};
+    ASSERT_EQ(db.parse(cursor, "select id, x from reading order by id"), 0) << db.error_text();
+    ASSERT_EQ(db.define(cursor, 1, Slot{ids.data(), sizeof(int64_t), ExternalType::integer}), 0);
+    ASSERT_EQ(db.define(cursor, 2, Slot{reals.data(), sizeof(double), ExternalType::floating}), 0);
+    EXPECT_EQ(db.execute_and_fetch(cursor, 8), error::no_data) << db.error_text();
+    const double expected[] = {79.19, 100, -0.5, 1e20, 0.00000025, 0.1 + 0.2};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(ids[i], static_cast<int64_t>(i + 1));
+        if (i < 5 || GetParam() == EngineKind::sqlite) {
+            EXPECT_EQ(reals[i], expected[i]) << i;
+        }
+    }
 }
 
 TEST_P(CursorTest, ArrayExecuteStopsAtTheFirstFailingElementAndKeepsTheOnesBefore) {
