@@ -96,17 +96,17 @@ TEST(FormatMessage, FormatsTypesAndNeverFailsOnABadText) {
         std::string pattern;
         std::string expected;
     };
-    const std::string name = "EMP";
+    const std::string name = "ZOO";
     const Case cases[] = {
-        {"{} rows of {}", "3 rows of EMP"},
-        {"{1} before {0}", "EMP before 3"},
-        {"[{0:>5}] [{1:<5}]", "[    3] [EMP  ]"},
+        {"{} rows of {}", "3 rows of ZOO"},
+        {"{1} before {0}", "ZOO before 3"},
+        {"[{0:>5}] [{1:<5}]", "[    3] [ZOO  ]"},
         {"{0:x} {2:.2f} {3} {4} {5}", "3 2.50 -7 Y true"},
         {"no placeholders", "no placeholders"},
-        {"{} {} {} {} {} {} {}", "{} {} {} {} {} {} {} 3 EMP 2.5 -7 Y true"},  // too few arguments
-        {"{0:d} of {1:d}", "{0:d} of {1:d} 3 EMP 2.5 -7 Y true"},              // a text where a number goes
-        {"unclosed {", "unclosed { 3 EMP 2.5 -7 Y true"},
-        {"{9}", "{9} 3 EMP 2.5 -7 Y true"},
+        {"{} {} {} {} {} {} {}", "{} {} {} {} {} {} {} 3 ZOO 2.5 -7 Y true"},  // too few arguments
+        {"{0:d} of {1:d}", "{0:d} of {1:d} 3 ZOO 2.5 -7 Y true"},              // a text where a number goes
+        {"unclosed {", "unclosed { 3 ZOO 2.5 -7 Y true"},
+        {"{9}", "{9} 3 ZOO 2.5 -7 Y true"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(format_message(c.pattern, 3, name, 2.5, -7L, 'Y', true), c.expected) << c.pattern;

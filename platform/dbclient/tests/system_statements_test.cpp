@@ -54,40 +54,40 @@ TEST_P(SystemTest, PostLogonQueriesAnswerWithoutCreatingAnything) {
 }
 
 TEST_P(SystemTest, DictionaryViewsListTablesColumnsAndKeysInOrder) {
-    run("create table dept (deptno number(2) primary key, dname varchar2(14))");
-    run("create table emp (empno number(4) not null primary key, ename varchar2(10), sal number(7,2), hired date, "
-        "deptno number(2) references dept (deptno))");
+    run("create table shelf (shelf_no number(2) primary key, label varchar2(14))");
+    run("create table book (book_no number(4) not null primary key, title varchar2(10), price number(7,2), bought date, "
+        "shelf_no number(2) references shelf (shelf_no))");
     std::string owner = rows("select user from dual", Dialect::system);
     owner.pop_back();
     EXPECT_EQ(rows("select decode(object_type, 'TABLE', 2, 'VIEW', 2, 'PACKAGE', 3, 0) from user_objects where "
-                   "object_name = upper('emp') and object_type in ('TABLE', 'VIEW', 'PACKAGE')",
+                   "object_name = upper('book') and object_type in ('TABLE', 'VIEW', 'PACKAGE')",
                    Dialect::system),
               "2\n");
     EXPECT_EQ(rows("select column_name, data_type, data_length, data_precision, data_scale, nullable from "
-                 "all_tab_columns where table_name = 'EMP' and owner = '" + (postgres() ? schema == "" ? owner : [&] {
+                 "all_tab_columns where table_name = 'BOOK' and owner = '" + (postgres() ? schema == "" ? owner : [&] {
                    std::string s = schema;
                    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
                    return s;
                  }() : owner) + "' order by column_id",
                  Dialect::system),
-            "EMPNO|NUMBER|22|4|0|N\nENAME|VARCHAR2|10|<null>|<null>|Y\nSAL|NUMBER|22|7|2|Y\n"
-            "HIRED|DATE|7|<null>|<null>|Y\nDEPTNO|NUMBER|22|2|0|Y\n");
-    EXPECT_EQ(rows("select constraint_type, table_name from all_constraints where table_name = 'EMP' "
+            "BOOK_NO|NUMBER|22|4|0|N\nTITLE|VARCHAR2|10|<null>|<null>|Y\nPRICE|NUMBER|22|7|2|Y\n"
+            "BOUGHT|DATE|7|<null>|<null>|Y\nSHELF_NO|NUMBER|22|2|0|Y\n");
+    EXPECT_EQ(rows("select constraint_type, table_name from all_constraints where table_name = 'BOOK' "
                    "and constraint_type in ('P', 'R') order by constraint_type",
                    Dialect::system),
-              "P|EMP\nR|EMP\n");
+              "P|BOOK\nR|BOOK\n");
     EXPECT_EQ(rows("select c.column_name, c.position from all_cons_columns c, all_constraints k where "
-                   "k.constraint_name = c.constraint_name and k.table_name = 'EMP' and k.constraint_type = 'P'",
+                   "k.constraint_name = c.constraint_name and k.table_name = 'BOOK' and k.constraint_type = 'P'",
                    Dialect::system),
-              "EMPNO|1\n");
-    ASSERT_EQ(db.parse(cursor, "select ename from emp"), 0);
+              "BOOK_NO|1\n");
+    ASSERT_EQ(db.parse(cursor, "select title from book"), 0);
     ColumnInfo column;
     ASSERT_EQ(db.describe_column(cursor, 1, column), 0);
-    EXPECT_EQ(column.name, "ENAME");
-    EXPECT_EQ(rows("select \"" + column.name + "\" from emp", Dialect::system), "");
+    EXPECT_EQ(column.name, "TITLE");
+    EXPECT_EQ(rows("select \"" + column.name + "\" from book", Dialect::system), "");
     EXPECT_EQ(attempt("select owner from all_objects@remote", Dialect::system), error::not_supported);
     EXPECT_EQ(attempt("set role all except clerk"), error::not_supported);
-    EXPECT_EQ(rows("select owner, table_name from all_synonyms where synonym_name = upper('emp')", Dialect::system),
+    EXPECT_EQ(rows("select owner, table_name from all_synonyms where synonym_name = upper('book')", Dialect::system),
               "");
 }
 
