@@ -8,7 +8,7 @@ share=$2
 count=${3:-40}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-mkdir -p "$tmp/work" "$tmp/home" "$tmp/nobin"
+mkdir -p "$tmp/scratch" "$tmp/home" "$tmp/nobin"
 fragments=("set " "show " "define " "undefine " "accept " "prompt " "list" "append " "change /" "del" "input "
   "get " "save " "start " "@" "@@" "spool " "timing " "clear " "variable " "print " "whenever " "column " "1 "
   "&" "&&" "'" '"' "/" ";" "-" "/*" "*/" "--" "rem " "document" "#" "." "linesize " "pagesize " "cmdsep on"
@@ -18,7 +18,7 @@ failures=0
 timeout=$(command -v timeout)
 RANDOM=4242
 for ((run = 0; run < count; run++)); do
-  file=$tmp/work/random$run.sql
+  file=$tmp/scratch/random$run.sql
   : >"$file"
   for ((line = 0; line < 60; line++)); do
     printf '%s' "${fragments[RANDOM % ${#fragments[@]}]}" >>"$file"
@@ -31,7 +31,7 @@ for ((run = 0; run < count; run++)); do
     done
     printf '\n' >>"$file"
   done
-  (cd "$tmp/work" && env -i PATH="$tmp/nobin" HOME="$tmp/home" XDG_CACHE_HOME="$tmp/home/cache" \
+  (cd "$tmp/scratch" && env -i PATH="$tmp/nobin" HOME="$tmp/home" XDG_CACHE_HOME="$tmp/home/cache" \
     XDG_DATA_HOME="$tmp/home/data" XDG_CONFIG_HOME="$tmp/home/config" SHELL=/bin/sh VISUAL=true \
     ASAN_OPTIONS="${ASAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
     "$timeout" 30 "$quel31" -S /LATER "@random$run.sql" </dev/null >"$tmp/out" 2>&1)

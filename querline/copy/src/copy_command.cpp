@@ -121,7 +121,7 @@ bool split_connect(Interpreter& in, const std::string& text, bool source, CopyEn
         word == in.message(msg::Kx2::copy_second_connection_word)) {
       // A copy opens these two connections for its own FROM and TO and closes them when it ends, so
       // between copies neither is logged on.
-      in.say(msg::Kx2::copy_failed, {std::string("DBC-01012: not logged on")});
+      in.say(msg::Kx2::copy_failed, {std::string(not_logged_on_text)});
       return false;
     }
     in.say(msg::Kx2::copy_unknown_connection_word);

@@ -253,7 +253,7 @@ bool TableCopy::open_ends(const CopyEnd& source, const CopyEnd& destination) {
   if (!source_ || !destination_) {
     outcome_.failure = CopyOutcome::Failure::database;
     outcome_.code = dbclient::error::not_logged_on;
-    outcome_.text = "DBC-01012: not logged on";
+    outcome_.text = not_logged_on_text;
     return false;
   }
   destination_is_current_ = destination_ == current_.connection;

@@ -1,5 +1,6 @@
 // Logon, CONNECT, DISCONNECT and the session's set-up: command restrictions, server variables, the
 // SERVEROUTPUT reset and the one-row table that the system's own queries select from.
+#include <iterator>
 #include <optional>
 
 #include "database_session.h"
@@ -299,13 +300,16 @@ bool DatabaseSession::set_serveroutput(bool on, long long size) {
 
 void DatabaseSession::set_flagger(int level) {
   if (!connected_) return;
+  // The level's word in the statement, by level (OFF, ENTRY, INTERMEDIATE, FULL).
   static constexpr const char* words[] = {"Off", "Entry", "Intermediate", "Full"};
-  if (level < 0 || level > 3) return;
+  // A server that takes the statement may still answer with this code; it counts as success.
+  constexpr int flagger_accepted_code = 97;
+  if (level < 0 || level >= int(std::size(words))) return;
   // The server answers for itself: an engine that knows no such setting refuses the statement with its
   // own message.
   std::string statement = std::string("alter session set flagger = ") + words[level];
   int code = db_.parse_and_execute(cursor_, statement);
-  if (code == dbclient::error::none || code == 97) return;
+  if (code == dbclient::error::none || code == flagger_accepted_code) return;
   last_code_ = code;
   show_error(nullptr, code, db_.error_text(), false);
 }

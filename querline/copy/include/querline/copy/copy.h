@@ -17,6 +17,10 @@ class Interpreter;
 
 namespace querline::copy {
 
+/// The text a copy reports for an end that has no connection, in the database client's own form.
+inline constexpr const char* not_logged_on_text = "DBC-01012: not logged on";
+
+
 /// The session's own connection as COPY sees it: null when not connected; `database` is the text it logged
 /// on with, so that an end naming the same SQLite file shares the connection instead of locking it.
 struct CurrentConnection {
