@@ -442,3 +442,13 @@ VIEWKIT_API size_t _SSYVCSCTS(yvContext* context, uint32_t code, char* buffer, u
 #ifdef __cplusplus
 }
 #endif
+
+// The toolkit's further areas.
+#include <viewkit/windows.h>
+#include <viewkit/views.h>
+#include <viewkit/menus.h>
+#include <viewkit/controls.h>
+#include <viewkit/graphics.h>
+#include <viewkit/fonts.h>
+#include <viewkit/agent.h>
+#include <viewkit/images.h>
