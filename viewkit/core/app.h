@@ -119,6 +119,7 @@ struct App {
     HookRecord* hooks = nullptr;
     uiTimer* wake_timer = nullptr;
     std::vector<uiViewClass*> classes;  // registered classes, newest first
+    struct WindowSystemState* windows = nullptr;  // the window system's native state, while it is started
 };
 
 /// The application record of a context, or null before the start.

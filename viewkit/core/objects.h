@@ -53,7 +53,25 @@ constexpr uint32_t maximized = 0x40000;
 constexpr uint32_t enabled = 0x80000;
 constexpr uint32_t maximum_given = 0x10000000;
 constexpr uint32_t use_3d = 0x20000000;
+constexpr uint32_t restored_while_hidden = 0x1;  // a maximized document that was restored when hidden
+constexpr uint32_t running_modally = 0x8000;
+constexpr uint32_t move_pending = 0x200000;  // given while iconified, applied when restored
+constexpr uint32_t resize_pending = 0x400000;
+constexpr uint32_t restore_pending = 0x4000000;  // a document's restore command waits for its move
 }  // namespace window_flag
+
+/// Separator lines of a window's frame bars.
+namespace separator_flag {
+constexpr uint8_t under_horizontal_toolbar = 0x1;
+constexpr uint8_t beside_vertical_toolbar = 0x2;
+constexpr uint8_t above_status_bar = 0x4;
+}  // namespace separator_flag
+
+/// Native messages of a window that its views take (painting, pointer input): set by the views' code. It
+/// answers true when it handled the message, with the answer in `result`.
+using WindowMessageHandler = bool (*)(yvContext* context, uiWindow* window, unsigned message, uintptr_t wparam,
+                                      intptr_t lparam, intptr_t* result);
+extern WindowMessageHandler view_message_handler;
 
 /// Delivers a served window event; the destroy event reaches the callback once and then frees the window.
 void deliver_window_event(yvContext* context, uiWindow* window, uiEvent* event);
@@ -132,4 +150,10 @@ struct uiWindow {
     uint16_t direction = viewkit::direction_left_to_right;
     uint32_t dirchange = viewkit::dirchange_at_creation;
     int16_t requested_width = 0, requested_height = 0;
+    void* menu_bar = nullptr;  // the window's menu bar, or null
+    uiWindowFont* font = nullptr;
+    int16_t scroll_width = 0, scroll_height = 0;  // the vertical bar's width and horizontal bar's height, when present
+    int16_t insets[4] = {};                       // left, top, right, bottom
+    uint8_t separators = viewkit::separator_flag::under_horizontal_toolbar | viewkit::separator_flag::above_status_bar;
+    uint16_t cursor_handle = 0;
 };

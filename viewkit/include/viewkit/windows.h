@@ -17,6 +17,16 @@ enum { uiDisplayMonochrome = 1, uiDisplayGreyOrFew = 2, uiDisplayColour = 3 };
 /// A colour value that could not be allocated.
 #define uiNoColour ((int32_t)-1)
 
+/// The data of a scroll event (op 0x101F), laid over the event record's `data.bytes`: the bar's range, its
+/// page size, the scroll code (1 page down, 2 page up, 3 line down, 4 line up, 5 top, 6 bottom, 7 thumb
+/// tracking, 8 thumb position), the new value and the bar's orientation (0 vertical, 1 horizontal).
+typedef struct uiScrollData {
+    int16_t minimum, maximum, page;
+    int16_t code;
+    int16_t value;
+    uint16_t orientation;
+} uiScrollData;
+
 /// The native handles of an application, filled by _UI0MGNS: its module instance, the multiple-document
 /// client window (0 when documents are top-level windows) and the root frame's native window (0 when none).
 typedef struct uiNativeSystem {
