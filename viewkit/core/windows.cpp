@@ -25,6 +25,10 @@ constexpr const char* document_class = "vkitSDIdocument";
 constexpr const char* modal_class = "vkitModal";
 
 win::LRESULT window_procedure(win::HWND hwnd, win::UINT message, win::WPARAM w, win::LPARAM l) {
+    // The content view repaints the damage of the window's client area (expose events).
+    if (message == win::WM_PAINT)
+        if (auto* window = static_cast<uiWindow*>(_UIZUTGETPARAMPROP(hwnd)); window && paint_window(window->context, window))
+            return 0;
     return win::DefWindowProc(hwnd, message, w, l);
 }
 
