@@ -31,6 +31,21 @@ VIEWKIT_API int16_t _UIRTUN(uiViewRect* out, const uiViewRect* a, const uiViewRe
 VIEWKIT_API int _UIRTWH(const uiViewRect* rectangle, uint32_t point);
 
 // ---------------------------------------------------------------------------------------------------------------
+// Key events. `data.key.code` is a virtual key, or uiKeyCharacter plus a character code; the 16-bit word after
+// the key data is the handled word, which a handler sets to keep the key from going further.
+
+enum { uiKeyCharacter = 0x10000 };
+
+static inline uint16_t uiKeyHandled(const uiEvent* event) {
+    uint16_t word;
+    __builtin_memcpy(&word, event->data.bytes + 10, sizeof word);
+    return word;
+}
+static inline void uiSetKeyHandled(uiEvent* event, uint16_t handled) {
+    __builtin_memcpy(event->data.bytes + 10, &handled, sizeof handled);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 // Focus: each window has at most one focus owner, the view that gets the keyboard.
 
 /// Makes the view the focus owner of its window (focus-out to the old owner, focus-in to the new one).
