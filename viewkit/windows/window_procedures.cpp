@@ -253,6 +253,8 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
         }
         case win::WM_PAINT:
             paint_frame_bars(window);
+            // The content view repaints the damage of the client area (expose events).
+            if (paint_window(context, window)) return taken(0);
             return {};
         case win::WM_CLOSE:
             post_to_window(context, window, uiOpCloseRequest);

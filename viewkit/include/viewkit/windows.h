@@ -104,8 +104,7 @@ VIEWKIT_API uiStatus _UIWSMNO(yvContext* context, uint16_t id);
 VIEWKIT_API int _UIWSDA(yvContext* context);
 /// The default colormap of the application.
 VIEWKIT_API uiColormap* _UIWSDP(yvContext* context);
-/// The display surface of the application (`kind` is not read).
-VIEWKIT_API uiSurface* _UIWSGS(yvContext* context, int kind);
+// The display surface of the application, _UIWSGS, is declared and built with the surfaces (graphics.h).
 /// The window system's font record, made on the first request; null when it cannot be made.
 VIEWKIT_API uiWindowFont* _UIWSGF(yvContext* context);
 /// The display's colour class: uiDisplayColour, uiDisplayMonochrome or uiDisplayGreyOrFew.
