@@ -243,7 +243,7 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
                          win::HIWORD(static_cast<uintptr_t>(lparam)));
             return {};
         case win::WM_ACTIVATE: {
-            app->flags &= ~app_flag::realise_palettes;
+            app->flags &= ~app_flag::skip_stale_activation;
             const bool active = win::LOWORD(wparam) != win::WA_INACTIVE;
             window_activated(context, window, active);
             if (active && win::GetFocus() != window->native_window &&
@@ -437,6 +437,17 @@ win::LRESULT top_level_procedure(win::HWND hwnd, win::UINT message, win::WPARAM 
 }
 
 win::LRESULT dialog_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+    if (message == win::WM_SETCURSOR && win::HIWORD(static_cast<uintptr_t>(lparam)) == win::WM_LBUTTONDOWN &&
+        !win::IsWindowEnabled(hwnd)) {
+        // A click on a window that a modal one shuts out brings the modal one forward.
+        uiWindow* window = record_of(hwnd);
+        App* app = window ? app_of(window->context) : nullptr;
+        if (app && !app->active && app->modal_depth > 0) {
+            uiWindow* top = app->modal_stack[app->modal_depth - 1];
+            if (has_own_native(top) && win::IsWindowEnabled(top->native_window)) win::SetActiveWindow(top->native_window);
+        }
+        return 0;
+    }
     if (message == win::WM_MOUSEACTIVATE) {
         if (uiWindow* window = record_of(hwnd)) shared_handler(window, message, wparam, lparam);
         return win::MA_ACTIVATE;
