@@ -55,6 +55,7 @@ uiStatus apply_attributes(yvContext* context, App* app, const uiWsAttrs& attribu
 
 void release(yvContext* context, App* app) {
     free_all_windows(context);
+    stop_menus(context);
     if (WindowSystemState* ws = app->windows) {
         menu_bar_free(context, ws->menu_bar);
         if (ws->font) _SYVMMFR(context, ws->font);
@@ -86,6 +87,7 @@ VIEWKIT_API uiStatus _UIWSST(yvContext* context, const uiWsAttrs* attributes) {
         app->windows = heap_new<WindowSystemState>(context);
         if (!app->windows) status = uiNoMemory;
     }
+    if (status == uiOk) status = start_menus(context);
     if (status == uiOk) status = _UIZUTSTRINGSETNULL(context, &app->ws_cursor);
     if (status == uiOk) status = _UIZUTSTRINGSETNULL(context, &app->ws_second_string);
     app->current_charset = app->default_charset;

@@ -356,6 +356,7 @@ void free_record(yvContext* context, uiWindow* window) {
         if (ws->docked_top == window) ws->docked_top = nullptr;
         if (ws->docked_bottom == window) ws->docked_bottom = nullptr;
     }
+    menus_window_freed(context, window);
     menu_bar_free(context, static_cast<MenuBar*>(window->menu_bar));
     window->menu_bar = nullptr;
     if (window->font) {
@@ -565,6 +566,7 @@ void deliver_window_event(yvContext* context, uiWindow* window, uiEvent* event) 
         if (!(window->flags & active) && app && (app->flags & app_flag::skip_stale_activation)) return;
         // A document in the frame brings its menu bar along.
         if (app && window->kind == uiWindowDocument && !top_level_documents(app)) install_menu_bar(context, window);
+        menus_window_activated(context, window);
         if (app && window->kind != uiWindowRootFrame && !window->focus_owner) {
             _UIFSR(context, window);
             if (!window->focus_owner) app->pending_focus = nullptr;
@@ -615,11 +617,8 @@ VIEWKIT_API uiWindow* _UIWNC(yvContext* context, uiWindowAttrs* attributes) {
     if (post_window(context, queue_first, window, uiOpWindowCreated)) return fail();
     _UIWNSU(context, kind, &copy);
     if (apply_attributes(context, window, copy, true)) return fail();
-    if ((copy.mask & uiWnMenu) && kind == uiWindowDocument && copy.menu.nitems) {
-        uiStatus status = uiOk;
-        window->menu_bar = menu_bar_create(context, copy.menu, &status);
-        if (!window->menu_bar) return fail();
-    }
+    if ((copy.mask & uiWnMenu) && kind == uiWindowDocument && copy.menu.nitems)
+        if (menus_window_created(context, window, copy.menu)) return fail();
     if (create_native(context, app, window)) return fail();
     if (kind == uiWindowRootFrame) app->root = window;
     if (create_views(context, window, copy)) {
@@ -700,6 +699,7 @@ VIEWKIT_API uiStatus _UIWNSH(yvContext* context, uiWindow* window) {
     }
     window->flags |= shown;
     if (uiStatus status = post_window(context, queue_first, window, uiOpWindowShown)) return status;
+    menus_window_shown(context, window);
     if (window->kind != uiWindowRootFrame)
         for (int slot = 0; slot < 3; ++slot)
             if (window->kind_views[slot]) _UIVWMP(context, window->kind_views[slot]);
@@ -720,6 +720,7 @@ VIEWKIT_API uiStatus _UIWNHI(yvContext* context, uiWindow* window) {
     if (!(window->flags & shown)) return uiOk;
     window->flags &= ~shown;
     if (uiStatus status = post_window(context, queue_first, window, uiOpWindowHidden)) return status;
+    menus_window_hidden(context, window);
     WindowSystemState* ws = window_system_of(context);
     for (std::size_t i = 0; i < app->modal_depth; ++i) {
         if (app->modal_stack[i] != window) continue;
@@ -805,9 +806,11 @@ VIEWKIT_API uiStatus _UIWNS(yvContext* context, uiWindow* window, uiWindowAttrs*
     if (copy.mask & uiWnMenu)
         if (uiStatus status = _UIWNSM(context, window, &copy.menu)) return status;
     // The frame's list of documents shows the new title.
-    if (title_given && window->kind == uiWindowDocument && !top_level_documents(app))
+    if (title_given && window->kind == uiWindowDocument && !top_level_documents(app)) {
         if (WindowSystemState* ws = window_system_of(context); ws && ws->mdi_client)
             win::SendMessage(ws->mdi_client, win::WM_MDISETMENU, 0, ws->window_list_menu);
+        if (window->flags & shown) menus_window_shown(context, window);
+    }
     if (!(window->flags & shown) && was_maximized != static_cast<bool>(window->flags & maximized))
         for (uiView* view : window->kind_views)
             if (view) _UIEZENQUEUERESIZE(context, view);

@@ -79,7 +79,24 @@ uiStatus window_activated(yvContext* context, uiWindow* window, bool active);
 /// Set while the toolkit itself shows a window, so that procedures leave activation and z-order alone.
 extern bool toolkit_showing;
 
-// ---- menu bars (the window-level view of the toolkit's menu bars)
+// ---- the toolkit's menus, told of windows (nothing when they are not part of the library)
+bool menus_built();
+uiStatus start_menus(yvContext* context);
+void stop_menus(yvContext* context);
+/// A new document's `menu`: the menus' bar when they are built, else the window side's own.
+uiStatus menus_window_created(yvContext* context, uiWindow* window, const uiMenuDesc& menu);
+void menus_window_shown(yvContext* context, uiWindow* window);
+void menus_window_activated(yvContext* context, uiWindow* window);
+void menus_window_hidden(yvContext* context, uiWindow* window);
+void menus_window_freed(yvContext* context, uiWindow* window);
+/// Menu messages of a window procedure; true when the menus took the message, with the answer.
+bool menus_message(yvContext* context, win::HWND hwnd, unsigned message, uintptr_t wparam, intptr_t lparam,
+                   intptr_t* result);
+/// The menus' key translation: 1 used up, 2 a key for the window (`out_key` filled), 3 handled, 4 the window
+/// layer's; 0 when the menus do not translate keys.
+int menus_translate_key(yvContext* context, unsigned message, uintptr_t wparam, intptr_t lparam, uiKey* out_key);
+
+// ---- menu bars (the window side's own, while the toolkit's menus are not built)
 MenuBar* menu_bar_create(yvContext* context, const uiMenuDesc& description, uiStatus* out_status);
 void menu_bar_free(yvContext* context, MenuBar* bar);
 win::HMENU menu_bar_native(const MenuBar* bar);

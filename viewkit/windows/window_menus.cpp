@@ -4,7 +4,39 @@
 #include <cctype>
 
 #include "../core/strings.h"
+#include "../menus/menus_internal.h"
 #include "window_internal.h"
+
+// The toolkit's menus (viewkit/menus/) build, show and run menu bars when they are part of the library; until
+// they are, the window side keeps menu bars itself, as below. Each entry of the menus is weak, so that its
+// presence can be tested.
+namespace viewkit::menus {
+#define VIEWKIT_WEAK __attribute__((weak))
+VIEWKIT_WEAK uiStatus create_menu_state(yvContext* context);
+VIEWKIT_WEAK void destroy_menu_state(yvContext* context);
+VIEWKIT_WEAK uiStatus set_window_menu(yvContext* context, uiWindow* window, const uiMenuDesc* menu);
+VIEWKIT_WEAK uiStatus get_window_menu(yvContext* context, uiWindow* window, uiMenuDesc* out_menu);
+VIEWKIT_WEAK uiStatus set_window_item(yvContext* context, uiWindow* window, uint16_t id, const uiMenuItemAttrs* item);
+VIEWKIT_WEAK uiStatus get_window_item(yvContext* context, uiWindow* window, uint16_t id, uiMenuItemAttrs* item);
+VIEWKIT_WEAK uiStatus run_window_item(yvContext* context, uiWindow* window, uint16_t id);
+VIEWKIT_WEAK uiStatus set_app_menu(yvContext* context, const uiMenuDesc* menu);
+VIEWKIT_WEAK uiStatus get_app_menu(yvContext* context, uiMenuDesc* out_menu);
+VIEWKIT_WEAK uiStatus set_app_item(yvContext* context, uint16_t id, const uiMenuItemAttrs* item);
+VIEWKIT_WEAK uiStatus get_app_item(yvContext* context, uint16_t id, uiMenuItemAttrs* item);
+VIEWKIT_WEAK uiStatus run_app_item(yvContext* context, uint16_t id);
+VIEWKIT_WEAK uiStatus window_shown(yvContext* context, uiWindow* window);
+VIEWKIT_WEAK void window_activated(yvContext* context, uiWindow* window);
+VIEWKIT_WEAK void window_hidden(yvContext* context, uiWindow* window);
+VIEWKIT_WEAK void window_freed(yvContext* context, uiWindow* window);
+VIEWKIT_WEAK bool window_message(yvContext* context, win::HWND hwnd, win::UINT message, win::WPARAM w_param,
+                                 win::LPARAM l_param, win::LRESULT* result);
+#undef VIEWKIT_WEAK
+}  // namespace viewkit::menus
+
+namespace viewkit {
+__attribute__((weak)) int translate_key(yvContext* context, win::UINT message, win::WPARAM w_param,
+                                        win::LPARAM l_param, uiKey* out_key);
+}
 
 namespace viewkit {
 
@@ -26,6 +58,53 @@ public:
     std::vector<MenuNode> items;
     win::HMENU native = 0;
 };
+
+bool menus_built() {
+    return menus::create_menu_state != nullptr;
+}
+
+uiStatus start_menus(yvContext* context) {
+    return menus_built() ? menus::create_menu_state(context) : uiOk;
+}
+
+void stop_menus(yvContext* context) {
+    if (menus_built()) menus::destroy_menu_state(context);
+}
+
+void menus_window_shown(yvContext* context, uiWindow* window) {
+    if (menus_built()) menus::window_shown(context, window);
+}
+
+void menus_window_activated(yvContext* context, uiWindow* window) {
+    if (menus_built()) menus::window_activated(context, window);
+}
+
+void menus_window_hidden(yvContext* context, uiWindow* window) {
+    if (menus_built()) menus::window_hidden(context, window);
+}
+
+void menus_window_freed(yvContext* context, uiWindow* window) {
+    if (menus_built()) menus::window_freed(context, window);
+}
+
+uiStatus menus_window_created(yvContext* context, uiWindow* window, const uiMenuDesc& menu) {
+    if (!menus_built()) {
+        uiStatus status = uiOk;
+        window->menu_bar = menu_bar_create(context, menu, &status);
+        return window->menu_bar ? uiOk : status;
+    }
+    return menus::set_window_menu(context, window, &menu);
+}
+
+bool menus_message(yvContext* context, win::HWND hwnd, unsigned message, uintptr_t wparam, intptr_t lparam,
+                   intptr_t* result) {
+    return menus_built() && menus::window_message &&
+           menus::window_message(context, hwnd, message, wparam, lparam, result);
+}
+
+int menus_translate_key(yvContext* context, unsigned message, uintptr_t wparam, intptr_t lparam, uiKey* out_key) {
+    return translate_key ? translate_key(context, message, wparam, lparam, out_key) : 0;
+}
 
 namespace {
 
@@ -263,7 +342,7 @@ win::HMENU menu_bar_native(const MenuBar* bar) {
 
 uiStatus dispatch_menu_command(yvContext* context, uiWindow* window, uint16_t id) {
     App* app = app_of(context);
-    if (!app) return uiFailed;
+    if (!app || menus_built()) return uiFailed;
     // In the frame, the menu shown is the active document's, then the window system's own.
     uiWindow* owner = window;
     if (owner && owner->kind == uiWindowRootFrame) owner = top_level_documents(app) ? nullptr : app->active;
@@ -289,7 +368,7 @@ uiStatus dispatch_menu_command(yvContext* context, uiWindow* window, uint16_t id
 
 void install_menu_bar(yvContext* context, uiWindow* window) {
     App* app = app_of(context);
-    if (!app) return;
+    if (!app || menus_built()) return;  // the menus install their bars as they are told of windows
     WindowSystemState* ws = window_system_of(context);
     win::HMENU application_menu = menu_bar_native(root_bar(context));
     if (top_level_documents(app)) {
@@ -324,6 +403,10 @@ void attach_window_list_menu(yvContext* context) {
 uiStatus set_root_menu_bar(yvContext* context, const uiMenuDesc* description) {
     WindowSystemState* ws = window_system_of(context);
     if (!ws) return uiWrongState;
+    if (menus_built()) {
+        static const uiMenuDesc none{};
+        return menus::set_app_menu(context, description ? description : &none);
+    }
     MenuBar* fresh = nullptr;
     if (description && description->nitems) {
         uiStatus status = uiOk;
@@ -348,6 +431,7 @@ using namespace viewkit;
 
 VIEWKIT_API uiStatus _UIWNGM(yvContext* context, uiWindow* window, uiMenuDesc* out_menu) {
     if (!app_of(context) || !window || !out_menu) return uiMissing;
+    if (menus_built()) return menus::get_window_menu(context, window, out_menu);
     MenuBar* bar = bar_of(window);
     if (!bar) {
         *out_menu = uiMenuDesc{};
@@ -360,6 +444,10 @@ VIEWKIT_API uiStatus _UIWNSM(yvContext* context, uiWindow* window, const uiMenuD
     App* app = app_of(context);
     if (!app || !window) return uiMissing;
     if (window->kind != uiWindowDocument) return uiOk;
+    if (menus_built()) {
+        static const uiMenuDesc none{};
+        return menus::set_window_menu(context, window, menu ? menu : &none);
+    }
     MenuBar* fresh = nullptr;
     if (menu && menu->nitems) {
         uiStatus status = uiOk;
@@ -375,22 +463,26 @@ VIEWKIT_API uiStatus _UIWNSM(yvContext* context, uiWindow* window, const uiMenuD
 
 VIEWKIT_API uiStatus _UIWNSI(yvContext* context, uiWindow* window, uint16_t id, const uiMenuItemAttrs* item) {
     if (!app_of(context) || !window) return uiMissing;
+    if (menus_built()) return menus::set_window_item(context, window, id, item);
     return set_item(context, bar_of(window), id, item, window);
 }
 
 VIEWKIT_API uiStatus _UIWNGI(yvContext* context, uiWindow* window, uint16_t id, uiMenuItemAttrs* item) {
     if (!app_of(context) || !window) return uiMissing;
+    if (menus_built()) return menus::get_window_item(context, window, id, item);
     return get_item(context, bar_of(window), id, item);
 }
 
 VIEWKIT_API uiStatus _UIWNMNO(yvContext* context, uiWindow* window, uint16_t id) {
     if (!app_of(context) || !window) return uiMissing;
+    if (menus_built()) return menus::run_window_item(context, window, id);
     return perform(context, bar_of(window), window, id);
 }
 
 VIEWKIT_API uiStatus _UIWSGM(yvContext* context, uiMenuDesc* out_menu) {
     if (!out_menu) return uiMissing;
     *out_menu = uiMenuDesc{};
+    if (menus_built()) return menus::get_app_menu(context, out_menu);
     MenuBar* bar = root_bar(context);
     return bar ? export_nodes(context, bar->items, whole_item, out_menu) : uiOk;
 }
@@ -400,12 +492,14 @@ VIEWKIT_API uiStatus _UIWSSM(yvContext* context, const uiMenuDesc* menu) {
 }
 
 VIEWKIT_API uiStatus _UIWSGI(yvContext* context, uint16_t id, uiMenuItemAttrs* item) {
+    if (menus_built()) return menus::get_app_item(context, id, item);
     return get_item(context, root_bar(context), id, item);
 }
 
 VIEWKIT_API uiStatus _UIWSSI(yvContext* context, uint16_t id, const uiMenuItemAttrs* item) {
     App* app = app_of(context);
     if (!app) return uiWrongState;
+    if (menus_built()) return menus::set_app_item(context, id, item);
     MenuBar* bar = root_bar(context);
     uiStatus status = set_item(context, bar, id, item, top_level_documents(app) ? nullptr : app->root);
     if (status == uiOk && top_level_documents(app))
@@ -414,6 +508,7 @@ VIEWKIT_API uiStatus _UIWSSI(yvContext* context, uint16_t id, const uiMenuItemAt
 }
 
 VIEWKIT_API uiStatus _UIWSMNO(yvContext* context, uint16_t id) {
+    if (menus_built()) return menus::run_app_item(context, id);
     return perform(context, root_bar(context), nullptr, id);
 }
 

@@ -32,7 +32,6 @@ win::WNDPROC document_area_procedure = nullptr;
 
 constexpr win::UINT first_document_id = 0x7005;
 constexpr win::HMENU document_area_id = 0xCAC;
-constexpr uint32_t character_code_base = 0x10000;  // key events: codes above 0xFFFF are characters
 
 /// Toolkit scroll codes of the scroll event.
 enum ScrollCode : int16_t {
@@ -103,13 +102,28 @@ bool types_a_character(win::WPARAM key, uint32_t modifiers) {
            (key >= 0x60 && key <= 0x6F) || (key >= 0xBA && key <= 0xDF);
 }
 
-/// Turns a key message into a window-key event; true when the message is the toolkit's.
-bool key_message(yvContext* context, uiWindow* window, win::UINT message, win::WPARAM wparam) {
+/// Turns a key message into a window-key event; true when the message is the toolkit's. The menus translate
+/// keys when they are built (their menu keys are used up there); otherwise keys that type no character come
+/// as key presses and typed characters as characters.
+bool key_message(yvContext* context, uiWindow* window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
     App* app = app_of(context);
-    const uint32_t modifiers = modifier_state();
     uiEvent event{};
     event.op = uiOpWindowKey;
     event.target = window;
+    uiKey key{};
+    switch (menus_translate_key(context, message, wparam, lparam, &key)) {
+        case 1:
+        case 3: return true;
+        case 4: return false;
+        case 2:
+            event.data.key.code = key.keycap ? key.keycap : uiKeyCharacter + key.keyval;
+            event.data.key.modifiers = key.modifiers;
+            event.data.key.charset = key.cs;
+            post_event(context, queue_late, event);
+            return true;
+        default: break;
+    }
+    const uint32_t modifiers = modifier_state();
     event.data.key.modifiers = modifiers;
     event.data.key.charset = app ? app->current_charset : 0;
     if (message == win::WM_KEYDOWN || message == win::WM_SYSKEYDOWN) {
@@ -118,7 +132,7 @@ bool key_message(yvContext* context, uiWindow* window, win::UINT message, win::W
         event.data.key.code = static_cast<uint32_t>(wparam);
     } else {
         if (wparam < 0x20 || (modifiers & (uiModControl | uiModAlt))) return false;
-        event.data.key.code = character_code_base + static_cast<uint32_t>(wparam);
+        event.data.key.code = uiKeyCharacter + static_cast<uint32_t>(wparam);
     }
     post_event(context, queue_late, event);
     return true;
@@ -237,6 +251,9 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
     win::LRESULT view_result = 0;
     if (view_message_handler && view_message_handler(context, window, message, wparam, lparam, &view_result))
         return taken(view_result);
+    const bool key = message >= win::WM_KEYFIRST && message <= win::WM_KEYLAST;
+    if (!key && menus_message(context, window->native_window, message, wparam, lparam, &view_result))
+        return taken(view_result);
     switch (message) {
         case win::WM_SIZE:
             size_changed(context, window, static_cast<unsigned>(wparam), win::LOWORD(static_cast<uintptr_t>(lparam)),
@@ -288,11 +305,11 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
         case win::WM_KEYDOWN:
         case win::WM_CHAR:
         case win::WM_SYSCHAR:
-            if (key_message(context, window, message, wparam)) return taken();
+            if (key_message(context, window, message, wparam, lparam)) return taken();
             return {};
         case win::WM_SYSKEYDOWN:
             // With Alt held the key is the window's; F10 and the like open the menu.
-            if ((lparam & (1 << 29)) && key_message(context, window, message, wparam)) return taken();
+            if ((lparam & (1 << 29)) && key_message(context, window, message, wparam, lparam)) return taken();
             return {};
         case win::WM_COMMAND:
             if (win::LOWORD(static_cast<uintptr_t>(lparam))) return {};  // a native control's, for its view
@@ -367,6 +384,8 @@ win::LRESULT root_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wpara
             return win::DefFrameProc(hwnd, client, message, wparam, lparam);
         case win::WM_COMMAND:
             if (!win::LOWORD(static_cast<uintptr_t>(lparam))) {
+                win::LRESULT result = 0;
+                if (menus_message(context, hwnd, message, wparam, lparam, &result)) return result;
                 if (dispatch_menu_command(context, window, win::LOWORD(wparam)) == uiOk) return 0;
                 return win::DefFrameProc(hwnd, client, message, wparam, lparam);
             }
