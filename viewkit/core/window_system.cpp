@@ -5,6 +5,7 @@
 #include <platform/window/api.h>
 
 #include "app.h"
+#include "menus/menus_internal.h"
 #include "objects.h"
 #include "strings.h"
 
@@ -51,6 +52,7 @@ uiStatus apply_attributes(yvContext* context, App* app, const uiWsAttrs& attribu
 
 void release(yvContext* context, App* app) {
     free_all_windows(context);
+    menus::destroy_menu_state(context);
     destroy_queues(context);
     _UIZUTSTRINGFREEINTERNAL(context, &app->ws_cursor);
     _UIZUTSTRINGFREEINTERNAL(context, &app->ws_second_string);
@@ -72,6 +74,7 @@ VIEWKIT_API uiStatus _UIWSST(yvContext* context, const uiWsAttrs* attributes) {
           app_flag::ws_started | app_flag::busy_cursor | app_flag::type_over | app_flag::auto_subclass);
     app->ws_order = app->text_order;
     uiStatus status = create_queues(context);
+    if (status == uiOk) status = menus::create_menu_state(context);
     if (status == uiOk) status = _UIZUTSTRINGSETNULL(context, &app->ws_cursor);
     if (status == uiOk) status = _UIZUTSTRINGSETNULL(context, &app->ws_second_string);
     app->current_charset = app->default_charset;
@@ -102,6 +105,8 @@ VIEWKIT_API uiStatus _UIWSST(yvContext* context, const uiWsAttrs* attributes) {
         root.type = uiWindowRootFrame;
         if (!_UIWNC(context, &root)) status = uiFailed;
     }
+    if (status == uiOk && attributes && (attributes->mask & uiWsMenuBar) && attributes->menu_bar)
+        status = menus::set_app_menu(context, attributes->menu_bar);
     if (status != uiOk) {
         release(context, app);
         return status;
@@ -131,6 +136,8 @@ VIEWKIT_API uiStatus _UIWSS(yvContext* context, const uiWsAttrs* attributes) {
     if (!started(app)) return uiWrongState;
     if (!attributes) return uiMissing;
     uiStatus status = apply_attributes(context, app, *attributes);
+    if (status == uiOk && (attributes->mask & uiWsMenuBar) && attributes->menu_bar)
+        status = menus::set_app_menu(context, attributes->menu_bar);
     if (attributes->mask & uiWsCursor) show_cursor(app);
     return status;
 }

@@ -3,6 +3,7 @@
 #include <platform/window/api.h>
 
 #include "app.h"
+#include "menus/menus_internal.h"
 #include "objects.h"
 #include "strings.h"
 
@@ -265,6 +266,7 @@ void free_record(yvContext* context, uiWindow* window) {
     _UIVWZFREE(context, window->top_view, 1);
     window->top_view = nullptr;
     for (uiView*& v : window->kind_views) v = nullptr;
+    menus::window_freed(context, window);
     if (window->native_window && window->native_window != win::GetDesktopWindow()) {
         _UIZUTSETPARAMPROP(window->native_window, nullptr);
         win::DestroyWindow(window->native_window);
@@ -368,6 +370,7 @@ VIEWKIT_API uiWindow* _UIWNC(yvContext* context, uiWindowAttrs* attributes) {
     }
     if (kind == uiWindowRootFrame) app->root = window;
     if (create_views(context, window, copy)) return fail();
+    if ((copy.mask & uiWnMenu) && menus::set_window_menu(context, window, &copy.menu)) return fail();
     if (window->native_window != win::GetDesktopWindow()) {
         frame_extents(window);
         set_native_size(window);
@@ -406,6 +409,7 @@ VIEWKIT_API uiStatus _UIWNSH(yvContext* context, uiWindow* window) {
     }
     if (modal) app->modal_stack[app->modal_depth++] = window;
     window->flags |= shown;
+    menus::window_shown(context, window);
     if (uiStatus status = post_window(context, queue_first, window, uiOpWindowShown)) return status;
     if (window->kind_views[0]) _UIVWMP(context, window->kind_views[0]);
     return uiOk;
@@ -416,6 +420,7 @@ VIEWKIT_API uiStatus _UIWNHI(yvContext* context, uiWindow* window) {
     if (!app || !window) return uiMissing;
     if (!(window->flags & shown)) return uiOk;
     window->flags &= ~shown;
+    menus::window_hidden(context, window);
     if (uiStatus status = post_window(context, queue_first, window, uiOpWindowHidden)) return status;
     for (std::size_t i = 0; i < app->modal_depth; ++i) {
         if (app->modal_stack[i] != window) continue;
@@ -457,6 +462,8 @@ VIEWKIT_API uiStatus _UIWNS(yvContext* context, uiWindow* window, uiWindowAttrs*
     uiWindowAttrs copy = *attributes;
     _UIWNSU(context, window->kind, &copy);
     if (uiStatus status = apply_attributes(context, window, copy, false)) return status;
+    if (copy.mask & uiWnMenu)
+        if (uiStatus status = menus::set_window_menu(context, window, &copy.menu)) return status;
     apply_native(window, copy);
     return uiOk;
 }
@@ -483,7 +490,11 @@ VIEWKIT_API uiStatus _UIWNG(yvContext* context, uiWindow* window, uiWindowAttrs*
         return status;
     }
     auto flag = [&](uint32_t f) -> uint16_t { return (window->flags & f) ? 1 : 0; };
-    if (mask & uiWnMenu) a->menu = uiMenuDesc{};
+    if (mask & uiWnMenu)
+        if (uiStatus status = menus::get_window_menu(context, window, &a->menu)) {
+            for (int i = 0; i < count; ++i) _UIZUTSTRINGFREECLIENT(context, exported[i]);
+            return status;
+        }
     if (mask & uiWnCallback) {
         a->callback = window->callback;
         a->userdata = window->user_data;
@@ -545,6 +556,7 @@ VIEWKIT_API void _UIWNF(yvContext* context, uiWindowAttrs* a) {
     }
     if (a->mask & uiWnCursor) _UIZUTSTRINGFREECLIENT(context, &a->cursor);
     if (a->mask & uiWnBgPattern) _UIZUTSTRINGFREECLIENT(context, &a->bgpattern);
+    if (a->mask & uiWnMenu) _UIMNF(context, &a->menu);
 }
 
 namespace {
