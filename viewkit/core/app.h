@@ -25,6 +25,7 @@ constexpr uint32_t outer_loop_edge = 0x8000;
 constexpr uint32_t type_over = 0x20000;
 constexpr uint32_t auto_subclass = 0x80000;
 constexpr uint32_t expose_always_queued = 0x04000000;
+constexpr uint32_t menu_click_pending = 0x200000;  // the press that closed a pop-up menu is still queued
 }  // namespace app_flag
 
 /// Who a queued event goes to.
@@ -143,6 +144,7 @@ struct App {
     struct PaintNode* paint_nodes = nullptr;  // clip regions of exposes not yet delivered
     struct SelectionTransfer* selection = nullptr;
     struct ClipboardState* clipboard = nullptr;
+    void* menus = nullptr;              // the menus' state, from the window-system start to its stop
 };
 
 /// The application record of a context, or null before the start.

@@ -7,6 +7,8 @@
 // the menus even before a window procedure passes them on; window_message is safe to call from both.
 #pragma once
 
+#include <string>
+
 #include <platform/window/types.h>
 
 #include <viewkit/viewkit.h>
@@ -50,6 +52,8 @@ void window_freed(yvContext* context, uiWindow* window);
 /// The native window that shows a window's bar: the document itself with top-level documents, else the
 /// root frame.
 win::HWND bar_window_of(yvContext* context, uiWindow* window);
+/// The hidden menu that a multiple-document client keeps its own window list in.
+win::HMENU window_list_menu(yvContext* context);
 /// Puts a bar on a native window and makes sure its menu messages reach the menus.
 bool attach_bar_window(win::HWND hwnd, win::HMENU bar);
 
@@ -87,5 +91,7 @@ namespace viewkit {
 /// Key translation of the window procedures, for WM_KEYDOWN, WM_SYSKEYDOWN, WM_CHAR and WM_SYSCHAR: 1 used
 /// up, 2 deliver as a key event (`out_key` filled), 3 handled by the menus, 4 leave to the window layer.
 int translate_key(yvContext* context, win::UINT message, win::WPARAM w_param, win::LPARAM l_param, uiKey* out_key);
+/// A key's name as menus show it after a label ("Control+X"); empty when it has none.
+std::string key_name_text(const uiKey& key);
 
 }  // namespace viewkit

@@ -6,6 +6,7 @@
 
 #include "../core/strings.h"
 #include "window_internal.h"
+#include "menus/menus_internal.h"
 
 namespace viewkit {
 
@@ -233,6 +234,10 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
     win::LRESULT view_result = 0;
     if (view_message_handler && view_message_handler(context, window, message, wparam, lparam, &view_result))
         return taken(view_result);
+    // Menu commands, menu keys and owner-drawn menu items go to the menus first.
+    win::LRESULT menu_result = 0;
+    if (menus::window_message(context, window->native_window, message, wparam, lparam, &menu_result))
+        return taken(menu_result);
     switch (message) {
         case win::WM_SIZE:
             size_changed(context, window, static_cast<unsigned>(wparam), win::LOWORD(static_cast<uintptr_t>(lparam)),
@@ -281,9 +286,7 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
             if ((lparam & (1 << 29)) && key_message(context, window, message, wparam)) return taken();
             return {};
         case win::WM_COMMAND:
-            if (win::LOWORD(static_cast<uintptr_t>(lparam))) return {};  // a native control's, for its view
-            if (dispatch_menu_command(context, window, win::LOWORD(wparam)) == uiOk) return taken();
-            return {};
+            return {};  // menus took theirs above; a native control's goes to its view
         case win::WM_SYSCOMMAND:
             if ((wparam & 0xFFF0) == win::SC_MINIMIZE) window->flags |= iconified;
             return {};
@@ -315,7 +318,7 @@ win::LRESULT root_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wpara
         if (!window || !ws) return -1;
         window->native_window = hwnd;
         _UIZUTSETPARAMPROP(hwnd, window);
-        win::CLIENTCREATESTRUCT client{ws->window_list_menu, first_document_id};
+        win::CLIENTCREATESTRUCT client{menus::window_list_menu(window->context), first_document_id};
         win::DWORD style = win::WS_CHILD | win::WS_CLIPSIBLINGS | win::WS_CLIPCHILDREN | win::WS_VSCROLL |
                            win::WS_HSCROLL | win::MDIS_ALLCHILDSTYLES;
         ws->mdi_client = win::CreateWindowEx(0, "MDIClient", "", style, 0, 0, 0, 0, hwnd, document_area_id, 0, &client);
@@ -352,7 +355,8 @@ win::LRESULT root_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wpara
             return win::DefFrameProc(hwnd, client, message, wparam, lparam);
         case win::WM_COMMAND:
             if (!win::LOWORD(static_cast<uintptr_t>(lparam))) {
-                if (dispatch_menu_command(context, window, win::LOWORD(wparam)) == uiOk) return 0;
+                win::LRESULT menu_result = 0;
+                if (menus::window_message(context, hwnd, message, wparam, lparam, &menu_result)) return menu_result;
                 return win::DefFrameProc(hwnd, client, message, wparam, lparam);
             }
             break;
