@@ -148,9 +148,13 @@ void deliver_view_event(yvContext* context, uiView* view, uiEvent* event) {
     if (event->op == uiOpViewDestroy) {
         if (view->flags & view_flag::destroy_delivered) return;
         view->flags |= view_flag::destroy_delivered;
+        // Built-in classes free their own views on this event, when it reaches them; the record may be
+        // gone once it was delivered.
+        const uiViewClass* view_class = view->view_class;
+        bool frees_itself = view_class && (view_class->flags & uiClassBuiltIn) && view_class->event &&
+                            !(view->flags & view_flag::routes_to_callback);
         _UIEDVW(context, view, event);
-        // Built-in classes free their own views on this event.
-        if (!view->view_class || !(view->view_class->flags & uiClassBuiltIn)) _UIVWZFREE(context, view, 1);
+        if (!frees_itself) _UIVWZFREE(context, view, 1);
         return;
     }
     if (!(view->flags & view_flag::created) || (view->flags & view_flag::destroy_delivered)) return;

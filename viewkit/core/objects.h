@@ -27,6 +27,7 @@ constexpr uint32_t resize_pending = 0x20000;
 constexpr uint32_t map_requested = 0x40000;
 constexpr uint32_t windowless = 0x100000;
 constexpr uint32_t windowless_shown = 0x400000;
+constexpr uint32_t owns_native_window = 0x2000000;  // a control's or drawn view's own, destroyed with the view
 constexpr uint32_t own_colours = 0x40000000;
 constexpr uint32_t frame_bar = 0x80000000u;
 constexpr uint32_t at_creation = navigable | tabstop | enabled | clear_damage;
@@ -106,6 +107,8 @@ struct uiView {
     uint16_t direction = viewkit::direction_left_to_right;
     uint32_t validkeys = 0, defaultkeys = 0, dirchange = viewkit::dirchange_at_creation;
     uint16_t highlightfocus = 0;
+    uiWindowProcedure native_procedure = nullptr;  // what the native window had before the toolkit's
+    void (*command_hook)(yvContext* context, uiView* view, uintptr_t wparam, intptr_t lparam) = nullptr;
 };
 
 struct uiWindow {
@@ -132,4 +135,5 @@ struct uiWindow {
     uint16_t direction = viewkit::direction_left_to_right;
     uint32_t dirchange = viewkit::dirchange_at_creation;
     int16_t requested_width = 0, requested_height = 0;
+    uiView* focus_owner = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "app.h"
 #include "objects.h"
 #include "strings.h"
+#include "../controls/native_views.h"
 
 namespace viewkit {
 namespace {
@@ -25,6 +26,8 @@ constexpr const char* document_class = "vkitSDIdocument";
 constexpr const char* modal_class = "vkitModal";
 
 win::LRESULT window_procedure(win::HWND hwnd, win::UINT message, win::WPARAM w, win::LPARAM l) {
+    win::LRESULT result = 0;
+    if (native::route_child_message(hwnd, message, w, l, &result)) return result;
     return win::DefWindowProc(hwnd, message, w, l);
 }
 
