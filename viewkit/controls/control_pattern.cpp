@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../core/strings.h"
+#include "key_translation.h"
 #include "native_views.h"
 
 namespace viewkit::controls {
@@ -233,9 +234,10 @@ uiStatus event_slot(yvContext* context, uiView* view, void* instance, uiEvent* e
         _UIVRCEP(context, view, event, 1);
         return uiOk;
     }
-    if (op == uiOpKey && event->data.key.code == space_bar) {
+    if (op == uiOpKey) {
         // The native control takes the space bar itself; the window's own key handling must not.
-        event->data.key.consumed = 1;
+        if (event->data.key.code == native::key_code_of_character(space_bar)) event->data.key.consumed = 1;
+        _UIVRCEP(context, view, event, 1);
         return uiOk;
     }
     if (op == uiOpGeometryRequest) return geometry_answer(context, family, view, instance, event);
