@@ -145,6 +145,17 @@ struct App {
     struct SelectionTransfer* selection = nullptr;
     struct ClipboardState* clipboard = nullptr;
     void* menus = nullptr;              // the menus' state, from the window-system start to its stop
+
+    // Views with native windows: the view under the pointer, the last focus request, the owner of a
+    // dropped-down list, the double-byte character collector and the pointer and focus switches.
+    uiView* view_under_pointer = nullptr;
+    uiView* last_focus_request = nullptr;
+    uiView* dropdown_owner = nullptr;
+    char dbcs_buffer[3] = {};
+    std::size_t dbcs_pending = 0;  // where the trail byte of a held-back lead byte goes
+    bool key_handled = false;
+    bool swallow_pointer = false;
+    bool suppress_focus = false;
 };
 
 /// The application record of a context, or null before the start.

@@ -32,6 +32,7 @@ constexpr uint32_t wholly_invalid = 0x80000;
 constexpr uint32_t area_bits = 0x0E000000;
 constexpr int area_shift = 25;
 constexpr uint32_t covered_stale = 0x10000000;
+constexpr uint32_t owns_native_window = 0x20000000;  // a control's or drawn view's own, destroyed with the view
 constexpr uint32_t own_colours = 0x40000000;
 constexpr uint32_t frame_bar = 0x80000000u;
 constexpr uint32_t at_creation = navigable | tabstop | enabled | clear_damage;
@@ -179,6 +180,8 @@ struct uiView {
     uint16_t covered_region = 0;
     int16_t previous_canvas_x = 0, previous_canvas_y = 0;
     bool damaged_listed = false, update_listed = false;
+    uiWindowProcedure native_procedure = nullptr;  // what the native window had before the toolkit's
+    void (*command_hook)(yvContext* context, uiView* view, uintptr_t wparam, intptr_t lparam) = nullptr;
 };
 
 struct uiWindow {

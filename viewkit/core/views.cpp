@@ -5,6 +5,7 @@
 #include "app.h"
 #include "objects.h"
 #include "strings.h"
+#include "../controls/native_views.h"
 
 namespace viewkit {
 namespace {
@@ -55,6 +56,7 @@ uiStatus post_view(yvContext* context, uiView* view, uint16_t op, Queue queue = 
 uiStatus map_tree(yvContext* context, uiView* view, bool force) {
     if (!is_mapped(view) && (force || (view->flags & view_flag::map_requested))) {
         view->flags |= view_flag::mapped;
+        native::show(view, true);
         if (view->flags & view_flag::windowless) {
             view->flags |= view_flag::windowless_shown;
             if (uiStatus status = post_view(context, view, uiOpViewMapped)) return status;
@@ -70,6 +72,7 @@ uiStatus unmap_tree(yvContext* context, uiView* view, bool top) {
     if (is_mapped(view) || (view->flags & view_flag::map_requested)) {
         bool was_windowless_shown = view->flags & view_flag::windowless_shown;
         view->flags &= ~(view_flag::mapped | view_flag::windowless_shown);
+        native::show(view, false);
         // Descendants remember that they were up, so that they return with the top view.
         set_flag(view, view_flag::map_requested, !top);
         if (was_windowless_shown)
@@ -226,6 +229,7 @@ VIEWKIT_API void _UIVWZFREE(yvContext* context, uiView* view, int free_record) {
     // Nothing may point at the record once it is gone: focus, selection, edit target, repaint lists.
     forget_view(context, view);
     while (uiView* child = view->first_child) _UIVWZFREE(context, child, 1);
+    native::release_view(context, view);
     unlink(view);
     purge_events(context, view);
     _UIZUTSTRINGFREEINTERNAL(context, &view->bgpattern);

@@ -6,6 +6,7 @@
 
 #include "../core/strings.h"
 #include "window_internal.h"
+#include "controls/native_views.h"
 #include "menus/menus_internal.h"
 
 namespace viewkit {
@@ -234,6 +235,10 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
     win::LRESULT view_result = 0;
     if (view_message_handler && view_message_handler(context, window, message, wparam, lparam, &view_result))
         return taken(view_result);
+    // Messages of child controls go to their views first.
+    win::LRESULT child_result = 0;
+    if (native::route_child_message(window->native_window, message, wparam, lparam, &child_result))
+        return taken(child_result);
     // Menu commands, menu keys and owner-drawn menu items go to the menus first.
     win::LRESULT menu_result = 0;
     if (menus::window_message(context, window->native_window, message, wparam, lparam, &menu_result))
