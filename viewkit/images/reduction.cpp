@@ -185,7 +185,9 @@ public:
                         const int q = steps * v / 255;
                         const int lo = std::min(255, (steps / 2 + 255 * q) / steps);
                         const int hi = std::min(255, (steps / 2 + 255 * q + 255) / steps);
-                        t[std::size_t(v)] = uint8_t((v - lo) < ((hi - lo) * m + 8) / 17 ? lo : hi);
+                        // A value on a level keeps it, whatever the matrix says: black and white stay so.
+                        const bool low = v <= lo || (v < hi && (v - lo) < ((hi - lo) * m + 8) / 17);
+                        t[std::size_t(v)] = uint8_t(low ? lo : hi);
                     }
                 }
         }

@@ -10,6 +10,7 @@
 #include "../../tests/fixture.h"
 #include "../colour_tables.h"
 #include "../endpoints.h"
+#include "../transfer.h"
 
 namespace images_test {
 
@@ -45,6 +46,13 @@ struct Picture {
         Picture p{w, h, type, {}, nullptr};
         for (int y = 0; y < h; ++y)
             p.rows.emplace_back(values.begin() + y * w, values.begin() + (y + 1) * w);
+        return p;
+    }
+    /// Packed rows of (w + 7) / 8 bytes each.
+    static Picture bilevel(int w, int h, const std::vector<uint8_t>& packed) {
+        Picture p{w, h, uiImageBilevel, {}, nullptr};
+        const int b = (w + 7) / 8;
+        for (int y = 0; y < h; ++y) p.rows.emplace_back(packed.begin() + y * b, packed.begin() + (y + 1) * b);
         return p;
     }
     static Picture constant_grey(int w, int h, uint8_t level) {
