@@ -4,5 +4,6 @@ list(APPEND VIEWKIT_SOURCES
     images/endpoints.cpp
     images/pipeline.cpp
     images/quantizer.cpp
+    images/rasters.cpp
     images/reduction.cpp
     images/transfer.cpp)

@@ -6,6 +6,7 @@ querline_test(viewkit_images_tests
     images/tests/transfer_test.cpp
     images/tests/reduction_test.cpp
     images/tests/quantizer_test.cpp
+    images/tests/raster_test.cpp
     $<TARGET_OBJECTS:viewkit>
   LIBS suppkit ${VIEWKIT_PRIVATE_LIBS}
   LABELS viewkit)
