@@ -1,6 +1,7 @@
 // Rasters: making, reading back, painting into, and turning; quarter turns are judged by ImageMagick's convert.
 #include "image_fixture.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -60,7 +61,7 @@ Picture random_rgb(int w, int h, unsigned seed) {
 // ---- files for the outside judge
 
 struct Scratch {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("images_test_" + std::to_string(getpid()));
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("images_test_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     Scratch() { std::filesystem::create_directories(dir); }
     ~Scratch() { std::filesystem::remove_all(dir); }
 };
