@@ -110,6 +110,89 @@ TEST_F(FileSession, ObjectsAndLongFieldsSurviveACloseAndARepack) {
     EXPECT_EQ(_QZSCLS(context, s), 1);
 }
 
+TEST_F(FileSession, ClassesKeepTheirFieldRowsAndBuildTheirDescriptorAgain) {
+    struct Clip {
+        int32_t id;
+        uint16_t size;
+        uint8_t* data;
+        char label[12];
+    };
+    const qzsFieldD clip_fields[] = {
+        {"id", offsetof(Clip, id), qzsSb4, nullptr, 0, 0, 1},
+        {"size", offsetof(Clip, size), qzsUb2, nullptr, 0, 0, 0},
+        {"data", offsetof(Clip, data), qzsBinP, nullptr, 1, 0, 0},
+        {"label", offsetof(Clip, label), qzsTextArr, nullptr, 12, 0, 0},
+    };
+    const qzsStrcD clip_desc = {"CLIPS", 4, sizeof(Clip), clip_fields};
+    qzsSession* s = open();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(_QZSTCR(context, s, "CLIPS", "sound clips", &clip_desc), 1);
+    EXPECT_EQ(_QZSTCR(context, s, "CLIPS", "again", &clip_desc), 0);  // a class is made once
+    // A text array without a size cannot be described again: refused, and nothing is kept.
+    const qzsFieldD bad_fields[] = {{"name", 0, qzsTextArr, nullptr, 0, 0, 0}};
+    const qzsStrcD bad_desc = {"BAD", 1, 16, bad_fields};
+    EXPECT_EQ(_QZSTCR(context, s, "BAD", "", &bad_desc), 0);
+    EXPECT_EQ(_QZSCLS(context, s), 1);
+
+    s = open();  // what was committed is there after a close
+    EXPECT_EQ(_QZSTID(context, s, "BAD"), 0);
+    int id = _QZSTID(context, s, "CLIPS");
+    EXPECT_EQ(id, 7);  // the first id after the store's own six
+    qzsPrsStrcDesc* head = nullptr;
+    ASSERT_EQ(_QZSCPS(context, s, "CLIPS", nullptr, &head), 1);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->id, 7);
+    EXPECT_EQ(head->nflds, 4);
+    EXPECT_STREQ(head->comment, "sound clips");
+    _QZSMFR(context, s, head->name);
+    _QZSMFR(context, s, head->comment);
+    _QZSMFR(context, s, head);
+
+    qzsStrcD* built = nullptr;
+    ASSERT_EQ(_QZSCBD(context, s, "CLIPS", nullptr, &built), 1);
+    ASSERT_EQ(built->sdnflds, 4);
+    const char* names[] = {"id", "size", "data", "label"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_STREQ(built->sdfldP[i].fdnameP, names[i]);
+        EXPECT_EQ(built->sdfldP[i].fdtype, clip_fields[i].fdtype);
+    }
+    EXPECT_EQ(built->sdfldP[2].fdmaxl, 1);   // the binary's length is the field before it
+    EXPECT_EQ(built->sdfldP[3].fdmaxl, 13);  // room for the kept size and a NUL
+    qzsStrcD* missing = nullptr;
+    EXPECT_EQ(_QZSCBD(context, s, "NOSUCH", nullptr, &missing), qzsNotFound);
+    EXPECT_EQ(missing, nullptr);
+
+    // Objects written with the built descriptor read back.
+    auto* clip = static_cast<uint8_t*>(_QZSMAL(context, s, static_cast<size_t>(built->sdnbytes)));
+    std::memset(clip, 0, static_cast<size_t>(built->sdnbytes));
+    int32_t key = 5;
+    uint16_t size = 3;
+    uint8_t bytes[] = {0, 0xFF, 7};
+    std::memcpy(clip + built->sdfldP[0].fdoffs, &key, 4);
+    std::memcpy(clip + built->sdfldP[1].fdoffs, &size, 2);
+    auto* data = static_cast<uint8_t*>(_QZSMAL(context, s, 3));
+    std::memcpy(data, bytes, 3);
+    std::memcpy(clip + built->sdfldP[2].fdoffs, &data, sizeof data);
+    std::strcpy(reinterpret_cast<char*>(clip + built->sdfldP[3].fdoffs), "drum");
+    qzsObjArray in{1, {clip}};
+    ASSERT_EQ(_QZSINS(context, s, "CLIPS", &in, built), 1);
+    qzsObjArray* out = nullptr;
+    qzsQDesc all{0, 0, nullptr};
+    ASSERT_EQ(_QZSFET(context, s, "CLIPS", &out, built, &all), 1);
+    ASSERT_EQ(out->count, 1u);
+    auto* back = static_cast<uint8_t*>(out->objects[0]);
+    uint8_t* back_data = nullptr;
+    std::memcpy(&back_data, back + built->sdfldP[2].fdoffs, sizeof back_data);
+    ASSERT_NE(back_data, nullptr);
+    EXPECT_EQ(std::memcmp(back_data, bytes, 3), 0);
+    EXPECT_STREQ(reinterpret_cast<char*>(back + built->sdfldP[3].fdoffs), "drum");
+    _QZSMAF(context, s, out, built);
+    _QZSMOF(context, s, clip, built);
+    EXPECT_EQ(_QZSCBF(context, s, built), 1);
+    EXPECT_EQ(_QZSCMT(context, s), 1);
+    EXPECT_EQ(_QZSCLS(context, s), 1);
+}
+
 TEST_F(FileSession, SessionsOfNeitherKindAndMissingFiles) {
     qzsOpenOpts o{};
     o.flags = qzsOptKind;
