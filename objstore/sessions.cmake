@@ -1,6 +1,7 @@
 # Sessions, the database back end, the catalog and the script language of libobjstore.
 set(objstore_session_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/session/session.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/session/split_long_fields.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/database/backend.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/database/decimal_field.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/database/repository.cpp

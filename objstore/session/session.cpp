@@ -9,6 +9,7 @@
 
 #include "database/backend.h"
 #include "session/session_internal.h"
+#include "session/split_long_fields.h"
 #include "src/file_store.h"
 #include "src/index_file.h"
 
@@ -743,8 +744,11 @@ OBJSTORE_API int _QZSKIN(yvContext* context, qzsSession* s, uint32_t appid, cons
     }
 }
 
-// Long fields are written in the plain form, so they are read back in it whatever the file's version.
-static bool split_read(const qzsSession*) { return false; }
+// Files of version 2.1.0.0 and of 2.3.0.0 on keep long fields in two parts; each is written in the form it is read in.
+constexpr uint32_t split_version = 0x02100000;
+static bool split_form(const qzsSession* s) {
+    return s->file_version >= s->threshold || s->file_version == split_version;
+}
 
 OBJSTORE_API int32_t _QZSLID(yvContext* context, qzsSession* s, const char* table, int32_t) {
     if (!s) return qzsNullHandle;
@@ -764,7 +768,7 @@ OBJSTORE_API int32_t _QZSLEN(yvContext* context, qzsSession* s, const char* tabl
     switch (kind_of(s)) {
         case 1: return db_lf_length(s, table, module, id);
         case 2: {
-            int32_t n = split_read(s) ? _QZRLEN1(context, s->file, id) : _QZRLEN(context, s->file, id);
+            int32_t n = split_form(s) ? _QZRLEN1(context, s->file, id) : _QZRLEN(context, s->file, id);
             file_result(s, n);
             return n;
         }
@@ -778,7 +782,7 @@ OBJSTORE_API int _QZSLRD(yvContext* context, qzsSession* s, const char* table, i
     switch (kind_of(s)) {
         case 1: return db_lf_read(s, table, module, id, offset, length, buffer, option);
         case 2: {
-            int rc = split_read(s) ? _QZRLR1(context, s->file, id, offset, length, buffer)
+            int rc = split_form(s) ? _QZRLR1(context, s->file, id, offset, length, buffer)
                                    : _QZRLRD(context, s->file, id, offset, length, buffer);
             file_result(s, rc);
             return rc;
@@ -793,8 +797,8 @@ OBJSTORE_API int _QZSLWR(yvContext* context, qzsSession* s, const char* table, i
     switch (kind_of(s)) {
         case 1: return db_lf_write(s, table, module, id, offset, length, buffer, option);
         case 2: {
-            // Written in the form this session reads it back in.
-            int rc = _QZRLWR(context, s->file, id, offset, length, buffer);
+            int rc = split_form(s) ? split_write(context, s->file, id, offset, length, buffer)
+                                   : _QZRLWR(context, s->file, id, offset, length, buffer);
             file_result(s, rc);
             return rc;
         }
@@ -807,7 +811,7 @@ OBJSTORE_API int _QZSLDS(yvContext* context, qzsSession* s, const char* table, i
     switch (kind_of(s)) {
         case 1: return db_lf_destroy(s, table, module, id);
         case 2: {
-            int rc = _QZRLDS(context, s->file, id);
+            int rc = split_form(s) ? split_destroy(context, s->file, id) : _QZRLDS(context, s->file, id);
             file_result(s, rc);
             return rc;
         }

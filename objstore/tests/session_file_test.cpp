@@ -5,8 +5,11 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "session/session_internal.h"
 
 namespace {
 
@@ -189,6 +192,58 @@ TEST_F(FileSession, ClassesKeepTheirFieldRowsAndBuildTheirDescriptorAgain) {
     _QZSMAF(context, s, out, built);
     _QZSMOF(context, s, clip, built);
     EXPECT_EQ(_QZSCBF(context, s, built), 1);
+    EXPECT_EQ(_QZSCMT(context, s), 1);
+    EXPECT_EQ(_QZSCLS(context, s), 1);
+}
+
+TEST_F(FileSession, FilesOfVersion2100KeepLongFieldsInTwoPartsBothWays) {
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.write("QZS.2010000", 12);  // the tag of a version 2.1.0.0 file
+    }
+    qzsSession* s = open();
+    ASSERT_NE(s, nullptr);
+    // Long field 7 is the body 14 followed by the tail 15.
+    std::vector<uint8_t> body(4080, 'b'), tail(30, 't');
+    ASSERT_EQ(_QZRLWR(context, s->file, 14, 0, 4080, body.data()), 1);
+    ASSERT_EQ(_QZRLWR(context, s->file, 15, 0, 30, tail.data()), 1);
+    EXPECT_EQ(_QZSLEN(context, s, "QZSLFDESC", 1, 7), 4110);
+    std::vector<uint8_t> back(20);
+    ASSERT_EQ(_QZSLRD(context, s, "QZSLFDESC", 1, 7, 4070, 20, back.data(), 1), 1);
+    EXPECT_EQ(std::string(back.begin(), back.end()), std::string(10, 'b') + std::string(10, 't'));
+
+    // Writes go to the same two parts; every step is checked against a plain copy of the field.
+    struct Step {
+        int32_t offset, length;
+        uint8_t fill;
+    };
+    const Step steps[] = {
+        {5000, 10, 'a'},   // past the end: the gap reads as zeros, the last short page is a tail
+        {0, 3000, 'c'},    // inside the body
+        {5010, 2500, 'd'}, // the end moves into a page whose bytes no longer fit a tail
+        {8150, 100, 'e'},  // past a gap again, across a page boundary
+        {8200, 5, 'f'},    // inside the tail
+    };
+    std::vector<uint8_t> model(body);
+    model.insert(model.end(), tail.begin(), tail.end());
+    for (const Step& step : steps) {
+        std::vector<uint8_t> bytes(static_cast<size_t>(step.length), step.fill);
+        ASSERT_EQ(_QZSLWR(context, s, "QZSLFDESC", 1, 7, step.offset, step.length, bytes.data(), 1), 1);
+        if (model.size() < static_cast<size_t>(step.offset + step.length)) model.resize(step.offset + step.length, 0);
+        std::copy(bytes.begin(), bytes.end(), model.begin() + step.offset);
+        ASSERT_EQ(_QZSLEN(context, s, "QZSLFDESC", 1, 7), static_cast<int32_t>(model.size())) << step.offset;
+        std::vector<uint8_t> whole(model.size());
+        ASSERT_EQ(_QZSLRD(context, s, "QZSLFDESC", 1, 7, 0, static_cast<int32_t>(whole.size()), whole.data(), 1), 1);
+        EXPECT_EQ(whole, model) << "after the write at " << step.offset;
+        int32_t body_length = std::max(_QZRLEN(context, s->file, 14), 0);
+        int32_t tail_length = std::max(_QZRLEN(context, s->file, 15), 0);
+        EXPECT_TRUE(tail_length == 0 || (body_length % 4080 == 0 && tail_length < 1920)) << step.offset;
+    }
+    EXPECT_EQ(_QZRLEN(context, s->file, 7), qzsNotFound);  // nothing went to the plain field of that id
+    EXPECT_EQ(_QZSLDS(context, s, "QZSLFDESC", 1, 7), 1);
+    EXPECT_EQ(_QZRLEN(context, s->file, 14), qzsNotFound);
+    EXPECT_EQ(_QZRLEN(context, s->file, 15), qzsNotFound);
+    EXPECT_EQ(_QZSLDS(context, s, "QZSLFDESC", 1, 7), qzsNotFound);
     EXPECT_EQ(_QZSCMT(context, s), 1);
     EXPECT_EQ(_QZSCLS(context, s), 1);
 }
