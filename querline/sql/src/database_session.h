@@ -68,6 +68,10 @@ class DatabaseSession final : public SqlSession, private report::ReportHost {
   bool ask_logon_text(std::string& text, LogonResult& result);
   void after_logon();
   bool load_command_restrictions();
+  void apply_role_restrictions();
+  bool withheld_roles(const std::string& account, std::vector<std::string>& roles);
+  bool holds_role(const std::string& role, bool& held);
+  bool set_role_without_roles(const Statement& statement);
   void define_server_variables();
   void close_session();
 

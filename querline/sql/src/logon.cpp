@@ -126,6 +126,7 @@ SqlSession::LogonResult DatabaseSession::logon(std::string_view given) {
     if (!in.has_pending_input() && in.reading_script() && !ever_connected_) in.exit_program(exit_failure_code);
     return LogonResult::failed;
   }
+  apply_role_restrictions();
   last_code_ = 0;
   if (!ever_connected_) in.set_exit_code(0);
   ever_connected_ = true;

@@ -200,6 +200,10 @@ void DatabaseSession::run_query(const Statement& statement) {
 
 void DatabaseSession::run_other(const Statement& statement) {
   Interpreter& in = interpreter();
+  if (db_.status().function_code == dbclient::function::set_role && db_.engine() == dbclient::EngineKind::sqlite) {
+    set_role_without_roles(statement);
+    return;
+  }
   int code = db_.execute(cursor_);
   const dbclient::Status status = db_.status();
   if (code != dbclient::error::none) {
