@@ -16,13 +16,13 @@ constexpr uint64_t small_coefficient_limit = 1ull << 53;
 constexpr uint64_t special_mask = 3ull << 61;
 constexpr uint64_t infinity_mask = 0xFull << 59;
 
-struct Parts {
+struct Unpacked {
     bool negative = false;
     uint64_t coefficient = 0;
     int exponent = 0;
 };
 
-bool unpack(uint64_t bits, Parts& parts) {
+bool unpack(uint64_t bits, Unpacked& parts) {
     parts.negative = (bits >> 63) != 0;
     if ((bits & special_mask) == special_mask) {
         if ((bits & infinity_mask) == infinity_mask) return false;
@@ -36,7 +36,7 @@ bool unpack(uint64_t bits, Parts& parts) {
     return true;
 }
 
-uint64_t pack(const Parts& parts) {
+uint64_t pack(const Unpacked& parts) {
     uint64_t sign = parts.negative ? 1ull << 63 : 0;
     auto biased = static_cast<uint64_t>(parts.exponent + exponent_bias);
     if (parts.coefficient < small_coefficient_limit) return sign | biased << 53 | parts.coefficient;
@@ -48,7 +48,7 @@ uint64_t pack(const Parts& parts) {
 bool decimal_field_text(const uint8_t* field, std::string& text) {
     uint64_t bits;
     std::memcpy(&bits, field, sizeof bits);
-    Parts parts;
+    Unpacked parts;
     if (!unpack(bits, parts)) return false;
     std::string scientific = (parts.negative ? "-" : "") + std::to_string(parts.coefficient) + "E" +
                              std::to_string(parts.exponent);
@@ -67,7 +67,7 @@ bool decimal_field_parse(std::string_view text, uint8_t* field) {
         if (!rounded) return false;
         number = rounded.value;
     }
-    Parts parts;
+    Unpacked parts;
     parts.negative = number.is_negative();
     if (!number.is_zero()) {
         // At most sixteen digits are left, so the coefficient fits the low half.

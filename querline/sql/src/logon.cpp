@@ -127,6 +127,7 @@ SqlSession::LogonResult DatabaseSession::logon(std::string_view given) {
     return LogonResult::failed;
   }
   apply_role_restrictions();
+  load_language_settings(true);
   last_code_ = 0;
   if (!ever_connected_) in.set_exit_code(0);
   ever_connected_ = true;

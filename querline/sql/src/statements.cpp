@@ -216,6 +216,7 @@ void DatabaseSession::run_other(const Statement& statement) {
   }
   last_code_ = 0;
   int function_code = status.function_code;
+  if (function_code == dbclient::function::alter_session) load_language_settings(false);
   if (compiles_code(function_code))
     last_compiled_object_ =
         (status.warning_flags & dbclient::warning::compiled_with_errors) ? created_object(statement.text) : "";
