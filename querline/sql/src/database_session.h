@@ -70,6 +70,7 @@ class DatabaseSession final : public SqlSession, private report::ReportHost {
   void after_logon();
   bool load_command_restrictions();
   void apply_role_restrictions();
+  void flagger_note();
   bool read_language_settings(std::map<std::string, std::string>& settings);
   void load_language_settings(bool at_logon);
   bool withheld_roles(const std::string& account, std::vector<std::string>& roles);
