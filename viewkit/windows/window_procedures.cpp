@@ -28,6 +28,10 @@ namespace {
 
 using namespace window_flag;
 
+// The document area's own procedure, the same for every frame: it must see the area's last messages even
+// after the frame's record has gone.
+win::WNDPROC document_area_procedure = nullptr;
+
 constexpr win::UINT first_document_id = 0x7005;
 constexpr win::HMENU document_area_id = 0xCAC;
 constexpr uint32_t character_code_base = 0x10000;  // key events: codes above 0xFFFF are characters
@@ -324,12 +328,13 @@ win::LRESULT root_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wpara
         window->native_window = hwnd;
         _UIZUTSETPARAMPROP(hwnd, window);
         win::CLIENTCREATESTRUCT client{menus::window_list_menu(window->context), first_document_id};
-        win::DWORD style = win::WS_CHILD | win::WS_CLIPSIBLINGS | win::WS_CLIPCHILDREN | win::WS_VSCROLL |
-                           win::WS_HSCROLL | win::MDIS_ALLCHILDSTYLES;
+        // Without scroll bars of its own: the window layer would show them whether needed or not.
+        win::DWORD style = win::WS_CHILD | win::WS_CLIPSIBLINGS | win::WS_CLIPCHILDREN | win::MDIS_ALLCHILDSTYLES;
         ws->mdi_client = win::CreateWindowEx(0, "MDIClient", "", style, 0, 0, 0, 0, hwnd, document_area_id, 0, &client);
         if (!ws->mdi_client) return -1;
         win::ShowWindow(ws->mdi_client, win::SW_SHOW);
         ws->client_procedure = reinterpret_cast<win::WNDPROC>(win::GetWindowLong(ws->mdi_client, win::GWL_WNDPROC));
+        document_area_procedure = ws->client_procedure;
         win::SetWindowLong(ws->mdi_client, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(&client_procedure));
         return 0;
     }
@@ -443,8 +448,6 @@ win::LRESULT dialog_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wpa
 /// The frame's document area: keys typed there belong to the frame.
 win::LRESULT client_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
     win::HWND frame = win::GetParent(hwnd);
-    uiWindow* root = record_of(frame);
-    WindowSystemState* ws = root ? window_system_of(root->context) : nullptr;
     switch (message) {
         case win::WM_KEYDOWN:
         case win::WM_CHAR:
@@ -457,7 +460,7 @@ win::LRESULT client_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wpa
         default:
             break;
     }
-    if (ws && ws->client_procedure) return win::CallWindowProc(ws->client_procedure, hwnd, message, wparam, lparam);
+    if (document_area_procedure) return win::CallWindowProc(document_area_procedure, hwnd, message, wparam, lparam);
     return win::DefWindowProc(hwnd, message, wparam, lparam);
 }
 
