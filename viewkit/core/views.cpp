@@ -58,6 +58,7 @@ uiStatus map_tree(yvContext* context, uiView* view, bool force) {
         if (view->flags & view_flag::windowless) {
             view->flags |= view_flag::windowless_shown;
             if (uiStatus status = post_view(context, view, uiOpViewMapped)) return status;
+            invalidate_frame(context, view);
         }
         view->flags &= ~view_flag::map_requested;
     }
@@ -72,8 +73,11 @@ uiStatus unmap_tree(yvContext* context, uiView* view, bool top) {
         view->flags &= ~(view_flag::mapped | view_flag::windowless_shown);
         // Descendants remember that they were up, so that they return with the top view.
         set_flag(view, view_flag::map_requested, !top);
-        if (was_windowless_shown)
+        if (was_windowless_shown) {
+            // The parent paints again where the view was.
+            invalidate_frame(context, view);
             if (uiStatus status = post_view(context, view, uiOpViewUnmapped)) return status;
+        }
     }
     for (uiView* child = view->first_child; child; child = child->next_sibling)
         if (uiStatus status = unmap_tree(context, child, false)) return status;
@@ -108,6 +112,7 @@ uiStatus send_request(yvContext* context, uiView* view, uint16_t op, void* data)
 
 uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
     uint32_t mask = a.mask;
+    bool repaint = false;
     if (mask & uiVwCallback) {
         view->callback = a.callback;
         view->user_data = a.userdata;
@@ -121,10 +126,7 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
             if (post_view(context, view, a.enabled ? uiOpViewEnabled : uiOpViewDisabled)) return uiFailed;
     }
     if (mask & uiVwClearDamage) set_flag(view, view_flag::clear_damage, a.cleardamage);
-    if ((mask & uiVwCanvas) && (view->flags & view_flag::canvas_movable)) {
-        view->canvas_x = a.canvasx;
-        view->canvas_y = a.canvasy;
-    }
+    if ((mask & uiVwCanvas) && (view->flags & view_flag::canvas_movable)) move_canvas(context, view, a.canvasx, a.canvasy);
     if (mask & uiVwEventMask)
         view->event_mask = a.eventmask;
     else if (view->event_mask == 0)
@@ -137,23 +139,29 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
     } else if (!(view->flags & view_flag::event_modes)) {
         view->flags |= view_flag::class_first;
     }
-    if (mask & uiVwBorderBevel) view->borderbevel = a.borderbevel;
+    if ((mask & uiVwBorderBevel) && view->borderbevel != a.borderbevel) view->borderbevel = a.borderbevel, repaint = true;
     if ((mask & uiVwBgPattern) && !strings_equal(view->bgpattern, a.bgpattern, true)) {
+        repaint = true;
         view->flags |= view_flag::own_colours;
         _UIZUTSTRINGFREEINTERNAL(context, &view->bgpattern);
         _UIZUTSTRINGIMPORT(context, &view->bgpattern, &a.bgpattern);
     }
     if ((mask & uiVwFgColor) && a.fgcolor != view->fgcolor)
-        view->fgcolor = a.fgcolor, view->flags |= view_flag::own_colours;
+        view->fgcolor = a.fgcolor, view->flags |= view_flag::own_colours, repaint = true;
     if ((mask & uiVwBgColor) && a.bgcolor != view->bgcolor)
-        view->bgcolor = a.bgcolor, view->flags |= view_flag::own_colours;
+        view->bgcolor = a.bgcolor, view->flags |= view_flag::own_colours, repaint = true;
     if (mask & uiVwFont) {
         if (!a.font) return uiFailed;
+        repaint = repaint || view->font != a.font;
         view->font = a.font;
         view->flags |= view_flag::font_applied;
     }
     if ((mask & uiVwBorderWidth) && (view->flags & view_flag::frame_bar))
         view->border_width = (view->flags & view_flag::bordered) ? a.borderwd : 0;
+    // A windowless view is drawn by its parent's window: both where it was and where it goes are damaged.
+    const bool moves = (mask & (uiVwPosition | uiVwInnerSize | uiVwOuterSize)) && (view->flags & view_flag::windowless) &&
+                       is_mapped(view);
+    if (moves) invalidate_frame(context, view);
     if (mask & uiVwPosition) view->x = a.x, view->y = a.y;
     if (mask & (uiVwInnerSize | uiVwOuterSize)) {
         int16_t border = (view->flags & view_flag::bordered) ? static_cast<int16_t>(2 * view->border_width) : 0;
@@ -170,7 +178,8 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
             if (_UIEZENQUEUERESIZE(context, view)) return uiFailed;
         }
     }
-    if (mask & uiVwMnemonic) view->mnemonic = a.mnemonic;
+    if (moves) invalidate_frame(context, view);
+    if ((mask & uiVwMnemonic) && view->mnemonic != a.mnemonic) view->mnemonic = a.mnemonic, repaint = true;
     if ((mask & uiVwExtension) && (a.extension_mask & uiVwExtMapRequest)) {
         if (a.maprequest == 1)
             _UIVWMP(context, view);
@@ -182,6 +191,7 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
         if (a.extension_mask & uiVwExtValidKeys) view->validkeys = a.validkeys;
         if (a.extension_mask & uiVwExtDefaultKeys) view->defaultkeys = a.defaultkeys;
     }
+    if (repaint && is_mapped(view)) invalidate_frame(context, view);
     return uiOk;
 }
 

@@ -115,6 +115,33 @@ TEST_F(Damage, ChildrenPaintTheirOwnPartAndKeepTheParentOffIt) {
     EXPECT_EQ(exposes[0].data.expose.width, 10);
 }
 
+TEST_F(Damage, ShowingHidingAndRecolouringAViewRepaintItsArea) {
+    uiView* view = child(content, 50, 40, 60, 30);
+    run_waiting();
+    EXPECT_EQ(exposes_of(view).size(), 1u);  // it came up
+    log.events.clear();
+    _UIVWUN(context, view);
+    run_waiting();
+    std::vector<uiEvent> exposes = exposes_of(content);
+    ASSERT_EQ(exposes.size(), 1u);  // the parent paints where it was
+    EXPECT_EQ(exposes[0].data.expose.x, 50);
+    EXPECT_EQ(exposes[0].data.expose.width, 60);
+    _UIVWMP(context, view);
+    run_waiting();
+    log.events.clear();
+    uiViewAttrs colour{};
+    colour.mask = uiVwBgColor;
+    colour.bgcolor = 3;
+    ASSERT_EQ(_UIVWS(context, view, &colour), uiOk);
+    run_waiting();
+    EXPECT_EQ(exposes_of(view).size(), 1u);
+    EXPECT_TRUE(exposes_of(content).empty());
+    log.events.clear();
+    ASSERT_EQ(_UIVWS(context, view, &colour), uiOk);  // the same colour again changes nothing
+    run_waiting();
+    EXPECT_TRUE(exposes_of(view).empty());
+}
+
 TEST_F(Damage, PendingUpdatesAreListedOnceAndNeverAfterTheDestroy) {
     uiView* view = child(content, 0, 0, 20, 20);
     run_waiting();
