@@ -219,6 +219,7 @@ struct ClassLog {
     uiViewGeometry seen{};
     bool take_keys = false;
     int keys = 0;
+    int destroys = 0;
 };
 ClassLog class_log;
 uiStatus class_event(yvContext*, uiView*, void*, uiEvent* event) {
@@ -227,6 +228,7 @@ uiStatus class_event(yvContext*, uiView*, void*, uiEvent* event) {
         class_log.seen = *geometry;
         for (int i = 0; i < 4; ++i) geometry->answer[i] = static_cast<int16_t>(10 * (i + 1));
     }
+    if (event->op == uiOpViewDestroy) ++class_log.destroys;
     if (event->op == uiOpKey) {
         ++class_log.keys;
         if (class_log.take_keys) uiSetKeyHandled(event, 1);
@@ -332,10 +334,10 @@ TEST_F(Damage, TheMasksDecideWhatIsDeliveredButTheDestroyAlwaysArrives) {
     run_waiting();
     EXPECT_EQ(class_log.keys, 1);
     EXPECT_EQ(log.count(uiOpButtonPress), 0);
-    log.events.clear();
+    class_log = {};
     ASSERT_EQ(_UIVWD(context, deaf), uiOk);
     run_waiting();
-    EXPECT_EQ(log.count(uiOpViewDestroy, deaf), 0);  // went to the class, which has the event operation
+    EXPECT_EQ(class_log.destroys, 1);                 // although neither mask selects anything
     EXPECT_EQ(_UIVWGT(context, content), keys_only);  // and the record is gone from the tree
 }
 
