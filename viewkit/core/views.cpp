@@ -2,6 +2,8 @@
 // synchronous requests.
 #include <cstring>
 
+#include <platform/window/api.h>
+
 #include "app.h"
 #include "objects.h"
 #include "strings.h"
@@ -207,26 +209,55 @@ VIEWKIT_API uiView* _UIVWZNEW(yvContext* context, uiWindow* window, uiView* pare
     if (!view) return nullptr;
     view->context = context;
     view->flags = view_flag::at_creation;
+    // Colours, pattern and reading order come from the parent, or from the window for a view without one.
+    const uiString* pattern = nullptr;
     if (parent) {
         view->fgcolor = parent->fgcolor;
         view->bgcolor = parent->bgcolor;
         view->direction = parent->direction;
         if (!(attributes && (attributes->mask & uiVwFont))) view->font = parent->font;
-        if (parent->bgpattern.text &&
-            string_from(context, &view->bgpattern, string_view_of(parent->bgpattern), parent->bgpattern.charset)) {
-            heap_delete(context, view);
-            return nullptr;
-        }
+        pattern = &parent->bgpattern;
+    } else if (window) {
+        view->fgcolor = window->fgcolor;
+        view->bgcolor = window->bgcolor;
+        view->direction = window->direction;
+        pattern = &window->bgpattern;
+    }
+    if (pattern && pattern->text && string_from(context, &view->bgpattern, string_view_of(*pattern), pattern->charset)) {
+        heap_delete(context, view);
+        return nullptr;
     }
     if (attributes) {
         if (attributes->mask & uiVwCanvasMovable) set_flag(view, view_flag::canvas_movable, attributes->canvasmovable);
         if (attributes->mask & uiVwPrivate) set_flag(view, view_flag::private_view, attributes->private_view);
         if (attributes->mask & uiVwBorderUse) set_flag(view, view_flag::bordered, attributes->borderuse);
     }
-    view->border_width = 1;
-    if (parent) view->flags |= parent->flags & view_flag::area_bits;
+    view->border_width = static_cast<uint16_t>(win::GetSystemMetrics(win::SM_CXBORDER));
+    if (parent) {
+        view->flags |= parent->flags & view_flag::area_bits;
+        const uint32_t area = (parent->flags & view_flag::area_bits) >> view_flag::area_shift;
+        const bool below_top = parent->window && parent == parent->window->top_view;
+        // The toolbars and the status bar themselves: views of areas 4 to 6 right below a window's top view.
+        if (area >= 4 && area <= 6 && below_top) {
+            view->flags |= view_flag::frame_bar;
+            view->borderbevel = 1;
+            view->border_width = 1;
+        }
+        // Views right below the top view come up with the window.
+        if (below_top) view->flags |= view_flag::map_requested;
+    }
     view->view_class = view_class;
     view->window = parent ? parent->window : window;
+    // In a window with the three-dimensional look a framed control is bordered and bevelled unless told not to.
+    const bool parent_3d = parent && parent->window && (parent->window->flags & window_flag::use_3d) &&
+                           (!parent->view_class || !(parent->view_class->flags & uiClassFramed) ||
+                            ((parent->flags & view_flag::bordered) && parent->borderbevel));
+    if (parent_3d && view_class && (view_class->flags & uiClassFramed)) {
+        if (!(attributes && (attributes->mask & uiVwBorderUse) && !attributes->borderuse)) {
+            view->flags |= view_flag::bordered;
+            view->borderbevel = (attributes && (attributes->mask & uiVwBorderBevel)) ? attributes->borderbevel : 2;
+        }
+    }
     if (parent) link_last(parent, view);
     return view;
 }
@@ -255,6 +286,12 @@ VIEWKIT_API uiView* _UIVRC(yvContext* context, uiViewClass* view_class, void* in
     if (!view) return nullptr;
     view->instance = instance;
     view->flags |= view_flag::windowless;
+    if (!(copy.mask & (uiVwInnerSize | uiVwOuterSize)) && view->window) {
+        // Without a size a view is as large as its window.
+        copy.mask |= uiVwOuterSize;
+        copy.outerwd = view->window->width;
+        copy.outerht = view->window->height;
+    }
     if (apply(context, view, copy) != uiOk) {
         _UIVWZFREE(context, view, 1);
         return nullptr;

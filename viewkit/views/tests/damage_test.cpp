@@ -408,3 +408,17 @@ TEST(CharacterSets, AsciiShowsEverywhereOtherSetsOnlyInThemselves) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Damage, AViewWithoutASizeIsAsLargeAsItsWindow) {
+    uiView* view = _UIVWC(context, nullptr, content, nullptr, nullptr);
+    ASSERT_NE(view, nullptr);
+    uiViewAttrs got{};
+    got.mask = uiVwOuterSize;
+    ASSERT_EQ(_UIVWG(context, view, &got), uiOk);
+    EXPECT_EQ(got.outerwd, 200);
+    EXPECT_EQ(got.outerht, 120);
+}
+
+}  // namespace
