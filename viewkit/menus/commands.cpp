@@ -1,4 +1,5 @@
-// Menu commands: command numbers turned into events for the application, its windows and views; the
+// Menu commands: command numbers turned into events (made inside window procedures, so they wait on the
+// late queue) for the application, its windows and views; the
 // Window drop-down's own commands and the window list dialog; menu keys and accelerators; and the menu
 // messages of the native windows that show bars.
 #include <map>
@@ -53,7 +54,7 @@ void deliver_ws(yvContext* context, uint16_t op, uint16_t id = 0, uint16_t check
     event.op = op;
     event.data.command.item = id;
     event.data.command.checked = checked;
-    _UIEDWS(context, &event);
+    post_event(context, queue_late, event);
 }
 
 void deliver_window(yvContext* context, uiWindow* window, uint16_t op, uint16_t id, uint16_t checked) {
@@ -63,7 +64,7 @@ void deliver_window(yvContext* context, uiWindow* window, uint16_t op, uint16_t 
     event.target = window;
     event.data.command.item = id;
     event.data.command.checked = checked;
-    _UIEDWN(context, window, &event);
+    post_event(context, queue_late, event);
 }
 
 void deliver_view_op(yvContext* context, uiView* view, uint16_t op) {
@@ -348,7 +349,8 @@ bool subclassed_window(win::HWND hwnd) {
 
 void deliver_to_view(yvContext* context, uiView* view, uiEvent* event) {
     if (!view || (view->flags & (view_flag::being_destroyed | view_flag::destroy_delivered))) return;
-    deliver_view_event(context, view, event);
+    event->target = view;
+    post_event(context, queue_late, *event);
 }
 
 int dispatch_command(yvContext* context, uint16_t number) {
