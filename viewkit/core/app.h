@@ -10,6 +10,10 @@
 
 namespace viewkit {
 
+namespace graphics {
+struct Graphics;
+}
+
 namespace app_flag {
 constexpr uint32_t stop_requested = 0x1;
 constexpr uint32_t ws_option = 0x2;
@@ -119,6 +123,7 @@ struct App {
     HookRecord* hooks = nullptr;
     uiTimer* wake_timer = nullptr;
     std::vector<uiViewClass*> classes;  // registered classes, newest first
+    graphics::Graphics* graphics = nullptr;  // surfaces, graphic state, colormaps, icons: made on first use
 };
 
 /// The application record of a context, or null before the start.
