@@ -10,6 +10,10 @@
 
 namespace viewkit {
 
+namespace graphics {
+struct Graphics;
+}
+
 namespace app_flag {
 constexpr uint32_t stop_requested = 0x1;
 constexpr uint32_t ws_option = 0x2;
@@ -156,6 +160,7 @@ struct App {
     bool key_handled = false;
     bool swallow_pointer = false;
     bool suppress_focus = false;
+    graphics::Graphics* graphics = nullptr;  // surfaces, graphic state, colormaps, icons: made on first use
 };
 
 /// The application record of a context, or null before the start.
