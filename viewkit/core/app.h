@@ -161,6 +161,7 @@ struct App {
     bool swallow_pointer = false;
     bool suppress_focus = false;
     graphics::Graphics* graphics = nullptr;  // surfaces, graphic state, colormaps, icons: made on first use
+    struct FontState* fonts = nullptr;  // the font list, standard fonts and mapper (viewkit/fonts)
 };
 
 /// The application record of a context, or null before the start.
@@ -210,5 +211,12 @@ void destroy_timers_of(yvContext* context);
 void release_classes(yvContext* context);
 /// The number of started applications of the loaded toolkit.
 int started_applications();
+
+/// The application's fonts and font-name mapper (viewkit/fonts): made at the start, freed at the stop.
+uiStatus start_fonts(yvContext* context);
+void stop_fonts(yvContext* context);
+/// The test agent (viewkit/agent): loaded at the start when configured, released at the stop.
+void load_agent(yvContext* context);
+void unload_agent(yvContext* context);
 
 }  // namespace viewkit
