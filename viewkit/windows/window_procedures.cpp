@@ -277,6 +277,16 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
             if ((app = app_of(context)) && (app->flags & app_flag::stop_requested)) wake_loop(context);
             return taken(0);
         }
+        case win::WM_SETFOCUS:
+            restore_native_focus(context);
+            return {};
+        case win::WM_SETCURSOR:
+            if (win::LOWORD(static_cast<uintptr_t>(lparam)) == win::HTCLIENT && window->cursor_handle &&
+                static_cast<win::HWND>(wparam) == window->native_window) {
+                win::SetCursor(window->cursor_handle);
+                return taken(win::TRUE);
+            }
+            return {};
         case win::WM_GETMINMAXINFO:
             if (lparam) size_limits(context, window, reinterpret_cast<win::MINMAXINFO*>(lparam));
             return {};
