@@ -465,6 +465,8 @@ VIEWKIT_API uiStatus _UIWNS(yvContext* context, uiWindow* window, uiWindowAttrs*
     if (copy.mask & uiWnMenu)
         if (uiStatus status = menus::set_window_menu(context, window, &copy.menu)) return status;
     apply_native(window, copy);
+    if ((copy.mask & uiWnTitle) && window->kind == uiWindowDocument && (window->flags & shown))
+        menus::documents_changed(context);
     return uiOk;
 }
 

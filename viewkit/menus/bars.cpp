@@ -558,6 +558,19 @@ void window_hidden(yvContext* context, uiWindow* window) {
     install_bar(context, shown, record_of(context, shown), true);
 }
 
+void documents_changed(yvContext* context) {
+    MenuState* state = state_of(context);
+    if (!state) return;
+    std::vector<uiWindow*> windows;
+    bool frame = false;
+    for (auto& [hwnd, bar] : state->bars) {
+        if (bar.window) windows.push_back(bar.window);
+        else frame = true;
+    }
+    for (uiWindow* window : windows) install_bar(context, window, record_of(context, window), true);
+    if (frame) install_bar(context, nullptr, nullptr, true);
+}
+
 void window_freed(yvContext* context, uiWindow* window) {
     App* app = app_of(context);
     MenuState* state = state_of(context);

@@ -355,12 +355,18 @@ TEST_F(MenuApp, TheFrameListsTenDocumentsThroughMoreWindows) {
     expected.push_back("&More Windows...");
     EXPECT_EQ(window_menu, expected);
 
-    // Hiding documents shortens the list; the seventh entry raises the seventh document.
+    // A new title is listed at once; hiding documents shortens the list.
+    uiWindowAttrs retitle{};
+    retitle.mask = uiWnTitle;
+    retitle.title = uiString{const_cast<char*>("Journal & Notes"), -1, 0};
+    ASSERT_EQ(_UIWNS(context, documents[0], &retitle), uiOk);
+    titles = entries(bar_of(documents[0]));
+    EXPECT_EQ(entries(dropdown(bar_of(documents[0]), static_cast<int>(titles.size()) - 1))[4], "&1. Journal && Notes");
     for (int i = 3; i < 10; ++i) _UIWNHI(context, documents[static_cast<std::size_t>(i)]);
     bar = bar_of(documents[0]);
     titles = entries(bar);
     window_menu = entries(dropdown(bar, static_cast<int>(titles.size()) - 1));
-    EXPECT_EQ(window_menu, (Strings{"&Cascade", "&Tile", "&Arrange Icons", "-", "&1. Ledger 1", "&2. Ledger 2", "&3. Ledger 3"}));
+    EXPECT_EQ(window_menu, (Strings{"&Cascade", "&Tile", "&Arrange Icons", "-", "&1. Journal && Notes", "&2. Ledger 2", "&3. Ledger 3"}));
 }
 
 TEST_F(MenuApp, ExitWithoutADropDownOfItsOwnGetsAFileMenu) {
@@ -408,6 +414,16 @@ TEST_F(MenuApp, AcceleratorsRunTheirCommandsWithCapsLockOnOrOff) {
     pump();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].item, 4);
+
+    // With Caps Lock on, the fixed keys keep their meaning: Insert switches type-over.
+    seen.clear();
+    win::testing::Key(win::VK_CAPITAL);
+    win::testing::Key(win::VK_INSERT);
+    pump();
+    win::testing::Key(win::VK_CAPITAL);
+    pump();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].op, uiOpTypeOverSwitched);
 }
 
 // ---- pop-up menus
