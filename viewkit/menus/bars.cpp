@@ -583,11 +583,10 @@ void window_freed(yvContext* context, uiWindow* window) {
         destroy_bar(context, own->second);
         state->bars.erase(own);
     }
-    for (auto it = state->bars.begin(); it != state->bars.end(); ++it)
-        if (it->second.window == window) {
-            install_bar(context, nullptr, nullptr, true);
-            break;
-        }
+    bool frame_showed_it = false;
+    for (auto& [hwnd, bar] : state->bars) frame_showed_it |= bar.window == window;
+    // The frame falls back to the application menu.
+    if (frame_showed_it) install_bar(context, nullptr, nullptr, true);
     if (MenuRecord* record = record_of(context, window)) {
         state->window_menus.erase(window);
         free_menu(context, record);

@@ -42,8 +42,9 @@ win::LRESULT menu_procedure(win::HWND hwnd, win::UINT message, win::WPARAM w_par
 
 /// Makes the menu messages of a native window reach the menus first.
 void subclass(yvContext* context, win::HWND hwnd) {
-    if (!hwnd || subclassed().count(hwnd)) return;
+    if (!hwnd) return;
     auto previous = reinterpret_cast<win::WNDPROC>(win::GetWindowLong(hwnd, win::GWL_WNDPROC));
+    // An entry left by a window that went without the toolkit knowing is replaced.
     if (previous == menu_procedure) return;
     subclassed()[hwnd] = Subclass{previous, context};
     win::SetWindowLong(hwnd, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(menu_procedure));
