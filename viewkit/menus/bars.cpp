@@ -258,16 +258,6 @@ void destroy_bar(yvContext*, Bar& bar) {
     }
 }
 
-uiWindow* active_window(yvContext* context) {
-    App* app = app_of(context);
-    if (!app) return nullptr;
-    if (app->active) return app->active;
-    win::HWND native = win::GetActiveWindow();
-    for (uiWindow* w = app->first_window; w && native; w = w->next)
-        if (w->native_window == native && !(w->flags & window_flag::being_freed)) return w;
-    return nullptr;
-}
-
 MenuRecord* record_of(yvContext* context, uiWindow* window) {
     MenuState* state = state_of(context);
     if (!state || !window) return nullptr;

@@ -214,7 +214,7 @@ uiStatus reinstall_bars_of(yvContext* context, MenuRecord* record);
 uiStatus update_item(yvContext* context, MenuRecord* record, uint16_t id, const uiMenuItemAttrs& attrs);
 
 // ---- commands
-uiWindow* active_window(yvContext* context);
+// The application's active window is the core's active_window (objects.h).
 /// Gives a native window its own procedure back and forgets it.
 void detach_window(win::HWND hwnd);
 /// While a pop-up menu is tracked its owner's menu messages reach the menus too.
