@@ -796,10 +796,8 @@ VIEWKIT_API uiStatus _UIWNS(yvContext* context, uiWindow* window, uiWindowAttrs*
     apply_native(context, window, copy, was_maximized);
     if (copy.mask & uiWnMenu)
         if (uiStatus status = _UIWNSM(context, window, &copy.menu)) return status;
-    // The frame's list of documents shows the new title.
-    if (title_given && window->kind == uiWindowDocument && !top_level_documents(app))
-        if (WindowSystemState* ws = window_system_of(context); ws && ws->mdi_client)
-            menus::window_shown(context, window);
+    // The document lists of the bars show the new title.
+    if (title_given && window->kind == uiWindowDocument && (window->flags & shown)) menus::documents_changed(context);
     if (!(window->flags & shown) && was_maximized != static_cast<bool>(window->flags & maximized))
         for (uiView* view : window->kind_views)
             if (view) _UIEZENQUEUERESIZE(context, view);
