@@ -217,6 +217,7 @@ VIEWKIT_API uiView* _UIVWZNEW(yvContext* context, uiWindow* window, uiView* pare
         if (attributes->mask & uiVwBorderUse) set_flag(view, view_flag::bordered, attributes->borderuse);
     }
     view->border_width = 1;
+    if (parent) view->flags |= parent->flags & view_flag::area_bits;
     view->view_class = view_class;
     view->window = parent ? parent->window : window;
     if (parent) link_last(parent, view);
@@ -225,6 +226,8 @@ VIEWKIT_API uiView* _UIVWZNEW(yvContext* context, uiWindow* window, uiView* pare
 
 VIEWKIT_API void _UIVWZFREE(yvContext* context, uiView* view, int free_record) {
     if (!view) return;
+    // Nothing may point at the record once it is gone: focus, selection, edit target, repaint lists.
+    forget_view(context, view);
     while (uiView* child = view->first_child) _UIVWZFREE(context, child, 1);
     native::release_view(context, view);
     unlink(view);
