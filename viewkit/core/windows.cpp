@@ -7,7 +7,6 @@
 #include "menus/menus_internal.h"
 #include "objects.h"
 #include "strings.h"
-#include "../controls/native_views.h"
 
 namespace viewkit {
 namespace {
