@@ -6,6 +6,7 @@
 #include "app.h"
 #include "messages.h"
 #include "strings.h"
+#include "../graphics/graphics_state.h"
 
 namespace viewkit {
 
@@ -216,6 +217,7 @@ VIEWKIT_API uiStatus _UIAPSH(yvContext* context) {
     }
     if (app->flags & app_flag::ws_started) return uiWrongState;
     destroy_timers_of(context);
+    graphics::release_graphics(context);
     unload_agent(context);
     stop_fonts(context);
     release_record(context, app);
