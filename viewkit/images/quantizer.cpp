@@ -464,6 +464,7 @@ uiStatus quantizer_start(const uiImagePoint*, uiImageDesc* d, void* user_data) {
     auto* q = static_cast<Quantizer*>(user_data);
     q->result.clear();
     q->drop_collection();
+    if (q->maximum < 1) return uiNoMemory;  // no colour count yet: nothing to collect for
     uint16_t type = (d->mask & uiImdType) ? d->type : uint16_t(uiImageRgb);
     if (type < uiImageGrey || type > uiImageIndex) type = uiImageRgb;
     q->type = type;
@@ -526,7 +527,7 @@ uiStatus quantizer_end(void* user_data) {
     auto* q = static_cast<Quantizer*>(user_data);
     quantize(*q);
     q->drop_collection();
-    return q->maximum < 1 ? uiStatus(uiNoMemory) : uiStatus(uiOk);
+    return uiOk;
 }
 
 uiStatus quantizer_destroy(void* user_data) {
