@@ -6,6 +6,7 @@
 #include "app.h"
 #include "messages.h"
 #include "strings.h"
+#include "../graphics/graphics_state.h"
 
 namespace viewkit {
 
@@ -214,6 +215,7 @@ VIEWKIT_API uiStatus _UIAPSH(yvContext* context) {
     }
     if (app->flags & app_flag::ws_started) return uiWrongState;
     destroy_timers_of(context);
+    graphics::release_graphics(context);
     release_record(context, app);
     --module().started;
     return _SYVMMSH(context) == 0 ? uiOk : uiFailed;
