@@ -596,9 +596,9 @@ VIEWKIT_API uiStatus _UIIMQG(yvContext* context, uiImageConsumer* quantizer, uiQ
     if (attributes->mask & uiImqMethod) attributes->method = q->method;
     if (attributes->mask & uiImqMaxColors) attributes->maxcolors = q->maximum;
     if (attributes->mask & uiImqResult) {
-        auto* record = static_cast<TableAttrsLayout*>(viewkit::heap_new<TableAttrsLayout>(context));
+        auto* record = viewkit::heap_new<uiColorTableAttrs>(context);
         if (!record) return uiNoMemory;
-        record->mask = table_attrs_entries;
+        record->mask = uiCtEntries;
         record->count = uint16_t(q->result.size());
         record->components = nullptr;
         if (!q->result.empty()) {
@@ -614,14 +614,14 @@ VIEWKIT_API uiStatus _UIIMQG(yvContext* context, uiImageConsumer* quantizer, uiQ
                 record->components[3 * i + 2] = q->result[i].blue;
             }
         }
-        attributes->result = reinterpret_cast<uiColorTableAttrs*>(record);
+        attributes->result = record;
     }
     return uiOk;
 }
 
 VIEWKIT_API void _UIIMQF(yvContext* context, uiQuantizerAttrs* attributes) {
     if (!context || !attributes || !(attributes->mask & uiImqResult) || !attributes->result) return;
-    auto* record = reinterpret_cast<TableAttrsLayout*>(attributes->result);
+    uiColorTableAttrs* record = attributes->result;
     _SYVMMFR(context, record->components);
     viewkit::heap_delete(context, record);
     attributes->result = nullptr;

@@ -1,4 +1,4 @@
-// Drawing rasters on a surface of the window layer (needs an X server): colours land where they should, and a
+// Drawing rasters on a pixmap surface (needs an X server): colours land where they should, and a
 // monochrome raster draws black on white.
 #include "image_fixture.h"
 
@@ -10,35 +10,25 @@ namespace {
 
 using namespace images_test;
 
-uintptr_t target_dc = 0;
-uintptr_t current_target(yvContext*) { return target_dc; }
-
-struct Drawing : StartedApp {
-    win::HDC dc = 0;
-    win::HBITMAP bitmap = 0;
-    win::HGDIOBJ previous = 0;
+/// A pixmap surface, white, with drawing begun on it.
+struct Drawing : StartedWindowSystem {
+    uiPixmap* pixmap = nullptr;
 
     void SetUp() override {
-        StartedApp::SetUp();
-        dc = win::CreateCompatibleDC(0);
-        ASSERT_NE(dc, 0) << "the window layer needs an X server (DISPLAY)";
-        win::HDC screen = win::GetDC(0);
-        bitmap = win::CreateCompatibleBitmap(screen, 16, 16);
-        win::ReleaseDC(0, screen);
-        previous = win::SelectObject(dc, bitmap);
-        win::PatBlt(dc, 0, 0, 16, 16, win::WHITENESS);
-        target_dc = dc;
-        viewkit::images::set_current_dc_hook(current_target);
+        StartedWindowSystem::SetUp();
+        uiPixmapAttrs a{uiPmSize, 16, 16, nullptr};
+        pixmap = _UIPMC(context, &a);
+        ASSERT_NE(pixmap, nullptr) << "the window layer needs an X server (DISPLAY)";
+        ASSERT_EQ(_UISFDB(context, &pixmap->surface), uiOk);
+        win::PatBlt(pixmap->surface.dc, 0, 0, 16, 16, win::WHITENESS);
     }
     void TearDown() override {
-        viewkit::images::set_current_dc_hook(nullptr);
-        win::SelectObject(dc, previous);
-        win::DeleteObject(bitmap);
-        win::DeleteDC(dc);
-        StartedApp::TearDown();
+        _UISFDE(context);
+        _UIPMD(context, pixmap);
+        StartedWindowSystem::TearDown();
     }
     Rgb8 at(int x, int y) const {
-        win::COLORREF c = win::GetPixel(dc, x, y);
+        win::COLORREF c = win::GetPixel(pixmap->surface.dc, x, y);
         return {win::GetRValue(c), win::GetGValue(c), win::GetBValue(c)};
     }
 };
@@ -71,7 +61,7 @@ TEST_F(Drawing, RastersDrawTheirPartAtThePoint) {
     EXPECT_EQ(at(1, 0), (Rgb8{255, 255, 255}));
     _UIIMRD(context, mono);
 
-    target_dc = 0;  // nothing being drawn
+    _UISFDE(context);  // nothing being drawn
     uiRaster* again = raster_of(context, Picture::rgb(1, 1, {{1, 2, 3}}), uiRasterDevice);
     EXPECT_EQ(_UIOIMR(context, again, nullptr, nullptr), uiFailed);
     _UIIMRD(context, again);
