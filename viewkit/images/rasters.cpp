@@ -9,6 +9,7 @@
 #include <new>
 
 #include "../core/app.h"
+#include "../graphics/graphics_state.h"
 #include "colour_tables.h"
 #include "endpoints.h"
 #include "transfer.h"
@@ -401,9 +402,19 @@ VIEWKIT_API uiRaster* _UIIMRC(yvContext* context, const uiRasterAttrs* a) {
         free_raster(context, raster);
         return nullptr;
     }
+    // Indices into a given colormap use its colours; otherwise the raster takes the table the image comes with,
+    // or the transfer's default cube.
+    if (raster->kind == uiRasterIndex && raster->colormap) {
+        uiColorTable* colours = nullptr;
+        if (viewkit::graphics::colormap_color_table(context, raster->colormap, &colours, nullptr) != uiOk ||
+            !(raster->table = tables::copy(context, colours))) {
+            free_raster(context, raster);
+            return nullptr;
+        }
+    }
     set_entries(raster->dib, raster->kind, raster->table);
 
-    uiImageConsumer* painter = new_painter(context, raster, true);
+    uiImageConsumer* painter = new_painter(context, raster, !raster->table);
     if (!painter) {
         free_raster(context, raster);
         return nullptr;

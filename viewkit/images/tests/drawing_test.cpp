@@ -67,4 +67,29 @@ TEST_F(Drawing, RastersDrawTheirPartAtThePoint) {
     _UIIMRD(context, again);
 }
 
+TEST_F(Drawing, IndexedRastersOfAColormapUseItsColours) {
+    Table colours(context, {{0, 0, 0}, {255, 0, 0}, {0, 0, 255}, {255, 255, 255}});
+    uiColormap* colormap = _UICPFCT(context, colours.table);
+    ASSERT_NE(colormap, nullptr);
+    MemorySource source(context, Picture::rgb(3, 1, {{250, 10, 10}, {10, 10, 240}, {250, 250, 250}}));
+    uiRasterAttrs a{};
+    a.mask = uiImrSource | uiImrKind | uiImrColormap;
+    a.source = source.get();
+    a.kind = uiRasterIndex;
+    a.colormap = colormap;
+    uiImageOptions nearest{uiImoDither, 0, 0, 0};
+    a.mask |= uiImrOptions;
+    a.options = &nearest;
+    uiRaster* raster = _UIIMRC(context, &a);
+    ASSERT_NE(raster, nullptr);
+    const uiColorTable* table = viewkit::images::raster_colour_table(raster);
+    ASSERT_NE(table, nullptr);
+    std::vector<Rgb8> mapped;
+    const viewkit::images::Dib* dib = viewkit::images::raster_bitmap(raster);
+    for (int x = 0; x < 3; ++x) mapped.push_back(viewkit::images::tables::entry(table, dib->row(0)[x]));
+    EXPECT_EQ(mapped, (std::vector<Rgb8>{{255, 0, 0}, {0, 0, 255}, {255, 255, 255}}));
+    _UIIMRD(context, raster);
+    _UICPD(context, colormap);
+}
+
 }  // namespace
