@@ -3,6 +3,7 @@
 
 #include <platform/window/api.h>
 
+#include "../views/internal.h"
 #include "app.h"
 #include "objects.h"
 
@@ -144,25 +145,129 @@ uint32_t mask_bits_of(uint16_t op) {
 
 }  // namespace
 
-void deliver_view_event(yvContext* context, uiView* view, uiEvent* event) {
+namespace {
+
+/// The delivery step: the class's event operation, else the view's callback.
+int deliver_step(yvContext* context, uiView* view, uiEvent* event) {
+    if (view->view_class && view->view_class->event)
+        return view->view_class->event(context, view, view->instance, event);
+    if (view->callback) view->callback(context, event, view->user_data);
+    return 0;
+}
+
+bool is_pointer_op(uint16_t op) {
+    return op == uiOpPointerEnter || op == uiOpPointerLeave || op == uiOpButtonPress || op == uiOpButtonRelease ||
+           op == uiOpPointerMotion;
+}
+
+/// A help request goes up the tree until somebody takes it, then to the window and the window system.
+int deliver_help(yvContext* context, uiView* view, uiEvent* event) {
+    event->data.help.handled = 0;
+    int code = deliver_step(context, view, event);
+    if (event->data.help.handled) return code;
+    if (view->kind == uiKindPlain && view->parent && (view->parent->flags & view_flag::created) &&
+        !(view->parent->flags & view_flag::destroy_delivered)) {
+        event->target = view->parent;
+        return deliver_help(context, view->parent, event);
+    }
+    if (!view->window) return code;
+    uiEvent help = *event;
+    help.op = uiOpWindowHelp;
+    help.target = view->window;
+    _UIEDWN(context, view->window, &help);
+    if (help.data.help.handled) return code;
+    help.op = uiOpHelpUnhandled;
+    help.target = nullptr;
+    _UIEDWS(context, &help);
+    return code;
+}
+
+}  // namespace
+
+int deliver_key(yvContext* context, uiView* view, uiEvent* event) {
+    uiSetKeyHandled(event, 0);
+    const bool callback_only = view->flags & view_flag::routes_to_callback;
+    const bool both = view->flags & view_flag::callback_and_control;
+    const uint32_t class_mask = view->view_class ? view->view_class->event_mask : 0;
+    int code = 0;
+    if (!callback_only && (class_mask & event_mask::keys) && view->view_class && view->view_class->event) {
+        code = view->view_class->event(context, view, view->instance, event);
+        if (uiKeyHandled(event) && !both) return code;
+    }
+    if (view->event_mask & event_mask::keys) _UIEZCALLVWINSTANCE(context, event, view);
+    if (uiKeyHandled(event)) return code;
+    if (view->kind == uiKindPlain) {
+        uiView* parent = view->parent;
+        if (parent && (parent->flags & view_flag::created) && !(parent->flags & view_flag::destroy_delivered)) {
+            event->target = parent;
+            return deliver_key(context, parent, event);
+        }
+        return code;
+    }
+    if (uiWindow* window = view->window) {
+        // A key nobody in the tree took becomes a key of the window.
+        uiEvent key{};
+        key.op = uiOpWindowKey;
+        key.target = window;
+        key.data.key = event->data.key;
+        uiSetKeyHandled(&key, 0);
+        handle_window_key(context, window, &key);
+    }
+    return code;
+}
+
+int deliver_view_event(yvContext* context, uiView* view, uiEvent* event) {
+    // The destroy event always arrives, once, whatever the masks say; then the record goes.
     if (event->op == uiOpViewDestroy) {
-        if (view->flags & view_flag::destroy_delivered) return;
+        if (view->flags & view_flag::destroy_delivered) return 0;
+        // A built-in class frees its own view when the event reaches its event operation.
+        const bool frees_itself =
+            view->view_class && (view->view_class->flags & uiClassBuiltIn) && view->view_class->event;
         view->flags |= view_flag::destroy_delivered;
-        _UIEDVW(context, view, event);
-        // Built-in classes free their own views on this event.
-        if (!view->view_class || !(view->view_class->flags & uiClassBuiltIn)) _UIVWZFREE(context, view, 1);
-        return;
+        int code = deliver_step(context, view, event);
+        if (!frees_itself) _UIVWZFREE(context, view, 1);
+        return code;
     }
-    if (!(view->flags & view_flag::created) || (view->flags & view_flag::destroy_delivered)) return;
-    if (event->op == uiOpResize) {
-        view->flags &= ~view_flag::resize_pending;
-        event->data.resize.width = view->width;
-        event->data.resize.height = view->height;
+    if (!(view->flags & view_flag::created) || (view->flags & view_flag::destroy_delivered)) return 1;
+    const uint32_t bits = mask_bits_of(event->op);
+    const uint32_t class_mask = view->view_class ? view->view_class->event_mask : 0;
+    if (!((view->event_mask | class_mask) & bits)) return 1;
+    if (is_pointer_op(event->op) && (view->flags & view_flag::routes_to_callback)) {
+        if (view->event_mask & bits) _UIEZCALLVWINSTANCE(context, event, view);
+        return 0;
     }
-    uint32_t bits = mask_bits_of(event->op);
-    uint32_t class_mask = view->view_class ? view->view_class->event_mask : 0;
-    if (bits != event_mask::all && !((view->event_mask | class_mask) & bits)) return;
-    _UIEDVW(context, view, event);
+    switch (event->op) {
+        case uiOpDraw:
+            return (view->flags & view_flag::windowless) ? deliver_step(context, view, event)
+                                                          : draw_view(context, view, event);
+        case uiOpHelpRequest:
+            return deliver_help(context, view, event);
+        case uiOpKey:
+            return deliver_key(context, view, event);
+        case uiOpResize: {
+            if (view->flags & view_flag::being_destroyed) return 0;
+            view->flags &= ~view_flag::resize_pending;
+            if (view->flags & view_flag::windowless) {
+                // The right and bottom edges in the native window the view draws in.
+                event->data.resize.width = static_cast<int16_t>(view->x + view->width);
+                event->data.resize.height = static_cast<int16_t>(view->y + view->height);
+            } else {
+                win::RECT client{};
+                if (view->native_window && win::GetClientRect(view->native_window, &client)) {
+                    event->data.resize.width = static_cast<int16_t>(client.right - client.left);
+                    event->data.resize.height = static_cast<int16_t>(client.bottom - client.top);
+                } else {
+                    event->data.resize.width = view->width;
+                    event->data.resize.height = view->height;
+                }
+            }
+            return deliver_step(context, view, event);
+        }
+        case uiOpExpose:
+            return expose_view(context, view, event);
+        default:
+            return deliver_step(context, view, event);
+    }
 }
 
 namespace {
@@ -218,6 +323,8 @@ bool should_leave(App* app, const LoopRecord& loop) {
 enum class Pass { served, leave, idle };
 
 Pass one_pass(yvContext* context, App* app, EventQueues& queues, const LoopRecord& loop, bool outermost) {
+    repaint_damaged(context);
+    if (app_of(context) != app || app->queues != &queues) return Pass::leave;
     if (!queues.queues[queue_first].empty()) return serve(context, queues, queue_first), Pass::served;
     if (outermost && !queues.queues[queue_client_deferred].empty())
         return serve(context, queues, queue_client_deferred), Pass::served;
@@ -247,7 +354,8 @@ Pass one_pass(yvContext* context, App* app, EventQueues& queues, const LoopRecor
     }
     if (!queues.queues[queue_timers].empty()) return serve(context, queues, queue_timers), Pass::served;
     if (!queues.queues[queue_expose].empty()) return serve(context, queues, queue_expose), Pass::served;
-    return handled ? Pass::served : Pass::idle;
+    if (handled) return Pass::served;
+    return idle_updates(context) ? Pass::served : Pass::idle;
 }
 
 }  // namespace
@@ -291,12 +399,15 @@ uiStatus create_queues(yvContext* context) {
     App* app = app_of(context);
     if (!app) return uiWrongState;
     app->queues = heap_new<EventQueues>(context);
-    return app->queues ? uiOk : uiNoMemory;
+    if (!app->queues) return uiNoMemory;
+    return start_transfers(context);
 }
 
 void destroy_queues(yvContext* context) {
     App* app = app_of(context);
-    if (!app || !app->queues) return;
+    if (!app) return;
+    stop_transfers(context);
+    if (!app->queues) return;
     EventQueues* queues = app->queues;
     for (Fifo& fifo : queues->queues) free_chain(context, fifo.head);
     free_chain(context, queues->free_list);

@@ -40,10 +40,6 @@ VIEWKIT_API const char* _UIZLMGT(void*, int number) {
     return text ? text->data() : nullptr;
 }
 
-VIEWKIT_API const char* _SUIFNMG_MESSAGE(yvContext*, int number) {
-    return _UIZLMGT(nullptr, number);
-}
-
 // ---- file search
 
 namespace {

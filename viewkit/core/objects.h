@@ -27,6 +27,12 @@ constexpr uint32_t resize_pending = 0x20000;
 constexpr uint32_t map_requested = 0x40000;
 constexpr uint32_t windowless = 0x100000;
 constexpr uint32_t windowless_shown = 0x400000;
+constexpr uint32_t background_painted = 0x2;
+constexpr uint32_t wholly_invalid = 0x80000;
+constexpr uint32_t area_bits = 0x0E000000;
+constexpr int area_shift = 25;
+constexpr uint32_t covered_stale = 0x10000000;
+constexpr uint32_t owns_native_window = 0x20000000;  // a control's or drawn view's own, destroyed with the view
 constexpr uint32_t own_colours = 0x40000000;
 constexpr uint32_t frame_bar = 0x80000000u;
 constexpr uint32_t at_creation = navigable | tabstop | enabled | clear_damage;
@@ -53,7 +59,25 @@ constexpr uint32_t maximized = 0x40000;
 constexpr uint32_t enabled = 0x80000;
 constexpr uint32_t maximum_given = 0x10000000;
 constexpr uint32_t use_3d = 0x20000000;
+constexpr uint32_t restored_while_hidden = 0x1;  // a maximized document that was restored when hidden
+constexpr uint32_t running_modally = 0x8000;
+constexpr uint32_t move_pending = 0x200000;  // given while iconified, applied when restored
+constexpr uint32_t resize_pending = 0x400000;
+constexpr uint32_t restore_pending = 0x4000000;  // a document's restore command waits for its move
 }  // namespace window_flag
+
+/// Separator lines of a window's frame bars.
+namespace separator_flag {
+constexpr uint8_t under_horizontal_toolbar = 0x1;
+constexpr uint8_t beside_vertical_toolbar = 0x2;
+constexpr uint8_t above_status_bar = 0x4;
+}  // namespace separator_flag
+
+/// Native messages of a window that its views take (painting, pointer input): set by the views' code. It
+/// answers true when it handled the message, with the answer in `result`.
+using WindowMessageHandler = bool (*)(yvContext* context, uiWindow* window, unsigned message, uintptr_t wparam,
+                                      intptr_t lparam, intptr_t* result);
+extern WindowMessageHandler view_message_handler;
 
 /// Delivers a served window event; the destroy event reaches the callback once and then frees the window.
 void deliver_window_event(yvContext* context, uiWindow* window, uiEvent* event);
@@ -73,7 +97,52 @@ constexpr int16_t direction_left_to_right = 1;
 constexpr uint32_t dirchange_at_creation = 7;
 
 /// Delivers a served view event: the destroy event once, then the record goes; others as the masks say.
-void deliver_view_event(yvContext* context, uiView* view, uiEvent* event);
+/// Answers the handler's code, 1 when no mask selected the event.
+int deliver_view_event(yvContext* context, uiView* view, uiEvent* event);
+
+// ---- focus, selection, damage and drawing of views (viewkit/views/)
+
+/// A WM_PAINT of a window's native window: its update region becomes an expose event of the content view,
+/// delivered at once or queued. The window procedure calls it instead of painting; true when handled.
+bool paint_window(yvContext* context, uiWindow* window);
+/// Loop steps: repaint the damaged views; update every window and deliver one pending view update (true
+/// when one was delivered).
+void repaint_damaged(yvContext* context);
+bool idle_updates(yvContext* context);
+/// Takes a view out of everything that points at it before its record goes: the damaged and update lists,
+/// its window's focus owner, selection owner, edit target and buttons, the pending focus view.
+void forget_view(yvContext* context, uiView* view);
+/// Changes a window's focus owner (focus-out to the old, focus-in to the new one; null: none).
+uiStatus change_focus(yvContext* context, uiWindow* window, uiView* view);
+/// A window key event (uiOpWindowKey): keyboard navigation (Tab, arrows, mnemonics, Enter, Escape), else the
+/// window's callback, else the window system's unhandled-key event.
+void handle_window_key(yvContext* context, uiWindow* window, uiEvent* event);
+/// Gives the native keyboard focus back to the view that should have it.
+void restore_native_focus(yvContext* context);
+/// The application's active window: the one recorded at activation, else that of the layer's active window.
+uiWindow* active_window(yvContext* context);
+/// The state of the clipboard and of selection transfers, made with the queues and released with them.
+uiStatus start_transfers(yvContext* context);
+void stop_transfers(yvContext* context);
+/// Damages a view's outer rectangle where it draws (its windowless area in the parent when it has no window).
+void invalidate_frame(yvContext* context, uiView* view);
+/// Gives a view a new canvas offset: the pixels move with it (children too) and what comes into view is damaged.
+void move_canvas(yvContext* context, uiView* view, int16_t x, int16_t y);
+/// Where a view draws: its native window (or that of the windowed ancestor it draws in) and the offset of
+/// its view coordinates there (position and canvas offsets included).
+uint16_t native_of(const uiView* view, int* x, int* y);
+
+/// A view being drawn (between _UIVWDB or an expose and _UIVWDE): the device context drawing goes to, with its
+/// origin at the view's (0, 0) and clipped to the view, and to the damage during an expose.
+struct ViewDrawing {
+    uiView* view = nullptr;
+    uint16_t native_window = 0;
+    uint16_t dc = 0;
+    uint16_t repaint_region = 0;  // native coordinates; 0 outside an expose
+    int saved_state = 0;
+};
+/// The view drawing in progress, or null.
+ViewDrawing* view_drawing(yvContext* context);
 
 }  // namespace viewkit
 
@@ -106,6 +175,17 @@ struct uiView {
     uint16_t direction = viewkit::direction_left_to_right;
     uint32_t validkeys = 0, defaultkeys = 0, dirchange = viewkit::dirchange_at_creation;
     uint16_t highlightfocus = 0;
+    // damage and repaint lists of the application, the region its drawn children cover, the canvas offset
+    // before the last move
+    uiView* damaged_previous = nullptr;
+    uiView* damaged_next = nullptr;
+    uiView* update_previous = nullptr;
+    uiView* update_next = nullptr;
+    uint16_t covered_region = 0;
+    int16_t previous_canvas_x = 0, previous_canvas_y = 0;
+    bool damaged_listed = false, update_listed = false;
+    uiWindowProcedure native_procedure = nullptr;  // what the native window had before the toolkit's
+    void (*command_hook)(yvContext* context, uiView* view, uintptr_t wparam, intptr_t lparam) = nullptr;
 };
 
 struct uiWindow {
@@ -132,4 +212,17 @@ struct uiWindow {
     uint16_t direction = viewkit::direction_left_to_right;
     uint32_t dirchange = viewkit::dirchange_at_creation;
     int16_t requested_width = 0, requested_height = 0;
+    void* menu_bar = nullptr;  // the window's menu bar, or null
+    uiWindowFont* font = nullptr;
+    int16_t scroll_width = 0, scroll_height = 0;  // the vertical bar's width and horizontal bar's height, when present
+    int16_t insets[4] = {};                       // left, top, right, bottom
+    uint8_t separators = viewkit::separator_flag::under_horizontal_toolbar | viewkit::separator_flag::above_status_bar;
+    uint16_t cursor_handle = 0;
+    // focus, selection and edit target
+    uiView* focus_owner = nullptr;
+    uiView* default_button = nullptr;
+    uiView* cancel_button = nullptr;
+    uiView* area_focus[7] = {};  // the last focus owner of each area, by area number
+    uiView* selection_owner = nullptr;
+    uiView* edit_target = nullptr;
 };

@@ -4,7 +4,9 @@
 
 #include <platform/window/api.h>
 
+#include "../windows/window_internal.h"
 #include "app.h"
+#include "menus/menus_internal.h"
 #include "objects.h"
 #include "strings.h"
 
@@ -37,6 +39,9 @@ uiStatus apply_attributes(yvContext* context, App* app, const uiWsAttrs& attribu
         app->ws_callback = attributes.callback;
         app->ws_user_data = attributes.user_data;
     }
+    // At the start the application menu waits for the root frame.
+    if ((mask & uiWsMenuBar) && attributes.menu_bar && app->root)
+        if (uiStatus status = menus::set_app_menu(context, attributes.menu_bar)) return status;
     if (mask & uiWsCharset) app->current_charset = attributes.charset ? attributes.charset : app->default_charset;
     if (mask & uiWsOrder) app->ws_order = attributes.order;
     if (mask & uiWsTypeOver) {
@@ -51,6 +56,12 @@ uiStatus apply_attributes(yvContext* context, App* app, const uiWsAttrs& attribu
 
 void release(yvContext* context, App* app) {
     free_all_windows(context);
+    if (WindowSystemState* ws = app->windows) {
+        if (ws->font) _SYVMMFR(context, ws->font);
+        heap_delete(context, ws);
+        app->windows = nullptr;
+    }
+    menus::destroy_menu_state(context);
     destroy_queues(context);
     _UIZUTSTRINGFREEINTERNAL(context, &app->ws_cursor);
     _UIZUTSTRINGFREEINTERNAL(context, &app->ws_second_string);
@@ -72,6 +83,11 @@ VIEWKIT_API uiStatus _UIWSST(yvContext* context, const uiWsAttrs* attributes) {
           app_flag::ws_started | app_flag::busy_cursor | app_flag::type_over | app_flag::auto_subclass);
     app->ws_order = app->text_order;
     uiStatus status = create_queues(context);
+    if (status == uiOk) {
+        app->windows = heap_new<WindowSystemState>(context);
+        if (!app->windows) status = uiNoMemory;
+    }
+    if (status == uiOk) status = menus::create_menu_state(context);
     if (status == uiOk) status = _UIZUTSTRINGSETNULL(context, &app->ws_cursor);
     if (status == uiOk) status = _UIZUTSTRINGSETNULL(context, &app->ws_second_string);
     app->current_charset = app->default_charset;
@@ -102,6 +118,8 @@ VIEWKIT_API uiStatus _UIWSST(yvContext* context, const uiWsAttrs* attributes) {
         root.type = uiWindowRootFrame;
         if (!_UIWNC(context, &root)) status = uiFailed;
     }
+    if (status == uiOk && attributes && (attributes->mask & uiWsMenuBar) && attributes->menu_bar)
+        status = menus::set_app_menu(context, attributes->menu_bar);
     if (status != uiOk) {
         release(context, app);
         return status;
@@ -154,14 +172,20 @@ VIEWKIT_API uiStatus _UIWSG(yvContext* context, uiWsAttrs* attributes) {
     if (mask & uiWsSystemName) string_from_literal(&attributes->system_name, system_name);
     if (mask & uiWsLoopDepth) attributes->loop_depth = loop_depth(context);
     if (mask & uiWsAutoSubclass) attributes->auto_subclass = (app->flags & app_flag::auto_subclass) ? 1 : 0;
-    if (mask & uiWsMenuBar) attributes->menu_bar = nullptr;
     if (mask & uiWsCursor)
         if (uiStatus status = _UIZUTSTRINGEXPORT(context, &attributes->cursor, &app->ws_cursor)) return status;
+    if ((mask & uiWsMenuBar) && attributes->menu_bar)
+        if (uiStatus status = _UIWSGM(context, attributes->menu_bar)) {
+            if (mask & uiWsCursor) _UIZUTSTRINGFREECLIENT(context, &attributes->cursor);
+            return status;
+        }
     return uiOk;
 }
 
 VIEWKIT_API void _UIWSF(yvContext* context, uiWsAttrs* attributes) {
-    if (attributes && (attributes->mask & uiWsCursor)) _UIZUTSTRINGFREECLIENT(context, &attributes->cursor);
+    if (!attributes) return;
+    if (attributes->mask & uiWsCursor) _UIZUTSTRINGFREECLIENT(context, &attributes->cursor);
+    if ((attributes->mask & uiWsMenuBar) && attributes->menu_bar) _UIMNF(context, attributes->menu_bar);
 }
 
 VIEWKIT_API uint32_t _UIWSU(yvContext*, uiWsAttrs* attributes) {

@@ -2,9 +2,12 @@
 // hiding and sizing, and the two-phase destruction that ends with the destroy event.
 #include <platform/window/api.h>
 
+#include "../windows/window_internal.h"
 #include "app.h"
+#include "menus/menus_internal.h"
 #include "objects.h"
 #include "strings.h"
+#include "../controls/native_views.h"
 
 namespace viewkit {
 namespace {
@@ -20,28 +23,6 @@ constexpr uint32_t creation_only = uiWnType | uiWnModality | uiWnMinimum | uiWnM
                                    uiWnVerticalScrollClass | uiWnHorizontalScrollClass | uiWnBgPattern;
 constexpr uint32_t creation_only_ext = 0xFC | uiWnExtUse3D;
 constexpr uint32_t abilities = can_resize | can_close | can_move | can_minimize | can_maximize | has_title;
-
-constexpr const char* document_class = "vkitSDIdocument";
-constexpr const char* modal_class = "vkitModal";
-
-win::LRESULT window_procedure(win::HWND hwnd, win::UINT message, win::WPARAM w, win::LPARAM l) {
-    return win::DefWindowProc(hwnd, message, w, l);
-}
-
-bool register_classes() {
-    static bool registered = false;
-    if (registered) return true;
-    for (const char* name : {document_class, modal_class}) {
-        win::WNDCLASS wc{};
-        wc.style = name == modal_class ? 0x4808 : 0x4008;
-        wc.lpfnWndProc = window_procedure;
-        wc.cbWndExtra = name == modal_class ? 30 : 0;
-        wc.lpszClassName = name;
-        if (!win::RegisterClass(&wc)) return false;
-    }
-    registered = true;
-    return true;
-}
 
 void drop_for_kind(uint16_t kind, uint32_t& mask, uint32_t& ext) {
     constexpr uint32_t scroll = uiWnVerticalScrollType | uiWnHorizontalScrollType | uiWnVerticalScrollClass |
@@ -121,7 +102,7 @@ uiStatus init_record(yvContext* context, App* app, uiWindow* window, uint16_t ki
     return uiOk;
 }
 
-win::DWORD styles_of(const uiWindow* window) {
+win::DWORD styles_of(const App* app, const uiWindow* window) {
     win::DWORD style = 0;
     const uint32_t f = window->flags;
     if (f & (can_close | can_move | can_minimize | can_maximize | has_title)) style |= win::WS_CAPTION;
@@ -130,26 +111,18 @@ win::DWORD styles_of(const uiWindow* window) {
     if (f & can_maximize) style |= win::WS_MAXIMIZEBOX;
     if ((f & can_resize) && window->kind <= 3) style |= win::WS_THICKFRAME;
     if (window->kind == uiWindowRootFrame) style |= win::WS_CLIPCHILDREN;
+    if (window->kind == uiWindowDocument && !top_level_documents(app))
+        style |= win::WS_CHILD | win::WS_CLIPSIBLINGS | win::WS_CLIPCHILDREN;
     if (window->kind >= 3) style |= win::WS_POPUP;
     return style;
 }
 
-/// The frame's extra size around the content, from the native window's rectangles.
-void frame_extents(uiWindow* window) {
-    win::RECT outer{}, inner{};
-    if (!window->native_window || !win::GetWindowRect(window->native_window, &outer) ||
-        !win::GetClientRect(window->native_window, &inner))
-        return;
-    window->frame_width = static_cast<int16_t>((outer.right - outer.left) - (inner.right - inner.left));
-    window->frame_height = static_cast<int16_t>((outer.bottom - outer.top) - (inner.bottom - inner.top));
+win::DWORD extended_styles_of(const uiWindow* window) {
+    const bool dialog = window->kind == 3 || window->kind == 4;
+    const bool framed_3d = dialog && (window->flags & use_3d) && !(window->flags & (can_minimize | can_maximize));
+    return (dialog && window->modality != uiModeless) || framed_3d ? win::WS_EX_DLGMODALFRAME : 0;
 }
 
-void set_native_size(uiWindow* window) {
-    if (!window->native_window) return;
-    win::SetWindowPos(window->native_window, 0, 0, 0, window->width + window->frame_width,
-                      window->height + window->frame_height,
-                      win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
-}
 
 uiStatus apply_attributes(yvContext* context, uiWindow* window, const uiWindowAttrs& a, bool creating) {
     const uint32_t mask = a.mask;
@@ -192,8 +165,21 @@ uiStatus apply_attributes(yvContext* context, uiWindow* window, const uiWindowAt
         window->user_data = a.userdata;
     }
     if (mask & uiWnFgColor) window->fgcolor = a.fgcolor;
-    if (mask & uiWnHorizontalScrollType) window->hsa_type = a.hsatype;
-    if (mask & uiWnVerticalScrollType) window->vsa_type = a.vsatype;
+    // A present scroll bar takes its system size off the largest content size.
+    if (mask & uiWnHorizontalScrollType) {
+        window->hsa_type = a.hsatype;
+        if (a.hsatype == 2 || a.hsatype == 3) {
+            window->scroll_height = static_cast<int16_t>(win::GetSystemMetrics(win::SM_CYHSCROLL));
+            window->max_height = static_cast<int16_t>(window->max_height - window->scroll_height);
+        }
+    }
+    if (mask & uiWnVerticalScrollType) {
+        window->vsa_type = a.vsatype;
+        if (a.vsatype == 2 || a.vsatype == 3) {
+            window->scroll_width = static_cast<int16_t>(win::GetSystemMetrics(win::SM_CXVSCROLL));
+            window->max_width = static_cast<int16_t>(window->max_width - window->scroll_width);
+        }
+    }
     if (ext & uiWnExtVerticalToolbarType) window->vta_type = a.vtatype;
     if (ext & uiWnExtHorizontalToolbarType) window->hta_type = a.htatype;
     if (ext & uiWnExtStatusType) window->status_type = a.statustype;
@@ -230,14 +216,45 @@ uiStatus apply_attributes(yvContext* context, uiWindow* window, const uiWindowAt
     return uiOk;
 }
 
-void apply_native(uiWindow* window, const uiWindowAttrs& a) {
-    if (!window->native_window) return;
-    if (a.mask & uiWnPosition)
-        win::SetWindowPos(window->native_window, 0, window->x, window->y, 0, 0,
-                          win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
-    if (a.mask & uiWnSize) set_native_size(window);
-    if (a.mask & uiWnTitle) win::SetWindowText(window->native_window, std::string(string_view_of(window->title)).c_str());
+/// Shows a window normally, maximized or iconified without the procedures taking it as activation.
+void show_as(uiWindow* window, int command) {
+    toolkit_showing = true;
+    win::ShowWindow(window->native_window, command);
+    toolkit_showing = false;
 }
+
+void apply_native(yvContext* context, uiWindow* window, const uiWindowAttrs& a, bool was_maximized) {
+    if (!has_own_native(window)) return;
+    const uint32_t ext = (a.mask & uiWnExtension) ? a.extension_mask : 0;
+    const bool state_given = ext & (uiWnExtMaximized | uiWnExtIconified);
+    const bool shown_now = window->flags & shown;
+    const bool plain_now = !(window->flags & (maximized | iconified));
+    // A shown window leaving the maximized or iconified state, or moved while maximized, is restored first.
+    if (shown_now && plain_now &&
+        ((state_given && (was_maximized || win::IsIconic(window->native_window))) ||
+         (was_maximized && (a.mask & (uiWnPosition | uiWnSize))))) {
+        show_as(window, win::SW_SHOWNORMAL);
+    }
+    if (a.mask & uiWnPosition) {
+        if (window->flags & iconified)
+            window->flags |= move_pending;
+        else
+            win::SetWindowPos(window->native_window, 0, window->x, window->y, 0, 0,
+                              win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+    }
+    if (a.mask & uiWnSize) {
+        if (window->flags & iconified)
+            window->flags |= resize_pending;
+        else
+            set_native_size(context, window);
+    }
+    if (a.mask & uiWnTitle)
+        win::SetWindowText(window->native_window, std::string(string_view_of(window->title)).c_str());
+    if (a.mask & uiWnColormap) win::InvalidateRect(window->native_window, nullptr, win::TRUE);
+    if (shown_now && state_given && !plain_now)
+        show_as(window, (window->flags & iconified) ? win::SW_SHOWMINNOACTIVE : win::SW_SHOWMAXIMIZED);
+}
+
 
 void link_window(App* app, uiWindow* window) {
     window->previous = app->last_window;
@@ -252,48 +269,60 @@ void unlink_window(App* app, uiWindow* window) {
     window->previous = window->next = nullptr;
 }
 
+bool window_of_app(App* app, const uiWindow* window) {
+    for (uiWindow* w = app ? app->first_window : nullptr; w; w = w->next)
+        if (w == window) return true;
+    return false;
+}
+
 void free_record(yvContext* context, uiWindow* window) {
     App* app = app_of(context);
     window->flags |= being_freed;
     purge_events(context, window);
+    WindowSystemState* ws = window_system_of(context);
     if (app) {
         unlink_window(app, window);
         if (app->active == window) app->active = nullptr;
         if (app->root == window) app->root = nullptr;
+        for (std::size_t i = 0; i < app->modal_depth; ++i)
+            if (app->modal_stack[i] == window) {
+                for (std::size_t j = i + 1; j < app->modal_depth; ++j) app->modal_stack[j - 1] = app->modal_stack[j];
+                --app->modal_depth;
+                break;
+            }
+    }
+    if (ws) {
+        if (ws->previous_active == window) ws->previous_active = nullptr;
+        if (ws->docked_top == window) ws->docked_top = nullptr;
+        if (ws->docked_bottom == window) ws->docked_bottom = nullptr;
+    }
+    // The bar comes apart before the native window goes.
+    menus::window_freed(context, window);
+    window->menu_bar = nullptr;
+    if (window->font) {
+        _SYVMMFR(context, window->font);
+        window->font = nullptr;
     }
     // The kind views are children of the top view and go with it.
     _UIVWZFREE(context, window->top_view, 1);
     window->top_view = nullptr;
     for (uiView*& v : window->kind_views) v = nullptr;
-    if (window->native_window && window->native_window != win::GetDesktopWindow()) {
-        _UIZUTSETPARAMPROP(window->native_window, nullptr);
-        win::DestroyWindow(window->native_window);
+    if (has_own_native(window)) {
+        win::HWND native = window->native_window;
+        _UIZUTSETPARAMPROP(native, nullptr);
+        if (window->kind == uiWindowDocument && app && !top_level_documents(app) && ws && ws->mdi_client) {
+            win::SendMessage(ws->mdi_client, win::WM_MDIDESTROY, native, 0);
+            if (ws->documents) --ws->documents;
+        } else {
+            if (window->kind == uiWindowRootFrame && ws) ws->mdi_client = 0;
+            // Menus belong to their menu bars, not to the native window.
+            win::SetMenu(native, 0);
+            win::DestroyWindow(native);
+        }
     }
+    window->native_window = 0;
     free_strings(context, window);
     heap_delete(context, window);
-}
-
-uiStatus create_views(yvContext* context, uiWindow* window, const uiWindowAttrs& a) {
-    window->top_view = _UIVWZNEW(context, window, nullptr, nullptr, nullptr);
-    if (!window->top_view) return uiNoMemory;
-    window->top_view->native_window = window->native_window;
-    if (window->kind == uiWindowRootFrame) return uiOk;
-    uiViewClass* content_class = (a.mask & uiWnContent) ? a.content.view_class : nullptr;
-    uiViewAttrs* content_attrs = (a.mask & uiWnContent) ? a.content.attributes : nullptr;
-    uiView* content = _UIVWZNEW(context, window, window->top_view, content_attrs, content_class);
-    if (!content) return uiNoRoom;
-    content->kind = uiKindContent;
-    content->flags |= view_flag::created;
-    content->native_window = window->native_window;
-    content->fgcolor = window->fgcolor;
-    content->bgcolor = window->bgcolor;
-    content->width = window->width;
-    content->height = window->height;
-    window->kind_views[0] = content;
-    uiEvent event{};
-    event.op = uiOpViewCreated;
-    event.target = content;
-    return post_event(context, queue_first, event);
 }
 
 uiStatus post_window(yvContext* context, Queue queue, uiWindow* window, uint16_t op) {
@@ -303,16 +332,180 @@ uiStatus post_window(yvContext* context, Queue queue, uiWindow* window, uint16_t
     return post_event(context, queue, event);
 }
 
-bool window_of_app(App* app, const uiWindow* window) {
-    for (uiWindow* w = app ? app->first_window : nullptr; w; w = w->next)
-        if (w == window) return true;
-    return false;
+/// Makes one of a window's views: through its class's create operation when it has one, else generically.
+uiView* create_node(yvContext* context, uiWindow* window, const uiWindowPart* part, uint16_t node_kind) {
+    uiViewClass* view_class = part ? part->view_class : nullptr;
+    uiViewAttrs* attributes = part ? part->attributes : nullptr;
+    uiView* parent = window->top_view;
+    if (parent->view_class && parent->view_class->containment == 0) return nullptr;
+    uiView* view = view_class && view_class->create
+                       ? view_class->create(context, view_class, parent, attributes,
+                                            part ? part->class_attributes : nullptr, node_kind)
+                       : _UIVRC(context, view_class, nullptr, parent, attributes);
+    if (!view) return nullptr;
+    view->kind = node_kind;
+    view->window = window;
+    // The window's views draw in the window's own native window.
+    if (!view->native_window) {
+        view->native_window = window->native_window;
+        view->flags &= ~view_flag::windowless;
+    }
+    view->flags |= view_flag::created;
+    uiEvent event{};
+    event.op = uiOpViewCreated;
+    event.target = view;
+    if (post_event(context, queue_first, event)) return nullptr;
+    return view;
 }
+
+/// The bar's own part, given through the window's attributes for a client-chosen class.
+const uiWindowPart* part_if(bool given, const uiWindowPart& part) {
+    return given ? &part : nullptr;
+}
+
+uiStatus create_frame_bars(yvContext* context, uiWindow* window, const uiWindowAttrs& a) {
+    const uint32_t ext = (a.mask & uiWnExtension) ? a.extension_mask : 0;
+    struct Bar {
+        uint16_t type;
+        int slot;
+        uint16_t node_kind;
+        const uiWindowPart* part;
+    };
+    const Bar bars[] = {
+        {window->hta_type, 4, uiKindHorizontalFrameBar, part_if(ext & uiWnExtHorizontalToolbarClass, a.htaclass)},
+        {window->status_type, 5, uiKindStatusBar, part_if(ext & uiWnExtStatusClass, a.statusclass)},
+        {window->vta_type, 3, uiKindVerticalFrameBar, part_if(ext & uiWnExtVerticalToolbarClass, a.vtaclass)},
+    };
+    for (const Bar& bar : bars) {
+        if (bar.type != 2) continue;
+        uiView* view = create_node(context, window, bar.part, bar.node_kind);
+        if (!view) return uiModalStackFull;
+        view->flags |= view_flag::frame_bar;
+        window->kind_views[bar.slot] = view;
+    }
+    return uiOk;
+}
+
+uiStatus create_views(yvContext* context, uiWindow* window, const uiWindowAttrs& a) {
+    window->top_view = _UIVWZNEW(context, window, nullptr, nullptr, nullptr);
+    if (!window->top_view) return uiNoMemory;
+    window->top_view->native_window = window->native_window;
+    window->top_view->flags |= view_flag::created;
+    if (window->kind == uiWindowRootFrame) return create_frame_bars(context, window, a);
+    // Scroll bars, the vertical first: type 2 the toolkit's own, type 3 of the client's class.
+    struct Scroll {
+        uint16_t type;
+        int slot;
+        uint16_t node_kind;
+        const uiWindowPart* part;
+    };
+    const Scroll scrolls[] = {
+        {window->vsa_type, 1, uiKindVerticalScrollBar, part_if(a.mask & uiWnVerticalScrollClass, a.vsaclass)},
+        {window->hsa_type, 2, uiKindHorizontalScrollBar, part_if(a.mask & uiWnHorizontalScrollClass, a.hsaclass)},
+    };
+    for (const Scroll& scroll : scrolls) {
+        if (scroll.type != 2 && scroll.type != 3) continue;
+        uiView* view = create_node(context, window, scroll.type == 3 ? scroll.part : nullptr, scroll.node_kind);
+        if (!view) return scroll.type == 2 ? uiFailed : uiModalStackFull;
+        window->kind_views[scroll.slot] = view;
+    }
+    if (uiStatus status = create_frame_bars(context, window, a)) return status;
+    uiWindowPart content_part{};
+    if (a.mask & uiWnContent) content_part = a.content;
+    uiViewAttrs content_attrs{};
+    if (content_part.attributes) content_attrs = *content_part.attributes;
+    if (!(content_attrs.mask & uiVwFgColor)) {
+        content_attrs.mask |= uiVwFgColor;
+        content_attrs.fgcolor = window->fgcolor;
+    }
+    if (!(content_attrs.mask & uiVwBgColor)) {
+        content_attrs.mask |= uiVwBgColor;
+        content_attrs.bgcolor = window->bgcolor;
+    }
+    content_part.attributes = &content_attrs;
+    uiView* content = create_node(context, window, &content_part, uiKindContent);
+    if (!content) return uiModalStackFull;
+    content->fgcolor = content_attrs.fgcolor;
+    content->bgcolor = content_attrs.bgcolor;
+    window->kind_views[0] = content;
+    return uiOk;
+}
+
+/// The content size of a new window: as given, else as its content view's attributes say, else the default.
+void initial_layout(yvContext* context, uiWindow* window, const uiWindowAttrs& a) {
+    if (!(a.mask & uiWnSize) && (a.mask & uiWnContent) && a.content.attributes) {
+        const uiViewAttrs& c = *a.content.attributes;
+        if (c.mask & uiVwOuterSize) {
+            window->width = c.outerwd;
+            window->height = c.outerht;
+        } else if (c.mask & uiVwInnerSize) {
+            window->width = c.innerwd;
+            window->height = c.innerht;
+        }
+    }
+    window->requested_width = window->width;
+    window->requested_height = window->height;
+    if (!has_own_native(window)) return;
+    compute_frame_extents(context, window);
+    set_native_size(context, window);
+    layout(context, window);
+    for (uiView* view : window->kind_views)
+        if (view) _UIEZENQUEUERESIZE(context, view);
+}
+
+uiStatus create_native(yvContext* context, App* app, uiWindow* window) {
+    const bool sdi = top_level_documents(app);
+    WindowSystemState* ws = window_system_of(context);
+    const std::string title(string_view_of(window->title));
+    if (window->kind == uiWindowRootFrame && sdi) {
+        window->native_window = win::GetDesktopWindow();
+        return uiOk;
+    }
+    if (!register_window_classes()) return uiFailed;
+    const int x = window->x == static_cast<int16_t>(0x8000) ? win::CW_USEDEFAULT : window->x;
+    const int y = window->y == static_cast<int16_t>(0x8000) ? win::CW_USEDEFAULT : window->y;
+    if (window->kind == uiWindowRootFrame) {
+        window->native_window = win::CreateWindowEx(0, root_class_name, title.c_str(), styles_of(app, window), x, y,
+                                                    window->width, window->height, 0, 0, 0, window);
+        if (!window->native_window || !ws || !ws->mdi_client) return uiFailed;
+    } else if (window->kind == uiWindowDocument && !sdi) {
+        if (!ws || !ws->mdi_client) return uiFailed;
+        win::MDICREATESTRUCT create{};
+        create.szClass = mdi_document_class_name;
+        create.szTitle = title.c_str();
+        create.x = x;
+        create.y = y;
+        create.cx = window->width;
+        create.cy = window->height;
+        create.style = styles_of(app, window);
+        create.lParam = reinterpret_cast<win::LPARAM>(window);
+        window->native_window = static_cast<win::HWND>(
+            win::SendMessage(ws->mdi_client, win::WM_MDICREATE, 0, reinterpret_cast<win::LPARAM>(&create)));
+        if (!window->native_window) return uiFailed;
+        ++ws->documents;
+    } else {
+        const char* class_name = window->kind >= 3 ? modal_class_name : sdi_document_class_name;
+        win::HWND owner = !sdi && app->root ? app->root->native_window : 0;
+        window->native_window = win::CreateWindowEx(extended_styles_of(window), class_name, title.c_str(),
+                                                    styles_of(app, window), x, y, window->width, window->height,
+                                                    owner, 0, 0, window);
+        if (!window->native_window) return uiFailed;
+    }
+    return _UIZUTSETPARAMPROP(window->native_window, window);
+}
+
 
 }  // namespace
 
 void deliver_window_event(yvContext* context, uiWindow* window, uiEvent* event) {
     if (!window || !event) return;
+    if (event->op == uiOpWindowActivated) {
+        App* app = app_of(context);
+        if (!(window->flags & active) && app && (app->flags & app_flag::realise_palettes)) return;
+        // A document in the frame brings its menu bar along.
+        if (app && window->kind == uiWindowDocument && !top_level_documents(app)) menus::window_activated(context, window);
+        if (WindowSystemState* ws = window_system_of(context)) ws->last_activated = window->native_window;
+    }
     if (event->op != uiOpWindowDestroy) {
         if (!(window->flags & destroy_delivered)) _UIEDWN(context, window, event);
         return;
@@ -352,26 +545,15 @@ VIEWKIT_API uiWindow* _UIWNC(yvContext* context, uiWindowAttrs* attributes) {
     if (post_window(context, queue_first, window, uiOpWindowCreated)) return fail();
     _UIWNSU(context, kind, &copy);
     if (apply_attributes(context, window, copy, true)) return fail();
-    const bool sdi = app->flags & app_flag::top_level_documents;
-    if (kind == uiWindowRootFrame && sdi) {
-        window->native_window = win::GetDesktopWindow();
-    } else {
-        if (!register_classes()) return fail();
-        const char* class_name = kind >= 3 ? modal_class : document_class;
-        win::DWORD ex = (kind == 3 || kind == 4) && window->modality != uiModeless ? win::WS_EX_DLGMODALFRAME : 0;
-        win::HWND owner = !sdi && app->root ? app->root->native_window : 0;
-        const int x = window->x == static_cast<int16_t>(0x8000) ? win::CW_USEDEFAULT : window->x;
-        window->native_window = win::CreateWindowEx(ex, class_name, std::string(string_view_of(window->title)).c_str(),
-                                                    styles_of(window), x, window->y, 0, 0, owner, 0, 0, window);
-        if (!window->native_window) return fail();
-        if (_UIZUTSETPARAMPROP(window->native_window, window)) return fail();
-    }
+    if (create_native(context, app, window)) return fail();
     if (kind == uiWindowRootFrame) app->root = window;
-    if (create_views(context, window, copy)) return fail();
-    if (window->native_window != win::GetDesktopWindow()) {
-        frame_extents(window);
-        set_native_size(window);
+    if (create_views(context, window, copy)) {
+        if (kind == uiWindowRootFrame) app->root = nullptr;
+        return fail();
     }
+    if ((copy.mask & uiWnMenu) && kind == uiWindowDocument && menus::set_window_menu(context, window, &copy.menu))
+        return fail();
+    initial_layout(context, window, copy);
     return window;
 }
 
@@ -391,23 +573,70 @@ VIEWKIT_API int _UIWNID(yvContext*, uiWindow* window) {
     return window && (window->flags & being_destroyed) ? 1 : 0;
 }
 
+namespace {
+bool document_in_frame(const App* app, const uiWindow* window) {
+    return window->kind == uiWindowDocument && !top_level_documents(app);
+}
+
+bool document_on_modal_stack(const App* app) {
+    for (std::size_t i = 0; i < app->modal_depth; ++i)
+        if (app->modal_stack[i]->kind == uiWindowDocument) return true;
+    return false;
+}
+
+void map_bars(yvContext* context, uiWindow* window, bool* out_bar_came_up) {
+    for (int slot = 3; slot < 6; ++slot) {
+        uiView* bar = window->kind_views[slot];
+        if (!bar) continue;
+        if (!(bar->flags & view_flag::mapped)) *out_bar_came_up = true;
+        _UIVWMT(context, bar);
+    }
+}
+}  // namespace
+
 VIEWKIT_API uiStatus _UIWNSH(yvContext* context, uiWindow* window) {
     App* app = app_of(context);
     if (!app || !window) return uiMissing;
     if (window->flags & shown) return uiOk;
-    const bool modal = window->modality == uiModal || window->modality == 3;
+    const bool modal = is_modal(window);
+    // A full modal stack refuses the window before anything of it shows.
     if (modal && app->modal_depth >= modal_stack_capacity) return uiModalStackFull;
-    if (window->native_window && window->native_window != win::GetDesktopWindow()) {
-        int command = (window->flags & iconified)   ? win::SW_SHOWMINIMIZED
-                      : (window->flags & maximized) ? win::SW_SHOWMAXIMIZED
-                      : window->kind == 6           ? win::SW_SHOWNOACTIVATE
-                                                    : win::SW_SHOWNORMAL;
+    WindowSystemState* ws = window_system_of(context);
+    if (ws && app->modal_depth == 0) ws->previous_active = window->kind == uiWindowDocument ? nullptr : app->active;
+    if (has_own_native(window)) {
+        const bool as_maximized = window->flags & (maximized | restored_while_hidden);
+        int command = (window->flags & iconified) ? win::SW_SHOWMINIMIZED
+                      : as_maximized              ? win::SW_SHOWMAXIMIZED
+                      : window->kind == 6         ? win::SW_SHOWNOACTIVATE
+                                                  : win::SW_SHOWNORMAL;
+        if (window->kind == uiWindowDocument && top_level_documents(app)) menus::window_shown(context, window);
         win::ShowWindow(window->native_window, command);
+        if (document_in_frame(app, window)) {
+            if (modal || !document_on_modal_stack(app)) {
+                win::BringWindowToTop(window->native_window);
+                if (ws && ws->mdi_client) win::SendMessage(ws->mdi_client, win::WM_MDIACTIVATE, window->native_window, 0);
+            }
+            window->flags &= ~restored_while_hidden;
+        }
     }
-    if (modal) app->modal_stack[app->modal_depth++] = window;
+    if (modal) {
+        disable_others(context, window);
+        app->modal_stack[app->modal_depth++] = window;
+    }
     window->flags |= shown;
+    if (window->kind == uiWindowDocument && !top_level_documents(app)) menus::window_shown(context, window);
     if (uiStatus status = post_window(context, queue_first, window, uiOpWindowShown)) return status;
-    if (window->kind_views[0]) _UIVWMP(context, window->kind_views[0]);
+    if (window->kind != uiWindowRootFrame)
+        for (int slot = 0; slot < 3; ++slot)
+            if (window->kind_views[slot]) _UIVWMP(context, window->kind_views[slot]);
+    bool bar_came_up = false;
+    map_bars(context, window, &bar_came_up);
+    if (bar_came_up) layout(context, window);
+    // A modeless window that comes up under a modal one is shut out at once.
+    if (!modal && app->modal_depth > 0 && has_own_native(window)) {
+        win::EnableWindow(window->native_window, win::FALSE);
+        window->flags &= ~enabled;
+    }
     return uiOk;
 }
 
@@ -416,26 +645,65 @@ VIEWKIT_API uiStatus _UIWNHI(yvContext* context, uiWindow* window) {
     if (!app || !window) return uiMissing;
     if (!(window->flags & shown)) return uiOk;
     window->flags &= ~shown;
+    menus::window_hidden(context, window);
     if (uiStatus status = post_window(context, queue_first, window, uiOpWindowHidden)) return status;
+    WindowSystemState* ws = window_system_of(context);
     for (std::size_t i = 0; i < app->modal_depth; ++i) {
         if (app->modal_stack[i] != window) continue;
-        // Windows above this one on the modal stack go down with it.
-        for (std::size_t j = app->modal_depth; j-- > i + 1;) _UIWNHI(context, app->modal_stack[j]);
+        // Modal windows above this one go down first, from the top.
+        while (app->modal_depth > i + 1) _UIWNHI(context, app->modal_stack[app->modal_depth - 1]);
         app->modal_depth = i;
+        if (window->flags & running_modally) {
+            stop_loops_to(context, window);
+            window->flags &= ~running_modally;
+        }
+        enable_after_modal(context, true);
         break;
     }
-    if (window->native_window && window->native_window != win::GetDesktopWindow())
+    if (has_own_native(window)) {
+        if (document_in_frame(app, window) && win::IsZoomed(window->native_window)) {
+            show_as(window, win::SW_RESTORE);
+            window->flags |= restored_while_hidden;
+        }
         win::ShowWindow(window->native_window, win::SW_HIDE);
-    if (window->kind_views[0]) _UIVWUN(context, window->kind_views[0]);
+        if (document_in_frame(app, window) && ws && ws->mdi_client) {
+            // The next shown document takes over as the frame's active one.
+            for (uiWindow* w = app->last_window; w; w = w->previous)
+                if (w != window && w->kind == uiWindowDocument && (w->flags & shown) && has_own_native(w)) {
+                    win::SendMessage(ws->mdi_client, win::WM_MDIACTIVATE, w->native_window, 0);
+                    break;
+                }
+        }
+    }
+    if (ws && app->modal_depth == 0 && app->active == window && ws->previous_active &&
+        window_of_app(app, ws->previous_active) && !(ws->previous_active->flags & being_destroyed) &&
+        has_own_native(ws->previous_active)) {
+        win::SetActiveWindow(ws->previous_active->native_window);
+        ws->previous_active = nullptr;
+    }
+    if (window->kind != uiWindowRootFrame)
+        for (int slot = 0; slot < 3; ++slot)
+            if (window->kind_views[slot]) _UIVWUN(context, window->kind_views[slot]);
+    bool bar_was_up = false;
+    for (int slot = 3; slot < 6; ++slot)
+        if (uiView* bar = window->kind_views[slot]) {
+            if (bar->flags & view_flag::mapped) bar_was_up = true;
+            _UIVWUT(context, bar);
+        }
+    if (bar_was_up) layout(context, window);
     return uiOk;
 }
 
-VIEWKIT_API uiStatus _UIWNRA(yvContext*, uiWindow* window) {
-    if (!window || !(window->flags & shown) || !window->native_window) return uiOk;
+VIEWKIT_API uiStatus _UIWNRA(yvContext* context, uiWindow* window) {
+    if (!window || !(window->flags & shown) || !has_own_native(window)) return uiOk;
     if (window->flags & iconified) win::ShowWindow(window->native_window, win::SW_RESTORE);
     win::BringWindowToTop(window->native_window);
+    App* app = app_of(context);
+    if (app && document_in_frame(app, window) && app->root && has_own_native(app->root))
+        win::BringWindowToTop(app->root->native_window);
     return uiOk;
 }
+
 
 VIEWKIT_API uint32_t _UIWNU(yvContext*, uiWindowAttrs* attributes) {
     if (!attributes) return 0;
@@ -452,12 +720,24 @@ VIEWKIT_API uint32_t _UIWNSU(yvContext* context, uint16_t kind, uiWindowAttrs* a
 }
 
 VIEWKIT_API uiStatus _UIWNS(yvContext* context, uiWindow* window, uiWindowAttrs* attributes) {
-    if (!app_of(context) || !window) return uiMissing;
+    App* app = app_of(context);
+    if (!app || !window) return uiMissing;
     if (!attributes) return uiMissing;
     uiWindowAttrs copy = *attributes;
+    const bool was_maximized = window->flags & maximized;
+    const bool title_given = copy.mask & uiWnTitle;
     _UIWNSU(context, window->kind, &copy);
     if (uiStatus status = apply_attributes(context, window, copy, false)) return status;
-    apply_native(window, copy);
+    apply_native(context, window, copy, was_maximized);
+    if (copy.mask & uiWnMenu)
+        if (uiStatus status = _UIWNSM(context, window, &copy.menu)) return status;
+    // The frame's list of documents shows the new title.
+    if (title_given && window->kind == uiWindowDocument && !top_level_documents(app))
+        if (WindowSystemState* ws = window_system_of(context); ws && ws->mdi_client)
+            menus::window_shown(context, window);
+    if (!(window->flags & shown) && was_maximized != static_cast<bool>(window->flags & maximized))
+        for (uiView* view : window->kind_views)
+            if (view) _UIEZENQUEUERESIZE(context, view);
     return uiOk;
 }
 
@@ -483,7 +763,11 @@ VIEWKIT_API uiStatus _UIWNG(yvContext* context, uiWindow* window, uiWindowAttrs*
         return status;
     }
     auto flag = [&](uint32_t f) -> uint16_t { return (window->flags & f) ? 1 : 0; };
-    if (mask & uiWnMenu) a->menu = uiMenuDesc{};
+    if (mask & uiWnMenu)
+        if (uiStatus menu_status = menus::get_window_menu(context, window, &a->menu)) {
+            while (count) _UIZUTSTRINGFREECLIENT(context, exported[--count]);
+            return menu_status;
+        }
     if (mask & uiWnCallback) {
         a->callback = window->callback;
         a->userdata = window->user_data;
@@ -545,6 +829,7 @@ VIEWKIT_API void _UIWNF(yvContext* context, uiWindowAttrs* a) {
     }
     if (a->mask & uiWnCursor) _UIZUTSTRINGFREECLIENT(context, &a->cursor);
     if (a->mask & uiWnBgPattern) _UIZUTSTRINGFREECLIENT(context, &a->bgpattern);
+    if (a->mask & uiWnMenu) _UIMNF(context, &a->menu);
 }
 
 namespace {

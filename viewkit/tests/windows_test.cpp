@@ -92,7 +92,9 @@ TEST_F(Windows, CreatedShownSizedAndHidden) {
     EXPECT_EQ(_UIWNHI(context, window), uiOk);
     EXPECT_FALSE(win::IsWindowVisible(native));
     run_waiting();
-    EXPECT_EQ(log.ops, (std::vector<uint16_t>{uiOpWindowCreated, uiOpWindowShown, uiOpWindowHidden}));
+    // Showing the document made it the frame's active one; that news comes from the native window, later.
+    EXPECT_EQ(log.ops, (std::vector<uint16_t>{uiOpWindowCreated, uiOpWindowShown, uiOpWindowHidden,
+                                              uiOpWindowActivated}));
 }
 
 TEST_F(Windows, CreationOnlyAttributesAreRefusedOnSetAndChangeNothing) {

@@ -188,6 +188,7 @@ typedef struct uiEvent {
             uint32_t code;  // virtual key, or above 0xFFFF a character
             uint32_t modifiers;
             uint16_t charset;
+            uint16_t consumed;  // set to 1 by a handler that acted on the key
         } key;
         struct {
             int16_t width, height;
@@ -222,6 +223,22 @@ typedef struct uiEvent {
             void* record;  // the request's own record, answered in place
             uint16_t answered;
         } request;
+        struct {
+            int16_t width, height;  // proposed
+            int16_t answers[4];     // smaller width and height, larger width and height
+        } geometry;
+        struct {
+            uint16_t horizontal;
+            int16_t minimum, maximum, value, thumbsize;
+            uint16_t reason;
+        } scroll;
+        struct {
+            uint16_t horizontal;
+            uiView* bar;  // null when the bar lets go
+        } scrollee;
+        struct {
+            uint32_t mask;  // the generic attribute mask that was set
+        } changed;
         unsigned char bytes[20];
     } data;
 } uiEvent;

@@ -303,7 +303,6 @@ VIEWKIT_API uiStatus _YVLGAV(yvContext* context, const uiLogicalAttr* logical, u
 
 /// The text of toolkit message `number`, or null; `application` is not read.
 VIEWKIT_API const char* _UIZLMGT(void* application, int number);
-VIEWKIT_API const char* _SUIFNMG_MESSAGE(yvContext* context, int number);
 
 /// The result of a file search: 0 found, -1 bad arguments, -2 no room, -3 not found, -4 no memory.
 typedef struct uiSearchStatus {

@@ -19,6 +19,9 @@ struct MdiClient {
 
 constexpr UINT MDITILE_VERTICAL = 0;
 constexpr UINT MDITILE_HORIZONTAL = 1;
+// The window menu lists this many documents; with more, its last entry opens a list of them all.
+constexpr std::size_t listed_documents = 9;
+constexpr const char* more_windows_text = "&More Windows...";
 
 void update_window_menu(MdiClient* m) {
   if (!m->windowMenu || !IsMenu(m->windowMenu)) return;
@@ -31,11 +34,58 @@ void update_window_menu(MdiClient* m) {
   count = GetMenuItemCount(m->windowMenu);
   if (count > 0 && !(GetMenuState(m->windowMenu, static_cast<UINT>(count - 1), MF_BYPOSITION) & MF_SEPARATOR))
     AppendMenu(m->windowMenu, MF_SEPARATOR, 0, nullptr);
-  for (std::size_t i = 0; i < m->children.size() && i < 9; ++i) {
+  for (std::size_t i = 0; i < m->children.size() && i < listed_documents; ++i) {
     std::string title = "&" + std::to_string(i + 1) + " " + GetWindowTextString(m->children[i]);
     AppendMenu(m->windowMenu, MF_STRING | (m->children[i] == m->active ? MF_CHECKED : 0),
                m->firstChild + static_cast<UINT>(i), title.c_str());
   }
+  if (m->children.size() > listed_documents)
+    AppendMenu(m->windowMenu, MF_STRING, m->firstChild + static_cast<UINT>(listed_documents), more_windows_text);
+}
+
+// The list of every document, chosen from with a double click or OK; answers the chosen one or 0.
+constexpr int document_list_id = 0x100;
+
+BOOL document_list_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG: {
+      auto* m = reinterpret_cast<MdiClient*>(lParam);
+      SetWindowLong(dialog, GWL_USERDATA, lParam);
+      HWND list = GetDlgItem(dialog, document_list_id);
+      for (HWND child : m->children) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(GetWindowTextString(child).c_str()));
+      auto at = std::find(m->children.begin(), m->children.end(), m->active);
+      SendMessage(list, LB_SETCURSEL, at == m->children.end() ? 0 : static_cast<WPARAM>(at - m->children.begin()), 0);
+      SetFocus(list);
+      return FALSE;
+    }
+    case WM_COMMAND: {
+      WORD id = LOWORD(wParam);
+      bool chosen = id == IDOK || (id == document_list_id && HIWORD(static_cast<std::uintptr_t>(lParam)) == LBN_DBLCLK);
+      if (id == IDCANCEL) EndDialog(dialog, 0);
+      if (!chosen) return TRUE;
+      auto* m = reinterpret_cast<MdiClient*>(GetWindowLong(dialog, GWL_USERDATA));
+      LRESULT index = SendDlgItemMessage(dialog, document_list_id, LB_GETCURSEL, 0, 0);
+      HWND child = index >= 0 && static_cast<std::size_t>(index) < m->children.size() ? m->children[static_cast<std::size_t>(index)] : 0;
+      EndDialog(dialog, child);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+void choose_from_all_documents(HWND client, MdiClient* m) {
+  DialogTemplate t;
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  t.cx = 160;
+  t.cy = 120;
+  t.caption = "Select Window";
+  t.items = {{"listbox", "", document_list_id, 6, 6, 148, 86, WS_TABSTOP | WS_VSCROLL | WS_BORDER | LBS_NOTIFY},
+             {"button", "OK", IDOK, 40, 98, 36, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
+             {"button", "Cancel", IDCANCEL, 84, 98, 36, 14, WS_TABSTOP}};
+  int chosen = DialogBoxIndirectParam(0, &t, detail::top_level_of(client), document_list_proc,
+                                      reinterpret_cast<LPARAM>(m));
+  if (chosen > 0 && std::find(m->children.begin(), m->children.end(), static_cast<HWND>(chosen)) != m->children.end())
+    SendMessage(client, WM_MDIACTIVATE, static_cast<HWND>(chosen), 0);
 }
 
 void activate_child(HWND client, MdiClient* m, HWND child) {
@@ -126,13 +176,21 @@ LRESULT mdiclient_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         cx = r.right * 2 / 3;
         cy = r.bottom * 2 / 3;
       }
-      DWORD style = mcs->style | WS_CHILD | WS_CLIPSIBLINGS | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
-                    WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+      // A client with all child styles gives each document exactly the styles asked for, and shows it
+      // only when they say so.
+      const bool exact = GetWindowLong(hwnd, GWL_STYLE) & MDIS_ALLCHILDSTYLES;
+      DWORD style = exact ? mcs->style | WS_CHILD
+                          : mcs->style | WS_CHILD | WS_CLIPSIBLINGS | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
+                                WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
       UINT id = m->firstChild + static_cast<UINT>(m->children.size());
       HWND child = CreateWindowEx(WS_EX_MDICHILD, mcs->szClass, mcs->szTitle, style & ~WS_VISIBLE, x, y, cx, cy, hwnd,
                                   static_cast<HMENU>(id), mcs->hOwner, mcs);
       if (!child) return 0;
       m->children.push_back(child);
+      if (exact && !(mcs->style & WS_VISIBLE)) {
+        update_window_menu(m);
+        return child;
+      }
       ShowWindow(child, SW_SHOW);
       activate_child(hwnd, m, child);
       if (mcs->style & WS_MAXIMIZE) SendMessage(hwnd, WM_MDIMAXIMIZE, child, 0);
@@ -215,6 +273,10 @@ LRESULT DefFrameProc(HWND hwnd, HWND client, UINT message, WPARAM wParam, LPARAM
     case WM_COMMAND: {
       auto* m = client ? controls::data<controls::MdiClient>(client) : nullptr;
       UINT id = LOWORD(wParam);
+      if (m && id == m->firstChild + controls::listed_documents && m->children.size() > controls::listed_documents) {
+        controls::choose_from_all_documents(client, m);
+        return 0;
+      }
       if (m && id >= m->firstChild && id < m->firstChild + m->children.size()) {
         SendMessage(client, WM_MDIACTIVATE, m->children[id - m->firstChild], 0);
         return 0;

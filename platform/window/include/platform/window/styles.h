@@ -147,6 +147,8 @@ inline constexpr DWORD DS_3DLOOK = 0x4;
 inline constexpr DWORD DS_LOCALEDIT = 0x20;
 inline constexpr DWORD DS_SETFONT = 0x40;
 inline constexpr DWORD DS_MODALFRAME = 0x80;
+// The multiple-document client: its documents take exactly the styles they are made with.
+inline constexpr DWORD MDIS_ALLCHILDSTYLES = 0x1;
 inline constexpr DWORD DS_NOIDLEMSG = 0x100;
 // Child identifier of the edit inside a combo box.
 constexpr int COMBO_EDIT_ID = 1001;

@@ -1,0 +1,617 @@
+// Drawing into views, damage and its repair: the damaged and pending-update lists, expose events made from the
+// window layer's paint requests and delivered clipped to the damage, scrolling pixels, rectangles.
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include <platform/window/api.h>
+#include <platform/window/gdi.h>
+
+#include "internal.h"
+
+namespace viewkit {
+namespace {
+
+// The damage an expose in progress repairs, in native coordinates; windowless children exposed from their
+// parent's expose take it from here.
+win::HRGN current_repaint = 0;
+
+bool is_shown(const uiView* view) {
+    return view->flags & ((view->flags & view_flag::windowless) ? view_flag::windowless_shown : view_flag::mapped);
+}
+
+/// Where a view lies in the native window it draws in: its outer rectangle (frame) and the native position
+/// of its view coordinates' origin (origin = frame + canvas offset).
+struct Place {
+    win::HWND hwnd = 0;
+    int frame_x = 0, frame_y = 0;
+    int origin_x = 0, origin_y = 0;
+};
+
+Place place_of(const uiView* view) {
+    Place place;
+    if (!(view->flags & view_flag::windowless)) {
+        place.hwnd = view->native_window;
+    } else if (view->parent) {
+        Place parent = place_of(view->parent);
+        place.hwnd = parent.hwnd;
+        place.frame_x = parent.origin_x + view->x;
+        place.frame_y = parent.origin_y + view->y;
+    }
+    place.origin_x = place.frame_x + view->canvas_x;
+    place.origin_y = place.frame_y + view->canvas_y;
+    return place;
+}
+
+win::RECT frame_rect(const uiView* view, const Place& place) {
+    return {place.frame_x, place.frame_y, place.frame_x + view->width, place.frame_y + view->height};
+}
+
+win::RECT native_rect(const Place& place, const uiViewRect& r) {
+    return {place.origin_x + r.x, place.origin_y + r.y, place.origin_x + r.x + r.width, place.origin_y + r.y + r.height};
+}
+
+bool unbounded(const uiViewRect& r) {
+    return r.width == -1 && r.height == -1;
+}
+
+// ---- the two repaint lists
+
+void list_damaged(App* app, uiView* view) {
+    if (view->damaged_listed) return;
+    view->damaged_listed = true;
+    view->damaged_previous = app->damaged_tail;
+    view->damaged_next = nullptr;
+    (app->damaged_tail ? app->damaged_tail->damaged_next : app->damaged_head) = view;
+    app->damaged_tail = view;
+}
+
+void unlist_damaged(App* app, uiView* view) {
+    if (!view->damaged_listed) return;
+    (view->damaged_previous ? view->damaged_previous->damaged_next : app->damaged_head) = view->damaged_next;
+    (view->damaged_next ? view->damaged_next->damaged_previous : app->damaged_tail) = view->damaged_previous;
+    view->damaged_previous = view->damaged_next = nullptr;
+    view->damaged_listed = false;
+}
+
+void list_update(App* app, uiView* view) {
+    if (view->update_listed) return;
+    view->update_listed = true;
+    view->update_previous = app->update_tail;
+    view->update_next = nullptr;
+    (app->update_tail ? app->update_tail->update_next : app->update_head) = view;
+    app->update_tail = view;
+}
+
+void unlist_update(App* app, uiView* view) {
+    if (!view->update_listed) return;
+    (view->update_previous ? view->update_previous->update_next : app->update_head) = view->update_next;
+    (view->update_next ? view->update_next->update_previous : app->update_tail) = view->update_previous;
+    view->update_previous = view->update_next = nullptr;
+    view->update_listed = false;
+}
+
+// ---- drawing brackets
+
+uint32_t colour_of(yvContext* context, const uiView* view, uint32_t cell, int system_colour) {
+    App* app = app_of(context);
+    uint32_t value = 0;
+    if (app && app->cell_colour && view->window && app->cell_colour(context, view->window->colormap, cell, &value))
+        return value;
+    return win::GetSysColor(system_colour);
+}
+
+void end_view_drawing(yvContext* context, App* app) {
+    ViewDrawing* drawing = app->view_drawing;
+    if (!drawing) return;
+    app->view_drawing = nullptr;
+    win::RestoreDC(drawing->dc, drawing->saved_state);
+    win::ReleaseDC(drawing->native_window, drawing->dc);
+    heap_delete(context, drawing);
+}
+
+/// Ends whatever is being drawn; the code of a surface that would not end.
+uiStatus end_any_drawing(yvContext* context, App* app) {
+    if (app->view_drawing) {
+        end_view_drawing(context, app);
+        return uiOk;
+    }
+    if (app->other_surface && app->end_other_drawing) return app->end_other_drawing(context);
+    return uiOk;
+}
+
+/// Begins drawing on the view, clipped to its rectangle and to `clip` (native coordinates) when given.
+uiStatus begin_view_drawing(yvContext* context, App* app, uiView* view, const Place& place, win::HRGN clip,
+                            win::HRGN repaint) {
+    if (uiStatus status = end_any_drawing(context, app)) return status;
+    if (!place.hwnd) return uiFailed;
+    auto* drawing = heap_new<ViewDrawing>(context);
+    if (!drawing) return uiNoMemory;
+    drawing->dc = win::GetDC(place.hwnd);
+    if (!drawing->dc) {
+        heap_delete(context, drawing);
+        return uiFailed;
+    }
+    drawing->view = view;
+    drawing->native_window = place.hwnd;
+    drawing->repaint_region = repaint;
+    drawing->saved_state = win::SaveDC(drawing->dc);
+    win::RECT frame = frame_rect(view, place);
+    if (clip) {
+        win::SelectClipRgn(drawing->dc, clip);
+    } else {
+        win::HRGN whole = win::CreateRectRgnIndirect(&frame);
+        win::SelectClipRgn(drawing->dc, whole);
+        win::DeleteObject(whole);
+    }
+    win::SetViewportOrgEx(drawing->dc, place.origin_x, place.origin_y, nullptr);
+    win::SetTextColor(drawing->dc, colour_of(context, view, view->fgcolor, win::COLOR_WINDOWTEXT));
+    win::SetBkColor(drawing->dc, colour_of(context, view, view->bgcolor, win::COLOR_WINDOW));
+    app->view_drawing = drawing;
+    return uiOk;
+}
+
+bool transparent_pattern(const uiView* view) {
+    constexpr std::string_view transparent = "transparent";
+    if (!view->bgpattern.text || view->bgpattern.length <= 0) return false;
+    std::string_view name(view->bgpattern.text, static_cast<std::size_t>(view->bgpattern.length));
+    return name.size() == transparent.size() &&
+           std::equal(name.begin(), name.end(), transparent.begin(),
+                      [](char a, char b) { return (a | 0x20) == b; });
+}
+
+/// Fills the damaged part of the view with its background.
+void erase_background(yvContext* context, uiView* view, win::HDC dc, const uiViewRect& area) {
+    if (transparent_pattern(view)) return;
+    win::HBRUSH brush = win::CreateSolidBrush(colour_of(context, view, view->bgcolor, win::COLOR_WINDOW));
+    win::RECT r{area.x, area.y, area.x + area.width, area.y + area.height};
+    win::FillRect(dc, &r, brush);
+    win::DeleteObject(brush);
+}
+
+/// The raw delivery step of a served view event: the class's event operation, else the view's callback.
+int deliver_step(yvContext* context, uiView* view, uiEvent* event) {
+    if (view->view_class && view->view_class->event)
+        return view->view_class->event(context, view, view->instance, event);
+    if (view->callback) view->callback(context, event, view->user_data);
+    return 0;
+}
+
+uiViewRect view_rect_of(const win::RECT& r, const Place& place) {
+    return {static_cast<int16_t>(r.left - place.origin_x), static_cast<int16_t>(r.top - place.origin_y),
+            static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top)};
+}
+
+PaintNode* take_paint_node(App* app, uiView* view) {
+    for (PaintNode** link = &app->paint_nodes; *link; link = &(*link)->next) {
+        if ((*link)->view != view) continue;
+        PaintNode* node = *link;
+        *link = node->next;
+        return node;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+uint16_t native_of(const uiView* view, int* x, int* y) {
+    Place place = place_of(view);
+    if (x) *x = place.origin_x;
+    if (y) *y = place.origin_y;
+    return place.hwnd;
+}
+
+ViewDrawing* view_drawing(yvContext* context) {
+    App* app = app_of(context);
+    return app ? app->view_drawing : nullptr;
+}
+
+void drop_paint_nodes(yvContext* context, uiView* view) {
+    App* app = app_of(context);
+    if (!app) return;
+    for (PaintNode** link = &app->paint_nodes; *link;) {
+        PaintNode* node = *link;
+        if (view && node->view != view) {
+            link = &node->next;
+            continue;
+        }
+        *link = node->next;
+        if (node->region) win::DeleteObject(node->region);
+        heap_delete(context, node);
+    }
+}
+
+void forget_view_drawing(yvContext* context, uiView* view) {
+    App* app = app_of(context);
+    if (!app) return;
+    unlist_damaged(app, view);
+    unlist_update(app, view);
+    drop_paint_nodes(context, view);
+    if (app->view_drawing && app->view_drawing->view == view) end_view_drawing(context, app);
+    if (view->covered_region) win::DeleteObject(view->covered_region);
+    view->covered_region = 0;
+}
+
+void invalidate_frame(yvContext* context, uiView* view) {
+    App* app = app_of(context);
+    if (!app || !view) return;
+    Place place = place_of(view);
+    if (!place.hwnd) return;
+    win::RECT r = frame_rect(view, place);
+    win::InvalidateRect(place.hwnd, &r, win::FALSE);
+    list_damaged(app, view);
+}
+
+void move_canvas(yvContext* context, uiView* view, int16_t x, int16_t y) {
+    App* app = app_of(context);
+    if (!app || !view) return;
+    view->previous_canvas_x = view->canvas_x;
+    view->previous_canvas_y = view->canvas_y;
+    view->canvas_x = x;
+    view->canvas_y = y;
+    const int dx = view->canvas_x - view->previous_canvas_x, dy = view->canvas_y - view->previous_canvas_y;
+    if (!dx && !dy) return;
+    Place place = place_of(view);
+    if (!place.hwnd || !is_shown(view)) return;
+    if (view->flags & view_flag::windowless) {
+        win::RECT r = frame_rect(view, place);
+        win::InvalidateRect(place.hwnd, &r, win::FALSE);
+    } else {
+        // Children move with the pixels.
+        win::ScrollWindow(place.hwnd, dx, dy, nullptr, nullptr);
+    }
+    list_damaged(app, view);
+    if (view->first_child) view->flags |= view_flag::covered_stale;
+}
+
+bool paint_window(yvContext* context, uiWindow* window) {
+    App* app = app_of(context);
+    uiView* content = window ? window->kind_views[0] : nullptr;
+    if (!app || !content || !(content->flags & view_flag::created) || !window->native_window) return false;
+    win::HWND hwnd = window->native_window;
+    win::RECT box{};
+    if (!win::GetUpdateRect(hwnd, &box, win::FALSE)) return true;
+    win::HRGN region = win::CreateRectRgn(0, 0, 0, 0);
+    if (region) win::GetUpdateRgn(hwnd, region, win::FALSE);
+    win::ValidateRect(hwnd, nullptr);
+    auto* node = heap_new<PaintNode>(context);
+    if (!node) {
+        if (region) win::DeleteObject(region);
+        return true;
+    }
+    node->view = content;
+    node->region = region;
+    uiEvent event{};
+    event.op = uiOpExpose;
+    event.target = content;
+    uiViewRect area = view_rect_of(box, place_of(content));
+    event.data.expose.x = area.x;
+    event.data.expose.y = area.y;
+    event.data.expose.width = area.width;
+    event.data.expose.height = area.height;
+    const bool at_once = (app->flags & (app_flag::repaints_batched | app_flag::expose_at_once)) || !app->active;
+    if (at_once && !(app->flags & app_flag::expose_always_queued)) {
+        node->next = app->paint_nodes;
+        app->paint_nodes = node;
+        deliver_view_event(context, content, &event);
+        return true;
+    }
+    PaintNode** tail = &app->paint_nodes;
+    while (*tail) tail = &(*tail)->next;
+    *tail = node;
+    if (post_event(context, queue_expose, event) != uiOk) drop_paint_nodes(context, content);
+    return true;
+}
+
+int expose_view(yvContext* context, uiView* view, uiEvent* event) {
+    App* app = app_of(context);
+    if (!app) return uiWrongState;
+    Place place = place_of(view);
+    // The damage: the paint request's region for a view with its own native window, the parent's for a
+    // windowless child, and the event's rectangle when there is neither.
+    win::HRGN region = 0;
+    if (!(view->flags & view_flag::windowless)) {
+        if (PaintNode* node = take_paint_node(app, view)) {
+            region = node->region;
+            heap_delete(context, node);
+        }
+    } else if (current_repaint) {
+        region = win::CreateRectRgn(0, 0, 0, 0);
+        win::CombineRgn(region, current_repaint, 0, win::RGN_COPY);
+    }
+    const uiViewRect asked{event->data.expose.x, event->data.expose.y, event->data.expose.width,
+                           event->data.expose.height};
+    win::RECT asked_native = native_rect(place, asked);
+    if (!region) region = win::CreateRectRgnIndirect(&asked_native);
+    if (!region) return uiSystemCallFailed;
+    win::RECT frame = frame_rect(view, place);
+    win::HRGN bounds = win::CreateRectRgnIndirect(&frame);
+    win::CombineRgn(region, region, bounds, win::RGN_AND);
+    win::DeleteObject(bounds);
+    view->flags &= ~view_flag::wholly_invalid;
+    win::RECT box{};
+    if (!place.hwnd || !is_shown(view) || win::GetRgnBox(region, &box) == win::NULLREGION) {
+        win::DeleteObject(region);
+        return 0;
+    }
+
+    // Windowless children paint their own part of the damage and keep the view off it.
+    win::HRGN covered = win::CreateRectRgn(0, 0, 0, 0);
+    for (uiView* child = view->first_child; child; child = child->next_sibling) {
+        if (!is_shown(child) || !(child->flags & view_flag::windowless)) continue;
+        Place child_place = place_of(child);
+        win::RECT child_frame = frame_rect(child, child_place);
+        win::HRGN child_region = win::CreateRectRgnIndirect(&child_frame);
+        win::CombineRgn(covered, covered, child_region, win::RGN_OR);
+        win::DeleteObject(child_region);
+        if (!win::RectInRegion(region, &child_frame)) continue;
+        win::RECT part{std::max(box.left, child_frame.left), std::max(box.top, child_frame.top),
+                       std::min(box.right, child_frame.right), std::min(box.bottom, child_frame.bottom)};
+        uiEvent child_event{};
+        child_event.op = uiOpExpose;
+        child_event.target = child;
+        uiViewRect r = view_rect_of(part, child_place);
+        child_event.data.expose.x = r.x;
+        child_event.data.expose.y = r.y;
+        child_event.data.expose.width = r.width;
+        child_event.data.expose.height = r.height;
+        win::HRGN saved = current_repaint;
+        current_repaint = region;
+        deliver_view_event(context, child, &child_event);
+        current_repaint = saved;
+    }
+    if (view->covered_region) win::DeleteObject(view->covered_region);
+    view->covered_region = covered;
+    view->flags &= ~view_flag::covered_stale;
+
+    win::HRGN own = win::CreateRectRgn(0, 0, 0, 0);
+    int left = win::CombineRgn(own, region, covered, win::RGN_DIFF);
+    int code = 0;
+    if (left != win::NULLREGION && left != win::ERROR) {
+        if (begin_view_drawing(context, app, view, place, own, region) == uiOk) {
+            ViewDrawing* drawing = app->view_drawing;
+            if ((view->flags & view_flag::clear_damage) && !(view->flags & view_flag::background_painted))
+                erase_background(context, view, drawing->dc, view_rect_of(box, place));
+            view->flags &= ~view_flag::background_painted;
+            bool was = app->in_expose;
+            app->in_expose = true;
+            code = deliver_step(context, view, event);
+            app->in_expose = was;
+            if (app_of(context) == app && app->view_drawing == drawing) end_view_drawing(context, app);
+        }
+    }
+    view->flags &= ~view_flag::background_painted;
+    win::DeleteObject(own);
+    win::DeleteObject(region);
+    return code;
+}
+
+int draw_view(yvContext* context, uiView* view, uiEvent* event) {
+    App* app = app_of(context);
+    if (!app) return uiWrongState;
+    if (begin_view_drawing(context, app, view, place_of(view), 0, 0) != uiOk) return deliver_step(context, view, event);
+    ViewDrawing* drawing = app->view_drawing;
+    int code = deliver_step(context, view, event);
+    if (app_of(context) == app && app->view_drawing == drawing) end_view_drawing(context, app);
+    return code;
+}
+
+void repaint_damaged(yvContext* context) {
+    App* app = app_of(context);
+    if (!app || !app->damaged_head) return;
+    std::vector<win::HWND> windows;
+    while (uiView* view = app->damaged_head) {
+        win::HWND hwnd = place_of(view).hwnd;
+        if (hwnd && std::find(windows.begin(), windows.end(), hwnd) == windows.end()) windows.push_back(hwnd);
+        unlist_damaged(app, view);
+    }
+    for (win::HWND hwnd : windows) win::UpdateWindow(hwnd);
+}
+
+bool idle_updates(yvContext* context) {
+    App* app = app_of(context);
+    if (!app) return false;
+    const uint32_t before = app->flags & app_flag::expose_at_once;
+    app->flags |= app_flag::expose_at_once;
+    for (uiWindow* window = app->first_window; window; window = window->next)
+        if (window->native_window && window->native_window != win::GetDesktopWindow())
+            win::UpdateWindow(window->native_window);
+    if (App* still = app_of(context); still == app) app->flags = (app->flags & ~app_flag::expose_at_once) | before;
+    else return false;
+    for (uiView* view = app->update_head; view; view = view->update_next) {
+        if (!view->window || !(view->window->flags & window_flag::shown)) continue;
+        unlist_update(app, view);
+        uiEvent event{};
+        event.op = uiOpDraw;
+        event.target = view;
+        deliver_view_event(context, view, &event);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace viewkit
+
+using namespace viewkit;
+
+// ---- rectangles
+
+VIEWKIT_API int16_t _UIRTX(uiViewRect* out, const uiViewRect* a, const uiViewRect* b) {
+    if (!out || !a || !b) return 0;
+    if (unbounded(*a)) return *out = *b, 1;
+    if (unbounded(*b)) return *out = *a, 1;
+    const int x = std::max(a->x, b->x), y = std::max(a->y, b->y);
+    const int right = std::min(a->x + a->width, b->x + b->width);
+    const int bottom = std::min(a->y + a->height, b->y + b->height);
+    out->x = static_cast<int16_t>(x);
+    out->y = static_cast<int16_t>(y);
+    if (right - x <= 0 || bottom - y <= 0) {
+        out->width = out->height = 0;
+        return 0;
+    }
+    out->width = static_cast<int16_t>(right - x);
+    out->height = static_cast<int16_t>(bottom - y);
+    return out->height;
+}
+
+VIEWKIT_API int16_t _UIRTUN(uiViewRect* out, const uiViewRect* a, const uiViewRect* b) {
+    if (!out || !a || !b) return 0;
+    if (unbounded(*a) || unbounded(*b)) {
+        *out = {0, 0, -1, -1};
+        return -1;
+    }
+    const int x = std::min(a->x, b->x), y = std::min(a->y, b->y);
+    const int right = std::max(a->x + a->width, b->x + b->width);
+    const int bottom = std::max(a->y + a->height, b->y + b->height);
+    *out = {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(right - x),
+            static_cast<int16_t>(bottom - y)};
+    return out->height;
+}
+
+VIEWKIT_API int _UIRTWH(const uiViewRect* r, uint32_t point) {
+    if (!r || unbounded(*r)) return 0;
+    const int x = static_cast<int16_t>(point & 0xFFFF), y = static_cast<int16_t>(point >> 16);
+    int where = 0;
+    if (x < r->x) where |= uiRtLeft;
+    if (x >= r->x + r->width) where |= uiRtRight;
+    if (y < r->y) where |= uiRtAbove;
+    if (y >= r->y + r->height) where |= uiRtBelow;
+    return where;
+}
+
+// ---- drawing
+
+VIEWKIT_API uiStatus _UIVWDB(yvContext* context, uiView* view) {
+    App* app = app_of(context);
+    if (!app || !view) return uiMissing;
+    Place place = place_of(view);
+    if (!place.hwnd) return uiFailed;
+    return begin_view_drawing(context, app, view, place, 0, 0);
+}
+
+VIEWKIT_API uiStatus _UIVWDE(yvContext* context) {
+    App* app = app_of(context);
+    if (!app) return uiMissing;
+    if (!app->view_drawing) return app->other_surface ? uiWrongState : uiOk;
+    end_view_drawing(context, app);
+    return uiOk;
+}
+
+VIEWKIT_API int _UIVWRD(yvContext* context, uiView* view, const uiViewRect* rectangle) {
+    ViewDrawing* drawing = view_drawing(context);
+    if (!drawing || !view || !rectangle || drawing->view != view || !drawing->repaint_region) return 0;
+    win::RECT r = native_rect(place_of(view), *rectangle);
+    return win::RectInRegion(drawing->repaint_region, &r) ? 1 : 0;
+}
+
+VIEWKIT_API void _UIVWAD(yvContext* context, uiView* view, const uiViewRect* rectangle) {
+    App* app = app_of(context);
+    if (!app || !view) return;
+    Place place = place_of(view);
+    if (!place.hwnd) return;
+    if (rectangle) {
+        win::RECT r = native_rect(place, *rectangle);
+        win::InvalidateRect(place.hwnd, &r, win::FALSE);
+    } else if (!(view->flags & view_flag::wholly_invalid)) {
+        win::RECT r = frame_rect(view, place);
+        win::InvalidateRect(place.hwnd, &r, win::FALSE);
+        view->flags |= view_flag::wholly_invalid;
+    }
+    list_damaged(app, view);
+}
+
+VIEWKIT_API void _UIVWUP(yvContext* context, uiView* view) {
+    App* app = app_of(context);
+    if (!app || !view || (view->flags & view_flag::destroy_delivered)) return;
+    list_update(app, view);
+    wake_loop(context);
+}
+
+VIEWKIT_API void _UIVWSH(yvContext* context, uiView* view, const uiViewRect* rectangle, int16_t dx, int16_t dy) {
+    App* app = app_of(context);
+    if (!app || !view) return;
+    Place place = place_of(view);
+    if (!place.hwnd) return;
+    app->updating = true;
+    win::UpdateWindow(place.hwnd);
+    app->updating = false;
+    win::RECT area = rectangle ? native_rect(place, *rectangle) : frame_rect(view, place);
+    win::HDC dc = win::GetDC(place.hwnd);
+    win::RECT uncovered{};
+    if (dc) {
+        win::ScrollDC(dc, dx, dy, &area, &area, 0, &uncovered);
+        win::ReleaseDC(place.hwnd, dc);
+    }
+    // What the move uncovered: the scrolled area less its moved copy.
+    win::HRGN exposed = win::CreateRectRgnIndirect(&area);
+    win::RECT moved{area.left + dx, area.top + dy, area.right + dx, area.bottom + dy};
+    win::HRGN kept = win::CreateRectRgnIndirect(&moved);
+    win::CombineRgn(exposed, exposed, kept, win::RGN_DIFF);
+    win::InvalidateRgn(place.hwnd, exposed, win::TRUE);
+    win::DeleteObject(kept);
+    win::DeleteObject(exposed);
+    list_damaged(app, view);
+    if (view->view_class && (view->view_class->flags & uiClassClipsChildren) && view->first_child)
+        view->flags |= view_flag::covered_stale;
+}
+
+VIEWKIT_API uiStatus _UIVWGR(yvContext* context, uiView* view, uiViewGeometry* geometry) {
+    if (!app_of(context) || !view || !geometry) return uiMissing;
+    const int16_t border =
+        (view->flags & view_flag::bordered) ? static_cast<int16_t>(2 * view->border_width) : int16_t{0};
+    uiViewGeometry proposal{};
+    proposal.width = geometry->width ? static_cast<int16_t>(geometry->width - border) : int16_t{0};
+    proposal.height = geometry->height ? static_cast<int16_t>(geometry->height - border) : int16_t{0};
+    uiEvent event{};
+    event.op = uiOpGeometryRequest;
+    event.target = view;
+    event.data.request.record = &proposal;
+    int code = deliver_view_event(context, view, &event);
+    for (int i = 0; i < 4; ++i) geometry->answer[i] = static_cast<int16_t>(proposal.answer[i] + border);
+    return code;
+}
+
+VIEWKIT_API yvContext* _UIVWGCN(uiView* view) {
+    if (!view) return nullptr;
+    return view->window ? view->window->context : view->context;
+}
+
+VIEWKIT_API uiStatus _UIVWTD(yvContext* context, uiView* view, const uiViewPoint* point, uiViewPoint* out_point) {
+    if (!app_of(context) || !view || !point) return uiMissing;
+    Place place = place_of(view);
+    if (!place.hwnd) return uiFailed;
+    win::POINT p{place.origin_x + point->x, place.origin_y + point->y};
+    win::ClientToScreen(place.hwnd, &p);
+    if (out_point) *out_point = {static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)};
+    return uiOk;
+}
+
+VIEWKIT_API uiStatus _UIVWFD(yvContext* context, uiView* view, const uiViewPoint* point, uiViewPoint* out_point) {
+    if (!app_of(context) || !view || !point) return uiMissing;
+    Place place = place_of(view);
+    if (!place.hwnd) return uiFailed;
+    win::POINT p{point->x, point->y};
+    win::ScreenToClient(place.hwnd, &p);
+    if (out_point) *out_point = {static_cast<int16_t>(p.x - place.origin_x), static_cast<int16_t>(p.y - place.origin_y)};
+    return uiOk;
+}
+
+VIEWKIT_API uiStatus _UIVWSC(yvContext* context, const uiEvent* event) {
+    if (!event) return uiMissing;
+    return post_event(context, queue_first, *event);
+}
+
+VIEWKIT_API uiStatus _UIVWSF(yvContext* context, const uiEvent* event) {
+    if (!event || !event->target) return uiMissing;
+    const auto* view = static_cast<const uiView*>(event->target);
+    uint16_t horizontal = 0;
+    std::memcpy(&horizontal, event->data.bytes, sizeof horizontal);
+    const uint16_t needed = horizontal ? uiClassScrollsHorizontally : uiClassScrollsVertically;
+    if (!view->view_class || !(view->view_class->flags & needed)) return uiNotScrollable;
+    return post_event(context, queue_first, *event);
+}
+
+VIEWKIT_API int _UICSISS(yvContext*, uint16_t a, uint16_t b) {
+    return a == b || a == 1 ? 1 : 0;
+}

@@ -1,0 +1,30 @@
+// What the event loop and the view tree call in the views area: expose and draw delivery, the clip regions of
+// exposes not yet delivered.
+#pragma once
+
+#include "../core/app.h"
+#include "../core/objects.h"
+
+namespace viewkit {
+
+/// The clip region of a WM_PAINT, kept until its expose event is delivered.
+struct PaintNode {
+    PaintNode* next = nullptr;
+    uiView* view = nullptr;
+    uint16_t region = 0;
+};
+
+/// Delivers an expose event: the view's windowless children inside the damage first, then the view itself,
+/// clipped to the damage less what its children cover, its background erased there first when it clears
+/// damage. Answers the handler's code, 0 when nothing was left to draw.
+int expose_view(yvContext* context, uiView* view, uiEvent* event);
+/// Delivers a draw event inside a drawing bracket on the view.
+int draw_view(yvContext* context, uiView* view, uiEvent* event);
+/// Delivers a key event: to the class, to the callback, then up the tree and to the window as a window key.
+int deliver_key(yvContext* context, uiView* view, uiEvent* event);
+/// Takes the view off the damaged and update lists and out of the drawing in progress.
+void forget_view_drawing(yvContext* context, uiView* view);
+/// Deletes the clip regions kept for a view's exposes (all of them for null).
+void drop_paint_nodes(yvContext* context, uiView* view);
+
+}  // namespace viewkit

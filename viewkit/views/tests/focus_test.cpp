@@ -1,0 +1,172 @@
+// Focus owners, Tab and the arrows, mnemonics, the may-lose-focus question, and what a freed view leaves.
+#include "fixture.h"
+
+namespace {
+
+const bool offscreen = setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0;
+
+struct Focus : DocumentWindow {
+    void SetUp() override {
+        ASSERT_TRUE(offscreen);
+        DocumentWindow::SetUp();
+    }
+
+    uiView* control(uint32_t mask = 0, uiViewAttrs* more = nullptr) {
+        uiView* view = child(content, 0, 0, 20, 20, mask, more);
+        EXPECT_NE(view, nullptr);
+        return view;
+    }
+
+    void key(uint32_t code, uint32_t modifiers = 0) {
+        uiEvent event{};
+        event.op = uiOpKey;
+        event.target = _UIFSO(context, window) ? _UIFSO(context, window) : content;
+        event.data.key.code = code;
+        event.data.key.modifiers = modifiers;
+        ASSERT_EQ(_UIVWSC(context, &event), uiOk);
+        run_waiting();
+    }
+};
+
+constexpr uint32_t tab = 9, left = 0x25, right = 0x27, down = 0x28;
+
+TEST_F(Focus, TabGoesRoundTheTabStopsAndShiftTabBack) {
+    uiView* a = control();
+    uiView* b = control();
+    uiViewAttrs no_stop{};
+    no_stop.tabstop = 0;
+    uiView* skipped = control(uiVwTabStop, &no_stop);
+    uiView* c = control();
+    ASSERT_EQ(_UIFST(context, a), uiOk);
+    run_waiting();
+    EXPECT_EQ(log.count(uiOpFocusIn, a), 1);
+    key(tab);
+    EXPECT_EQ(_UIFSO(context, window), b);
+    EXPECT_EQ(log.count(uiOpMayLoseFocus, a), 1);  // asked before it went
+    EXPECT_EQ(log.count(uiOpFocusOut, a), 1);
+    key(tab);
+    EXPECT_EQ(_UIFSO(context, window), c);  // past the view that is no tab stop
+    key(tab);
+    EXPECT_EQ(_UIFSO(context, window), a);  // from the last to the first
+    key(tab, uiModShift);
+    EXPECT_EQ(_UIFSO(context, window), c);
+    EXPECT_EQ(log.count(uiOpFocusIn, skipped), 0);
+    EXPECT_EQ(_UIFSOIT(context, window, 1), c);
+}
+
+TEST_F(Focus, ArrowsStayInTheGroupAndSkipDisabledViews) {
+    uiViewAttrs group{};
+    group.group = 1;
+    uiViewAttrs disabled{};
+    disabled.enabled = 0;
+    uiView* first = control(uiVwGroup, &group);
+    uiView* second = control();
+    control(uiVwEnabled, &disabled);
+    uiView* next_group = control(uiVwGroup, &group);
+    control();
+    ASSERT_EQ(_UIFST(context, second), uiOk);
+    key(right);
+    EXPECT_EQ(_UIFSO(context, window), first);  // round, past the disabled one, within the group
+    key(left);
+    EXPECT_EQ(_UIFSO(context, window), second);
+    key(down);
+    key(down);
+    EXPECT_NE(_UIFSO(context, window), next_group);
+}
+
+TEST_F(Focus, AMnemonicOfALabelFocusesTheControlAfterIt) {
+    uiViewAttrs label{};
+    label.navigable = 0;
+    label.mnemonic = 'n';
+    uiView* start = control();
+    control(uiVwNavigable | uiVwMnemonic, &label);
+    uiView* field = control();
+    uiViewAttrs other{};
+    other.mnemonic = 'q';
+    uiView* button = control(uiVwMnemonic, &other);
+    ASSERT_EQ(_UIFST(context, start), uiOk);
+    key(uiKeyCharacter + 'N');  // typed into the window, matched without regard to case
+    EXPECT_EQ(_UIFSO(context, window), field);
+    uiEvent typed{};
+    typed.op = uiOpKey;
+    typed.data.key.code = uiKeyCharacter + 'q';
+    EXPECT_EQ(_UIFSMNE(context, &typed), 1);  // for the active window
+    EXPECT_EQ(_UIFSO(context, window), button);
+    typed.data.key.code = uiKeyCharacter + '-';
+    EXPECT_EQ(_UIFSMNE(context, &typed), 0);  // not a letter or digit
+    typed.data.key.code = 0x41;
+    EXPECT_EQ(_UIFSMNE(context, &typed), 0);  // no character at all
+}
+
+// A focus owner that will not let go.
+void refusing(yvContext*, uiEvent* event, uintptr_t user_data) {
+    if (event->op == uiOpMayLoseFocus) static_cast<uiFocusQuery*>(event->data.request.record)->refused = 1;
+    log_event(nullptr, event, user_data);
+}
+
+TEST_F(Focus, ARefusedQuestionKeepsTheFocus) {
+    EXPECT_EQ(_UIFSV(context, window), 1);  // nobody to ask
+    uiViewAttrs stubborn{};
+    stubborn.mask = uiVwCallback;
+    stubborn.callback = refusing;
+    stubborn.userdata = reinterpret_cast<uintptr_t>(&log);
+    uiView* owner = control();
+    control();
+    ASSERT_EQ(_UIVWS(context, owner, &stubborn), uiOk);
+    ASSERT_EQ(_UIFST(context, owner), uiOk);
+    EXPECT_EQ(_UIFSV(context, window), 0);
+    key(tab);
+    EXPECT_EQ(_UIFSO(context, window), owner);
+}
+
+TEST_F(Focus, TheFirstFocusableViewIsAMappedEnabledTabStopLeaf) {
+    uiViewAttrs disabled{};
+    disabled.enabled = 0;
+    control(uiVwEnabled, &disabled);
+    uiView* hidden = control();
+    _UIVWUN(context, hidden);
+    uiView* box = control();
+    uiView* inside = child(box, 0, 0, 5, 5);
+    ASSERT_EQ(_UIFSR(context, window), uiOk);
+    EXPECT_EQ(_UIFSO(context, window), inside);
+}
+
+TEST_F(Focus, WithoutNavigationTabReachesTheWindowAndThenTheWindowSystem) {
+    uiWsAttrs ws{};
+    ws.mask = uiWsCallback;
+    ws.callback = log_event;
+    ws.user_data = reinterpret_cast<uintptr_t>(&log);
+    ASSERT_EQ(_UIWSS(context, &ws), uiOk);
+    uiWindowAttrs plain{};
+    plain.mask = uiWnNavigation;
+    plain.navigation = 0;
+    ASSERT_EQ(_UIWNS(context, window, &plain), uiOk);
+    uiView* a = control();
+    control();
+    ASSERT_EQ(_UIFST(context, a), uiOk);
+    key(tab);
+    EXPECT_EQ(_UIFSO(context, window), a);
+    EXPECT_EQ(log.count(uiOpWindowKey, window), 1);
+    EXPECT_EQ(log.count(uiOpKeyUnhandled), 1);
+}
+
+TEST_F(Focus, AFreedViewIsNoLongerFocusOwnerSelectionOwnerOrEditTarget) {
+    uiView* view = control();
+    ASSERT_EQ(_UIFST(context, view), uiOk);
+    ASSERT_EQ(_UISETA(context, view), uiOk);
+    ASSERT_EQ(_UITGTA(context, view), uiOk);
+    _UIVWAD(context, view, nullptr);
+    _UIVWUP(context, view);
+    ASSERT_EQ(_UIVWD(context, view), uiOk);
+    EXPECT_EQ(_UIFSO(context, window), view);  // until its destroy event is served
+    run_waiting();
+    EXPECT_EQ(_UIFSO(context, window), nullptr);
+    EXPECT_EQ(_UISEOW(context, window), nullptr);
+    EXPECT_EQ(_UITGOW(context, window), nullptr);
+    EXPECT_EQ(_UIFSOIT(context, window, 1), nullptr);
+    // The damaged and update lists no longer hold it: another pass touches nothing freed.
+    _UIVWAD(context, content, nullptr);
+    run_waiting();
+}
+
+}  // namespace

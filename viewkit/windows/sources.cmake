@@ -1,0 +1,7 @@
+# The window code: procedures of the native windows, the modal stack, layout, and menu bars of windows.
+list(APPEND VIEWKIT_SOURCES
+     windows/layout.cpp
+     windows/modal.cpp
+     windows/window_menus.cpp
+     windows/window_procedures.cpp
+     windows/window_services.cpp)

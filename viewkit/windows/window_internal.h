@@ -1,0 +1,76 @@
+// What the window code shares inside the toolkit: the window system's native state, the modal stack's
+// disable and enable steps, layout, the window procedures and the menu bars of windows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <platform/window/api.h>
+#include <platform/window/gdi.h>
+
+#include "../core/app.h"
+#include "../core/objects.h"
+
+namespace viewkit {
+
+class MenuBar;
+
+/// The window system's native state of one application; made by the window-system start, freed by its stop.
+struct WindowSystemState {
+    win::HWND mdi_client = 0;
+    win::WNDPROC client_procedure = nullptr;  // the document area's own procedure, which ours passes on to
+    uiWindow* previous_active = nullptr;      // active before the first modal window came up
+    uiWindow* docked_top = nullptr;
+    uiWindow* docked_bottom = nullptr;
+    win::HWND last_activated = 0;
+    uiWindowFont* font = nullptr;
+    uint16_t documents = 0;  // documents in the frame's document area
+    bool menu_open = false;
+    bool scrolling = false;
+    bool document_just_activated = false;
+    bool application_active = false;
+};
+
+WindowSystemState* window_system_of(yvContext* context);
+inline bool top_level_documents(const App* app) {
+    return app && (app->flags & app_flag::top_level_documents);
+}
+inline bool is_modal(const uiWindow* window) {
+    return window->modality == uiModal || window->modality == 3;
+}
+/// A native window of its own: not the desktop that stands for the root frame of top-level documents.
+bool has_own_native(const uiWindow* window);
+
+// ---- modal stack
+void disable_others(yvContext* context, uiWindow* window);
+void enable_after_modal(yvContext* context, bool activate);
+
+// ---- layout
+/// The frame's extra size around the client area, from the native window's style.
+void compute_frame_extents(yvContext* context, uiWindow* window);
+/// Sizes the native window so that the content area is the record's content size, bars and insets added.
+void set_native_size(yvContext* context, uiWindow* window);
+/// Lays out the client area from the native window's present size.
+uiStatus layout(yvContext* context, uiWindow* window);
+/// The reaction to a size change of the native window.
+void size_changed(yvContext* context, uiWindow* window, unsigned kind, int width, int height);
+/// Fills the native size limits from the window's content limits.
+void size_limits(yvContext* context, uiWindow* window, win::MINMAXINFO* info);
+/// Re-places the windows docked above and below the frame's document area.
+void place_docked(yvContext* context);
+
+// ---- window procedures
+/// The procedures of each native window class; registered once for the loaded toolkit.
+bool register_window_classes();
+extern const char* const root_class_name;
+extern const char* const mdi_document_class_name;
+extern const char* const sdi_document_class_name;
+extern const char* const modal_class_name;
+/// The procedure of the frame's document area, in front of the area's own.
+win::LRESULT client_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
+/// Activation bookkeeping; uiWrongState when nothing changes.
+uiStatus window_activated(yvContext* context, uiWindow* window, bool active);
+/// Set while the toolkit itself shows a window, so that procedures leave activation and z-order alone.
+extern bool toolkit_showing;
+
+}  // namespace viewkit

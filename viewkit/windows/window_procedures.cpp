@@ -1,0 +1,516 @@
+// The procedures of the toolkit's native windows: the frame with its document area, documents inside the
+// frame or on their own, and dialogs. Each finds its window through the window's property, turns the
+// native messages it cares about into toolkit events or work on the window, and passes the rest on.
+#include <algorithm>
+#include <cstring>
+
+#include "../core/strings.h"
+#include "window_internal.h"
+#include "controls/native_views.h"
+#include "menus/menus_internal.h"
+
+namespace viewkit {
+
+bool toolkit_showing = false;
+WindowMessageHandler view_message_handler = nullptr;
+
+const char* const root_class_name = "vkitMDIroot";
+const char* const mdi_document_class_name = "vkitMDIdocument";
+const char* const sdi_document_class_name = "vkitSDIdocument";
+const char* const modal_class_name = "vkitModal";
+
+WindowSystemState* window_system_of(yvContext* context) {
+    App* app = app_of(context);
+    return app ? app->windows : nullptr;
+}
+
+namespace {
+
+using namespace window_flag;
+
+// The document area's own procedure, the same for every frame: it must see the area's last messages even
+// after the frame's record has gone.
+win::WNDPROC document_area_procedure = nullptr;
+
+constexpr win::UINT first_document_id = 0x7005;
+constexpr win::HMENU document_area_id = 0xCAC;
+constexpr uint32_t character_code_base = 0x10000;  // key events: codes above 0xFFFF are characters
+
+/// Toolkit scroll codes of the scroll event.
+enum ScrollCode : int16_t {
+    scroll_page_down = 1,
+    scroll_page_up = 2,
+    scroll_line_down = 3,
+    scroll_line_up = 4,
+    scroll_top = 5,
+    scroll_bottom = 6,
+    scroll_track = 7,
+    scroll_position = 8,
+};
+
+uiWindow* record_of(win::HWND hwnd) {
+    auto* window = static_cast<uiWindow*>(_UIZUTGETPARAMPROP(hwnd));
+    if (!window || (window->flags & being_freed) || window->native_window != hwnd) return nullptr;
+    return window;
+}
+
+uiStatus post_to_window(yvContext* context, uiWindow* window, uint16_t op, Queue queue = queue_late) {
+    uiEvent event{};
+    event.op = op;
+    event.target = window;
+    return post_event(context, queue, event);
+}
+
+void post_to_window_system(yvContext* context, uint16_t op) {
+    uiEvent event{};
+    event.op = op;
+    post_event(context, queue_late, event);
+}
+
+void post_to_views(yvContext* context, uiView* view, uint16_t op) {
+    for (; view; view = view->next_sibling) {
+        const bool built_in = view->view_class && (view->view_class->flags & uiClassBuiltIn);
+        if (!built_in || (view->view_class->flags & uiClassGetsActivation)) {
+            uiEvent event{};
+            event.op = op;
+            event.target = view;
+            post_event(context, queue_late, event);
+        }
+        post_to_views(context, view->first_child, op);
+    }
+}
+
+void post_to_kind_views(yvContext* context, uiWindow* window, uint16_t op) {
+    for (uiView* view : window->kind_views) {
+        if (!view) continue;
+        uiView* next = view->next_sibling;
+        view->next_sibling = nullptr;  // just this subtree
+        post_to_views(context, view, op);
+        view->next_sibling = next;
+    }
+}
+
+uint32_t modifier_state() {
+    uint32_t modifiers = 0;
+    if (win::GetKeyState(win::VK_SHIFT) < 0) modifiers |= uiModShift;
+    if (win::GetKeyState(win::VK_CONTROL) < 0) modifiers |= uiModControl;
+    if (win::GetKeyState(win::VK_MENU) < 0) modifiers |= uiModAlt;
+    return modifiers;
+}
+
+/// Keys that type a character come as that character; a key press reports only the others.
+bool types_a_character(win::WPARAM key, uint32_t modifiers) {
+    if (modifiers & (uiModControl | uiModAlt)) return false;
+    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || key == win::VK_SPACE ||
+           (key >= 0x60 && key <= 0x6F) || (key >= 0xBA && key <= 0xDF);
+}
+
+/// Turns a key message into a window-key event; true when the message is the toolkit's.
+bool key_message(yvContext* context, uiWindow* window, win::UINT message, win::WPARAM wparam) {
+    App* app = app_of(context);
+    const uint32_t modifiers = modifier_state();
+    uiEvent event{};
+    event.op = uiOpWindowKey;
+    event.target = window;
+    event.data.key.modifiers = modifiers;
+    event.data.key.charset = app ? app->current_charset : 0;
+    if (message == win::WM_KEYDOWN || message == win::WM_SYSKEYDOWN) {
+        if (wparam == win::VK_SHIFT || wparam == win::VK_CONTROL || wparam == win::VK_MENU) return false;
+        if (types_a_character(wparam, modifiers)) return false;
+        event.data.key.code = static_cast<uint32_t>(wparam);
+    } else {
+        if (wparam < 0x20 || (modifiers & (uiModControl | uiModAlt))) return false;
+        event.data.key.code = character_code_base + static_cast<uint32_t>(wparam);
+    }
+    post_event(context, queue_late, event);
+    return true;
+}
+
+uiView* scroll_bar_of(uiWindow* window, win::HWND control, bool vertical) {
+    uiView* bar = window->kind_views[vertical ? 1 : 2];
+    if (control) {
+        for (uiView* view : {window->kind_views[1], window->kind_views[2]})
+            if (view && view->native_window == control && view->native_window != window->native_window) return view;
+    }
+    return bar;
+}
+
+/// A native scroll message as a toolkit scroll event, dispatched at once to the bar and then to the content.
+void scroll_message(yvContext* context, uiWindow* window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+    const bool vertical = message == win::WM_VSCROLL;
+    const win::UINT code = win::LOWORD(wparam);
+    win::HWND control = win::LOWORD(static_cast<uintptr_t>(lparam));
+    if (code == win::SB_ENDSCROLL) {
+        win::ClipCursor(nullptr);
+        return;
+    }
+    if (code > win::SB_ENDSCROLL) return;
+    win::HWND source = control ? control : window->native_window;
+    const int bar = control ? win::SB_CTL : (vertical ? win::SB_VERT : win::SB_HORZ);
+    int minimum = 0, maximum = 0;
+    win::GetScrollRange(source, bar, &minimum, &maximum);
+    const int current = win::GetScrollPos(source, bar);
+    const int page = std::max(1, (maximum - minimum) / 10);
+    const int thumb = static_cast<int16_t>(win::HIWORD(wparam));
+    uiScrollData data{};
+    int value = current;
+    switch (code) {
+        case win::SB_LINEUP: data.code = scroll_line_up, value = current - 1; break;
+        case win::SB_LINEDOWN: data.code = scroll_line_down, value = current + 1; break;
+        case win::SB_PAGEUP: data.code = scroll_page_up, value = current - page; break;
+        case win::SB_PAGEDOWN: data.code = scroll_page_down, value = current + page; break;
+        case win::SB_THUMBPOSITION: data.code = scroll_position, value = thumb; break;
+        case win::SB_THUMBTRACK: data.code = scroll_track, value = thumb; break;
+        case win::SB_TOP: data.code = scroll_top, value = minimum; break;
+        case win::SB_BOTTOM: data.code = scroll_bottom, value = maximum; break;
+        default: return;
+    }
+    data.minimum = static_cast<int16_t>(minimum);
+    data.maximum = static_cast<int16_t>(maximum);
+    data.page = 0;
+    data.value = static_cast<int16_t>(std::clamp(value, minimum, std::max(minimum, maximum)));
+    data.orientation = vertical ? 0 : 1;
+    uiEvent event{};
+    event.op = uiOpScrollNotice2;
+    static_assert(sizeof(uiScrollData) <= sizeof(event.data.bytes));
+    std::memcpy(event.data.bytes, &data, sizeof data);
+    WindowSystemState* ws = window_system_of(context);
+    if (ws) ws->scrolling = true;
+    for (uiView* target : {scroll_bar_of(window, control, vertical), window->kind_views[0]}) {
+        if (!target) continue;
+        event.target = target;
+        _UIEDVW(context, target, &event);
+    }
+    if ((ws = window_system_of(context))) ws->scrolling = false;
+}
+
+/// The lines between the frame bars and the content, and the corner between two scroll bars.
+void paint_frame_bars(uiWindow* window) {
+    using namespace separator_flag;
+    uiView* const* v = window->kind_views;
+    auto shown = [](const uiView* view) { return view && (view->flags & view_flag::mapped); };
+    if (!shown(v[3]) && !shown(v[4]) && !shown(v[5])) return;
+    win::HDC dc = win::GetDC(window->native_window);
+    if (!dc) return;
+    auto line = [&](int pen, int x1, int y1, int x2, int y2) {
+        win::HGDIOBJ old = win::SelectObject(dc, win::GetStockObject(pen));
+        win::MoveToEx(dc, x1, y1, nullptr);
+        win::LineTo(dc, x2, y2);
+        win::SelectObject(dc, old);
+    };
+    if (shown(v[4]) && (window->separators & under_horizontal_toolbar))
+        line(win::BLACK_PEN, v[4]->x, v[4]->y + v[4]->height, v[4]->x + v[4]->width, v[4]->y + v[4]->height);
+    if (shown(v[3]) && (window->separators & beside_vertical_toolbar)) {
+        const int x = window->direction == uiOrderRightToLeft ? v[3]->x - 1 : v[3]->x + v[3]->width;
+        line(win::BLACK_PEN, x, v[3]->y, x, v[3]->y + v[3]->height);
+    }
+    if (shown(v[5]) && (window->separators & above_status_bar))
+        line(win::WHITE_PEN, v[5]->x, v[5]->y - 1, v[5]->x + v[5]->width, v[5]->y - 1);
+    win::ReleaseDC(window->native_window, dc);
+}
+
+struct Answer {
+    bool pass_on = true;
+    win::LRESULT result = 0;
+};
+
+Answer taken(win::LRESULT result = 0) {
+    return Answer{false, result};
+}
+
+void store_position(uiWindow* window) {
+    if (window->flags & iconified) return;
+    win::RECT rect{};
+    win::GetWindowRect(window->native_window, &rect);
+    win::POINT at{rect.left, rect.top};
+    if (win::HWND parent = (win::GetWindowLong(window->native_window, win::GWL_STYLE) & win::WS_CHILD)
+                               ? win::GetParent(window->native_window)
+                               : 0)
+        win::ScreenToClient(parent, &at);
+    window->x = static_cast<int16_t>(at.x);
+    window->y = static_cast<int16_t>(at.y);
+}
+
+/// The handling every kind of window shares.
+Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+    yvContext* context = window->context;
+    App* app = app_of(context);
+    if (!app) return {};
+    win::LRESULT view_result = 0;
+    if (view_message_handler && view_message_handler(context, window, message, wparam, lparam, &view_result))
+        return taken(view_result);
+    // Messages of child controls go to their views first.
+    win::LRESULT child_result = 0;
+    if (native::route_child_message(window->native_window, message, wparam, lparam, &child_result))
+        return taken(child_result);
+    // Menu commands, menu keys and owner-drawn menu items go to the menus first.
+    win::LRESULT menu_result = 0;
+    if (menus::window_message(context, window->native_window, message, wparam, lparam, &menu_result))
+        return taken(menu_result);
+    switch (message) {
+        case win::WM_SIZE:
+            size_changed(context, window, static_cast<unsigned>(wparam), win::LOWORD(static_cast<uintptr_t>(lparam)),
+                         win::HIWORD(static_cast<uintptr_t>(lparam)));
+            return {};
+        case win::WM_ACTIVATE: {
+            app->flags &= ~app_flag::realise_palettes;
+            const bool active = win::LOWORD(wparam) != win::WA_INACTIVE;
+            window_activated(context, window, active);
+            if (active && win::GetFocus() != window->native_window &&
+                !win::IsChild(window->native_window, win::GetFocus()))
+                win::SetFocus(window->native_window);
+            return taken();
+        }
+        case win::WM_PAINT:
+            paint_frame_bars(window);
+            // The content view repaints the damage of the client area (expose events).
+            if (paint_window(context, window)) return taken(0);
+            return {};
+        case win::WM_CLOSE:
+            post_to_window(context, window, uiOpCloseRequest);
+            return taken();
+        case win::WM_QUERYENDSESSION: {
+            if (app->flags & app_flag::stop_requested) return {};
+            uiEvent event{};
+            event.op = uiOpQuitRequest;
+            _UIEDWS(context, &event);
+            if ((app = app_of(context)) && (app->flags & app_flag::stop_requested)) wake_loop(context);
+            return taken(0);
+        }
+        case win::WM_GETMINMAXINFO:
+            if (lparam) size_limits(context, window, reinterpret_cast<win::MINMAXINFO*>(lparam));
+            return {};
+        case win::WM_QUERYDRAGICON:
+            return taken(0);
+        case win::WM_WINDOWPOSCHANGED:
+            store_position(window);
+            return {};
+        case win::WM_KEYDOWN:
+        case win::WM_CHAR:
+        case win::WM_SYSCHAR:
+            if (key_message(context, window, message, wparam)) return taken();
+            return {};
+        case win::WM_SYSKEYDOWN:
+            // With Alt held the key is the window's; F10 and the like open the menu.
+            if ((lparam & (1 << 29)) && key_message(context, window, message, wparam)) return taken();
+            return {};
+        case win::WM_COMMAND:
+            return {};  // menus took theirs above; a native control's goes to its view
+        case win::WM_SYSCOMMAND:
+            if ((wparam & 0xFFF0) == win::SC_MINIMIZE) window->flags |= iconified;
+            return {};
+        case win::WM_HSCROLL:
+        case win::WM_VSCROLL:
+            scroll_message(context, window, message, wparam, lparam);
+            return taken();
+        case win::WM_INITMENU:
+            if (WindowSystemState* ws = window_system_of(context)) ws->menu_open = true;
+            return {};
+        case win::WM_MENUSELECT:
+            if (win::HIWORD(wparam) == 0xFFFF)
+                if (WindowSystemState* ws = window_system_of(context)) ws->menu_open = false;
+            return {};
+        case win::WM_MOUSEACTIVATE:
+            if (app->modal_depth == 0)
+                if (WindowSystemState* ws = window_system_of(context)) ws->previous_active = nullptr;
+            return {};
+        default:
+            return {};
+    }
+}
+
+win::LRESULT root_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+    if (message == win::WM_CREATE) {
+        auto* create = reinterpret_cast<win::CREATESTRUCT*>(lparam);
+        auto* window = static_cast<uiWindow*>(create ? create->lpCreateParams : nullptr);
+        WindowSystemState* ws = window ? window_system_of(window->context) : nullptr;
+        if (!window || !ws) return -1;
+        window->native_window = hwnd;
+        _UIZUTSETPARAMPROP(hwnd, window);
+        win::CLIENTCREATESTRUCT client{menus::window_list_menu(window->context), first_document_id};
+        // Without scroll bars of its own: the window layer would show them whether needed or not.
+        win::DWORD style = win::WS_CHILD | win::WS_CLIPSIBLINGS | win::WS_CLIPCHILDREN | win::MDIS_ALLCHILDSTYLES;
+        ws->mdi_client = win::CreateWindowEx(0, "MDIClient", "", style, 0, 0, 0, 0, hwnd, document_area_id, 0, &client);
+        if (!ws->mdi_client) return -1;
+        win::ShowWindow(ws->mdi_client, win::SW_SHOW);
+        ws->client_procedure = reinterpret_cast<win::WNDPROC>(win::GetWindowLong(ws->mdi_client, win::GWL_WNDPROC));
+        document_area_procedure = ws->client_procedure;
+        win::SetWindowLong(ws->mdi_client, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(&client_procedure));
+        return 0;
+    }
+    uiWindow* window = record_of(hwnd);
+    WindowSystemState* ws = window ? window_system_of(window->context) : nullptr;
+    win::HWND client = ws ? ws->mdi_client : 0;
+    if (!window || !ws) return win::DefFrameProc(hwnd, client, message, wparam, lparam);
+    yvContext* context = window->context;
+    switch (message) {
+        case win::WM_SIZE:
+            shared_handler(window, message, wparam, lparam);
+            return 0;  // the layout places the document area
+        case win::WM_ACTIVATE:
+            if (win::LOWORD(wparam) == win::WA_INACTIVE) ws->document_just_activated = false;
+            return win::DefFrameProc(hwnd, client, message, wparam, lparam);
+        case win::WM_NCACTIVATE:
+            if (!toolkit_showing) window_activated(context, window, wparam != 0);
+            return win::DefFrameProc(hwnd, client, message, wparam, lparam);
+        case win::WM_CLOSE:
+            post_to_window_system(context, uiOpQuitRequest);
+            return 0;
+        case win::WM_ACTIVATEAPP:
+            ws->application_active = wparam != 0;
+            return win::DefFrameProc(hwnd, client, message, wparam, lparam);
+        case win::WM_WINDOWPOSCHANGED:
+            store_position(window);
+            place_docked(context);
+            return win::DefFrameProc(hwnd, client, message, wparam, lparam);
+        case win::WM_COMMAND:
+            if (!win::LOWORD(static_cast<uintptr_t>(lparam))) {
+                win::LRESULT menu_result = 0;
+                if (menus::window_message(context, hwnd, message, wparam, lparam, &menu_result)) return menu_result;
+                return win::DefFrameProc(hwnd, client, message, wparam, lparam);
+            }
+            break;
+        default:
+            break;
+    }
+    Answer answer = shared_handler(window, message, wparam, lparam);
+    if (!answer.pass_on) return answer.result;
+    return win::DefFrameProc(hwnd, client, message, wparam, lparam);
+}
+
+win::LRESULT mdi_document_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+    if (message == win::WM_CREATE) {
+        auto* create = reinterpret_cast<win::CREATESTRUCT*>(lparam);
+        auto* mdi = static_cast<win::MDICREATESTRUCT*>(create ? create->lpCreateParams : nullptr);
+        auto* window = mdi ? reinterpret_cast<uiWindow*>(mdi->lParam) : nullptr;
+        if (!window) return -1;
+        window->native_window = hwnd;
+        _UIZUTSETPARAMPROP(hwnd, window);
+        return 0;
+    }
+    uiWindow* window = record_of(hwnd);
+    if (!window) return win::DefMDIChildProc(hwnd, message, wparam, lparam);
+    yvContext* context = window->context;
+    WindowSystemState* ws = window_system_of(context);
+    switch (message) {
+        case win::WM_NCACTIVATE:
+            window_activated(context, window, wparam != 0);
+            return win::DefMDIChildProc(hwnd, message, wparam, lparam);
+        case win::WM_SYSCOMMAND:
+            if ((wparam & 0xFFF0) == win::SC_NEXTWINDOW) {
+                if (ws && ws->mdi_client) win::SendMessage(ws->mdi_client, win::WM_MDINEXT, hwnd, 0);
+                return 0;
+            }
+            if ((wparam & 0xFFF0) == win::SC_RESTORE) window->flags |= restore_pending;
+            break;
+        case win::WM_MOVE:
+            window->flags &= ~restore_pending;
+            break;
+        case win::WM_CHILDACTIVATE:
+        case win::WM_MOUSEACTIVATE:
+            if (ws) ws->document_just_activated = true;
+            break;
+        default:
+            break;
+    }
+    Answer answer = shared_handler(window, message, wparam, lparam);
+    if (!answer.pass_on) return answer.result;
+    return win::DefMDIChildProc(hwnd, message, wparam, lparam);
+}
+
+win::LRESULT top_level_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+    if (message == win::WM_CREATE) {
+        auto* create = reinterpret_cast<win::CREATESTRUCT*>(lparam);
+        auto* window = static_cast<uiWindow*>(create ? create->lpCreateParams : nullptr);
+        if (window) {
+            window->native_window = hwnd;
+            _UIZUTSETPARAMPROP(hwnd, window);
+        }
+        return 0;
+    }
+    uiWindow* window = record_of(hwnd);
+    if (!window) return win::DefWindowProc(hwnd, message, wparam, lparam);
+    Answer answer = shared_handler(window, message, wparam, lparam);
+    if (!answer.pass_on) return answer.result;
+    return win::DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+win::LRESULT dialog_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+    if (message == win::WM_MOUSEACTIVATE) {
+        if (uiWindow* window = record_of(hwnd)) shared_handler(window, message, wparam, lparam);
+        return win::MA_ACTIVATE;
+    }
+    return top_level_procedure(hwnd, message, wparam, lparam);
+}
+
+}  // namespace
+
+/// The frame's document area: keys typed there belong to the frame.
+win::LRESULT client_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+    win::HWND frame = win::GetParent(hwnd);
+    switch (message) {
+        case win::WM_KEYDOWN:
+        case win::WM_CHAR:
+        case win::WM_SYSCHAR:
+            if (frame) return win::SendMessage(frame, message, wparam, lparam);
+            break;
+        case win::WM_CANCELMODE:
+            win::ClipCursor(nullptr);
+            break;
+        default:
+            break;
+    }
+    if (document_area_procedure) return win::CallWindowProc(document_area_procedure, hwnd, message, wparam, lparam);
+    return win::DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+bool register_window_classes() {
+    // Shared by every application of the loaded toolkit, like the native classes themselves.
+    static bool registered = false;
+    if (registered) return true;
+    struct Class {
+        const char* name;
+        win::WNDPROC procedure;
+        unsigned style;
+        int extra;
+    };
+    const Class classes[] = {
+        {root_class_name, root_procedure, 0x4008, 0},
+        {mdi_document_class_name, mdi_document_procedure, 0x4008, 0},
+        {sdi_document_class_name, top_level_procedure, 0x4008, 0},
+        {modal_class_name, dialog_procedure, 0x4808, 30},
+    };
+    for (const Class& c : classes) {
+        win::WNDCLASS wc{};
+        wc.style = c.style;
+        wc.lpfnWndProc = c.procedure;
+        wc.cbWndExtra = c.extra;
+        wc.lpszClassName = c.name;
+        if (!win::RegisterClass(&wc)) return false;
+    }
+    registered = true;
+    return true;
+}
+
+uiStatus window_activated(yvContext* context, uiWindow* window, bool active) {
+    App* app = app_of(context);
+    if (!app) return uiWrongState;
+    const bool was_active = window->flags & window_flag::active;
+    if (active == was_active) return uiWrongState;
+    if (active) {
+        window->flags |= window_flag::active;
+        if (window->kind != uiWindowRootFrame) app->active = window;
+        post_to_window(context, window, uiOpWindowActivated);
+        post_to_kind_views(context, window, uiOpViewActivated);
+        return uiOk;
+    }
+    window->flags &= ~window_flag::active;
+    if (app->active == window) app->active = nullptr;
+    if (WindowSystemState* ws = window_system_of(context)) ws->last_activated = window->native_window;
+    post_to_window(context, window, uiOpWindowDeactivated);
+    post_to_kind_views(context, window, uiOpViewDeactivated);
+    wake_loop(context);
+    return uiOk;
+}
+
+}  // namespace viewkit
