@@ -32,6 +32,7 @@ constexpr uint32_t wholly_invalid = 0x80000;
 constexpr uint32_t area_bits = 0x0E000000;
 constexpr int area_shift = 25;
 constexpr uint32_t covered_stale = 0x10000000;
+constexpr uint32_t owns_native_window = 0x20000000;  // a control's or drawn view's own, destroyed with the view
 constexpr uint32_t own_colours = 0x40000000;
 constexpr uint32_t frame_bar = 0x80000000u;
 constexpr uint32_t at_creation = navigable | tabstop | enabled | clear_damage;
@@ -123,6 +124,10 @@ uiWindow* active_window(yvContext* context);
 /// The state of the clipboard and of selection transfers, made with the queues and released with them.
 uiStatus start_transfers(yvContext* context);
 void stop_transfers(yvContext* context);
+/// Damages a view's outer rectangle where it draws (its windowless area in the parent when it has no window).
+void invalidate_frame(yvContext* context, uiView* view);
+/// Gives a view a new canvas offset: the pixels move with it (children too) and what comes into view is damaged.
+void move_canvas(yvContext* context, uiView* view, int16_t x, int16_t y);
 /// Where a view draws: its native window (or that of the windowed ancestor it draws in) and the offset of
 /// its view coordinates there (position and canvas offsets included).
 uint16_t native_of(const uiView* view, int* x, int* y);
@@ -179,6 +184,8 @@ struct uiView {
     uint16_t covered_region = 0;
     int16_t previous_canvas_x = 0, previous_canvas_y = 0;
     bool damaged_listed = false, update_listed = false;
+    uiWindowProcedure native_procedure = nullptr;  // what the native window had before the toolkit's
+    void (*command_hook)(yvContext* context, uiView* view, uintptr_t wparam, intptr_t lparam) = nullptr;
 };
 
 struct uiWindow {

@@ -4,6 +4,7 @@
 
 #include "../windows/window_internal.h"
 #include "app.h"
+#include "menus/menus_internal.h"
 #include "objects.h"
 #include "strings.h"
 
@@ -356,8 +357,8 @@ void free_record(yvContext* context, uiWindow* window) {
         if (ws->docked_top == window) ws->docked_top = nullptr;
         if (ws->docked_bottom == window) ws->docked_bottom = nullptr;
     }
-    menus_window_freed(context, window);
-    menu_bar_free(context, static_cast<MenuBar*>(window->menu_bar));
+    // The bar comes apart before the native window goes.
+    menus::window_freed(context, window);
     window->menu_bar = nullptr;
     if (window->font) {
         _SYVMMFR(context, window->font);
@@ -565,8 +566,7 @@ void deliver_window_event(yvContext* context, uiWindow* window, uiEvent* event) 
         App* app = app_of(context);
         if (!(window->flags & active) && app && (app->flags & app_flag::skip_stale_activation)) return;
         // A document in the frame brings its menu bar along.
-        if (app && window->kind == uiWindowDocument && !top_level_documents(app)) install_menu_bar(context, window);
-        menus_window_activated(context, window);
+        if (app && window->kind == uiWindowDocument && !top_level_documents(app)) menus::window_activated(context, window);
         if (app && window->kind != uiWindowRootFrame && !window->focus_owner) {
             _UIFSR(context, window);
             if (!window->focus_owner) app->pending_focus = nullptr;
@@ -617,17 +617,16 @@ VIEWKIT_API uiWindow* _UIWNC(yvContext* context, uiWindowAttrs* attributes) {
     if (post_window(context, queue_first, window, uiOpWindowCreated)) return fail();
     _UIWNSU(context, kind, &copy);
     if (apply_attributes(context, window, copy, true)) return fail();
-    if ((copy.mask & uiWnMenu) && kind == uiWindowDocument && copy.menu.nitems)
-        if (menus_window_created(context, window, copy.menu)) return fail();
     if (create_native(context, app, window)) return fail();
     if (kind == uiWindowRootFrame) app->root = window;
     if (create_views(context, window, copy)) {
         if (kind == uiWindowRootFrame) app->root = nullptr;
         return fail();
     }
+    if ((copy.mask & uiWnMenu) && kind == uiWindowDocument && menus::set_window_menu(context, window, &copy.menu))
+        return fail();
     window->cursor_handle = cursor_for_name(context, string_view_of(window->cursor));
     initial_layout(context, window, copy);
-    if (top_level_documents(app) && kind == uiWindowDocument) install_menu_bar(context, window);
     return window;
 }
 
@@ -683,7 +682,7 @@ VIEWKIT_API uiStatus _UIWNSH(yvContext* context, uiWindow* window) {
                       : as_maximized              ? win::SW_SHOWMAXIMIZED
                       : window->kind == 6         ? win::SW_SHOWNOACTIVATE
                                                   : win::SW_SHOWNORMAL;
-        if (window->kind == uiWindowDocument && top_level_documents(app)) install_menu_bar(context, window);
+        if (window->kind == uiWindowDocument && top_level_documents(app)) menus::window_shown(context, window);
         win::ShowWindow(window->native_window, command);
         if (document_in_frame(app, window)) {
             if (modal || !document_on_modal_stack(app)) {
@@ -698,8 +697,10 @@ VIEWKIT_API uiStatus _UIWNSH(yvContext* context, uiWindow* window) {
         app->modal_stack[app->modal_depth++] = window;
     }
     window->flags |= shown;
+    // The menus install the bar this window shows and watch its keys (a top-level document's bar went on
+    // before it showed).
+    if (!(window->kind == uiWindowDocument && top_level_documents(app))) menus::window_shown(context, window);
     if (uiStatus status = post_window(context, queue_first, window, uiOpWindowShown)) return status;
-    menus_window_shown(context, window);
     if (window->kind != uiWindowRootFrame)
         for (int slot = 0; slot < 3; ++slot)
             if (window->kind_views[slot]) _UIVWMP(context, window->kind_views[slot]);
@@ -719,8 +720,8 @@ VIEWKIT_API uiStatus _UIWNHI(yvContext* context, uiWindow* window) {
     if (!app || !window) return uiMissing;
     if (!(window->flags & shown)) return uiOk;
     window->flags &= ~shown;
+    menus::window_hidden(context, window);
     if (uiStatus status = post_window(context, queue_first, window, uiOpWindowHidden)) return status;
-    menus_window_hidden(context, window);
     WindowSystemState* ws = window_system_of(context);
     for (std::size_t i = 0; i < app->modal_depth; ++i) {
         if (app->modal_stack[i] != window) continue;
@@ -805,12 +806,8 @@ VIEWKIT_API uiStatus _UIWNS(yvContext* context, uiWindow* window, uiWindowAttrs*
     apply_native(context, window, copy, was_maximized);
     if (copy.mask & uiWnMenu)
         if (uiStatus status = _UIWNSM(context, window, &copy.menu)) return status;
-    // The frame's list of documents shows the new title.
-    if (title_given && window->kind == uiWindowDocument && !top_level_documents(app)) {
-        if (WindowSystemState* ws = window_system_of(context); ws && ws->mdi_client)
-            win::SendMessage(ws->mdi_client, win::WM_MDISETMENU, 0, ws->window_list_menu);
-        if (window->flags & shown) menus_window_shown(context, window);
-    }
+    // The document lists of the bars show the new title.
+    if (title_given && window->kind == uiWindowDocument && (window->flags & shown)) menus::documents_changed(context);
     if (!(window->flags & shown) && was_maximized != static_cast<bool>(window->flags & maximized))
         for (uiView* view : window->kind_views)
             if (view) _UIEZENQUEUERESIZE(context, view);
@@ -839,7 +836,11 @@ VIEWKIT_API uiStatus _UIWNG(yvContext* context, uiWindow* window, uiWindowAttrs*
         return status;
     }
     auto flag = [&](uint32_t f) -> uint16_t { return (window->flags & f) ? 1 : 0; };
-    if (mask & uiWnMenu) a->menu = uiMenuDesc{};
+    if (mask & uiWnMenu)
+        if (uiStatus menu_status = menus::get_window_menu(context, window, &a->menu)) {
+            while (count) _UIZUTSTRINGFREECLIENT(context, exported[--count]);
+            return menu_status;
+        }
     if (mask & uiWnCallback) {
         a->callback = window->callback;
         a->userdata = window->user_data;
@@ -901,6 +902,7 @@ VIEWKIT_API void _UIWNF(yvContext* context, uiWindowAttrs* a) {
     }
     if (a->mask & uiWnCursor) _UIZUTSTRINGFREECLIENT(context, &a->cursor);
     if (a->mask & uiWnBgPattern) _UIZUTSTRINGFREECLIENT(context, &a->bgpattern);
+    if (a->mask & uiWnMenu) _UIMNF(context, &a->menu);
 }
 
 namespace {

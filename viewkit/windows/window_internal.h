@@ -24,8 +24,6 @@ struct WindowSystemState {
     uiWindow* docked_top = nullptr;
     uiWindow* docked_bottom = nullptr;
     win::HWND last_activated = 0;
-    MenuBar* menu_bar = nullptr;  // the window system's own (root) menu bar
-    win::HMENU window_list_menu = 0;
     uiWindowFont* font = nullptr;
     uint16_t documents = 0;  // documents in the frame's document area
     bool menu_open = false;
@@ -78,35 +76,5 @@ win::LRESULT client_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wpa
 uiStatus window_activated(yvContext* context, uiWindow* window, bool active);
 /// Set while the toolkit itself shows a window, so that procedures leave activation and z-order alone.
 extern bool toolkit_showing;
-
-// ---- the toolkit's menus, told of windows (nothing when they are not part of the library)
-bool menus_built();
-uiStatus start_menus(yvContext* context);
-void stop_menus(yvContext* context);
-/// A new document's `menu`: the menus' bar when they are built, else the window side's own.
-uiStatus menus_window_created(yvContext* context, uiWindow* window, const uiMenuDesc& menu);
-void menus_window_shown(yvContext* context, uiWindow* window);
-void menus_window_activated(yvContext* context, uiWindow* window);
-void menus_window_hidden(yvContext* context, uiWindow* window);
-void menus_window_freed(yvContext* context, uiWindow* window);
-/// Menu messages of a window procedure; true when the menus took the message, with the answer.
-bool menus_message(yvContext* context, win::HWND hwnd, unsigned message, uintptr_t wparam, intptr_t lparam,
-                   intptr_t* result);
-/// The menus' key translation: 1 used up, 2 a key for the window (`out_key` filled), 3 handled, 4 the window
-/// layer's; 0 when the menus do not translate keys.
-int menus_translate_key(yvContext* context, unsigned message, uintptr_t wparam, intptr_t lparam, uiKey* out_key);
-
-// ---- menu bars (the window side's own, while the toolkit's menus are not built)
-MenuBar* menu_bar_create(yvContext* context, const uiMenuDesc& description, uiStatus* out_status);
-void menu_bar_free(yvContext* context, MenuBar* bar);
-win::HMENU menu_bar_native(const MenuBar* bar);
-/// Performs a command of a window's menu bar (the window system's for a null window): 0 handled, 1 not.
-uiStatus dispatch_menu_command(yvContext* context, uiWindow* window, uint16_t id);
-/// Shows the right menu bar in a window's native window (the frame's for documents in the frame).
-void install_menu_bar(yvContext* context, uiWindow* window);
-/// The window system's menu bar from a description (none for null or empty); on failure the old one stays.
-uiStatus set_root_menu_bar(yvContext* context, const uiMenuDesc* description);
-/// Hands the frame's document area the menu that lists its documents, from the root menu bar's Window item.
-void attach_window_list_menu(yvContext* context);
 
 }  // namespace viewkit

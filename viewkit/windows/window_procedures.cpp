@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "../controls/native_views.h"
 #include "../core/strings.h"
 #include "window_internal.h"
+#include "controls/native_views.h"
+#include "menus/menus_internal.h"
 
 namespace viewkit {
 
@@ -87,53 +90,23 @@ void post_to_kind_views(yvContext* context, uiWindow* window, uint16_t op) {
     }
 }
 
-uint32_t modifier_state() {
-    uint32_t modifiers = 0;
-    if (win::GetKeyState(win::VK_SHIFT) < 0) modifiers |= uiModShift;
-    if (win::GetKeyState(win::VK_CONTROL) < 0) modifiers |= uiModControl;
-    if (win::GetKeyState(win::VK_MENU) < 0) modifiers |= uiModAlt;
-    return modifiers;
-}
-
-/// Keys that type a character come as that character; a key press reports only the others.
-bool types_a_character(win::WPARAM key, uint32_t modifiers) {
-    if (modifiers & (uiModControl | uiModAlt)) return false;
-    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || key == win::VK_SPACE ||
-           (key >= 0x60 && key <= 0x6F) || (key >= 0xBA && key <= 0xDF);
-}
-
-/// Turns a key message into a window-key event; true when the message is the toolkit's. The menus translate
-/// keys when they are built (their menu keys are used up there); otherwise keys that type no character come
-/// as key presses and typed characters as characters.
+/// Turns a key message into a window-key event through the key translation; true when the message is the
+/// toolkit's. Menu keys are used up there; what is left to the window layer passes on (a key that types a
+/// character comes back as that character).
 bool key_message(yvContext* context, uiWindow* window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
-    App* app = app_of(context);
+    uiKey key{};
+    switch (translate_key(context, message, wparam, lparam, &key)) {
+        case 1:
+        case 3: return true;
+        case 2: break;
+        default: return false;
+    }
     uiEvent event{};
     event.op = uiOpWindowKey;
     event.target = window;
-    uiKey key{};
-    switch (menus_translate_key(context, message, wparam, lparam, &key)) {
-        case 1:
-        case 3: return true;
-        case 4: return false;
-        case 2:
-            event.data.key.code = key.keycap ? key.keycap : uiKeyCharacter + key.keyval;
-            event.data.key.modifiers = key.modifiers;
-            event.data.key.charset = key.cs;
-            post_event(context, queue_late, event);
-            return true;
-        default: break;
-    }
-    const uint32_t modifiers = modifier_state();
-    event.data.key.modifiers = modifiers;
-    event.data.key.charset = app ? app->current_charset : 0;
-    if (message == win::WM_KEYDOWN || message == win::WM_SYSKEYDOWN) {
-        if (wparam == win::VK_SHIFT || wparam == win::VK_CONTROL || wparam == win::VK_MENU) return false;
-        if (types_a_character(wparam, modifiers)) return false;
-        event.data.key.code = static_cast<uint32_t>(wparam);
-    } else {
-        if (wparam < 0x20 || (modifiers & (uiModControl | uiModAlt))) return false;
-        event.data.key.code = uiKeyCharacter + static_cast<uint32_t>(wparam);
-    }
+    event.data.key.code = key.keycap ? key.keycap : uiKeyCharacter + key.keyval;
+    event.data.key.modifiers = key.modifiers;
+    event.data.key.charset = key.cs;
     post_event(context, queue_late, event);
     return true;
 }
@@ -251,9 +224,15 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
     win::LRESULT view_result = 0;
     if (view_message_handler && view_message_handler(context, window, message, wparam, lparam, &view_result))
         return taken(view_result);
+    // Messages of child controls go to their views first.
+    win::LRESULT child_result = 0;
+    if (native::route_child_message(window->native_window, message, wparam, lparam, &child_result))
+        return taken(child_result);
+    // Menu commands and owner-drawn menu items go to the menus first; keys go through their translation below.
+    win::LRESULT menu_result = 0;
     const bool key = message >= win::WM_KEYFIRST && message <= win::WM_KEYLAST;
-    if (!key && menus_message(context, window->native_window, message, wparam, lparam, &view_result))
-        return taken(view_result);
+    if (!key && menus::window_message(context, window->native_window, message, wparam, lparam, &menu_result))
+        return taken(menu_result);
     switch (message) {
         case win::WM_SIZE:
             size_changed(context, window, static_cast<unsigned>(wparam), win::LOWORD(static_cast<uintptr_t>(lparam)),
@@ -302,9 +281,16 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
         case win::WM_WINDOWPOSCHANGED:
             store_position(window);
             return {};
+        case win::WM_SYSCHAR:
+            // Alt and a bar title's mnemonic opens that drop-down, as the frame's own default does.
+            if (menus::is_bar_mnemonic(context, window, static_cast<uint32_t>(wparam))) {
+                win::HWND frame = menus::bar_window_of(context, window);
+                return taken(win::DefWindowProc(frame ? frame : window->native_window, message, wparam, lparam));
+            }
+            if (key_message(context, window, message, wparam, lparam)) return taken();
+            return {};
         case win::WM_KEYDOWN:
         case win::WM_CHAR:
-        case win::WM_SYSCHAR:
             if (key_message(context, window, message, wparam, lparam)) return taken();
             return {};
         case win::WM_SYSKEYDOWN:
@@ -312,9 +298,7 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
             if ((lparam & (1 << 29)) && key_message(context, window, message, wparam, lparam)) return taken();
             return {};
         case win::WM_COMMAND:
-            if (win::LOWORD(static_cast<uintptr_t>(lparam))) return {};  // a native control's, for its view
-            if (dispatch_menu_command(context, window, win::LOWORD(wparam)) == uiOk) return taken();
-            return {};
+            return {};  // menus took theirs above; a native control's goes to its view
         case win::WM_SYSCOMMAND:
             if ((wparam & 0xFFF0) == win::SC_MINIMIZE) window->flags |= iconified;
             return {};
@@ -346,7 +330,7 @@ win::LRESULT root_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wpara
         if (!window || !ws) return -1;
         window->native_window = hwnd;
         _UIZUTSETPARAMPROP(hwnd, window);
-        win::CLIENTCREATESTRUCT client{ws->window_list_menu, first_document_id};
+        win::CLIENTCREATESTRUCT client{menus::window_list_menu(window->context), first_document_id};
         // Without scroll bars of its own: the window layer would show them whether needed or not.
         win::DWORD style = win::WS_CHILD | win::WS_CLIPSIBLINGS | win::WS_CLIPCHILDREN | win::MDIS_ALLCHILDSTYLES;
         ws->mdi_client = win::CreateWindowEx(0, "MDIClient", "", style, 0, 0, 0, 0, hwnd, document_area_id, 0, &client);
@@ -384,9 +368,8 @@ win::LRESULT root_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wpara
             return win::DefFrameProc(hwnd, client, message, wparam, lparam);
         case win::WM_COMMAND:
             if (!win::LOWORD(static_cast<uintptr_t>(lparam))) {
-                win::LRESULT result = 0;
-                if (menus_message(context, hwnd, message, wparam, lparam, &result)) return result;
-                if (dispatch_menu_command(context, window, win::LOWORD(wparam)) == uiOk) return 0;
+                win::LRESULT menu_result = 0;
+                if (menus::window_message(context, hwnd, message, wparam, lparam, &menu_result)) return menu_result;
                 return win::DefFrameProc(hwnd, client, message, wparam, lparam);
             }
             break;

@@ -1,0 +1,97 @@
+// The pattern every control class follows. A control family describes itself once in a `Family` record:
+// its class record, its native window class and styles, its instance record and the steps that differ
+// (the family's setter, its natural size, its own event rows and window messages). The shared code here
+// creates the control, subclasses its native window, serves the class slots and routes the messages of
+// the native window, so that one family is one short file.
+#pragma once
+
+#include <cstddef>
+
+#include <platform/window/api.h>
+
+#include "../core/app.h"
+#include "../core/objects.h"
+
+namespace viewkit::controls {
+
+struct Family;
+
+/// The first member of every control's instance record.
+struct InstanceHeader {
+    const Family* family = nullptr;
+};
+
+struct Family {
+    uiViewClass* view_class = nullptr;
+    /// The window-layer class of the native window; the family's own class when it registers one.
+    const char* native_class = nullptr;
+    /// The family's window procedure, which calls window_procedure() with this record.
+    win::WNDPROC procedure = nullptr;
+    std::size_t instance_size = sizeof(InstanceHeader);
+    /// What the class's unset slot keeps of a generic mask, after the generic cut.
+    uint32_t generic_keep = 0xFFFFFFFF;
+    /// The event op of the family's change notification, handed to the instance callback; 0 for none.
+    uint16_t notification_op = 0;
+    int control_id = 1;
+
+    /// Takes the values the native window needs at creation from the family's record (may be null).
+    uiStatus (*init)(yvContext* context, void* instance, const void* attributes) = nullptr;
+    /// The family's native styles beside WS_CHILD | WS_CLIPSIBLINGS.
+    win::DWORD (*style)(const uiView* view, const void* instance) = nullptr;
+    /// Makes the native window's state from the instance, right after subclassing.
+    void (*after_subclass)(yvContext* context, uiView* view, void* instance) = nullptr;
+    /// The family's setter, shared by creation and the family's S operation (the record may be null).
+    uiStatus (*apply)(yvContext* context, uiView* view, void* instance, const void* attributes) = nullptr;
+    /// The natural outer size, used when creation gives none and to answer geometry requests.
+    void (*natural_size)(yvContext* context, uiView* view, void* instance, int16_t* width, int16_t* height) = nullptr;
+    /// Runs after creation has applied everything and placed the native window.
+    void (*after_create)(yvContext* context, uiView* view, void* instance, const uiViewAttrs& generic) = nullptr;
+    /// Called by the parent's default handler when the native control sends WM_COMMAND.
+    void (*command)(yvContext* context, uiView* view, uintptr_t wparam, intptr_t lparam) = nullptr;
+    /// The family's own rows of the event slot, tried first: true when the family took the event.
+    bool (*event)(yvContext* context, uiView* view, void* instance, uiEvent* event) = nullptr;
+    /// The family's own window messages, tried before the default handler: true when done, with the result.
+    bool (*message)(uiView* view, win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam,
+                    win::LRESULT* result) = nullptr;
+    /// Frees what the instance holds (not the record itself).
+    void (*release)(yvContext* context, void* instance) = nullptr;
+
+    /// The native class's procedure, taken the first time a control of the family is subclassed.
+    mutable win::WNDPROC native_procedure = nullptr;
+};
+
+/// The create steps: instance, view record, native window, subclassing, the family's and the generic
+/// attributes, the natural size. Null on any failure, with nothing left behind.
+uiView* create(yvContext* context, const Family& family, uiView* parent, const uiViewAttrs* generic,
+               const void* attributes, uint16_t kind);
+
+/// The class slots shared by every family.
+uiStatus set_slot(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes);
+uiStatus get_slot(yvContext* context, uiView* view, void* instance, uiViewAttrs* attributes);
+uiStatus unset(const Family& family, yvContext* context, uiViewAttrs* attributes);
+uiStatus event_slot(yvContext* context, uiView* view, void* instance, uiEvent* event);
+
+/// Applies a generic record with the family's refused bits cut, then brings the native window along.
+uiStatus apply_generic(yvContext* context, uiView* view, const Family& family, const uiViewAttrs& attributes);
+
+/// Routes one message of a control's native window (see the family's window procedure).
+win::LRESULT window_procedure(const Family& family, win::HWND hwnd, win::UINT message, win::WPARAM wparam,
+                              win::LPARAM lparam);
+
+/// The family of a control view, or null for any other view.
+const Family* family_of(const uiView* view);
+/// The instance of a view of this family, or null.
+void* instance_of(const uiView* view, const Family& family);
+/// Frees a control view's instance record and what it holds.
+void release_instance(yvContext* context, uiView* view);
+/// Whether the user may change the control's text.
+bool is_editable(const uiView* view);
+
+/// Labels keep every '&' doubled, so that the native window shows them literally.
+uiStatus import_label(yvContext* context, uiString* stored, const uiString* given);
+/// The native window text: the stored label with one '&' before the first character that is the mnemonic.
+std::string native_label(const uiString& stored, uint32_t mnemonic);
+/// A client copy of a stored label, with the doubled '&' folded back.
+uiStatus export_label(yvContext* context, uiString* out, const uiString& stored);
+
+}  // namespace viewkit::controls

@@ -1,0 +1,7 @@
+# Native-control views, the common pattern of control classes, the scroll bar and the drawn view.
+list(APPEND VIEWKIT_SOURCES
+  controls/child_messages.cpp
+  controls/control_pattern.cpp
+  controls/key_translation.cpp
+  controls/native_views.cpp
+  controls/scroll_bar.cpp)
