@@ -145,6 +145,13 @@ TEST_F(Layout, DestroyingAllLeavesTheFrameWithoutItsBars) {
     EXPECT_EQ(log.count(uiOpWindowDestroy), 4);
     EXPECT_TRUE(win::IsWindow(native(root())));
     EXPECT_EQ(_UIWNID(context, root()), 0);
+    // Colour cells are shared: the same colour twice is one cell.
+    ASSERT_NE(_UIWSDP(context), nullptr);
+    const int32_t red = _UIWSFC(context, 0xFFFF, 0, 0);
+    EXPECT_NE(red, uiNoColour);
+    EXPECT_EQ(_UIWNFC(context, nullptr, 0xFFFF, 0, 0), red);
+    EXPECT_NE(_UIWSGF(context), nullptr);
+    EXPECT_EQ(_UIWSGF(context), _UIWSGF(context));
     const int display = _UIWSGD(context);
     EXPECT_TRUE(display == uiDisplayColour || display == uiDisplayGreyOrFew || display == uiDisplayMonochrome);
 }
