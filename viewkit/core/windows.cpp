@@ -688,7 +688,7 @@ VIEWKIT_API uiStatus _UIWNSH(yvContext* context, uiWindow* window) {
         app->modal_stack[app->modal_depth++] = window;
     }
     window->flags |= shown;
-    if (window->kind == uiWindowDocument && !top_level_documents(app)) menus::window_shown(context, window);
+    if (!(window->kind == uiWindowDocument && top_level_documents(app))) menus::window_shown(context, window);
     if (uiStatus status = post_window(context, queue_first, window, uiOpWindowShown)) return status;
     if (window->kind != uiWindowRootFrame)
         for (int slot = 0; slot < 3; ++slot)

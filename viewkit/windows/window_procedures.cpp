@@ -246,6 +246,26 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
     win::LRESULT child_result = 0;
     if (native::route_child_message(window->native_window, message, wparam, lparam, &child_result))
         return taken(child_result);
+    // Keys: one translation for the whole toolkit, which also runs the menu keys.
+    if (message == win::WM_KEYDOWN || message == win::WM_SYSKEYDOWN || message == win::WM_CHAR ||
+        message == win::WM_SYSCHAR) {
+        uiKey key{};
+        switch (translate_key(context, message, wparam, lparam, &key)) {
+            case 1:
+            case 3: return taken();
+            case 2: {
+                uiEvent event{};
+                event.op = uiOpWindowKey;
+                event.target = window;
+                event.data.key.code = key.keycap ? key.keycap : character_code_base + key.keyval;
+                event.data.key.modifiers = key.modifiers;
+                event.data.key.charset = key.cs ? key.cs : app->current_charset;
+                post_event(context, queue_late, event);
+                return taken();
+            }
+            default: return {};
+        }
+    }
     // Menu commands, menu keys and owner-drawn menu items go to the menus first.
     win::LRESULT menu_result = 0;
     if (menus::window_message(context, window->native_window, message, wparam, lparam, &menu_result))

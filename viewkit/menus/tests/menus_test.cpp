@@ -111,7 +111,8 @@ std::vector<Seen> seen;
 void record(yvContext*, uiEvent* event, uintptr_t) {
     if (event->op == uiOpWindowSystemStarted || event->op == uiOpWindowCreated || event->op == uiOpWindowShown ||
         event->op == uiOpWindowDestroy || event->op == uiOpViewCreated || event->op == uiOpViewMapped ||
-        event->op == uiOpWindowHidden || event->op == uiOpLoopStart || event->op == uiOpLoopEnd)
+        event->op == uiOpWindowHidden || event->op == uiOpLoopStart || event->op == uiOpLoopEnd ||
+        event->op == uiOpWindowActivated || event->op == uiOpWindowDeactivated || event->op == uiOpWindowKey || event->op == uiOpKeyUnhandled)
         return;
     seen.push_back({event->op, event->data.command.item, event->data.command.checked, event->data.command.user_value});
 }
