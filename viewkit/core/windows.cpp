@@ -506,6 +506,17 @@ void deliver_window_event(yvContext* context, uiWindow* window, uiEvent* event) 
         if (app && window->kind == uiWindowDocument && !top_level_documents(app)) menus::window_activated(context, window);
         if (WindowSystemState* ws = window_system_of(context)) ws->last_activated = window->native_window;
     }
+    if (event->op == uiOpWindowActivated && window->kind != uiWindowRootFrame && !window->focus_owner &&
+        !(window->flags & destroy_delivered)) {
+        // A window without a focus owner gives the focus to its first focusable view.
+        _UIFSR(context, window);
+        restore_native_focus(context);
+    }
+    if (event->op == uiOpWindowKey && !(window->flags & destroy_delivered)) {
+        // Keyboard navigation first, then the window's callback, then the window system.
+        handle_window_key(context, window, event);
+        return;
+    }
     if (event->op != uiOpWindowDestroy) {
         if (!(window->flags & destroy_delivered)) _UIEDWN(context, window, event);
         return;

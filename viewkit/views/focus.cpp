@@ -6,6 +6,7 @@
 
 #include <platform/window/api.h>
 
+#include "../controls/native_views.h"
 #include "internal.h"
 
 namespace viewkit {
@@ -124,13 +125,8 @@ void press(const uiView* view) {
 
 /// Asks the focus owner whether it may give the focus to `proposed`; true when it did not refuse.
 bool may_lose_focus(yvContext* context, uiView* owner, uiView* proposed) {
-    uiFocusQuery query{proposed, 0};
-    uiEvent event{};
-    event.op = uiOpMayLoseFocus;
-    event.target = owner;
-    event.data.request.record = &query;
-    deliver_view_event(context, owner, &event);
-    return !query.refused;
+    uiStatus answer = native::send_request(context, owner, uiOpMayLoseFocus, proposed, 0);
+    return answer == 0 || answer == uiRequestUnanswered;
 }
 
 int mnemonic(yvContext* context, uiWindow* window, uint32_t code) {
@@ -208,25 +204,19 @@ uiWindow* active_window(yvContext* context) {
     return nullptr;
 }
 
+/// The view layer's focus change (focus-out and focus-in along the tree), and the last owner of the area.
 uiStatus change_focus(yvContext* context, uiWindow* window, uiView* view) {
-    App* app = app_of(context);
-    if (!app || !window) return uiMissing;
-    uiView* old = window->focus_owner;
-    if (old == view) return uiOk;
-    window->focus_owner = view;
-    app->pending_focus = view;
-    if (old && !(old->flags & view_flag::destroy_delivered))
-        if (uiStatus status = post_view(context, old, uiOpFocusOut)) return status;
+    if (uiStatus status = native::change_focus(context, view, window)) return status;
     if (!view) return uiOk;
     const uint32_t area = (view->flags & view_flag::area_bits) >> view_flag::area_shift;
     window->area_focus[area && area < 7 ? area : 1] = view;  // views outside the bars are in the content area
-    return post_view(context, view, uiOpFocusIn);
+    return uiOk;
 }
 
 void restore_native_focus(yvContext* context) {
     App* app = app_of(context);
     if (!app) return;
-    uiView* target = app->pending_focus;
+    uiView* target = app->last_focus_request;
     if (!target) {
         uiWindow* active = active_window(context);
         target = active ? active->focus_owner : nullptr;
@@ -249,7 +239,6 @@ void handle_window_key(yvContext* context, uiWindow* window, uiEvent* event) {
 void forget_view(yvContext* context, uiView* view) {
     App* app = app_of(context);
     if (!app || !view) return;
-    if (app->pending_focus == view) app->pending_focus = nullptr;
     if (uiWindow* window = view->window) {
         if (window->focus_owner == view) window->focus_owner = nullptr;
         if (window->selection_owner == view) window->selection_owner = nullptr;
