@@ -126,7 +126,8 @@ struct App {
     std::vector<uiViewClass*> classes;  // registered classes, newest first
     struct WindowSystemState* windows = nullptr;  // the window system's native state, while it is started
 
-    // damage of views, selection transfers and the clipboard (viewkit/views/)
+    // focus, damage of views, selection transfers and the clipboard (viewkit/views/)
+    uiView* pending_focus = nullptr;  // the view that should get the native focus next
     uiView* damaged_head = nullptr;
     uiView* damaged_tail = nullptr;
     uiView* update_head = nullptr;

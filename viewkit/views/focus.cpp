@@ -125,8 +125,9 @@ void press(const uiView* view) {
 
 /// Asks the focus owner whether it may give the focus to `proposed`; true when it did not refuse.
 bool may_lose_focus(yvContext* context, uiView* owner, uiView* proposed) {
-    uiStatus answer = native::send_request(context, owner, uiOpMayLoseFocus, proposed, 0);
-    return answer == 0 || answer == uiRequestUnanswered;
+    uiFocusQuery query{proposed, 0};
+    native::send_request(context, owner, uiOpMayLoseFocus, &query, 0);
+    return !query.refused;
 }
 
 int mnemonic(yvContext* context, uiWindow* window, uint32_t code) {
@@ -204,19 +205,16 @@ uiWindow* active_window(yvContext* context) {
     return nullptr;
 }
 
-/// The view layer's focus change (focus-out and focus-in along the tree), and the last owner of the area.
+/// The view layer's focus change: focus-out and focus-in along the tree, the pending focus view and the last
+/// owner of the view's area.
 uiStatus change_focus(yvContext* context, uiWindow* window, uiView* view) {
-    if (uiStatus status = native::change_focus(context, view, window)) return status;
-    if (!view) return uiOk;
-    const uint32_t area = (view->flags & view_flag::area_bits) >> view_flag::area_shift;
-    window->area_focus[area && area < 7 ? area : 1] = view;  // views outside the bars are in the content area
-    return uiOk;
+    return native::change_focus(context, view, window);
 }
 
 void restore_native_focus(yvContext* context) {
     App* app = app_of(context);
     if (!app) return;
-    uiView* target = app->last_focus_request;
+    uiView* target = app->pending_focus;
     if (!target) {
         uiWindow* active = active_window(context);
         target = active ? active->focus_owner : nullptr;
@@ -239,6 +237,7 @@ void handle_window_key(yvContext* context, uiWindow* window, uiEvent* event) {
 void forget_view(yvContext* context, uiView* view) {
     App* app = app_of(context);
     if (!app || !view) return;
+    if (app->pending_focus == view) app->pending_focus = nullptr;
     if (uiWindow* window = view->window) {
         if (window->focus_owner == view) window->focus_owner = nullptr;
         if (window->selection_owner == view) window->selection_owner = nullptr;

@@ -55,12 +55,18 @@ VIEWKIT_API uiView* _UIFSO(yvContext* context, uiWindow* window);
 /// Gives the focus to the window's first mapped leaf that is navigable, a tab stop and enabled; 0 also
 /// when there is none.
 VIEWKIT_API uiStatus _UIFSR(yvContext* context, uiWindow* window);
-/// Asks the focus owner whether it may lose the focus: uiOpMayLoseFocus is delivered at once with the view
-/// proposed next in `data.request.record` (null here) and `data.request.answered` preset to 0; a handler
-/// refuses by setting the answer nonzero. 1 when it did not refuse or there is no owner, 0 when it refused.
+/// Asks the focus owner whether it may lose the focus (event uiOpMayLoseFocus delivered at once); 1 when it
+/// did not refuse or there is no owner, 0 when it refused.
 VIEWKIT_API int _UIFSV(yvContext* context, uiWindow* window);
 /// Handles a key event's character as a mnemonic in the active window; 1 when a view was found.
 VIEWKIT_API int _UIFSMNE(yvContext* context, const uiEvent* key_event);
+/// The record of uiOpMayLoseFocus, reached through `data.request.record`: the view proposed to get the focus
+/// next (null when none is proposed) and the answer; a handler sets `refused` to keep the focus.
+typedef struct uiFocusQuery {
+    uiView* proposed;
+    uint16_t refused;
+} uiFocusQuery;
+
 /// The last focus owner in an area of a window (1 content, 2 horizontal and 3 vertical scroll bar, 4
 /// horizontal and 5 vertical toolbar, 6 status bar).
 VIEWKIT_API uiView* _UIFSOIT(yvContext* context, uiWindow* window, uint16_t area);

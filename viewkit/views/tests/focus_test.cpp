@@ -100,7 +100,7 @@ TEST_F(Focus, AMnemonicOfALabelFocusesTheControlAfterIt) {
 
 // A focus owner that will not let go.
 void refusing(yvContext*, uiEvent* event, uintptr_t user_data) {
-    if (event->op == uiOpMayLoseFocus) event->data.request.answered = 1;
+    if (event->op == uiOpMayLoseFocus) static_cast<uiFocusQuery*>(event->data.request.record)->refused = 1;
     log_event(nullptr, event, user_data);
 }
 
