@@ -66,6 +66,7 @@ TEST_F(Damage, AnExposeRepaintsOnlyTheDamage) {
 // What the handler sees while it repaints: the damage, not the rest of the view.
 struct Probe {
     int inside = -1, outside = -1;
+    uiView* drawn = nullptr;
 };
 Probe probe;
 void probing(yvContext* context, uiEvent* event, uintptr_t) {
@@ -74,6 +75,7 @@ void probing(yvContext* context, uiEvent* event, uintptr_t) {
     const uiViewRect in{12, 22, 2, 2}, out{100, 80, 5, 5};
     probe.inside = _UIVWRD(context, view, &in);
     probe.outside = _UIVWRD(context, view, &out);
+    probe.drawn = _UIGRGVW(context);  // the display surface draws this view
 }
 
 TEST_F(Damage, TheHandlerDrawsThroughTheDamageOnly) {
@@ -86,7 +88,13 @@ TEST_F(Damage, TheHandlerDrawsThroughTheDamageOnly) {
     run_waiting();
     EXPECT_EQ(probe.inside, 1);
     EXPECT_EQ(probe.outside, 0);
+    EXPECT_EQ(probe.drawn, content);
     EXPECT_EQ(_UIVWRD(context, content, &damage), 0);  // no repaint in progress
+    EXPECT_EQ(_UIGRGVW(context), nullptr);
+    ASSERT_EQ(_UIVWDB(context, content), uiOk);
+    EXPECT_EQ(_UIGRGVW(context), content);
+    EXPECT_EQ(_UIVWDE(context), uiOk);
+    EXPECT_EQ(_UIGRGVW(context), nullptr);
 }
 
 TEST_F(Damage, ChildrenPaintTheirOwnPartAndKeepTheParentOffIt) {
