@@ -575,6 +575,7 @@ void deliver_window_event(yvContext* context, uiWindow* window, uiEvent* event) 
         if (WindowSystemState* ws = window_system_of(context)) ws->last_activated = window->native_window;
     }
     if (event->op == uiOpWindowKey && !(window->flags & destroy_delivered)) {
+        // Keyboard navigation first, then the window's callback, then the window system.
         handle_window_key(context, window, event);
         return;
     }
