@@ -148,6 +148,7 @@ uiView* create(yvContext* context, const Family& family, uiView* parent, const u
     uiViewAttrs copy{};
     if (generic) copy = *generic;
     unset(family, context, &copy);
+    if (family.prepare) family.prepare(attributes, &copy);
     uiView* view = _UIVWZNEW(context, parent->window, parent, &copy, family.view_class);
     if (!view) {
         free_instance(context, family, instance);

@@ -5,11 +5,13 @@
 
 #include <cstring>
 
+#include "../windows/window_internal.h"
 #include "control_pattern.h"
 #include "key_translation.h"
 
 namespace viewkit::native {
 namespace {
+
 
 struct MouseRow {
     win::UINT message;
@@ -177,7 +179,9 @@ uiView* view_of(win::HWND hwnd) {
     // Toolkit windows are linked to their window records; every other linked window is a view's.
     char name[32] = {};
     win::GetClassName(hwnd, name, sizeof name);
-    if (std::strcmp(name, "vkitSDIdocument") == 0 || std::strcmp(name, "vkitModal") == 0) return nullptr;
+    // The native classes of toolkit windows, whose links lead to window records rather than views.
+    for (const char* window_class : {root_class_name, mdi_document_class_name, sdi_document_class_name, modal_class_name})
+        if (std::strcmp(name, window_class) == 0) return nullptr;
     return static_cast<uiView*>(_UIZUTGETPARAMPROP(hwnd));
 }
 

@@ -320,7 +320,10 @@ void scroll_bar_action(yvContext* context, uiView* view, win::UINT code, int nat
         copy.target = scrollee;
         deliver_view_event(context, scrollee, &copy);
     }
-    if (!batching) app->flags &= ~app_flag::repaints_batched;
+    if (!batching) {
+        app->flags &= ~app_flag::repaints_batched;
+        repaint_damaged(context);
+    }
 }
 
 }  // namespace viewkit::controls

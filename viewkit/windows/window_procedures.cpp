@@ -310,6 +310,9 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
     }
 }
 
+/// The document area's own procedure, the same for every frame.
+win::WNDPROC native_client_procedure = nullptr;
+
 win::LRESULT root_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
     if (message == win::WM_CREATE) {
         auto* create = reinterpret_cast<win::CREATESTRUCT*>(lparam);
@@ -325,6 +328,7 @@ win::LRESULT root_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wpara
         if (!ws->mdi_client) return -1;
         win::ShowWindow(ws->mdi_client, win::SW_SHOW);
         ws->client_procedure = reinterpret_cast<win::WNDPROC>(win::GetWindowLong(ws->mdi_client, win::GWL_WNDPROC));
+        native_client_procedure = ws->client_procedure;
         win::SetWindowLong(ws->mdi_client, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(&client_procedure));
         return 0;
     }
@@ -452,6 +456,8 @@ win::LRESULT client_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wpa
             break;
     }
     if (ws && ws->client_procedure) return win::CallWindowProc(ws->client_procedure, hwnd, message, wparam, lparam);
+    // While the frame goes its record is gone; the native procedure still has to free what it holds.
+    if (native_client_procedure) return win::CallWindowProc(native_client_procedure, hwnd, message, wparam, lparam);
     return win::DefWindowProc(hwnd, message, wparam, lparam);
 }
 
