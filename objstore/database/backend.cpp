@@ -1,6 +1,7 @@
 // Objects as rows: statements written from bind and query descriptors, single-row and array operations, the
 // cursor cache and the creation of class tables.
 #include "database/backend.h"
+#include "database/decimal_field.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,7 +22,8 @@ bool bindable(uint16_t type) {
 
 ExternalType ext_type(uint16_t type) {
     switch (type_code(type)) {
-        case 9: case 10: case 11: return ExternalType::floating;
+        case 9: case 10: return ExternalType::floating;
+        case 11: return ExternalType::number;
         case 12: return ExternalType::chars;
         case 13: case 14: case 17: return ExternalType::string;
         case 15: case 27: return ExternalType::counted_raw;
@@ -334,7 +336,7 @@ Column make_column(const qzsStrcD* desc, int i, int number, size_t rows) {
     c.type = ext_type(f.fdtype);
     c.is_long = is_long(f.fdtype);
     switch (type_code(f.fdtype)) {
-        case 11: c.width = 8; break;
+        case 11: c.width = decimal_text_room; break;
         case 12: c.width = 1; break;
         case 13: c.width = text_room(desc, i) + 1; break;
         case 28: c.width = dbclient::date_bytes; break;
@@ -422,7 +424,14 @@ void put(const qzsStrcD* desc, const void* obj, Column& c, size_t row) {
     }
     const uint8_t* at = field_at(obj, f);
     switch (code) {
-        case 11: std::memcpy(e, at, 8); break;
+        case 11: {
+            std::string text;
+            // Text that is no number makes the client refuse the bind, so the call fails instead of storing junk.
+            if (!decimal_field_text(at, text)) text = "?";
+            std::memcpy(e, text.c_str(), text.size() + 1);
+            c.lengths[row] = static_cast<uint32_t>(text.size());
+            break;
+        }
         case 12: e[0] = at[0]; c.lengths[row] = at[0] ? 1 : 0; break;
         case 13: {
             size_t room = c.width - 1;
@@ -471,7 +480,10 @@ int take(qzsSession* s, const qzsStrcD* desc, void* obj, const Column& c, size_t
     }
     uint8_t* at = field_at(obj, f);
     switch (code) {
-        case 11: std::memcpy(at, e, 8); break;
+        case 11:
+            if (!decimal_field_parse(std::string_view(reinterpret_cast<const char*>(e), strnlen(reinterpret_cast<const char*>(e), c.width)), at))
+                clear_field(obj, f);
+            break;
         case 12: at[0] = c.lengths[row] ? e[0] : 0; break;
         case 13: {
             size_t room = text_room(desc, c.field);
@@ -521,12 +533,19 @@ Column value_column(const qzsQPred& p, int number) {
         c.width = k + 2u;
         c.data.assign(v, v + k + 2);
         c.lengths[0] = k + 2u;
+    } else if (code == 11) {
+        std::string text;
+        if (!decimal_field_text(v, text)) text = "?";
+        c.width = text.size() + 1;
+        c.data.assign(text.begin(), text.end());
+        c.data.push_back(0);
+        c.lengths[0] = static_cast<uint32_t>(text.size());
     } else if (code == 12) {
         c.width = 1;
         c.data.assign(v, v + 1);
         c.lengths[0] = 1;
     } else {
-        size_t n = code == 11 ? 8 : field_size(p.qdvtype);
+        size_t n = field_size(p.qdvtype);
         if (n == 0) n = p.qdvlen;
         c.width = n;
         c.data.assign(v, v + n);

@@ -9,6 +9,7 @@
 
 #include "database/backend.h"
 #include "session/session_internal.h"
+#include "session/split_long_fields.h"
 #include "src/file_store.h"
 #include "src/index_file.h"
 
@@ -229,6 +230,104 @@ void release(yvContext* context, qzsSession* s, int* status) {
     if (status) *status = rc;
 }
 
+// The UI-string record as the session layer binds it, registered with every session by version.
+const qzsFieldD ui_without_group_fields[] = {
+    {"stringid", offsetof(qzsUiString, stringid), qzsUb4, nullptr, 0, 0, 0},
+    {"lfid", offsetof(qzsUiString, lfid), qzsUb4, nullptr, 0, 0, 0},
+    {"len", offsetof(qzsUiString, len), qzsUb2, nullptr, 0, 0, 0},
+    {"cs", offsetof(qzsUiString, cs), qzsUb2, nullptr, 0, 0, 0},
+    {"str", offsetof(qzsUiString, str), qzsLBinP, nullptr, 2, 0, 0},
+};
+const qzsStrcD ui_without_group = {"QZSSTRINGS", 5, sizeof(qzsUiString), ui_without_group_fields};
+constexpr int32_t ui_version_without_group = 0x02004000;
+constexpr int32_t ui_version_full = 0x02005000;
+constexpr const char* ui_strings_class = "QZSSTRINGS";
+
+void register_descriptor(qzsSession* s, const char* name, int32_t version, const qzsStrcD* desc) {
+    char key[300];
+    std::snprintf(key, sizeof key, "%s.%ld", name, static_cast<long>(version));
+    cache_add(s, s->internal, &s->internal_list, cacheDescriptor, key, static_cast<uint32_t>(version),
+              const_cast<qzsStrcD*>(desc));
+}
+
+// The character-set service allocates conversion results through the session's callbacks. It is one service per
+// context, kept by the first session that starts it, so the record it allocates through lives on the context
+// heap: a later session may still convert with it after the first one closed.
+struct CharsetAllocator {
+    void* user;
+    qzsAllocate allocate;
+    qzsReallocate reallocate;
+    qzsRelease release;
+};
+void* charset_allocate(uintptr_t record, size_t size) {
+    auto* a = reinterpret_cast<CharsetAllocator*>(record);
+    return a->allocate(a->user, size);
+}
+void* charset_reallocate(uintptr_t record, void* block, size_t size) {
+    auto* a = reinterpret_cast<CharsetAllocator*>(record);
+    return a->reallocate(a->user, block, size);
+}
+void charset_free(uintptr_t record, void* block) {
+    auto* a = reinterpret_cast<CharsetAllocator*>(record);
+    a->release(a->user, block);
+}
+
+bool charsets_running(yvContext* context) {
+    yvString nothing{nullptr, 0, 0};
+    yvConverted result{nullptr, 0};
+    return _YVCSCV(context, &nothing, &result) != yvCsNotStarted;
+}
+
+void start_charsets(yvContext* context, qzsSession* s) {
+    yvCharsetAttrs attributes{};
+    if (!charsets_running(context) && s->allocate && s->release) {
+        auto* record = static_cast<CharsetAllocator*>(_SYVMMAL(context, sizeof(CharsetAllocator)));
+        if (record) {
+            *record = {s->mem_user, s->allocate, s->reallocate, s->release};
+            attributes = {yvCharsetHasAllocator, reinterpret_cast<uintptr_t>(record), charset_allocate,
+                          s->reallocate ? charset_reallocate : nullptr, charset_free};
+            s->charset_allocator = record;
+        }
+    }
+    s->charsets_started = _YVCSSU(context, s->charset_allocator ? &attributes : nullptr) == 0;
+    if (!s->charsets_started && s->charset_allocator) {
+        _SYVMMFR(context, s->charset_allocator);
+        s->charset_allocator = nullptr;
+    }
+}
+
+void stop_charsets(yvContext* context, qzsSession* s) {
+    if (!s->charsets_started) return;
+    _YVCSSH(context);
+    s->charsets_started = false;
+    if (s->charset_allocator && !charsets_running(context)) _SYVMMFR(context, s->charset_allocator);
+    s->charset_allocator = nullptr;
+}
+
+// UI strings fetched by class "QZSSTRINGS" (in any case) are turned into the application's character set.
+void convert_fetched_strings(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array) {
+    if (!cls || !array || strcasecmp(cls, ui_strings_class) != 0) return;
+    for (uint32_t i = 0; i < array->count; ++i) {
+        auto* row = static_cast<qzsUiString*>(array->objects[i]);
+        if (!row) continue;
+        yvString text{row->str, row->len, row->cs};
+        yvConverted converted{nullptr, 0};
+        int rc = _YVCSCV(context, &text, &converted);
+        if (rc == yvCsNewBuffer) {
+            if (converted.length > 0xFFFF) {  // the length would not fit the row: keep the text as it was
+                session_free(s, converted.text);
+                continue;
+            }
+            session_free(s, row->str);
+            row->str = converted.text;
+            row->len = static_cast<uint16_t>(converted.length);
+            row->cs = 0;
+        } else if (rc == yvCsInPlace) {
+            row->cs = 0;  // the bytes were converted where they are: the tag must say so too
+        }
+    }
+}
+
 uint8_t type_id(yvContext* context, qzsSession* s, const char* cls) {
     return static_cast<uint8_t>(_QZSTID(context, s, cls));
 }
@@ -274,6 +373,10 @@ OBJSTORE_API qzsSession* _QZSOPN(yvContext* context, qzsOpenOpts* o) {
     else
         _QZSMST(context, s, context, _SQZSMAL, _SQZSMRA, _SQZSMFR, _SQZSMLK, _SQZSMUL);
     s->internal = cache_create(context);
+    if (s->internal) {
+        register_descriptor(s, ui_strings_class, ui_version_without_group, &ui_without_group);
+        register_descriptor(s, ui_strings_class, ui_version_full, &_QZSUISBIND);
+    }
     if (o->flags & qzsOptKind) s->kind = o->kind;
     if (s->kind & qzsKindNames) s->names = cache_create(context);
     if (s->kind & qzsKindFile) {
@@ -331,12 +434,14 @@ OBJSTORE_API qzsSession* _QZSOPN(yvContext* context, qzsOpenOpts* o) {
     if (o->flags & qzsOptAppId) s->app_id = o->app_id;
     if ((o->flags & qzsOptOwner) && o->owner) std::snprintf(s->owner, sizeof s->owner, "%s", o->owner);
     if (o->flags & qzsOptValueB) s->value_b = o->value_b;
+    start_charsets(context, s);
     return s;
 }
 
 OBJSTORE_API int _QZSCLS(yvContext* context, qzsSession* s) {
     if (!s) return 1;
     int status = 1;
+    stop_charsets(context, s);
     release(context, s, &status);
     return status;
 }
@@ -503,7 +608,9 @@ OBJSTORE_API int _QZSFET(yvContext* context, qzsSession* s, const char* cls, qzs
 
 OBJSTORE_API int _QZSFETC(yvContext* context, qzsSession* s, const char* cls, qzsObjArray** array,
                           const qzsStrcD* desc, const qzsQDesc* query) {
-    return _QZSFET(context, s, cls, array, desc, query);
+    int rc = _QZSFET(context, s, cls, array, desc, query);
+    if (rc != 0 && array) convert_fetched_strings(context, s, cls, *array);
+    return rc;
 }
 
 OBJSTORE_API int _QZSAFT(yvContext* context, qzsSession* s, const char* cls, qzsObjArray** array,
@@ -662,13 +769,19 @@ OBJSTORE_API int _QZSPKC(yvContext* context, qzsSession* s) {
     return s && s->file ? _QZIPKC(context, s->file) : 0;
 }
 
+namespace {
+int create_file_class(yvContext* context, qzsSession* s, const char* cls, const char* comment,
+                      const qzsStrcD* desc);
+}
+
 OBJSTORE_API int _QZSTCR(yvContext* context, qzsSession* s, const char* cls, const char* comment,
                          const qzsStrcD* desc) {
     if (!s) return qzsNullHandle;
     switch (kind_of(s)) {
         case 1: return db_create_table(s, cls, desc);
         case 2: {
-            if (!s->file) return 0;
+            if (!s->file || !cls) return 0;
+            if (desc) return create_file_class(context, s, cls, comment, desc);
             int status = 0;
             uint8_t id = qzrRegisterType(context, s->file, cls, comment ? comment : "", &status);
             if (id == 0 || status != 1) return 0;
@@ -737,8 +850,11 @@ OBJSTORE_API int _QZSKIN(yvContext* context, qzsSession* s, uint32_t appid, cons
     }
 }
 
-// Long fields are written in the plain form, so they are read back in it whatever the file's version.
-static bool split_read(const qzsSession*) { return false; }
+// Files of version 2.1.0.0 and of 2.3.0.0 on keep long fields in two parts; each is written in the form it is read in.
+constexpr uint32_t split_version = 0x02100000;
+static bool split_form(const qzsSession* s) {
+    return s->file_version >= s->threshold || s->file_version == split_version;
+}
 
 OBJSTORE_API int32_t _QZSLID(yvContext* context, qzsSession* s, const char* table, int32_t) {
     if (!s) return qzsNullHandle;
@@ -758,7 +874,7 @@ OBJSTORE_API int32_t _QZSLEN(yvContext* context, qzsSession* s, const char* tabl
     switch (kind_of(s)) {
         case 1: return db_lf_length(s, table, module, id);
         case 2: {
-            int32_t n = split_read(s) ? _QZRLEN1(context, s->file, id) : _QZRLEN(context, s->file, id);
+            int32_t n = split_form(s) ? _QZRLEN1(context, s->file, id) : _QZRLEN(context, s->file, id);
             file_result(s, n);
             return n;
         }
@@ -772,7 +888,7 @@ OBJSTORE_API int _QZSLRD(yvContext* context, qzsSession* s, const char* table, i
     switch (kind_of(s)) {
         case 1: return db_lf_read(s, table, module, id, offset, length, buffer, option);
         case 2: {
-            int rc = split_read(s) ? _QZRLR1(context, s->file, id, offset, length, buffer)
+            int rc = split_form(s) ? _QZRLR1(context, s->file, id, offset, length, buffer)
                                    : _QZRLRD(context, s->file, id, offset, length, buffer);
             file_result(s, rc);
             return rc;
@@ -787,8 +903,8 @@ OBJSTORE_API int _QZSLWR(yvContext* context, qzsSession* s, const char* table, i
     switch (kind_of(s)) {
         case 1: return db_lf_write(s, table, module, id, offset, length, buffer, option);
         case 2: {
-            // Written in the form this session reads it back in.
-            int rc = _QZRLWR(context, s->file, id, offset, length, buffer);
+            int rc = split_form(s) ? split_write(context, s->file, id, offset, length, buffer)
+                                   : _QZRLWR(context, s->file, id, offset, length, buffer);
             file_result(s, rc);
             return rc;
         }
@@ -801,7 +917,7 @@ OBJSTORE_API int _QZSLDS(yvContext* context, qzsSession* s, const char* table, i
     switch (kind_of(s)) {
         case 1: return db_lf_destroy(s, table, module, id);
         case 2: {
-            int rc = _QZRLDS(context, s->file, id);
+            int rc = split_form(s) ? split_destroy(context, s->file, id) : _QZRLDS(context, s->file, id);
             file_result(s, rc);
             return rc;
         }
@@ -839,6 +955,69 @@ const qzsFieldD attribs_db_fields[] = {
     {"pdflagw", offsetof(qzsPrsDefn, flag), qzsUb4, nullptr, 0, 0, 0},
 };
 const qzsStrcD attribs_db = {"QZSATTRIBS", 8, sizeof(qzsPrsDefn), attribs_db_fields};
+
+// Store files keep class rows without an owner: every field of these rows is a key, so the rows of one class sort
+// together, its fields by position.
+const qzsFieldD structs_file_fields[] = {
+    {"PSSTRCNAMEP", offsetof(qzsPrsStrcDesc, name), qzsTextP, nullptr, 0, 0, 0},
+    {"PSSSID", offsetof(qzsPrsStrcDesc, id), qzsUb2, nullptr, 0, 0, 0},
+    {"PSNFLDS", offsetof(qzsPrsStrcDesc, nflds), qzsUb2, nullptr, 0, 0, 0},
+    {"PSCMNT", offsetof(qzsPrsStrcDesc, comment), qzsTextP, nullptr, 0, 0, 0},
+};
+const qzsStrcD structs_file = {"QZSSTRUCTS", 4, sizeof(qzsPrsStrcDesc), structs_file_fields};
+const qzsFieldD attribs_file_fields[] = {
+    {"PDSTRCNAMEP", offsetof(qzsPrsDefn, clsname), qzsTextP, nullptr, 0, 0, 0},
+    {"PDRELPOS", offsetof(qzsPrsDefn, relpos), qzsUb2, nullptr, 0, 0, 0},
+    {"PDFNAMEP", offsetof(qzsPrsDefn, fname), qzsTextP, nullptr, 0, 0, 0},
+    {"PDTYPE", offsetof(qzsPrsDefn, type), qzsUb2, nullptr, 0, 0, 0},
+    {"PDMAXLEN", offsetof(qzsPrsDefn, maxlen), qzsUb2, nullptr, 0, 0, 0},
+    {"PDMASKW", offsetof(qzsPrsDefn, mask), qzsUb2, nullptr, 0, 0, 0},
+    {"PDFLAGW", offsetof(qzsPrsDefn, flag), qzsUb4, nullptr, 0, 0, 0},
+};
+const qzsStrcD attribs_file = {"QZSATTRIBS", 7, sizeof(qzsPrsDefn), attribs_file_fields};
+
+const qzsStrcD* structs_of(const qzsSession* s) { return kind_of(s) == 1 ? &structs_db : &structs_file; }
+const qzsStrcD* attribs_of(const qzsSession* s) { return kind_of(s) == 1 ? &attribs_db : &attribs_file; }
+
+constexpr const char* file_owner = "FILE";
+
+// Inserts one object as a one-element array; the insert's status.
+int insert_one(yvContext* context, qzsSession* s, const char* cls, void* object, const qzsStrcD* desc) {
+    qzsObjArray array{1, {object}};
+    return _QZSINS(context, s, cls, &array, desc);
+}
+
+// Writes the class row and one row per field of a new class of a store file.
+int create_file_class(yvContext* context, qzsSession* s, const char* cls, const char* comment,
+                      const qzsStrcD* desc) {
+    qzsPrsStrcDesc* existing = nullptr;
+    _QZSCPS(context, s, cls, nullptr, &existing);
+    if (existing) {
+        _QZSMOF(context, s, existing, &structs_file);
+        return 0;
+    }
+    for (int i = 0; i < desc->sdnflds; ++i)
+        if (type_code(desc->sdfldP[i].fdtype) == 13 && desc->sdfldP[i].fdmaxl == 0) return 0;  // no size to keep
+    int32_t id = _QZIPID(context, s->file);
+    if (id <= 0) return 0;
+    qzsPrsStrcDesc row{const_cast<char*>(file_owner), const_cast<char*>(cls), static_cast<uint16_t>(id),
+                       static_cast<uint16_t>(desc->sdnflds), const_cast<char*>(comment ? comment : "")};
+    int rc = insert_one(context, s, "QZSSTRUCTS", &row, &structs_file);
+    bool all_inserted = rc == 1;
+    for (int i = 0; i < desc->sdnflds; ++i) {
+        qzsPrsDefn field{};
+        _QZSCPD(context, s, cls, &desc->sdfldP[i], i + 1, &field);
+        field.owner = const_cast<char*>(file_owner);
+        if (!field.fname) field.fname = const_cast<char*>("");
+        rc = insert_one(context, s, "QZSATTRIBS", &field, &attribs_file);
+        all_inserted = all_inserted && rc == 1;
+    }
+    if (!all_inserted) return rc == 1 ? 0 : rc;  // nothing is committed after a failed insert
+    if (_QZSCMT(context, s) != 1) return 0;
+    cache_remove(s->internal, &s->internal_list, cacheTypeId, cls);
+    return rc;
+}
+
 }  // namespace
 
 OBJSTORE_API int _QZSCFS(yvContext*, qzsSession* s, int index, const char* name, const void* value, void* object,
@@ -950,57 +1129,119 @@ OBJSTORE_API const qzsStrcD* _QZSBDG(yvContext*, qzsSession* s, const char* cls,
 }
 
 OBJSTORE_API int _QZSCPS(yvContext* context, qzsSession* s, const char* cls, const char* owner, qzsPrsStrcDesc** row) {
-    if (!s || !row) return qzsNullHandle;
+    if (!s || !row || !cls) return qzsNullHandle;
     *row = nullptr;
-    if (kind_of(s) != 1) return qzsNotSupported;
     qzsQPred p[2] = {};
-    qzsQDesc q{2, 0, p};
-    _QZSQDS(context, &q, 1, "psstrcownerP", 1, owner ? owner : s->owner, qzsTextP, 9);
-    _QZSQDS(context, &q, 2, "psstrcnameP", 1, cls, qzsTextP, 0);
-    qzsObjArray* a = nullptr;
-    int rc = _QZSFET(context, s, "QZSSTRUCTS", &a, &structs_db, &q);
-    if (rc == 1 && a && a->count) {
-        *row = static_cast<qzsPrsStrcDesc*>(a->objects[0]);
-        for (uint32_t i = 1; i < a->count; ++i) _QZSMOF(context, s, a->objects[i], &structs_db);
-        session_free(s, a);
+    qzsQDesc q{0, 0, p};
+    switch (kind_of(s)) {
+        case 1:
+            q.qdnpreds = 2;
+            _QZSQDS(context, &q, 1, "psstrcownerP", 1, owner ? owner : s->owner, qzsTextP, 9);
+            _QZSQDS(context, &q, 2, "psstrcnameP", 1, cls, qzsTextP, 0);
+            break;
+        case 2:
+            q.qdnpreds = 1;
+            _QZSQDS(context, &q, 1, "psstrcnameP", 1, cls, qzsTextP, 0);
+            break;
+        default: return neither(s);
     }
+    qzsObjArray* a = nullptr;
+    int rc = _QZSFET(context, s, "QZSSTRUCTS", &a, structs_of(s), &q);
+    if (a && a->count) {
+        *row = static_cast<qzsPrsStrcDesc*>(a->objects[0]);
+        for (uint32_t i = 1; i < a->count; ++i) _QZSMOF(context, s, a->objects[i], structs_of(s));
+    }
+    if (a) session_free(s, a);
     return rc;
 }
 
 OBJSTORE_API int _QZSCPF(yvContext* context, qzsSession* s, const char* cls, const char* owner, qzsObjArray** rows) {
-    if (!s || !rows) return qzsNullHandle;
-    if (kind_of(s) != 1) return qzsNotSupported;
+    if (!s || !rows || !cls) return qzsNullHandle;
     qzsQPred p[2] = {};
-    qzsQDesc q{2, 3, p};  // in field order
-    _QZSQDS(context, &q, 1, "pdstrcownerP", 1, owner ? owner : s->owner, qzsTextP, 9);
-    _QZSQDS(context, &q, 2, "pdstrcnameP", 1, cls, qzsTextP, 0);
-    return _QZSFET(context, s, "QZSATTRIBS", rows, &attribs_db, &q);
+    qzsQDesc q{0, 0, p};
+    switch (kind_of(s)) {
+        case 1:
+            q.qdnpreds = 2;
+            q.qdordrco = 3;  // by position
+            _QZSQDS(context, &q, 1, "pdstrcownerP", 1, owner ? owner : s->owner, qzsTextP, 9);
+            _QZSQDS(context, &q, 2, "pdstrcnameP", 1, cls, qzsTextP, 0);
+            break;
+        case 2:
+            q.qdnpreds = 1;  // the rows of a class come in position order: the position is their second key
+            _QZSQDS(context, &q, 1, "pdstrcnameP", 1, cls, qzsTextP, 0);
+            break;
+        default: return neither(s);
+    }
+    return _QZSFET(context, s, "QZSATTRIBS", rows, attribs_of(s), &q);
 }
+
+namespace {
+
+// The room a built field's value takes in the structure, and the alignment it needs there.
+size_t built_size(const qzsFieldD& f) {
+    if (type_code(f.fdtype) == 13) return static_cast<size_t>(std::max<int16_t>(f.fdmaxl, 1));
+    size_t size = field_size(f.fdtype);
+    return size ? size : static_cast<size_t>(std::max<int16_t>(f.fdmaxl, 0));
+}
+size_t built_alignment(const qzsFieldD& f) {
+    return is_pointer_type(f.fdtype) || type_code(f.fdtype) == 10 || type_code(f.fdtype) == 11 ? 8 : 4;
+}
+
+int16_t built_length(const qzsPrsDefn& r, int index) {
+    switch (type_code(r.type)) {
+        case 13: case 14: return static_cast<int16_t>(r.maxlen + 1);
+        case 15: case 20: case 21: return static_cast<int16_t>(index - 1);  // the preceding field holds the length
+        case 17: return 18;
+        default: return static_cast<int16_t>(r.maxlen);
+    }
+}
+
+}  // namespace
 
 OBJSTORE_API int _QZSCBD(yvContext* context, qzsSession* s, const char* cls, const char* owner, qzsStrcD** out) {
     if (!s || !out || !cls) return qzsNullHandle;
     *out = nullptr;
+    qzsPrsStrcDesc* head = nullptr;
+    int rc = _QZSCPS(context, s, cls, owner, &head);
+    if (rc != 1 || !head) return rc == 1 ? qzsNotFound : rc;
     qzsObjArray* rows = nullptr;
-    int rc = _QZSCPF(context, s, cls, owner, &rows);
-    if (rc != 1 || !rows) return rc;
-    uint32_t n = rows->count;
-    size_t bytes = sizeof(qzsStrcD) + std::max<uint32_t>(n, 16) * sizeof(qzsFieldD) + std::strlen(cls) + 1;
+    rc = _QZSCPF(context, s, cls, owner, &rows);
+    uint32_t n = rc == 1 && rows ? rows->count : 0;
+    auto release_rows = [&] {
+        _QZSMOF(context, s, head, structs_of(s));
+        if (rows) _QZSMAF(context, s, rows, attribs_of(s));
+    };
+    if (rc != 1) {
+        release_rows();
+        return rc;
+    }
+    if (head->nflds != n) {
+        char line[128];
+        std::snprintf(line, sizeof line, "qzscbd: structure should contain %d fields - fetched %d\n", head->nflds,
+                      static_cast<int>(n));
+        _QZUTLP(line);
+        release_rows();
+        return 0;
+    }
+    uint32_t room = std::max<uint32_t>(n, 16);
+    size_t bytes = sizeof(qzsStrcD) + room * sizeof(qzsFieldD) + std::strlen(cls) + 1;
     for (uint32_t i = 0; i < n; ++i) {
         auto* r = static_cast<qzsPrsDefn*>(rows->objects[i]);
         bytes += (r->fname ? std::strlen(r->fname) : 0) + 1;
     }
     auto* block = static_cast<uint8_t*>(session_alloc(s, bytes));
     if (!block) {
-        _QZSMAF(context, s, rows, &attribs_db);
+        release_rows();
         return qzsNoMemory;
     }
     std::memset(block, 0, bytes);
     auto* d = reinterpret_cast<qzsStrcD*>(block);
     auto* fields = reinterpret_cast<qzsFieldD*>(block + sizeof(qzsStrcD));
-    char* text = reinterpret_cast<char*>(fields + std::max<uint32_t>(n, 16));
+    char* text = reinterpret_cast<char*>(fields + room);
     std::strcpy(text, cls);
     d->sdnameP = text;
     text += std::strlen(cls) + 1;
+    // Offsets follow the machine's alignment, so that a C structure of the same members matches the descriptor.
     size_t offset = 0;
     for (uint32_t i = 0; i < n; ++i) {
         auto* r = static_cast<qzsPrsDefn*>(rows->objects[i]);
@@ -1008,17 +1249,18 @@ OBJSTORE_API int _QZSCBD(yvContext* context, qzsSession* s, const char* cls, con
         fields[i].fdnameP = text;
         text += std::strlen(text) + 1;
         fields[i].fdtype = r->type;
-        fields[i].fdmaxl = static_cast<int16_t>(type_code(r->type) == 13 ? r->maxlen + 1 : r->maxlen);
-        size_t size = type_code(r->type) == 13 ? static_cast<size_t>(fields[i].fdmaxl) : field_size(r->type);
-        size_t align = is_pointer_type(r->type) || type_code(r->type) == 10 ? 8 : 4;
+        fields[i].fdmaxl = built_length(*r, static_cast<int>(i));
+        fields[i].fdmask = r->mask;
+        fields[i].fdflag = r->flag;
+        size_t align = built_alignment(fields[i]);
         offset = (offset + align - 1) / align * align;
         fields[i].fdoffs = static_cast<uint16_t>(offset);
-        offset += (size + 3) / 4 * 4;
+        offset += (built_size(fields[i]) + 3) / 4 * 4;
     }
     d->sdnflds = static_cast<int16_t>(n);
     d->sdnbytes = static_cast<int16_t>((offset + 7) / 8 * 8);
     d->sdfldP = fields;
-    _QZSMAF(context, s, rows, &attribs_db);
+    release_rows();
     *out = d;
     return 1;
 }

@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <decimal/decimal>
+
 #include "database/backend.h"
+#include "database/decimal_field.h"
 #include "session_foreign_leaks.h"
 
 namespace {
@@ -191,6 +194,60 @@ TEST_P(Database, ObjectsRoundTripThroughArraysAndSingleRows) {
     _QZSMAF(context, session, in, &part_desc);
 }
 
+TEST_P(Database, NumberFieldsKeepEveryDecimalDigit) {
+    struct Price {
+        int32_t id;
+        uint8_t amount[8];
+    };
+    const qzsFieldD fields[] = {
+        {"ID", offsetof(Price, id), qzsSb4, nullptr, 0, 0, 0},
+        {"AMOUNT", offsetof(Price, amount), qzsNumber, nullptr, 0, 0, 0},
+    };
+    const qzsStrcD desc = {"QZT_PRICES", 2, sizeof(Price), fields};
+    drop("QZT_PRICES");
+    ASSERT_EQ(_QZSTCR(context, session, "QZT_PRICES", "", &desc), 1) << error();
+    // Values a double would spoil: binary fractions and sixteen significant digits. SQLite's numeric columns keep
+    // fifteen digits of a fraction (whole numbers all of theirs); the server keeps all sixteen.
+    const bool server = GetParam() == "postgres";
+    const char* const amounts[] = {"0.1", server ? "1234567890123.456" : "123456789012.345", "-0.000001",
+                                   "9999999999999999", "0"};
+    const int n = 5;
+    auto* in = static_cast<qzsObjArray*>(_QZSMAL(context, session, sizeof(qzsObjArray) + n * sizeof(void*)));
+    in->count = n;
+    for (int i = 0; i < n; ++i) {
+        auto* p = static_cast<Price*>(_QZSMAL(context, session, sizeof(Price)));
+        p->id = i + 1;
+        ASSERT_TRUE(qzs::decimal_field_parse(amounts[i], p->amount));
+        in->objects[i] = p;
+    }
+    ASSERT_EQ(_QZSAIN(context, session, "QZT_PRICES", in, &desc, 5, nullptr), 1) << error();
+    ASSERT_EQ(_QZSCMT(context, session), 1);
+
+    qzsQDesc all{0, 1, nullptr};
+    qzsObjArray* out = nullptr;
+    ASSERT_EQ(_QZSFET(context, session, "QZT_PRICES", &out, &desc, &all), 1) << error();
+    ASSERT_EQ(out->count, 5u);
+    for (int i = 0; i < n; ++i) {
+        std::string text;
+        ASSERT_TRUE(qzs::decimal_field_text(static_cast<Price*>(out->objects[i])->amount, text));
+        EXPECT_EQ(text, amounts[i]);
+    }
+    _QZSMAF(context, session, out, &desc);
+
+    // A number as a query value is compared exactly.
+    uint8_t wanted[8];
+    qzs::decimal_field_parse(amounts[1], wanted);
+    qzsQPred pred{};
+    qzsQDesc equal{1, 0, &pred};
+    _QZSQDS(context, &equal, 1, "AMOUNT", 1, wanted, qzsNumber, 0);
+    ASSERT_EQ(_QZSAFT(context, session, "QZT_PRICES", &out, &desc, &equal, 2, nullptr, 0, 0), 1) << error();
+    ASSERT_EQ(out->count, 1u);
+    EXPECT_EQ(static_cast<Price*>(out->objects[0])->id, 2);
+    _QZSMAF(context, session, out, &desc);
+    _QZSMAF(context, session, in, &desc);
+    drop("QZT_PRICES");
+}
+
 TEST_P(Database, NamesThatAreNoIdentifiersNeverReachTheServer) {
     qzsQDesc all{0, 0, nullptr};
     qzsObjArray* out = nullptr;
@@ -309,6 +366,40 @@ TEST(Statements, PlaceholdersCarryTheFieldTheyCompare) {
     qzsQDesc none{0, 0, nullptr};
     qzs::build_update("QZT_PARTS", &part_desc, &none, ok);
     EXPECT_FALSE(ok);  // an update without a condition is refused before it is sent
+}
+
+TEST(DecimalField, TheBytesAreTheCompilersDecimal64) {
+    using std::decimal::make_decimal64;
+    struct Case {
+        const char* text;
+        std::decimal::decimal64 value;
+        const char* back;
+    };
+    const Case cases[] = {
+        {"12.34", make_decimal64(1234LL, -2), "12.34"},
+        {"-7", make_decimal64(-7LL, 0), "-7"},
+        {"9999999999999999", make_decimal64(9999999999999999LL, 0), "9999999999999999"},  // the long coefficient form
+        {"1.5E100", make_decimal64(15LL, 99), nullptr},
+        {"0.12345678901234567", make_decimal64(1234567890123457LL, -16), "0.1234567890123457"},  // rounded to 16
+    };
+    for (const Case& c : cases) {
+        uint8_t field[8] = {};
+        ASSERT_TRUE(qzs::decimal_field_parse(c.text, field)) << c.text;
+        std::decimal::decimal64 expected = c.value;
+        EXPECT_EQ(std::memcmp(field, &expected, 8), 0) << c.text;
+        std::string text;
+        if (c.back) {
+            ASSERT_TRUE(qzs::decimal_field_text(field, text));
+            EXPECT_EQ(text, c.back);
+        }
+    }
+    uint8_t field[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_FALSE(qzs::decimal_field_parse("twelve", field));
+    EXPECT_EQ(field[0], 1);
+    const uint64_t infinity = 0x7800000000000000ull;
+    std::memcpy(field, &infinity, 8);
+    std::string text;
+    EXPECT_FALSE(qzs::decimal_field_text(field, text));
 }
 
 TEST(Selector, AccessPathFromTheLogonText) {

@@ -5,8 +5,11 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "session/session_internal.h"
 
 namespace {
 
@@ -108,6 +111,207 @@ TEST_F(FileSession, ObjectsAndLongFieldsSurviveACloseAndARepack) {
     EXPECT_EQ(back, data);
     EXPECT_EQ(_QZSUPD(context, s, "NOTES", out, &note_desc, &all), qzsNotSupported);
     EXPECT_EQ(_QZSCLS(context, s), 1);
+}
+
+TEST_F(FileSession, ClassesKeepTheirFieldRowsAndBuildTheirDescriptorAgain) {
+    struct Clip {
+        int32_t id;
+        uint16_t size;
+        uint8_t* data;
+        char label[12];
+    };
+    const qzsFieldD clip_fields[] = {
+        {"id", offsetof(Clip, id), qzsSb4, nullptr, 0, 0, 1},
+        {"size", offsetof(Clip, size), qzsUb2, nullptr, 0, 0, 0},
+        {"data", offsetof(Clip, data), qzsBinP, nullptr, 1, 0, 0},
+        {"label", offsetof(Clip, label), qzsTextArr, nullptr, 12, 0, 0},
+    };
+    const qzsStrcD clip_desc = {"CLIPS", 4, sizeof(Clip), clip_fields};
+    qzsSession* s = open();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(_QZSTCR(context, s, "CLIPS", "sound clips", &clip_desc), 1);
+    EXPECT_EQ(_QZSTCR(context, s, "CLIPS", "again", &clip_desc), 0);  // a class is made once
+    // A text array without a size cannot be described again: refused, and nothing is kept.
+    const qzsFieldD bad_fields[] = {{"name", 0, qzsTextArr, nullptr, 0, 0, 0}};
+    const qzsStrcD bad_desc = {"BAD", 1, 16, bad_fields};
+    EXPECT_EQ(_QZSTCR(context, s, "BAD", "", &bad_desc), 0);
+    EXPECT_EQ(_QZSCLS(context, s), 1);
+
+    s = open();  // what was committed is there after a close
+    EXPECT_EQ(_QZSTID(context, s, "BAD"), 0);
+    int id = _QZSTID(context, s, "CLIPS");
+    EXPECT_EQ(id, 7);  // the first id after the store's own six
+    qzsPrsStrcDesc* head = nullptr;
+    ASSERT_EQ(_QZSCPS(context, s, "CLIPS", nullptr, &head), 1);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->id, 7);
+    EXPECT_EQ(head->nflds, 4);
+    EXPECT_STREQ(head->comment, "sound clips");
+    _QZSMFR(context, s, head->name);
+    _QZSMFR(context, s, head->comment);
+    _QZSMFR(context, s, head);
+
+    qzsStrcD* built = nullptr;
+    ASSERT_EQ(_QZSCBD(context, s, "CLIPS", nullptr, &built), 1);
+    ASSERT_EQ(built->sdnflds, 4);
+    const char* names[] = {"id", "size", "data", "label"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_STREQ(built->sdfldP[i].fdnameP, names[i]);
+        EXPECT_EQ(built->sdfldP[i].fdtype, clip_fields[i].fdtype);
+    }
+    EXPECT_EQ(built->sdfldP[2].fdmaxl, 1);   // the binary's length is the field before it
+    EXPECT_EQ(built->sdfldP[3].fdmaxl, 13);  // room for the kept size and a NUL
+    qzsStrcD* missing = nullptr;
+    EXPECT_EQ(_QZSCBD(context, s, "NOSUCH", nullptr, &missing), qzsNotFound);
+    EXPECT_EQ(missing, nullptr);
+
+    // Objects written with the built descriptor read back.
+    auto* clip = static_cast<uint8_t*>(_QZSMAL(context, s, static_cast<size_t>(built->sdnbytes)));
+    std::memset(clip, 0, static_cast<size_t>(built->sdnbytes));
+    int32_t key = 5;
+    uint16_t size = 3;
+    uint8_t bytes[] = {0, 0xFF, 7};
+    std::memcpy(clip + built->sdfldP[0].fdoffs, &key, 4);
+    std::memcpy(clip + built->sdfldP[1].fdoffs, &size, 2);
+    auto* data = static_cast<uint8_t*>(_QZSMAL(context, s, 3));
+    std::memcpy(data, bytes, 3);
+    std::memcpy(clip + built->sdfldP[2].fdoffs, &data, sizeof data);
+    std::strcpy(reinterpret_cast<char*>(clip + built->sdfldP[3].fdoffs), "drum");
+    qzsObjArray in{1, {clip}};
+    ASSERT_EQ(_QZSINS(context, s, "CLIPS", &in, built), 1);
+    qzsObjArray* out = nullptr;
+    qzsQDesc all{0, 0, nullptr};
+    ASSERT_EQ(_QZSFET(context, s, "CLIPS", &out, built, &all), 1);
+    ASSERT_EQ(out->count, 1u);
+    auto* back = static_cast<uint8_t*>(out->objects[0]);
+    uint8_t* back_data = nullptr;
+    std::memcpy(&back_data, back + built->sdfldP[2].fdoffs, sizeof back_data);
+    ASSERT_NE(back_data, nullptr);
+    EXPECT_EQ(std::memcmp(back_data, bytes, 3), 0);
+    EXPECT_STREQ(reinterpret_cast<char*>(back + built->sdfldP[3].fdoffs), "drum");
+    _QZSMAF(context, s, out, built);
+    _QZSMOF(context, s, clip, built);
+    EXPECT_EQ(_QZSCBF(context, s, built), 1);
+    EXPECT_EQ(_QZSCMT(context, s), 1);
+    EXPECT_EQ(_QZSCLS(context, s), 1);
+}
+
+TEST_F(FileSession, FilesOfVersion2100KeepLongFieldsInTwoPartsBothWays) {
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.write("QZS.2010000", 12);  // the tag of a version 2.1.0.0 file
+    }
+    qzsSession* s = open();
+    ASSERT_NE(s, nullptr);
+    // Long field 7 is the body 14 followed by the tail 15.
+    std::vector<uint8_t> body(4080, 'b'), tail(30, 't');
+    ASSERT_EQ(_QZRLWR(context, s->file, 14, 0, 4080, body.data()), 1);
+    ASSERT_EQ(_QZRLWR(context, s->file, 15, 0, 30, tail.data()), 1);
+    EXPECT_EQ(_QZSLEN(context, s, "QZSLFDESC", 1, 7), 4110);
+    std::vector<uint8_t> back(20);
+    ASSERT_EQ(_QZSLRD(context, s, "QZSLFDESC", 1, 7, 4070, 20, back.data(), 1), 1);
+    EXPECT_EQ(std::string(back.begin(), back.end()), std::string(10, 'b') + std::string(10, 't'));
+
+    // Writes go to the same two parts; every step is checked against a plain copy of the field.
+    struct Step {
+        int32_t offset, length;
+        uint8_t fill;
+    };
+    const Step steps[] = {
+        {5000, 10, 'a'},   // past the end: the gap reads as zeros, the last short page is a tail
+        {0, 3000, 'c'},    // inside the body
+        {5010, 2500, 'd'}, // the end moves into a page whose bytes no longer fit a tail
+        {8150, 100, 'e'},  // past a gap again, across a page boundary
+        {8200, 5, 'f'},    // inside the tail
+    };
+    std::vector<uint8_t> model(body);
+    model.insert(model.end(), tail.begin(), tail.end());
+    for (const Step& step : steps) {
+        std::vector<uint8_t> bytes(static_cast<size_t>(step.length), step.fill);
+        ASSERT_EQ(_QZSLWR(context, s, "QZSLFDESC", 1, 7, step.offset, step.length, bytes.data(), 1), 1);
+        if (model.size() < static_cast<size_t>(step.offset + step.length)) model.resize(step.offset + step.length, 0);
+        std::copy(bytes.begin(), bytes.end(), model.begin() + step.offset);
+        ASSERT_EQ(_QZSLEN(context, s, "QZSLFDESC", 1, 7), static_cast<int32_t>(model.size())) << step.offset;
+        std::vector<uint8_t> whole(model.size());
+        ASSERT_EQ(_QZSLRD(context, s, "QZSLFDESC", 1, 7, 0, static_cast<int32_t>(whole.size()), whole.data(), 1), 1);
+        EXPECT_EQ(whole, model) << "after the write at " << step.offset;
+        int32_t body_length = std::max(_QZRLEN(context, s->file, 14), 0);
+        int32_t tail_length = std::max(_QZRLEN(context, s->file, 15), 0);
+        EXPECT_TRUE(tail_length == 0 || (body_length % 4080 == 0 && tail_length < 1920)) << step.offset;
+    }
+    EXPECT_EQ(_QZRLEN(context, s->file, 7), qzsNotFound);  // nothing went to the plain field of that id
+    EXPECT_EQ(_QZSLDS(context, s, "QZSLFDESC", 1, 7), 1);
+    EXPECT_EQ(_QZRLEN(context, s->file, 14), qzsNotFound);
+    EXPECT_EQ(_QZRLEN(context, s->file, 15), qzsNotFound);
+    EXPECT_EQ(_QZSLDS(context, s, "QZSLFDESC", 1, 7), qzsNotFound);
+    EXPECT_EQ(_QZSCMT(context, s), 1);
+    EXPECT_EQ(_QZSCLS(context, s), 1);
+}
+
+TEST_F(FileSession, UiStringsComeBackInTheApplicationsCharacterSet) {
+    auto running = [&] {
+        yvString nothing{nullptr, 0, 0};
+        yvConverted result{nullptr, 0};
+        return _YVCSCV(context, &nothing, &result) != yvCsNotStarted;
+    };
+    EXPECT_FALSE(running());
+    qzsSession* s = open();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(running());  // an open session keeps the character-set service
+
+    // The two versions of the UI-string record are registered; later versions get the newest.
+    const qzsStrcD* old_form = _QZSBDG(context, s, "QZSSTRINGS", 0x02004000);
+    ASSERT_NE(old_form, nullptr);
+    EXPECT_EQ(old_form->sdnflds, 5);
+    EXPECT_EQ(_QZSBDG(context, s, "QZSSTRINGS", 0x02009000), &_QZSUISBIND);
+    EXPECT_EQ(_QZSBDG(context, s, "QZSSTRINGS", 0x02003000), nullptr);
+
+    // "été" in latin1 (character set 31) and a text already in the application's set.
+    const char latin1[] = "\xE9t\xE9";
+    const char plain[] = "plain";
+    const char* texts[] = {latin1, plain};
+    const uint16_t sets[] = {31, 0};
+    qzsUiString rows[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        rows[i].groupid = 9;
+        rows[i].stringid = static_cast<uint32_t>(i + 1);
+        rows[i].len = static_cast<uint16_t>(std::strlen(texts[i]));
+        rows[i].str = static_cast<char*>(_QZSMAL(context, s, rows[i].len));
+        std::memcpy(rows[i].str, texts[i], rows[i].len);
+        rows[i].cs = sets[i];
+        qzsObjArray one{1, {&rows[i]}};
+        ASSERT_EQ(_QZSINS(context, s, "QZSSTRINGS", &one, &_QZSUISBIND), 1);
+        _QZSMFR(context, s, rows[i].str);
+    }
+    uint32_t group = 9;
+    qzsQPred pred{};
+    qzsQDesc by_group{1, 0, &pred};
+    _QZSQDS(context, &by_group, 1, "groupid", 1, &group, qzsUb4, 0);
+    qzsObjArray* out = nullptr;
+    ASSERT_EQ(_QZSFETC(context, s, "QZSSTRINGS", &out, &_QZSUISBIND, &by_group), 1);
+    ASSERT_EQ(out->count, 2u);
+    auto* first = static_cast<qzsUiString*>(out->objects[0]);
+    EXPECT_EQ(std::string(first->str, first->len), "\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(first->cs, 0);
+    auto* second = static_cast<qzsUiString*>(out->objects[1]);
+    EXPECT_EQ(std::string(second->str, second->len), "plain");
+    _QZSMAF(context, s, out, &_QZSUISBIND);
+    // A plain fetch leaves the stored bytes as they are.
+    ASSERT_EQ(_QZSFET(context, s, "QZSSTRINGS", &out, &_QZSUISBIND, &by_group), 1);
+    first = static_cast<qzsUiString*>(out->objects[0]);
+    EXPECT_EQ(std::string(first->str, first->len), latin1);
+    EXPECT_EQ(first->cs, 31);
+    _QZSMAF(context, s, out, &_QZSUISBIND);
+    EXPECT_EQ(_QZSCMT(context, s), 1);
+
+    qzsOpenOpts neither{};
+    neither.flags = qzsOptKind;
+    qzsSession* second_session = _QZSOPN(context, &neither);
+    ASSERT_NE(second_session, nullptr);
+    EXPECT_EQ(_QZSCLS(context, s), 1);
+    EXPECT_TRUE(running());  // still in use by the second session
+    EXPECT_EQ(_QZSCLS(context, second_session), 1);
+    EXPECT_FALSE(running());
 }
 
 TEST_F(FileSession, SessionsOfNeitherKindAndMissingFiles) {

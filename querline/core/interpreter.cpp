@@ -132,6 +132,19 @@ bool Interpreter::interrupted() {
     return interrupted_;
 }
 
+bool Interpreter::use_message_language(std::string_view code) {
+    std::string wanted = code.empty() || code == files_.language ? std::string() : std::string(code);
+    if (wanted == message_language_) return true;
+    const std::string& language = wanted.empty() ? files_.language : wanted;
+    base::Catalogue kx1 = base::Catalogue::open("QUEL31", "kx1", language);
+    base::Catalogue kx2 = base::Catalogue::open("QUEL31", "kx2", language);
+    if (kx1.status() != base::CatalogueStatus::open || kx2.status() != base::CatalogueStatus::open) return false;
+    catalogs_->kx1 = std::move(kx1);
+    catalogs_->kx2 = std::move(kx2);
+    message_language_ = std::move(wanted);
+    return true;
+}
+
 // ---- Start-up ---------------------------------------------------------------------------------------------
 
 int Interpreter::run(const std::vector<std::string>& arguments) {

@@ -367,10 +367,6 @@ std::string_view recsep_name(RecordSeparator r) {
     static constexpr std::string_view names[] = {"OFF", "WRAP", "EACH"};
     return names[static_cast<int>(r)];
 }
-std::string_view flagger_name(int v) {
-    static constexpr std::string_view names[] = {"OFF", "ENTRY", "INTERMEDIATE", "FULL"};
-    return names[std::clamp(v, 0, 3)];
-}
 
 std::string hex_or_off(char c) {
     if (!c) return "OFF";
@@ -912,7 +908,7 @@ void Interpreter::show_item(int index, std::string_view& rest) {
             word(recsep_name(s.recsep));
             break;
         case Show::flagger:
-            word(flagger_name(s.flagger));
+            word(flagger_keyword(s.flagger));
             break;
         case Show::pause:
             say(msg::Kx2::show_pause, {message(s.pause ? msg::Kx2::pause_on : msg::Kx2::word_off_setting),
@@ -1211,6 +1207,11 @@ std::optional<Variable> Interpreter::predefined(std::string_view name) {
     else if (which == "embedded")
         text(on_off_text(s.embedded));
     return v;
+}
+
+std::string_view flagger_keyword(int level) {
+    static constexpr std::string_view names[] = {"OFF", "ENTRY", "INTERMEDIATE", "FULL"};
+    return names[std::clamp(level, 0, 3)];
 }
 
 }  // namespace querline

@@ -10,6 +10,10 @@
 
 namespace viewkit {
 
+namespace graphics {
+struct Graphics;
+}
+
 namespace app_flag {
 constexpr uint32_t stop_requested = 0x1;
 constexpr uint32_t ws_option = 0x2;
@@ -25,6 +29,7 @@ constexpr uint32_t outer_loop_edge = 0x8000;
 constexpr uint32_t type_over = 0x20000;
 constexpr uint32_t auto_subclass = 0x80000;
 constexpr uint32_t expose_always_queued = 0x04000000;
+constexpr uint32_t menu_click_pending = 0x200000;  // the press that closed a pop-up menu is still queued
 }  // namespace app_flag
 
 /// Who a queued event goes to.
@@ -143,6 +148,7 @@ struct App {
     struct PaintNode* paint_nodes = nullptr;  // clip regions of exposes not yet delivered
     struct SelectionTransfer* selection = nullptr;
     struct ClipboardState* clipboard = nullptr;
+    void* menus = nullptr;              // the menus' state, from the window-system start to its stop
 
     // Views with native windows: the view under the pointer, the last focus request, the owner of a
     // dropped-down list, the double-byte character collector and the pointer and focus switches.
@@ -154,6 +160,8 @@ struct App {
     bool key_handled = false;
     bool swallow_pointer = false;
     bool suppress_focus = false;
+    graphics::Graphics* graphics = nullptr;  // surfaces, graphic state, colormaps, icons: made on first use
+    struct FontState* fonts = nullptr;  // the font list, standard fonts and mapper (viewkit/fonts)
 };
 
 /// The application record of a context, or null before the start.
@@ -203,5 +211,12 @@ void destroy_timers_of(yvContext* context);
 void release_classes(yvContext* context);
 /// The number of started applications of the loaded toolkit.
 int started_applications();
+
+/// The application's fonts and font-name mapper (viewkit/fonts): made at the start, freed at the stop.
+uiStatus start_fonts(yvContext* context);
+void stop_fonts(yvContext* context);
+/// The test agent (viewkit/agent): loaded at the start when configured, released at the stop.
+void load_agent(yvContext* context);
+void unload_agent(yvContext* context);
 
 }  // namespace viewkit

@@ -220,7 +220,9 @@ int deliver_view_event(yvContext* context, uiView* view, uiEvent* event) {
     // The destroy event always arrives, once, whatever the masks say; then the record goes.
     if (event->op == uiOpViewDestroy) {
         if (view->flags & view_flag::destroy_delivered) return 0;
-        const bool frees_itself = view->view_class && (view->view_class->flags & uiClassBuiltIn);
+        // A built-in class frees its own view when the event reaches its event operation.
+        const bool frees_itself =
+            view->view_class && (view->view_class->flags & uiClassBuiltIn) && view->view_class->event;
         view->flags |= view_flag::destroy_delivered;
         int code = deliver_step(context, view, event);
         if (!frees_itself) _UIVWZFREE(context, view, 1);

@@ -3,7 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include <platform/window/api.h>
+
 #include "app.h"
+#include "menus/menus_internal.h"
 #include "strings.h"
 
 namespace viewkit {
@@ -186,10 +189,119 @@ bool readable(const uiString* string) {
     return string->text && string->text[0] != '\0';
 }
 
+/// The key press that the next character message comes from.
+struct LastPress {
+    uint32_t virtual_key = 0;
+    bool in_table = false;  // a named key: the character it makes is not a key of its own
+};
+LastPress last_press;
+
+uint32_t current_modifiers() {
+    uint32_t modifiers = 0;
+    if (win::GetKeyState(win::VK_SHIFT) < 0) modifiers |= uiModShift;
+    if (win::GetKeyState(win::VK_MENU) < 0) modifiers |= uiModAlt;
+    if (win::GetKeyState(win::VK_CONTROL) < 0) modifiers |= uiModControl;
+    if (win::GetKeyState(win::VK_CAPITAL) & 1) modifiers |= uiModCapsLock;
+    return modifiers;
+}
+
+bool is_modifier_key(uint32_t virtual_key) {
+    return virtual_key == win::VK_SHIFT || virtual_key == win::VK_CONTROL || virtual_key == win::VK_MENU ||
+           virtual_key == win::VK_CAPITAL;
+}
+
+/// The character a letter or digit key makes by itself, as the keyboard would with Shift as pressed.
+uint32_t plain_character(uint32_t virtual_key, uint32_t modifiers) {
+    const bool shift = modifiers & uiModShift, caps = modifiers & uiModCapsLock;
+    if (virtual_key >= 'A' && virtual_key <= 'Z') return shift != caps ? virtual_key : virtual_key + 32;
+    if (virtual_key >= '0' && virtual_key <= '9' && !shift) return virtual_key;
+    return 0;
+}
+
 }  // namespace
+
+std::string key_name_text(const uiKey& key) {
+    std::string text = modifier_text(key.modifiers);
+    if (key.keycap) {
+        const KeyEntry* entry = key_by_virtual(key.keycap);
+        if (!entry) return {};
+        text += entry->name;
+    } else if (key.keyval) {
+        if (!printable(key.keyval)) return {};
+        text += character_text(key.keyval);
+    } else {
+        return {};
+    }
+    return text;
+}
+
+int translate_key(yvContext* context, win::UINT message, win::WPARAM w_param, win::LPARAM l_param, uiKey* out_key) {
+    uiKey key{};
+    key.modifiers = current_modifiers();
+    key.cs = default_charset(context);
+    const bool control_only = (key.modifiers & (uiModControl | uiModAlt)) == uiModControl;
+    bool f10 = false;
+    if (message == win::WM_CHAR || message == win::WM_SYSCHAR) {
+        auto c = static_cast<uint32_t>(w_param);
+        if (last_press.in_table && (c == '/' || c == '*' || c == '-' || c == '+' || c == '.' || c < 0x20)) {
+            // The character of a named key (the number pad's '.', Enter's CR) is not a key again.
+            last_press = LastPress{};
+            return 1;
+        }
+        if (printable(c)) {
+            key.keyval = c;
+        } else if (control_only && last_press.virtual_key) {
+            key.keyval = plain_character(last_press.virtual_key, key.modifiers);
+        }
+    } else if (message == win::WM_KEYDOWN || message == win::WM_SYSKEYDOWN) {
+        f10 = message == win::WM_SYSKEYDOWN && !(key.modifiers & uiModAlt);
+        auto virtual_key = static_cast<uint32_t>(w_param);
+        if (virtual_key == 0xDD && (key.modifiers & (uiModControl | uiModAlt))) return 1;
+        if (is_modifier_key(virtual_key)) return 4;
+        if (key_by_virtual(virtual_key)) {
+            key.keycap = virtual_key;
+            last_press = LastPress{virtual_key, true};
+        } else {
+            last_press = LastPress{virtual_key, false};
+        }
+    } else {
+        return 4;
+    }
+    (void)l_param;
+    if (out_key) *out_key = key;
+    if (!key.keycap && !key.keyval) return 4;
+    int answer = menus::menu_key(context, key);
+    if (answer == 1) return f10 ? 4 : 1;
+    if (answer == 3 || answer == 4) return answer;
+    return 2;
+}
+
 }  // namespace viewkit
 
 using namespace viewkit;
+
+VIEWKIT_API uiStatus _UITXGC(yvContext* context, const char* text, uint16_t charset, uint32_t* out_code) {
+    if (!out_code) return uiMissing;
+    *out_code = 0;
+    if (!text) return uiFailed;
+    const uint16_t set = charset ? charset : default_charset(context);
+    auto lead = static_cast<unsigned char>(text[0]);
+    if (set != yvCharsetUtf8) {
+        // Single-byte sets: the byte is the code.
+        *out_code = lead;
+        return set == 1 && lead >= 0x80 ? uiFailed : uiOk;
+    }
+    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    std::size_t available = 0;
+    while (available < length && text[available]) ++available;
+    uint32_t code = length && available == length ? single_character(std::string_view(text, length)) : 0;
+    if (!code && lead) {
+        *out_code = lead;
+        return uiFailed;
+    }
+    *out_code = code;
+    return uiOk;
+}
 
 VIEWKIT_API uint16_t _UIKYCTS(yvContext*, uint32_t virtual_key) {
     const KeyEntry* entry = key_by_virtual(virtual_key);

@@ -124,6 +124,10 @@ uiWindow* active_window(yvContext* context);
 /// The state of the clipboard and of selection transfers, made with the queues and released with them.
 uiStatus start_transfers(yvContext* context);
 void stop_transfers(yvContext* context);
+/// Damages a view's outer rectangle where it draws (its windowless area in the parent when it has no window).
+void invalidate_frame(yvContext* context, uiView* view);
+/// Gives a view a new canvas offset: the pixels move with it (children too) and what comes into view is damaged.
+void move_canvas(yvContext* context, uiView* view, int16_t x, int16_t y);
 /// Where a view draws: its native window (or that of the windowed ancestor it draws in) and the offset of
 /// its view coordinates there (position and canvas offsets included).
 uint16_t native_of(const uiView* view, int* x, int* y);

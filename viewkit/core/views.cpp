@@ -2,6 +2,8 @@
 // synchronous requests.
 #include <cstring>
 
+#include <platform/window/api.h>
+
 #include "app.h"
 #include "objects.h"
 #include "strings.h"
@@ -60,6 +62,7 @@ uiStatus map_tree(yvContext* context, uiView* view, bool force) {
         if (view->flags & view_flag::windowless) {
             view->flags |= view_flag::windowless_shown;
             if (uiStatus status = post_view(context, view, uiOpViewMapped)) return status;
+            invalidate_frame(context, view);
         }
         view->flags &= ~view_flag::map_requested;
     }
@@ -75,8 +78,11 @@ uiStatus unmap_tree(yvContext* context, uiView* view, bool top) {
         native::show(view, false);
         // Descendants remember that they were up, so that they return with the top view.
         set_flag(view, view_flag::map_requested, !top);
-        if (was_windowless_shown)
+        if (was_windowless_shown) {
+            // The parent paints again where the view was.
+            invalidate_frame(context, view);
             if (uiStatus status = post_view(context, view, uiOpViewUnmapped)) return status;
+        }
     }
     for (uiView* child = view->first_child; child; child = child->next_sibling)
         if (uiStatus status = unmap_tree(context, child, false)) return status;
@@ -111,6 +117,7 @@ uiStatus send_request(yvContext* context, uiView* view, uint16_t op, void* data)
 
 uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
     uint32_t mask = a.mask;
+    bool repaint = false;
     if (mask & uiVwCallback) {
         view->callback = a.callback;
         view->user_data = a.userdata;
@@ -124,10 +131,7 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
             if (post_view(context, view, a.enabled ? uiOpViewEnabled : uiOpViewDisabled)) return uiFailed;
     }
     if (mask & uiVwClearDamage) set_flag(view, view_flag::clear_damage, a.cleardamage);
-    if ((mask & uiVwCanvas) && (view->flags & view_flag::canvas_movable)) {
-        view->canvas_x = a.canvasx;
-        view->canvas_y = a.canvasy;
-    }
+    if ((mask & uiVwCanvas) && (view->flags & view_flag::canvas_movable)) move_canvas(context, view, a.canvasx, a.canvasy);
     if (mask & uiVwEventMask)
         view->event_mask = a.eventmask;
     else if (view->event_mask == 0)
@@ -140,23 +144,29 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
     } else if (!(view->flags & view_flag::event_modes)) {
         view->flags |= view_flag::class_first;
     }
-    if (mask & uiVwBorderBevel) view->borderbevel = a.borderbevel;
+    if ((mask & uiVwBorderBevel) && view->borderbevel != a.borderbevel) view->borderbevel = a.borderbevel, repaint = true;
     if ((mask & uiVwBgPattern) && !strings_equal(view->bgpattern, a.bgpattern, true)) {
+        repaint = true;
         view->flags |= view_flag::own_colours;
         _UIZUTSTRINGFREEINTERNAL(context, &view->bgpattern);
         _UIZUTSTRINGIMPORT(context, &view->bgpattern, &a.bgpattern);
     }
     if ((mask & uiVwFgColor) && a.fgcolor != view->fgcolor)
-        view->fgcolor = a.fgcolor, view->flags |= view_flag::own_colours;
+        view->fgcolor = a.fgcolor, view->flags |= view_flag::own_colours, repaint = true;
     if ((mask & uiVwBgColor) && a.bgcolor != view->bgcolor)
-        view->bgcolor = a.bgcolor, view->flags |= view_flag::own_colours;
+        view->bgcolor = a.bgcolor, view->flags |= view_flag::own_colours, repaint = true;
     if (mask & uiVwFont) {
         if (!a.font) return uiFailed;
+        repaint = repaint || view->font != a.font;
         view->font = a.font;
         view->flags |= view_flag::font_applied;
     }
     if ((mask & uiVwBorderWidth) && (view->flags & view_flag::frame_bar))
         view->border_width = (view->flags & view_flag::bordered) ? a.borderwd : 0;
+    // A windowless view is drawn by its parent's window: both where it was and where it goes are damaged.
+    const bool moves = (mask & (uiVwPosition | uiVwInnerSize | uiVwOuterSize)) && (view->flags & view_flag::windowless) &&
+                       is_mapped(view);
+    if (moves) invalidate_frame(context, view);
     if (mask & uiVwPosition) view->x = a.x, view->y = a.y;
     if (mask & (uiVwInnerSize | uiVwOuterSize)) {
         int16_t border = (view->flags & view_flag::bordered) ? static_cast<int16_t>(2 * view->border_width) : 0;
@@ -173,7 +183,8 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
             if (_UIEZENQUEUERESIZE(context, view)) return uiFailed;
         }
     }
-    if (mask & uiVwMnemonic) view->mnemonic = a.mnemonic;
+    if (moves) invalidate_frame(context, view);
+    if ((mask & uiVwMnemonic) && view->mnemonic != a.mnemonic) view->mnemonic = a.mnemonic, repaint = true;
     if ((mask & uiVwExtension) && (a.extension_mask & uiVwExtMapRequest)) {
         if (a.maprequest == 1)
             _UIVWMP(context, view);
@@ -185,6 +196,7 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
         if (a.extension_mask & uiVwExtValidKeys) view->validkeys = a.validkeys;
         if (a.extension_mask & uiVwExtDefaultKeys) view->defaultkeys = a.defaultkeys;
     }
+    if (repaint && is_mapped(view)) invalidate_frame(context, view);
     return uiOk;
 }
 
@@ -200,26 +212,55 @@ VIEWKIT_API uiView* _UIVWZNEW(yvContext* context, uiWindow* window, uiView* pare
     if (!view) return nullptr;
     view->context = context;
     view->flags = view_flag::at_creation;
+    // Colours, pattern and reading order come from the parent, or from the window for a view without one.
+    const uiString* pattern = nullptr;
     if (parent) {
         view->fgcolor = parent->fgcolor;
         view->bgcolor = parent->bgcolor;
         view->direction = parent->direction;
         if (!(attributes && (attributes->mask & uiVwFont))) view->font = parent->font;
-        if (parent->bgpattern.text &&
-            string_from(context, &view->bgpattern, string_view_of(parent->bgpattern), parent->bgpattern.charset)) {
-            heap_delete(context, view);
-            return nullptr;
-        }
+        pattern = &parent->bgpattern;
+    } else if (window) {
+        view->fgcolor = window->fgcolor;
+        view->bgcolor = window->bgcolor;
+        view->direction = window->direction;
+        pattern = &window->bgpattern;
+    }
+    if (pattern && pattern->text && string_from(context, &view->bgpattern, string_view_of(*pattern), pattern->charset)) {
+        heap_delete(context, view);
+        return nullptr;
     }
     if (attributes) {
         if (attributes->mask & uiVwCanvasMovable) set_flag(view, view_flag::canvas_movable, attributes->canvasmovable);
         if (attributes->mask & uiVwPrivate) set_flag(view, view_flag::private_view, attributes->private_view);
         if (attributes->mask & uiVwBorderUse) set_flag(view, view_flag::bordered, attributes->borderuse);
     }
-    view->border_width = 1;
-    if (parent) view->flags |= parent->flags & view_flag::area_bits;
+    view->border_width = static_cast<uint16_t>(win::GetSystemMetrics(win::SM_CXBORDER));
+    if (parent) {
+        view->flags |= parent->flags & view_flag::area_bits;
+        const uint32_t area = (parent->flags & view_flag::area_bits) >> view_flag::area_shift;
+        const bool below_top = parent->window && parent == parent->window->top_view;
+        // The toolbars and the status bar themselves: views of areas 4 to 6 right below a window's top view.
+        if (area >= 4 && area <= 6 && below_top) {
+            view->flags |= view_flag::frame_bar;
+            view->borderbevel = 1;
+            view->border_width = 1;
+        }
+        // Views right below the top view come up with the window.
+        if (below_top) view->flags |= view_flag::map_requested;
+    }
     view->view_class = view_class;
     view->window = parent ? parent->window : window;
+    // In a window with the three-dimensional look a framed control is bordered and bevelled unless told not to.
+    const bool parent_3d = parent && parent->window && (parent->window->flags & window_flag::use_3d) &&
+                           (!parent->view_class || !(parent->view_class->flags & uiClassFramed) ||
+                            ((parent->flags & view_flag::bordered) && parent->borderbevel));
+    if (parent_3d && view_class && (view_class->flags & uiClassFramed)) {
+        if (!(attributes && (attributes->mask & uiVwBorderUse) && !attributes->borderuse)) {
+            view->flags |= view_flag::bordered;
+            view->borderbevel = (attributes && (attributes->mask & uiVwBorderBevel)) ? attributes->borderbevel : 2;
+        }
+    }
     if (parent) link_last(parent, view);
     return view;
 }
@@ -249,6 +290,12 @@ VIEWKIT_API uiView* _UIVRC(yvContext* context, uiViewClass* view_class, void* in
     if (!view) return nullptr;
     view->instance = instance;
     view->flags |= view_flag::windowless;
+    if (!(copy.mask & (uiVwInnerSize | uiVwOuterSize)) && view->window) {
+        // Without a size a view is as large as its window.
+        copy.mask |= uiVwOuterSize;
+        copy.outerwd = view->window->width;
+        copy.outerht = view->window->height;
+    }
     if (apply(context, view, copy) != uiOk) {
         _UIVWZFREE(context, view, 1);
         return nullptr;

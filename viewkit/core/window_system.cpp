@@ -6,6 +6,7 @@
 
 #include "../windows/window_internal.h"
 #include "app.h"
+#include "menus/menus_internal.h"
 #include "objects.h"
 #include "strings.h"
 
@@ -38,8 +39,9 @@ uiStatus apply_attributes(yvContext* context, App* app, const uiWsAttrs& attribu
         app->ws_callback = attributes.callback;
         app->ws_user_data = attributes.user_data;
     }
-    if (mask & uiWsMenuBar)
-        if (uiStatus status = set_root_menu_bar(context, attributes.menu_bar)) return status;
+    // At the start the application menu waits for the root frame.
+    if ((mask & uiWsMenuBar) && attributes.menu_bar && app->root)
+        if (uiStatus status = menus::set_app_menu(context, attributes.menu_bar)) return status;
     if (mask & uiWsCharset) app->current_charset = attributes.charset ? attributes.charset : app->default_charset;
     if (mask & uiWsOrder) app->ws_order = attributes.order;
     if (mask & uiWsTypeOver) {
@@ -55,11 +57,11 @@ uiStatus apply_attributes(yvContext* context, App* app, const uiWsAttrs& attribu
 void release(yvContext* context, App* app) {
     free_all_windows(context);
     if (WindowSystemState* ws = app->windows) {
-        menu_bar_free(context, ws->menu_bar);
         if (ws->font) _SYVMMFR(context, ws->font);
         heap_delete(context, ws);
         app->windows = nullptr;
     }
+    menus::destroy_menu_state(context);
     destroy_queues(context);
     _UIZUTSTRINGFREEINTERNAL(context, &app->ws_cursor);
     _UIZUTSTRINGFREEINTERNAL(context, &app->ws_second_string);
@@ -85,6 +87,7 @@ VIEWKIT_API uiStatus _UIWSST(yvContext* context, const uiWsAttrs* attributes) {
         app->windows = heap_new<WindowSystemState>(context);
         if (!app->windows) status = uiNoMemory;
     }
+    if (status == uiOk) status = menus::create_menu_state(context);
     if (status == uiOk) status = _UIZUTSTRINGSETNULL(context, &app->ws_cursor);
     if (status == uiOk) status = _UIZUTSTRINGSETNULL(context, &app->ws_second_string);
     app->current_charset = app->default_charset;
@@ -115,16 +118,13 @@ VIEWKIT_API uiStatus _UIWSST(yvContext* context, const uiWsAttrs* attributes) {
         root.type = uiWindowRootFrame;
         if (!_UIWNC(context, &root)) status = uiFailed;
     }
+    if (status == uiOk && attributes && (attributes->mask & uiWsMenuBar) && attributes->menu_bar)
+        status = menus::set_app_menu(context, attributes->menu_bar);
     if (status != uiOk) {
         release(context, app);
         return status;
     }
     show_cursor(app);
-    if (top_level_documents(app)) {
-        for (uiWindow* w = app->first_window; w; w = w->next) install_menu_bar(context, w);
-    } else {
-        install_menu_bar(context, app->root);
-    }
     uiEvent event{};
     event.op = uiOpWindowSystemStarted;
     _UIEDWS(context, &event);

@@ -7,6 +7,8 @@
 // the menus even before a window procedure passes them on; window_message is safe to call from both.
 #pragma once
 
+#include <string>
+
 #include <platform/window/types.h>
 
 #include <viewkit/viewkit.h>
@@ -45,11 +47,15 @@ uiStatus window_shown(yvContext* context, uiWindow* window);
 void window_activated(yvContext* context, uiWindow* window);
 /// A window is hidden: the frame falls back to the application menu when it showed this window's bar.
 void window_hidden(yvContext* context, uiWindow* window);
+/// A document's title changed, or documents came or went: the bars' document lists are made again.
+void documents_changed(yvContext* context);
 /// Takes the window's bar apart and frees its menu; call before its native window is destroyed.
 void window_freed(yvContext* context, uiWindow* window);
 /// The native window that shows a window's bar: the document itself with top-level documents, else the
 /// root frame.
 win::HWND bar_window_of(yvContext* context, uiWindow* window);
+/// The hidden menu that a multiple-document client keeps its own window list in.
+win::HMENU window_list_menu(yvContext* context);
 /// Puts a bar on a native window and makes sure its menu messages reach the menus.
 bool attach_bar_window(win::HWND hwnd, win::HMENU bar);
 
@@ -65,6 +71,12 @@ int dispatch_command(yvContext* context, uint16_t number);
 int menu_key(yvContext* context, const uiKey& key);
 /// 1 when the character is the mnemonic of a bar title of the window's bar.
 int is_bar_mnemonic(yvContext* context, uiWindow* window, uint32_t character);
+/// F1 flips a help request that the window procedure takes after the key translation: true (and the
+/// request cleared) when one is waiting.
+bool take_help_request(yvContext* context);
+/// Where a command id of a tool goes: 1 when only the application menu has it, or without a window (or for
+/// the root frame); 0 when the window's menu has it, or neither does.
+int is_system_command(yvContext* context, uint16_t id, uiWindow* window);
 
 // ---- what the selection side tells the edit commands
 /// The views that the standard edit commands act on in a window: the selection owner (Cut, Copy, Clear) and
@@ -87,5 +99,7 @@ namespace viewkit {
 /// Key translation of the window procedures, for WM_KEYDOWN, WM_SYSKEYDOWN, WM_CHAR and WM_SYSCHAR: 1 used
 /// up, 2 deliver as a key event (`out_key` filled), 3 handled by the menus, 4 leave to the window layer.
 int translate_key(yvContext* context, win::UINT message, win::WPARAM w_param, win::LPARAM l_param, uiKey* out_key);
+/// A key's name as menus show it after a label ("Control+X"); empty when it has none.
+std::string key_name_text(const uiKey& key);
 
 }  // namespace viewkit

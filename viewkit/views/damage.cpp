@@ -233,6 +233,38 @@ void forget_view_drawing(yvContext* context, uiView* view) {
     view->covered_region = 0;
 }
 
+void invalidate_frame(yvContext* context, uiView* view) {
+    App* app = app_of(context);
+    if (!app || !view) return;
+    Place place = place_of(view);
+    if (!place.hwnd) return;
+    win::RECT r = frame_rect(view, place);
+    win::InvalidateRect(place.hwnd, &r, win::FALSE);
+    list_damaged(app, view);
+}
+
+void move_canvas(yvContext* context, uiView* view, int16_t x, int16_t y) {
+    App* app = app_of(context);
+    if (!app || !view) return;
+    view->previous_canvas_x = view->canvas_x;
+    view->previous_canvas_y = view->canvas_y;
+    view->canvas_x = x;
+    view->canvas_y = y;
+    const int dx = view->canvas_x - view->previous_canvas_x, dy = view->canvas_y - view->previous_canvas_y;
+    if (!dx && !dy) return;
+    Place place = place_of(view);
+    if (!place.hwnd || !is_shown(view)) return;
+    if (view->flags & view_flag::windowless) {
+        win::RECT r = frame_rect(view, place);
+        win::InvalidateRect(place.hwnd, &r, win::FALSE);
+    } else {
+        // Children move with the pixels.
+        win::ScrollWindow(place.hwnd, dx, dy, nullptr, nullptr);
+    }
+    list_damaged(app, view);
+    if (view->first_child) view->flags |= view_flag::covered_stale;
+}
+
 bool paint_window(yvContext* context, uiWindow* window) {
     uiView* content = window ? window->kind_views[0] : nullptr;
     if (!content || !window->native_window) return false;

@@ -202,7 +202,9 @@ uiWindow* active_window(yvContext* context) {
     win::HWND native = win::GetActiveWindow();
     if (!native) return nullptr;
     for (uiWindow* window = app->first_window; window; window = window->next)
-        if (window->native_window == native && window->kind != uiWindowRootFrame) return window;
+        if (window->native_window == native && window->kind != uiWindowRootFrame &&
+            !(window->flags & window_flag::being_freed))
+            return window;
     return nullptr;
 }
 

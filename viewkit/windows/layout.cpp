@@ -17,10 +17,6 @@ enum Slot { content_slot = 0, vertical_scroll_slot, horizontal_scroll_slot, vert
 // Set while the toolkit itself sizes a native window: the size change that follows keeps the content size.
 bool sizing_natively = false;
 
-bool shown_view(const uiView* view) {
-    return view && (view->flags & view_flag::mapped);
-}
-
 /// The sizes that surround the content, each 0 when its view is absent or not shown.
 struct Extents {
     int scroll_width = 0, scroll_height = 0;
@@ -39,6 +35,10 @@ Extents extents_of(const uiWindow* window) {
     using namespace separator_flag;
     Extents e;
     const uiView* const* v = window->kind_views;
+    // A hidden window's bars come up with it, so they count from the start.
+    auto shown_view = [window](const uiView* view) {
+        return view && ((view->flags & view_flag::mapped) || !(window->flags & shown));
+    };
     if (v[vertical_scroll_slot]) e.scroll_width = window->scroll_width;
     if (v[horizontal_scroll_slot]) e.scroll_height = window->scroll_height;
     if (shown_view(v[vertical_bar_slot])) {
@@ -61,6 +61,8 @@ Extents extents_of(const uiWindow* window) {
     return e;
 }
 
+/// Places one of a window's own views. Their class sees the change first (a native control moves with
+/// it); what clients may not set on these views, the layout sets itself.
 uiStatus place(yvContext* context, uiView* view, int x, int y, int width, int height) {
     if (!view) return uiOk;
     uiViewAttrs attributes{};
@@ -69,7 +71,18 @@ uiStatus place(yvContext* context, uiView* view, int x, int y, int width, int he
     attributes.y = static_cast<int16_t>(y);
     attributes.outerwd = static_cast<int16_t>(width < 0 ? 0 : width);
     attributes.outerht = static_cast<int16_t>(height < 0 ? 0 : height);
-    return _UIVWS(context, view, &attributes);
+    if (view->view_class && view->view_class->set)
+        if (uiStatus status = view->view_class->set(context, view, view->instance, &attributes)) return status;
+    view->x = attributes.x;
+    view->y = attributes.y;
+    view->width = attributes.outerwd;
+    view->height = attributes.outerht;
+    if (view->width != view->applied_width || view->height != view->applied_height) {
+        view->applied_width = view->width;
+        view->applied_height = view->height;
+        if (_UIEZENQUEUERESIZE(context, view)) return uiFailed;
+    }
+    return uiOk;
 }
 
 bool frame_without_window(const App* app, const uiWindow* window) {
@@ -137,6 +150,9 @@ uiStatus layout(yvContext* context, uiWindow* window) {
     const int sh = e.scroll_height;
     const int l = e.left, t = e.top;
     uiView* const* v = window->kind_views;
+    auto shown_view = [window](const uiView* view) {
+        return view && ((view->flags & view_flag::mapped) || !(window->flags & shown));
+    };
     const int content_x = e.right_to_left ? sv : dv + l + tv;
     const int content_y = dh + t + th;
     uiStatus status = uiOk;
@@ -295,3 +311,32 @@ VIEWKIT_API uiStatus _UI0WAHI(yvContext* context, uiWindow* window) {
     place_docked(context);
     return _UIWNHI(context, window);
 }
+
+namespace viewkit {
+
+win::HCURSOR cursor_for_name(yvContext* context, std::string_view name) {
+    if (name.empty() || name == "default") return 0;
+    struct Named {
+        std::string_view name;
+        win::WORD id;
+    };
+    constexpr Named system_cursors[] = {
+        {"insertion", win::IDC_IBEAM}, {"crosshair", win::IDC_CROSS}, {"busy", win::IDC_WAIT}};
+    for (const Named& n : system_cursors)
+        if (name == n.name) return win::LoadCursor(0, win::MAKEINTRESOURCE(n.id));
+    if (name.front() == '<') {
+        // "<module>cursor": a cursor of a module that is already there; a name never loads one.
+        const std::size_t end = name.find('>');
+        if (end == std::string_view::npos) return 0;
+        const std::string module(name.substr(1, end - 1)), cursor(name.substr(end + 1));
+        win::HMODULE handle = win::GetModuleHandle(module.c_str());
+        return handle ? win::LoadCursor(handle, cursor.c_str()) : 0;
+    }
+    const std::string cursor(name);
+    App* app = app_of(context);
+    win::HCURSOR found = win::LoadCursor(win::GetModuleHandle("viewkit"), cursor.c_str());
+    if (!found && app) found = win::LoadCursor(app->instance, cursor.c_str());
+    return found;
+}
+
+}  // namespace viewkit

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <platform/window/api.h>
@@ -23,8 +24,6 @@ struct WindowSystemState {
     uiWindow* docked_top = nullptr;
     uiWindow* docked_bottom = nullptr;
     win::HWND last_activated = 0;
-    MenuBar* menu_bar = nullptr;  // the window system's own (root) menu bar
-    win::HMENU window_list_menu = 0;
     uiWindowFont* font = nullptr;
     uint16_t documents = 0;  // documents in the frame's document area
     bool menu_open = false;
@@ -58,6 +57,9 @@ uiStatus layout(yvContext* context, uiWindow* window);
 void size_changed(yvContext* context, uiWindow* window, unsigned kind, int width, int height);
 /// Fills the native size limits from the window's content limits.
 void size_limits(yvContext* context, uiWindow* window, win::MINMAXINFO* info);
+/// The cursor a window's cursor name stands for: "insertion", "crosshair", "busy", "<module>name" of a module
+/// already there, or a cursor resource of the toolkit or the application; 0 for none (also "" and "default").
+win::HCURSOR cursor_for_name(yvContext* context, std::string_view name);
 /// Re-places the windows docked above and below the frame's document area.
 void place_docked(yvContext* context);
 
@@ -74,18 +76,5 @@ win::LRESULT client_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wpa
 uiStatus window_activated(yvContext* context, uiWindow* window, bool active);
 /// Set while the toolkit itself shows a window, so that procedures leave activation and z-order alone.
 extern bool toolkit_showing;
-
-// ---- menu bars (the window-level view of the toolkit's menu bars)
-MenuBar* menu_bar_create(yvContext* context, const uiMenuDesc& description, uiStatus* out_status);
-void menu_bar_free(yvContext* context, MenuBar* bar);
-win::HMENU menu_bar_native(const MenuBar* bar);
-/// Performs a command of a window's menu bar (the window system's for a null window): 0 handled, 1 not.
-uiStatus dispatch_menu_command(yvContext* context, uiWindow* window, uint16_t id);
-/// Shows the right menu bar in a window's native window (the frame's for documents in the frame).
-void install_menu_bar(yvContext* context, uiWindow* window);
-/// The window system's menu bar from a description (none for null or empty); on failure the old one stays.
-uiStatus set_root_menu_bar(yvContext* context, const uiMenuDesc* description);
-/// Hands the frame's document area the menu that lists its documents, from the root menu bar's Window item.
-void attach_window_list_menu(yvContext* context);
 
 }  // namespace viewkit

@@ -7,6 +7,8 @@
 #include "../controls/native_views.h"
 #include "../core/strings.h"
 #include "window_internal.h"
+#include "controls/native_views.h"
+#include "menus/menus_internal.h"
 
 namespace viewkit {
 
@@ -26,6 +28,10 @@ WindowSystemState* window_system_of(yvContext* context) {
 namespace {
 
 using namespace window_flag;
+
+// The document area's own procedure, the same for every frame: it must see the area's last messages even
+// after the frame's record has gone.
+win::WNDPROC document_area_procedure = nullptr;
 
 constexpr win::UINT first_document_id = 0x7005;
 constexpr win::HMENU document_area_id = 0xCAC;
@@ -232,10 +238,16 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
     App* app = app_of(context);
     if (!app) return {};
     win::LRESULT view_result = 0;
-    if (native::route_child_message(window->native_window, message, wparam, lparam, &view_result))
-        return taken(view_result);
     if (view_message_handler && view_message_handler(context, window, message, wparam, lparam, &view_result))
         return taken(view_result);
+    // Messages of child controls go to their views first.
+    win::LRESULT child_result = 0;
+    if (native::route_child_message(window->native_window, message, wparam, lparam, &child_result))
+        return taken(child_result);
+    // Menu commands, menu keys and owner-drawn menu items go to the menus first.
+    win::LRESULT menu_result = 0;
+    if (menus::window_message(context, window->native_window, message, wparam, lparam, &menu_result))
+        return taken(menu_result);
     switch (message) {
         case win::WM_SIZE:
             size_changed(context, window, static_cast<unsigned>(wparam), win::LOWORD(static_cast<uintptr_t>(lparam)),
@@ -266,6 +278,16 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
             if ((app = app_of(context)) && (app->flags & app_flag::stop_requested)) wake_loop(context);
             return taken(0);
         }
+        case win::WM_SETFOCUS:
+            restore_native_focus(context);
+            return {};
+        case win::WM_SETCURSOR:
+            if (win::LOWORD(static_cast<uintptr_t>(lparam)) == win::HTCLIENT && window->cursor_handle &&
+                static_cast<win::HWND>(wparam) == window->native_window) {
+                win::SetCursor(window->cursor_handle);
+                return taken(win::TRUE);
+            }
+            return {};
         case win::WM_GETMINMAXINFO:
             if (lparam) size_limits(context, window, reinterpret_cast<win::MINMAXINFO*>(lparam));
             return {};
@@ -284,9 +306,7 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
             if ((lparam & (1 << 29)) && key_message(context, window, message, wparam)) return taken();
             return {};
         case win::WM_COMMAND:
-            if (win::LOWORD(static_cast<uintptr_t>(lparam))) return {};  // a native control's, for its view
-            if (dispatch_menu_command(context, window, win::LOWORD(wparam)) == uiOk) return taken();
-            return {};
+            return {};  // menus took theirs above; a native control's goes to its view
         case win::WM_SYSCOMMAND:
             if ((wparam & 0xFFF0) == win::SC_MINIMIZE) window->flags |= iconified;
             return {};
@@ -310,9 +330,6 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
     }
 }
 
-/// The document area's own procedure, the same for every frame.
-win::WNDPROC native_client_procedure = nullptr;
-
 win::LRESULT root_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
     if (message == win::WM_CREATE) {
         auto* create = reinterpret_cast<win::CREATESTRUCT*>(lparam);
@@ -321,14 +338,14 @@ win::LRESULT root_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wpara
         if (!window || !ws) return -1;
         window->native_window = hwnd;
         _UIZUTSETPARAMPROP(hwnd, window);
-        win::CLIENTCREATESTRUCT client{ws->window_list_menu, first_document_id};
-        win::DWORD style = win::WS_CHILD | win::WS_CLIPSIBLINGS | win::WS_CLIPCHILDREN | win::WS_VSCROLL |
-                           win::WS_HSCROLL | win::MDIS_ALLCHILDSTYLES;
+        win::CLIENTCREATESTRUCT client{menus::window_list_menu(window->context), first_document_id};
+        // Without scroll bars of its own: the window layer would show them whether needed or not.
+        win::DWORD style = win::WS_CHILD | win::WS_CLIPSIBLINGS | win::WS_CLIPCHILDREN | win::MDIS_ALLCHILDSTYLES;
         ws->mdi_client = win::CreateWindowEx(0, "MDIClient", "", style, 0, 0, 0, 0, hwnd, document_area_id, 0, &client);
         if (!ws->mdi_client) return -1;
         win::ShowWindow(ws->mdi_client, win::SW_SHOW);
         ws->client_procedure = reinterpret_cast<win::WNDPROC>(win::GetWindowLong(ws->mdi_client, win::GWL_WNDPROC));
-        native_client_procedure = ws->client_procedure;
+        document_area_procedure = ws->client_procedure;
         win::SetWindowLong(ws->mdi_client, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(&client_procedure));
         return 0;
     }
@@ -359,7 +376,8 @@ win::LRESULT root_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wpara
             return win::DefFrameProc(hwnd, client, message, wparam, lparam);
         case win::WM_COMMAND:
             if (!win::LOWORD(static_cast<uintptr_t>(lparam))) {
-                if (dispatch_menu_command(context, window, win::LOWORD(wparam)) == uiOk) return 0;
+                win::LRESULT menu_result = 0;
+                if (menus::window_message(context, hwnd, message, wparam, lparam, &menu_result)) return menu_result;
                 return win::DefFrameProc(hwnd, client, message, wparam, lparam);
             }
             break;
@@ -441,8 +459,6 @@ win::LRESULT dialog_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wpa
 /// The frame's document area: keys typed there belong to the frame.
 win::LRESULT client_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
     win::HWND frame = win::GetParent(hwnd);
-    uiWindow* root = record_of(frame);
-    WindowSystemState* ws = root ? window_system_of(root->context) : nullptr;
     switch (message) {
         case win::WM_KEYDOWN:
         case win::WM_CHAR:
@@ -455,9 +471,7 @@ win::LRESULT client_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wpa
         default:
             break;
     }
-    if (ws && ws->client_procedure) return win::CallWindowProc(ws->client_procedure, hwnd, message, wparam, lparam);
-    // While the frame goes its record is gone; the native procedure still has to free what it holds.
-    if (native_client_procedure) return win::CallWindowProc(native_client_procedure, hwnd, message, wparam, lparam);
+    if (document_area_procedure) return win::CallWindowProc(document_area_procedure, hwnd, message, wparam, lparam);
     return win::DefWindowProc(hwnd, message, wparam, lparam);
 }
 

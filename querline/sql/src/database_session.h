@@ -4,6 +4,7 @@
 
 #include <platform/dbclient/dbclient.h>
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,13 @@ class DatabaseSession final : public SqlSession, private report::ReportHost {
   bool ask_logon_text(std::string& text, LogonResult& result);
   void after_logon();
   bool load_command_restrictions();
+  void apply_role_restrictions();
+  void flagger_note();
+  bool read_language_settings(std::map<std::string, std::string>& settings);
+  void load_language_settings(bool at_logon);
+  bool withheld_roles(const std::string& account, std::vector<std::string>& roles);
+  bool holds_role(const std::string& role, bool& held);
+  bool set_role_without_roles(const Statement& statement);
   void define_server_variables();
   void close_session();
 
@@ -117,6 +125,7 @@ class DatabaseSession final : public SqlSession, private report::ReportHost {
   bool ever_connected_ = false;
   bool roll_back_at_exit_ = false;
   std::string user_;
+  std::string session_language_;  // the session's language at logon
   std::string database_;  // the database text of the logon
   long long last_code_ = 0;
   long long release_ = 0;

@@ -126,6 +126,8 @@ SqlSession::LogonResult DatabaseSession::logon(std::string_view given) {
     if (!in.has_pending_input() && in.reading_script() && !ever_connected_) in.exit_program(exit_failure_code);
     return LogonResult::failed;
   }
+  apply_role_restrictions();
+  load_language_settings(true);
   last_code_ = 0;
   if (!ever_connected_) in.set_exit_code(0);
   ever_connected_ = true;
@@ -236,8 +238,17 @@ void DatabaseSession::close_session() {
   connected_ = false;
 }
 
+// Before a session ends, a user who checks statements is told at which level they were checked.
+void DatabaseSession::flagger_note() {
+  Interpreter& in = interpreter();
+  int level = in.settings().flagger;
+  if (level == 0) return;
+  in.print(in.message(msg::Kx2::flagger_note, {""}) + in.message(msg::Kx2::flagger_level, {flagger_keyword(level)}));
+}
+
 int DatabaseSession::connect(std::string_view text) {
   Interpreter& in = interpreter();
+  flagger_note();
   LogonResult result = logon(text);
   if (result == LogonResult::end_of_input) return -1;
   if (result != LogonResult::connected) return 0;
@@ -248,6 +259,7 @@ int DatabaseSession::connect(std::string_view text) {
 
 int DatabaseSession::disconnect(std::string_view) {
   Interpreter& in = interpreter();
+  flagger_note();
   bool failed = false;
   if (connected_) {
     db_.close_cursor(cursor_);

@@ -200,6 +200,10 @@ void DatabaseSession::run_query(const Statement& statement) {
 
 void DatabaseSession::run_other(const Statement& statement) {
   Interpreter& in = interpreter();
+  if (db_.status().function_code == dbclient::function::set_role && db_.engine() == dbclient::EngineKind::sqlite) {
+    set_role_without_roles(statement);
+    return;
+  }
   int code = db_.execute(cursor_);
   const dbclient::Status status = db_.status();
   if (code != dbclient::error::none) {
@@ -212,6 +216,7 @@ void DatabaseSession::run_other(const Statement& statement) {
   }
   last_code_ = 0;
   int function_code = status.function_code;
+  if (function_code == dbclient::function::alter_session) load_language_settings(false);
   if (compiles_code(function_code))
     last_compiled_object_ =
         (status.warning_flags & dbclient::warning::compiled_with_errors) ? created_object(statement.text) : "";

@@ -9,7 +9,7 @@
 # WITNESS set; their output is added), CASE.before (shell lines run first, with ENGINE and WITNESS), and the expected output CASE.ENGINE.out or else CASE.out.
 set -u
 quel31=$(realpath "$1")
-share=$2
+share=$(realpath "$2")
 script=$(realpath "$3")
 engine=$4
 name=${script%.sql}
@@ -42,6 +42,17 @@ run_env=(env -i PATH="$PATH" HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/data" XDG
   XDG_CACHE_HOME="$tmp/home/cache" LANG=C.UTF-8 SHELL=/bin/sh WITNESS="$witness" OTHER_WITNESS="$other_witness" SQLITE_WITNESS="$sqlite_witness"
   PG_WITNESS="$pg_witness" ASAN_OPTIONS="${ASAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}"
   UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" ENGINE="$engine")
+# CASE.languages: lines "facility language sed-expression" make catalogues of another language from the
+# program's own, in a private copy of the messages that quel31 then reads (QUEL31 names its folder).
+if [[ -f $name.languages ]]; then
+  mkdir -p "$tmp/share/messages"
+  cp "$share"/messages/* "$tmp/share/messages/"
+  while read -r facility language expression; do
+    [[ -z $facility || $facility == \#* ]] && continue
+    sed -E "$expression" "$share/messages/${facility}us.cat" >"$tmp/share/messages/$facility$language.cat"
+  done <"$name.languages"
+  run_env+=(QUEL31="$tmp/share")
+fi
 if [[ -f $name.before ]]; then
   "${run_env[@]}" bash "$name.before" >"$tmp/before" 2>&1 || { cat "$tmp/before"; exit 1; }
 fi

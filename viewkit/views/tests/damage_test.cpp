@@ -115,6 +115,33 @@ TEST_F(Damage, ChildrenPaintTheirOwnPartAndKeepTheParentOffIt) {
     EXPECT_EQ(exposes[0].data.expose.width, 10);
 }
 
+TEST_F(Damage, ShowingHidingAndRecolouringAViewRepaintItsArea) {
+    uiView* view = child(content, 50, 40, 60, 30);
+    run_waiting();
+    EXPECT_EQ(exposes_of(view).size(), 1u);  // it came up
+    log.events.clear();
+    _UIVWUN(context, view);
+    run_waiting();
+    std::vector<uiEvent> exposes = exposes_of(content);
+    ASSERT_EQ(exposes.size(), 1u);  // the parent paints where it was
+    EXPECT_EQ(exposes[0].data.expose.x, 50);
+    EXPECT_EQ(exposes[0].data.expose.width, 60);
+    _UIVWMP(context, view);
+    run_waiting();
+    log.events.clear();
+    uiViewAttrs colour{};
+    colour.mask = uiVwBgColor;
+    colour.bgcolor = 3;
+    ASSERT_EQ(_UIVWS(context, view, &colour), uiOk);
+    run_waiting();
+    EXPECT_EQ(exposes_of(view).size(), 1u);
+    EXPECT_TRUE(exposes_of(content).empty());
+    log.events.clear();
+    ASSERT_EQ(_UIVWS(context, view, &colour), uiOk);  // the same colour again changes nothing
+    run_waiting();
+    EXPECT_TRUE(exposes_of(view).empty());
+}
+
 TEST_F(Damage, PendingUpdatesAreListedOnceAndNeverAfterTheDestroy) {
     uiView* view = child(content, 0, 0, 20, 20);
     run_waiting();
@@ -192,6 +219,7 @@ struct ClassLog {
     uiViewGeometry seen{};
     bool take_keys = false;
     int keys = 0;
+    int destroys = 0;
 };
 ClassLog class_log;
 uiStatus class_event(yvContext*, uiView*, void*, uiEvent* event) {
@@ -200,6 +228,7 @@ uiStatus class_event(yvContext*, uiView*, void*, uiEvent* event) {
         class_log.seen = *geometry;
         for (int i = 0; i < 4; ++i) geometry->answer[i] = static_cast<int16_t>(10 * (i + 1));
     }
+    if (event->op == uiOpViewDestroy) ++class_log.destroys;
     if (event->op == uiOpKey) {
         ++class_log.keys;
         if (class_log.take_keys) uiSetKeyHandled(event, 1);
@@ -305,10 +334,10 @@ TEST_F(Damage, TheMasksDecideWhatIsDeliveredButTheDestroyAlwaysArrives) {
     run_waiting();
     EXPECT_EQ(class_log.keys, 1);
     EXPECT_EQ(log.count(uiOpButtonPress), 0);
-    log.events.clear();
+    class_log = {};
     ASSERT_EQ(_UIVWD(context, deaf), uiOk);
     run_waiting();
-    EXPECT_EQ(log.count(uiOpViewDestroy, deaf), 0);  // went to the class, which has the event operation
+    EXPECT_EQ(class_log.destroys, 1);                 // although neither mask selects anything
     EXPECT_EQ(_UIVWGT(context, content), keys_only);  // and the record is gone from the tree
 }
 
@@ -376,6 +405,20 @@ TEST(CharacterSets, AsciiShowsEverywhereOtherSetsOnlyInThemselves) {
     EXPECT_EQ(_UICSISS(nullptr, 31, 1), 0);
     EXPECT_EQ(_UICSISS(nullptr, 0, 31), 0);
     EXPECT_EQ(_UICSISS(nullptr, 2000, 2000), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Damage, AViewWithoutASizeIsAsLargeAsItsWindow) {
+    uiView* view = _UIVWC(context, nullptr, content, nullptr, nullptr);
+    ASSERT_NE(view, nullptr);
+    uiViewAttrs got{};
+    got.mask = uiVwOuterSize;
+    ASSERT_EQ(_UIVWG(context, view, &got), uiOk);
+    EXPECT_EQ(got.outerwd, 200);
+    EXPECT_EQ(got.outerht, 120);
 }
 
 }  // namespace

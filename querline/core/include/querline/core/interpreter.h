@@ -69,6 +69,9 @@ class Interpreter {
     // ---- Output -------------------------------------------------------------------------------------------
     /// The print of every command: to the spool file, and to the terminal under TERMOUT, TAB and TRIMOUT.
     void print(std::string_view text);
+    /// Reads the kx1 and kx2 messages in another language (a catalogue language code such as "us"); an empty
+    /// code means the program's own. Keeps the current ones, and answers false, when that language has none.
+    bool use_message_language(std::string_view code);
     /// A numbered message's text with its arguments put in; the number itself when the text is missing.
     std::string message(Facility facility, int number, std::initializer_list<MessageArg> args = {}) const;
     std::string message(msg::Kxw name, std::initializer_list<MessageArg> args = {}) const {
@@ -282,6 +285,7 @@ class Interpreter {
 
     Terminal& terminal_;
     ProgramFiles files_;
+    std::string message_language_;  // of kx1 and kx2; empty: the program's own
     std::unique_ptr<MessageCatalogs> catalogs_;
     std::unique_ptr<SqlSession> session_;
     Settings settings_;

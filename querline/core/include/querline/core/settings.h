@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace querline {
 
@@ -76,5 +77,8 @@ struct Settings {
 
     bool wrap() const { return !truncate; }
 };
+
+/// The keyword of a FLAGGER level (OFF, ENTRY, INTERMEDIATE, FULL).
+std::string_view flagger_keyword(int level);
 
 }  // namespace querline

@@ -1,0 +1,245 @@
+// Owner-drawn menu entries: radio bullets, icons, and every entry of a drop-down that holds one, laid out in
+// columns: a margin, the mark, the icon, the label with its mnemonic underlined, the accelerator text.
+#include <algorithm>
+#include <string>
+
+#include <platform/window/gdi.h>
+
+#include "core/strings.h"
+#include "menus/records.h"
+
+namespace viewkit::menus {
+
+namespace {
+
+constexpr int margin = 8;
+constexpr int mark_size = 13;
+constexpr int label_gap = 11;
+
+int round_down8(int value) {
+    return value & ~7;
+}
+
+std::size_t char_length_at(std::string_view text, std::size_t at) {
+    auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 4;
+    return std::min(length, text.size() - at);
+}
+
+/// The three pieces of a label as drawn: before the mnemonic, the mnemonic, the rest; doubled '&' single.
+struct Pieces {
+    std::string before, mnemonic, rest;
+};
+
+Pieces pieces_of(const MenuItem* item, yvContext* context) {
+    std::string stored(string_view_of(item->label));
+    if (stored.empty() && (item->mask & uiMiId) && item->id >= 0x8000) stored = standard_text(context, item->id);
+    Pieces pieces;
+    if (!item->has_mnemonic_position || item->mnemonic_position >= stored.size()) {
+        pieces.before = single_ampersands(stored);
+        return pieces;
+    }
+    std::size_t at = item->mnemonic_position;
+    std::size_t length = char_length_at(stored, at);
+    pieces.before = single_ampersands(stored.substr(0, at));
+    pieces.mnemonic = stored.substr(at, length);
+    pieces.rest = single_ampersands(stored.substr(at + length));
+    return pieces;
+}
+
+struct ScreenDc {
+    win::HDC dc = win::GetDC(0);
+    ~ScreenDc() {
+        if (dc) win::ReleaseDC(0, dc);
+    }
+};
+
+win::HFONT menu_font() {
+    return static_cast<win::HFONT>(win::GetStockObject(win::DEFAULT_GUI_FONT));
+}
+
+win::SIZE extent(win::HDC dc, const std::string& text) {
+    win::SIZE size{};
+    if (!text.empty()) win::GetTextExtentPoint(dc, text.data(), static_cast<int>(text.size()), &size);
+    return size;
+}
+
+bool has_text(const MenuItem* item) {
+    return (item->mask & (uiMiLabel | uiMiAccelerator)) || ((item->mask & uiMiId) && item->id >= 0x8000);
+}
+
+/// Measures every entry of a list that has no size yet.
+void measure_list(yvContext* context, MenuState* state, ItemList& list) {
+    ScreenDc screen;
+    if (!screen.dc) return;
+    win::HGDIOBJ old_font = win::SelectObject(screen.dc, menu_font());
+    list.accel_column = 0;
+    for (MenuItem* item : list.items) {
+        if (item->type == uiItemSeparator) continue;
+        if (!item->label_height && has_text(item)) {
+            Pieces p = pieces_of(item, context);
+            win::SIZE label = extent(screen.dc, p.before + p.mnemonic + p.rest);
+            win::SIZE accel = extent(screen.dc, std::string(string_view_of(item->accel_text)));
+            item->label_width = static_cast<int16_t>(label.cx);
+            item->label_height = static_cast<int16_t>(std::max<long>(label.cy, 1));
+            item->accel_width = static_cast<int16_t>(accel.cx);
+            item->accel_height = static_cast<int16_t>(accel.cy);
+        }
+        int width = margin, height = 0;
+        if (item->type == uiItemCheck || item->type == uiItemRadio || list.has_marks) {
+            width += state->mark_width;
+            if (item->type == uiItemCheck || item->type == uiItemRadio) height = std::max(height, mark_size);
+        }
+        if ((item->mask & uiMiIcon) && item->icon_width) {
+            width += item->icon_width;
+            height = std::max<int>(height, item->icon_height);
+            if (has_text(item)) width = round_down8(width + label_gap);
+        }
+        width += item->label_width;
+        height = std::max<int>(height, item->label_height);
+        if (has_text(item)) width = round_down8(width + label_gap);
+        list.accel_column = static_cast<int16_t>(std::max<int>(list.accel_column, width));
+        item->item_width = static_cast<int16_t>(width);
+        item->item_height = static_cast<int16_t>(std::max(height + 4, 1));
+    }
+    int widest = 0, tallest = 0;
+    for (MenuItem* item : list.items) {
+        if (item->type == uiItemSeparator) continue;
+        // The accelerator texts of a drop-down start at one column.
+        if (item->accel_width) item->item_width = static_cast<int16_t>(list.accel_column + item->accel_width);
+        widest = std::max<int>(widest, item->item_width);
+        tallest = std::max<int>(tallest, item->item_height);
+    }
+    list.widest = static_cast<int16_t>(std::max(widest, 1));
+    list.tallest = static_cast<int16_t>(tallest);
+    win::SelectObject(screen.dc, old_font);
+}
+
+void draw_check(win::HDC dc, int x, int y, win::COLORREF colour) {
+    win::HPEN pen = win::CreatePen(win::PS_SOLID, 2, colour);
+    win::HGDIOBJ old = win::SelectObject(dc, pen);
+    win::POINT points[] = {{x + 2, y + 6}, {x + 5, y + 10}, {x + 11, y + 2}};
+    win::Polyline(dc, points, 3);
+    win::SelectObject(dc, old);
+    win::DeleteObject(pen);
+}
+
+void draw_bullet(win::HDC dc, int x, int y, bool checked, win::COLORREF colour) {
+    win::HPEN pen = win::CreatePen(win::PS_SOLID, 1, colour);
+    win::HBRUSH fill = checked ? win::CreateSolidBrush(colour) : 0;
+    win::HGDIOBJ old_pen = win::SelectObject(dc, pen);
+    win::HGDIOBJ old_brush = win::SelectObject(dc, checked ? fill : win::GetStockObject(win::NULL_BRUSH));
+    win::Ellipse(dc, x + 1, y + 1, x + mark_size - 1, y + mark_size - 1);
+    if (checked) {
+        win::SelectObject(dc, win::GetStockObject(win::NULL_BRUSH));
+        win::Ellipse(dc, x + 1, y + 1, x + mark_size - 1, y + mark_size - 1);
+    }
+    win::SelectObject(dc, old_pen);
+    win::SelectObject(dc, old_brush);
+    win::DeleteObject(pen);
+    if (fill) win::DeleteObject(fill);
+}
+
+void draw_piece(win::HDC dc, const std::string& text, int* x, int y, bool enabled, win::COLORREF colour) {
+    if (text.empty()) return;
+    win::SIZE size = extent(dc, text);
+    if (enabled) {
+        win::ExtTextOut(dc, *x, y, 0, nullptr, text.data(), static_cast<win::UINT>(text.size()), nullptr);
+    } else {
+        win::HBRUSH brush = win::CreateSolidBrush(colour);
+        win::GrayString(dc, brush, nullptr, reinterpret_cast<win::LPARAM>(text.c_str()), static_cast<int>(text.size()),
+                        *x, y, size.cx, size.cy);
+        win::DeleteObject(brush);
+    }
+    *x += size.cx;
+}
+
+}  // namespace
+
+void prepare_marks(MenuState& state) {
+    state.check_size[0] = state.check_size[1] = mark_size;
+    state.radio_size[0] = state.radio_size[1] = mark_size;
+    state.arrow_size[0] = state.arrow_size[1] = 8;
+    state.mark_width = static_cast<int16_t>(round_down8(mark_size + 19));
+}
+
+bool measure_item(yvContext* context, win::MEASUREITEMSTRUCT* measure) {
+    auto* item = reinterpret_cast<MenuItem*>(measure->itemData);
+    MenuState* state = state_of(context);
+    if (!item || !state || !item->parent) return false;
+    if (!item->parent->widest) measure_list(context, state, *item->parent);
+    measure->itemHeight = static_cast<win::UINT>(std::max<int>(item->item_height, 1));
+    measure->itemWidth = static_cast<win::UINT>(std::max<int>(item->item_width, 1));
+    return true;
+}
+
+bool draw_item(yvContext* context, const win::DRAWITEMSTRUCT* draw) {
+    auto* item = reinterpret_cast<MenuItem*>(draw->itemData);
+    MenuState* state = state_of(context);
+    if (!item || !state || !item->parent) return false;
+    ItemList& list = *item->parent;
+    if (!list.widest) measure_list(context, state, list);
+    const win::HDC dc = draw->hDC;
+    const win::RECT r = draw->rcItem;
+    const bool selected = (draw->itemState & win::ODS_SELECTED) &&
+                          (draw->itemAction == win::ODA_DRAWENTIRE || draw->itemAction == win::ODA_SELECT);
+    const bool enabled = item->enabled() && !(draw->itemState & win::ODS_GRAYED);
+    const win::COLORREF background = win::GetSysColor(selected ? win::COLOR_HIGHLIGHT : win::COLOR_MENU);
+    const win::COLORREF foreground = win::GetSysColor(selected ? win::COLOR_HIGHLIGHTTEXT : win::COLOR_MENUTEXT);
+    const win::COLORREF grey = win::GetSysColor(win::COLOR_GRAYTEXT);
+    int saved = win::SaveDC(dc);
+    win::IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+    win::HBRUSH brush = win::CreateSolidBrush(background);
+    if (!brush) {
+        win::RestoreDC(dc, saved);
+        return false;
+    }
+    win::FillRect(dc, &r, brush);
+    win::DeleteObject(brush);
+    const int height = r.bottom - r.top;
+    int x = margin;
+    const win::COLORREF mark_colour = enabled ? foreground : grey;
+    const int mark_y = r.top + (height - mark_size) / 2;
+    if (item->type == uiItemCheck) {
+        if (item->checked()) draw_check(dc, r.left + x, mark_y, mark_colour);
+        x += state->mark_width;
+    } else if (item->type == uiItemRadio) {
+        draw_bullet(dc, r.left + x, mark_y, item->checked(), mark_colour);
+        x += state->mark_width;
+    } else if (list.has_marks) {
+        x += state->mark_width;
+    }
+    if ((item->mask & uiMiIcon) && item->icon_width) {
+        x += item->icon_width;
+        if (has_text(item)) x = round_down8(x + label_gap);
+    }
+    if (has_text(item)) {
+        win::HGDIOBJ old_font = win::SelectObject(dc, menu_font());
+        win::LOGFONT logical{};
+        win::GetObject(menu_font(), sizeof logical, &logical);
+        logical.lfUnderline = 1;
+        win::HFONT underlined = win::CreateFontIndirect(&logical);
+        win::SetBkMode(dc, win::TRANSPARENT);
+        win::SetTextColor(dc, foreground);
+        Pieces p = pieces_of(item, context);
+        const int y = r.top + (height - (item->label_height ? item->label_height : item->accel_height)) / 2;
+        int at = r.left + x;
+        draw_piece(dc, p.before, &at, y, enabled, grey);
+        if (!p.mnemonic.empty()) {
+            if (underlined) win::SelectObject(dc, underlined);
+            draw_piece(dc, p.mnemonic, &at, y, enabled, grey);
+            win::SelectObject(dc, menu_font());
+        }
+        draw_piece(dc, p.rest, &at, y, enabled, grey);
+        if (item->mask & uiMiAccelerator) {
+            int column = r.left + list.accel_column;
+            draw_piece(dc, std::string(string_view_of(item->accel_text)), &column, y, enabled, grey);
+        }
+        win::SelectObject(dc, old_font);
+        if (underlined) win::DeleteObject(underlined);
+    }
+    win::RestoreDC(dc, saved);
+    return true;
+}
+
+}  // namespace viewkit::menus

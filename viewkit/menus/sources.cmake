@@ -1,0 +1,7 @@
+# Menus: records, bars, commands and menu keys, pop-up menus, owner-drawn entries.
+list(APPEND VIEWKIT_SOURCES
+  menus/bars.cpp
+  menus/commands.cpp
+  menus/owner_draw.cpp
+  menus/pulldown.cpp
+  menus/records.cpp)

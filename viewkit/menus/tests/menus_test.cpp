@@ -1,0 +1,623 @@
+// Menus over the window layer: bars built from the application menu and a window's menu, their commands as
+// events, pop-up menus, and the command table's limits.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include <platform/window/api.h>
+#include <platform/window/testing.h>
+
+#include "../../tests/fixture.h"
+#include "menus/records.h"
+
+namespace {
+
+// ---- building descriptions
+
+struct Menu {
+    std::deque<uiMenuItemAttrs> items;
+    std::vector<uiMenuItemAttrs*> pointers;
+    std::deque<Menu> submenus;
+
+    Menu& add(const uiMenuItemAttrs& item) {
+        items.push_back(item);
+        pointers.push_back(&items.back());
+        return *this;
+    }
+    Menu& sub(const char* label, Menu&& menu, uint16_t id = 0) {
+        submenus.push_back(std::move(menu));
+        Menu& inner = submenus.back();
+        uiMenuItemAttrs item{};
+        item.mask = uiMiSubmenu | uiMiLabel | (id ? uiMiId : 0);
+        item.label = uiString{const_cast<char*>(label), -1, 0};
+        item.id = id;
+        item.submenu = inner.desc();
+        return add(item);
+    }
+    uiMenuDesc desc() {
+        pointers.clear();
+        for (auto& item : items) pointers.push_back(&item);
+        return uiMenuDesc{static_cast<uint16_t>(items.size()), pointers.data()};
+    }
+};
+
+uiMenuItemAttrs command(const char* label, uint16_t id, uint32_t extra = 0) {
+    uiMenuItemAttrs item{};
+    item.mask = uiMiLabel | uiMiId | extra;
+    item.label = uiString{const_cast<char*>(label), -1, 0};
+    item.id = id;
+    return item;
+}
+
+uiMenuItemAttrs standard(uint16_t id) {
+    uiMenuItemAttrs item{};
+    item.mask = uiMiId;
+    item.id = id;
+    return item;
+}
+
+uiMenuItemAttrs separator() {
+    uiMenuItemAttrs item{};
+    item.mask = uiMiType;
+    item.type = uiItemSeparator;
+    return item;
+}
+
+uiMenuItemAttrs typed(const char* label, uint16_t id, uint16_t type, bool checked = false, bool group = false) {
+    uiMenuItemAttrs item = command(label, id, uiMiType | uiMiState | uiMiStartGroup);
+    item.type = type;
+    item.state = checked;
+    item.startgroup = group;
+    return item;
+}
+
+// ---- reading native menus
+
+std::vector<std::string> entries(win::HMENU menu) {
+    std::vector<std::string> out;
+    for (int i = 0; i < win::GetMenuItemCount(menu); ++i) {
+        win::UINT state = win::GetMenuState(menu, static_cast<win::UINT>(i), win::MF_BYPOSITION);
+        if (!win::GetSubMenu(menu, i) && (state & win::MF_SEPARATOR)) {
+            out.push_back("-");
+            continue;
+        }
+        char text[128] = {};
+        win::GetMenuString(menu, static_cast<win::UINT>(i), text, sizeof text, win::MF_BYPOSITION);
+        out.push_back(text);
+    }
+    return out;
+}
+
+win::HMENU dropdown(win::HMENU bar, int position) {
+    return win::GetSubMenu(bar, position);
+}
+
+win::UINT state_at(win::HMENU menu, int position) {
+    return win::GetMenuState(menu, static_cast<win::UINT>(position), win::MF_BYPOSITION);
+}
+
+using Strings = std::vector<std::string>;
+
+// ---- events seen
+
+struct Seen {
+    uint16_t op;
+    uint16_t item;
+    uint16_t checked;
+    uint32_t user_value;
+};
+std::vector<Seen> seen;
+
+void record(yvContext*, uiEvent* event, uintptr_t) {
+    if (event->op == uiOpWindowSystemStarted || event->op == uiOpWindowCreated || event->op == uiOpWindowShown ||
+        event->op == uiOpWindowDestroy || event->op == uiOpViewCreated || event->op == uiOpViewMapped ||
+        event->op == uiOpWindowHidden || event->op == uiOpLoopStart || event->op == uiOpLoopEnd)
+        return;
+    seen.push_back({event->op, event->data.command.item, event->data.command.checked, event->data.command.user_value});
+}
+
+struct MenuApp : StartedApp {
+    bool top_level = true;
+    void start(bool top_level_documents, uiMenuDesc* app_menu = nullptr) {
+        top_level = top_level_documents;
+        seen.clear();
+        uiAppAttrs names{};
+        names.mask = uiAppSecondName;
+        names.second_name = uiString{const_cast<char*>("Ledger %s {}"), -1, 0};
+        ASSERT_EQ(_UIAPS(context, &names), uiOk);
+        uiWsAttrs ws{};
+        ws.mask = uiWsCallback | uiWsTopLevelDocs | (app_menu ? uint32_t{uiWsMenuBar} : 0u);
+        ws.callback = record;
+        ws.top_level_documents = top_level_documents;
+        ws.menu_bar = app_menu;
+        ASSERT_EQ(_UIWSST(context, &ws), uiOk);
+    }
+    void TearDown() override {
+        EXPECT_EQ(_UIWSSH(context), uiOk);
+        StartedApp::TearDown();
+    }
+    uiWindow* document(const char* title, uiMenuDesc* menu, bool show = true) {
+        uiWindowAttrs a{};
+        a.mask = uiWnTitle | uiWnCallback | (menu ? uint32_t{uiWnMenu} : 0u);
+        a.title = uiString{const_cast<char*>(title), -1, 0};
+        a.callback = record;
+        if (menu) a.menu = *menu;
+        uiWindow* window = _UIWNC(context, &a);
+        if (window && show) _UIWNSH(context, window);
+        return window;
+    }
+    win::HWND native(uiWindow* window) { return _UI0MGWH(context, window); }
+    win::HMENU bar_of(uiWindow* window) {
+        if (top_level) return win::GetMenu(native(window));
+        uiWindow* root = nullptr;
+        _UIWSGR(context, &root);
+        return win::GetMenu(native(root));
+    }
+    /// Chooses an entry as the window layer does: a posted command, served by the loop.
+    void choose(uiWindow* window, win::HMENU menu, int position) {
+        send_number(window, win::GetMenuItemID(menu, position));
+    }
+    void send_number(uiWindow* window, win::UINT number) {
+        pump();
+        seen.clear();
+        win::PostMessage(native(window), win::WM_COMMAND, number, 0);
+        pump();
+    }
+    void pump() {
+        uint16_t stopped = 0;
+        _UIWSRNB(context, &stopped);
+    }
+};
+
+TEST_F(MenuApp, BarMergesTheApplicationMenuAndPlacesStandardItems) {
+    Menu app;
+    app.sub("Tools", std::move(Menu().add(command("Options", 20)))).add(standard(uiCmdExit)).add(standard(uiCmdAbout));
+    uiMenuDesc app_desc = app.desc();
+    start(true, &app_desc);
+    uiMenuItemAttrs hidden = command("Gone", 40, uiMiHidden);
+    hidden.hidden = 1;
+    uiMenuItemAttrs font1 = standard(uiCmdFont1), font3 = standard(uiCmdFont3), font4 = standard(uiCmdFont4);
+    font1.mask |= uiMiEnabled;
+    font4.mask |= uiMiEnabled;
+    font3.mask |= uiMiHidden;
+    font3.hidden = 1;
+    Menu own;
+    own.sub("File", std::move(Menu().add(separator()).add(command("Open", 1)).add(separator()).add(separator()).add(command("Save", 2)).add(separator())))
+        .sub("Empty", std::move(Menu().add(hidden)))
+        .sub("Edit", std::move(Menu()
+                                    .add(standard(uiCmdCut))
+                                    .add(standard(uiCmdCopy))
+                                    .add(standard(uiCmdPaste))
+                                    .add(standard(uiCmdClear))
+                                    .add(font1)
+                                    .add(standard(uiCmdFont2))
+                                    .add(font3)
+                                    .add(font4)))
+        .add(standard(uiCmdAbout))
+        .sub("", std::move(Menu().add(command("Contents", 9))), uiCmdHelp);
+    own.items.back().mask &= ~static_cast<uint32_t>(uiMiLabel);
+    uiMenuDesc own_desc = own.desc();
+    uiWindow* window = document("Accounts", &own_desc);
+    ASSERT_NE(window, nullptr);
+    win::HMENU bar = bar_of(window);
+    ASSERT_NE(bar, 0);
+    EXPECT_EQ(entries(bar), (Strings{"&Tools", "&File", "&Edit", "&Help"}));
+    // Exit, given only as a title, ends the first drop-down; separators collapse; a title whose items are all
+    // hidden is left out; the font items share one entry, enabled because one of them is; About, in both
+    // menus, ends the Help drop-down once, the application's name taken as plain text.
+    EXPECT_EQ(entries(dropdown(bar, 0)), (Strings{"&Options", "-", "E&xit"}));
+    EXPECT_EQ(entries(dropdown(bar, 1)), (Strings{"&Open", "-", "&Save"}));
+    EXPECT_EQ(entries(dropdown(bar, 2)),
+              (Strings{"Cu&t\tControl+X", "&Copy\tControl+C", "&Paste\tControl+V", "Cl&ear\tDelete", "&Font..."}));
+    EXPECT_FALSE(state_at(dropdown(bar, 2), 4) & win::MF_GRAYED);
+    EXPECT_EQ(entries(dropdown(bar, 3)), (Strings{"&Contents", "-", "&About Ledger %s {}..."}));
+}
+
+TEST_F(MenuApp, LabelsKeepTheirAmpersandsAndMnemonicsFallBackToTheFirstCharacter) {
+    start(true);
+    uiMenuItemAttrs research = command("R&D", 1, uiMiMnemonic);
+    research.mnemonic = 'D';
+    uiMenuItemAttrs zebra = command("Zebra", 2, uiMiMnemonic);
+    zebra.mnemonic = 'q';
+    Menu own;
+    own.sub("Teams", std::move(Menu().add(research).add(zebra)));
+    uiMenuDesc desc = own.desc();
+    uiWindow* window = document("Teams", &desc);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(entries(dropdown(bar_of(window), 0)), (Strings{"R&&&D", "&Zebra"}));
+
+    uiWindowAttrs got{};
+    got.mask = uiWnMenu;
+    ASSERT_EQ(_UIWNG(context, window, &got), uiOk);
+    ASSERT_EQ(got.menu.nitems, 1);
+    const uiMenuDesc& items = got.menu.items[0]->submenu;
+    ASSERT_EQ(items.nitems, 2);
+    EXPECT_EQ(std::string(items.items[0]->label.text, items.items[0]->label.length), "R&D");
+    EXPECT_EQ(items.items[0]->mnemonic, static_cast<uint32_t>('D'));
+    EXPECT_FALSE(items.items[0]->mask & (uiMiTearOff | uiMiHelp));
+    _UIWNF(context, &got);
+    EXPECT_EQ(got.menu.items, nullptr);
+}
+
+TEST_F(MenuApp, CommandsBecomeEventsAndMarksFollowTheChoice) {
+    Menu app;
+    app.sub("Tools", std::move(Menu().add(command("Options", 20)).add(standard(uiCmdExit))));
+    uiMenuDesc app_desc = app.desc();
+    start(true, &app_desc);
+    Menu own;
+    own.sub("View", std::move(Menu()
+                                   .add(typed("Grid", 30, uiItemCheck))
+                                   .add(separator())
+                                   .add(typed("Small", 31, uiItemRadio, true, true))
+                                   .add(typed("Large", 32, uiItemRadio))
+                                   .add(separator())
+                                   .add(typed("Red", 33, uiItemRadio))
+                                   .add(typed("Blue", 34, uiItemRadio, true))))
+        .add(standard(uiCmdAbout));
+    uiMenuDesc desc = own.desc();
+    uiWindow* window = document("View", &desc);
+    win::HMENU bar = bar_of(window);
+    win::HMENU tools = dropdown(bar, 0), view = dropdown(bar, 1);
+    ASSERT_EQ(entries(view).size(), 7u);
+
+    choose(window, view, 3);  // Large
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].op, uiOpWindowCommand);
+    EXPECT_EQ(seen[0].item, 32);
+    EXPECT_EQ(seen[0].checked, 1);
+    EXPECT_FALSE(state_at(view, 2) & win::MF_CHECKED);  // Small, same group
+    EXPECT_TRUE(state_at(view, 3) & win::MF_CHECKED);
+    EXPECT_TRUE(state_at(view, 6) & win::MF_CHECKED);  // Blue, the other group
+    // A radio item makes the whole drop-down owner-drawn.
+    EXPECT_TRUE(state_at(view, 0) & win::MF_OWNERDRAW);
+    choose(window, view, 3);
+    EXPECT_TRUE(seen.empty());
+
+    choose(window, view, 0);
+    choose(window, view, 0);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].item, 30);
+    EXPECT_EQ(seen[0].checked, 0);
+
+    choose(window, tools, 0);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].op, uiOpAppCommand);
+    EXPECT_EQ(seen[0].item, 20);
+    choose(window, tools, 1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].op, uiOpQuitRequest);
+    win::HMENU help = dropdown(bar, 2);
+    choose(window, help, 0);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].op, uiOpAbout);
+
+    // A number that no item has, or one of the toolkit's own outside its range, runs nothing.
+    for (win::UINT number : {0x3FFFu, 0x0FFFu, 0xB7FFu, 0x0000u}) {
+        send_number(window, number);
+        EXPECT_TRUE(seen.empty()) << number;
+    }
+}
+
+TEST_F(MenuApp, ReplacedItemsLeaveTheCommandTable) {
+    start(true);
+    Menu first;
+    first.sub("File", std::move(Menu().add(command("Open", 1)).add(command("Close", 2))));
+    uiMenuDesc desc = first.desc();
+    uiWindow* window = document("Files", &desc);
+    win::HMENU old_file = dropdown(bar_of(window), 0);
+    std::vector<win::UINT> old_numbers = {win::GetMenuItemID(old_file, 0), win::GetMenuItemID(old_file, 1)};
+    auto replace = [&](const char* title, const char* label, uint16_t id) {
+        Menu next;
+        next.sub(title, std::move(Menu().add(command(label, id))));
+        uiWindowAttrs set{};
+        set.mask = uiWnMenu;
+        set.menu = next.desc();
+        EXPECT_EQ(_UIWNS(context, window, &set), uiOk);
+        return dropdown(bar_of(window), 0);
+    };
+    // The new menu is built while the old one still stands, so it takes other numbers; the old ones run
+    // nothing any more, and the menu after it takes them again from the front of the free chain.
+    win::HMENU book = replace("Book", "New", 7);
+    EXPECT_EQ(entries(bar_of(window)), (Strings{"&Book"}));
+    for (win::UINT number : old_numbers) {
+        send_number(window, number);
+        EXPECT_TRUE(seen.empty());
+    }
+    choose(window, book, 0);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].item, 7);
+    win::HMENU page = replace("Page", "Print", 8);
+    win::UINT reused = win::GetMenuItemID(page, 0);
+    EXPECT_TRUE(reused == old_numbers[0] || reused == old_numbers[1]) << reused;
+    choose(window, page, 0);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].item, 8);
+}
+
+TEST_F(MenuApp, TopLevelItemsThatCannotStandInABarAreRefused) {
+    start(true);
+    for (uiMenuItemAttrs item : {separator(), standard(uiCmdFont2), typed("Grid", 3, uiItemCheck)}) {
+        Menu own;
+        own.add(item);
+        uiMenuDesc desc = own.desc();
+        EXPECT_EQ(document("Refused", &desc, false), nullptr);
+    }
+}
+
+TEST_F(MenuApp, TheFrameListsTenDocumentsThroughMoreWindows) {
+    start(false);
+    std::vector<uiWindow*> documents;
+    for (int i = 1; i <= 10; ++i) documents.push_back(document(("Ledger " + std::to_string(i)).c_str(), nullptr));
+    win::HMENU bar = bar_of(documents.back());
+    ASSERT_NE(bar, 0);
+    Strings titles = entries(bar);
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.back(), "&Window");
+    Strings window_menu = entries(dropdown(bar, static_cast<int>(titles.size()) - 1));
+    Strings expected{"&Cascade", "&Tile", "&Arrange Icons", "-"};
+    for (int i = 1; i <= 9; ++i) expected.push_back("&" + std::to_string(i) + ". Ledger " + std::to_string(i));
+    expected.push_back("&More Windows...");
+    EXPECT_EQ(window_menu, expected);
+
+    // A new title is listed at once; hiding documents shortens the list.
+    uiWindowAttrs retitle{};
+    retitle.mask = uiWnTitle;
+    retitle.title = uiString{const_cast<char*>("Journal & Notes"), -1, 0};
+    ASSERT_EQ(_UIWNS(context, documents[0], &retitle), uiOk);
+    titles = entries(bar_of(documents[0]));
+    EXPECT_EQ(entries(dropdown(bar_of(documents[0]), static_cast<int>(titles.size()) - 1))[4], "&1. Journal && Notes");
+    for (int i = 3; i < 10; ++i) _UIWNHI(context, documents[static_cast<std::size_t>(i)]);
+    bar = bar_of(documents[0]);
+    titles = entries(bar);
+    window_menu = entries(dropdown(bar, static_cast<int>(titles.size()) - 1));
+    EXPECT_EQ(window_menu, (Strings{"&Cascade", "&Tile", "&Arrange Icons", "-", "&1. Journal && Notes", "&2. Ledger 2", "&3. Ledger 3"}));
+}
+
+TEST_F(MenuApp, BarsThatShareADropDownAddExitOnceAndRemoveItWithTheLast) {
+    Menu app;
+    app.sub("Tools", std::move(Menu().add(command("Options", 20)))).add(standard(uiCmdExit));
+    uiMenuDesc app_desc = app.desc();
+    start(true, &app_desc);
+    uiWindow* first = document("First", nullptr);
+    uiWindow* second = document("Second", nullptr);
+    win::HMENU tools = dropdown(bar_of(first), 0);
+    ASSERT_NE(tools, 0);
+    EXPECT_EQ(dropdown(bar_of(second), 0), tools);
+    EXPECT_EQ(entries(tools), (Strings{"&Options", "-", "E&xit"}));
+    ASSERT_EQ(_UIWND(context, first), uiOk);
+    pump();
+    EXPECT_EQ(entries(tools), (Strings{"&Options", "-", "E&xit"}));
+    ASSERT_EQ(_UIWND(context, second), uiOk);
+    pump();
+    EXPECT_EQ(entries(tools), (Strings{"&Options"}));
+}
+
+TEST_F(MenuApp, ExitWithoutADropDownOfItsOwnGetsAFileMenu) {
+    Menu app;
+    app.add(standard(uiCmdExit));
+    uiMenuDesc app_desc = app.desc();
+    start(false, &app_desc);
+    uiWindow* root = nullptr;
+    _UIWSGR(context, &root);
+    win::HMENU bar = win::GetMenu(native(root));
+    EXPECT_EQ(entries(bar), (Strings{"&File", "&Window"}));
+    EXPECT_EQ(entries(dropdown(bar, 0)), (Strings{"E&xit"}));
+    choose(root, dropdown(bar, 0), 0);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].op, uiOpQuitRequest);
+}
+
+TEST_F(MenuApp, AcceleratorsRunTheirCommandsWithCapsLockOnOrOff) {
+    start(true);
+    uiMenuItemAttrs quit = command("Quit", 3, uiMiAccelerator);
+    quit.accelerator = uiKey{0, 'q', uiModControl, 0};
+    uiMenuItemAttrs find = command("Find", 4, uiMiAccelerator);
+    find.accelerator = uiKey{win::VK_F5, 0, 0, 0};
+    uiMenuItemAttrs wipe = command("Wipe", 5, uiMiAccelerator | uiMiEnabled);
+    wipe.accelerator = uiKey{0, 'w', uiModControl, 0};
+    wipe.enabled = 0;
+    Menu own;
+    own.sub("File", std::move(Menu().add(quit).add(find).add(wipe)));
+    uiMenuDesc desc = own.desc();
+    uiWindow* window = document("Keys", &desc);
+    EXPECT_EQ(entries(dropdown(bar_of(window), 0)), (Strings{"&Quit\tControl+Q", "&Find\tF5", "&Wipe\tControl+W"}));
+    win::SetFocus(native(window));
+    pump();
+    seen.clear();
+    win::testing::SetModifiers(false, true, false);
+    win::testing::Key('W', "\x17");  // a disabled item's key runs nothing
+    win::testing::Key('Q', "\x11");
+    win::testing::SetModifiers(false, false, false);
+    pump();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].op, uiOpWindowCommand);
+    EXPECT_EQ(seen[0].item, 3);
+
+    seen.clear();
+    win::testing::Key(win::VK_CAPITAL);
+    win::testing::Key(win::VK_F5);
+    pump();
+    win::testing::Key(win::VK_CAPITAL);
+    pump();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].item, 4);
+
+    // With Caps Lock on, the fixed keys keep their meaning: Insert switches type-over.
+    seen.clear();
+    win::testing::Key(win::VK_CAPITAL);
+    win::testing::Key(win::VK_INSERT);
+    pump();
+    win::testing::Key(win::VK_CAPITAL);
+    pump();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].op, uiOpTypeOverSwitched);
+}
+
+// ---- pop-up menus
+
+struct PopupApp : MenuApp {
+    uiPullDown* pulldown = nullptr;
+    void TearDown() override {
+        if (pulldown) {
+            EXPECT_EQ(_UIPUD(context, pulldown), uiOk);
+        }
+        MenuApp::TearDown();
+    }
+    win::HMENU native_dropdown() { return pulldown->dropdown; }
+};
+
+TEST_F(PopupApp, ItemsAreWrappedAndCutToThePopupFields) {
+    start(true);
+    uiMenuItemAttrs open = command("Open", 1, uiMiMnemonic | uiMiAccelerator | uiMiIcon);
+    open.mnemonic = 'p';
+    open.accelerator = uiKey{0, 'O', uiModControl, 0};
+    open.icon = uiString{const_cast<char*>("folder"), -1, 0};
+    Menu items;
+    items.add(open).add(separator()).add(standard(uiCmdCut));
+    uiPuAttrs a{};
+    a.mask = uiPuMenu;
+    a.menu = items.desc();
+    pulldown = _UIPUC(context, &a);
+    ASSERT_NE(pulldown, nullptr);
+    // No mnemonic is marked in a pop-up, not even a standard one; the accelerator and icon are gone.
+    EXPECT_EQ(entries(native_dropdown()), (Strings{"Open", "-", "Cut\tControl+X"}));
+
+    uiPuAttrs got{};
+    got.mask = uiPuMenu | uiPuButton;
+    ASSERT_EQ(_UIPUG(context, pulldown, &got), uiOk);
+    EXPECT_EQ(got.button, uiButtonRight);
+    ASSERT_EQ(got.menu.nitems, 1);
+    ASSERT_TRUE(got.menu.items[0]->mask & uiMiSubmenu);
+    const uiMenuDesc& inner = got.menu.items[0]->submenu;
+    ASSERT_EQ(inner.nitems, 3);
+    EXPECT_FALSE(inner.items[0]->mask & (uiMiIcon | uiMiAccelerator));
+    // Given back, the description nests the items one level deeper.
+    uiPuAttrs again{};
+    again.mask = uiPuMenu;
+    again.menu = got.menu;
+    ASSERT_EQ(_UIPUS(context, pulldown, &again), uiOk);
+    _UIPUF(context, &got);
+    EXPECT_EQ(win::GetMenuItemCount(native_dropdown()), 1);
+
+    uiMenuItemAttrs wrapper{};
+    wrapper.mask = uiMiSubmenu | uiMiId;
+    ASSERT_EQ(_UIPUGI(context, pulldown, 0, &wrapper), uiOk);
+    EXPECT_TRUE(wrapper.mask & uiMiSubmenu);
+    EXPECT_EQ(wrapper.submenu.nitems, 1);
+    _UIPUIF(context, &wrapper);
+    uiMenuItemAttrs none{};
+    none.mask = uiMiLabel;
+    EXPECT_EQ(_UIPUGI(context, pulldown, 99, &none), uiFailed);
+}
+
+TEST_F(PopupApp, ItemUpdatesHideShowAndRelabelEntries) {
+    start(true);
+    uiMenuItemAttrs font2 = standard(uiCmdFont2);
+    font2.mask |= uiMiEnabled;
+    uiMenuItemAttrs font3 = standard(uiCmdFont3);
+    font3.mask |= uiMiEnabled;
+    Menu items;
+    items.add(command("Alpha", 1)).add(separator()).add(command("Beta", 2)).add(separator()).add(command("Gamma", 3))
+        .add(separator()).add(font2).add(font3);
+    uiPuAttrs a{};
+    a.mask = uiPuMenu;
+    a.menu = items.desc();
+    pulldown = _UIPUC(context, &a);
+    ASSERT_NE(pulldown, nullptr);
+    EXPECT_TRUE(state_at(native_dropdown(), 6) & win::MF_GRAYED);
+
+    uiMenuItemAttrs change{};
+    change.mask = uiMiHidden;
+    change.hidden = 1;
+    ASSERT_EQ(_UIPUSI(context, pulldown, 2, &change), uiOk);
+    EXPECT_EQ(entries(native_dropdown()), (Strings{"Alpha", "-", "Gamma", "-", "Font..."}));
+    change.mask = uiMiLabel;
+    change.label = uiString{const_cast<char*>("B&eta"), -1, 0};
+    ASSERT_EQ(_UIPUSI(context, pulldown, 2, &change), uiOk);
+    EXPECT_EQ(entries(native_dropdown()), (Strings{"Alpha", "-", "Gamma", "-", "Font..."}));
+    change.mask = uiMiHidden;
+    change.hidden = 0;
+    ASSERT_EQ(_UIPUSI(context, pulldown, 2, &change), uiOk);
+    EXPECT_EQ(entries(native_dropdown()), (Strings{"Alpha", "-", "B&&eta", "-", "Gamma", "-", "Font..."}));
+
+    change.mask = uiMiEnabled;
+    change.enabled = 1;
+    ASSERT_EQ(_UIPUSI(context, pulldown, uiCmdFont3, &change), uiOk);
+    EXPECT_FALSE(state_at(native_dropdown(), 6) & win::MF_GRAYED);
+    EXPECT_EQ(_UIPUSI(context, pulldown, 42, &change), uiFailed);
+
+    uiMenuItemAttrs label{};
+    label.mask = uiMiLabel | uiMiHidden;
+    ASSERT_EQ(_UIPUGI(context, pulldown, 2, &label), uiOk);
+    EXPECT_EQ(std::string(label.label.text, label.label.length), "B&eta");
+    EXPECT_EQ(label.hidden, 0);
+    _UIPUIF(context, &label);
+}
+
+TEST_F(PopupApp, TheChosenCommandGoesToTheViewWithTheUserValue) {
+    start(true);
+    uiWindow* window = document("Popup", nullptr);
+    uiView* content = _UIWNGC(context, window);
+    uiViewAttrs callback{};
+    callback.mask = uiVwCallback;
+    callback.callback = record;
+    ASSERT_EQ(_UIVWS(context, content, &callback), uiOk);
+    Menu items;
+    items.add(command("Rename", 5)).add(command("Delete", 6));
+    uiPuAttrs a{};
+    a.mask = uiPuMenu;
+    a.menu = items.desc();
+    pulldown = _UIPUC(context, &a);
+    ASSERT_NE(pulldown, nullptr);
+    pump();
+    seen.clear();
+    win::testing::Key(win::VK_DOWN);
+    win::testing::Key(win::VK_DOWN);
+    win::testing::Key(win::VK_RETURN);
+    ASSERT_EQ(_UIPUPOP(context, pulldown, content, 10, 10, 77), uiOk);
+    pump();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].op, uiOpMenuCommand);
+    EXPECT_EQ(seen[0].item, 6);
+    EXPECT_EQ(seen[0].user_value, 77u);
+
+    uiPullDown* empty = _UIPUC(context, nullptr);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(_UIPUPOP(context, empty, content, 0, 0, 1), uiSystemCallFailed);
+    EXPECT_EQ(_UIPUD(context, empty), uiOk);
+}
+
+TEST_F(PopupApp, TheCommandTableHoldsTwelveBitsOfSlots) {
+    start(true);
+    std::deque<uiMenuItemAttrs> many(4096, command("Item", 1));
+    std::vector<uiMenuItemAttrs*> pointers;
+    for (auto& item : many) pointers.push_back(&item);
+    uiPuAttrs a{};
+    a.mask = uiPuMenu;
+    // Slot 0 is never given out: 4095 command items fit, one more does not.
+    a.menu = uiMenuDesc{4096, pointers.data()};
+    EXPECT_EQ(_UIPUC(context, &a), nullptr);
+    a.menu = uiMenuDesc{4095, pointers.data()};
+    pulldown = _UIPUC(context, &a);
+    ASSERT_NE(pulldown, nullptr);
+    for (int i = 0; i < win::GetMenuItemCount(native_dropdown()); ++i)
+        ASSERT_EQ(win::GetMenuItemID(native_dropdown(), i) & 0xF000u, 0x3000u);
+    uiPuAttrs one{};
+    one.mask = uiPuMenu;
+    one.menu = uiMenuDesc{1, pointers.data()};
+    EXPECT_EQ(_UIPUS(context, pulldown, &one), uiFailed);
+}
+
+TEST(MenuCharacters, FirstCharacterCodes) {
+    yvContext* context = nullptr;
+    uint32_t code = 0;
+    EXPECT_EQ(_UITXGC(context, "\xC3\xA9t\xC3\xA9", 2000, &code), uiOk);
+    EXPECT_EQ(code, 0xE9u);
+    EXPECT_EQ(_UITXGC(context, "\xFFx", 2000, &code), uiFailed);
+    EXPECT_EQ(code, 0xFFu);
+    EXPECT_EQ(_UITXGC(context, "\xE9t", 31, &code), uiOk);
+    EXPECT_EQ(code, 0xE9u);
+    EXPECT_EQ(_UITXGC(context, "\xE2\x82", 2000, &code), uiFailed);
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+// Window layout: the native size around the content, where the scroll bars and frame bars go, size
+// changes from outside, iconifying, and windows docked under the frame's document area.
+#include "window_fixture.h"
+
+namespace window_tests {
+namespace {
+
+struct Layout : WindowSystem {
+    win::RECT placed(uiView* view) {
+        uiViewAttrs a{};
+        a.mask = uiVwPosition | uiVwOuterSize;
+        EXPECT_EQ(_UIVWG(context, view, &a), uiOk);
+        return win::RECT{a.x, a.y, a.x + a.outerwd, a.y + a.outerht};
+    }
+};
+
+TEST_F(Layout, ScrollBarsAndFrameBarsSurroundTheContent) {
+    start(true);
+    uiViewAttrs toolbar{};
+    toolbar.mask = uiVwOuterSize;
+    toolbar.outerwd = 10;
+    toolbar.outerht = 24;
+    uiViewAttrs status = toolbar;
+    status.outerht = 18;
+    uiWindowAttrs a{};
+    a.mask = uiWnSize | uiWnVerticalScrollType | uiWnHorizontalScrollType | uiWnExtension;
+    a.wd = 300;
+    a.ht = 200;
+    a.vsatype = a.hsatype = 2;
+    a.extension_mask = uiWnExtHorizontalToolbarType | uiWnExtStatusType | uiWnExtHorizontalToolbarClass |
+                       uiWnExtStatusClass;
+    a.htatype = a.statustype = 2;
+    a.htaclass.attributes = &toolbar;
+    a.statusclass.attributes = &status;
+    uiWindow* window = _UIWNC(context, &a);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+    const int sv = win::GetSystemMetrics(win::SM_CXVSCROLL), sh = win::GetSystemMetrics(win::SM_CYHSCROLL);
+    win::RECT client = client_of(window);
+    // Content, scroll bars, the toolbar with its line under it, the status bar with its line above.
+    EXPECT_EQ(client.right, 300 + sv);
+    EXPECT_EQ(client.bottom, 200 + sh + 24 + 1 + 18 + 1);
+    const int top = 24 + 1;
+    EXPECT_EQ(placed(_UIWNGC(context, window)).left, 0);
+    EXPECT_EQ(placed(_UIWNGC(context, window)).top, top);
+    EXPECT_EQ(placed(_UIWNGC(context, window)).right, 300);
+    EXPECT_EQ(placed(_UIWNGV(context, window)).left, 300);
+    EXPECT_EQ(placed(_UIWNGV(context, window)).bottom, top + 200);
+    EXPECT_EQ(placed(_UIWNGH(context, window)).top, top + 200);
+    EXPECT_EQ(placed(_UIWNGHT(context, window)).right, 300 + sv);
+    EXPECT_EQ(placed(_UIWNGST(context, window)).top, top + 200 + sh + 1);
+
+    // Sized from outside, the content takes what is left.
+    win::RECT outer{};
+    win::GetWindowRect(native(window), &outer);
+    win::SetWindowPos(native(window), 0, 0, 0, outer.right - outer.left + 40, outer.bottom - outer.top + 10,
+                      win::SWP_NOMOVE | win::SWP_NOZORDER);
+    EXPECT_EQ(placed(_UIWNGC(context, window)).right, 340);
+    uiWindowAttrs got{};
+    got.mask = uiWnSize;
+    ASSERT_EQ(_UIWNG(context, window, &got), uiOk);
+    EXPECT_EQ(got.wd, 340);
+    EXPECT_EQ(got.ht, 210);
+}
+
+TEST_F(Layout, AWindowMovedWhileIconifiedMovesWhenRestoredAndAMaximizedOneComesBackMaximized) {
+    start(true);
+    uiWindow* window = make(uiWindowDocument, 200, 100);
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+    win::ShowWindow(native(window), win::SW_SHOWMINIMIZED);
+    uiWindowAttrs move{};
+    move.mask = uiWnPosition;
+    move.x = 40;
+    move.y = 30;
+    ASSERT_EQ(_UIWNS(context, window, &move), uiOk);
+    win::RECT r{};
+    win::GetWindowRect(native(window), &r);
+    EXPECT_NE(r.left, 40);
+    win::ShowWindow(native(window), win::SW_RESTORE);
+    win::GetWindowRect(native(window), &r);
+    EXPECT_EQ(r.left, 40);
+    EXPECT_EQ(r.top, 30);
+
+    win::ShowWindow(native(window), win::SW_SHOWMAXIMIZED);
+    win::ShowWindow(native(window), win::SW_SHOWMINIMIZED);
+    win::ShowWindow(native(window), win::SW_RESTORE);
+    EXPECT_TRUE(win::IsZoomed(native(window)));
+    serve();
+    EXPECT_EQ(log.count(uiOpWindowIconified), 2);
+    EXPECT_EQ(log.count(uiOpWindowDeiconified), 2);
+}
+
+TEST_F(Layout, DockedWindowsSitUnderTheDocumentAreaUnlessTheFrameHasAStatusBar) {
+    start(false);
+    uiWindow* docked = make(6, 100, 30);
+    ASSERT_NE(docked, nullptr);
+    uiNativeSystem handles{};
+    ASSERT_EQ(_UI0MGNS(context, &handles), uiOk);
+    win::RECT frame = client_of(root());
+    ASSERT_EQ(_UI0WASH(context, docked), uiOk);
+    EXPECT_TRUE(win::IsWindowVisible(native(docked)));
+    win::RECT area{};
+    win::GetClientRect(handles.mdi_client, &area);
+    win::RECT dock{};
+    win::GetWindowRect(native(docked), &dock);
+    EXPECT_EQ(area.bottom, frame.bottom - (dock.bottom - dock.top));
+    EXPECT_EQ(dock.right - dock.left, frame.right);
+    ASSERT_EQ(_UI0WAHI(context, docked), uiOk);
+    EXPECT_FALSE(win::IsWindowVisible(native(docked)));
+    win::GetClientRect(handles.mdi_client, &area);
+    EXPECT_EQ(area.bottom, frame.bottom);
+}
+
+TEST(LayoutWithStatusBar, DockingIsRefusedWhenTheFrameHasAStatusBar) {
+    ASSERT_TRUE(host_chosen);
+    ASSERT_EQ(_SSUIAPST(7, 0, 1), uiOk);
+    yvContext* context = _YVCNC();
+    ASSERT_EQ(_UIAPST(context, nullptr), uiOk);
+    uiWindowAttrs root{};
+    root.mask = uiWnExtension;
+    root.extension_mask = uiWnExtStatusType;
+    root.statustype = 2;
+    uiWsAttrs attributes{};
+    attributes.mask = uiWsRootFrame;
+    attributes.root_frame = &root;
+    ASSERT_EQ(_UIWSST(context, &attributes), uiOk);
+    uiWindowAttrs tool{};
+    tool.mask = uiWnType;
+    tool.type = 6;
+    uiWindow* docked = _UIWNC(context, &tool);
+    ASSERT_NE(docked, nullptr);
+    EXPECT_EQ(_UI0WASH(context, docked), uiFailed);
+    EXPECT_FALSE(win::IsWindowVisible(_UI0MGWH(context, docked)));
+    EXPECT_EQ(_UIWSSH(context), uiOk);
+    EXPECT_EQ(_UIAPSH(context), uiOk);
+    EXPECT_EQ(_YVCND(context), 0);
+}
+
+TEST_F(Layout, DestroyingAllLeavesTheFrameWithoutItsBars) {
+    start(false);
+    for (int i = 0; i < 3; ++i) ASSERT_NE(make(uiWindowDocument), nullptr);
+    ASSERT_NE(make(5), nullptr);
+    EXPECT_EQ(_UIWSDA(context), 0);
+    serve();
+    EXPECT_EQ(log.count(uiOpWindowDestroy), 4);
+    EXPECT_TRUE(win::IsWindow(native(root())));
+    EXPECT_EQ(_UIWNID(context, root()), 0);
+    const int display = _UIWSGD(context);
+    EXPECT_TRUE(display == uiDisplayColour || display == uiDisplayGreyOrFew || display == uiDisplayMonochrome);
+}
+
+}  // namespace
+}  // namespace window_tests
+
+namespace window_tests {
+namespace {
+
+TEST_F(Layout, MovingAMaximizedWindowShowsItNormallyAtTheNewPlace) {
+    start(true);
+    uiWindow* window = make(uiWindowDocument, 200, 100);
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+    uiWindowAttrs maximize{};
+    maximize.mask = uiWnExtension;
+    maximize.extension_mask = uiWnExtMaximized;
+    maximize.maximized = 1;
+    ASSERT_EQ(_UIWNS(context, window, &maximize), uiOk);
+    EXPECT_TRUE(win::IsZoomed(native(window)));
+    uiWindowAttrs move{};
+    move.mask = uiWnPosition;
+    move.x = 12;
+    move.y = 34;
+    ASSERT_EQ(_UIWNS(context, window, &move), uiOk);
+    EXPECT_FALSE(win::IsZoomed(native(window)));
+    win::RECT r{};
+    win::GetWindowRect(native(window), &r);
+    EXPECT_EQ(r.left, 12);
+    EXPECT_EQ(r.top, 34);
+    uiWindowAttrs got{};
+    got.mask = uiWnExtension | uiWnSize;
+    got.extension_mask = uiWnExtMaximized;
+    ASSERT_EQ(_UIWNG(context, window, &got), uiOk);
+    EXPECT_EQ(got.maximized, 0);
+    EXPECT_EQ(got.wd, 200);
+}
+
+TEST_F(Layout, SizeLimitsAndTheFrameFollowWhatTheWindowCanDo) {
+    start(true);
+    uiWindowAttrs a{};
+    a.mask = uiWnType | uiWnSize | uiWnMinimum | uiWnMaximum | uiWnCursor | uiWnExtension;
+    a.type = 3;
+    a.wd = 150;
+    a.ht = 90;
+    a.minwd = 100;
+    a.minht = 50;
+    a.maxwd = 400;
+    a.maxht = 300;
+    a.cursor = text("crosshair");
+    a.extension_mask = uiWnExtUse3D;
+    a.use3D = 1;
+    uiWindow* dialog = _UIWNC(context, &a);
+    ASSERT_NE(dialog, nullptr);
+    win::RECT outer{}, client{};
+    win::GetWindowRect(native(dialog), &outer);
+    win::GetClientRect(native(dialog), &client);
+    const int frame_width = (outer.right - outer.left) - client.right;
+    const int frame_height = (outer.bottom - outer.top) - client.bottom;
+    win::MINMAXINFO info{};
+    win::SendMessage(native(dialog), win::WM_GETMINMAXINFO, 0, reinterpret_cast<win::LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.x, 100 + frame_width);
+    EXPECT_EQ(info.ptMinTrackSize.y, 50 + frame_height);
+    EXPECT_EQ(info.ptMaxTrackSize.x, 400 + frame_width);
+    EXPECT_EQ(info.ptMaxTrackSize.y, 300 + frame_height);
+
+    // A dialog in the three-dimensional look that cannot be minimized or maximized has a modal frame.
+    EXPECT_TRUE(win::GetWindowLong(native(dialog), win::GWL_STYLE) & win::DS_MODALFRAME);
+    EXPECT_TRUE(win::GetWindowLong(native(dialog), win::GWL_EXSTYLE) & win::WS_EX_DLGMODALFRAME);
+    // Its system menu offers only what it can do: move and close.
+    win::HMENU system = win::GetSystemMenu(native(dialog), win::FALSE);
+    ASSERT_NE(system, 0);
+    for (win::UINT gone : {win::SC_SIZE, win::SC_MINIMIZE, win::SC_MAXIMIZE, win::SC_RESTORE})
+        EXPECT_EQ(win::GetMenuState(system, gone, win::MF_BYCOMMAND), static_cast<win::UINT>(-1)) << gone;
+    EXPECT_NE(win::GetMenuState(system, win::SC_CLOSE, win::MF_BYCOMMAND), static_cast<win::UINT>(-1));
+    EXPECT_FALSE(win::GetMenuState(system, 0, win::MF_BYPOSITION) & win::MF_SEPARATOR);
+
+    // Its cursor shows over its client area.
+    EXPECT_EQ(win::SendMessage(native(dialog), win::WM_SETCURSOR, native(dialog), win::MAKELPARAM(win::HTCLIENT, 0)),
+              win::TRUE);
+    EXPECT_EQ(win::GetCursor(), win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_CROSS)));
+}
+
+}  // namespace
+}  // namespace window_tests
