@@ -174,9 +174,20 @@ void natural_size(yvContext*, uiView*, void* instance, int16_t* width, int16_t* 
     }
 }
 
-void after_create(yvContext*, uiView* view, void* instance, const uiViewAttrs&) {
+void after_create(yvContext* context, uiView* view, void* instance, const uiViewAttrs& generic) {
     // The generic attributes may have enabled the native window; a full thumb keeps it disabled.
     show_native(view, *static_cast<ScrollBar*>(instance), false);
+    if (generic.mask & uiVwBgColor) return;
+    // Without a background of its own a bar takes the system's scroll-bar colour.
+    win::COLORREF system = win::GetSysColor(win::COLOR_SCROLLBAR);
+    auto wide = [](win::BYTE component) { return static_cast<uint16_t>(component << 8); };
+    int32_t cell = _UIWNFC(context, view->window, wide(win::GetRValue(system)), wide(win::GetGValue(system)),
+                           wide(win::GetBValue(system)));
+    if (cell < 0) return;
+    uiViewAttrs background{};
+    background.mask = uiVwBgColor;
+    background.bgcolor = static_cast<uint32_t>(cell);
+    _UIVRS(context, view, &background, nullptr);
 }
 
 uiEvent scroll_event(const ScrollBar& bar, int16_t value, uint16_t reason) {
@@ -215,6 +226,8 @@ bool event(yvContext* context, uiView* view, void* instance, uiEvent* e) {
     auto& bar = *static_cast<ScrollBar*>(instance);
     switch (e->op) {
         case uiOpScroll:
+            // A bar whose input goes to the application only leaves its value to the application.
+            if (view->eventmode == uiEventModeCallback) break;
             bar.value = e->data.scroll.value;
             if (e->data.scroll.reason != uiScrollDragging && view->native_window)
                 win::SetScrollPos(view->native_window, win::SB_CTL, native_position(bar), win::TRUE);
@@ -248,8 +261,9 @@ bool event(yvContext* context, uiView* view, void* instance, uiEvent* e) {
             _UIVWZFREE(context, view, 1);
             return true;
         default:
-            return false;
+            break;
     }
+    return false;
 }
 
 bool message(uiView*, win::HWND, win::UINT msg, win::WPARAM, win::LPARAM, win::LRESULT*) {

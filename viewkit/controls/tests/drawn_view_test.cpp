@@ -171,7 +171,10 @@ TEST_F(DrawnViews, ExposeTheirWindowAndGiveThePointerToWindowlessChildren) {
     win::InvalidateRect(hwnd, nullptr, win::TRUE);
     win::UpdateWindow(hwnd);
     run_waiting();
-    EXPECT_FALSE(log.of(uiOpExpose, view).empty());
+    auto exposes = log.of(uiOpExpose, view);
+    ASSERT_EQ(exposes.size(), 1u);
+    EXPECT_EQ(exposes[0].event.data.expose.width, 200);
+    EXPECT_EQ(exposes[0].event.data.expose.height, 100);
 
     log.seen.clear();
     win::testing::MouseMove(hwnd, 60, 25);  // inside the child
