@@ -67,7 +67,12 @@ struct DrawnViews : DocumentWindow {
 TEST_F(DrawnViews, KeepTheirTiedBarInStepWithCanvasAndWindow) {
     uiView* view = drawn(1, 1000, 1000);
     ASSERT_NE(view, nullptr);
+    // Showing its native window maps a drawn view; bars make no such events.
+    EXPECT_EQ(log.of(uiOpViewMapped, view).size(), 1u);
     uiView* bar = bar_for(view, false);
+    _UIVWMP(context, bar);
+    run_waiting();
+    EXPECT_TRUE(log.of(uiOpViewMapped, bar).empty());
     uiSbAttrs a = values_of(bar);
     EXPECT_EQ(a.minimum, 0);
     EXPECT_EQ(a.maximum, 1000);

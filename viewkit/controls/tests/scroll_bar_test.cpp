@@ -62,6 +62,11 @@ TEST_F(ScrollBars, StartWithTheirDefaultsAndTheirNaturalSize) {
     EXPECT_EQ(rect.right - rect.left, generic.outerwd);
     EXPECT_TRUE(win::IsWindowVisible(_UI0MGVH(context, view)));
 
+    // A bar takes no children.
+    uiSbAttrs none{};
+    EXPECT_EQ(_UISBC(context, view, nullptr, &none), nullptr);
+    EXPECT_EQ(_UIVWC(context, nullptr, view, nullptr, nullptr), nullptr);
+
     // A given size is kept.
     uiView* sized = bar({}, 120);
     generic.mask = uiVwOuterSize;
