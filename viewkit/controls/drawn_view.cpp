@@ -41,8 +41,15 @@ bool message(uiView*, win::HWND, win::UINT, win::WPARAM, win::LPARAM, win::LRESU
 
 uiViewClass drawn_class = {
     {const_cast<char*>("drawn"), 5, uiCharsetLiteral},
-    nullptr, create_slot, set, nullptr, unset_slot, event_slot,
-    child_policy, event_mask::all, 0,
+    nullptr,
+    create_slot,
+    set,
+    nullptr,
+    unset_slot,
+    event_slot,
+    child_policy,
+    event_mask::all,
+    0,
     uiClassBuiltIn | uiClassClipsChildren | uiClassScrollsHorizontally | uiClassScrollsVertically |
         uiClassGetsActivation | uiClassClient,
 };
@@ -100,8 +107,12 @@ int16_t border_of(const uiView* view) {
     return (view->flags & view_flag::bordered) ? static_cast<int16_t>(2 * view->border_width) : int16_t{0};
 }
 
-int16_t inner_width(const uiView* view) { return static_cast<int16_t>(view->width - border_of(view)); }
-int16_t inner_height(const uiView* view) { return static_cast<int16_t>(view->height - border_of(view)); }
+int16_t inner_width(const uiView* view) {
+    return static_cast<int16_t>(view->width - border_of(view));
+}
+int16_t inner_height(const uiView* view) {
+    return static_cast<int16_t>(view->height - border_of(view));
+}
 
 uiStatus move_origin(yvContext* context, uiView* view, int16_t x, int16_t y) {
     if (x == view->canvas_x && y == view->canvas_y) return uiOk;

@@ -38,8 +38,16 @@ bool message(uiView*, win::HWND, win::UINT, win::WPARAM, win::LPARAM, win::LRESU
 
 uiViewClass bar_class = {
     {const_cast<char*>("scrollbar"), 9, uiCharsetLiteral},
-    nullptr, create_slot, set_slot, nullptr, unset_slot, event_slot,
-    0, event_mask::keys, 0, uiClassBuiltIn | uiClassNoResizeEvents | uiClassNoMapEvents,
+    nullptr,
+    create_slot,
+    set_slot,
+    nullptr,
+    unset_slot,
+    event_slot,
+    0,
+    event_mask::keys,
+    0,
+    uiClassBuiltIn | uiClassNoResizeEvents | uiClassNoMapEvents,
 };
 
 const Family family = [] {
@@ -193,8 +201,12 @@ void after_create(yvContext* context, uiView* view, void* instance, const uiView
 uiEvent scroll_event(const ScrollBar& bar, int16_t value, uint16_t reason) {
     uiEvent event{};
     event.op = uiOpScroll;
-    event.data.scroll = {static_cast<uint16_t>((bar.flags & flag_horizontal) ? 1 : 0), bar.minimum, bar.maximum,
-                         value, bar.thumb, reason};
+    event.data.scroll = {static_cast<uint16_t>((bar.flags & flag_horizontal) ? 1 : 0),
+                         bar.minimum,
+                         bar.maximum,
+                         value,
+                         bar.thumb,
+                         reason};
     return event;
 }
 
@@ -242,11 +254,12 @@ bool event(yvContext* context, uiView* view, void* instance, uiEvent* e) {
             }
             return true;
         case uiOpScrollGet:
-            e->data.request.answered = static_cast<uint16_t>(answer_get(view, bar, static_cast<uiScrollValues*>(e->data.request.record)));
+            e->data.request.answered =
+                static_cast<uint16_t>(answer_get(view, bar, static_cast<uiScrollValues*>(e->data.request.record)));
             return true;
         case uiOpScrollSet:
-            e->data.request.answered =
-                static_cast<uint16_t>(answer_set(context, view, static_cast<const uiScrollValues*>(e->data.request.record)));
+            e->data.request.answered = static_cast<uint16_t>(
+                answer_set(context, view, static_cast<const uiScrollValues*>(e->data.request.record)));
             return true;
         case uiOpScrollNotify:
             e->data.request.answered = static_cast<uint16_t>(_UISBN(context, view));
@@ -303,11 +316,21 @@ void scroll_bar_action(yvContext* context, uiView* view, win::UINT code, int nat
         reason = grows ? grow_reason : shrink_reason;
     };
     switch (code) {
-        case win::SB_LINEUP: step(bar.line, false, uiScrollLineForward, uiScrollLineBack); break;
-        case win::SB_LINEDOWN: step(bar.line, true, uiScrollLineForward, uiScrollLineBack); break;
-        case win::SB_PAGEUP: step(bar.page, false, uiScrollPageForward, uiScrollPageBack); break;
-        case win::SB_PAGEDOWN: step(bar.page, true, uiScrollPageForward, uiScrollPageBack); break;
-        case win::SB_THUMBPOSITION: value = from_native, reason = uiScrollFinal; break;
+        case win::SB_LINEUP:
+            step(bar.line, false, uiScrollLineForward, uiScrollLineBack);
+            break;
+        case win::SB_LINEDOWN:
+            step(bar.line, true, uiScrollLineForward, uiScrollLineBack);
+            break;
+        case win::SB_PAGEUP:
+            step(bar.page, false, uiScrollPageForward, uiScrollPageBack);
+            break;
+        case win::SB_PAGEDOWN:
+            step(bar.page, true, uiScrollPageForward, uiScrollPageBack);
+            break;
+        case win::SB_THUMBPOSITION:
+            value = from_native, reason = uiScrollFinal;
+            break;
         case win::SB_THUMBTRACK:
             value = from_native, reason = uiScrollDragging;
             confine_cursor(view);
@@ -320,7 +343,8 @@ void scroll_bar_action(yvContext* context, uiView* view, win::UINT code, int nat
             value = reversed ? bar.minimum : end;
             reason = reversed ? uiScrollToMinimum : uiScrollToMaximum;
             break;
-        default: return;
+        default:
+            return;
     }
     value = std::max<int>(std::min(value, end), bar.minimum);
     uiEvent event = scroll_event(bar, static_cast<int16_t>(value), reason);
