@@ -201,8 +201,6 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
     App* app = app_of(context);
     if (!app) return {};
     win::LRESULT view_result = 0;
-    if (native::route_child_message(window->native_window, message, wparam, lparam, &view_result))
-        return taken(view_result);
     if (view_message_handler && view_message_handler(context, window, message, wparam, lparam, &view_result))
         return taken(view_result);
     // Messages of child controls go to their views first.
