@@ -177,9 +177,11 @@ TEST_F(Agent, ViewsWithoutWindowsAreFoundInTheirParentsWindow) {
     uiView* right = make(content, 100, 20, 120, 100);
     uiView* inner = make(right, 5, 5, 30, 30);
 
-    auto windows = ask("windows");
+    // The document's top-level window (itself, or the frame it lives in) is among the windows.
+    win::HWND top = hwnd;
+    while (win::GetParent(top)) top = win::GetParent(top);
     bool listed = false;
-    for (const std::string& line : windows) listed |= fields(line)[0] == std::to_string(hwnd);
+    for (const std::string& line : ask("windows")) listed |= fields(line)[0] == std::to_string(top);
     EXPECT_TRUE(listed);
 
     // The window's entries are its content view's children, where they are in its client area.
