@@ -212,8 +212,28 @@ TEST_F(Agent, ViewsWithoutWindowsAreFoundInTheirParentsWindow) {
     ASSERT_EQ(at.size(), 1u);
     EXPECT_EQ(fields(at[0])[1], hex(left));
 
+    // A control with a native window of its own is reported once, by its kind.
+    uiViewAttrs bar_attributes{};
+    bar_attributes.mask = uiVwPosition | uiVwOuterSize;
+    bar_attributes.x = 250;
+    bar_attributes.y = 0;
+    bar_attributes.outerwd = 16;
+    bar_attributes.outerht = 150;
+    uiView* bar = _UISBC(context, content, &bar_attributes, nullptr);
+    ASSERT_NE(bar, nullptr);
+    _UIVWMP(context, bar);
+    children = ask("children " + std::to_string(hwnd) + " 0");
+    ASSERT_EQ(children.size(), 3u);
+    EXPECT_EQ(fields(children[2])[0], std::to_string(_UI0MGVH(context, bar)));
+    EXPECT_EQ(fields(children[2])[1], hex(bar));
+    EXPECT_EQ(fields(children[2])[3], std::to_string(uiQaScrollBar));
+    EXPECT_EQ(fields(children[2])[4], "ScrollBar");
+
     // Records the driver makes up are not the toolkit's: they are passed on, never followed.
-    EXPECT_TRUE(ask("children " + std::to_string(hwnd) + " 12345678").empty());
+    // Only the window's native children come back then.
+    auto made_up = ask("children " + std::to_string(hwnd) + " 12345678");
+    ASSERT_EQ(made_up.size(), 1u);
+    EXPECT_EQ(fields(made_up[0])[1], hex(bar));
     EXPECT_EQ(ask("field " + std::to_string(hwnd) + " 12345678"), std::vector<std::string>{"0"});
 }
 
