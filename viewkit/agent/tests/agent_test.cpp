@@ -258,8 +258,16 @@ TEST_F(Agent, FieldQueriesGoToTheViewsClassAndSecureTextStaysInside) {
     EXPECT_EQ(open.end, 5);
 
     auto described = ask("children " + std::to_string(hwnd) + " 0");
-    ASSERT_EQ(described.size(), 2u);
+    ASSERT_EQ(described.size(), 2u);  // the two notes
     EXPECT_EQ(fields(described[0])[4], "note");
+
+    // A field drawn in its parent's window, whose class does not answer, is a display-only field.
+    uiVcAttrs field_attributes{};
+    field_attributes.mask = uiVcName;
+    field_attributes.name = uiString{const_cast<char*>("field"), -1, 0};
+    uiView* display_only = make(content, 0, 80, 100, 20, _UIVCC(context, &field_attributes));
+    ASSERT_NE(display_only, nullptr);
+    EXPECT_EQ(ask("field " + entry(display_only)), std::vector<std::string>{"7"});
 
     EXPECT_EQ(ask("field " + entry(hidden))[0],
               std::to_string(uiQaFieldPresent | uiQaFieldMultiLine | uiQaFieldSecure));
@@ -281,10 +289,10 @@ TEST_F(Agent, FieldQueriesGoToTheViewsClassAndSecureTextStaysInside) {
 
     // Native children of the window come after its views; a password edit's text is not in them.
     auto children = ask("children " + std::to_string(hwnd) + " 0");
-    ASSERT_EQ(children.size(), 4u);
-    EXPECT_EQ(fields(children[2])[0], std::to_string(edit));
-    EXPECT_EQ(fields(children[2]).size() > 6 ? fields(children[2])[6] : "", "");
-    EXPECT_EQ(fields(children[3])[6], "caf\xC3\xA9 au lait");
+    ASSERT_EQ(children.size(), 5u);
+    EXPECT_EQ(fields(children[3])[0], std::to_string(edit));
+    EXPECT_EQ(fields(children[3]).size() > 6 ? fields(children[3])[6] : "", "");
+    EXPECT_EQ(fields(children[4])[6], "caf\xC3\xA9 au lait");
     win::DestroyWindow(edit);
     win::DestroyWindow(plain);
 }
