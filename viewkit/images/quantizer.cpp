@@ -602,8 +602,9 @@ VIEWKIT_API uiStatus _UIIMQG(yvContext* context, uiImageConsumer* quantizer, uiQ
         record->count = uint16_t(q->result.size());
         record->components = nullptr;
         if (!q->result.empty()) {
+            // Client memory, as every colour-table record handed out: _UICTF frees it as well as _UIIMQF.
             record->components =
-                static_cast<uint16_t*>(_SYVMMAL(context, q->result.size() * 3 * sizeof(uint16_t)));
+                static_cast<uint16_t*>(_UIAPCAL(context, q->result.size() * 3 * sizeof(uint16_t)));
             if (!record->components) {
                 viewkit::heap_delete(context, record);
                 return uiNoMemory;
@@ -622,7 +623,7 @@ VIEWKIT_API uiStatus _UIIMQG(yvContext* context, uiImageConsumer* quantizer, uiQ
 VIEWKIT_API void _UIIMQF(yvContext* context, uiQuantizerAttrs* attributes) {
     if (!context || !attributes || !(attributes->mask & uiImqResult) || !attributes->result) return;
     uiColorTableAttrs* record = attributes->result;
-    _SYVMMFR(context, record->components);
+    _UIAPCFR(context, record->components);
     viewkit::heap_delete(context, record);
     attributes->result = nullptr;
 }
