@@ -575,6 +575,7 @@ void deliver_window_event(yvContext* context, uiWindow* window, uiEvent* event) 
         if (WindowSystemState* ws = window_system_of(context)) ws->last_activated = window->native_window;
     }
     if (event->op == uiOpWindowKey && !(window->flags & destroy_delivered)) {
+        // Keyboard navigation first, then the window's callback, then the window system.
         handle_window_key(context, window, event);
         return;
     }
@@ -697,8 +698,6 @@ VIEWKIT_API uiStatus _UIWNSH(yvContext* context, uiWindow* window) {
         app->modal_stack[app->modal_depth++] = window;
     }
     window->flags |= shown;
-    // The menus install the bar this window shows and watch its keys (a top-level document's bar went on
-    // before it showed).
     if (!(window->kind == uiWindowDocument && top_level_documents(app))) menus::window_shown(context, window);
     if (uiStatus status = post_window(context, queue_first, window, uiOpWindowShown)) return status;
     if (window->kind != uiWindowRootFrame)

@@ -90,27 +90,6 @@ void post_to_kind_views(yvContext* context, uiWindow* window, uint16_t op) {
     }
 }
 
-/// Turns a key message into a window-key event through the key translation; true when the message is the
-/// toolkit's. Menu keys are used up there; what is left to the window layer passes on (a key that types a
-/// character comes back as that character).
-bool key_message(yvContext* context, uiWindow* window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
-    uiKey key{};
-    switch (translate_key(context, message, wparam, lparam, &key)) {
-        case 1:
-        case 3: return true;
-        case 2: break;
-        default: return false;
-    }
-    uiEvent event{};
-    event.op = uiOpWindowKey;
-    event.target = window;
-    event.data.key.code = key.keycap ? key.keycap : uiKeyCharacter + key.keyval;
-    event.data.key.modifiers = key.modifiers;
-    event.data.key.charset = key.cs;
-    post_event(context, queue_late, event);
-    return true;
-}
-
 uiView* scroll_bar_of(uiWindow* window, win::HWND control, bool vertical) {
     uiView* bar = window->kind_views[vertical ? 1 : 2];
     if (control) {
@@ -228,10 +207,35 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
     win::LRESULT child_result = 0;
     if (native::route_child_message(window->native_window, message, wparam, lparam, &child_result))
         return taken(child_result);
-    // Menu commands and owner-drawn menu items go to the menus first; keys go through their translation below.
+    // Alt and a bar title's mnemonic opens that drop-down: the frame's own default does it (the document
+    // itself when documents are top-level windows).
+    if (message == win::WM_SYSCHAR && menus::is_bar_mnemonic(context, window, static_cast<uint32_t>(wparam))) {
+        win::HWND frame = menus::bar_window_of(context, window);
+        return taken(win::DefWindowProc(frame ? frame : window->native_window, message, wparam, lparam));
+    }
+    // Keys: one translation for the whole toolkit, which also runs the menu keys.
+    if (message == win::WM_KEYDOWN || message == win::WM_SYSKEYDOWN || message == win::WM_CHAR ||
+        message == win::WM_SYSCHAR) {
+        uiKey key{};
+        switch (translate_key(context, message, wparam, lparam, &key)) {
+            case 1:
+            case 3: return taken();
+            case 2: {
+                uiEvent event{};
+                event.op = uiOpWindowKey;
+                event.target = window;
+                event.data.key.code = key.keycap ? key.keycap : uiKeyCharacter + key.keyval;
+                event.data.key.modifiers = key.modifiers;
+                event.data.key.charset = key.cs ? key.cs : app->current_charset;
+                post_event(context, queue_late, event);
+                return taken();
+            }
+            default: return {};
+        }
+    }
+    // Menu commands, menu keys and owner-drawn menu items go to the menus first.
     win::LRESULT menu_result = 0;
-    const bool key = message >= win::WM_KEYFIRST && message <= win::WM_KEYLAST;
-    if (!key && menus::window_message(context, window->native_window, message, wparam, lparam, &menu_result))
+    if (menus::window_message(context, window->native_window, message, wparam, lparam, &menu_result))
         return taken(menu_result);
     switch (message) {
         case win::WM_SIZE:
@@ -280,22 +284,6 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
             return taken(0);
         case win::WM_WINDOWPOSCHANGED:
             store_position(window);
-            return {};
-        case win::WM_SYSCHAR:
-            // Alt and a bar title's mnemonic opens that drop-down, as the frame's own default does.
-            if (menus::is_bar_mnemonic(context, window, static_cast<uint32_t>(wparam))) {
-                win::HWND frame = menus::bar_window_of(context, window);
-                return taken(win::DefWindowProc(frame ? frame : window->native_window, message, wparam, lparam));
-            }
-            if (key_message(context, window, message, wparam, lparam)) return taken();
-            return {};
-        case win::WM_KEYDOWN:
-        case win::WM_CHAR:
-            if (key_message(context, window, message, wparam, lparam)) return taken();
-            return {};
-        case win::WM_SYSKEYDOWN:
-            // With Alt held the key is the window's; F10 and the like open the menu.
-            if ((lparam & (1 << 29)) && key_message(context, window, message, wparam, lparam)) return taken();
             return {};
         case win::WM_COMMAND:
             return {};  // menus took theirs above; a native control's goes to its view

@@ -1,6 +1,4 @@
 // Menu bars of windows and of the window system, and the frame's Window menu listing its documents.
-#include <algorithm>
-
 #include "window_fixture.h"
 
 namespace window_tests {
@@ -49,6 +47,7 @@ TEST_F(Menus, AWindowsMenuBarComesBackAsItWasGiven) {
     ASSERT_EQ(inner.nitems, 3);
     EXPECT_EQ(std::string(inner.items[1]->label.text, inner.items[1]->label.length), "R&D report");
     EXPECT_EQ(inner.items[2]->enabled, 0);
+    EXPECT_FALSE(inner.items[2]->mask & uiMiSubmenu);
     _UIMNF(context, &got);
 
     uiMenuItemAttrs item{};
@@ -57,14 +56,17 @@ TEST_F(Menus, AWindowsMenuBarComesBackAsItWasGiven) {
     EXPECT_EQ(std::string(item.label.text, item.label.length), "R&D report");
     EXPECT_EQ(item.enabled, 1);
     _UIMNIF(context, &item);
-    uiMenuItemAttrs unknown{};
-    unknown.mask = uiMiLabel;
-    EXPECT_NE(_UIWNGI(context, window, 0x999, &unknown), uiOk);
-    EXPECT_EQ(_UIWNGI(context, plain, report_id, &unknown), uiFailed);
+    EXPECT_EQ(_UIWNGI(context, window, 0x999, &item), uiFailed);
+    EXPECT_EQ(_UIWNGI(context, plain, report_id, &item), uiFailed);
 
-    // Shown, a top-level document carries its bar on its own native window.
-    ASSERT_EQ(_UIWNSH(context, window), uiOk);
-    EXPECT_NE(win::GetMenu(native(window)), 0);
+    // The native menu shows the ampersand as itself, marks the first character as the mnemonic, and greys the
+    // disabled item.
+    win::HMENU shown = win::GetSubMenu(win::GetMenu(native(window)), 0);
+    ASSERT_NE(shown, 0);
+    char label[32] = {};
+    win::GetMenuString(shown, 1, label, sizeof label, win::MF_BYPOSITION);
+    EXPECT_STREQ(label, "&R&&D report");
+    EXPECT_TRUE(win::GetMenuState(shown, 2, win::MF_BYPOSITION) & win::MF_GRAYED);
 }
 
 TEST_F(Menus, PerformingAnItemRunsOnlyEnabledOnesAndChangingItTakesEffect) {
@@ -72,11 +74,9 @@ TEST_F(Menus, PerformingAnItemRunsOnlyEnabledOnesAndChangingItTakesEffect) {
     uiWindow* window = document_with_menu();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(_UIWNMNO(context, window, gone_id), uiNotEnabled);
-    EXPECT_EQ(_UIWNMNO(context, window, 0x999), uiMissing);
-    serve();
     EXPECT_EQ(log.count(uiOpWindowCommand), 0);
+    EXPECT_EQ(_UIWNMNO(context, window, 0x999), uiMissing);
     EXPECT_EQ(_UIWNMNO(context, window, open_id), uiOk);
-    serve();
     ASSERT_EQ(log.count(uiOpWindowCommand), 1);
     EXPECT_EQ(log.events.back().item, open_id);
 
@@ -84,12 +84,13 @@ TEST_F(Menus, PerformingAnItemRunsOnlyEnabledOnesAndChangingItTakesEffect) {
     enable.mask = uiMiEnabled;
     enable.enabled = 1;
     ASSERT_EQ(_UIWNSI(context, window, gone_id, &enable), uiOk);
-    EXPECT_EQ(_UIWNMNO(context, window, gone_id), uiOk);
-    serve();
+    win::HMENU file_menu = win::GetSubMenu(win::GetMenu(native(window)), 0);
+    EXPECT_FALSE(win::GetMenuState(file_menu, 2, win::MF_BYPOSITION) & win::MF_GRAYED);
+    // Choosing it from the native menu (its command number) reaches the window like performing it.
+    win::SendMessage(native(window), win::WM_COMMAND, win::GetMenuItemID(file_menu, 2), 0);
     EXPECT_EQ(log.count(uiOpWindowCommand), 2);
     EXPECT_EQ(log.events.back().item, gone_id);
 
-    // Only documents carry a bar of their own.
     uiWindow* dialog = make(3);
     uiMenuDesc menu = document_menu();
     EXPECT_EQ(_UIWNSM(context, dialog, &menu), uiOk);
@@ -124,56 +125,31 @@ TEST_F(Menus, TheWindowSystemsMenuBarServesDocumentsThatHaveNone) {
     EXPECT_EQ(std::string(item.label.text, item.label.length), "&About this");
     _UIMNIF(context, &item);
 
-    // Commands of the window system's bar reach its callback while a loop runs.
+    // Commands of the window system's bar reach its callback, from a document's native menu as well.
     uint16_t stopped = 0;
     uiEvent go{};
     go.op = 0x8001;
-    auto perform = [](yvContext* context, uiEvent* event, uintptr_t) {
+    auto perform = [](yvContext* context, uiEvent* event, uintptr_t user_data) {
         if (event->op != 0x8001) return;
         EXPECT_EQ(_UIWSMNO(context, about_id), uiOk);
+        win::HWND hwnd = _UI0MGWH(context, static_cast<uiWindow*>(event->target));
+        win::SendMessage(hwnd, win::WM_COMMAND, static_cast<win::WPARAM>(user_data), 0);
     };
     uiWindowAttrs a{};
     a.mask = uiWnCallback;
     a.callback = perform;
+    // The About entry's command number, as the native menu sends it.
+    a.userdata = win::GetMenuItemID(win::GetSubMenu(win::GetMenu(native(window)), 0), 0);
     ASSERT_EQ(_UIWNS(context, window, &a), uiOk);
     ASSERT_EQ(_UIEQWN(context, window, &go, sizeof go), uiOk);
     ASSERT_EQ(_UIWSRNB(context, &stopped), uiOk);
     int commands = 0;
     for (const Seen& s : ws_log.events) commands += s.op == uiOpAppCommand && s.item == about_id;
-    EXPECT_EQ(commands, 1);
+    EXPECT_EQ(commands, 2);
 
     ASSERT_EQ(_UIWSSM(context, nullptr), uiOk);
     EXPECT_EQ(_UIWSMNO(context, about_id), uiMissing);
-}
-
-/// The labels of a native menu's entries.
-std::vector<std::string> entries(win::HMENU menu) {
-    std::vector<std::string> out;
-    for (int i = 0; i < win::GetMenuItemCount(menu); ++i) {
-        char label[80] = {};
-        win::GetMenuString(menu, static_cast<win::UINT>(i), label, sizeof label, win::MF_BYPOSITION);
-        out.push_back(label);
-    }
-    return out;
-}
-
-/// The drop-down of a bar that lists the frame's documents, or 0.
-win::HMENU document_list(win::HMENU bar) {
-    for (int i = 0; i < win::GetMenuItemCount(bar); ++i)
-        if (win::HMENU sub = win::GetSubMenu(bar, i)) {
-            const std::vector<std::string> labels = entries(sub);
-            if (std::find(labels.begin(), labels.end(), "&1 sheet 1") != labels.end() ||
-                std::find(labels.begin(), labels.end(), "&1. sheet 1") != labels.end())
-                return sub;
-        }
-    return 0;
-}
-
-int numbered(const std::vector<std::string>& labels) {
-    int n = 0;
-    for (const std::string& label : labels)
-        n += label.size() > 2 && label[0] == '&' && label[1] >= '1' && label[1] <= '9' && label.find("sheet") != std::string::npos;
-    return n;
+    EXPECT_EQ(win::GetMenu(native(window)), 0);
 }
 
 TEST_F(Menus, TenDocumentsGiveTheWindowMenuItsMoreWindowsEntry) {
@@ -192,25 +168,36 @@ TEST_F(Menus, TenDocumentsGiveTheWindowMenuItsMoreWindowsEntry) {
         ASSERT_NE(documents.back(), nullptr);
         ASSERT_EQ(_UIWNSH(context, documents.back()), uiOk);
     }
-    // Every document is a child of the frame's document area.
+    win::HMENU frame_menu = win::GetMenu(native(root()));
+    ASSERT_NE(frame_menu, 0);
+    win::HMENU list = win::GetSubMenu(frame_menu, 0);
+    ASSERT_NE(list, 0);
+    const int count = win::GetMenuItemCount(list);
+    // Tile, a separator, the frame's Cascade, Tile and Arrange Icons, a separator, nine documents and the entry
+    // for the rest.
+    ASSERT_EQ(count, 1 + 1 + 3 + 1 + 9 + 1);
+    char label[64] = {};
+    win::GetMenuString(list, static_cast<win::UINT>(count - 1), label, sizeof label, win::MF_BYPOSITION);
+    EXPECT_STREQ(label, "&More Windows...");
+    win::GetMenuString(list, 6, label, sizeof label, win::MF_BYPOSITION);
+    EXPECT_STREQ(label, "&1. sheet 1");
+
+    // The entry lists them all; the next after the active one is chosen with the keyboard.
     uiNativeSystem handles{};
     ASSERT_EQ(_UI0MGNS(context, &handles), uiOk);
-    for (uiWindow* document : documents) EXPECT_EQ(win::GetParent(native(document)), handles.mdi_client);
-
-    win::HMENU list = document_list(win::GetMenu(native(root())));
-    ASSERT_NE(list, 0);
-    std::vector<std::string> labels = entries(list);
-    EXPECT_EQ(numbered(labels), 9);
-    EXPECT_EQ(labels.back(), "&More Windows...");
+    win::SendMessage(handles.mdi_client, win::WM_MDIACTIVATE, native(documents[0]), 0);
+    ASSERT_EQ(_UIWSGA(context), documents[0]);
+    win::testing::Key(win::VK_DOWN);
+    win::testing::Key(win::VK_RETURN, "\r");
+    const win::UINT more = win::GetMenuItemID(list, count - 1);
+    win::SendMessage(native(root()), win::WM_COMMAND, more, 0);
+    EXPECT_EQ(_UIWSGA(context), documents[1]);
 
     // Destroying one takes the entry away again.
     ASSERT_EQ(_UIWND(context, documents[9]), uiOk);
     serve();
-    list = document_list(win::GetMenu(native(root())));
-    ASSERT_NE(list, 0);
-    labels = entries(list);
-    EXPECT_EQ(numbered(labels), 9);
-    EXPECT_NE(labels.back(), "&More Windows...");
+    list = win::GetSubMenu(win::GetMenu(native(root())), 0);
+    EXPECT_EQ(win::GetMenuItemCount(list), 1 + 1 + 3 + 1 + 9);
 }
 
 }  // namespace
