@@ -81,7 +81,14 @@ uiStatus init_record(yvContext* context, App* app, uiWindow* window, uint16_t ki
                 window->x = static_cast<int16_t>(win::GetSystemMetrics(win::SM_CYCAPTION));
                 window->y = static_cast<int16_t>(win::GetSystemMetrics(win::SM_CYFRAME) + window->x);
                 if (uiStatus status = _UIZUTSTRINGIMPORT(context, &window->title, &app->name)) return status;
-            } else {
+            }
+            if (kind == uiWindowRootFrame || sdi) {
+                // The way the program was asked to start: iconified or maximized.
+                const int show = _SSUIAPCS();
+                if (show == win::SW_SHOWMINNOACTIVE) window->flags |= iconified;
+                if (show == win::SW_SHOWMAXIMIZED) window->flags |= maximized;
+            }
+            if (kind == uiWindowDocument) {
                 window->width = static_cast<int16_t>(w / 2);
                 window->height = static_cast<int16_t>(h / 2);
                 if (!sdi) window->max_width = window->max_height = 0x3FFF;
