@@ -1,9 +1,10 @@
-// One run: a 2000 x 2000 RGB image is quantized to 256 colours by the colour tree and mapped to them with error
+// One run, on the toolkit's public interface: a 2000 x 2000 RGB image is quantized to 256 colours by the colour tree and mapped to them with error
 // diffusion, and the same image goes through `convert -colors 256`. Ours must take at most half of convert's time.
 //   images_bench [SIZE]
 #include <viewkit/viewkit.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -14,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "images/colour_tables.h"
 
 namespace {
 
@@ -155,13 +155,14 @@ int main(int argc, char** argv) {
     const double quantized = seconds_since(start);
     uiQuantizerAttrs result{uiImqResult, 0, 0, nullptr};
     if (_UIIMQG(context, quantizer, &result) != uiOk) return 3;
-    const auto* components = reinterpret_cast<viewkit::images::TableAttrsLayout*>(result.result);
-    std::vector<viewkit::images::Rgb8> entries;
-    for (int i = 0; i < components->count; ++i)
-        entries.push_back({uint8_t(components->components[3 * i] >> 8), uint8_t(components->components[3 * i + 1] >> 8),
-                           uint8_t(components->components[3 * i + 2] >> 8)});
     Indexed mapped;
-    mapped.table = viewkit::images::tables::make(context, entries);
+    mapped.table = _UICTC(context, result.result);
+    if (!mapped.table) return 3;
+    std::vector<std::array<uint8_t, 3>> entries;
+    for (int i = 0; i < result.result->count; ++i) {
+        const uint16_t* c = result.result->components + 3 * i;
+        entries.push_back({uint8_t(c[0] >> 8), uint8_t(c[1] >> 8), uint8_t(c[2] >> 8)});
+    }
     uiImageConsumerAttrs k{};
     k.mask = uiImkStart | uiImkOutput | uiImkUserData | uiImkFilter;
     k.start = indexed_start;
@@ -180,7 +181,7 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> ours_rgb;
     for (uint8_t index : mapped.pixels) {
         const auto& c = entries[index];
-        ours_rgb.insert(ours_rgb.end(), {c.red, c.green, c.blue});
+        ours_rgb.insert(ours_rgb.end(), c.begin(), c.end());
     }
     std::printf("image             %d x %d RGB, %d colours chosen\n", size, size, int(entries.size()));
     std::printf("mean error        ours %.2f, convert's %.2f (per component, of 255)\n", mean_error(pixels, ours_rgb),
@@ -191,7 +192,7 @@ int main(int argc, char** argv) {
     _UIIMQD(context, quantizer);
     _UIIMKD(context, consumer);
     _UIIMSD(context, source);
-    viewkit::images::tables::destroy(context, mapped.table);
+    _UICTD(context, mapped.table);
     _UIAPSH(context);
     _YVCND(context);
     std::filesystem::remove_all(dir);

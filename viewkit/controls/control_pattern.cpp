@@ -72,11 +72,12 @@ void sync_native_state(const uiView* view, uint32_t mask) {
 uiStatus geometry_answer(yvContext* context, const Family& family, uiView* view, void* instance, uiEvent* event) {
     int16_t width = view->width, height = view->height;
     if (family.natural_size) family.natural_size(context, view, instance, &width, &height);
-    auto& g = event->data.geometry;
-    g.answers[0] = g.width ? std::min(g.width, width) : width;
-    g.answers[1] = g.height ? std::min(g.height, height) : height;
-    g.answers[2] = g.width ? std::max(g.width, width) : width;
-    g.answers[3] = g.height ? std::max(g.height, height) : height;
+    auto* g = static_cast<uiViewGeometry*>(event->data.request.record);
+    if (!g) return uiMissing;
+    g->answer[0] = g->width ? std::min(g->width, width) : width;
+    g->answer[1] = g->height ? std::min(g->height, height) : height;
+    g->answer[2] = g->width ? std::max(g->width, width) : width;
+    g->answer[3] = g->height ? std::max(g->height, height) : height;
     return uiOk;
 }
 
@@ -235,9 +236,9 @@ uiStatus event_slot(yvContext* context, uiView* view, void* instance, uiEvent* e
         return uiOk;
     }
     if (op == uiOpKey) {
-        // The native control takes the space bar itself; the window's own key handling must not.
+        // The native control takes the space bar itself; the window's own key handling must not. The core
+        // hands the key to the callback afterwards.
         if (event->data.key.code == native::key_code_of_character(space_bar)) event->data.key.consumed = 1;
-        _UIVRCEP(context, view, event, 1);
         return uiOk;
     }
     if (op == uiOpGeometryRequest) return geometry_answer(context, family, view, instance, event);

@@ -165,9 +165,9 @@ win::LRESULT mouse_activate(yvContext* context, App* app, uiView* view) {
     uiWindow* window = view->window;
     uiView* owner = window ? window->focus_owner : nullptr;
     if (!owner || owner == view) return win::MA_ACTIVATE;
-    uiStatus answer = send_request(context, owner, uiOpMayLoseFocus, view, 0);
-    bool refused = answer != 0 && answer != uiRequestUnanswered;
-    return refused && app->active == window ? win::MA_NOACTIVATEANDEAT : win::MA_ACTIVATE;
+    uiFocusQuery query{view, 0};
+    send_request(context, owner, uiOpMayLoseFocus, &query, 0);
+    return query.refused && app->active == window ? win::MA_NOACTIVATEANDEAT : win::MA_ACTIVATE;
 }
 
 }  // namespace
@@ -288,6 +288,11 @@ uiStatus change_focus(yvContext* context, uiView* view, uiWindow* window) {
     if (window->focus_owner == view) return uiOk;
     uiView* old_owner = window->focus_owner;
     window->focus_owner = view;
+    app->pending_focus = view;
+    if (view) {
+        const uint32_t area = (view->flags & view_flag::area_bits) >> view_flag::area_shift;
+        window->area_focus[area && area < 7 ? area : 1] = view;  // views outside the bars are in the content area
+    }
     if (!old_owner && !view) return uiOk;
     uiView* meeting = meeting_point(old_owner, view);
     if (old_owner) {

@@ -227,7 +227,7 @@ bool event(yvContext* context, uiView* view, void* instance, uiEvent* e) {
                                     view->native_window, win::WM_KEYDOWN, e->data.key.code, 0);
                 e->data.key.consumed = 1;
             }
-            return false;  // the shared rows hand it to the callback in event mode 2
+            return true;
         case uiOpScrollGet:
             e->data.request.answered = static_cast<uint16_t>(answer_get(view, bar, static_cast<uiScrollValues*>(e->data.request.record)));
             return true;

@@ -120,16 +120,10 @@ void release_graphics(yvContext* context) {
 
 win::HWND view_drawing_window(uiView* view, int* offset_x, int* offset_y) {
     int x = 0, y = 0;
-    for (uiView* v = view; v; v = v->parent) {
-        if (v->native_window) {
-            if (offset_x) *offset_x = x;
-            if (offset_y) *offset_y = y;
-            return v->native_window;
-        }
-        x += v->x;
-        y += v->y;
-    }
-    return 0;
+    win::HWND hwnd = view ? native_of(view, &x, &y) : 0;
+    if (offset_x) *offset_x = x;
+    if (offset_y) *offset_y = y;
+    return hwnd;
 }
 
 uiColormap* surface_colormap(yvContext* context, uiSurface* surface, bool default_for_bitmap) {

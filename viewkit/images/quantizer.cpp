@@ -464,6 +464,7 @@ uiStatus quantizer_start(const uiImagePoint*, uiImageDesc* d, void* user_data) {
     auto* q = static_cast<Quantizer*>(user_data);
     q->result.clear();
     q->drop_collection();
+    if (q->maximum < 1) return uiNoMemory;  // no colour count yet: nothing to collect for
     uint16_t type = (d->mask & uiImdType) ? d->type : uint16_t(uiImageRgb);
     if (type < uiImageGrey || type > uiImageIndex) type = uiImageRgb;
     q->type = type;
@@ -526,7 +527,7 @@ uiStatus quantizer_end(void* user_data) {
     auto* q = static_cast<Quantizer*>(user_data);
     quantize(*q);
     q->drop_collection();
-    return q->maximum < 1 ? uiStatus(uiNoMemory) : uiStatus(uiOk);
+    return uiOk;
 }
 
 uiStatus quantizer_destroy(void* user_data) {
@@ -595,9 +596,9 @@ VIEWKIT_API uiStatus _UIIMQG(yvContext* context, uiImageConsumer* quantizer, uiQ
     if (attributes->mask & uiImqMethod) attributes->method = q->method;
     if (attributes->mask & uiImqMaxColors) attributes->maxcolors = q->maximum;
     if (attributes->mask & uiImqResult) {
-        auto* record = static_cast<TableAttrsLayout*>(viewkit::heap_new<TableAttrsLayout>(context));
+        auto* record = viewkit::heap_new<uiColorTableAttrs>(context);
         if (!record) return uiNoMemory;
-        record->mask = table_attrs_entries;
+        record->mask = uiCtEntries;
         record->count = uint16_t(q->result.size());
         record->components = nullptr;
         if (!q->result.empty()) {
@@ -613,14 +614,14 @@ VIEWKIT_API uiStatus _UIIMQG(yvContext* context, uiImageConsumer* quantizer, uiQ
                 record->components[3 * i + 2] = q->result[i].blue;
             }
         }
-        attributes->result = reinterpret_cast<uiColorTableAttrs*>(record);
+        attributes->result = record;
     }
     return uiOk;
 }
 
 VIEWKIT_API void _UIIMQF(yvContext* context, uiQuantizerAttrs* attributes) {
     if (!context || !attributes || !(attributes->mask & uiImqResult) || !attributes->result) return;
-    auto* record = reinterpret_cast<TableAttrsLayout*>(attributes->result);
+    uiColorTableAttrs* record = attributes->result;
     _SYVMMFR(context, record->components);
     viewkit::heap_delete(context, record);
     attributes->result = nullptr;

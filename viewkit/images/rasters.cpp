@@ -2,12 +2,14 @@
 // raster source, drawn on the current surface and turned by any angle.
 #include "rasters.h"
 
-#include <atomic>
+#include <viewkit/viewkit.h>
+
 #include <cmath>
 #include <cstring>
 #include <new>
 
 #include "../core/app.h"
+#include "../graphics/graphics_state.h"
 #include "colour_tables.h"
 #include "endpoints.h"
 #include "transfer.h"
@@ -31,9 +33,6 @@ constexpr uiStatus attribute_not_kept = 5;
 constexpr int full_turn = 23040, quarter_turn = 5760;
 constexpr int fixed_one = 256;
 constexpr double radians_per_unit = 0.017453292222222222 / 64;
-
-// Process-wide: one toolkit, one owner of drawing surfaces, installed once.
-std::atomic<CurrentDcHook> current_dc_hook{nullptr};
 
 int depth_of(uint16_t kind) {
     switch (kind) {
@@ -370,7 +369,6 @@ bool resize(const Dib& from, Dib& to, int width, int height, uint16_t kind) {
 
 const Dib* raster_bitmap(const uiRaster* raster) { return raster ? &raster->dib : nullptr; }
 uiColorTable* raster_colour_table(const uiRaster* raster) { return raster ? raster->table : nullptr; }
-void set_current_dc_hook(CurrentDcHook hook) { current_dc_hook = hook; }
 
 }  // namespace viewkit::images
 
@@ -404,9 +402,19 @@ VIEWKIT_API uiRaster* _UIIMRC(yvContext* context, const uiRasterAttrs* a) {
         free_raster(context, raster);
         return nullptr;
     }
+    // Indices into a given colormap use its colours; otherwise the raster takes the table the image comes with,
+    // or the transfer's default cube.
+    if (raster->kind == uiRasterIndex && raster->colormap) {
+        uiColorTable* colours = nullptr;
+        if (viewkit::graphics::colormap_color_table(context, raster->colormap, &colours, nullptr) != uiOk ||
+            !(raster->table = tables::copy(context, colours))) {
+            free_raster(context, raster);
+            return nullptr;
+        }
+    }
     set_entries(raster->dib, raster->kind, raster->table);
 
-    uiImageConsumer* painter = new_painter(context, raster, true);
+    uiImageConsumer* painter = new_painter(context, raster, !raster->table);
     if (!painter) {
         free_raster(context, raster);
         return nullptr;
@@ -486,9 +494,9 @@ VIEWKIT_API uiStatus _UIOIMR(yvContext* context, uiRaster* raster, const uiImage
     if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || r.x + r.width > raster->width ||
         r.y + r.height > raster->height)
         return uiFailed;
-    CurrentDcHook hook = current_dc_hook;
-    const uintptr_t dc = hook ? hook(context) : 0;
-    if (!dc) return uiFailed;
+    uiSurface* surface = _UIGRGSU(context);
+    if (!surface || !surface->dc) return uiFailed;  // nothing is being drawn
+    const auto dc = surface->dc;
     const uiImagePoint at = destination ? *destination : uiImagePoint{0, 0};
     const auto hdc = win::HDC(dc);
     win::SetStretchBltMode(hdc, win::COLORONCOLOR);

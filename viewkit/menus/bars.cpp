@@ -548,6 +548,19 @@ void window_hidden(yvContext* context, uiWindow* window) {
     install_bar(context, shown, record_of(context, shown), true);
 }
 
+void documents_changed(yvContext* context) {
+    MenuState* state = state_of(context);
+    if (!state) return;
+    std::vector<uiWindow*> windows;
+    bool frame = false;
+    for (auto& [hwnd, bar] : state->bars) {
+        if (bar.window) windows.push_back(bar.window);
+        else frame = true;
+    }
+    for (uiWindow* window : windows) install_bar(context, window, record_of(context, window), true);
+    if (frame) install_bar(context, nullptr, nullptr, true);
+}
+
 void window_freed(yvContext* context, uiWindow* window) {
     App* app = app_of(context);
     MenuState* state = state_of(context);
@@ -560,11 +573,10 @@ void window_freed(yvContext* context, uiWindow* window) {
         destroy_bar(context, own->second);
         state->bars.erase(own);
     }
-    for (auto it = state->bars.begin(); it != state->bars.end(); ++it)
-        if (it->second.window == window) {
-            install_bar(context, nullptr, nullptr, true);
-            break;
-        }
+    bool frame_showed_it = false;
+    for (auto& [hwnd, bar] : state->bars) frame_showed_it |= bar.window == window;
+    // The frame falls back to the application menu.
+    if (frame_showed_it) install_bar(context, nullptr, nullptr, true);
     if (MenuRecord* record = record_of(context, window)) {
         state->window_menus.erase(window);
         free_menu(context, record);

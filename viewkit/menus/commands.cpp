@@ -42,8 +42,9 @@ win::LRESULT menu_procedure(win::HWND hwnd, win::UINT message, win::WPARAM w_par
 
 /// Makes the menu messages of a native window reach the menus first.
 void subclass(yvContext* context, win::HWND hwnd) {
-    if (!hwnd || subclassed().count(hwnd)) return;
+    if (!hwnd) return;
     auto previous = reinterpret_cast<win::WNDPROC>(win::GetWindowLong(hwnd, win::GWL_WNDPROC));
+    // An entry left by a window that went without the toolkit knowing is replaced.
     if (previous == menu_procedure) return;
     subclassed()[hwnd] = Subclass{previous, context};
     win::SetWindowLong(hwnd, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(menu_procedure));
@@ -502,6 +503,21 @@ int is_bar_mnemonic(yvContext* context, uiWindow* window, uint32_t character) {
         return false;
     };
     return has(takes_app_menu(window) ? state->app_menu : nullptr) || has(shown_record(context, window)) ? 1 : 0;
+}
+
+bool take_help_request(yvContext* context) {
+    MenuState* state = state_of(context);
+    if (!state || !state->help_request) return false;
+    state->help_request = false;
+    return true;
+}
+
+int is_system_command(yvContext* context, uint16_t id, uiWindow* window) {
+    MenuState* state = state_of(context);
+    if (!state) return 0;
+    if (!window || window->kind == uiWindowRootFrame) return 1;
+    if (MenuRecord* own = shown_record(context, window); own && find_item(own->top, id)) return 0;
+    return state->app_menu && find_item(state->app_menu->top, id) ? 1 : 0;
 }
 
 bool window_message(yvContext* context, win::HWND hwnd, win::UINT message, win::WPARAM w_param,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "../controls/native_views.h"
 #include "../core/strings.h"
 #include "window_internal.h"
 #include "controls/native_views.h"
@@ -237,12 +238,34 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
     App* app = app_of(context);
     if (!app) return {};
     win::LRESULT view_result = 0;
+    if (native::route_child_message(window->native_window, message, wparam, lparam, &view_result))
+        return taken(view_result);
     if (view_message_handler && view_message_handler(context, window, message, wparam, lparam, &view_result))
         return taken(view_result);
     // Messages of child controls go to their views first.
     win::LRESULT child_result = 0;
     if (native::route_child_message(window->native_window, message, wparam, lparam, &child_result))
         return taken(child_result);
+    // Keys: one translation for the whole toolkit, which also runs the menu keys.
+    if (message == win::WM_KEYDOWN || message == win::WM_SYSKEYDOWN || message == win::WM_CHAR ||
+        message == win::WM_SYSCHAR) {
+        uiKey key{};
+        switch (translate_key(context, message, wparam, lparam, &key)) {
+            case 1:
+            case 3: return taken();
+            case 2: {
+                uiEvent event{};
+                event.op = uiOpWindowKey;
+                event.target = window;
+                event.data.key.code = key.keycap ? key.keycap : character_code_base + key.keyval;
+                event.data.key.modifiers = key.modifiers;
+                event.data.key.charset = key.cs ? key.cs : app->current_charset;
+                post_event(context, queue_late, event);
+                return taken();
+            }
+            default: return {};
+        }
+    }
     // Menu commands, menu keys and owner-drawn menu items go to the menus first.
     win::LRESULT menu_result = 0;
     if (menus::window_message(context, window->native_window, message, wparam, lparam, &menu_result))
@@ -277,6 +300,16 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
             if ((app = app_of(context)) && (app->flags & app_flag::stop_requested)) wake_loop(context);
             return taken(0);
         }
+        case win::WM_SETFOCUS:
+            restore_native_focus(context);
+            return {};
+        case win::WM_SETCURSOR:
+            if (win::LOWORD(static_cast<uintptr_t>(lparam)) == win::HTCLIENT && window->cursor_handle &&
+                static_cast<win::HWND>(wparam) == window->native_window) {
+                win::SetCursor(window->cursor_handle);
+                return taken(win::TRUE);
+            }
+            return {};
         case win::WM_GETMINMAXINFO:
             if (lparam) size_limits(context, window, reinterpret_cast<win::MINMAXINFO*>(lparam));
             return {};
