@@ -114,8 +114,9 @@ bool idle_updates(yvContext* context);
 /// Takes a view out of everything that points at it before its record goes: the damaged and update lists,
 /// its window's focus owner, selection owner, edit target and buttons, the pending focus view.
 void forget_view(yvContext* context, uiView* view);
-/// A window key event (uiOpWindowKey): keyboard navigation (Tab, arrows, mnemonics, Enter, Escape), else the
-/// window's callback, else the window system's unhandled-key event.
+/// A window key event (uiOpWindowKey): to a focus owner without a native window first (as a key event that
+/// climbs the tree), then keyboard navigation (Tab, arrows, mnemonics, Enter, Escape), the window's callback
+/// and the window system's unhandled-key event.
 void handle_window_key(yvContext* context, uiWindow* window, uiEvent* event);
 /// Gives the native keyboard focus back to the view that should have it.
 void restore_native_focus(yvContext* context);
