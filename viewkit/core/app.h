@@ -26,6 +26,7 @@ constexpr uint32_t realise_palettes = 0x100;
 constexpr uint32_t repaints_batched = 0x200;
 constexpr uint32_t expose_at_once = 0x400;
 constexpr uint32_t outer_loop_edge = 0x8000;
+constexpr uint32_t skip_stale_activation = 0x100000;  // an activation that is over when served is dropped
 constexpr uint32_t type_over = 0x20000;
 constexpr uint32_t auto_subclass = 0x80000;
 constexpr uint32_t expose_always_queued = 0x04000000;

@@ -246,10 +246,14 @@ void destroy_views_of(yvContext* context, uiWindow* window) {
 }
 
 bool paint_window(yvContext* context, uiWindow* window) {
-    App* app = app_of(context);
     uiView* content = window ? window->kind_views[0] : nullptr;
-    if (!app || !content || !(content->flags & view_flag::created) || !window->native_window) return false;
-    win::HWND hwnd = window->native_window;
+    if (!content || !window->native_window) return false;
+    return paint_native_view(context, content, window->native_window);
+}
+
+bool paint_native_view(yvContext* context, uiView* content, win::HWND hwnd) {
+    App* app = app_of(context);
+    if (!app || !content || !(content->flags & view_flag::created) || !hwnd) return false;
     win::RECT box{};
     if (!win::GetUpdateRect(hwnd, &box, win::FALSE)) return true;
     win::HRGN region = win::CreateRectRgn(0, 0, 0, 0);
