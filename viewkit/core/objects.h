@@ -105,6 +105,8 @@ int deliver_view_event(yvContext* context, uiView* view, uiEvent* event);
 /// A WM_PAINT of a window's native window: its update region becomes an expose event of the content view,
 /// delivered at once or queued. The window procedure calls it instead of painting; true when handled.
 bool paint_window(yvContext* context, uiWindow* window);
+/// Asks a view that is going to drop its links to other views (the set request with mask 0x20).
+void drop_links(yvContext* context, uiView* view);
 /// Delivers the destroy event to every view of a window that goes, children first; each record then goes.
 void destroy_views_of(yvContext* context, uiWindow* window);
 /// Loop steps: repaint the damaged views; update every window and deliver one pending view update (true

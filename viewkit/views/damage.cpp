@@ -227,11 +227,19 @@ void move_canvas(yvContext* context, uiView* view, int16_t x, int16_t y) {
 }
 
 namespace {
+/// Every view first lets go of the others and is marked, so that none reaches a view already gone.
+void mark_below(yvContext* context, uiView* parent) {
+    for (uiView* child = parent->first_child; child; child = child->next_sibling) {
+        drop_links(context, child);
+        child->flags |= view_flag::being_destroyed;
+        mark_below(context, child);
+    }
+}
+
 void destroy_below(yvContext* context, uiView* parent) {
     for (uiView* child = parent->first_child; child;) {
         uiView* next = child->next_sibling;
         destroy_below(context, child);
-        child->flags |= view_flag::being_destroyed;
         uiEvent event{};
         event.op = uiOpViewDestroy;
         event.target = child;
@@ -242,7 +250,9 @@ void destroy_below(yvContext* context, uiView* parent) {
 }  // namespace
 
 void destroy_views_of(yvContext* context, uiWindow* window) {
-    if (window && window->top_view) destroy_below(context, window->top_view);
+    if (!window || !window->top_view) return;
+    mark_below(context, window->top_view);
+    destroy_below(context, window->top_view);
 }
 
 bool paint_window(yvContext* context, uiWindow* window) {
