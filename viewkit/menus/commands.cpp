@@ -494,6 +494,10 @@ int menu_key(yvContext* context, const uiKey& key) {
     return 3;
 }
 
+uiWindow* active_window_of(yvContext* context) {
+    return active_window(context);
+}
+
 int is_bar_mnemonic(yvContext* context, uiWindow* window, uint32_t character) {
     MenuState* state = state_of(context);
     if (!state) return 0;

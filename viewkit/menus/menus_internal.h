@@ -69,6 +69,8 @@ int dispatch_command(yvContext* context, uint16_t number);
 /// The menu keys (accelerators, Alt+F4, Ctrl+F4, Ctrl+F6, F1, Insert): 1 used up, 2 not a menu key,
 /// 3 handled (the caller marks the key handled), 4 leave it to the window layer.
 int menu_key(yvContext* context, const uiKey& key);
+/// The window whose bar and menu keys count now: the active window, or the one the window layer calls active.
+uiWindow* active_window_of(yvContext* context);
 /// 1 when the character is the mnemonic of a bar title of the window's bar.
 int is_bar_mnemonic(yvContext* context, uiWindow* window, uint32_t character);
 /// F1 flips a help request that the window procedure takes after the key translation: true (and the
