@@ -80,20 +80,6 @@ bool take_help_request(yvContext* context);
 /// the root frame); 0 when the window's menu has it, or neither does.
 int is_system_command(yvContext* context, uint16_t id, uiWindow* window);
 
-// ---- what the selection side tells the edit commands
-/// The views that the standard edit commands act on in a window: the selection owner (Cut, Copy, Clear) and
-/// the edit target (Paste), and whether each can act now. The selection side sets the probe; without one,
-/// the edit commands of pop-up menus stay enabled and the commands find no view.
-struct EditState {
-    uiView* selection_owner = nullptr;
-    uiView* edit_target = nullptr;
-    bool has_selection = true;       // a non-empty selection
-    bool selection_editable = true;  // the owner's text may be changed (Cut, Clear)
-    bool can_paste = true;           // the target is editable and the clipboard holds data
-};
-using EditProbe = bool (*)(yvContext* context, uiWindow* window, EditState* state);
-void set_edit_probe(EditProbe probe);
-
 }  // namespace viewkit::menus
 
 namespace viewkit {

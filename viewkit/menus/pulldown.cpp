@@ -57,16 +57,14 @@ void update_edit_commands(yvContext* context, uiPullDown* pulldown) {
     if (!record) return;
     bool cut = true, copy = true, paste = true, clear = true;
     if (uiWindow* active = active_window(context)) {
-        EditState state;
-        if (probe_edit_state(context, active, &state)) {
-            if (!state.selection_owner) {
-                cut = copy = clear = false;
-            } else {
-                if (!state.has_selection) cut = copy = clear = false;
-                if (!state.selection_editable) cut = clear = false;
-            }
-            if (!state.edit_target || !state.can_paste) paste = false;
+        EditState state = edit_state(context, active);
+        if (!state.selection_owner) {
+            cut = copy = clear = false;
+        } else {
+            if (!state.has_selection) cut = copy = clear = false;
+            if (!state.selection_editable) cut = clear = false;
         }
+        if (!state.edit_target || !state.can_paste) paste = false;
     }
     const std::pair<uint16_t, bool> commands[] = {
         {uiCmdCut, cut}, {uiCmdCopy, copy}, {uiCmdPaste, paste}, {uiCmdClear, clear}};

@@ -467,6 +467,39 @@ TEST_F(MenuApp, AcceleratorsRunTheirCommandsWithCapsLockOnOrOff) {
     EXPECT_EQ(seen[0].op, uiOpTypeOverSwitched);
 }
 
+TEST_F(MenuApp, EditCommandsFollowTheSelectionOwnerAndGoToIt) {
+    start(true);
+    Menu own;
+    own.sub("Edit", std::move(Menu().add(standard(uiCmdCut)).add(standard(uiCmdCopy)).add(standard(uiCmdPaste))));
+    uiMenuDesc desc = own.desc();
+    uiWindow* window = document("Edit", &desc);
+    win::SetActiveWindow(native(window));
+    pump();
+    ASSERT_EQ(_UIWSGA(context), window);
+    uiView* content = _UIWNGC(context, window);
+    uiViewAttrs callback{};
+    callback.mask = uiVwCallback;
+    callback.callback = record;
+    ASSERT_EQ(_UIVWS(context, content, &callback), uiOk);
+    win::HMENU edit = dropdown(bar_of(window), 0);
+
+    ASSERT_EQ(_UISETA(context, content), uiOk);
+    EXPECT_FALSE(state_at(edit, 0) & win::MF_GRAYED);
+    choose(window, edit, 1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].op, uiOpCopy);
+    ASSERT_EQ(_UISERL(context, content), uiOk);
+    EXPECT_TRUE(state_at(edit, 0) & win::MF_GRAYED);
+    EXPECT_TRUE(state_at(edit, 1) & win::MF_GRAYED);
+    // Without an edit target Paste is grey; with one it goes to the target.
+    ASSERT_EQ(_UITGRE(context, window), uiOk);
+    EXPECT_TRUE(state_at(edit, 2) & win::MF_GRAYED);
+    ASSERT_EQ(_UITGTA(context, content), uiOk);
+    send_number(window, win::GetMenuItemID(edit, 2));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].op, uiOpPaste);
+}
+
 // ---- pop-up menus
 
 struct PopupApp : MenuApp {
