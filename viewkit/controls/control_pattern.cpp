@@ -64,7 +64,8 @@ void sync_native_state(const uiView* view, uint32_t mask) {
     if (mask & uiVwEnabled) win::EnableWindow(view->native_window, (view->flags & view_flag::enabled) ? 1 : 0);
     if (mask & uiVwNavigable) {
         win::LONG_PTR style = win::GetWindowLong(view->native_window, win::GWL_STYLE);
-        style = (view->flags & view_flag::navigable) ? (style | win::WS_TABSTOP) : (style & ~win::LONG_PTR(win::WS_TABSTOP));
+        style = (view->flags & view_flag::navigable) ? (style | win::WS_TABSTOP)
+                                                     : (style & ~win::LONG_PTR(win::WS_TABSTOP));
         win::SetWindowLong(view->native_window, win::GWL_STYLE, style);
     }
 }
@@ -148,6 +149,7 @@ uiView* create(yvContext* context, const Family& family, uiView* parent, const u
     uiViewAttrs copy{};
     if (generic) copy = *generic;
     unset(family, context, &copy);
+    if (family.prepare) family.prepare(attributes, &copy);
     uiView* view = _UIVWZNEW(context, parent->window, parent, &copy, family.view_class);
     if (!view) {
         free_instance(context, family, instance);
@@ -158,7 +160,8 @@ uiView* create(yvContext* context, const Family& family, uiView* parent, const u
     if (is_frame_bar(kind)) view->flags |= view_flag::frame_bar;
     // From here on the view's release frees the instance and the native window.
     auto fail = [&]() -> uiView* {
-        if (!(view->flags & view_flag::owns_native_window)) free_instance(context, family, instance), view->instance = nullptr;
+        if (!(view->flags & view_flag::owns_native_window))
+            free_instance(context, family, instance), view->instance = nullptr;
         _UIVWZFREE(context, view, 1);
         return nullptr;
     };

@@ -381,7 +381,6 @@ uiStatus create_menu_state(yvContext* context) {
     }
     prepare_marks(*state);
     app->menus = state;
-    app->edit_commands_changed = edit_commands_changed;
     return uiOk;
 }
 
@@ -401,7 +400,6 @@ void destroy_menu_state(yvContext* context) {
     if (state->window_list_menu) win::DestroyMenu(state->window_list_menu);
     heap_delete(context, state);
     app->menus = nullptr;
-    if (app->edit_commands_changed == edit_commands_changed) app->edit_commands_changed = nullptr;
 }
 
 win::HMENU window_list_menu(yvContext* context) {

@@ -331,20 +331,26 @@ MenuItem* find_menu_char(ItemList& list, uint32_t character, win::HMENU menu, in
 
 }  // namespace
 
-EditState edit_state(yvContext*, uiWindow* window) {
+EditProbe edit_probe = nullptr;
+
+void set_edit_probe(EditProbe probe) {
+    edit_probe = probe;
+}
+
+EditState edit_state(yvContext* context, uiWindow* window) {
     EditState state;
     if (!window) return state;
     state.selection_owner = window->selection_owner;
     state.edit_target = window->edit_target;
+    state.can_paste = !window->edit_target || clipboard_has_data(window);
+    if (edit_probe && !edit_probe(context, window, &state)) return EditState{};
     if (win::HWND control = edit_control_of(window, state.selection_owner)) {
         auto selection = static_cast<std::uintptr_t>(win::SendMessage(control, win::EM_GETSEL, 0, 0));
         state.has_selection = win::LOWORD(selection) != win::HIWORD(selection);
         state.selection_editable = !read_only(control);
     }
-    if (win::HWND control = edit_control_of(window, state.edit_target))
-        state.can_paste = !read_only(control) && clipboard_has_data(window);
-    else if (state.edit_target)
-        state.can_paste = clipboard_has_data(window);
+    if (win::HWND control = edit_control_of(window, state.edit_target); control && read_only(control))
+        state.can_paste = false;
     return state;
 }
 

@@ -80,6 +80,23 @@ bool take_help_request(yvContext* context);
 /// the root frame); 0 when the window's menu has it, or neither does.
 int is_system_command(yvContext* context, uint16_t id, uiWindow* window);
 
+// ---- what the standard edit commands act on
+/// The selection owner (Cut, Copy, Clear) and the edit target (Paste) of a window, and whether each can act
+/// now. Without a probe the menus read the window's own selection owner and edit target.
+struct EditState {
+    uiView* selection_owner = nullptr;
+    uiView* edit_target = nullptr;
+    bool has_selection = true;       // a non-empty selection (native edit controls tell)
+    bool selection_editable = true;  // the owner's text may be changed (Cut, Clear)
+    bool can_paste = true;           // the target may be changed and the clipboard holds data
+};
+using EditProbe = bool (*)(yvContext* context, uiWindow* window, EditState* state);
+void set_edit_probe(EditProbe probe);
+/// Enables or disables the standard edit commands in the bars of the active window after its selection owner
+/// (flag 0x4 when it has one) or edit target (0x8) changed: Cut, Copy and Clear with flag 0x40, Paste (while
+/// the clipboard holds something) with 0x80. The selection side calls it.
+void edit_commands_changed(yvContext* context, uiWindow* window, uint16_t flags);
+
 }  // namespace viewkit::menus
 
 namespace viewkit {

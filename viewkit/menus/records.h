@@ -221,18 +221,8 @@ void detach_window(win::HWND hwnd);
 /// While a pop-up menu is tracked its owner's menu messages reach the menus too.
 void subclass_for_tracking(yvContext* context, win::HWND hwnd, bool on);
 bool subclassed_window(win::HWND hwnd);
-/// What the standard edit commands act on in a window: the selection owner (Cut, Copy, Clear) and the edit
-/// target (Paste), and whether each can act now.
-struct EditState {
-    uiView* selection_owner = nullptr;
-    uiView* edit_target = nullptr;
-    bool has_selection = true;       // a non-empty selection (native edit controls tell)
-    bool selection_editable = true;  // the owner's text may be changed (Cut, Clear)
-    bool can_paste = true;           // the target may be changed and the clipboard holds data
-};
+/// What the edit commands act on in a window, from the probe or the window itself, with native edit controls asked.
 EditState edit_state(yvContext* context, uiWindow* window);
-/// The standard edit commands follow the active window's selection owner and edit target.
-void edit_commands_changed(yvContext* context, uiWindow* window, uint16_t flags);
 /// Delivers a command event of a pop-up menu to its view.
 void deliver_to_view(yvContext* context, uiView* view, uiEvent* event);
 uiStatus run_item(yvContext* context, MenuRecord* record, uint16_t id);

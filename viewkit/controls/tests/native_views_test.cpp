@@ -113,10 +113,9 @@ TEST_F(NativeViews, FocusMovesAlongTheViewTree) {
     // To its own child: out of the old view, into the child only.
     EXPECT_EQ(focus(child), (Moves{{uiOpFocusOut, parent}, {uiOpFocusIn, child}}));
     // Across the tree: out up to the common ancestor, in down from it.
-    EXPECT_EQ(focus(cousin), (Moves{{uiOpFocusOut, child},
-                                    {uiOpFocusOut, parent},
-                                    {uiOpFocusIn, cousin_parent},
-                                    {uiOpFocusIn, cousin}}));
+    EXPECT_EQ(
+        focus(cousin),
+        (Moves{{uiOpFocusOut, child}, {uiOpFocusOut, parent}, {uiOpFocusIn, cousin_parent}, {uiOpFocusIn, cousin}}));
     EXPECT_TRUE(focus(cousin).empty());
     // A view that goes is no longer the focus owner: focusing again starts afresh.
     ASSERT_EQ(_UIVWD(context, cousin_parent), uiOk);

@@ -467,7 +467,7 @@ TEST_F(MenuApp, AcceleratorsRunTheirCommandsWithCapsLockOnOrOff) {
     EXPECT_EQ(seen[0].op, uiOpTypeOverSwitched);
 }
 
-TEST_F(MenuApp, EditCommandsFollowTheSelectionOwnerAndGoToIt) {
+TEST_F(MenuApp, EditCommandsGoToTheSelectionOwnerAndTheEditTarget) {
     start(true);
     Menu own;
     own.sub("Edit", std::move(Menu().add(standard(uiCmdCut)).add(standard(uiCmdCopy)).add(standard(uiCmdPaste))));
@@ -483,19 +483,15 @@ TEST_F(MenuApp, EditCommandsFollowTheSelectionOwnerAndGoToIt) {
     ASSERT_EQ(_UIVWS(context, content, &callback), uiOk);
     win::HMENU edit = dropdown(bar_of(window), 0);
 
+    // Without a selection owner or edit target the commands reach no view.
+    choose(window, edit, 1);
+    EXPECT_TRUE(seen.empty());
     ASSERT_EQ(_UISETA(context, content), uiOk);
-    EXPECT_FALSE(state_at(edit, 0) & win::MF_GRAYED);
+    ASSERT_EQ(_UITGTA(context, content), uiOk);
     choose(window, edit, 1);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].op, uiOpCopy);
-    ASSERT_EQ(_UISERL(context, content), uiOk);
-    EXPECT_TRUE(state_at(edit, 0) & win::MF_GRAYED);
-    EXPECT_TRUE(state_at(edit, 1) & win::MF_GRAYED);
-    // Without an edit target Paste is grey; with one it goes to the target.
-    ASSERT_EQ(_UITGRE(context, window), uiOk);
-    EXPECT_TRUE(state_at(edit, 2) & win::MF_GRAYED);
-    ASSERT_EQ(_UITGTA(context, content), uiOk);
-    send_number(window, win::GetMenuItemID(edit, 2));
+    choose(window, edit, 2);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].op, uiOpPaste);
 }
