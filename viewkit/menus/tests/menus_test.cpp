@@ -123,6 +123,7 @@ void record(yvContext*, uiEvent* event, uintptr_t) {
         case uiOpMenuCommand:
         case uiOpWindowCommand:
         case uiOpWindowItemHelp:
+        case uiOpCloseRequest:
             seen.push_back(
                 {event->op, event->data.command.item, event->data.command.checked, event->data.command.user_value});
             break;
@@ -494,6 +495,23 @@ TEST_F(MenuApp, EditCommandsGoToTheSelectionOwnerAndTheEditTarget) {
     choose(window, edit, 2);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].op, uiOpPaste);
+}
+
+TEST_F(MenuApp, ControlF4ClosesTheDocumentAndAltF4TheFrame) {
+    start(false);
+    uiWindow* window = document("Letter", nullptr);
+    pump();
+    ASSERT_EQ(_UIWSGA(context), window);
+    seen.clear();
+    win::testing::SetModifiers(false, true, false);
+    win::testing::Key(win::VK_F4);
+    win::testing::SetModifiers(false, false, true);
+    win::testing::Key(win::VK_F4);
+    win::testing::SetModifiers(false, false, false);
+    pump();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].op, uiOpCloseRequest);
+    EXPECT_EQ(seen[1].op, uiOpQuitRequest);
 }
 
 // ---- pop-up menus
