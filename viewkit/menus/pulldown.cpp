@@ -215,7 +215,8 @@ VIEWKIT_API uiStatus _UIPUPOP(yvContext* context, uiPullDown* pulldown, uiView* 
             win::MSG message{};
             if (win::PeekMessage(&message, 0, win::WM_LBUTTONDOWN, win::WM_LBUTTONDOWN, win::PM_NOREMOVE) ||
                 win::PeekMessage(&message, 0, win::WM_RBUTTONDOWN, win::WM_RBUTTONDOWN, win::PM_NOREMOVE))
-                app->flags |= app_flag::menu_click_pending;
+                app->swallow_pointer = true;
+            // (The press that closed the menu and the pointer messages up to its release reach no view.)
             // The chosen command runs now, while this menu is still the current one.
             if (win::PeekMessage(&message, owner, win::WM_COMMAND, win::WM_COMMAND, win::PM_REMOVE) &&
                 win::LOWORD(static_cast<std::uintptr_t>(message.lParam)) == 0)
