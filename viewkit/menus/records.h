@@ -162,6 +162,7 @@ struct MenuState {
     std::map<uiWindow*, MenuRecord*> window_menus;
     std::map<win::HWND, Bar> bars;  // by the native window that shows them
     uiPullDown* current_pulldown = nullptr;
+    std::vector<uiPullDown*> pulldowns;  // alive; their menus go with the state
     uiWindow* showing = nullptr;  // a document that is being shown counts as shown already
     bool help_mode = false;
     bool help_request = false;

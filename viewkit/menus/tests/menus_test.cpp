@@ -669,6 +669,19 @@ TEST_F(PopupApp, TheCommandTableHoldsTwelveBitsOfSlots) {
     EXPECT_EQ(_UIPUS(context, pulldown, &one), uiFailed);
 }
 
+TEST_F(PopupApp, APopupMenuLeftAliveGoesWithTheWindowSystem) {
+    start(true);
+    Menu items;
+    items.add(command("Keep", 1)).add(typed("Mark", 2, uiItemCheck));
+    uiPuAttrs a{};
+    a.mask = uiPuMenu;
+    a.menu = items.desc();
+    uiPullDown* kept = _UIPUC(context, &a);
+    ASSERT_NE(kept, nullptr);
+    // The leak checker sees whether its items went with the window-system stop.
+    EXPECT_EQ(_UIPUS(context, reinterpret_cast<uiPullDown*>(&a), &a), uiWrongState);
+}
+
 TEST(MenuCharacters, FirstCharacterCodes) {
     yvContext* context = nullptr;
     uint32_t code = 0;
