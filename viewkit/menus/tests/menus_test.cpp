@@ -124,6 +124,7 @@ void record(yvContext*, uiEvent* event, uintptr_t) {
         case uiOpWindowCommand:
         case uiOpWindowItemHelp:
         case uiOpCloseRequest:
+        case uiOpWindowKey:
             seen.push_back(
                 {event->op, event->data.command.item, event->data.command.checked, event->data.command.user_value});
             break;
@@ -431,16 +432,19 @@ TEST_F(MenuApp, AcceleratorsRunTheirCommandsWithCapsLockOnOrOff) {
     uiMenuItemAttrs wipe = command("Wipe", 5, uiMiAccelerator | uiMiEnabled);
     wipe.accelerator = uiKey{0, 'w', uiModControl, 0};
     wipe.enabled = 0;
+    uiMenuItemAttrs erase = command("Erase", 6, uiMiAccelerator | uiMiEnabled);
+    erase.accelerator = uiKey{win::VK_DELETE, 0, 0, 0};
+    erase.enabled = 0;
     Menu own;
-    own.sub("File", std::move(Menu().add(quit).add(find).add(wipe)));
+    own.sub("File", std::move(Menu().add(quit).add(find).add(wipe).add(erase)));
     uiMenuDesc desc = own.desc();
     uiWindow* window = document("Keys", &desc);
-    EXPECT_EQ(entries(dropdown(bar_of(window), 0)), (Strings{"&Quit\tControl+Q", "&Find\tF5", "&Wipe\tControl+W"}));
+    EXPECT_EQ(entries(dropdown(bar_of(window), 0)), (Strings{"&Quit\tControl+Q", "&Find\tF5", "&Wipe\tControl+W", "&Erase\tDelete"}));
     win::SetFocus(native(window));
     pump();
     seen.clear();
     win::testing::SetModifiers(false, true, false);
-    win::testing::Key('W', "\x17");  // a disabled item's key runs nothing
+    win::testing::Key('W', "\x17");  // a disabled item's key is swallowed
     win::testing::Key('Q', "\x11");
     win::testing::SetModifiers(false, false, false);
     pump();
@@ -456,6 +460,14 @@ TEST_F(MenuApp, AcceleratorsRunTheirCommandsWithCapsLockOnOrOff) {
     pump();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].item, 4);
+
+    // Delete, the key of a disabled item, still reaches the window.
+    seen.clear();
+    win::testing::Key(win::VK_DELETE);
+    pump();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].op, uiOpWindowKey);
+    EXPECT_EQ(seen[0].item, win::VK_DELETE);
 
     // With Caps Lock on, the fixed keys keep their meaning: Insert switches type-over.
     seen.clear();
