@@ -317,10 +317,15 @@ uiStatus change_focus(yvContext* context, uiView* view, uiWindow* window) {
     return uiOk;
 }
 
-bool set_cursor(yvContext* context, uiWindow*) {
+bool set_cursor(yvContext* context, uiWindow* window) {
     App* app = app_of(context);
-    if (!app || !(app->flags & app_flag::busy_cursor)) return false;
-    win::SetCursor(win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_WAIT)));
+    if (!app) return false;
+    if (app->flags & app_flag::busy_cursor) {
+        win::SetCursor(win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_WAIT)));
+        return true;
+    }
+    if (!window || !window->cursor_handle) return false;
+    win::SetCursor(window->cursor_handle);
     return true;
 }
 
