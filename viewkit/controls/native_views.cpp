@@ -362,6 +362,8 @@ void release_view(yvContext* context, uiView* view) {
     if (view->window && view->window->focus_owner == view) view->window->focus_owner = nullptr;
     if (!(view->flags & view_flag::owns_native_window)) return;
     controls::release_instance(context, view);
+    if (view->control_brush) win::DeleteObject(view->control_brush);
+    view->control_brush = 0;
     win::HWND hwnd = view->native_window;
     view->flags &= ~view_flag::owns_native_window;
     view->native_window = 0;
