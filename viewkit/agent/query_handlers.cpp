@@ -37,6 +37,9 @@ constexpr ControlKind control_kinds[] = {
     {"field", uiQaTextField, "TextField", false},   {"tedit", uiQaTextField, "TextField", false},
 };
 constexpr std::string_view pop_up_list = "poplist";
+constexpr std::string_view field_class = "field";
+// A field drawn by the toolkit in its parent's window shows text that cannot be edited.
+constexpr int display_only_field = uiQaFieldPresent | uiQaFieldReadOnly | uiQaFieldNoCaret;
 
 struct Located {
     yvContext* context = nullptr;
@@ -361,6 +364,7 @@ VIEWKIT_API int _UIQAFGA_FIELDGETATTR(uiQaWindowInfo* info) {
         bool answered = false;
         int bits = class_attributes(found.context, found.view, &answered);
         if (answered) return bits;
+        if (windowless(found.view) && toolkit_class_name(found.view) == field_class) return display_only_field;
         if (edit_queries::is_edit(found.view->native_window)) return edit_queries::attributes(found.view->native_window);
     }
     auto next = next_handler<FieldAttributes>(uiQaFieldGetAttributes);

@@ -52,6 +52,11 @@ void free_strings(yvContext* context, uiWindow* window) {
 int screen_width() { return win::GetSystemMetrics(win::SM_CXSCREEN); }
 int screen_height() { return win::GetSystemMetrics(win::SM_CYSCREEN); }
 
+/// An application that reads right to left lays its windows out that way too, when they ask for it.
+bool right_to_left_capable(const App* app) {
+    return app && (app->text_order == uiOrderRightToLeft || app->layout_order == uiOrderRightToLeft);
+}
+
 // At this share of free drawing resources or less, no window is made.
 constexpr win::UINT least_free_resources = 9;
 
@@ -59,6 +64,7 @@ uiStatus init_record(yvContext* context, App* app, uiWindow* window, uint16_t ki
     window->kind = kind;
     window->context = context;
     if (win::GetFreeSystemResources(win::GFSR_GDIRESOURCES) <= least_free_resources) return uiSystemCallFailed;
+    if (right_to_left_capable(app)) window->direction = app->text_order;
     if (uiStatus status = string_from(context, &window->icon_image, "application")) return status;
     const int w = screen_width(), h = screen_height();
     window->max_width = static_cast<int16_t>(w);
@@ -253,6 +259,9 @@ uiStatus apply_attributes(yvContext* context, uiWindow* window, const uiWindowAt
     replace(uiWnTitle, &window->title, title);
     if (ext & uiWnExtMaximized) set_flag(window, maximized, a.maximized);
     if (ext & uiWnExtIconified) set_flag(window, iconified, a.iconified);
+    if ((ext & uiWnExtDirection) && right_to_left_capable(app_of(context)) &&
+        (a.direction == uiOrderLeftToRight || a.direction == uiOrderRightToLeft))
+        window->direction = a.direction;
     return uiOk;
 }
 
@@ -555,7 +564,7 @@ void deliver_window_event(yvContext* context, uiWindow* window, uiEvent* event) 
     if (!window || !event) return;
     if (event->op == uiOpWindowActivated) {
         App* app = app_of(context);
-        if (!(window->flags & active) && app && (app->flags & app_flag::realise_palettes)) return;
+        if (!(window->flags & active) && app && (app->flags & app_flag::skip_stale_activation)) return;
         // A document in the frame brings its menu bar along.
         if (app && window->kind == uiWindowDocument && !top_level_documents(app)) menus::window_activated(context, window);
         if (app && window->kind != uiWindowRootFrame && !window->focus_owner) {
@@ -566,6 +575,7 @@ void deliver_window_event(yvContext* context, uiWindow* window, uiEvent* event) 
         if (WindowSystemState* ws = window_system_of(context)) ws->last_activated = window->native_window;
     }
     if (event->op == uiOpWindowKey && !(window->flags & destroy_delivered)) {
+        // Keyboard navigation first, then the window's callback, then the window system.
         handle_window_key(context, window, event);
         return;
     }
@@ -688,7 +698,7 @@ VIEWKIT_API uiStatus _UIWNSH(yvContext* context, uiWindow* window) {
         app->modal_stack[app->modal_depth++] = window;
     }
     window->flags |= shown;
-    if (window->kind == uiWindowDocument && !top_level_documents(app)) menus::window_shown(context, window);
+    if (!(window->kind == uiWindowDocument && top_level_documents(app))) menus::window_shown(context, window);
     if (uiStatus status = post_window(context, queue_first, window, uiOpWindowShown)) return status;
     if (window->kind != uiWindowRootFrame)
         for (int slot = 0; slot < 3; ++slot)

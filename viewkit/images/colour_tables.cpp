@@ -44,7 +44,9 @@ void destroy(yvContext* context, uiColorTable* table) {
     if (table) _UICTD(context, table);
 }
 
-int count(const uiColorTable* table) { return table ? table->count : 0; }
+int count(const uiColorTable* table) {
+    return table ? table->count : 0;
+}
 
 Rgb8 entry(const uiColorTable* table, int index) {
     if (!table || index < 0 || index >= table->count) return {};
@@ -52,9 +54,13 @@ Rgb8 entry(const uiColorTable* table, int index) {
     return {e.red, e.green, e.blue};
 }
 
-uint64_t serial(const uiColorTable* table) { return table ? table->serial : 0; }
+uint64_t serial(const uiColorTable* table) {
+    return table ? table->serial : 0;
+}
 
-bool same(const uiColorTable* a, const uiColorTable* b) { return a && b && (a == b || a->serial == b->serial); }
+bool same(const uiColorTable* a, const uiColorTable* b) {
+    return a && b && (a == b || a->serial == b->serial);
+}
 
 const uint8_t* inverse(uiColorTable* table) {
     return table && (table->flags & uiCtRgb) && graphics::build_inverse(table) == uiOk ? table->inverse : nullptr;

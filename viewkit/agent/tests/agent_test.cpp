@@ -177,9 +177,11 @@ TEST_F(Agent, ViewsWithoutWindowsAreFoundInTheirParentsWindow) {
     uiView* right = make(content, 100, 20, 120, 100);
     uiView* inner = make(right, 5, 5, 30, 30);
 
-    auto windows = ask("windows");
+    // The document's top-level window (itself, or the frame it lives in) is among the windows.
+    win::HWND top = hwnd;
+    while (win::GetParent(top)) top = win::GetParent(top);
     bool listed = false;
-    for (const std::string& line : windows) listed |= fields(line)[0] == std::to_string(hwnd);
+    for (const std::string& line : ask("windows")) listed |= fields(line)[0] == std::to_string(top);
     EXPECT_TRUE(listed);
 
     // The window's entries are its content view's children, where they are in its client area.
@@ -210,8 +212,28 @@ TEST_F(Agent, ViewsWithoutWindowsAreFoundInTheirParentsWindow) {
     ASSERT_EQ(at.size(), 1u);
     EXPECT_EQ(fields(at[0])[1], hex(left));
 
+    // A control with a native window of its own is reported once, by its kind.
+    uiViewAttrs bar_attributes{};
+    bar_attributes.mask = uiVwPosition | uiVwOuterSize;
+    bar_attributes.x = 250;
+    bar_attributes.y = 0;
+    bar_attributes.outerwd = 16;
+    bar_attributes.outerht = 150;
+    uiView* bar = _UISBC(context, content, &bar_attributes, nullptr);
+    ASSERT_NE(bar, nullptr);
+    _UIVWMP(context, bar);
+    children = ask("children " + std::to_string(hwnd) + " 0");
+    ASSERT_EQ(children.size(), 3u);
+    EXPECT_EQ(fields(children[2])[0], std::to_string(_UI0MGVH(context, bar)));
+    EXPECT_EQ(fields(children[2])[1], hex(bar));
+    EXPECT_EQ(fields(children[2])[3], std::to_string(uiQaScrollBar));
+    EXPECT_EQ(fields(children[2])[4], "ScrollBar");
+
     // Records the driver makes up are not the toolkit's: they are passed on, never followed.
-    EXPECT_TRUE(ask("children " + std::to_string(hwnd) + " 12345678").empty());
+    // Only the window's native children come back then.
+    auto made_up = ask("children " + std::to_string(hwnd) + " 12345678");
+    ASSERT_EQ(made_up.size(), 1u);
+    EXPECT_EQ(fields(made_up[0])[1], hex(bar));
     EXPECT_EQ(ask("field " + std::to_string(hwnd) + " 12345678"), std::vector<std::string>{"0"});
 }
 
@@ -236,8 +258,16 @@ TEST_F(Agent, FieldQueriesGoToTheViewsClassAndSecureTextStaysInside) {
     EXPECT_EQ(open.end, 5);
 
     auto described = ask("children " + std::to_string(hwnd) + " 0");
-    ASSERT_EQ(described.size(), 2u);
+    ASSERT_EQ(described.size(), 2u);  // the two notes
     EXPECT_EQ(fields(described[0])[4], "note");
+
+    // A field drawn in its parent's window, whose class does not answer, is a display-only field.
+    uiVcAttrs field_attributes{};
+    field_attributes.mask = uiVcName;
+    field_attributes.name = uiString{const_cast<char*>("field"), -1, 0};
+    uiView* display_only = make(content, 0, 80, 100, 20, _UIVCC(context, &field_attributes));
+    ASSERT_NE(display_only, nullptr);
+    EXPECT_EQ(ask("field " + entry(display_only)), std::vector<std::string>{"7"});
 
     EXPECT_EQ(ask("field " + entry(hidden))[0],
               std::to_string(uiQaFieldPresent | uiQaFieldMultiLine | uiQaFieldSecure));
@@ -259,10 +289,10 @@ TEST_F(Agent, FieldQueriesGoToTheViewsClassAndSecureTextStaysInside) {
 
     // Native children of the window come after its views; a password edit's text is not in them.
     auto children = ask("children " + std::to_string(hwnd) + " 0");
-    ASSERT_EQ(children.size(), 4u);
-    EXPECT_EQ(fields(children[2])[0], std::to_string(edit));
-    EXPECT_EQ(fields(children[2]).size() > 6 ? fields(children[2])[6] : "", "");
-    EXPECT_EQ(fields(children[3])[6], "caf\xC3\xA9 au lait");
+    ASSERT_EQ(children.size(), 5u);
+    EXPECT_EQ(fields(children[3])[0], std::to_string(edit));
+    EXPECT_EQ(fields(children[3]).size() > 6 ? fields(children[3])[6] : "", "");
+    EXPECT_EQ(fields(children[4])[6], "caf\xC3\xA9 au lait");
     win::DestroyWindow(edit);
     win::DestroyWindow(plain);
 }

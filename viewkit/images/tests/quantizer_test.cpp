@@ -33,9 +33,13 @@ std::vector<Colour> quantize(yvContext* context, const Picture& picture, uint16_
     return colours;
 }
 
-Colour wide(Rgb8 c) { return {uint16_t(c.red * 257), uint16_t(c.green * 257), uint16_t(c.blue * 257)}; }
+Colour wide(Rgb8 c) {
+    return {uint16_t(c.red * 257), uint16_t(c.green * 257), uint16_t(c.blue * 257)};
+}
 /// The 8-bit colour a table made from the components holds: their high bytes.
-Colour narrow(Colour c) { return {uint16_t(c.red >> 8), uint16_t(c.green >> 8), uint16_t(c.blue >> 8)}; }
+Colour narrow(Colour c) {
+    return {uint16_t(c.red >> 8), uint16_t(c.green >> 8), uint16_t(c.blue >> 8)};
+}
 
 TEST_F(Quantizer, EveryMethodKeepsTheColoursOfAFiveColourImage) {
     // Components that five bits hold exactly (k << 3 | k >> 2), so nothing is lost on the way in.

@@ -108,12 +108,26 @@ struct Seen {
 };
 std::vector<Seen> seen;
 
+/// Records the events that menus make.
 void record(yvContext*, uiEvent* event, uintptr_t) {
-    if (event->op == uiOpWindowSystemStarted || event->op == uiOpWindowCreated || event->op == uiOpWindowShown ||
-        event->op == uiOpWindowDestroy || event->op == uiOpViewCreated || event->op == uiOpViewMapped ||
-        event->op == uiOpWindowHidden || event->op == uiOpLoopStart || event->op == uiOpLoopEnd)
-        return;
-    seen.push_back({event->op, event->data.command.item, event->data.command.checked, event->data.command.user_value});
+    switch (event->op) {
+        case uiOpAbout:
+        case uiOpQuitRequest:
+        case uiOpAppCommand:
+        case uiOpAppItemHelp:
+        case uiOpTypeOverSwitched:
+        case uiOpCut:
+        case uiOpCopy:
+        case uiOpPaste:
+        case uiOpClear:
+        case uiOpMenuCommand:
+        case uiOpWindowCommand:
+        case uiOpWindowItemHelp:
+            seen.push_back(
+                {event->op, event->data.command.item, event->data.command.checked, event->data.command.user_value});
+            break;
+        default: break;
+    }
 }
 
 struct MenuApp : StartedApp {

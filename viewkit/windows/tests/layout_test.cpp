@@ -230,3 +230,51 @@ TEST_F(Layout, SizeLimitsAndTheFrameFollowWhatTheWindowCanDo) {
 
 }  // namespace
 }  // namespace window_tests
+
+namespace window_tests {
+namespace {
+
+TEST_F(Layout, ARightToLeftWindowHasItsVerticalScrollBarAtTheLeft) {
+    start(true);
+    uiAppAttrs order{};
+    order.mask = uiAppTextOrder;
+    order.text_order = uiOrderRightToLeft;
+    ASSERT_EQ(_UIAPS(context, &order), uiOk);
+    uiWindowAttrs a{};
+    a.mask = uiWnSize | uiWnVerticalScrollType | uiWnHorizontalScrollType | uiWnExtension;
+    a.wd = 120;
+    a.ht = 80;
+    a.vsatype = a.hsatype = 2;
+    a.extension_mask = uiWnExtDirection;
+    a.direction = uiOrderRightToLeft;
+    uiWindow* window = _UIWNC(context, &a);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+    const int sv = win::GetSystemMetrics(win::SM_CXVSCROLL);
+    EXPECT_EQ(placed(_UIWNGV(context, window)).left, 0);
+    EXPECT_EQ(placed(_UIWNGC(context, window)).left, sv);
+    EXPECT_EQ(placed(_UIWNGH(context, window)).left, sv);
+    EXPECT_EQ(placed(_UIWNGC(context, window)).right, sv + 120);
+}
+
+TEST_F(Layout, AMaximizedDocumentHiddenInTheFrameComesBackMaximized) {
+    start(false);
+    uiWindow* document = make(uiWindowDocument, 160, 90);
+    ASSERT_EQ(_UIWNSH(context, document), uiOk);
+    uiNativeSystem handles{};
+    ASSERT_EQ(_UI0MGNS(context, &handles), uiOk);
+    win::SendMessage(handles.mdi_client, win::WM_MDIMAXIMIZE, native(document), 0);
+    ASSERT_TRUE(win::IsZoomed(native(document)));
+    ASSERT_EQ(_UIWNHI(context, document), uiOk);
+    EXPECT_FALSE(win::IsZoomed(native(document)));
+    ASSERT_EQ(_UIWNSH(context, document), uiOk);
+    EXPECT_TRUE(win::IsZoomed(native(document)));
+    win::RECT area{};
+    win::GetClientRect(handles.mdi_client, &area);
+    win::RECT outer{};
+    win::GetWindowRect(native(document), &outer);
+    EXPECT_EQ(outer.right - outer.left, area.right);
+}
+
+}  // namespace
+}  // namespace window_tests
