@@ -178,6 +178,8 @@ struct uiView {
     bool damaged_listed = false, update_listed = false;
     uiWindowProcedure native_procedure = nullptr;  // what the native window had before the toolkit's
     void (*command_hook)(yvContext* context, uiView* view, uintptr_t wparam, intptr_t lparam) = nullptr;
+    uint16_t control_brush = 0;  // the brush a native control paints its own background with, and its colour
+    uint32_t control_brush_colour = 0;
 };
 
 struct uiWindow {
