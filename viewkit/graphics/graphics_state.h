@@ -64,6 +64,7 @@ struct Graphics {
     uint16_t api_pattern_count = 0, msw_pattern_count = 0;
     IconCache* icons = nullptr;
     win::HDC memory_dc = 0;
+    win::HBITMAP cached_bitmap = 0;  // 200 x 200, for rectangles drawn off-screen
 };
 
 /// The application's graphics records, made on first use; null without an application or when memory fails.
@@ -167,6 +168,11 @@ uiStatus prepare_color_table(yvContext* context, uiColorTable* table);
 inline uint8_t nearest_entry(const uiColorTable* table, uint8_t red, uint8_t green, uint8_t blue) {
     return table->inverse[(red >> 4) * 256 + (green >> 4) * 16 + (blue >> 4)];
 }
+
+// ---- primitives
+
+/// A line with both end points (a rule on printers that draw them); the window layer's answer.
+int draw_line(yvContext* context, int x1, int y1, int x2, int y2);
 
 // ---- patterns and icons
 

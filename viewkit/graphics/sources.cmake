@@ -7,4 +7,5 @@ list(APPEND VIEWKIT_SOURCES
     graphics/color_lookup.cpp
     graphics/patterns.cpp
     graphics/offscreen.cpp
-    graphics/icons.cpp)
+    graphics/icons.cpp
+    graphics/primitives.cpp)

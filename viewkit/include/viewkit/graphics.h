@@ -249,6 +249,59 @@ VIEWKIT_API uiBitmap* _UIBMCR(yvContext* context);
 VIEWKIT_API uiStatus _UIBMCW(yvContext* context, uiBitmap* bitmap);
 
 // ---------------------------------------------------------------------------------------------------------------
+// Drawing primitives, on the current surface with the graphic context. Coordinates are the surface's logical
+// ones (the context's origin applies); angles are in 1/64 degree, clockwise from three o'clock.
+
+typedef struct uiPoint {
+    int16_t x, y;
+} uiPoint;
+
+typedef struct uiRect {
+    int16_t x, y, width, height;
+} uiRect;
+
+/// The radii of a rounded rectangle's corners.
+typedef struct uiCorner {
+    int16_t x_radius, y_radius;
+} uiCorner;
+
+typedef struct uiArc {
+    int16_t start, end;  // 1/64 degree; 23040 is a full turn
+    int16_t x, y, width, height;
+} uiArc;
+
+/// Paths (uiPath, viewkit.h) hold uiArc records and pairs of points packed as x in the low, y in the high 16 bits.
+typedef struct uiPath uiPath;
+
+/// A line with both end points.
+VIEWKIT_API int _UIOLIN(yvContext* context, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+VIEWKIT_API void _UIOPLN(yvContext* context, const uiPoint* points, int16_t count);
+/// Separate lines between points 0-1, 2-3, ...; answers the count given.
+VIEWKIT_API int16_t _UIOSEG(yvContext* context, const uiPoint* points, int16_t count);
+VIEWKIT_API void _UIOPNT(yvContext* context, int16_t x, int16_t y);
+VIEWKIT_API int16_t _UIOPTS(yvContext* context, const uiPoint* points, int16_t count);
+VIEWKIT_API void _UIOPA(yvContext* context, const uiPath* path);
+VIEWKIT_API void _UIORT(yvContext* context, const uiRect* rectangle);
+VIEWKIT_API void _UIORS(yvContext* context, const uiRect* rectangles, int16_t count);
+VIEWKIT_API void _UIORRT(yvContext* context, const uiRect* rectangle, const uiCorner* corner);
+VIEWKIT_API void _UIORRS(yvContext* context, const uiRect* rectangles, const uiCorner* corners, int16_t count);
+VIEWKIT_API void _UIOFRT(yvContext* context, const uiRect* rectangle);
+VIEWKIT_API void _UIOFRS(yvContext* context, const uiRect* rectangles, int16_t count);
+VIEWKIT_API void _UIORFR(yvContext* context, const uiRect* rectangle, const uiCorner* corner);
+VIEWKIT_API void _UIORFS(yvContext* context, const uiRect* rectangles, const uiCorner* corners, int16_t count);
+VIEWKIT_API void _UIOPGN(yvContext* context, const uiPoint* points, int16_t count);
+VIEWKIT_API void _UIOFPG(yvContext* context, const uiPoint* points, int16_t count);
+/// An arc or ellipse outline; boxes of 3000 pixels or more are drawn only on printers.
+VIEWKIT_API void _UIOARC(yvContext* context, const uiArc* arc);
+VIEWKIT_API void _UIOARS(yvContext* context, const uiArc* arcs, int16_t count);
+/// A filled chord or pie, as the context's arc mode says.
+VIEWKIT_API void _UIOFAR(yvContext* context, const uiArc* arc);
+VIEWKIT_API void _UIOFAS(yvContext* context, const uiArc* arcs, int16_t count);
+/// Copies a bitmap's or a pixmap's contents (all of it at 0, 0 by default) to the current surface.
+VIEWKIT_API void _UIOBM(yvContext* context, uiBitmap* bitmap, const uiRect* source, const uiPoint* destination);
+VIEWKIT_API void _UIOPM(yvContext* context, uiPixmap* pixmap, const uiRect* source, const uiPoint* destination);
+
+// ---------------------------------------------------------------------------------------------------------------
 // Icons: named pictures, resolved once per application and kept.
 
 /// Draws the icon with its top-left corner at the point (x in the low, y in the high 16 bits).
