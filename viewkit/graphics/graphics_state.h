@@ -173,6 +173,8 @@ inline uint8_t nearest_entry(const uiColorTable* table, uint8_t red, uint8_t gre
 
 /// A line with both end points (a rule on printers that draw them); the window layer's answer.
 int draw_line(yvContext* context, int x1, int y1, int x2, int y2);
+/// Rectangle, through the off-screen bitmap where the application asks for it on views.
+int draw_rectangle(yvContext* context, win::HDC dc, int left, int top, int right, int bottom);
 
 // ---- patterns and icons
 

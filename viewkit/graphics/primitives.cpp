@@ -238,6 +238,12 @@ bool usable(const T* items, int16_t count) {
 
 }  // namespace
 
+int draw_rectangle(yvContext* context, win::HDC dc, int left, int top, int right, int bottom) {
+    Graphics* g = graphics_of(context);
+    if (g && g->current && g->current->dc == dc) return plain_rectangle(context, *g, dc, left, top, right, bottom);
+    return win::Rectangle(dc, left, top, right, bottom);
+}
+
 int draw_line(yvContext* context, int x1, int y1, int x2, int y2) {
     Graphics* g = drawing(context);
     if (!g) return 0;

@@ -8,4 +8,5 @@ list(APPEND VIEWKIT_SOURCES
     graphics/patterns.cpp
     graphics/offscreen.cpp
     graphics/icons.cpp
-    graphics/primitives.cpp)
+    graphics/primitives.cpp
+    graphics/frames.cpp)

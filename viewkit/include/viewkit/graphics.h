@@ -302,6 +302,38 @@ VIEWKIT_API void _UIOBM(yvContext* context, uiBitmap* bitmap, const uiRect* sour
 VIEWKIT_API void _UIOPM(yvContext* context, uiPixmap* pixmap, const uiRect* source, const uiPoint* destination);
 
 // ---------------------------------------------------------------------------------------------------------------
+// Three-dimensional frames and separators: edges in a light and a dark shade of the text colour.
+
+/// Frame styles: 0 plain, 1 sunken, 2 raised (both two-toned when thicker than 1), 3 raised, 4 sunken, 5 as 3,
+/// 6 dark top and left over the background colour.
+enum { uiFrPosition = 0x1, uiFrSize = 0x2, uiFrThickness = 0x4, uiFrStyle = 0x8 };
+typedef struct uiFrameAttrs {
+    uint32_t mask;
+    int16_t x, y;
+    int16_t width, height;
+    int16_t thickness;
+    int16_t style;
+} uiFrameAttrs;
+
+/// A separator line is horizontal or vertical; styles 1 and 2 draw it as an etched pair.
+enum { uiSpEnds = 0x1, uiSpThickness = 0x2, uiSpStyle = 0x4 };
+typedef struct uiSeparatorAttrs {
+    uint32_t mask;
+    int16_t x1, y1, x2, y2;
+    int16_t thickness;
+    int16_t style;
+} uiSeparatorAttrs;
+
+VIEWKIT_API void _UIOFR(yvContext* context, const uiFrameAttrs* frame);
+/// A frame of styles 0 to 6 into any device context; position and size pack x (width) low and y (height) high.
+VIEWKIT_API void _UIFRZRECTANGLE(yvContext* context, uint16_t dc, uint32_t position, uint32_t size,
+                                 int16_t thickness, int16_t style, uint32_t base_color);
+VIEWKIT_API uiStatus _UIOSP(yvContext* context, const uiSeparatorAttrs* separator);
+/// Copies a record with its mask rebuilt from the fields copied.
+VIEWKIT_API uiStatus _UIFRDF(yvContext* context, const uiFrameAttrs* source, uiFrameAttrs* destination);
+VIEWKIT_API uiStatus _UISPDF(yvContext* context, const uiSeparatorAttrs* source, uiSeparatorAttrs* destination);
+
+// ---------------------------------------------------------------------------------------------------------------
 // Icons: named pictures, resolved once per application and kept.
 
 /// Draws the icon with its top-left corner at the point (x in the low, y in the high 16 bits).
