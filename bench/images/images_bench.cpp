@@ -1,9 +1,11 @@
-// One run: a 2000 x 2000 RGB image is quantized to 256 colours by the colour tree and mapped to them with error
-// diffusion, and the same image goes through `convert -colors 256`. Ours must take at most half of convert's time.
+// One run, on the toolkit's public interface: a 2000 x 2000 RGB image is quantized to 256 colours by the colour tree
+// and mapped to them with error diffusion, and the same image goes through `convert -colors 256`. Ours must take at
+// most half of convert's time.
 //   images_bench [SIZE]
 #include <viewkit/viewkit.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -13,8 +15,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "images/colour_tables.h"
 
 namespace {
 
@@ -126,14 +126,17 @@ std::vector<uint8_t> read_ppm(const std::filesystem::path& path) {
     return pixels;
 }
 
-double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const int size = argc > 1 ? std::atoi(argv[1]) : 2000;
     const auto pixels = make_scene(size);
-    const auto dir = std::filesystem::temp_directory_path() / ("images_bench_" + std::to_string(Clock::now().time_since_epoch().count()));
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("images_bench_" + std::to_string(Clock::now().time_since_epoch().count()));
     std::filesystem::create_directories(dir);
     {
         std::ofstream out(dir / "scene.ppm", std::ios::binary);
@@ -155,13 +158,14 @@ int main(int argc, char** argv) {
     const double quantized = seconds_since(start);
     uiQuantizerAttrs result{uiImqResult, 0, 0, nullptr};
     if (_UIIMQG(context, quantizer, &result) != uiOk) return 3;
-    const auto* components = reinterpret_cast<viewkit::images::TableAttrsLayout*>(result.result);
-    std::vector<viewkit::images::Rgb8> entries;
-    for (int i = 0; i < components->count; ++i)
-        entries.push_back({uint8_t(components->components[3 * i] >> 8), uint8_t(components->components[3 * i + 1] >> 8),
-                           uint8_t(components->components[3 * i + 2] >> 8)});
     Indexed mapped;
-    mapped.table = viewkit::images::tables::make(context, entries);
+    mapped.table = _UICTC(context, result.result);
+    if (!mapped.table) return 3;
+    std::vector<std::array<uint8_t, 3>> entries;
+    for (int i = 0; i < result.result->count; ++i) {
+        const uint16_t* c = result.result->components + 3 * i;
+        entries.push_back({uint8_t(c[0] >> 8), uint8_t(c[1] >> 8), uint8_t(c[2] >> 8)});
+    }
     uiImageConsumerAttrs k{};
     k.mask = uiImkStart | uiImkOutput | uiImkUserData | uiImkFilter;
     k.start = indexed_start;
@@ -172,7 +176,8 @@ int main(int argc, char** argv) {
     if (_UIIMCP(context, consumer, source, &options, nullptr, nullptr) != uiOk) return 3;
     const double ours = seconds_since(start);
 
-    const std::string command = "convert " + (dir / "scene.ppm").string() + " -colors 256 " + (dir / "out.ppm").string();
+    const std::string command =
+        "convert " + (dir / "scene.ppm").string() + " -colors 256 " + (dir / "out.ppm").string();
     const auto convert_start = Clock::now();
     const int convert_status = std::system(command.c_str());
     const double theirs = seconds_since(convert_start);
@@ -180,18 +185,19 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> ours_rgb;
     for (uint8_t index : mapped.pixels) {
         const auto& c = entries[index];
-        ours_rgb.insert(ours_rgb.end(), {c.red, c.green, c.blue});
+        ours_rgb.insert(ours_rgb.end(), c.begin(), c.end());
     }
     std::printf("image             %d x %d RGB, %d colours chosen\n", size, size, int(entries.size()));
     std::printf("mean error        ours %.2f, convert's %.2f (per component, of 255)\n", mean_error(pixels, ours_rgb),
                 mean_error(pixels, read_ppm(dir / "out.ppm")));
-    std::printf("quantize          %.3f s\nquantize and map  %.3f s\nconvert           %.3f s\nratio             %.3f\n",
-                quantized, ours, theirs, ours / theirs);
+    std::printf(
+        "quantize          %.3f s\nquantize and map  %.3f s\nconvert           %.3f s\nratio             %.3f\n",
+        quantized, ours, theirs, ours / theirs);
     _UIIMQF(context, &result);
     _UIIMQD(context, quantizer);
     _UIIMKD(context, consumer);
     _UIIMSD(context, source);
-    viewkit::images::tables::destroy(context, mapped.table);
+    _UICTD(context, mapped.table);
     _UIAPSH(context);
     _YVCND(context);
     std::filesystem::remove_all(dir);

@@ -21,8 +21,7 @@ struct SurfaceFacts {
     std::string driver, device;  // a printer's driver and device names
 };
 
-/// Describes a surface; false when it cannot. The drawing surfaces define it; until they do, a weak
-/// stand-in in this folder reports every surface as the display.
+/// Describes a surface; false when it cannot.
 bool describe_surface(yvContext* context, uiSurface* surface, SurfaceFacts* facts);
 /// The application's display surface, or null while there is none.
 uiSurface* display_surface(yvContext* context);

@@ -1,6 +1,6 @@
 // What the image code needs of colour tables: entries, a serial number that identifies the contents, the
-// nearest-entry map of a 16 x 16 x 16 colour grid and the 2 x 2 ordered-dither table. Every image file reaches
-// a table only through these functions, so the table's own record stays the graphics part's business.
+// nearest-entry map of a 16 x 16 x 16 colour grid and the 2 x 2 ordered-dither table. The image files reach a
+// table only through these functions.
 #pragma once
 
 #include <viewkit/images.h>
@@ -34,17 +34,9 @@ inline std::size_t inverse_cell(uint8_t r, uint8_t g, uint8_t b) {
 /// [(y & 1) x 8192 + (r >> 4) x 512 + (g >> 4) x 32 + (b >> 4) x 2 + (x & 1)].
 constexpr std::size_t dither_table_size = 16384;
 
-/// The attribute record of a colour table as the quantizer hands it out: mask, count, 16-bit red, green, blue.
-struct TableAttrsLayout {
-    uint32_t mask;
-    uint16_t count;
-    uint16_t* components;
-};
-constexpr uint32_t table_attrs_entries = 0x1;
-
 namespace tables {
 
-/// A new table of the entries (at most 256) with a fresh serial number; null when memory fails.
+/// A new table of the entries (1 to 256) with a fresh serial number; null when memory fails.
 uiColorTable* make(yvContext* context, std::span<const Rgb8> entries);
 /// A copy with the same entries and serial number.
 uiColorTable* copy(yvContext* context, const uiColorTable* table);

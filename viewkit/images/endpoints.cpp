@@ -38,11 +38,16 @@ std::size_t row_bytes(uint16_t type, int width) {
     auto w = std::size_t(width);
     switch (type) {
         case uiImageGrey:
-        case uiImageIndex: return w;
-        case uiImageRgb: return 3 * w;
-        case uiImageBilevel: return (w + 7) / 8;
-        case uiImageQuad: return 4 * w;
-        default: return 0;
+        case uiImageIndex:
+            return w;
+        case uiImageRgb:
+            return 3 * w;
+        case uiImageBilevel:
+            return (w + 7) / 8;
+        case uiImageQuad:
+            return 4 * w;
+        default:
+            return 0;
     }
 }
 

@@ -15,10 +15,12 @@ namespace {
 constexpr std::size_t rgb_slack = 24;
 
 /// Bit b (0 = leftmost) of a packed bilevel row.
-inline bool bit_at(const uint8_t* row, int b) { return (row[b >> 3] >> (7 - (b & 7))) & 1; }
+inline bool bit_at(const uint8_t* row, int b) {
+    return (row[b >> 3] >> (7 - (b & 7))) & 1;
+}
 
 class CopyStage final : public Stage {
-public:
+  public:
     explicit CopyStage(std::size_t bytes) : bytes_(bytes) {}
     uiStatus run() override {
         std::memcpy(output, input, bytes_);
@@ -26,14 +28,14 @@ public:
         return uiOk;
     }
 
-private:
+  private:
     std::size_t bytes_;
 };
 
 // ---- type conversion
 
 class RgbToGrey final : public Stage {
-public:
+  public:
     explicit RgbToGrey(int width) : width_(width) {}
     uiStatus run() override {
         const auto& w = luminance_weights();
@@ -43,12 +45,12 @@ public:
         return uiOk;
     }
 
-private:
+  private:
     int width_;
 };
 
 class BilevelToGrey final : public Stage {
-public:
+  public:
     explicit BilevelToGrey(int width) : width_(width) {}
     uiStatus run() override {
         for (int x = 0; x < width_; ++x) output[x] = bit_at(input, x) ? 255 : 0;
@@ -56,13 +58,13 @@ public:
         return uiOk;
     }
 
-private:
+  private:
     int width_;
 };
 
 /// Index rows to grey in place, through a table of every index's luminance (indices beyond the table are black).
 class IndexToGrey final : public Stage {
-public:
+  public:
     IndexToGrey(int width, const uiColorTable* table) : width_(width) {
         const auto& w = luminance_weights();
         for (int i = 0; i < 256; ++i) {
@@ -76,13 +78,13 @@ public:
         return uiOk;
     }
 
-private:
+  private:
     int width_;
     uint8_t grey_[256];
 };
 
 class GreyToRgb final : public Stage {
-public:
+  public:
     explicit GreyToRgb(int width) : width_(width) {}
     uiStatus run() override {
         uint8_t* out = output;
@@ -91,12 +93,12 @@ public:
         return uiOk;
     }
 
-private:
+  private:
     int width_;
 };
 
 class BilevelToRgb final : public Stage {
-public:
+  public:
     explicit BilevelToRgb(int width) : width_(width) {}
     uiStatus run() override {
         uint8_t* out = output;
@@ -105,12 +107,12 @@ public:
         return uiOk;
     }
 
-private:
+  private:
     int width_;
 };
 
 class IndexToRgb final : public Stage {
-public:
+  public:
     IndexToRgb(int width, const uiColorTable* table) : width_(width) {
         for (int i = 0; i < 256; ++i) colours_[std::size_t(i)] = tables::entry(table, i);
     }
@@ -126,7 +128,7 @@ public:
         return uiOk;
     }
 
-private:
+  private:
     int width_;
     Rgb8 colours_[256];
 };
@@ -152,9 +154,12 @@ std::vector<int> scale_map(int from, int to) {
 
 /// Output row k is source row rows[k]; it is built once and repeated while the next output maps to it too.
 class Sampler final : public Stage {
-public:
+  public:
     Sampler(const RowFormat& in, int width, int height)
-        : type_(in.type), width_(width), height_(height), rows_(scale_map(in.height, height)),
+        : type_(in.type),
+          width_(width),
+          height_(height),
+          rows_(scale_map(in.height, height)),
           columns_(scale_map(in.width, width)) {}
 
     uiStatus run() override {
@@ -172,7 +177,7 @@ public:
         return uiOk;
     }
 
-private:
+  private:
     void emit() {
         output_ready = true;
         ++next_;
@@ -188,8 +193,7 @@ private:
                     if (bit_at(input, columns_[std::size_t(x)])) output[x >> 3] |= uint8_t(0x80 >> (x & 7));
                 break;
             case uiImageRgb:
-                for (int x = 0; x < width_; ++x)
-                    std::memcpy(output + 3 * x, input + 3 * columns_[std::size_t(x)], 3);
+                for (int x = 0; x < width_; ++x) std::memcpy(output + 3 * x, input + 3 * columns_[std::size_t(x)], 3);
                 break;
             default:
                 for (int x = 0; x < width_; ++x) output[x] = input[columns_[std::size_t(x)]];
@@ -205,11 +209,15 @@ private:
 
 /// Each output pixel is the mean of the source block it covers, in 64-bit sums so no image is too large.
 class Averager final : public Stage {
-public:
+  public:
     Averager(const RowFormat& in, int width, int height)
-        : components_(in.type == uiImageRgb ? 3 : 1), width_(width), height_(height),
-          rows_(scale_map(in.height, height)), columns_(scale_map(in.width, width)),
-          repeat_rows_(height >= in.height), sums_(std::size_t(in.width) * std::size_t(components_), 0) {}
+        : components_(in.type == uiImageRgb ? 3 : 1),
+          width_(width),
+          height_(height),
+          rows_(scale_map(in.height, height)),
+          columns_(scale_map(in.width, width)),
+          repeat_rows_(height >= in.height),
+          sums_(std::size_t(in.width) * std::size_t(components_), 0) {}
 
     uiStatus run() override {
         if (!needs_input) {
@@ -224,8 +232,8 @@ public:
         const std::size_t n = sums_.size();
         for (std::size_t i = 0; i < n; ++i) sums_[i] += input[i];
         ++rows_summed_;
-        const int last_row = repeat_rows_ ? rows_[std::size_t(next_)] : std::max(rows_[std::size_t(next_) + 1] - 1,
-                                                                                 rows_[std::size_t(next_)]);
+        const int last_row = repeat_rows_ ? rows_[std::size_t(next_)]
+                                          : std::max(rows_[std::size_t(next_) + 1] - 1, rows_[std::size_t(next_)]);
         if (source_row_ < last_row) {
             ++source_row_;
             output_ready = false;
@@ -236,7 +244,7 @@ public:
         return uiOk;
     }
 
-private:
+  private:
     void emit() {
         output_ready = true;
         ++next_;
@@ -255,8 +263,7 @@ private:
             const uint64_t divisor = uint64_t(rows_summed_) * uint64_t(last - first);
             for (int c = 0; c < components_; ++c) {
                 uint64_t sum = 0;
-                for (int column = first; column < last; ++column)
-                    sum += sums_[std::size_t(column * components_ + c)];
+                for (int column = first; column < last; ++column) sum += sums_[std::size_t(column * components_ + c)];
                 output[x * components_ + c] = uint8_t(sum / divisor);
             }
         }
@@ -362,7 +369,9 @@ void add_to_grey(Pipeline& pipe) {
     out.bits = 8;
     out.green_bits = out.blue_bits = 0;
     switch (pipe.format().type) {
-        case uiImageRgb: pipe.add<RgbToGrey>(false, out, out.width); break;
+        case uiImageRgb:
+            pipe.add<RgbToGrey>(false, out, out.width);
+            break;
         case uiImageBilevel:
             out.bits = 1;
             pipe.add<BilevelToGrey>(false, out, out.width);
@@ -373,7 +382,8 @@ void add_to_grey(Pipeline& pipe) {
             pipe.add<IndexToGrey>(true, out, out.width, table);
             break;
         }
-        default: pipe.fail(uiFailed);
+        default:
+            pipe.fail(uiFailed);
     }
 }
 
@@ -383,10 +393,17 @@ void add_to_rgb(Pipeline& pipe) {
     out.bits = out.green_bits = out.blue_bits = 8;
     out.table = nullptr;
     switch (pipe.format().type) {
-        case uiImageGrey: pipe.add<GreyToRgb>(false, out, out.width); break;
-        case uiImageBilevel: pipe.add<BilevelToRgb>(false, out, out.width); break;
-        case uiImageIndex: pipe.add<IndexToRgb>(false, out, out.width, pipe.format().table); break;
-        default: pipe.fail(uiFailed);
+        case uiImageGrey:
+            pipe.add<GreyToRgb>(false, out, out.width);
+            break;
+        case uiImageBilevel:
+            pipe.add<BilevelToRgb>(false, out, out.width);
+            break;
+        case uiImageIndex:
+            pipe.add<IndexToRgb>(false, out, out.width, pipe.format().table);
+            break;
+        default:
+            pipe.fail(uiFailed);
     }
 }
 

@@ -25,7 +25,7 @@ struct RowFormat {
 std::size_t buffer_bytes(uint16_t type, int width);
 
 class Stage {
-public:
+  public:
     virtual ~Stage() = default;
     /// Makes the next output row; a failure is the transfer's error.
     virtual uiStatus run() = 0;
@@ -35,13 +35,13 @@ public:
     bool needs_input = true;
     bool output_ready = false;
 
-protected:
+  protected:
     /// For the common one-row-in, one-row-out stage.
     void one_to_one() { needs_input = output_ready = true; }
 };
 
 class Pipeline {
-public:
+  public:
     using Read = std::function<uiStatus(uint8_t*)>;
     using Write = std::function<uiStatus(const uint8_t*)>;
 
@@ -79,7 +79,7 @@ public:
 
     bool empty() const { return stages_.empty(); }
 
-private:
+  private:
     bool append(std::unique_ptr<Stage> stage, bool in_place, const RowFormat& out);
     void add_copy();
     uint8_t* new_buffer(const RowFormat& format);

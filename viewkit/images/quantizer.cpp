@@ -24,10 +24,18 @@ struct Colour16 {
     uint16_t red, green, blue;
 };
 
-inline uint16_t widen5(int k) { return uint16_t((k << 11) | (k << 6) | (k << 1) | (k >> 4)); }
-inline uint16_t widen8(int v) { return uint16_t(v * 257); }
-inline uint8_t five_to_eight(int k) { return uint8_t((k << 3) | (k >> 2)); }
-inline std::size_t rgb_bin(int r5, int g5, int b5) { return std::size_t(r5) * 1024 + std::size_t(g5) * 32 + b5; }
+inline uint16_t widen5(int k) {
+    return uint16_t((k << 11) | (k << 6) | (k << 1) | (k >> 4));
+}
+inline uint16_t widen8(int v) {
+    return uint16_t(v * 257);
+}
+inline uint8_t five_to_eight(int k) {
+    return uint8_t((k << 3) | (k >> 2));
+}
+inline std::size_t rgb_bin(int r5, int g5, int b5) {
+    return std::size_t(r5) * 1024 + std::size_t(g5) * 32 + b5;
+}
 
 struct Quantizer {
     yvContext* context = nullptr;
@@ -88,7 +96,8 @@ Colour16 bin_colour(const Quantizer& q, std::size_t bin) {
             Rgb8 c = tables::entry(q.table, int(bin));
             return {widen8(c.red), widen8(c.green), widen8(c.blue)};
         }
-        default: return {widen8(int(bin)), widen8(int(bin)), widen8(int(bin))};
+        default:
+            return {widen8(int(bin)), widen8(int(bin)), widen8(int(bin))};
     }
 }
 
@@ -108,7 +117,7 @@ struct Box {
 };
 
 class MedianCut {
-public:
+  public:
     explicit MedianCut(const std::vector<uint32_t>& counts) : counts_(counts) {}
 
     std::vector<Colour16> run(int n) {
@@ -127,7 +136,7 @@ public:
         return colours;
     }
 
-private:
+  private:
     uint32_t at(int r, int g, int b) const { return counts_[rgb_bin(r, g, b)]; }
 
     /// Ordered by ascending key; a new box goes after the boxes of equal key.
@@ -258,7 +267,7 @@ std::vector<Colour16> grey_median_cut(const std::vector<uint32_t>& counts, int n
 
 /// The colour tree: an octree whose leaves are merged, deepest first, whenever there are more than N.
 class ColourTree {
-public:
+  public:
     ColourTree(int n, int depth) : n_(n), max_depth_(depth), lists_(std::size_t(depth) + 1) {
         nodes_.push_back(Node{});
     }
@@ -298,7 +307,7 @@ public:
         return result;
     }
 
-private:
+  private:
     struct Slot {
         int node = -1, leaf = -1;
     };
@@ -431,7 +440,9 @@ void quantize(Quantizer& q) {
             return;
         }
         switch (q.method) {
-            case uiQuantTree: q.result = colour_tree(q, n); break;
+            case uiQuantTree:
+                q.result = colour_tree(q, n);
+                break;
             case uiQuantMedianCut:
                 if (q.type == uiImageGrey || q.type == uiImageBilevel) {
                     q.result = grey_median_cut(q.histogram, n);
@@ -446,7 +457,8 @@ void quantize(Quantizer& q) {
                     q.result = MedianCut(rgb).run(n);
                 }
                 break;
-            default: q.result = popularity(q, n);
+            default:
+                q.result = popularity(q, n);
         }
     } catch (const std::bad_alloc&) {
         q.result.clear();
@@ -464,6 +476,7 @@ uiStatus quantizer_start(const uiImagePoint*, uiImageDesc* d, void* user_data) {
     auto* q = static_cast<Quantizer*>(user_data);
     q->result.clear();
     q->drop_collection();
+    if (q->maximum < 1) return uiNoMemory;  // no colour count yet: nothing to collect for
     uint16_t type = (d->mask & uiImdType) ? d->type : uint16_t(uiImageRgb);
     if (type < uiImageGrey || type > uiImageIndex) type = uiImageRgb;
     q->type = type;
@@ -486,12 +499,17 @@ uiStatus quantizer_start(const uiImagePoint*, uiImageDesc* d, void* user_data) {
     if (d->mask & uiImdDepth) {
         d->redbits = d->greenbits = d->bluebits = d->indexbits = 0;
         switch (type) {
-            case uiImageRgb: d->redbits = d->greenbits = d->bluebits = rgb_bits_asked; break;
-            case uiImageBilevel: d->indexbits = 1; break;
+            case uiImageRgb:
+                d->redbits = d->greenbits = d->bluebits = rgb_bits_asked;
+                break;
+            case uiImageBilevel:
+                d->indexbits = 1;
+                break;
             case uiImageIndex:
                 d->redbits = d->greenbits = d->bluebits = q->method == uiQuantMedianCut ? rgb_bits_asked : 8;
                 break;
-            default: d->indexbits = 8;
+            default:
+                d->indexbits = 8;
         }
     }
     return uiOk;
@@ -512,7 +530,8 @@ uiStatus quantizer_output(const uint8_t* row, void* user_data) {
         case uiImageRgb:
             for (int x = 0; x < q->width; ++x, row += 3) ++h[rgb_bin(row[0] >> 3, row[1] >> 3, row[2] >> 3)];
             break;
-        case uiImageBilevel: break;
+        case uiImageBilevel:
+            break;
         default: {
             // An index beyond the table counts in the spare last bin, never outside the histogram.
             const std::size_t last = q->histogram.size() - 1;
@@ -526,7 +545,7 @@ uiStatus quantizer_end(void* user_data) {
     auto* q = static_cast<Quantizer*>(user_data);
     quantize(*q);
     q->drop_collection();
-    return q->maximum < 1 ? uiStatus(uiNoMemory) : uiStatus(uiOk);
+    return uiOk;
 }
 
 uiStatus quantizer_destroy(void* user_data) {
@@ -595,14 +614,14 @@ VIEWKIT_API uiStatus _UIIMQG(yvContext* context, uiImageConsumer* quantizer, uiQ
     if (attributes->mask & uiImqMethod) attributes->method = q->method;
     if (attributes->mask & uiImqMaxColors) attributes->maxcolors = q->maximum;
     if (attributes->mask & uiImqResult) {
-        auto* record = static_cast<TableAttrsLayout*>(viewkit::heap_new<TableAttrsLayout>(context));
+        auto* record = viewkit::heap_new<uiColorTableAttrs>(context);
         if (!record) return uiNoMemory;
-        record->mask = table_attrs_entries;
+        record->mask = uiCtEntries;
         record->count = uint16_t(q->result.size());
         record->components = nullptr;
         if (!q->result.empty()) {
-            record->components =
-                static_cast<uint16_t*>(_SYVMMAL(context, q->result.size() * 3 * sizeof(uint16_t)));
+            // Client memory, as every colour-table record handed out: _UICTF frees it as well as _UIIMQF.
+            record->components = static_cast<uint16_t*>(_UIAPCAL(context, q->result.size() * 3 * sizeof(uint16_t)));
             if (!record->components) {
                 viewkit::heap_delete(context, record);
                 return uiNoMemory;
@@ -613,15 +632,15 @@ VIEWKIT_API uiStatus _UIIMQG(yvContext* context, uiImageConsumer* quantizer, uiQ
                 record->components[3 * i + 2] = q->result[i].blue;
             }
         }
-        attributes->result = reinterpret_cast<uiColorTableAttrs*>(record);
+        attributes->result = record;
     }
     return uiOk;
 }
 
 VIEWKIT_API void _UIIMQF(yvContext* context, uiQuantizerAttrs* attributes) {
     if (!context || !attributes || !(attributes->mask & uiImqResult) || !attributes->result) return;
-    auto* record = reinterpret_cast<TableAttrsLayout*>(attributes->result);
-    _SYVMMFR(context, record->components);
+    uiColorTableAttrs* record = attributes->result;
+    _UIAPCFR(context, record->components);
     viewkit::heap_delete(context, record);
     attributes->result = nullptr;
 }
@@ -632,4 +651,6 @@ VIEWKIT_API uint32_t _UIIMQU(yvContext*, uiQuantizerAttrs* attributes) {
     return attributes->mask;
 }
 
-VIEWKIT_API void _UIIMQD(yvContext* context, uiImageConsumer* quantizer) { _UIIMKD(context, quantizer); }
+VIEWKIT_API void _UIIMQD(yvContext* context, uiImageConsumer* quantizer) {
+    _UIIMKD(context, quantizer);
+}

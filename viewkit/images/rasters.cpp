@@ -2,12 +2,14 @@
 // raster source, drawn on the current surface and turned by any angle.
 #include "rasters.h"
 
-#include <atomic>
+#include <viewkit/viewkit.h>
+
 #include <cmath>
 #include <cstring>
 #include <new>
 
 #include "../core/app.h"
+#include "../graphics/graphics_state.h"
 #include "colour_tables.h"
 #include "endpoints.h"
 #include "transfer.h"
@@ -32,24 +34,28 @@ constexpr int full_turn = 23040, quarter_turn = 5760;
 constexpr int fixed_one = 256;
 constexpr double radians_per_unit = 0.017453292222222222 / 64;
 
-// Process-wide: one toolkit, one owner of drawing surfaces, installed once.
-std::atomic<CurrentDcHook> current_dc_hook{nullptr};
-
 int depth_of(uint16_t kind) {
     switch (kind) {
-        case uiRasterMono: return 1;
+        case uiRasterMono:
+            return 1;
         case uiRasterGrey:
-        case uiRasterIndex: return 8;
-        default: return 24;
+        case uiRasterIndex:
+            return 8;
+        default:
+            return 24;
     }
 }
 
 uint16_t image_type_of(uint16_t kind) {
     switch (kind) {
-        case uiRasterMono: return uiImageBilevel;
-        case uiRasterGrey: return uiImageGrey;
-        case uiRasterIndex: return uiImageIndex;
-        default: return uiImageRgb;
+        case uiRasterMono:
+            return uiImageBilevel;
+        case uiRasterGrey:
+            return uiImageGrey;
+        case uiRasterIndex:
+            return uiImageIndex;
+        default:
+            return uiImageRgb;
     }
 }
 
@@ -97,7 +103,9 @@ bool make_dib(Dib& dib, int width, int height, uint16_t kind) {
     return true;
 }
 
-uiRaster* new_raster(yvContext* context) { return heap_new<uiRaster>(context); }
+uiRaster* new_raster(yvContext* context) {
+    return heap_new<uiRaster>(context);
+}
 
 void free_raster(yvContext* context, uiRaster* raster) {
     if (!raster) return;
@@ -167,7 +175,9 @@ uiStatus painter_output(const uint8_t* row, void* user) {
                 out[tx >> 3] = white ? uint8_t(out[tx >> 3] | bit) : uint8_t(out[tx >> 3] & ~bit);
                 break;
             }
-            case 8: out[tx] = row[sx]; break;
+            case 8:
+                out[tx] = row[sx];
+                break;
             default:
                 out[3 * tx] = row[3 * sx + 2];
                 out[3 * tx + 1] = row[3 * sx + 1];
@@ -195,8 +205,7 @@ uiImageConsumer* new_painter(yvContext* context, uiRaster* raster, bool adopt_ta
     p->raster = raster;
     p->adopt_table = adopt_table;
     uiImageConsumerAttrs ops{};
-    ops.mask = uiImkStart | uiImkOutput | uiImkDestroy | uiImkUserData | uiImkFilter | uiImkNegotiate |
-               uiImkBeginRows;
+    ops.mask = uiImkStart | uiImkOutput | uiImkDestroy | uiImkUserData | uiImkFilter | uiImkNegotiate | uiImkBeginRows;
     ops.start = painter_start;
     ops.output = painter_output;
     ops.destroy = painter_destroy;
@@ -262,7 +271,9 @@ uiStatus reader_read(uint8_t* row, void* user) {
                 if ((in[sx >> 3] >> (7 - (sx & 7))) & 1) row[x >> 3] |= uint8_t(0x80 >> (x & 7));
             }
             break;
-        case 8: std::memcpy(row, in + rect.x, std::size_t(rect.width)); break;
+        case 8:
+            std::memcpy(row, in + rect.x, std::size_t(rect.width));
+            break;
         default:
             for (int x = 0; x < rect.width; ++x) {
                 const uint8_t* p = in + 3 * (rect.x + x);
@@ -303,10 +314,14 @@ Turn turn_of(int32_t angle) {
     int a = (angle >> 16) % full_turn;
     if (a < 0) a += full_turn;
     switch (a) {
-        case 0: return {0, fixed_one};
-        case quarter_turn: return {fixed_one, 0};
-        case 2 * quarter_turn: return {0, -fixed_one};
-        case 3 * quarter_turn: return {-fixed_one, 0};
+        case 0:
+            return {0, fixed_one};
+        case quarter_turn:
+            return {fixed_one, 0};
+        case 2 * quarter_turn:
+            return {0, -fixed_one};
+        case 3 * quarter_turn:
+            return {-fixed_one, 0};
     }
     const double r = a * radians_per_unit;
     return {int(std::trunc(std::sin(r) * fixed_one)), int(std::trunc(std::cos(r) * fixed_one))};
@@ -331,9 +346,12 @@ uint32_t background_of(const uiRaster& r) {
 uint32_t pixel(const Dib& dib, int x, int y) {
     const uint8_t* row = dib.row(y);
     switch (dib.depth) {
-        case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-        case 8: return row[x];
-        default: return uint32_t(row[3 * x]) | uint32_t(row[3 * x + 1]) << 8 | uint32_t(row[3 * x + 2]) << 16;
+        case 1:
+            return (row[x >> 3] >> (7 - (x & 7))) & 1;
+        case 8:
+            return row[x];
+        default:
+            return uint32_t(row[3 * x]) | uint32_t(row[3 * x + 1]) << 8 | uint32_t(row[3 * x + 2]) << 16;
     }
 }
 
@@ -345,7 +363,9 @@ void set_pixel(Dib& dib, int x, int y, uint32_t value) {
             row[x >> 3] = value ? uint8_t(row[x >> 3] | bit) : uint8_t(row[x >> 3] & ~bit);
             break;
         }
-        case 8: row[x] = uint8_t(value); break;
+        case 8:
+            row[x] = uint8_t(value);
+            break;
         default:
             row[3 * x] = uint8_t(value);
             row[3 * x + 1] = uint8_t(value >> 8);
@@ -362,15 +382,19 @@ bool resize(const Dib& from, Dib& to, int width, int height, uint16_t kind) {
     to.info.bmiHeader.biSizeImage = win::DWORD(to.bits.size());
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            set_pixel(to, x, y, pixel(from, int(int64_t(x) * from.width / width), int(int64_t(y) * from.height / height)));
+            set_pixel(to, x, y,
+                      pixel(from, int(int64_t(x) * from.width / width), int(int64_t(y) * from.height / height)));
     return true;
 }
 
 }  // namespace
 
-const Dib* raster_bitmap(const uiRaster* raster) { return raster ? &raster->dib : nullptr; }
-uiColorTable* raster_colour_table(const uiRaster* raster) { return raster ? raster->table : nullptr; }
-void set_current_dc_hook(CurrentDcHook hook) { current_dc_hook = hook; }
+const Dib* raster_bitmap(const uiRaster* raster) {
+    return raster ? &raster->dib : nullptr;
+}
+uiColorTable* raster_colour_table(const uiRaster* raster) {
+    return raster ? raster->table : nullptr;
+}
 
 }  // namespace viewkit::images
 
@@ -396,7 +420,8 @@ VIEWKIT_API uiRaster* _UIIMRC(yvContext* context, const uiRasterAttrs* a) {
     if (!raster) return nullptr;
     raster->surface = (a->mask & uiImrSurface) ? a->surface : nullptr;
     raster->colormap = (a->mask & uiImrColormap) ? a->colormap : nullptr;
-    raster->kind = kind == uiRasterGrey || kind == uiRasterMono || kind == uiRasterIndex ? kind : uint16_t(uiRasterDevice);
+    raster->kind =
+        kind == uiRasterGrey || kind == uiRasterMono || kind == uiRasterIndex ? kind : uint16_t(uiRasterDevice);
     raster->kept = (a->mask & uiImrKind) != 0;
     raster->width = int16_t(width);
     raster->height = int16_t(height);
@@ -404,17 +429,28 @@ VIEWKIT_API uiRaster* _UIIMRC(yvContext* context, const uiRasterAttrs* a) {
         free_raster(context, raster);
         return nullptr;
     }
+    // Indices into a given colormap use its colours; otherwise the raster takes the table the image comes with,
+    // or the transfer's default cube.
+    if (raster->kind == uiRasterIndex && raster->colormap) {
+        uiColorTable* colours = nullptr;
+        if (viewkit::graphics::colormap_color_table(context, raster->colormap, &colours, nullptr) != uiOk ||
+            !(raster->table = tables::copy(context, colours))) {
+            free_raster(context, raster);
+            return nullptr;
+        }
+    }
     set_entries(raster->dib, raster->kind, raster->table);
 
-    uiImageConsumer* painter = new_painter(context, raster, true);
+    uiImageConsumer* painter = new_painter(context, raster, !raster->table);
     if (!painter) {
         free_raster(context, raster);
         return nullptr;
     }
     static const uiImageOptions no_options{};
     const uiImageRect to{0, 0, int16_t(width), int16_t(height)};
-    uiStatus status = transfer(context, painter, a->source, (a->mask & uiImrOptions) && a->options ? a->options : &no_options,
-                               rect, &to, monochrome_rows);
+    uiStatus status =
+        transfer(context, painter, a->source, (a->mask & uiImrOptions) && a->options ? a->options : &no_options, rect,
+                 &to, monochrome_rows);
     _UIIMKD(context, painter);
     if (status == uiOk && monochrome_rows && sized && (a->width != width || a->height != height)) {
         Dib stretched;
@@ -464,8 +500,8 @@ VIEWKIT_API uiImageSource* _UIIMRSC(yvContext* context, uiRaster* raster) {
     reader->context = context;
     reader->raster = raster;
     uiImageSourceAttrs ops{};
-    ops.mask = uiImsStart | uiImsLimit | uiImsRead | uiImsDescribe | uiImsDestroy | uiImsUserData | uiImsFilter |
-               uiImsRows;
+    ops.mask =
+        uiImsStart | uiImsLimit | uiImsRead | uiImsDescribe | uiImsDestroy | uiImsUserData | uiImsFilter | uiImsRows;
     ops.start = reader_describe;
     ops.describe = reader_describe;
     ops.limit = reader_limit;
@@ -486,9 +522,9 @@ VIEWKIT_API uiStatus _UIOIMR(yvContext* context, uiRaster* raster, const uiImage
     if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || r.x + r.width > raster->width ||
         r.y + r.height > raster->height)
         return uiFailed;
-    CurrentDcHook hook = current_dc_hook;
-    const uintptr_t dc = hook ? hook(context) : 0;
-    if (!dc) return uiFailed;
+    uiSurface* surface = _UIGRGSU(context);
+    if (!surface || !surface->dc) return uiFailed;  // nothing is being drawn
+    const auto dc = surface->dc;
     const uiImagePoint at = destination ? *destination : uiImagePoint{0, 0};
     const auto hdc = win::HDC(dc);
     win::SetStretchBltMode(hdc, win::COLORONCOLOR);

@@ -27,9 +27,4 @@ const Dib* raster_bitmap(const uiRaster* raster);
 /// The raster's own colour table; null for rasters without one.
 uiColorTable* raster_colour_table(const uiRaster* raster);
 
-/// The device context of the application's current drawing surface, 0 when nothing is being drawn. Drawing
-/// rasters needs it; the part of the toolkit that owns drawing surfaces installs it.
-using CurrentDcHook = uintptr_t (*)(yvContext* context);
-void set_current_dc_hook(CurrentDcHook hook);
-
 }  // namespace viewkit::images

@@ -20,7 +20,9 @@ constexpr int sixteenths = 16;
 constexpr int white_sixteenths = 255 * sixteenths;  // 4080
 constexpr int half_sixteenths = 128 * sixteenths;   // 2048
 
-inline uint8_t threshold(int m) { return uint8_t((m * 256 + 8) / 17); }
+inline uint8_t threshold(int m) {
+    return uint8_t((m * 256 + 8) / 17);
+}
 
 inline void put_bit(uint8_t* row, int x, bool white) {
     if (white) row[x >> 3] |= uint8_t(0x80 >> (x & 7));
@@ -29,7 +31,7 @@ inline void put_bit(uint8_t* row, int x, bool white) {
 /// Error rows hold (width + 1) values; pixel x reads slot x + 1, and after the row slot x holds the shares
 /// 3E(x - 2) + 5E(x - 1) + E(x) for the row below: 1/16 below-left, 5/16 below and 3/16 below-right.
 class ErrorRow {
-public:
+  public:
     explicit ErrorRow(int width) : values_(std::size_t(width) + 1, 0) {}
     int below(int x) const { return values_[std::size_t(x) + 1]; }
     /// Records pixel x's error E (in whole units) for the row below.
@@ -43,7 +45,7 @@ public:
         e1_ = e2_ = 0;
     }
 
-private:
+  private:
     std::vector<int32_t> values_;
     int e1_ = 0, e2_ = 0;
 };
@@ -51,7 +53,7 @@ private:
 // ---- bilevel from grey
 
 class OrderedBilevel final : public Stage {
-public:
+  public:
     explicit OrderedBilevel(int width) : width_(width) {}
     uiStatus run() override {
         std::memset(output, 0, std::size_t(width_ + 7) / 8);
@@ -62,13 +64,13 @@ public:
         return uiOk;
     }
 
-private:
+  private:
     int width_;
     unsigned row_ = 0;
 };
 
 class DiffusedBilevel final : public Stage {
-public:
+  public:
     explicit DiffusedBilevel(int width) : width_(width), errors_(width) {}
     uiStatus run() override {
         std::memset(output, 0, std::size_t(width_ + 7) / 8);
@@ -93,13 +95,13 @@ public:
         return uiOk;
     }
 
-private:
+  private:
     int width_;
     ErrorRow errors_;
 };
 
 class ThresholdBilevel final : public Stage {
-public:
+  public:
     ThresholdBilevel(const RowFormat& in) : type_(in.type), width_(in.width) {
         if (type_ == uiImageIndex) {
             const auto& w = luminance_weights();
@@ -122,7 +124,7 @@ public:
         return uiOk;
     }
 
-private:
+  private:
     uint16_t type_;
     int width_;
     uint8_t grey_[256] = {};
@@ -150,7 +152,7 @@ struct ComponentPlan {
 };
 
 class PlainReduction final : public Stage {
-public:
+  public:
     PlainReduction(int width, std::vector<ComponentPlan> plans) : width_(width), components_(int(plans.size())) {
         for (const auto& p : plans) levels_.push_back(level_table(p.bits));
     }
@@ -164,7 +166,7 @@ public:
         return uiOk;
     }
 
-private:
+  private:
     int width_, components_;
     std::vector<LevelTable> levels_;
 };
@@ -172,7 +174,7 @@ private:
 /// The two nearest levels of v, lo or hi by the pixel's matrix value; 16 tables per component, one for each
 /// phase of (x mod 4, y mod 4). hi is clamped, so white stays white and black stays black.
 class OrderedReduction final : public Stage {
-public:
+  public:
     OrderedReduction(int width, const std::vector<ComponentPlan>& plans)
         : width_(width), components_(int(plans.size())), tables_(plans.size()) {
         for (std::size_t c = 0; c < plans.size(); ++c) {
@@ -204,14 +206,14 @@ public:
         return uiOk;
     }
 
-private:
+  private:
     int width_, components_;
     std::vector<std::array<LevelTable, 16>> tables_;
     unsigned row_ = 0;
 };
 
 class DiffusedReduction final : public Stage {
-public:
+  public:
     DiffusedReduction(int width, const std::vector<ComponentPlan>& plans)
         : width_(width), components_(int(plans.size())) {
         for (const auto& p : plans) {
@@ -240,7 +242,7 @@ public:
         return uiOk;
     }
 
-private:
+  private:
     int width_, components_;
     std::vector<LevelTable> levels_;
     std::vector<ErrorRow> errors_;
@@ -249,7 +251,7 @@ private:
 // ---- colour-table indices
 
 class OrderedMapping final : public Stage {
-public:
+  public:
     OrderedMapping(int width, const uint8_t* dither) : width_(width), dither_(dither) {}
     uiStatus run() override {
         const std::size_t half = (row_ & 1) ? 8192 : 0;
@@ -265,14 +267,14 @@ public:
         return uiOk;
     }
 
-private:
+  private:
     int width_;
     const uint8_t* dither_;
     unsigned row_ = 0;
 };
 
 class DiffusedMapping final : public Stage {
-public:
+  public:
     DiffusedMapping(int width, const uint8_t* inverse, const uiColorTable* table)
         : width_(width), inverse_(inverse), errors_{ErrorRow(width), ErrorRow(width), ErrorRow(width)} {
         for (int i = 0; i < 256; ++i) colours_[std::size_t(i)] = tables::entry(table, i);
@@ -302,7 +304,7 @@ public:
         return uiOk;
     }
 
-private:
+  private:
     int width_;
     const uint8_t* inverse_;
     ErrorRow errors_[3];
@@ -310,7 +312,7 @@ private:
 };
 
 class RowDiffusedMapping final : public Stage {
-public:
+  public:
     RowDiffusedMapping(int width, const uint8_t* inverse, const uiColorTable* table)
         : width_(width), inverse_(inverse) {
         for (int i = 0; i < 256; ++i) colours_[std::size_t(i)] = tables::entry(table, i);
@@ -332,14 +334,14 @@ public:
         return uiOk;
     }
 
-private:
+  private:
     int width_;
     const uint8_t* inverse_;
     Rgb8 colours_[256];
 };
 
 class NearestMapping final : public Stage {
-public:
+  public:
     NearestMapping(int width, const uint8_t* inverse) : width_(width), inverse_(inverse) {}
     uiStatus run() override {
         const uint8_t* in = input;
@@ -348,13 +350,13 @@ public:
         return uiOk;
     }
 
-private:
+  private:
     int width_;
     const uint8_t* inverse_;
 };
 
 class BilevelMapping final : public Stage {
-public:
+  public:
     BilevelMapping(int width, uint8_t black, uint8_t white) : width_(width), black_(black), white_(white) {}
     uiStatus run() override {
         for (int x = 0; x < width_; ++x) output[x] = (input[x >> 3] >> (7 - (x & 7))) & 1 ? white_ : black_;
@@ -362,14 +364,14 @@ public:
         return uiOk;
     }
 
-private:
+  private:
     int width_;
     uint8_t black_, white_;
 };
 
 /// Index rows through a map from each source entry to the nearest entry of the other table, in place.
 class Remap final : public Stage {
-public:
+  public:
     Remap(int width, const std::array<uint8_t, 256>& map) : width_(width), map_(map) {}
     uiStatus run() override {
         for (int x = 0; x < width_; ++x) output[x] = map_[input[x]];
@@ -377,7 +379,7 @@ public:
         return uiOk;
     }
 
-private:
+  private:
     int width_;
     std::array<uint8_t, 256> map_;
 };
@@ -436,9 +438,15 @@ void add_bit_reduction(Pipeline& pipe, Reduction kind, uint16_t red_bits, uint16
         return pipe.fail(uiFailed);
     }
     switch (kind) {
-        case Reduction::plain: pipe.add<PlainReduction>(true, out, in.width, plans); break;
-        case Reduction::ordered: pipe.add<OrderedReduction>(true, out, in.width, plans); break;
-        case Reduction::diffused: pipe.add<DiffusedReduction>(true, out, in.width, plans); break;
+        case Reduction::plain:
+            pipe.add<PlainReduction>(true, out, in.width, plans);
+            break;
+        case Reduction::ordered:
+            pipe.add<OrderedReduction>(true, out, in.width, plans);
+            break;
+        case Reduction::diffused:
+            pipe.add<DiffusedReduction>(true, out, in.width, plans);
+            break;
     }
 }
 
@@ -460,9 +468,15 @@ void add_table_mapping(Pipeline& pipe, Mapping kind, uiColorTable* table) {
             pipe.add<OrderedMapping>(false, out, in.width, dither);
             break;
         }
-        case Mapping::row_diffusion: pipe.add<RowDiffusedMapping>(false, out, in.width, inverse, table); break;
-        case Mapping::diffusion: pipe.add<DiffusedMapping>(false, out, in.width, inverse, table); break;
-        case Mapping::nearest: pipe.add<NearestMapping>(false, out, in.width, inverse); break;
+        case Mapping::row_diffusion:
+            pipe.add<RowDiffusedMapping>(false, out, in.width, inverse, table);
+            break;
+        case Mapping::diffusion:
+            pipe.add<DiffusedMapping>(false, out, in.width, inverse, table);
+            break;
+        case Mapping::nearest:
+            pipe.add<NearestMapping>(false, out, in.width, inverse);
+            break;
     }
 }
 

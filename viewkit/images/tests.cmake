@@ -14,3 +14,15 @@ if(TARGET viewkit_images_tests)
   target_include_directories(viewkit_images_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/include)
   target_compile_definitions(viewkit_images_tests PRIVATE VIEWKIT_BUILDING=1)
 endif()
+
+# Drawing on the window layer's surfaces needs the X server of the test services, one test at a time.
+if(QUERLINE_TESTS)
+  add_executable(viewkit_images_drawing_tests images/tests/drawing_test.cpp $<TARGET_OBJECTS:viewkit>)
+  set_target_properties(viewkit_images_drawing_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_include_directories(viewkit_images_drawing_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  target_compile_definitions(viewkit_images_drawing_tests PRIVATE VIEWKIT_BUILDING=1)
+  target_link_libraries(viewkit_images_drawing_tests PRIVATE suppkit ${VIEWKIT_PRIVATE_LIBS} GTest::gtest
+                        GTest::gtest_main)
+  add_test(NAME viewkit_images_drawing COMMAND viewkit_images_drawing_tests)
+  set_tests_properties(viewkit_images_drawing PROPERTIES LABELS "viewkit;display" RUN_SERIAL TRUE TIMEOUT 60)
+endif()

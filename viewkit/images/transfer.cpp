@@ -139,7 +139,7 @@ void build_stages(Pipeline& pipe, const uiImageDesc& wanted, const Settings& s, 
         case uiImageIndex: {
             if (!(current() == uiImageRgb || (current() == uiImageIndex && !dither))) add_to_rgb(pipe);
             if (dither) {
-                Mapping kind = s.method == uiImMethodOrdered       ? Mapping::ordered
+                Mapping kind = s.method == uiImMethodOrdered        ? Mapping::ordered
                                : s.method == uiImMethodRowDiffusion ? Mapping::row_diffusion
                                                                     : Mapping::diffusion;
                 add_table_mapping(pipe, kind, consumer_table);

@@ -145,6 +145,10 @@ bool write_all(int fd, std::string_view text) {
     return true;
 }
 
+int current_process_id() {
+    return static_cast<int>(::getpid());
+}
+
 void close_descriptor(int fd) {
     if (fd >= 0) ::close(fd);
 }

@@ -181,3 +181,24 @@ TEST_F(Fonts, DerivedAndMovedFonts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Fonts, SurfacesDrawWithTheStandardFontsWhichLookupsNeverReturn) {
+    uiFont* system = _UISFGA(context, nullptr, 0);
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(_UISFGA(context, _UIWSGS(context, 0), 0), system);
+    EXPECT_EQ(face_of(system), "System");
+    uiFontMetrics metrics{};
+    metrics.mask = uiFmSynthesized | uiFmEmHeight;
+    ASSERT_EQ(_UIFNGM(context, system, &metrics), uiOk);
+    EXPECT_EQ(metrics.synthesized, 0);
+    EXPECT_GT(metrics.emheight, 0);
+
+    uiFontSpec anything{};
+    uiFont* looked_up = _UIFNLK(context, &anything);
+    ASSERT_NE(looked_up, nullptr);
+    EXPECT_NE(looked_up, system);
+}
+
+}  // namespace

@@ -21,8 +21,12 @@ uiStatus count_start(void* u, uiImageDesc* d) {
     d->redbits = 3;  // ignored: this source's filter does not answer depth
     return uiOk;
 }
-uiStatus count_limit(const uiImageRect*, void*) { return uiOk; }
-uiStatus count_read(uint8_t*, void*) { return uiOk; }
+uiStatus count_limit(const uiImageRect*, void*) {
+    return uiOk;
+}
+uiStatus count_read(uint8_t*, void*) {
+    return uiOk;
+}
 uiStatus count_end(void* u) {
     ++static_cast<Counters*>(u)->ends;
     return uiOk;
@@ -31,9 +35,15 @@ uiStatus count_destroy(void* u) {
     ++static_cast<Counters*>(u)->destroys;
     return uiOk;
 }
-uiStatus count_initialise(void* u) { return static_cast<Counters*>(u)->initialise_answer; }
-uiStatus count_negotiate(const uiImageDesc*, void* u, uiImageDesc*) { return static_cast<Counters*>(u)->negotiate_answer; }
-uiStatus no_tags(uiImageTags*, void*) { return uiOk; }
+uiStatus count_initialise(void* u) {
+    return static_cast<Counters*>(u)->initialise_answer;
+}
+uiStatus count_negotiate(const uiImageDesc*, void* u, uiImageDesc*) {
+    return static_cast<Counters*>(u)->negotiate_answer;
+}
+uiStatus no_tags(uiImageTags*, void*) {
+    return uiOk;
+}
 
 uiImageSourceAttrs counting_table(Counters& c) {
     uiImageSourceAttrs a{};
@@ -108,8 +118,8 @@ TEST_F(Endpoints, InvalidDescriptionEndsTheSourceAgain) {
 TEST_F(Endpoints, DepthDefaultsFollowTheType) {
     struct Case {
         uint16_t type, red, index;
-    } cases[] = {{uiImageGrey, 0, 8}, {uiImageBilevel, 0, 1}, {uiImageRgb, 8, 0}, {uiImageIndex, 8, 0},
-                 {uiImageQuad, 8, 0}};
+    } cases[] = {
+        {uiImageGrey, 0, 8}, {uiImageBilevel, 0, 1}, {uiImageRgb, 8, 0}, {uiImageIndex, 8, 0}, {uiImageQuad, 8, 0}};
     for (const Case& k : cases) {
         uiImageDesc d{};
         d.type = k.type;

@@ -44,8 +44,7 @@ struct Picture {
     }
     static Picture bytes(uint16_t type, int w, int h, const std::vector<uint8_t>& values) {
         Picture p{w, h, type, {}, nullptr};
-        for (int y = 0; y < h; ++y)
-            p.rows.emplace_back(values.begin() + y * w, values.begin() + (y + 1) * w);
+        for (int y = 0; y < h; ++y) p.rows.emplace_back(values.begin() + y * w, values.begin() + (y + 1) * w);
         return p;
     }
     /// Packed rows of (w + 7) / 8 bytes each.
@@ -67,7 +66,7 @@ struct Picture {
 
 /// A source over a Picture, made through the public creator.
 class MemorySource {
-public:
+  public:
     MemorySource(yvContext* context, Picture picture) : context_(context), picture_(std::move(picture)) {
         uiImageSourceAttrs a{};
         a.mask = uiImsStart | uiImsLimit | uiImsRead | uiImsEnd | uiImsDescribe | uiImsUserData | uiImsFilter;
@@ -84,7 +83,7 @@ public:
     uiImageSource* get() const { return source_; }
     int ends = 0, rows_read = 0;
 
-private:
+  private:
     static uiStatus filter(void*, uiImageDesc* d) {
         d->mask &= uiImdSize | uiImdType | uiImdColorTable;
         return uiOk;
@@ -109,13 +108,17 @@ private:
         ++s->rows_read;
         const int w = s->rect_.width, x0 = s->rect_.x;
         switch (s->picture_.type) {
-            case uiImageRgb: std::memcpy(row, full.data() + 3 * x0, std::size_t(3 * w)); break;
+            case uiImageRgb:
+                std::memcpy(row, full.data() + 3 * x0, std::size_t(3 * w));
+                break;
             case uiImageBilevel:
                 std::memset(row, 0, std::size_t(w + 7) / 8);
                 for (int x = 0; x < w; ++x)
-                    if ((full[std::size_t((x + x0) >> 3)] >> (7 - ((x + x0) & 7))) & 1) row[x >> 3] |= uint8_t(0x80 >> (x & 7));
+                    if ((full[std::size_t((x + x0) >> 3)] >> (7 - ((x + x0) & 7))) & 1)
+                        row[x >> 3] |= uint8_t(0x80 >> (x & 7));
                 break;
-            default: std::memcpy(row, full.data() + x0, std::size_t(w));
+            default:
+                std::memcpy(row, full.data() + x0, std::size_t(w));
         }
         return uiOk;
     }
@@ -133,7 +136,7 @@ private:
 
 /// A consumer that asks for a type (0: whatever is proposed), bits and a table, and keeps the rows it gets.
 class MemoryConsumer {
-public:
+  public:
     MemoryConsumer(yvContext* context, uint16_t type = 0, uint16_t bits = 8, uiColorTable* table = nullptr,
                    uint16_t colour_count = 0)
         : context_(context), type_(type), bits_(bits), table_(table), colour_count_(colour_count) {
@@ -152,7 +155,7 @@ public:
     Picture picture;
     uiColorTable* offered_table = nullptr;  // the table the source side offered in negotiation
 
-private:
+  private:
     static uiStatus filter(void*, uiImageDesc* d) {
         d->mask &= uiImdAll;
         return uiOk;

@@ -14,12 +14,6 @@ struct Colour {
     auto operator<=>(const Colour&) const = default;
 };
 
-struct TableAttrs {  // as the quantizer hands out its result
-    uint32_t mask;
-    uint16_t count;
-    uint16_t* components;
-};
-
 /// Copies the picture into a quantizer of the method and count, and reads the colours it chose.
 std::vector<Colour> quantize(yvContext* context, const Picture& picture, uint16_t method, uint16_t n,
                              const uiImageOptions* options = nullptr) {
@@ -31,7 +25,7 @@ std::vector<Colour> quantize(yvContext* context, const Picture& picture, uint16_
     uiQuantizerAttrs got{uiImqResult, 0, 0, nullptr};
     EXPECT_EQ(_UIIMQG(context, q, &got), uiOk);
     std::vector<Colour> colours;
-    auto* result = reinterpret_cast<TableAttrs*>(got.result);
+    auto* result = got.result;
     for (int i = 0; i < result->count; ++i)
         colours.push_back({result->components[3 * i], result->components[3 * i + 1], result->components[3 * i + 2]});
     _UIIMQF(context, &got);
@@ -39,9 +33,13 @@ std::vector<Colour> quantize(yvContext* context, const Picture& picture, uint16_
     return colours;
 }
 
-Colour wide(Rgb8 c) { return {uint16_t(c.red * 257), uint16_t(c.green * 257), uint16_t(c.blue * 257)}; }
+Colour wide(Rgb8 c) {
+    return {uint16_t(c.red * 257), uint16_t(c.green * 257), uint16_t(c.blue * 257)};
+}
 /// The 8-bit colour a table made from the components holds: their high bytes.
-Colour narrow(Colour c) { return {uint16_t(c.red >> 8), uint16_t(c.green >> 8), uint16_t(c.blue >> 8)}; }
+Colour narrow(Colour c) {
+    return {uint16_t(c.red >> 8), uint16_t(c.green >> 8), uint16_t(c.blue >> 8)};
+}
 
 TEST_F(Quantizer, EveryMethodKeepsTheColoursOfAFiveColourImage) {
     // Components that five bits hold exactly (k << 3 | k >> 2), so nothing is lost on the way in.
@@ -136,8 +134,8 @@ TEST_F(Quantizer, AttributesAndAnEmptyResult) {
     uiQuantizerAttrs got{uiImqResult | uiImqMaxColors, 0, 0, nullptr};
     ASSERT_EQ(_UIIMQG(context, q, &got), uiOk);
     EXPECT_EQ(got.maxcolors, 16);
-    EXPECT_EQ(reinterpret_cast<TableAttrs*>(got.result)->count, 0);
-    EXPECT_EQ(reinterpret_cast<TableAttrs*>(got.result)->components, nullptr);
+    EXPECT_EQ(got.result->count, 0);
+    EXPECT_EQ(got.result->components, nullptr);
     _UIIMQF(context, &got);
     uiQuantizerAttrs cut{0xFFFF00FF, 0, 0, nullptr};
     EXPECT_EQ(_UIIMQU(context, &cut), 0x7u);

@@ -53,15 +53,16 @@ Picture read_back(yvContext* context, uiRaster* raster, uiImageDesc* reported = 
 Picture random_rgb(int w, int h, unsigned seed) {
     std::mt19937 random(seed);
     std::vector<Rgb8> pixels;
-    for (int i = 0; i < w * h; ++i)
-        pixels.push_back({uint8_t(random()), uint8_t(random()), uint8_t(random())});
+    for (int i = 0; i < w * h; ++i) pixels.push_back({uint8_t(random()), uint8_t(random()), uint8_t(random())});
     return Picture::rgb(w, h, pixels);
 }
 
 // ---- files for the outside judge
 
 struct Scratch {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("images_test_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("images_test_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     Scratch() { std::filesystem::create_directories(dir); }
     ~Scratch() { std::filesystem::remove_all(dir); }
 };
@@ -110,12 +111,15 @@ TEST_F(Rasters, QuarterTurnsMatchConvert) {
     struct Case {
         int32_t angle;
         const char* degrees;
-    } cases[] = {{degrees_90, "90"}, {degrees_180, "180"}, {degrees_270, "270"},
-                 {int32_t((23040 + 5760) << 16), "90"}, {int32_t(-5760 * 65536), "270"}};
+    } cases[] = {{degrees_90, "90"},
+                 {degrees_180, "180"},
+                 {degrees_270, "270"},
+                 {int32_t((23040 + 5760) << 16), "90"},
+                 {int32_t(-5760 * 65536), "270"}};
     for (const Case& k : cases) {
         const auto out = scratch.dir / ("out" + std::to_string(k.angle) + ".ppm");
-        const std::string command = "convert " + (scratch.dir / "in.ppm").string() + " -rotate " + k.degrees + " " +
-                                    out.string();
+        const std::string command =
+            "convert " + (scratch.dir / "in.ppm").string() + " -rotate " + k.degrees + " " + out.string();
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         uiRaster* turned = _UIIMRROT(context, raster, k.angle);
         ASSERT_NE(turned, nullptr);
@@ -132,7 +136,8 @@ TEST_F(Rasters, TurnedSizes) {
     struct Case {
         int32_t angle;
         int16_t width, height;
-    } cases[] = {{degrees_90, 4, 10}, {degrees_180, 10, 4},
+    } cases[] = {{degrees_90, 4, 10},
+                 {degrees_180, 10, 4},
                  // 45 degrees: sin = cos = 181/256; the corners reach x -3..6 and y 0..8.
                  {2880 << 16, 10, 9}};
     for (const Case& k : cases) {

@@ -40,7 +40,9 @@ TEST_F(Reduction, WhiteStaysWhiteAndBlackStaysBlack) {
     struct Case {
         uint16_t method;
         bool dither;
-    } cases[] = {{uiImMethodOrdered, true}, {uiImMethodRowDiffusion, true}, {uiImMethodDiffusion, true},
+    } cases[] = {{uiImMethodOrdered, true},
+                 {uiImMethodRowDiffusion, true},
+                 {uiImMethodDiffusion, true},
                  {uiImMethodOrdered, false}};
     for (const Case& k : cases) {
         const auto o = options(k.method, k.dither);
@@ -61,8 +63,8 @@ TEST_F(Reduction, WhiteStaysWhiteAndBlackStaysBlack) {
 
 TEST_F(Reduction, DiffusedBilevelKeepsTheMeanLevel) {
     for (uint8_t level : {64, 128, 192}) {
-        Picture out = copy(context, Picture::constant_grey(32, 32, level), options(uiImMethodDiffusion),
-                           uiImageBilevel);
+        Picture out =
+            copy(context, Picture::constant_grey(32, 32, level), options(uiImMethodDiffusion), uiImageBilevel);
         const double share = white_count(out) / 1024.0, expected = level / 255.0;
         EXPECT_NEAR(share, expected, 0.05) << int(level);
     }
@@ -99,8 +101,8 @@ TEST_F(Reduction, TableMappingOfAnEntryColourGivesThatEntry) {
 TEST_F(Reduction, DitheredMappingMixesTheNearestEntries) {
     Table black_white(context, {{0, 0, 0}, {255, 255, 255}});
     for (uint16_t method : {uiImMethodOrdered, uiImMethodDiffusion}) {
-        Picture out = copy(context, Picture::rgb(16, 16, std::vector<Rgb8>(256, Rgb8{136, 136, 136})),
-                           options(method), uiImageIndex, 8, black_white.table);
+        Picture out = copy(context, Picture::rgb(16, 16, std::vector<Rgb8>(256, Rgb8{136, 136, 136})), options(method),
+                           uiImageIndex, 8, black_white.table);
         int ones = 0;
         for (const auto& row : out.rows) ones += int(std::count(row.begin(), row.end(), 1));
         EXPECT_GT(ones, 96) << method;

@@ -139,4 +139,50 @@ TEST_F(Transfers, FourByteConsumersAreRefused) {
     EXPECT_EQ(source.get()->state, uiImIdle);
 }
 
+struct TagLog {
+    int got = 0, put = 0, released = 0;
+    uint16_t header_seen = 0;
+};
+TagLog* tag_log = nullptr;
+uiImageTag one_tag{0x100, 3, 0, nullptr};
+uiStatus give_tags(uiImageTags* tags, void*) {
+    ++tag_log->got;
+    *tags = uiImageTags{0x4949, 1, &one_tag};
+    return uiOk;
+}
+uiStatus release_tags(uiImageTags* tags, void*) {
+    ++tag_log->released;
+    *tags = uiImageTags{};
+    return uiOk;
+}
+uiStatus take_tags(uiImageTags* tags, void*) {
+    ++tag_log->put;
+    tag_log->header_seen = tags->header;
+    return uiOk;
+}
+
+TEST_F(Transfers, TagsGoFromSourceToConsumerAndAreReleased) {
+    TagLog log;
+    tag_log = &log;
+    MemorySource source(context, Picture::rgb(1, 1, {{1, 2, 3}}));
+    MemoryConsumer consumer(context, uiImageRgb, 8);
+    uiImageSourceAttrs tags{};
+    tags.mask = uiImsTags;
+    tags.gettags = give_tags;
+    tags.releasetags = release_tags;
+    ASSERT_EQ(_UIIMSS(context, source.get(), &tags), uiOk);
+    ASSERT_EQ(_UIIMCP(context, consumer.get(), source.get(), nullptr, nullptr, nullptr), uiOk);
+    EXPECT_EQ(log.got, 0);  // the consumer takes no tags
+    uiImageConsumerAttrs put{};
+    put.mask = uiImkTags;
+    put.puttags = take_tags;
+    ASSERT_EQ(_UIIMKS(context, consumer.get(), &put), uiOk);
+    ASSERT_EQ(_UIIMCP(context, consumer.get(), source.get(), nullptr, nullptr, nullptr), uiOk);
+    EXPECT_EQ(log.got, 1);
+    EXPECT_EQ(log.put, 1);
+    EXPECT_EQ(log.released, 1);
+    EXPECT_EQ(log.header_seen, 0x4949);
+    tag_log = nullptr;
+}
+
 }  // namespace

@@ -42,7 +42,7 @@ typedef struct uiImageDesc {
     int16_t width, height;
     uint16_t type;
     uint16_t redbits, greenbits, bluebits, indexbits;
-    uint16_t colorcount;    // colours an index image may use; 0 = no limit given
+    uint16_t colorcount;       // colours an index image may use; 0 = no limit given
     uiColorTable* colortable;  // never owned by the description
 } uiImageDesc;
 
@@ -252,7 +252,7 @@ enum { uiQuantPopularity = 0, uiQuantMedianCut = 1, uiQuantTree = 2 };
 typedef struct uiQuantizerAttrs {
     uint32_t mask;
     uint16_t method;
-    uint16_t maxcolors;  // 1..256
+    uint16_t maxcolors;         // 1..256
     uiColorTableAttrs* result;  // made by _UIIMQG, freed by _UIIMQF
 } uiQuantizerAttrs;
 

@@ -43,6 +43,8 @@ long read_available(int fd, char* buffer, std::size_t size);
 /// Writes all of the text (waiting as needed); false when the peer is gone.
 bool write_all(int fd, std::string_view text);
 void close_descriptor(int fd);
+/// This process's id, for naming its sockets.
+int current_process_id();
 /// The effective user id of the peer of a connected socket, if it can be told.
 std::optional<unsigned> peer_user(int fd);
 
