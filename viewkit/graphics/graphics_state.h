@@ -45,11 +45,6 @@ struct PrinterHooks {
 };
 PrinterHooks& printer_hooks();
 
-/// The clipboard belongs to the selection area; bitmaps go to and from it only while it says it is open.
-struct ClipboardHooks {
-    bool (*is_open)(yvContext* context) = nullptr;
-};
-ClipboardHooks& clipboard_hooks();
 
 struct Graphics {
     uiSurface display{};
@@ -120,6 +115,12 @@ constexpr int colormap_buckets = 256;
 constexpr int colormap_growth = 16;
 
 }  // namespace viewkit::graphics
+
+namespace viewkit {
+/// Whether the application holds the clipboard open (and is not reading or writing it). The clipboard's code
+/// defines it; until it does, a weak stand-in in the graphics folder answers that it is closed.
+bool clipboard_is_open(yvContext* context);
+}  // namespace viewkit
 
 struct uiColormap {
     yvContext* context = nullptr;
