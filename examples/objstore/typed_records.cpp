@@ -61,7 +61,10 @@ int main(int argc, char** argv) {
     }
     qzsSession* session = _QZSOPN(context, &options);
     if (!session) return fail(context, nullptr, "opening the session");
-    if (_QZSTCR(context, session, "CONTACTS", "people we write to", &contact_desc) <= 0 && options.kind == qzsKindFile)
+    // A class is made once; a store that has it already keeps it.
+    bool known = _QZSTFD(context, session, "CONTACTS") > 0;
+    if (!known && _QZSTCR(context, session, "CONTACTS", "people we write to", &contact_desc) <= 0 &&
+        options.kind == qzsKindFile)
         return fail(context, session, "registering the class");
 
     Contact people[3] = {{1, "Ada Rook", 12.5}, {2, "Bo Lindqvist", -3.25}, {3, "Cy O'Hara", 0}};

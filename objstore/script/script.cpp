@@ -1563,9 +1563,11 @@ OBJSTORE_API int _QZSLUR(yvContext*, qzsSession*, const char* item, int32_t* len
         if (used + n > size) n = size - used;  // a fragment never passes its buffer
         std::memcpy(buffer + used, line, static_cast<size_t>(n));
         used += n;
+        _QZUTLP((":" + std::string(line, static_cast<size_t>(n))).c_str());
         if (used >= size) break;
     }
     std::fclose(f);
+    _QZUTLP(("qzslur: objname=" + std::string(item) + "\n").c_str());
     if (length) *length = used;
     return 1;
 }

@@ -230,6 +230,104 @@ void release(yvContext* context, qzsSession* s, int* status) {
     if (status) *status = rc;
 }
 
+// The UI-string record as the session layer binds it, registered with every session by version.
+const qzsFieldD ui_without_group_fields[] = {
+    {"stringid", offsetof(qzsUiString, stringid), qzsUb4, nullptr, 0, 0, 0},
+    {"lfid", offsetof(qzsUiString, lfid), qzsUb4, nullptr, 0, 0, 0},
+    {"len", offsetof(qzsUiString, len), qzsUb2, nullptr, 0, 0, 0},
+    {"cs", offsetof(qzsUiString, cs), qzsUb2, nullptr, 0, 0, 0},
+    {"str", offsetof(qzsUiString, str), qzsLBinP, nullptr, 2, 0, 0},
+};
+const qzsStrcD ui_without_group = {"QZSSTRINGS", 5, sizeof(qzsUiString), ui_without_group_fields};
+constexpr int32_t ui_version_without_group = 0x02004000;
+constexpr int32_t ui_version_full = 0x02005000;
+constexpr const char* ui_strings_class = "QZSSTRINGS";
+
+void register_descriptor(qzsSession* s, const char* name, int32_t version, const qzsStrcD* desc) {
+    char key[300];
+    std::snprintf(key, sizeof key, "%s.%ld", name, static_cast<long>(version));
+    cache_add(s, s->internal, &s->internal_list, cacheDescriptor, key, static_cast<uint32_t>(version),
+              const_cast<qzsStrcD*>(desc));
+}
+
+// The character-set service allocates conversion results through the session's callbacks. It is one service per
+// context, kept by the first session that starts it, so the record it allocates through lives on the context
+// heap: a later session may still convert with it after the first one closed.
+struct CharsetAllocator {
+    void* user;
+    qzsAllocate allocate;
+    qzsReallocate reallocate;
+    qzsRelease release;
+};
+void* charset_allocate(uintptr_t record, size_t size) {
+    auto* a = reinterpret_cast<CharsetAllocator*>(record);
+    return a->allocate(a->user, size);
+}
+void* charset_reallocate(uintptr_t record, void* block, size_t size) {
+    auto* a = reinterpret_cast<CharsetAllocator*>(record);
+    return a->reallocate(a->user, block, size);
+}
+void charset_free(uintptr_t record, void* block) {
+    auto* a = reinterpret_cast<CharsetAllocator*>(record);
+    a->release(a->user, block);
+}
+
+bool charsets_running(yvContext* context) {
+    yvString nothing{nullptr, 0, 0};
+    yvConverted result{nullptr, 0};
+    return _YVCSCV(context, &nothing, &result) != yvCsNotStarted;
+}
+
+void start_charsets(yvContext* context, qzsSession* s) {
+    yvCharsetAttrs attributes{};
+    if (!charsets_running(context) && s->allocate && s->release) {
+        auto* record = static_cast<CharsetAllocator*>(_SYVMMAL(context, sizeof(CharsetAllocator)));
+        if (record) {
+            *record = {s->mem_user, s->allocate, s->reallocate, s->release};
+            attributes = {yvCharsetHasAllocator, reinterpret_cast<uintptr_t>(record), charset_allocate,
+                          s->reallocate ? charset_reallocate : nullptr, charset_free};
+            s->charset_allocator = record;
+        }
+    }
+    s->charsets_started = _YVCSSU(context, s->charset_allocator ? &attributes : nullptr) == 0;
+    if (!s->charsets_started && s->charset_allocator) {
+        _SYVMMFR(context, s->charset_allocator);
+        s->charset_allocator = nullptr;
+    }
+}
+
+void stop_charsets(yvContext* context, qzsSession* s) {
+    if (!s->charsets_started) return;
+    _YVCSSH(context);
+    s->charsets_started = false;
+    if (s->charset_allocator && !charsets_running(context)) _SYVMMFR(context, s->charset_allocator);
+    s->charset_allocator = nullptr;
+}
+
+// UI strings fetched by class "QZSSTRINGS" (in any case) are turned into the application's character set.
+void convert_fetched_strings(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array) {
+    if (!cls || !array || strcasecmp(cls, ui_strings_class) != 0) return;
+    for (uint32_t i = 0; i < array->count; ++i) {
+        auto* row = static_cast<qzsUiString*>(array->objects[i]);
+        if (!row) continue;
+        yvString text{row->str, row->len, row->cs};
+        yvConverted converted{nullptr, 0};
+        int rc = _YVCSCV(context, &text, &converted);
+        if (rc == yvCsNewBuffer) {
+            if (converted.length > 0xFFFF) {  // the length would not fit the row: keep the text as it was
+                session_free(s, converted.text);
+                continue;
+            }
+            session_free(s, row->str);
+            row->str = converted.text;
+            row->len = static_cast<uint16_t>(converted.length);
+            row->cs = 0;
+        } else if (rc == yvCsInPlace) {
+            row->cs = 0;  // the bytes were converted where they are: the tag must say so too
+        }
+    }
+}
+
 uint8_t type_id(yvContext* context, qzsSession* s, const char* cls) {
     return static_cast<uint8_t>(_QZSTID(context, s, cls));
 }
@@ -275,6 +373,10 @@ OBJSTORE_API qzsSession* _QZSOPN(yvContext* context, qzsOpenOpts* o) {
     else
         _QZSMST(context, s, context, _SQZSMAL, _SQZSMRA, _SQZSMFR, _SQZSMLK, _SQZSMUL);
     s->internal = cache_create(context);
+    if (s->internal) {
+        register_descriptor(s, ui_strings_class, ui_version_without_group, &ui_without_group);
+        register_descriptor(s, ui_strings_class, ui_version_full, &_QZSUISBIND);
+    }
     if (o->flags & qzsOptKind) s->kind = o->kind;
     if (s->kind & qzsKindNames) s->names = cache_create(context);
     if (s->kind & qzsKindFile) {
@@ -332,12 +434,14 @@ OBJSTORE_API qzsSession* _QZSOPN(yvContext* context, qzsOpenOpts* o) {
     if (o->flags & qzsOptAppId) s->app_id = o->app_id;
     if ((o->flags & qzsOptOwner) && o->owner) std::snprintf(s->owner, sizeof s->owner, "%s", o->owner);
     if (o->flags & qzsOptValueB) s->value_b = o->value_b;
+    start_charsets(context, s);
     return s;
 }
 
 OBJSTORE_API int _QZSCLS(yvContext* context, qzsSession* s) {
     if (!s) return 1;
     int status = 1;
+    stop_charsets(context, s);
     release(context, s, &status);
     return status;
 }
@@ -504,7 +608,9 @@ OBJSTORE_API int _QZSFET(yvContext* context, qzsSession* s, const char* cls, qzs
 
 OBJSTORE_API int _QZSFETC(yvContext* context, qzsSession* s, const char* cls, qzsObjArray** array,
                           const qzsStrcD* desc, const qzsQDesc* query) {
-    return _QZSFET(context, s, cls, array, desc, query);
+    int rc = _QZSFET(context, s, cls, array, desc, query);
+    if (rc != 0 && array) convert_fetched_strings(context, s, cls, *array);
+    return rc;
 }
 
 OBJSTORE_API int _QZSAFT(yvContext* context, qzsSession* s, const char* cls, qzsObjArray** array,

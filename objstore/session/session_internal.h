@@ -51,6 +51,8 @@ struct qzsSession {
     uint32_t file_version = 0, code_version = 0, threshold = 0x02300000;
     const qzbTable* table = nullptr;
     qzs::Database* db = nullptr;
+    bool charsets_started = false;   // this session holds a reference on the character-set service
+    void* charset_allocator = nullptr;  // what the service allocates through, when this session started it
     std::vector<std::unique_ptr<uint8_t[]>> kept;  // what the session's name tables point to
 };
 

@@ -296,6 +296,28 @@ TEST(ScriptRoundTrip, AStoreWrittenAsAScriptReadsBackEqual) {
     _QZSMAF(b.context, b.session, back, &item_desc);
 }
 
+TEST(SourceFragments, TheMarkedLinesAreCopiedAndTraced) {
+    std::string source = write_file("fragments.c",
+                                    "int before;\n/*CBEG(\"greeting\")*/\nputs(\"hi\");\nputs(\"there\");\n/*CEND*/\n"
+                                    "int after;\n");
+    fs::path previous = fs::current_path();
+    fs::current_path(work_dir());  // the trace log goes beside the files
+    fs::remove(work_dir() / "qzs.log");
+    std::string item = "@FRAG=" + source + " greeting";
+    char buffer[256] = {};
+    int32_t length = -1;
+    EXPECT_EQ(_QZSLUR(nullptr, nullptr, item.c_str(), &length, buffer, sizeof buffer), 1);
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(length)), "puts(\"hi\");\nputs(\"there\");\n");
+    std::string missing = "@FRAG=" + source + " nothing";
+    EXPECT_EQ(_QZSLUR(nullptr, nullptr, missing.c_str(), &length, buffer, sizeof buffer), 1);
+    EXPECT_EQ(length, 0);
+    std::ifstream in(work_dir() / "qzs.log");
+    std::string log{std::istreambuf_iterator<char>(in), {}};
+    fs::current_path(previous);
+    EXPECT_EQ(log, ":puts(\"hi\");\n:puts(\"there\");\nqzslur: objname=" + item + "\nqzslur: objname=" + missing +
+                       "\n");
+}
+
 TEST(ScriptWriter, WriteErrorsAreReported) {
     Session s(qzsKindNames);
     qzsgBlock* w = _QZSGIN(s.context, s.session, -1000, 1);

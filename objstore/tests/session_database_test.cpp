@@ -248,6 +248,37 @@ TEST_P(Database, NumberFieldsKeepEveryDecimalDigit) {
     drop("QZT_PRICES");
 }
 
+TEST_P(Database, FetchedUiStringsComeBackInTheApplicationsCharacterSet) {
+    qzsUiString row{};
+    row.groupid = 77;
+    row.stringid = 1;
+    char latin1[] = "caf\xE9";
+    row.str = latin1;
+    row.len = 4;
+    row.cs = 31;
+    qzsObjArray one{1, {&row}};
+    const char* owner = "QZS";
+    int32_t module = 1;
+    qzsQPred keys[2] = {};
+    qzsQDesc key_list{2, 0, keys};
+    _QZSQDS(context, &key_list, 1, "owner", 1, owner, qzsTextP, 9);
+    _QZSQDS(context, &key_list, 2, "modid", 1, &module, qzsSb4, 0);
+    ASSERT_EQ(_QZSINF(context, session, "QZSSTRINGS", &one, &_QZSUISBIND, &key_list), 1) << error();
+    uint32_t group = 77;
+    qzsQPred pred{};
+    qzsQDesc by_group{1, 0, &pred};
+    _QZSQDS(context, &by_group, 1, "groupid", 1, &group, qzsUb4, 0);
+    qzsObjArray* out = nullptr;
+    // The class name counts in any case.
+    ASSERT_EQ(_QZSFETC(context, session, "qzsstrings", &out, &_QZSUISBIND, &by_group), 1) << error();
+    ASSERT_EQ(out->count, 1u);
+    auto* back = static_cast<qzsUiString*>(out->objects[0]);
+    EXPECT_EQ(std::string(back->str, back->len), "caf\xC3\xA9");
+    EXPECT_EQ(back->cs, 0);
+    _QZSMAF(context, session, out, &_QZSUISBIND);
+    EXPECT_EQ(_QZSROL(context, session), 1);
+}
+
 TEST_P(Database, NamesThatAreNoIdentifiersNeverReachTheServer) {
     qzsQDesc all{0, 0, nullptr};
     qzsObjArray* out = nullptr;

@@ -248,6 +248,72 @@ TEST_F(FileSession, FilesOfVersion2100KeepLongFieldsInTwoPartsBothWays) {
     EXPECT_EQ(_QZSCLS(context, s), 1);
 }
 
+TEST_F(FileSession, UiStringsComeBackInTheApplicationsCharacterSet) {
+    auto running = [&] {
+        yvString nothing{nullptr, 0, 0};
+        yvConverted result{nullptr, 0};
+        return _YVCSCV(context, &nothing, &result) != yvCsNotStarted;
+    };
+    EXPECT_FALSE(running());
+    qzsSession* s = open();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(running());  // an open session keeps the character-set service
+
+    // The two versions of the UI-string record are registered; later versions get the newest.
+    const qzsStrcD* old_form = _QZSBDG(context, s, "QZSSTRINGS", 0x02004000);
+    ASSERT_NE(old_form, nullptr);
+    EXPECT_EQ(old_form->sdnflds, 5);
+    EXPECT_EQ(_QZSBDG(context, s, "QZSSTRINGS", 0x02009000), &_QZSUISBIND);
+    EXPECT_EQ(_QZSBDG(context, s, "QZSSTRINGS", 0x02003000), nullptr);
+
+    // "été" in latin1 (character set 31) and a text already in the application's set.
+    const char latin1[] = "\xE9t\xE9";
+    const char plain[] = "plain";
+    const char* texts[] = {latin1, plain};
+    const uint16_t sets[] = {31, 0};
+    qzsUiString rows[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        rows[i].groupid = 9;
+        rows[i].stringid = static_cast<uint32_t>(i + 1);
+        rows[i].len = static_cast<uint16_t>(std::strlen(texts[i]));
+        rows[i].str = static_cast<char*>(_QZSMAL(context, s, rows[i].len));
+        std::memcpy(rows[i].str, texts[i], rows[i].len);
+        rows[i].cs = sets[i];
+        qzsObjArray one{1, {&rows[i]}};
+        ASSERT_EQ(_QZSINS(context, s, "QZSSTRINGS", &one, &_QZSUISBIND), 1);
+        _QZSMFR(context, s, rows[i].str);
+    }
+    uint32_t group = 9;
+    qzsQPred pred{};
+    qzsQDesc by_group{1, 0, &pred};
+    _QZSQDS(context, &by_group, 1, "groupid", 1, &group, qzsUb4, 0);
+    qzsObjArray* out = nullptr;
+    ASSERT_EQ(_QZSFETC(context, s, "QZSSTRINGS", &out, &_QZSUISBIND, &by_group), 1);
+    ASSERT_EQ(out->count, 2u);
+    auto* first = static_cast<qzsUiString*>(out->objects[0]);
+    EXPECT_EQ(std::string(first->str, first->len), "\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(first->cs, 0);
+    auto* second = static_cast<qzsUiString*>(out->objects[1]);
+    EXPECT_EQ(std::string(second->str, second->len), "plain");
+    _QZSMAF(context, s, out, &_QZSUISBIND);
+    // A plain fetch leaves the stored bytes as they are.
+    ASSERT_EQ(_QZSFET(context, s, "QZSSTRINGS", &out, &_QZSUISBIND, &by_group), 1);
+    first = static_cast<qzsUiString*>(out->objects[0]);
+    EXPECT_EQ(std::string(first->str, first->len), latin1);
+    EXPECT_EQ(first->cs, 31);
+    _QZSMAF(context, s, out, &_QZSUISBIND);
+    EXPECT_EQ(_QZSCMT(context, s), 1);
+
+    qzsOpenOpts neither{};
+    neither.flags = qzsOptKind;
+    qzsSession* second_session = _QZSOPN(context, &neither);
+    ASSERT_NE(second_session, nullptr);
+    EXPECT_EQ(_QZSCLS(context, s), 1);
+    EXPECT_TRUE(running());  // still in use by the second session
+    EXPECT_EQ(_QZSCLS(context, second_session), 1);
+    EXPECT_FALSE(running());
+}
+
 TEST_F(FileSession, SessionsOfNeitherKindAndMissingFiles) {
     qzsOpenOpts o{};
     o.flags = qzsOptKind;

@@ -4,8 +4,7 @@
 
 namespace viewkit::native {
 
-bool route_child_message(win::HWND, win::UINT message, win::WPARAM wparam, win::LPARAM lparam,
-                         win::LRESULT* result) {
+bool route_child_message(win::HWND, win::UINT message, win::WPARAM wparam, win::LPARAM lparam, win::LRESULT* result) {
     *result = 0;
     if (message == win::WM_COMMAND) {
         // The id is in wparam; lparam carries the control and, in its high half, the notification code.

@@ -64,7 +64,8 @@ void sync_native_state(const uiView* view, uint32_t mask) {
     if (mask & uiVwEnabled) win::EnableWindow(view->native_window, (view->flags & view_flag::enabled) ? 1 : 0);
     if (mask & uiVwNavigable) {
         win::LONG_PTR style = win::GetWindowLong(view->native_window, win::GWL_STYLE);
-        style = (view->flags & view_flag::navigable) ? (style | win::WS_TABSTOP) : (style & ~win::LONG_PTR(win::WS_TABSTOP));
+        style = (view->flags & view_flag::navigable) ? (style | win::WS_TABSTOP)
+                                                     : (style & ~win::LONG_PTR(win::WS_TABSTOP));
         win::SetWindowLong(view->native_window, win::GWL_STYLE, style);
     }
 }
@@ -72,11 +73,12 @@ void sync_native_state(const uiView* view, uint32_t mask) {
 uiStatus geometry_answer(yvContext* context, const Family& family, uiView* view, void* instance, uiEvent* event) {
     int16_t width = view->width, height = view->height;
     if (family.natural_size) family.natural_size(context, view, instance, &width, &height);
-    auto& g = event->data.geometry;
-    g.answers[0] = g.width ? std::min(g.width, width) : width;
-    g.answers[1] = g.height ? std::min(g.height, height) : height;
-    g.answers[2] = g.width ? std::max(g.width, width) : width;
-    g.answers[3] = g.height ? std::max(g.height, height) : height;
+    auto* g = static_cast<uiViewGeometry*>(event->data.request.record);
+    if (!g) return uiMissing;
+    g->answer[0] = g->width ? std::min(g->width, width) : width;
+    g->answer[1] = g->height ? std::min(g->height, height) : height;
+    g->answer[2] = g->width ? std::max(g->width, width) : width;
+    g->answer[3] = g->height ? std::max(g->height, height) : height;
     return uiOk;
 }
 
@@ -147,6 +149,7 @@ uiView* create(yvContext* context, const Family& family, uiView* parent, const u
     uiViewAttrs copy{};
     if (generic) copy = *generic;
     unset(family, context, &copy);
+    if (family.prepare) family.prepare(attributes, &copy);
     uiView* view = _UIVWZNEW(context, parent->window, parent, &copy, family.view_class);
     if (!view) {
         free_instance(context, family, instance);
@@ -157,7 +160,8 @@ uiView* create(yvContext* context, const Family& family, uiView* parent, const u
     if (is_frame_bar(kind)) view->flags |= view_flag::frame_bar;
     // From here on the view's release frees the instance and the native window.
     auto fail = [&]() -> uiView* {
-        if (!(view->flags & view_flag::owns_native_window)) free_instance(context, family, instance), view->instance = nullptr;
+        if (!(view->flags & view_flag::owns_native_window))
+            free_instance(context, family, instance), view->instance = nullptr;
         _UIVWZFREE(context, view, 1);
         return nullptr;
     };
@@ -235,9 +239,9 @@ uiStatus event_slot(yvContext* context, uiView* view, void* instance, uiEvent* e
         return uiOk;
     }
     if (op == uiOpKey) {
-        // The native control takes the space bar itself; the window's own key handling must not.
+        // The native control takes the space bar itself; the window's own key handling must not. The core
+        // hands the key to the callback afterwards.
         if (event->data.key.code == native::key_code_of_character(space_bar)) event->data.key.consumed = 1;
-        _UIVRCEP(context, view, event, 1);
         return uiOk;
     }
     if (op == uiOpGeometryRequest) return geometry_answer(context, family, view, instance, event);

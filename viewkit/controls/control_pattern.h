@@ -36,6 +36,8 @@ struct Family {
 
     /// Takes the values the native window needs at creation from the family's record (may be null).
     uiStatus (*init)(yvContext* context, void* instance, const void* attributes) = nullptr;
+    /// Adjusts the cut copy of the generic record before the view is made.
+    void (*prepare)(const void* attributes, uiViewAttrs* generic) = nullptr;
     /// The family's native styles beside WS_CHILD | WS_CLIPSIBLINGS.
     win::DWORD (*style)(const uiView* view, const void* instance) = nullptr;
     /// Makes the native window's state from the instance, right after subclassing.

@@ -19,7 +19,9 @@ enum class KeyAnswer {
 KeyAnswer translate_key(yvContext* context, uiView* view, win::UINT message, win::WPARAM wparam, win::LPARAM lparam,
                         uiEvent* out);
 /// The key record's code for a typed character: characters sit above the virtual keys.
-constexpr uint32_t key_code_of_character(uint32_t character) { return 0x10000u + character; }
+constexpr uint32_t key_code_of_character(uint32_t character) {
+    return 0x10000u + character;
+}
 /// The upper-case letter of a Control+letter key event, else 0.
 unsigned key_letter(const uiEvent& event);
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "../windows/window_internal.h"
 #include "control_pattern.h"
 #include "key_translation.h"
 
@@ -144,7 +145,8 @@ win::LRESULT handle_key(yvContext* context, App* app, uiView* view, win::UINT me
     bool callback_only = view->eventmode == uiEventModeCallback;
     bool goes_on = view->eventmode == uiEventModeBoth;
     uint32_t modifiers = event.data.key.modifiers;
-    if (is_char && !callback_only && !(modifiers & uiModControl) && (is_class(view, "tlist") || is_class(view, "poplist"))) {
+    if (is_char && !callback_only && !(modifiers & uiModControl) &&
+        (is_class(view, "tlist") || is_class(view, "poplist"))) {
         if (!(modifiers & uiModAlt)) note_not_handled(not_handled, true);
         if (!goes_on) return 0;
     } else if (is_char && !callback_only && (modifiers & uiModControl) && !(modifiers & uiModAlt) &&
@@ -165,9 +167,9 @@ win::LRESULT mouse_activate(yvContext* context, App* app, uiView* view) {
     uiWindow* window = view->window;
     uiView* owner = window ? window->focus_owner : nullptr;
     if (!owner || owner == view) return win::MA_ACTIVATE;
-    uiStatus answer = send_request(context, owner, uiOpMayLoseFocus, view, 0);
-    bool refused = answer != 0 && answer != uiRequestUnanswered;
-    return refused && app->active == window ? win::MA_NOACTIVATEANDEAT : win::MA_ACTIVATE;
+    uiFocusQuery query{view, 0};
+    send_request(context, owner, uiOpMayLoseFocus, &query, 0);
+    return query.refused && app->active == window ? win::MA_NOACTIVATEANDEAT : win::MA_ACTIVATE;
 }
 
 }  // namespace
@@ -177,7 +179,10 @@ uiView* view_of(win::HWND hwnd) {
     // Toolkit windows are linked to their window records; every other linked window is a view's.
     char name[32] = {};
     win::GetClassName(hwnd, name, sizeof name);
-    if (std::strcmp(name, "vkitSDIdocument") == 0 || std::strcmp(name, "vkitModal") == 0) return nullptr;
+    // The native classes of toolkit windows, whose links lead to window records rather than views.
+    for (const char* window_class :
+         {root_class_name, mdi_document_class_name, sdi_document_class_name, modal_class_name})
+        if (std::strcmp(name, window_class) == 0) return nullptr;
     return static_cast<uiView*>(_UIZUTGETPARAMPROP(hwnd));
 }
 
@@ -197,8 +202,7 @@ void place(const uiView* view) {
         x += p->x;
         y += p->y;
     }
-    win::SetWindowPos(view->native_window, 0, x, y, view->width, view->height,
-                      win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+    win::SetWindowPos(view->native_window, 0, x, y, view->width, view->height, win::SWP_NOZORDER | win::SWP_NOACTIVATE);
 }
 
 void show(const uiView* view, bool shown) {
@@ -288,6 +292,11 @@ uiStatus change_focus(yvContext* context, uiView* view, uiWindow* window) {
     if (window->focus_owner == view) return uiOk;
     uiView* old_owner = window->focus_owner;
     window->focus_owner = view;
+    app->pending_focus = view;
+    if (view) {
+        const uint32_t area = (view->flags & view_flag::area_bits) >> view_flag::area_shift;
+        window->area_focus[area && area < 7 ? area : 1] = view;  // views outside the bars are in the content area
+    }
     if (!old_owner && !view) return uiOk;
     uiView* meeting = meeting_point(old_owner, view);
     if (old_owner) {

@@ -38,8 +38,16 @@ bool message(uiView*, win::HWND, win::UINT, win::WPARAM, win::LPARAM, win::LRESU
 
 uiViewClass bar_class = {
     {const_cast<char*>("scrollbar"), 9, uiCharsetLiteral},
-    nullptr, create_slot, set_slot, nullptr, unset_slot, event_slot,
-    0, event_mask::keys, 0, uiClassBuiltIn | uiClassNoResizeEvents | uiClassNoMapEvents,
+    nullptr,
+    create_slot,
+    set_slot,
+    nullptr,
+    unset_slot,
+    event_slot,
+    0,
+    event_mask::keys,
+    0,
+    uiClassBuiltIn | uiClassNoResizeEvents | uiClassNoMapEvents,
 };
 
 const Family family = [] {
@@ -174,16 +182,31 @@ void natural_size(yvContext*, uiView*, void* instance, int16_t* width, int16_t* 
     }
 }
 
-void after_create(yvContext*, uiView* view, void* instance, const uiViewAttrs&) {
+void after_create(yvContext* context, uiView* view, void* instance, const uiViewAttrs& generic) {
     // The generic attributes may have enabled the native window; a full thumb keeps it disabled.
     show_native(view, *static_cast<ScrollBar*>(instance), false);
+    if (generic.mask & uiVwBgColor) return;
+    // Without a background of its own a bar takes the system's scroll-bar colour.
+    win::COLORREF system = win::GetSysColor(win::COLOR_SCROLLBAR);
+    auto wide = [](win::BYTE component) { return static_cast<uint16_t>(component << 8); };
+    int32_t cell = _UIWNFC(context, view->window, wide(win::GetRValue(system)), wide(win::GetGValue(system)),
+                           wide(win::GetBValue(system)));
+    if (cell < 0) return;
+    uiViewAttrs background{};
+    background.mask = uiVwBgColor;
+    background.bgcolor = static_cast<uint32_t>(cell);
+    _UIVRS(context, view, &background, nullptr);
 }
 
 uiEvent scroll_event(const ScrollBar& bar, int16_t value, uint16_t reason) {
     uiEvent event{};
     event.op = uiOpScroll;
-    event.data.scroll = {static_cast<uint16_t>((bar.flags & flag_horizontal) ? 1 : 0), bar.minimum, bar.maximum,
-                         value, bar.thumb, reason};
+    event.data.scroll = {static_cast<uint16_t>((bar.flags & flag_horizontal) ? 1 : 0),
+                         bar.minimum,
+                         bar.maximum,
+                         value,
+                         bar.thumb,
+                         reason};
     return event;
 }
 
@@ -215,6 +238,8 @@ bool event(yvContext* context, uiView* view, void* instance, uiEvent* e) {
     auto& bar = *static_cast<ScrollBar*>(instance);
     switch (e->op) {
         case uiOpScroll:
+            // A bar whose input goes to the application only leaves its value to the application.
+            if (view->eventmode == uiEventModeCallback) break;
             bar.value = e->data.scroll.value;
             if (e->data.scroll.reason != uiScrollDragging && view->native_window)
                 win::SetScrollPos(view->native_window, win::SB_CTL, native_position(bar), win::TRUE);
@@ -227,13 +252,14 @@ bool event(yvContext* context, uiView* view, void* instance, uiEvent* e) {
                                     view->native_window, win::WM_KEYDOWN, e->data.key.code, 0);
                 e->data.key.consumed = 1;
             }
-            return false;  // the shared rows hand it to the callback in event mode 2
+            return true;
         case uiOpScrollGet:
-            e->data.request.answered = static_cast<uint16_t>(answer_get(view, bar, static_cast<uiScrollValues*>(e->data.request.record)));
+            e->data.request.answered =
+                static_cast<uint16_t>(answer_get(view, bar, static_cast<uiScrollValues*>(e->data.request.record)));
             return true;
         case uiOpScrollSet:
-            e->data.request.answered =
-                static_cast<uint16_t>(answer_set(context, view, static_cast<const uiScrollValues*>(e->data.request.record)));
+            e->data.request.answered = static_cast<uint16_t>(
+                answer_set(context, view, static_cast<const uiScrollValues*>(e->data.request.record)));
             return true;
         case uiOpScrollNotify:
             e->data.request.answered = static_cast<uint16_t>(_UISBN(context, view));
@@ -248,8 +274,9 @@ bool event(yvContext* context, uiView* view, void* instance, uiEvent* e) {
             _UIVWZFREE(context, view, 1);
             return true;
         default:
-            return false;
+            break;
     }
+    return false;
 }
 
 bool message(uiView*, win::HWND, win::UINT msg, win::WPARAM, win::LPARAM, win::LRESULT*) {
@@ -289,11 +316,21 @@ void scroll_bar_action(yvContext* context, uiView* view, win::UINT code, int nat
         reason = grows ? grow_reason : shrink_reason;
     };
     switch (code) {
-        case win::SB_LINEUP: step(bar.line, false, uiScrollLineForward, uiScrollLineBack); break;
-        case win::SB_LINEDOWN: step(bar.line, true, uiScrollLineForward, uiScrollLineBack); break;
-        case win::SB_PAGEUP: step(bar.page, false, uiScrollPageForward, uiScrollPageBack); break;
-        case win::SB_PAGEDOWN: step(bar.page, true, uiScrollPageForward, uiScrollPageBack); break;
-        case win::SB_THUMBPOSITION: value = from_native, reason = uiScrollFinal; break;
+        case win::SB_LINEUP:
+            step(bar.line, false, uiScrollLineForward, uiScrollLineBack);
+            break;
+        case win::SB_LINEDOWN:
+            step(bar.line, true, uiScrollLineForward, uiScrollLineBack);
+            break;
+        case win::SB_PAGEUP:
+            step(bar.page, false, uiScrollPageForward, uiScrollPageBack);
+            break;
+        case win::SB_PAGEDOWN:
+            step(bar.page, true, uiScrollPageForward, uiScrollPageBack);
+            break;
+        case win::SB_THUMBPOSITION:
+            value = from_native, reason = uiScrollFinal;
+            break;
         case win::SB_THUMBTRACK:
             value = from_native, reason = uiScrollDragging;
             confine_cursor(view);
@@ -306,7 +343,8 @@ void scroll_bar_action(yvContext* context, uiView* view, win::UINT code, int nat
             value = reversed ? bar.minimum : end;
             reason = reversed ? uiScrollToMinimum : uiScrollToMaximum;
             break;
-        default: return;
+        default:
+            return;
     }
     value = std::max<int>(std::min(value, end), bar.minimum);
     uiEvent event = scroll_event(bar, static_cast<int16_t>(value), reason);
@@ -320,7 +358,10 @@ void scroll_bar_action(yvContext* context, uiView* view, win::UINT code, int nat
         copy.target = scrollee;
         deliver_view_event(context, scrollee, &copy);
     }
-    if (!batching) app->flags &= ~app_flag::repaints_batched;
+    if (!batching) {
+        app->flags &= ~app_flag::repaints_batched;
+        repaint_damaged(context);
+    }
 }
 
 }  // namespace viewkit::controls

@@ -2,6 +2,7 @@
 list(APPEND VIEWKIT_SOURCES
   controls/child_messages.cpp
   controls/control_pattern.cpp
+  controls/drawn_view.cpp
   controls/key_translation.cpp
   controls/native_views.cpp
   controls/scroll_bar.cpp)

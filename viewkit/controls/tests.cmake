@@ -1,6 +1,7 @@
 # Controls on the offscreen host, with injected input.
 querline_test(viewkit_controls_tests
   SOURCES
+    controls/tests/drawn_view_test.cpp
     controls/tests/native_views_test.cpp
     controls/tests/scroll_bar_test.cpp
   LIBS viewkit suppkit platform_window

@@ -26,6 +26,7 @@ constexpr uint32_t realise_palettes = 0x100;
 constexpr uint32_t repaints_batched = 0x200;
 constexpr uint32_t expose_at_once = 0x400;
 constexpr uint32_t outer_loop_edge = 0x8000;
+constexpr uint32_t skip_stale_activation = 0x100000;  // an activation that is over when served is dropped
 constexpr uint32_t type_over = 0x20000;
 constexpr uint32_t auto_subclass = 0x80000;
 constexpr uint32_t expose_always_queued = 0x04000000;
@@ -126,25 +127,14 @@ struct App {
     std::vector<uiViewClass*> classes;  // registered classes, newest first
     struct WindowSystemState* windows = nullptr;  // the window system's native state, while it is started
 
-    // focus, damage and drawing of views, selection transfers and the clipboard (viewkit/views/)
-    uiView* pending_focus = nullptr;
+    // focus, damage of views, selection transfers and the clipboard (viewkit/views/)
+    uiView* pending_focus = nullptr;  // the view that should get the native focus next
     uiView* damaged_head = nullptr;
     uiView* damaged_tail = nullptr;
     uiView* update_head = nullptr;
     uiView* update_tail = nullptr;
     bool in_expose = false;
     bool updating = false;
-    struct ViewDrawing* view_drawing = nullptr;
-    /// A surface that is not a view (printer, pixmap, bitmap) being drawn on, and how to end that drawing; set
-    /// by the surfaces' code. Beginning to draw on a view ends it first.
-    void* other_surface = nullptr;
-    uiStatus (*end_other_drawing)(yvContext* context) = nullptr;
-    /// Enables or disables the standard edit commands (Cut, Copy, Clear with flag 0x40, Paste with 0x80) after
-    /// the selection owner (0x4) or the edit target (0x8) of the active window changed; set by the menus' code.
-    void (*edit_commands_changed)(yvContext* context, uiWindow* window, uint16_t flags) = nullptr;
-    /// The colour value of a colormap's cell (0x00bbggrr); set by the colormaps' code. Without it views are
-    /// erased with the system's window colour.
-    bool (*cell_colour)(yvContext* context, uiColormap* colormap, uint32_t cell, uint32_t* out_value) = nullptr;
     struct PaintNode* paint_nodes = nullptr;  // clip regions of exposes not yet delivered
     struct SelectionTransfer* selection = nullptr;
     struct ClipboardState* clipboard = nullptr;
@@ -161,6 +151,7 @@ struct App {
     bool swallow_pointer = false;
     bool suppress_focus = false;
     graphics::Graphics* graphics = nullptr;  // surfaces, graphic state, colormaps, icons: made on first use
+    struct FontState* fonts = nullptr;  // the font list, standard fonts and mapper (viewkit/fonts)
 };
 
 /// The application record of a context, or null before the start.
@@ -210,5 +201,12 @@ void destroy_timers_of(yvContext* context);
 void release_classes(yvContext* context);
 /// The number of started applications of the loaded toolkit.
 int started_applications();
+
+/// The application's fonts and font-name mapper (viewkit/fonts): made at the start, freed at the stop.
+uiStatus start_fonts(yvContext* context);
+void stop_fonts(yvContext* context);
+/// The test agent (viewkit/agent): loaded at the start when configured, released at the stop.
+void load_agent(yvContext* context);
+void unload_agent(yvContext* context);
 
 }  // namespace viewkit

@@ -198,11 +198,13 @@ VIEWKIT_API uiStatus _UIAPZST(yvContext* context, const uiAppAttrs* attributes, 
     }
     if (status == uiOk && !app->name.text) status = _UIZUTSTRINGSETNULL(context, &app->name);
     if (status == uiOk && !app->second_name.text) status = _UIZUTSTRINGSETNULL(context, &app->second_name);
+    if (status == uiOk) status = start_fonts(context);
     if (status != uiOk) {
         release_record(context, app);
         return status;
     }
     ++module().started;
+    load_agent(context);
     return uiOk;
 }
 
@@ -216,6 +218,8 @@ VIEWKIT_API uiStatus _UIAPSH(yvContext* context) {
     if (app->flags & app_flag::ws_started) return uiWrongState;
     destroy_timers_of(context);
     graphics::release_graphics(context);
+    unload_agent(context);
+    stop_fonts(context);
     release_record(context, app);
     --module().started;
     return _SYVMMSH(context) == 0 ? uiOk : uiFailed;

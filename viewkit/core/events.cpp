@@ -147,6 +147,13 @@ uint32_t mask_bits_of(uint16_t op) {
 
 namespace {
 
+/// The last view callback called, with its event.
+struct CallbackCall {
+    const uiView* view = nullptr;
+    const uiEvent* event = nullptr;
+};
+CallbackCall last_callback;
+
 /// The delivery step: the class's event operation, else the view's callback.
 int deliver_step(yvContext* context, uiView* view, uiEvent* event) {
     if (view->view_class && view->view_class->event)
@@ -186,6 +193,7 @@ int deliver_help(yvContext* context, uiView* view, uiEvent* event) {
 
 int deliver_key(yvContext* context, uiView* view, uiEvent* event) {
     uiSetKeyHandled(event, 0);
+    last_callback = {};
     const bool callback_only = view->flags & view_flag::routes_to_callback;
     const bool both = view->flags & view_flag::callback_and_control;
     const uint32_t class_mask = view->view_class ? view->view_class->event_mask : 0;
@@ -194,7 +202,9 @@ int deliver_key(yvContext* context, uiView* view, uiEvent* event) {
         code = view->view_class->event(context, view, view->instance, event);
         if (uiKeyHandled(event) && !both) return code;
     }
-    if (view->event_mask & event_mask::keys) _UIEZCALLVWINSTANCE(context, event, view);
+    // A control class may have handed the key to the callback itself; it sees each key once.
+    const bool seen = last_callback.view == view && last_callback.event == event;
+    if ((view->event_mask & event_mask::keys) && !seen) _UIEZCALLVWINSTANCE(context, event, view);
     if (uiKeyHandled(event)) return code;
     if (view->kind == uiKindPlain) {
         uiView* parent = view->parent;
@@ -504,6 +514,7 @@ VIEWKIT_API void _UIEDVW(yvContext* context, uiView* view, uiEvent* event) {
 
 VIEWKIT_API void _UIEZCALLVWINSTANCE(yvContext* context, uiEvent* event, uiView* view) {
     if (!view || !event || !view->callback) return;
+    last_callback = {view, event};
     if (event->op == uiOpViewDestroy || !(view->flags & view_flag::destroy_delivered))
         view->callback(context, event, view->user_data);
 }

@@ -112,8 +112,6 @@ bool idle_updates(yvContext* context);
 /// Takes a view out of everything that points at it before its record goes: the damaged and update lists,
 /// its window's focus owner, selection owner, edit target and buttons, the pending focus view.
 void forget_view(yvContext* context, uiView* view);
-/// Changes a window's focus owner (focus-out to the old, focus-in to the new one; null: none).
-uiStatus change_focus(yvContext* context, uiWindow* window, uiView* view);
 /// A window key event (uiOpWindowKey): keyboard navigation (Tab, arrows, mnemonics, Enter, Escape), else the
 /// window's callback, else the window system's unhandled-key event.
 void handle_window_key(yvContext* context, uiWindow* window, uiEvent* event);
@@ -132,17 +130,6 @@ void move_canvas(yvContext* context, uiView* view, int16_t x, int16_t y);
 /// its view coordinates there (position and canvas offsets included).
 uint16_t native_of(const uiView* view, int* x, int* y);
 
-/// A view being drawn (between _UIVWDB or an expose and _UIVWDE): the device context drawing goes to, with its
-/// origin at the view's (0, 0) and clipped to the view, and to the damage during an expose.
-struct ViewDrawing {
-    uiView* view = nullptr;
-    uint16_t native_window = 0;
-    uint16_t dc = 0;
-    uint16_t repaint_region = 0;  // native coordinates; 0 outside an expose
-    int saved_state = 0;
-};
-/// The view drawing in progress, or null.
-ViewDrawing* view_drawing(yvContext* context);
 
 }  // namespace viewkit
 

@@ -20,10 +20,11 @@ bool started(App* app) {
 }
 
 void show_cursor(App* app) {
-    // Named cursors come from the cursor cache, which arrives with the window records; until a name is
-    // found the arrow stands.
-    win::SetCursor(
-        win::LoadCursor(0, win::MAKEINTRESOURCE(app->flags & app_flag::busy_cursor ? win::IDC_WAIT : win::IDC_ARROW)));
+    // The busy cursor, else the application's named one, else the arrow.
+    win::HCURSOR named = (app->flags & app_flag::busy_cursor) ? 0 : cursor_for_name(app->context, string_view_of(app->ws_cursor));
+    win::SetCursor(named ? named
+                         : win::LoadCursor(0, win::MAKEINTRESOURCE(app->flags & app_flag::busy_cursor ? win::IDC_WAIT
+                                                                                                        : win::IDC_ARROW)));
 }
 
 /// The attributes that may be set at any time.

@@ -7,7 +7,6 @@
 #include "menus/menus_internal.h"
 #include "objects.h"
 #include "strings.h"
-#include "../controls/native_views.h"
 
 namespace viewkit {
 namespace {
@@ -53,9 +52,19 @@ void free_strings(yvContext* context, uiWindow* window) {
 int screen_width() { return win::GetSystemMetrics(win::SM_CXSCREEN); }
 int screen_height() { return win::GetSystemMetrics(win::SM_CYSCREEN); }
 
+/// An application that reads right to left lays its windows out that way too, when they ask for it.
+bool right_to_left_capable(const App* app) {
+    return app && (app->text_order == uiOrderRightToLeft || app->layout_order == uiOrderRightToLeft);
+}
+
+// At this share of free drawing resources or less, no window is made.
+constexpr win::UINT least_free_resources = 9;
+
 uiStatus init_record(yvContext* context, App* app, uiWindow* window, uint16_t kind) {
     window->kind = kind;
     window->context = context;
+    if (win::GetFreeSystemResources(win::GFSR_GDIRESOURCES) <= least_free_resources) return uiSystemCallFailed;
+    if (right_to_left_capable(app)) window->direction = app->text_order;
     if (uiStatus status = string_from(context, &window->icon_image, "application")) return status;
     const int w = screen_width(), h = screen_height();
     window->max_width = static_cast<int16_t>(w);
@@ -102,6 +111,12 @@ uiStatus init_record(yvContext* context, App* app, uiWindow* window, uint16_t ki
     return uiOk;
 }
 
+/// A dialog in the three-dimensional look that can neither be minimized nor maximized gets a modal frame.
+bool framed_3d(const uiWindow* window) {
+    return (window->kind == 3 || window->kind == 4) && (window->flags & use_3d) &&
+           !(window->flags & (can_minimize | can_maximize));
+}
+
 win::DWORD styles_of(const App* app, const uiWindow* window) {
     win::DWORD style = 0;
     const uint32_t f = window->flags;
@@ -114,13 +129,44 @@ win::DWORD styles_of(const App* app, const uiWindow* window) {
     if (window->kind == uiWindowDocument && !top_level_documents(app))
         style |= win::WS_CHILD | win::WS_CLIPSIBLINGS | win::WS_CLIPCHILDREN;
     if (window->kind >= 3) style |= win::WS_POPUP;
+    if (framed_3d(window)) style |= win::DS_MODALFRAME;
     return style;
 }
 
 win::DWORD extended_styles_of(const uiWindow* window) {
     const bool dialog = window->kind == 3 || window->kind == 4;
-    const bool framed_3d = dialog && (window->flags & use_3d) && !(window->flags & (can_minimize | can_maximize));
-    return (dialog && window->modality != uiModeless) || framed_3d ? win::WS_EX_DLGMODALFRAME : 0;
+    return (dialog && window->modality != uiModeless) || framed_3d(window) ? win::WS_EX_DLGMODALFRAME : 0;
+}
+
+/// Takes out of the system menu what the window cannot do, and separators left doubled or leading.
+void trim_system_menu(const uiWindow* window) {
+    win::HMENU menu = win::GetSystemMenu(window->native_window, win::FALSE);
+    if (!menu) return;
+    const uint32_t f = window->flags;
+    const struct {
+        win::UINT command;
+        bool keep;
+    } entries[] = {
+        {win::SC_SIZE, bool(f & can_resize)},
+        {win::SC_MOVE, bool(f & can_move)},
+        {win::SC_MINIMIZE, bool(f & can_minimize)},
+        {win::SC_MAXIMIZE, bool(f & can_maximize)},
+        {win::SC_CLOSE, bool(f & can_close)},
+        {win::SC_RESTORE, bool(f & (can_minimize | can_maximize))},
+    };
+    for (const auto& entry : entries)
+        if (!entry.keep) win::DeleteMenu(menu, entry.command, win::MF_BYCOMMAND);
+    bool previous_separator = true;  // a separator may not start the menu
+    for (int position = 0; position < win::GetMenuItemCount(menu);) {
+        const bool separator = win::GetMenuState(menu, static_cast<win::UINT>(position), win::MF_BYPOSITION) &
+                               win::MF_SEPARATOR;
+        if (separator && previous_separator) {
+            win::DeleteMenu(menu, static_cast<win::UINT>(position), win::MF_BYPOSITION);
+            continue;
+        }
+        previous_separator = separator;
+        ++position;
+    }
 }
 
 
@@ -213,6 +259,9 @@ uiStatus apply_attributes(yvContext* context, uiWindow* window, const uiWindowAt
     replace(uiWnTitle, &window->title, title);
     if (ext & uiWnExtMaximized) set_flag(window, maximized, a.maximized);
     if (ext & uiWnExtIconified) set_flag(window, iconified, a.iconified);
+    if ((ext & uiWnExtDirection) && right_to_left_capable(app_of(context)) &&
+        (a.direction == uiOrderLeftToRight || a.direction == uiOrderRightToLeft))
+        window->direction = a.direction;
     return uiOk;
 }
 
@@ -233,7 +282,12 @@ void apply_native(yvContext* context, uiWindow* window, const uiWindowAttrs& a, 
     if (shown_now && plain_now &&
         ((state_given && (was_maximized || win::IsIconic(window->native_window))) ||
          (was_maximized && (a.mask & (uiWnPosition | uiWnSize))))) {
+        // Restoring reports the old place and size; the record's own are put back after it.
+        const int16_t x = window->x, y = window->y, width = window->width, height = window->height;
         show_as(window, win::SW_SHOWNORMAL);
+        window->x = x, window->y = y, window->width = width, window->height = height;
+        win::SetWindowPos(window->native_window, 0, x, y, 0, 0, win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+        set_native_size(context, window);
     }
     if (a.mask & uiWnPosition) {
         if (window->flags & iconified)
@@ -251,6 +305,13 @@ void apply_native(yvContext* context, uiWindow* window, const uiWindowAttrs& a, 
     if (a.mask & uiWnTitle)
         win::SetWindowText(window->native_window, std::string(string_view_of(window->title)).c_str());
     if (a.mask & uiWnColormap) win::InvalidateRect(window->native_window, nullptr, win::TRUE);
+    if (a.mask & uiWnCursor) {
+        window->cursor_handle = cursor_for_name(context, string_view_of(window->cursor));
+        win::POINT at{};
+        win::GetCursorPos(&at);
+        if (window->cursor_handle && win::WindowFromPoint(at) == window->native_window)
+            win::SetCursor(window->cursor_handle);
+    }
     if (shown_now && state_given && !plain_now)
         show_as(window, (window->flags & iconified) ? win::SW_SHOWMINNOACTIVE : win::SW_SHOWMAXIMIZED);
 }
@@ -491,7 +552,9 @@ uiStatus create_native(yvContext* context, App* app, uiWindow* window) {
                                                     owner, 0, 0, window);
         if (!window->native_window) return uiFailed;
     }
-    return _UIZUTSETPARAMPROP(window->native_window, window);
+    if (uiStatus status = _UIZUTSETPARAMPROP(window->native_window, window)) return status;
+    trim_system_menu(window);
+    return uiOk;
 }
 
 
@@ -501,10 +564,20 @@ void deliver_window_event(yvContext* context, uiWindow* window, uiEvent* event) 
     if (!window || !event) return;
     if (event->op == uiOpWindowActivated) {
         App* app = app_of(context);
-        if (!(window->flags & active) && app && (app->flags & app_flag::realise_palettes)) return;
+        if (!(window->flags & active) && app && (app->flags & app_flag::skip_stale_activation)) return;
         // A document in the frame brings its menu bar along.
         if (app && window->kind == uiWindowDocument && !top_level_documents(app)) menus::window_activated(context, window);
+        if (app && window->kind != uiWindowRootFrame && !window->focus_owner) {
+            _UIFSR(context, window);
+            if (!window->focus_owner) app->pending_focus = nullptr;
+        }
+        restore_native_focus(context);
         if (WindowSystemState* ws = window_system_of(context)) ws->last_activated = window->native_window;
+    }
+    if (event->op == uiOpWindowKey && !(window->flags & destroy_delivered)) {
+        // Keyboard navigation first, then the window's callback, then the window system.
+        handle_window_key(context, window, event);
+        return;
     }
     if (event->op != uiOpWindowDestroy) {
         if (!(window->flags & destroy_delivered)) _UIEDWN(context, window, event);
@@ -553,6 +626,7 @@ VIEWKIT_API uiWindow* _UIWNC(yvContext* context, uiWindowAttrs* attributes) {
     }
     if ((copy.mask & uiWnMenu) && kind == uiWindowDocument && menus::set_window_menu(context, window, &copy.menu))
         return fail();
+    window->cursor_handle = cursor_for_name(context, string_view_of(window->cursor));
     initial_layout(context, window, copy);
     return window;
 }
@@ -624,7 +698,7 @@ VIEWKIT_API uiStatus _UIWNSH(yvContext* context, uiWindow* window) {
         app->modal_stack[app->modal_depth++] = window;
     }
     window->flags |= shown;
-    if (window->kind == uiWindowDocument && !top_level_documents(app)) menus::window_shown(context, window);
+    if (!(window->kind == uiWindowDocument && top_level_documents(app))) menus::window_shown(context, window);
     if (uiStatus status = post_window(context, queue_first, window, uiOpWindowShown)) return status;
     if (window->kind != uiWindowRootFrame)
         for (int slot = 0; slot < 3; ++slot)
@@ -731,10 +805,8 @@ VIEWKIT_API uiStatus _UIWNS(yvContext* context, uiWindow* window, uiWindowAttrs*
     apply_native(context, window, copy, was_maximized);
     if (copy.mask & uiWnMenu)
         if (uiStatus status = _UIWNSM(context, window, &copy.menu)) return status;
-    // The frame's list of documents shows the new title.
-    if (title_given && window->kind == uiWindowDocument && !top_level_documents(app))
-        if (WindowSystemState* ws = window_system_of(context); ws && ws->mdi_client)
-            menus::window_shown(context, window);
+    // The document lists of the bars show the new title.
+    if (title_given && window->kind == uiWindowDocument && (window->flags & shown)) menus::documents_changed(context);
     if (!(window->flags & shown) && was_maximized != static_cast<bool>(window->flags & maximized))
         for (uiView* view : window->kind_views)
             if (view) _UIEZENQUEUERESIZE(context, view);

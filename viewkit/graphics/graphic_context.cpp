@@ -5,6 +5,7 @@
 
 #include "../core/objects.h"
 #include "../core/strings.h"
+#include "../fonts/font_objects.h"
 #include "graphics_state.h"
 
 namespace viewkit::graphics {
@@ -83,10 +84,8 @@ win::COLORREF cell_color(yvContext* context, const GcState& s, int32_t cell) {
 }
 
 win::HFONT native_font_of(yvContext* context, uiFont* font) {
-    FontServices& fonts = font_services();
-    if (!font && fonts.system_font) font = fonts.system_font(context);
-    if (font && fonts.native_font)
-        if (win::HFONT handle = fonts.native_font(context, font)) return handle;
+    if (!font) font = standard_font(context, standard_system);
+    if (win::HFONT handle = font ? font_handle(context, font) : 0) return handle;
     return static_cast<win::HFONT>(win::GetStockObject(win::SYSTEM_FONT));
 }
 
@@ -353,7 +352,8 @@ uiStatus reset_gc(yvContext* context, uiSurface* surface, ClipRect clip, uiColor
     if (!g) return uiWrongState;
     GcState& s = g->gc;
     s.colormap = colormap;
-    if (!font && surface->kind == uiSurfacePrinter) font = _UISFGA(context, surface, 0);
+    if (!font)
+        font = surface->kind == uiSurfacePrinter ? _UISFGA(context, surface, 0) : standard_font(context, standard_system);
     uiGcAttrs a{};
     a.mask = uiGcAll;
     a.clip_x = clip.x, a.clip_y = clip.y, a.clip_width = clip.width, a.clip_height = clip.height;

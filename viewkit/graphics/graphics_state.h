@@ -38,15 +38,6 @@ struct GcState {
 
 struct IconCache;
 
-/// What the font services give the graphic context; the font area fills these in. Without them the
-/// context draws with the window layer's system font.
-struct FontServices {
-    uiFont* (*system_font)(yvContext* context) = nullptr;
-    win::HFONT (*native_font)(yvContext* context, uiFont* font) = nullptr;
-    uiFont* (*surface_font)(yvContext* context, uiSurface* surface, uint16_t charset) = nullptr;
-};
-FontServices& font_services();
-
 /// Begin and end on printers belong to printing; until it fills these in, a printer only becomes current.
 struct PrinterHooks {
     uiStatus (*begin)(yvContext* context, uiSurface* surface) = nullptr;

@@ -4,6 +4,7 @@
 
 #include "../core/objects.h"
 #include "../core/strings.h"
+#include "../fonts/font_objects.h"
 #include "graphics_state.h"
 
 namespace viewkit::graphics {
@@ -80,11 +81,6 @@ PrinterHooks& printer_hooks() {
     return hooks;
 }
 
-FontServices& font_services() {
-    static FontServices services;  // one font area per loaded toolkit, as the native font table is
-    return services;
-}
-
 Graphics* graphics_of(yvContext* context) {
     App* app = app_of(context);
     if (!app) return nullptr;
@@ -120,16 +116,10 @@ void release_graphics(yvContext* context) {
 
 win::HWND view_drawing_window(uiView* view, int* offset_x, int* offset_y) {
     int x = 0, y = 0;
-    for (uiView* v = view; v; v = v->parent) {
-        if (v->native_window) {
-            if (offset_x) *offset_x = x;
-            if (offset_y) *offset_y = y;
-            return v->native_window;
-        }
-        x += v->x;
-        y += v->y;
-    }
-    return 0;
+    win::HWND hwnd = view ? native_of(view, &x, &y) : 0;
+    if (offset_x) *offset_x = x;
+    if (offset_y) *offset_y = y;
+    return hwnd;
 }
 
 uiColormap* surface_colormap(yvContext* context, uiSurface* surface, bool default_for_bitmap) {
@@ -195,6 +185,22 @@ uiStatus end_view_drawing(yvContext* context) {
 }
 
 }  // namespace viewkit::graphics
+
+namespace viewkit {
+
+bool describe_surface(yvContext* context, uiSurface* surface, SurfaceFacts* facts) {
+    if (!surface || !facts || !graphics::graphics_of(context)) return false;
+    facts->kind = static_cast<SurfaceKind>(surface->kind);
+    facts->dc = surface->dc;
+    return true;
+}
+
+uiSurface* display_surface(yvContext* context) {
+    graphics::Graphics* g = graphics::graphics_of(context);
+    return g ? &g->display : nullptr;
+}
+
+}  // namespace viewkit
 
 using namespace viewkit;
 using namespace viewkit::graphics;
@@ -283,20 +289,14 @@ VIEWKIT_API void _UISFF(yvContext*, uiSurfaceAttrs*) {}
 
 VIEWKIT_API uiStatus _UISFMFF(yvContext* context, uiSurface*, uint16_t, uiString* face) {
     if (!face) return uiOk;
-    Graphics* g = graphics_of(context);
-    if (!g) return uiWrongState;
-    char name[win::LF_FACESIZE] = {};
-    win::HGDIOBJ previous = win::SelectObject(g->display_dc, win::GetStockObject(win::SYSTEM_FIXED_FONT));
-    win::GetTextFace(g->display_dc, sizeof name, name);
-    if (previous) win::SelectObject(g->display_dc, previous);
-    return client_string_from(context, face, name);
+    if (!app_of(context)) return uiWrongState;
+    const win::LOGFONT* logical = font_logical(standard_font(context, standard_fixed));
+    return client_string_from(context, face, logical ? logical->lfFaceName : "");
 }
 
 VIEWKIT_API uiFont* _UISFGA(yvContext* context, uiSurface* surface, uint16_t charset) {
-    FontServices& fonts = font_services();
-    if (surface && surface->kind == uiSurfacePrinter && fonts.surface_font)
-        return fonts.surface_font(context, surface, charset);
-    return fonts.system_font ? fonts.system_font(context) : nullptr;
+    if (!app_of(context)) return nullptr;
+    return default_font(context, surface, charset);
 }
 
 VIEWKIT_API uiFont* _UISFGS(yvContext* context, uiSurface* surface, uint16_t charset) {

@@ -42,8 +42,10 @@ uint32_t mnemonic_of_text(const std::string& text) {
 /// The document windows that the Window drop-down lists: shown documents in list order.
 std::vector<uiWindow*> shown_documents(App* app) {
     std::vector<uiWindow*> documents;
+    MenuState* state = static_cast<MenuState*>(app->menus);
     for (uiWindow* w = app->first_window; w; w = w->next)
-        if (w->kind == uiWindowDocument && (w->flags & window_flag::shown) && !(w->flags & window_flag::being_freed))
+        if (w->kind == uiWindowDocument && ((w->flags & window_flag::shown) || (state && state->showing == w)) &&
+            !(w->flags & window_flag::being_freed))
             documents.push_back(w);
     return documents;
 }
@@ -415,8 +417,9 @@ uiStatus set_window_menu(yvContext* context, uiWindow* window, const uiMenuDesc*
     MenuRecord* old = record_of(context, window);
     if (fresh) state->window_menus[window] = fresh;
     else state->window_menus.erase(window);
-    if (window->flags & window_flag::shown) {
-        App* app = app_of(context);
+    App* app = app_of(context);
+    // A top-level document carries its bar from the start; the frame shows a document's when it shows it.
+    if ((window->flags & window_flag::shown) || !mdi_mode(app)) {
         auto frame = state->bars.find(bar_window_of(context, window));
         const bool shows_this = !mdi_mode(app) || (frame != state->bars.end() && frame->second.window == window) ||
                                 active_window(context) == window;
@@ -474,7 +477,8 @@ uiStatus set_app_menu(yvContext* context, const uiMenuDesc* menu) {
         if (bar.window) windows.push_back(bar.window);
         else frame = true;
     }
-    if (mdi_mode(app) && app->root && (app->root->flags & window_flag::shown) && windows.empty()) frame = true;
+    // The frame shows the application menu from its start, before any document comes.
+    if (mdi_mode(app) && app->root && windows.empty()) frame = true;
     if (!mdi_mode(app))
         for (uiWindow* w : shown_documents(app))
             if (std::find(windows.begin(), windows.end(), w) == windows.end()) windows.push_back(w);
@@ -526,10 +530,12 @@ uiStatus window_shown(yvContext* context, uiWindow* window) {
     App* app = app_of(context);
     if (!app || !state_of(context) || !window) return uiOk;
     if (window->kind == uiWindowRootFrame) return mdi_mode(app) ? install_bar(context, nullptr, nullptr, true) : uiOk;
-    // Keys of every window reach the menu keys (accelerators, Alt+F4).
-    watch_window(context, window->native_window);
     if (window->kind != uiWindowDocument) return uiOk;
-    return install_bar(context, window, record_of(context, window), true);
+    MenuState* state = state_of(context);
+    state->showing = window;
+    uiStatus status = install_bar(context, window, record_of(context, window), true);
+    state->showing = nullptr;
+    return status;
 }
 
 void window_activated(yvContext* context, uiWindow* window) {
@@ -548,6 +554,19 @@ void window_hidden(yvContext* context, uiWindow* window) {
     install_bar(context, shown, record_of(context, shown), true);
 }
 
+void documents_changed(yvContext* context) {
+    MenuState* state = state_of(context);
+    if (!state) return;
+    std::vector<uiWindow*> windows;
+    bool frame = false;
+    for (auto& [hwnd, bar] : state->bars) {
+        if (bar.window) windows.push_back(bar.window);
+        else frame = true;
+    }
+    for (uiWindow* window : windows) install_bar(context, window, record_of(context, window), true);
+    if (frame) install_bar(context, nullptr, nullptr, true);
+}
+
 void window_freed(yvContext* context, uiWindow* window) {
     App* app = app_of(context);
     MenuState* state = state_of(context);
@@ -560,11 +579,10 @@ void window_freed(yvContext* context, uiWindow* window) {
         destroy_bar(context, own->second);
         state->bars.erase(own);
     }
-    for (auto it = state->bars.begin(); it != state->bars.end(); ++it)
-        if (it->second.window == window) {
-            install_bar(context, nullptr, nullptr, true);
-            break;
-        }
+    bool frame_showed_it = false;
+    for (auto& [hwnd, bar] : state->bars) frame_showed_it |= bar.window == window;
+    // The frame falls back to the application menu.
+    if (frame_showed_it) install_bar(context, nullptr, nullptr, true);
     if (MenuRecord* record = record_of(context, window)) {
         state->window_menus.erase(window);
         free_menu(context, record);

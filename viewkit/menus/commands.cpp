@@ -1,5 +1,4 @@
-// Menu commands: command numbers turned into events (made inside window procedures, so they wait on the
-// late queue) for the application, its windows and views; the
+// Menu commands: command numbers turned into events, delivered at once for the application, its windows and views; the
 // Window drop-down's own commands and the window list dialog; menu keys and accelerators; and the menu
 // messages of the native windows that show bars.
 #include <map>
@@ -42,8 +41,9 @@ win::LRESULT menu_procedure(win::HWND hwnd, win::UINT message, win::WPARAM w_par
 
 /// Makes the menu messages of a native window reach the menus first.
 void subclass(yvContext* context, win::HWND hwnd) {
-    if (!hwnd || subclassed().count(hwnd)) return;
+    if (!hwnd) return;
     auto previous = reinterpret_cast<win::WNDPROC>(win::GetWindowLong(hwnd, win::GWL_WNDPROC));
+    // An entry left by a window that went without the toolkit knowing is replaced.
     if (previous == menu_procedure) return;
     subclassed()[hwnd] = Subclass{previous, context};
     win::SetWindowLong(hwnd, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(menu_procedure));
@@ -54,7 +54,7 @@ void deliver_ws(yvContext* context, uint16_t op, uint16_t id = 0, uint16_t check
     event.op = op;
     event.data.command.item = id;
     event.data.command.checked = checked;
-    post_event(context, queue_late, event);
+    _UIEDWS(context, &event);
 }
 
 void deliver_window(yvContext* context, uiWindow* window, uint16_t op, uint16_t id, uint16_t checked) {
@@ -64,7 +64,7 @@ void deliver_window(yvContext* context, uiWindow* window, uint16_t op, uint16_t 
     event.target = window;
     event.data.command.item = id;
     event.data.command.checked = checked;
-    post_event(context, queue_late, event);
+    _UIEDWN(context, window, &event);
 }
 
 void deliver_view_op(yvContext* context, uiView* view, uint16_t op) {
@@ -153,6 +153,13 @@ std::vector<uiWindow*> documents(App* app) {
     return list;
 }
 
+/// Brings a document up: in the frame the document area activates it, a top-level document is raised.
+void raise_document(yvContext* context, App* app, uiWindow* document) {
+    _UIWNRA(context, document);
+    if (win::HWND client = mdi_client(app); client && document->native_window)
+        win::SendMessage(client, win::WM_MDIACTIVATE, document->native_window, 0);
+}
+
 std::string text_of(int number) {
     return std::string(message_text(static_cast<Msg>(number)));
 }
@@ -167,7 +174,7 @@ win::BOOL more_windows_procedure(win::HWND dialog, win::UINT message, win::WPARA
             auto position = static_cast<std::size_t>(
                 win::SendDlgItemMessage(dialog, list_box_id, win::LB_GETITEMDATA, static_cast<win::WPARAM>(index), 0));
             std::vector<uiWindow*> list = documents(app);
-            if (position < list.size()) _UIWNRA(context, list[position]);
+            if (position < list.size()) raise_document(context, app, list[position]);
         }
         contexts.erase(dialog);
         win::EndDialog(dialog, ok_id);
@@ -254,7 +261,7 @@ int window_command(yvContext* context, App* app, uint16_t number) {
     std::vector<uiWindow*> list = documents(app);
     std::size_t k = number - command::first_document;
     if (k >= list.size()) return 0;
-    _UIWNRA(context, list[k]);
+    raise_document(context, app, list[k]);
     return 1;
 }
 
@@ -317,15 +324,11 @@ bool probe_edit_state(yvContext* context, uiWindow* window, EditState* state) {
     return edit_probe && window && edit_probe(context, window, state);
 }
 
-void watch_window(yvContext* context, win::HWND hwnd) {
-    if (hwnd && hwnd != win::GetDesktopWindow() && win::IsWindow(hwnd)) subclass(context, hwnd);
-}
+
 
 bool attach_bar_window(win::HWND hwnd, win::HMENU bar) {
-    if (!win::IsWindow(hwnd)) return false;
-    auto* window = static_cast<uiWindow*>(_UIZUTGETPARAMPROP(hwnd));
-    if (window && window->context) subclass(window->context, hwnd);
-    return win::SetMenu(hwnd, bar);
+    // The toolkit's window procedures hand the bar's messages to window_message.
+    return win::IsWindow(hwnd) && win::SetMenu(hwnd, bar);
 }
 
 void detach_window(win::HWND hwnd) {
@@ -350,7 +353,7 @@ bool subclassed_window(win::HWND hwnd) {
 void deliver_to_view(yvContext* context, uiView* view, uiEvent* event) {
     if (!view || (view->flags & (view_flag::being_destroyed | view_flag::destroy_delivered))) return;
     event->target = view;
-    post_event(context, queue_late, *event);
+    deliver_view_event(context, view, event);
 }
 
 int dispatch_command(yvContext* context, uint16_t number) {
@@ -460,7 +463,7 @@ int menu_key(yvContext* context, const uiKey& key) {
         std::vector<uiWindow*> list = documents(app);
         for (std::size_t i = 0; i < list.size(); ++i)
             if (list[i] == active) {
-                _UIWNRA(context, list[(i + 1) % list.size()]);
+                raise_document(context, app, list[(i + 1) % list.size()]);
                 break;
             }
         return 1;
@@ -502,6 +505,21 @@ int is_bar_mnemonic(yvContext* context, uiWindow* window, uint32_t character) {
         return false;
     };
     return has(takes_app_menu(window) ? state->app_menu : nullptr) || has(shown_record(context, window)) ? 1 : 0;
+}
+
+bool take_help_request(yvContext* context) {
+    MenuState* state = state_of(context);
+    if (!state || !state->help_request) return false;
+    state->help_request = false;
+    return true;
+}
+
+int is_system_command(yvContext* context, uint16_t id, uiWindow* window) {
+    MenuState* state = state_of(context);
+    if (!state) return 0;
+    if (!window || window->kind == uiWindowRootFrame) return 1;
+    if (MenuRecord* own = shown_record(context, window); own && find_item(own->top, id)) return 0;
+    return state->app_menu && find_item(state->app_menu->top, id) ? 1 : 0;
 }
 
 bool window_message(yvContext* context, win::HWND hwnd, win::UINT message, win::WPARAM w_param,

@@ -47,6 +47,8 @@ uiStatus window_shown(yvContext* context, uiWindow* window);
 void window_activated(yvContext* context, uiWindow* window);
 /// A window is hidden: the frame falls back to the application menu when it showed this window's bar.
 void window_hidden(yvContext* context, uiWindow* window);
+/// A document's title changed, or documents came or went: the bars' document lists are made again.
+void documents_changed(yvContext* context);
 /// Takes the window's bar apart and frees its menu; call before its native window is destroyed.
 void window_freed(yvContext* context, uiWindow* window);
 /// The native window that shows a window's bar: the document itself with top-level documents, else the
@@ -69,6 +71,12 @@ int dispatch_command(yvContext* context, uint16_t number);
 int menu_key(yvContext* context, const uiKey& key);
 /// 1 when the character is the mnemonic of a bar title of the window's bar.
 int is_bar_mnemonic(yvContext* context, uiWindow* window, uint32_t character);
+/// F1 flips a help request that the window procedure takes after the key translation: true (and the
+/// request cleared) when one is waiting.
+bool take_help_request(yvContext* context);
+/// Where a command id of a tool goes: 1 when only the application menu has it, or without a window (or for
+/// the root frame); 0 when the window's menu has it, or neither does.
+int is_system_command(yvContext* context, uint16_t id, uiWindow* window);
 
 // ---- what the selection side tells the edit commands
 /// The views that the standard edit commands act on in a window: the selection owner (Cut, Copy, Clear) and

@@ -162,6 +162,7 @@ struct MenuState {
     std::map<uiWindow*, MenuRecord*> window_menus;
     std::map<win::HWND, Bar> bars;  // by the native window that shows them
     uiPullDown* current_pulldown = nullptr;
+    uiWindow* showing = nullptr;  // a document that is being shown counts as shown already
     bool help_mode = false;
     bool help_request = false;
     win::HMENU window_list_menu = 0;
@@ -220,8 +221,6 @@ void detach_window(win::HWND hwnd);
 /// While a pop-up menu is tracked its owner's menu messages reach the menus too.
 void subclass_for_tracking(yvContext* context, win::HWND hwnd, bool on);
 bool subclassed_window(win::HWND hwnd);
-/// Subclasses a window's native window so that its keys reach the menu keys.
-void watch_window(yvContext* context, win::HWND hwnd);
 /// What the selection side reports for a window; false without a probe.
 bool probe_edit_state(yvContext* context, uiWindow* window, EditState* state);
 /// Delivers a command event of a pop-up menu to its view.

@@ -126,10 +126,6 @@ void stop_transfers(yvContext* context) {
     if (!app) return;
     stop_selection(context);
     drop_paint_nodes(context, nullptr);
-    if (ViewDrawing* drawing = app->view_drawing) {
-        forget_view_drawing(context, drawing->view);
-        app->view_drawing = nullptr;
-    }
     ClipboardState* state = app->clipboard;
     if (!state) return;
     _UICLCL(context);

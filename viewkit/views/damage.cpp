@@ -8,6 +8,7 @@
 #include <platform/window/api.h>
 #include <platform/window/gdi.h>
 
+#include "../graphics/graphics_state.h"
 #include "internal.h"
 
 namespace viewkit {
@@ -92,64 +93,19 @@ void unlist_update(App* app, uiView* view) {
     view->update_listed = false;
 }
 
-// ---- drawing brackets
+// ---- drawing brackets: the graphics area's display surface does the drawing
 
-uint32_t colour_of(yvContext* context, const uiView* view, uint32_t cell, int system_colour) {
-    App* app = app_of(context);
-    uint32_t value = 0;
-    if (app && app->cell_colour && view->window && app->cell_colour(context, view->window->colormap, cell, &value))
-        return value;
-    return win::GetSysColor(system_colour);
-}
+/// The expose being delivered: its view and damage (native coordinates), for _UIVWRD.
+struct Repaint {
+    const uiView* view = nullptr;
+    win::HRGN region = 0;
+};
+Repaint repainting;
 
-void end_view_drawing(yvContext* context, App* app) {
-    ViewDrawing* drawing = app->view_drawing;
-    if (!drawing) return;
-    app->view_drawing = nullptr;
-    win::RestoreDC(drawing->dc, drawing->saved_state);
-    win::ReleaseDC(drawing->native_window, drawing->dc);
-    heap_delete(context, drawing);
-}
-
-/// Ends whatever is being drawn; the code of a surface that would not end.
-uiStatus end_any_drawing(yvContext* context, App* app) {
-    if (app->view_drawing) {
-        end_view_drawing(context, app);
-        return uiOk;
-    }
-    if (app->other_surface && app->end_other_drawing) return app->end_other_drawing(context);
-    return uiOk;
-}
-
-/// Begins drawing on the view, clipped to its rectangle and to `clip` (native coordinates) when given.
-uiStatus begin_view_drawing(yvContext* context, App* app, uiView* view, const Place& place, win::HRGN clip,
-                            win::HRGN repaint) {
-    if (uiStatus status = end_any_drawing(context, app)) return status;
-    if (!place.hwnd) return uiFailed;
-    auto* drawing = heap_new<ViewDrawing>(context);
-    if (!drawing) return uiNoMemory;
-    drawing->dc = win::GetDC(place.hwnd);
-    if (!drawing->dc) {
-        heap_delete(context, drawing);
-        return uiFailed;
-    }
-    drawing->view = view;
-    drawing->native_window = place.hwnd;
-    drawing->repaint_region = repaint;
-    drawing->saved_state = win::SaveDC(drawing->dc);
-    win::RECT frame = frame_rect(view, place);
-    if (clip) {
-        win::SelectClipRgn(drawing->dc, clip);
-    } else {
-        win::HRGN whole = win::CreateRectRgnIndirect(&frame);
-        win::SelectClipRgn(drawing->dc, whole);
-        win::DeleteObject(whole);
-    }
-    win::SetViewportOrgEx(drawing->dc, place.origin_x, place.origin_y, nullptr);
-    win::SetTextColor(drawing->dc, colour_of(context, view, view->fgcolor, win::COLOR_WINDOWTEXT));
-    win::SetBkColor(drawing->dc, colour_of(context, view, view->bgcolor, win::COLOR_WINDOW));
-    app->view_drawing = drawing;
-    return uiOk;
+uint32_t background_of(yvContext* context, const uiView* view) {
+    uiColormap* colormap = view->window && view->window->colormap ? view->window->colormap
+                                                                   : graphics::default_colormap(context);
+    return _UICPZCOLORREF(context, colormap, static_cast<int32_t>(view->bgcolor)) & 0xFFFFFF;
 }
 
 bool transparent_pattern(const uiView* view) {
@@ -161,13 +117,15 @@ bool transparent_pattern(const uiView* view) {
                       [](char a, char b) { return (a | 0x20) == b; });
 }
 
-/// Fills the damaged part of the view with its background.
-void erase_background(yvContext* context, uiView* view, win::HDC dc, const uiViewRect& area) {
+/// Fills the damaged part of the view (`clip`, native coordinates) with its background.
+void erase_background(yvContext* context, uiView* view, win::HWND hwnd, win::HRGN clip) {
     if (transparent_pattern(view)) return;
-    win::HBRUSH brush = win::CreateSolidBrush(colour_of(context, view, view->bgcolor, win::COLOR_WINDOW));
-    win::RECT r{area.x, area.y, area.x + area.width, area.y + area.height};
-    win::FillRect(dc, &r, brush);
+    win::HDC dc = win::GetDC(hwnd);
+    if (!dc) return;
+    win::HBRUSH brush = win::CreateSolidBrush(background_of(context, view));
+    win::FillRgn(dc, clip, brush);
     win::DeleteObject(brush);
+    win::ReleaseDC(hwnd, dc);
 }
 
 /// The raw delivery step of a served view event: the class's event operation, else the view's callback.
@@ -181,6 +139,13 @@ int deliver_step(yvContext* context, uiView* view, uiEvent* event) {
 uiViewRect view_rect_of(const win::RECT& r, const Place& place) {
     return {static_cast<int16_t>(r.left - place.origin_x), static_cast<int16_t>(r.top - place.origin_y),
             static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top)};
+}
+
+/// Ends the drawing a delivery began, unless the handler already moved on to another surface.
+void end_drawing_of(yvContext* context, const uiView* view) {
+    App* app = app_of(context);
+    graphics::Graphics* g = app ? app->graphics : nullptr;
+    if (g && g->current == &g->display && g->display.view == view) graphics::end_view_drawing(context);
 }
 
 PaintNode* take_paint_node(App* app, uiView* view) {
@@ -200,11 +165,6 @@ uint16_t native_of(const uiView* view, int* x, int* y) {
     if (x) *x = place.origin_x;
     if (y) *y = place.origin_y;
     return place.hwnd;
-}
-
-ViewDrawing* view_drawing(yvContext* context) {
-    App* app = app_of(context);
-    return app ? app->view_drawing : nullptr;
 }
 
 void drop_paint_nodes(yvContext* context, uiView* view) {
@@ -228,7 +188,8 @@ void forget_view_drawing(yvContext* context, uiView* view) {
     unlist_damaged(app, view);
     unlist_update(app, view);
     drop_paint_nodes(context, view);
-    if (app->view_drawing && app->view_drawing->view == view) end_view_drawing(context, app);
+    if (graphics::Graphics* g = app->graphics; g && g->current == &g->display && g->display.view == view)
+        graphics::end_view_drawing(context);
     if (view->covered_region) win::DeleteObject(view->covered_region);
     view->covered_region = 0;
 }
@@ -266,10 +227,14 @@ void move_canvas(yvContext* context, uiView* view, int16_t x, int16_t y) {
 }
 
 bool paint_window(yvContext* context, uiWindow* window) {
-    App* app = app_of(context);
     uiView* content = window ? window->kind_views[0] : nullptr;
-    if (!app || !content || !(content->flags & view_flag::created) || !window->native_window) return false;
-    win::HWND hwnd = window->native_window;
+    if (!content || !window->native_window) return false;
+    return paint_native_view(context, content, window->native_window);
+}
+
+bool paint_native_view(yvContext* context, uiView* content, win::HWND hwnd) {
+    App* app = app_of(context);
+    if (!app || !content || !(content->flags & view_flag::created) || !hwnd) return false;
     win::RECT box{};
     if (!win::GetUpdateRect(hwnd, &box, win::FALSE)) return true;
     win::HRGN region = win::CreateRectRgn(0, 0, 0, 0);
@@ -369,16 +334,22 @@ int expose_view(yvContext* context, uiView* view, uiEvent* event) {
     int left = win::CombineRgn(own, region, covered, win::RGN_DIFF);
     int code = 0;
     if (left != win::NULLREGION && left != win::ERROR) {
-        if (begin_view_drawing(context, app, view, place, own, region) == uiOk) {
-            ViewDrawing* drawing = app->view_drawing;
-            if ((view->flags & view_flag::clear_damage) && !(view->flags & view_flag::background_painted))
-                erase_background(context, view, drawing->dc, view_rect_of(box, place));
-            view->flags &= ~view_flag::background_painted;
+        if ((view->flags & view_flag::clear_damage) && !(view->flags & view_flag::background_painted))
+            erase_background(context, view, place.hwnd, own);
+        view->flags &= ~view_flag::background_painted;
+        win::RECT own_box{};
+        win::GetRgnBox(own, &own_box);
+        uiViewRect area = view_rect_of(own_box, place);
+        graphics::ClipRect exposed{area.x, area.y, area.width, area.height};
+        if (graphics::begin_view_drawing(context, view, &exposed, own) == uiOk) {
+            Repaint saved = repainting;
+            repainting = {view, region};
             bool was = app->in_expose;
             app->in_expose = true;
             code = deliver_step(context, view, event);
             app->in_expose = was;
-            if (app_of(context) == app && app->view_drawing == drawing) end_view_drawing(context, app);
+            repainting = saved;
+            if (app_of(context) == app) end_drawing_of(context, view);
         }
     }
     view->flags &= ~view_flag::background_painted;
@@ -390,10 +361,9 @@ int expose_view(yvContext* context, uiView* view, uiEvent* event) {
 int draw_view(yvContext* context, uiView* view, uiEvent* event) {
     App* app = app_of(context);
     if (!app) return uiWrongState;
-    if (begin_view_drawing(context, app, view, place_of(view), 0, 0) != uiOk) return deliver_step(context, view, event);
-    ViewDrawing* drawing = app->view_drawing;
+    if (graphics::begin_view_drawing(context, view, nullptr, 0) != uiOk) return deliver_step(context, view, event);
     int code = deliver_step(context, view, event);
-    if (app_of(context) == app && app->view_drawing == drawing) end_view_drawing(context, app);
+    if (app_of(context) == app) end_drawing_of(context, view);
     return code;
 }
 
@@ -483,26 +453,22 @@ VIEWKIT_API int _UIRTWH(const uiViewRect* r, uint32_t point) {
 // ---- drawing
 
 VIEWKIT_API uiStatus _UIVWDB(yvContext* context, uiView* view) {
-    App* app = app_of(context);
-    if (!app || !view) return uiMissing;
-    Place place = place_of(view);
-    if (!place.hwnd) return uiFailed;
-    return begin_view_drawing(context, app, view, place, 0, 0);
+    if (!app_of(context) || !view) return uiMissing;
+    if (!place_of(view).hwnd) return uiFailed;
+    return graphics::begin_view_drawing(context, view, nullptr, 0);
 }
 
 VIEWKIT_API uiStatus _UIVWDE(yvContext* context) {
-    App* app = app_of(context);
-    if (!app) return uiMissing;
-    if (!app->view_drawing) return app->other_surface ? uiWrongState : uiOk;
-    end_view_drawing(context, app);
-    return uiOk;
+    if (!app_of(context)) return uiMissing;
+    return graphics::end_view_drawing(context);
 }
 
 VIEWKIT_API int _UIVWRD(yvContext* context, uiView* view, const uiViewRect* rectangle) {
-    ViewDrawing* drawing = view_drawing(context);
-    if (!drawing || !view || !rectangle || drawing->view != view || !drawing->repaint_region) return 0;
+    if (!app_of(context) || !view || !rectangle || repainting.view != view || !repainting.region) return 0;
+    graphics::Graphics* g = app_of(context)->graphics;
+    if (!g || g->current != &g->display || g->display.view != view) return 0;
     win::RECT r = native_rect(place_of(view), *rectangle);
-    return win::RectInRegion(drawing->repaint_region, &r) ? 1 : 0;
+    return win::RectInRegion(repainting.region, &r) ? 1 : 0;
 }
 
 VIEWKIT_API void _UIVWAD(yvContext* context, uiView* view, const uiViewRect* rectangle) {

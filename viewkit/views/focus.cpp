@@ -6,6 +6,7 @@
 
 #include <platform/window/api.h>
 
+#include "../controls/native_views.h"
 #include "internal.h"
 
 namespace viewkit {
@@ -125,11 +126,7 @@ void press(const uiView* view) {
 /// Asks the focus owner whether it may give the focus to `proposed`; true when it did not refuse.
 bool may_lose_focus(yvContext* context, uiView* owner, uiView* proposed) {
     uiFocusQuery query{proposed, 0};
-    uiEvent event{};
-    event.op = uiOpMayLoseFocus;
-    event.target = owner;
-    event.data.request.record = &query;
-    deliver_view_event(context, owner, &event);
+    native::send_request(context, owner, uiOpMayLoseFocus, &query, 0);
     return !query.refused;
 }
 
@@ -208,19 +205,10 @@ uiWindow* active_window(yvContext* context) {
     return nullptr;
 }
 
+/// The view layer's focus change: focus-out and focus-in along the tree, the pending focus view and the last
+/// owner of the view's area.
 uiStatus change_focus(yvContext* context, uiWindow* window, uiView* view) {
-    App* app = app_of(context);
-    if (!app || !window) return uiMissing;
-    uiView* old = window->focus_owner;
-    if (old == view) return uiOk;
-    window->focus_owner = view;
-    app->pending_focus = view;
-    if (old && !(old->flags & view_flag::destroy_delivered))
-        if (uiStatus status = post_view(context, old, uiOpFocusOut)) return status;
-    if (!view) return uiOk;
-    const uint32_t area = (view->flags & view_flag::area_bits) >> view_flag::area_shift;
-    window->area_focus[area && area < 7 ? area : 1] = view;  // views outside the bars are in the content area
-    return post_view(context, view, uiOpFocusIn);
+    return native::change_focus(context, view, window);
 }
 
 void restore_native_focus(yvContext* context) {

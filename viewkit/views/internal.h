@@ -18,6 +18,9 @@ struct PaintNode {
 /// clipped to the damage less what its children cover, its background erased there first when it clears
 /// damage. Answers the handler's code, 0 when nothing was left to draw.
 int expose_view(yvContext* context, uiView* view, uiEvent* event);
+/// Turns the pending paint of a view's own native window into an expose event for the view; false when the
+/// view cannot take one yet.
+bool paint_native_view(yvContext* context, uiView* view, uint16_t hwnd);
 /// Delivers a draw event inside a drawing bracket on the view.
 int draw_view(yvContext* context, uiView* view, uiEvent* event);
 /// Delivers a key event: to the class, to the callback, then up the tree and to the window as a window key.

@@ -5,6 +5,7 @@
 
 #include <platform/window/api.h>
 
+#include "../menus/menus_internal.h"
 #include "internal.h"
 
 namespace viewkit {
@@ -23,18 +24,13 @@ struct SelectionTransfer {
 
 namespace {
 
-enum : uint16_t {
-    refresh_cut_copy_clear = 0x40,
-    refresh_paste = 0x80,
-    has_selection_owner = 0x4,
-    has_edit_target = 0x8,
-};
-
-void edit_commands(yvContext* context, uiWindow* window, uint16_t flags) {
-    App* app = app_of(context);
-    // The standard edit commands follow the active window only.
-    if (app && app->edit_commands_changed && window && window == active_window(context))
-        app->edit_commands_changed(context, window, flags);
+/// What the standard edit commands act on in a window: Cut, Copy and Clear on the selection owner, Paste on
+/// the edit target while the clipboard holds anything.
+bool edit_probe(yvContext*, uiWindow* window, menus::EditState* state) {
+    state->selection_owner = window->selection_owner;
+    state->edit_target = window->edit_target;
+    state->can_paste = window->edit_target && win::CountClipboardFormats() > 0;
+    return true;
 }
 
 void release_block(SelectionTransfer& transfer) {
@@ -69,6 +65,7 @@ uiStatus post_lost(yvContext* context, uiView* view) {
 uiStatus start_selection(yvContext* context) {
     App* app = app_of(context);
     if (!app) return uiWrongState;
+    menus::set_edit_probe(edit_probe);
     if (!app->selection) app->selection = heap_new<SelectionTransfer>(context);
     return app->selection ? uiOk : uiNoMemory;
 }
@@ -91,7 +88,6 @@ VIEWKIT_API uiStatus _UISETA(yvContext* context, uiView* view) {
     if (uiView* previous = window->selection_owner; previous && previous != view)
         if (uiStatus status = post_lost(context, previous)) return status;
     window->selection_owner = view;
-    edit_commands(context, window, refresh_cut_copy_clear | has_selection_owner);
     return uiOk;
 }
 
@@ -101,7 +97,6 @@ VIEWKIT_API uiStatus _UISERL(yvContext* context, uiView* view) {
     if (window->selection_owner != view) return uiOk;
     if (uiStatus status = post_lost(context, view)) return status;
     window->selection_owner = nullptr;
-    edit_commands(context, window, refresh_cut_copy_clear);
     return uiOk;
 }
 
@@ -112,14 +107,12 @@ VIEWKIT_API uiView* _UISEOW(yvContext*, uiWindow* window) {
 VIEWKIT_API uiStatus _UITGTA(yvContext* context, uiView* view) {
     if (!app_of(context) || !view || !view->window) return uiMissing;
     view->window->edit_target = view;
-    edit_commands(context, view->window, refresh_paste | has_edit_target);
     return uiOk;
 }
 
 VIEWKIT_API uiStatus _UITGRE(yvContext* context, uiWindow* window) {
     if (!app_of(context) || !window) return uiMissing;
     window->edit_target = nullptr;
-    edit_commands(context, window, refresh_paste);
     return uiOk;
 }
 

@@ -311,3 +311,32 @@ VIEWKIT_API uiStatus _UI0WAHI(yvContext* context, uiWindow* window) {
     place_docked(context);
     return _UIWNHI(context, window);
 }
+
+namespace viewkit {
+
+win::HCURSOR cursor_for_name(yvContext* context, std::string_view name) {
+    if (name.empty() || name == "default") return 0;
+    struct Named {
+        std::string_view name;
+        win::WORD id;
+    };
+    constexpr Named system_cursors[] = {
+        {"insertion", win::IDC_IBEAM}, {"crosshair", win::IDC_CROSS}, {"busy", win::IDC_WAIT}};
+    for (const Named& n : system_cursors)
+        if (name == n.name) return win::LoadCursor(0, win::MAKEINTRESOURCE(n.id));
+    if (name.front() == '<') {
+        // "<module>cursor": a cursor of a module that is already there; a name never loads one.
+        const std::size_t end = name.find('>');
+        if (end == std::string_view::npos) return 0;
+        const std::string module(name.substr(1, end - 1)), cursor(name.substr(end + 1));
+        win::HMODULE handle = win::GetModuleHandle(module.c_str());
+        return handle ? win::LoadCursor(handle, cursor.c_str()) : 0;
+    }
+    const std::string cursor(name);
+    App* app = app_of(context);
+    win::HCURSOR found = win::LoadCursor(win::GetModuleHandle("viewkit"), cursor.c_str());
+    if (!found && app) found = win::LoadCursor(app->instance, cursor.c_str());
+    return found;
+}
+
+}  // namespace viewkit

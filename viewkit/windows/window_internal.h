@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <platform/window/api.h>
@@ -56,6 +57,9 @@ uiStatus layout(yvContext* context, uiWindow* window);
 void size_changed(yvContext* context, uiWindow* window, unsigned kind, int width, int height);
 /// Fills the native size limits from the window's content limits.
 void size_limits(yvContext* context, uiWindow* window, win::MINMAXINFO* info);
+/// The cursor a window's cursor name stands for: "insertion", "crosshair", "busy", "<module>name" of a module
+/// already there, or a cursor resource of the toolkit or the application; 0 for none (also "" and "default").
+win::HCURSOR cursor_for_name(yvContext* context, std::string_view name);
 /// Re-places the windows docked above and below the frame's document area.
 void place_docked(yvContext* context);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "../controls/native_views.h"
 #include "../core/strings.h"
 #include "window_internal.h"
 #include "controls/native_views.h"
@@ -34,7 +35,6 @@ win::WNDPROC document_area_procedure = nullptr;
 
 constexpr win::UINT first_document_id = 0x7005;
 constexpr win::HMENU document_area_id = 0xCAC;
-constexpr uint32_t character_code_base = 0x10000;  // key events: codes above 0xFFFF are characters
 
 /// Toolkit scroll codes of the scroll event.
 enum ScrollCode : int16_t {
@@ -88,42 +88,6 @@ void post_to_kind_views(yvContext* context, uiWindow* window, uint16_t op) {
         post_to_views(context, view, op);
         view->next_sibling = next;
     }
-}
-
-uint32_t modifier_state() {
-    uint32_t modifiers = 0;
-    if (win::GetKeyState(win::VK_SHIFT) < 0) modifiers |= uiModShift;
-    if (win::GetKeyState(win::VK_CONTROL) < 0) modifiers |= uiModControl;
-    if (win::GetKeyState(win::VK_MENU) < 0) modifiers |= uiModAlt;
-    return modifiers;
-}
-
-/// Keys that type a character come as that character; a key press reports only the others.
-bool types_a_character(win::WPARAM key, uint32_t modifiers) {
-    if (modifiers & (uiModControl | uiModAlt)) return false;
-    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || key == win::VK_SPACE ||
-           (key >= 0x60 && key <= 0x6F) || (key >= 0xBA && key <= 0xDF);
-}
-
-/// Turns a key message into a window-key event; true when the message is the toolkit's.
-bool key_message(yvContext* context, uiWindow* window, win::UINT message, win::WPARAM wparam) {
-    App* app = app_of(context);
-    const uint32_t modifiers = modifier_state();
-    uiEvent event{};
-    event.op = uiOpWindowKey;
-    event.target = window;
-    event.data.key.modifiers = modifiers;
-    event.data.key.charset = app ? app->current_charset : 0;
-    if (message == win::WM_KEYDOWN || message == win::WM_SYSKEYDOWN) {
-        if (wparam == win::VK_SHIFT || wparam == win::VK_CONTROL || wparam == win::VK_MENU) return false;
-        if (types_a_character(wparam, modifiers)) return false;
-        event.data.key.code = static_cast<uint32_t>(wparam);
-    } else {
-        if (wparam < 0x20 || (modifiers & (uiModControl | uiModAlt))) return false;
-        event.data.key.code = character_code_base + static_cast<uint32_t>(wparam);
-    }
-    post_event(context, queue_late, event);
-    return true;
 }
 
 uiView* scroll_bar_of(uiWindow* window, win::HWND control, bool vertical) {
@@ -243,6 +207,26 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
     win::LRESULT child_result = 0;
     if (native::route_child_message(window->native_window, message, wparam, lparam, &child_result))
         return taken(child_result);
+    // Keys: one translation for the whole toolkit, which also runs the menu keys.
+    if (message == win::WM_KEYDOWN || message == win::WM_SYSKEYDOWN || message == win::WM_CHAR ||
+        message == win::WM_SYSCHAR) {
+        uiKey key{};
+        switch (translate_key(context, message, wparam, lparam, &key)) {
+            case 1:
+            case 3: return taken();
+            case 2: {
+                uiEvent event{};
+                event.op = uiOpWindowKey;
+                event.target = window;
+                event.data.key.code = key.keycap ? key.keycap : uiKeyCharacter + key.keyval;
+                event.data.key.modifiers = key.modifiers;
+                event.data.key.charset = key.cs ? key.cs : app->current_charset;
+                post_event(context, queue_late, event);
+                return taken();
+            }
+            default: return {};
+        }
+    }
     // Menu commands, menu keys and owner-drawn menu items go to the menus first.
     win::LRESULT menu_result = 0;
     if (menus::window_message(context, window->native_window, message, wparam, lparam, &menu_result))
@@ -253,7 +237,7 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
                          win::HIWORD(static_cast<uintptr_t>(lparam)));
             return {};
         case win::WM_ACTIVATE: {
-            app->flags &= ~app_flag::realise_palettes;
+            app->flags &= ~app_flag::skip_stale_activation;
             const bool active = win::LOWORD(wparam) != win::WA_INACTIVE;
             window_activated(context, window, active);
             if (active && win::GetFocus() != window->native_window &&
@@ -277,6 +261,16 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
             if ((app = app_of(context)) && (app->flags & app_flag::stop_requested)) wake_loop(context);
             return taken(0);
         }
+        case win::WM_SETFOCUS:
+            restore_native_focus(context);
+            return {};
+        case win::WM_SETCURSOR:
+            if (win::LOWORD(static_cast<uintptr_t>(lparam)) == win::HTCLIENT && window->cursor_handle &&
+                static_cast<win::HWND>(wparam) == window->native_window) {
+                win::SetCursor(window->cursor_handle);
+                return taken(win::TRUE);
+            }
+            return {};
         case win::WM_GETMINMAXINFO:
             if (lparam) size_limits(context, window, reinterpret_cast<win::MINMAXINFO*>(lparam));
             return {};
@@ -284,15 +278,6 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
             return taken(0);
         case win::WM_WINDOWPOSCHANGED:
             store_position(window);
-            return {};
-        case win::WM_KEYDOWN:
-        case win::WM_CHAR:
-        case win::WM_SYSCHAR:
-            if (key_message(context, window, message, wparam)) return taken();
-            return {};
-        case win::WM_SYSKEYDOWN:
-            // With Alt held the key is the window's; F10 and the like open the menu.
-            if ((lparam & (1 << 29)) && key_message(context, window, message, wparam)) return taken();
             return {};
         case win::WM_COMMAND:
             return {};  // menus took theirs above; a native control's goes to its view
@@ -436,6 +421,17 @@ win::LRESULT top_level_procedure(win::HWND hwnd, win::UINT message, win::WPARAM 
 }
 
 win::LRESULT dialog_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+    if (message == win::WM_SETCURSOR && win::HIWORD(static_cast<uintptr_t>(lparam)) == win::WM_LBUTTONDOWN &&
+        !win::IsWindowEnabled(hwnd)) {
+        // A click on a window that a modal one shuts out brings the modal one forward.
+        uiWindow* window = record_of(hwnd);
+        App* app = window ? app_of(window->context) : nullptr;
+        if (app && !app->active && app->modal_depth > 0) {
+            uiWindow* top = app->modal_stack[app->modal_depth - 1];
+            if (has_own_native(top) && win::IsWindowEnabled(top->native_window)) win::SetActiveWindow(top->native_window);
+        }
+        return 0;
+    }
     if (message == win::WM_MOUSEACTIVATE) {
         if (uiWindow* window = record_of(hwnd)) shared_handler(window, message, wparam, lparam);
         return win::MA_ACTIVATE;

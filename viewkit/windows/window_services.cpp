@@ -34,3 +34,79 @@ VIEWKIT_API int _UIWSGD(yvContext*) {
     if (colours != 2) return uiDisplayColour;
     return planes == 1 && bits == 1 ? uiDisplayMonochrome : uiDisplayGreyOrFew;
 }
+
+// ---- colours and fonts of the window system
+
+// The colormaps' and the fonts' code may not be part of every build of the toolkit yet; these answer
+// "none" until it is.
+namespace viewkit {
+__attribute__((weak)) uiColormap* default_colormap(yvContext* context);
+}
+extern "C" __attribute__((weak)) uiStatus _UICOAD(yvContext* context, uiColormap* colormap, const uiColorDesc* color,
+                                                  int32_t* cell);
+
+/// A font record of a window or of the window system: made from the system font on the display.
+struct uiWindowFont {
+    uiSurface* surface = nullptr;  // null: the display
+    uint32_t* entries = nullptr;
+    uint16_t entry_count = 0;
+    uint16_t flags = 0;
+    win::HFONT font = 0;
+};
+
+namespace {
+
+constexpr uint16_t window_system_owns = 0x1;
+// A shared colour given by its red, green and blue only.
+constexpr uint32_t colour_by_components = 0x7;
+constexpr uint16_t shared_colour = 1;
+
+int32_t allocate_colour(yvContext* context, uiColormap* colormap, uint16_t red, uint16_t green, uint16_t blue) {
+    if (!_UICOAD || !colormap) return uiNoColour;
+    uiColorDesc colour{};
+    colour.mask = colour_by_components;
+    colour.type = shared_colour;
+    colour.red = red;
+    colour.green = green;
+    colour.blue = blue;
+    colour.index = -1;
+    colour.synthesized = 1;
+    int32_t cell = uiNoColour;
+    return _UICOAD(context, colormap, &colour, &cell) == uiOk ? cell : uiNoColour;
+}
+
+uiWindowFont* new_font_record(yvContext* context, uint16_t flags) {
+    uiWindowFont* record = heap_new<uiWindowFont>(context);
+    if (!record) return nullptr;
+    record->flags = flags;
+    record->font = static_cast<win::HFONT>(win::GetStockObject(win::SYSTEM_FONT));
+    return record;
+}
+
+}  // namespace
+
+VIEWKIT_API uiColormap* _UIWSDP(yvContext* context) {
+    return app_of(context) && default_colormap ? default_colormap(context) : nullptr;
+}
+
+VIEWKIT_API int32_t _UIWSFC(yvContext* context, uint16_t red, uint16_t green, uint16_t blue) {
+    return allocate_colour(context, _UIWSDP(context), red, green, blue);
+}
+
+VIEWKIT_API int32_t _UIWNFC(yvContext* context, uiWindow* window, uint16_t red, uint16_t green, uint16_t blue) {
+    uiColormap* colormap = window && window->colormap ? window->colormap : _UIWSDP(context);
+    return allocate_colour(context, colormap, red, green, blue);
+}
+
+VIEWKIT_API uiWindowFont* _UIWSGF(yvContext* context) {
+    WindowSystemState* ws = window_system_of(context);
+    if (!ws) return nullptr;
+    if (!ws->font) ws->font = new_font_record(context, window_system_owns);
+    return ws->font;
+}
+
+VIEWKIT_API uiWindowFont* _UIWNGF(yvContext* context, uiWindow* window) {
+    if (!app_of(context) || !window) return nullptr;
+    if (!window->font) window->font = new_font_record(context, 0);
+    return window->font;
+}

@@ -202,12 +202,30 @@ HICON LoadIconFromFile(const char* path) {
   return new_icon(image);
 }
 
-BOOL DestroyIcon(HICON) { return TRUE; }
+// Shared icons (resources, the system's, image files) stay; icons a program made itself go.
+BOOL DestroyIcon(HICON icon) {
+  GdiObject* o = gdi(icon);
+  if (!o || o->type != OBJ_ICON_INTERNAL) return FALSE;
+  return o->stock ? TRUE : DeleteObject(icon);
+}
 
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
   Dc* d = dc(hdc);
   QImage image = icon_image(icon);
   if (!d || image.isNull()) return FALSE;
+  if (dc_mono(*d)) {
+    // A one-bit target takes each opaque pixel as black or white.
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        QRgb c = image.pixel(x, y);
+        if (qAlpha(c) < 128) {
+          image.setPixel(x, y, 0x00000000u);
+          continue;
+        }
+        int luminance = (qRed(c) * 30 + qGreen(c) * 59 + qBlue(c) * 11) / 100;
+        image.setPixel(x, y, luminance >= 128 ? 0xFFFFFFFFu : 0xFF000000u);
+      }
+  }
   auto p = render::painter(*d);
   if (!p) return FALSE;
   p->drawImage(QPoint(x, y), image);

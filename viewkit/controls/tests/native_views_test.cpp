@@ -113,10 +113,9 @@ TEST_F(NativeViews, FocusMovesAlongTheViewTree) {
     // To its own child: out of the old view, into the child only.
     EXPECT_EQ(focus(child), (Moves{{uiOpFocusOut, parent}, {uiOpFocusIn, child}}));
     // Across the tree: out up to the common ancestor, in down from it.
-    EXPECT_EQ(focus(cousin), (Moves{{uiOpFocusOut, child},
-                                    {uiOpFocusOut, parent},
-                                    {uiOpFocusIn, cousin_parent},
-                                    {uiOpFocusIn, cousin}}));
+    EXPECT_EQ(
+        focus(cousin),
+        (Moves{{uiOpFocusOut, child}, {uiOpFocusOut, parent}, {uiOpFocusIn, cousin_parent}, {uiOpFocusIn, cousin}}));
     EXPECT_TRUE(focus(cousin).empty());
     // A view that goes is no longer the focus owner: focusing again starts afresh.
     ASSERT_EQ(_UIVWD(context, cousin_parent), uiOk);
@@ -141,27 +140,28 @@ TEST_F(NativeViews, EnterIsConsumedOutsideTextEditsAndOtherKeysArePosted) {
     EXPECT_EQ(keys[0].event.data.key.code, uint32_t(win::VK_F5));
 }
 
-TEST_F(NativeViews, MayLoseFocusDecidesWhetherAClickActivates) {
-    struct Refuser {
+TEST_F(NativeViews, AClickElsewhereAsksTheFocusOwnerAndIsEatenWhenItRefuses) {
+    struct Owner {
         static void callback(yvContext*, uiEvent* event, uintptr_t user_data) {
             if (event->op != uiOpMayLoseFocus) return;
-            *reinterpret_cast<void**>(user_data) = event->data.request.record;
-            event->data.request.answered = 1;
+            auto* query = static_cast<uiFocusQuery*>(event->data.request.record);
+            auto* refuse_for = reinterpret_cast<uiView**>(user_data);
+            query->refused = query->proposed == *refuse_for ? 1 : 0;
         }
     };
-    void* requester = nullptr;
+    uiView* refuse_for = nullptr;
     uiViewAttrs attributes{};
     attributes.mask = uiVwCallback;
-    attributes.callback = Refuser::callback;
-    attributes.userdata = reinterpret_cast<uintptr_t>(&requester);
+    attributes.callback = Owner::callback;
+    attributes.userdata = reinterpret_cast<uintptr_t>(&refuse_for);
     uiView* owner = _UIVWC(context, nullptr, content, &attributes, nullptr);
     uiView* view = both_ways_bar();
     handle(owner, win::WM_SETFOCUS, 0, 0, nullptr);
-    // The window is not the active one offscreen, so the click activates but the owner keeps the focus.
     uint16_t not_handled = 1;
     EXPECT_EQ(handle(view, win::WM_MOUSEACTIVATE, 0, 0, &not_handled), intptr_t(win::MA_ACTIVATE));
     EXPECT_EQ(not_handled, 0);
-    EXPECT_EQ(requester, view);
+    refuse_for = view;  // the window is the active one: the click is eaten
+    EXPECT_EQ(handle(view, win::WM_MOUSEACTIVATE, 0, 0, &not_handled), intptr_t(win::MA_NOACTIVATEANDEAT));
 }
 
 }  // namespace

@@ -55,12 +55,18 @@ TEST_F(ScrollBars, StartWithTheirDefaultsAndTheirNaturalSize) {
     generic.mask = uiVwOuterSize | uiVwNavigable;
     ASSERT_EQ(_UIVWG(context, view, &generic), uiOk);
     EXPECT_EQ(generic.outerwd, win::GetSystemMetrics(win::SM_CXVSCROLL));
-    EXPECT_EQ(generic.outerht, 3 * win::GetSystemMetrics(win::SM_CYVTHUMB) + 2 * win::GetSystemMetrics(win::SM_CYVSCROLL));
+    EXPECT_EQ(generic.outerht,
+              3 * win::GetSystemMetrics(win::SM_CYVTHUMB) + 2 * win::GetSystemMetrics(win::SM_CYVSCROLL));
     EXPECT_EQ(generic.navigable, 0);
     win::RECT rect{};
     ASSERT_TRUE(win::GetWindowRect(_UI0MGVH(context, view), &rect));
     EXPECT_EQ(rect.right - rect.left, generic.outerwd);
     EXPECT_TRUE(win::IsWindowVisible(_UI0MGVH(context, view)));
+
+    // A bar takes no children.
+    uiSbAttrs none{};
+    EXPECT_EQ(_UISBC(context, view, nullptr, &none), nullptr);
+    EXPECT_EQ(_UIVWC(context, nullptr, view, nullptr, nullptr), nullptr);
 
     // A given size is kept.
     uiView* sized = bar({}, 120);
@@ -81,13 +87,10 @@ TEST_F(ScrollBars, RefuseValuesThatBreakTheRangeAndCreationOnlyBits) {
         int16_t value, thumb, minimum, maximum;
         uiStatus expected;
     } cases[] = {
-        {uiSbThumbValue, 95, 0, 0, 0, uiConflicting},           // 95 + 10 > 100
-        {uiSbThumbValue, -1, 0, 0, 0, uiConflicting},
-        {uiSbRange, 0, 0, 50, 60, uiConflicting},               // 40 < 50
-        {uiSbThumbSize, 0, 61, 0, 0, uiConflicting},
-        {uiSbHorizontal, 0, 0, 0, 0, uiCreationOnly},
-        {uiSbReverseDir, 0, 0, 0, 0, uiCreationOnly},
-        {uiSbThumbValue | uiSbRange, 5, 0, 0, 20, uiOk},
+        {uiSbThumbValue, 95, 0, 0, 0, uiConflicting},                                            // 95 + 10 > 100
+        {uiSbThumbValue, -1, 0, 0, 0, uiConflicting}, {uiSbRange, 0, 0, 50, 60, uiConflicting},  // 40 < 50
+        {uiSbThumbSize, 0, 61, 0, 0, uiConflicting},  {uiSbHorizontal, 0, 0, 0, 0, uiCreationOnly},
+        {uiSbReverseDir, 0, 0, 0, 0, uiCreationOnly}, {uiSbThumbValue | uiSbRange, 5, 0, 0, 20, uiOk},
     };
     for (const Case& c : cases) {
         uiSbAttrs a{};
@@ -138,8 +141,8 @@ TEST_F(ScrollBars, TurnUserActionsIntoScrollEventsForTheBarAndItsScrollee) {
         {false, 50, win::SB_LINEDOWN, 0, 55, uiScrollLineForward},
         {false, 50, win::SB_LINEUP, 0, 45, uiScrollLineBack},
         {false, 90, win::SB_LINEDOWN, 0, 90, uiScrollLineForward},  // already at maximum less the thumb
-        {false, 2, win::SB_LINEUP, 0, 0, uiScrollLineBack},          // clamped to the minimum
-        {false, 50, win::SB_PAGEDOWN, 0, 50, uiScrollPageForward},   // page step 0 moves nothing
+        {false, 2, win::SB_LINEUP, 0, 0, uiScrollLineBack},         // clamped to the minimum
+        {false, 50, win::SB_PAGEDOWN, 0, 50, uiScrollPageForward},  // page step 0 moves nothing
         {false, 50, win::SB_PAGEUP, 0, 50, uiScrollPageBack},
         {false, 50, win::SB_TOP, 0, 0, uiScrollToMinimum},
         {false, 50, win::SB_BOTTOM, 0, 90, uiScrollToMaximum},

@@ -48,7 +48,13 @@ TEST_F(Graphics, BeginningOnAPixmapResetsTheState) {
     EXPECT_EQ(a.text_direction, uiOrderLeftToRight);
     EXPECT_EQ(a.pattern.length, 0);
     EXPECT_EQ(a.reserved1 | a.reserved2 | a.reserved3 | a.pair_first | a.pair_second, 0);
+    EXPECT_NE(a.font, nullptr);  // the system font
+    EXPECT_EQ(a.font, _UISFGA(context, &pixmap->surface, 0));
     _UIGRF(context, &a);
+    uiString face{};
+    ASSERT_EQ(_UISFMFF(context, nullptr, 0, &face), uiOk);
+    EXPECT_GT(face.length, 0);
+    _UIZUTSTRINGFREECLIENT(context, &face);
     EXPECT_EQ(_UIGRGSU(context), &pixmap->surface);
     EXPECT_EQ(_UIGRGCP(context), pixmap->colormap);
     EXPECT_EQ(_UISFDE(context), uiOk);

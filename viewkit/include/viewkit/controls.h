@@ -118,8 +118,8 @@ VIEWKIT_API uiStatus _UISBN(yvContext* context, uiView* bar);
 // uiOpDrawnChanged.
 
 enum {
-    uiDnAutoScrolled = 0x1,  // creation only
-    uiDnSlowDraw = 0x2,      // ignore a bar's intermediate values while its thumb is dragged
+    uiDnAutoScrolled = 0x1,   // creation only
+    uiDnSlowDraw = 0x2,       // ignore a bar's intermediate values while its thumb is dragged
     uiDnHorizontalBar = 0x4,  // get only
     uiDnVerticalBar = 0x8,    // get only
     uiDnCanvasSize = 0x10,

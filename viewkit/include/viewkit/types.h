@@ -224,10 +224,6 @@ typedef struct uiEvent {
             uint16_t answered;
         } request;
         struct {
-            int16_t width, height;  // proposed
-            int16_t answers[4];     // smaller width and height, larger width and height
-        } geometry;
-        struct {
             uint16_t horizontal;
             int16_t minimum, maximum, value, thumbsize;
             uint16_t reason;

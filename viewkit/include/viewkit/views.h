@@ -60,16 +60,16 @@ VIEWKIT_API uiStatus _UIFSR(yvContext* context, uiWindow* window);
 VIEWKIT_API int _UIFSV(yvContext* context, uiWindow* window);
 /// Handles a key event's character as a mnemonic in the active window; 1 when a view was found.
 VIEWKIT_API int _UIFSMNE(yvContext* context, const uiEvent* key_event);
-/// The last focus owner in an area of a window (1 content, 2 horizontal and 3 vertical scroll bar, 4
-/// horizontal and 5 vertical toolbar, 6 status bar).
-VIEWKIT_API uiView* _UIFSOIT(yvContext* context, uiWindow* window, uint16_t area);
-
 /// The record of uiOpMayLoseFocus, reached through `data.request.record`: the view proposed to get the focus
 /// next (null when none is proposed) and the answer; a handler sets `refused` to keep the focus.
 typedef struct uiFocusQuery {
     uiView* proposed;
     uint16_t refused;
 } uiFocusQuery;
+
+/// The last focus owner in an area of a window (1 content, 2 horizontal and 3 vertical scroll bar, 4
+/// horizontal and 5 vertical toolbar, 6 status bar).
+VIEWKIT_API uiView* _UIFSOIT(yvContext* context, uiWindow* window, uint16_t area);
 
 // ---------------------------------------------------------------------------------------------------------------
 // Selection and edit target. In each window at most one view owns the selection and at most one is the

@@ -108,12 +108,26 @@ struct Seen {
 };
 std::vector<Seen> seen;
 
+/// Records the events that menus make.
 void record(yvContext*, uiEvent* event, uintptr_t) {
-    if (event->op == uiOpWindowSystemStarted || event->op == uiOpWindowCreated || event->op == uiOpWindowShown ||
-        event->op == uiOpWindowDestroy || event->op == uiOpViewCreated || event->op == uiOpViewMapped ||
-        event->op == uiOpWindowHidden || event->op == uiOpLoopStart || event->op == uiOpLoopEnd)
-        return;
-    seen.push_back({event->op, event->data.command.item, event->data.command.checked, event->data.command.user_value});
+    switch (event->op) {
+        case uiOpAbout:
+        case uiOpQuitRequest:
+        case uiOpAppCommand:
+        case uiOpAppItemHelp:
+        case uiOpTypeOverSwitched:
+        case uiOpCut:
+        case uiOpCopy:
+        case uiOpPaste:
+        case uiOpClear:
+        case uiOpMenuCommand:
+        case uiOpWindowCommand:
+        case uiOpWindowItemHelp:
+            seen.push_back(
+                {event->op, event->data.command.item, event->data.command.checked, event->data.command.user_value});
+            break;
+        default: break;
+    }
 }
 
 struct MenuApp : StartedApp {
@@ -171,16 +185,19 @@ struct MenuApp : StartedApp {
 
 TEST_F(MenuApp, BarMergesTheApplicationMenuAndPlacesStandardItems) {
     Menu app;
-    app.sub("Tools", std::move(Menu().add(command("Options", 20)))).add(standard(uiCmdExit));
+    app.sub("Tools", std::move(Menu().add(command("Options", 20)))).add(standard(uiCmdExit)).add(standard(uiCmdAbout));
     uiMenuDesc app_desc = app.desc();
     start(true, &app_desc);
+    uiMenuItemAttrs hidden = command("Gone", 40, uiMiHidden);
+    hidden.hidden = 1;
     uiMenuItemAttrs font1 = standard(uiCmdFont1), font3 = standard(uiCmdFont3), font4 = standard(uiCmdFont4);
     font1.mask |= uiMiEnabled;
     font4.mask |= uiMiEnabled;
     font3.mask |= uiMiHidden;
     font3.hidden = 1;
     Menu own;
-    own.sub("File", std::move(Menu().add(command("Open", 1)).add(separator()).add(separator()).add(command("Save", 2)).add(separator())))
+    own.sub("File", std::move(Menu().add(separator()).add(command("Open", 1)).add(separator()).add(separator()).add(command("Save", 2)).add(separator())))
+        .sub("Empty", std::move(Menu().add(hidden)))
         .sub("Edit", std::move(Menu()
                                     .add(standard(uiCmdCut))
                                     .add(standard(uiCmdCopy))
@@ -199,8 +216,9 @@ TEST_F(MenuApp, BarMergesTheApplicationMenuAndPlacesStandardItems) {
     win::HMENU bar = bar_of(window);
     ASSERT_NE(bar, 0);
     EXPECT_EQ(entries(bar), (Strings{"&Tools", "&File", "&Edit", "&Help"}));
-    // Exit, given only as a title, ends the first drop-down; separators collapse; the font items share one
-    // entry, enabled because one of them is; About ends the Help drop-down, its name taken as plain text.
+    // Exit, given only as a title, ends the first drop-down; separators collapse; a title whose items are all
+    // hidden is left out; the font items share one entry, enabled because one of them is; About, in both
+    // menus, ends the Help drop-down once, the application's name taken as plain text.
     EXPECT_EQ(entries(dropdown(bar, 0)), (Strings{"&Options", "-", "E&xit"}));
     EXPECT_EQ(entries(dropdown(bar, 1)), (Strings{"&Open", "-", "&Save"}));
     EXPECT_EQ(entries(dropdown(bar, 2)),
@@ -355,12 +373,37 @@ TEST_F(MenuApp, TheFrameListsTenDocumentsThroughMoreWindows) {
     expected.push_back("&More Windows...");
     EXPECT_EQ(window_menu, expected);
 
-    // Hiding documents shortens the list; the seventh entry raises the seventh document.
+    // A new title is listed at once; hiding documents shortens the list.
+    uiWindowAttrs retitle{};
+    retitle.mask = uiWnTitle;
+    retitle.title = uiString{const_cast<char*>("Journal & Notes"), -1, 0};
+    ASSERT_EQ(_UIWNS(context, documents[0], &retitle), uiOk);
+    titles = entries(bar_of(documents[0]));
+    EXPECT_EQ(entries(dropdown(bar_of(documents[0]), static_cast<int>(titles.size()) - 1))[4], "&1. Journal && Notes");
     for (int i = 3; i < 10; ++i) _UIWNHI(context, documents[static_cast<std::size_t>(i)]);
     bar = bar_of(documents[0]);
     titles = entries(bar);
     window_menu = entries(dropdown(bar, static_cast<int>(titles.size()) - 1));
-    EXPECT_EQ(window_menu, (Strings{"&Cascade", "&Tile", "&Arrange Icons", "-", "&1. Ledger 1", "&2. Ledger 2", "&3. Ledger 3"}));
+    EXPECT_EQ(window_menu, (Strings{"&Cascade", "&Tile", "&Arrange Icons", "-", "&1. Journal && Notes", "&2. Ledger 2", "&3. Ledger 3"}));
+}
+
+TEST_F(MenuApp, BarsThatShareADropDownAddExitOnceAndRemoveItWithTheLast) {
+    Menu app;
+    app.sub("Tools", std::move(Menu().add(command("Options", 20)))).add(standard(uiCmdExit));
+    uiMenuDesc app_desc = app.desc();
+    start(true, &app_desc);
+    uiWindow* first = document("First", nullptr);
+    uiWindow* second = document("Second", nullptr);
+    win::HMENU tools = dropdown(bar_of(first), 0);
+    ASSERT_NE(tools, 0);
+    EXPECT_EQ(dropdown(bar_of(second), 0), tools);
+    EXPECT_EQ(entries(tools), (Strings{"&Options", "-", "E&xit"}));
+    ASSERT_EQ(_UIWND(context, first), uiOk);
+    pump();
+    EXPECT_EQ(entries(tools), (Strings{"&Options", "-", "E&xit"}));
+    ASSERT_EQ(_UIWND(context, second), uiOk);
+    pump();
+    EXPECT_EQ(entries(tools), (Strings{"&Options"}));
 }
 
 TEST_F(MenuApp, ExitWithoutADropDownOfItsOwnGetsAFileMenu) {
@@ -384,15 +427,19 @@ TEST_F(MenuApp, AcceleratorsRunTheirCommandsWithCapsLockOnOrOff) {
     quit.accelerator = uiKey{0, 'q', uiModControl, 0};
     uiMenuItemAttrs find = command("Find", 4, uiMiAccelerator);
     find.accelerator = uiKey{win::VK_F5, 0, 0, 0};
+    uiMenuItemAttrs wipe = command("Wipe", 5, uiMiAccelerator | uiMiEnabled);
+    wipe.accelerator = uiKey{0, 'w', uiModControl, 0};
+    wipe.enabled = 0;
     Menu own;
-    own.sub("File", std::move(Menu().add(quit).add(find)));
+    own.sub("File", std::move(Menu().add(quit).add(find).add(wipe)));
     uiMenuDesc desc = own.desc();
     uiWindow* window = document("Keys", &desc);
-    EXPECT_EQ(entries(dropdown(bar_of(window), 0)), (Strings{"&Quit\tControl+Q", "&Find\tF5"}));
+    EXPECT_EQ(entries(dropdown(bar_of(window), 0)), (Strings{"&Quit\tControl+Q", "&Find\tF5", "&Wipe\tControl+W"}));
     win::SetFocus(native(window));
     pump();
     seen.clear();
     win::testing::SetModifiers(false, true, false);
+    win::testing::Key('W', "\x17");  // a disabled item's key runs nothing
     win::testing::Key('Q', "\x11");
     win::testing::SetModifiers(false, false, false);
     pump();
@@ -408,6 +455,16 @@ TEST_F(MenuApp, AcceleratorsRunTheirCommandsWithCapsLockOnOrOff) {
     pump();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].item, 4);
+
+    // With Caps Lock on, the fixed keys keep their meaning: Insert switches type-over.
+    seen.clear();
+    win::testing::Key(win::VK_CAPITAL);
+    win::testing::Key(win::VK_INSERT);
+    pump();
+    win::testing::Key(win::VK_CAPITAL);
+    pump();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].op, uiOpTypeOverSwitched);
 }
 
 // ---- pop-up menus

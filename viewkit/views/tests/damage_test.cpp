@@ -8,6 +8,8 @@ namespace {
 
 const bool offscreen = setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0;
 
+const win::COLORREF marker = 0x3080C0;
+
 struct Damage : DocumentWindow {
     void SetUp() override {
         ASSERT_TRUE(offscreen);
@@ -16,10 +18,13 @@ struct Damage : DocumentWindow {
 
     win::HWND native() { return _UI0MGWH(context, window); }
 
-    void paint_black() {
+    /// Paints the whole client area in a colour the toolkit never erases with.
+    void paint_marker() {
         win::HDC dc = win::GetDC(native());
         win::RECT all{0, 0, 200, 120};
-        win::FillRect(dc, &all, static_cast<win::HBRUSH>(win::GetStockObject(win::BLACK_BRUSH)));
+        win::HBRUSH brush = win::CreateSolidBrush(marker);
+        win::FillRect(dc, &all, brush);
+        win::DeleteObject(brush);
         win::ReleaseDC(native(), dc);
     }
 
@@ -38,12 +43,9 @@ struct Damage : DocumentWindow {
     }
 };
 
-const win::COLORREF black = 0;
 
 TEST_F(Damage, AnExposeRepaintsOnlyTheDamage) {
-    const win::COLORREF background = win::GetSysColor(win::COLOR_WINDOW);
-    ASSERT_NE(background, black);
-    paint_black();
+    paint_marker();
     const uiViewRect damage{10, 20, 30, 15};
     _UIVWAD(context, content, &damage);
     run_waiting();
@@ -54,14 +56,17 @@ TEST_F(Damage, AnExposeRepaintsOnlyTheDamage) {
     EXPECT_EQ(exposes[0].data.expose.width, 30);
     EXPECT_EQ(exposes[0].data.expose.height, 15);
     // The damage was cleared to the background; everything around it kept its pixels.
-    EXPECT_EQ(pixel(10, 20), background);
+    const win::COLORREF background = pixel(10, 20);
+    EXPECT_NE(background, marker);
     EXPECT_EQ(pixel(39, 34), background);
-    for (auto [x, y] : {std::pair{9, 20}, {40, 25}, {20, 19}, {20, 35}, {100, 100}}) EXPECT_EQ(pixel(x, y), black) << x << "," << y;
+    for (auto [x, y] : {std::pair{9, 20}, {40, 25}, {20, 19}, {20, 35}, {100, 100}})
+        EXPECT_EQ(pixel(x, y), marker) << x << "," << y;
 }
 
 // What the handler sees while it repaints: the damage, not the rest of the view.
 struct Probe {
     int inside = -1, outside = -1;
+    uiView* drawn = nullptr;
 };
 Probe probe;
 void probing(yvContext* context, uiEvent* event, uintptr_t) {
@@ -70,6 +75,7 @@ void probing(yvContext* context, uiEvent* event, uintptr_t) {
     const uiViewRect in{12, 22, 2, 2}, out{100, 80, 5, 5};
     probe.inside = _UIVWRD(context, view, &in);
     probe.outside = _UIVWRD(context, view, &out);
+    probe.drawn = _UIGRGVW(context);  // the display surface draws this view
 }
 
 TEST_F(Damage, TheHandlerDrawsThroughTheDamageOnly) {
@@ -82,7 +88,13 @@ TEST_F(Damage, TheHandlerDrawsThroughTheDamageOnly) {
     run_waiting();
     EXPECT_EQ(probe.inside, 1);
     EXPECT_EQ(probe.outside, 0);
+    EXPECT_EQ(probe.drawn, content);
     EXPECT_EQ(_UIVWRD(context, content, &damage), 0);  // no repaint in progress
+    EXPECT_EQ(_UIGRGVW(context), nullptr);
+    ASSERT_EQ(_UIVWDB(context, content), uiOk);
+    EXPECT_EQ(_UIGRGVW(context), content);
+    EXPECT_EQ(_UIVWDE(context), uiOk);
+    EXPECT_EQ(_UIGRGVW(context), nullptr);
 }
 
 TEST_F(Damage, ChildrenPaintTheirOwnPartAndKeepTheParentOffIt) {
@@ -90,7 +102,7 @@ TEST_F(Damage, ChildrenPaintTheirOwnPartAndKeepTheParentOffIt) {
     ASSERT_NE(label, nullptr);
     run_waiting();
     log.events.clear();
-    paint_black();
+    paint_marker();
     // Wholly inside the child: the child alone repaints, in its own coordinates.
     const uiViewRect inside{5, 5, 10, 10};
     _UIVWAD(context, label, &inside);
@@ -100,8 +112,8 @@ TEST_F(Damage, ChildrenPaintTheirOwnPartAndKeepTheParentOffIt) {
     ASSERT_EQ(exposes.size(), 1u);
     EXPECT_EQ(exposes[0].data.expose.x, 5);
     EXPECT_EQ(exposes[0].data.expose.width, 10);
-    EXPECT_EQ(pixel(56, 46), win::GetSysColor(win::COLOR_WINDOW));
-    EXPECT_EQ(pixel(54, 44), black);
+    EXPECT_NE(pixel(56, 46), marker);
+    EXPECT_EQ(pixel(54, 44), marker);
 
     // Across the edge: both, each with its part.
     log.events.clear();
@@ -165,7 +177,7 @@ TEST_F(Damage, PendingUpdatesAreListedOnceAndNeverAfterTheDestroy) {
 }
 
 TEST_F(Damage, ScrollingMovesPixelsAndDamagesWhatComesIntoView) {
-    paint_black();
+    paint_marker();
     win::HDC dc = win::GetDC(native());
     win::RECT stripe{0, 0, 200, 10};
     win::HBRUSH red = win::CreateSolidBrush(0x0000FF);
@@ -180,7 +192,8 @@ TEST_F(Damage, ScrollingMovesPixelsAndDamagesWhatComesIntoView) {
     ASSERT_EQ(exposes.size(), 1u);
     EXPECT_EQ(exposes[0].data.expose.y, 0);
     EXPECT_EQ(exposes[0].data.expose.height, 30);
-    EXPECT_EQ(pixel(5, 5), win::GetSysColor(win::COLOR_WINDOW));
+    EXPECT_NE(pixel(5, 5), marker);
+    EXPECT_NE(pixel(5, 5), 0x0000FFu);  // repainted, not the stripe left behind
 }
 
 TEST(Rectangles, IntersectionUnionAndWhereAPointLies) {

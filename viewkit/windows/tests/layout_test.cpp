@@ -151,3 +151,130 @@ TEST_F(Layout, DestroyingAllLeavesTheFrameWithoutItsBars) {
 
 }  // namespace
 }  // namespace window_tests
+
+namespace window_tests {
+namespace {
+
+TEST_F(Layout, MovingAMaximizedWindowShowsItNormallyAtTheNewPlace) {
+    start(true);
+    uiWindow* window = make(uiWindowDocument, 200, 100);
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+    uiWindowAttrs maximize{};
+    maximize.mask = uiWnExtension;
+    maximize.extension_mask = uiWnExtMaximized;
+    maximize.maximized = 1;
+    ASSERT_EQ(_UIWNS(context, window, &maximize), uiOk);
+    EXPECT_TRUE(win::IsZoomed(native(window)));
+    uiWindowAttrs move{};
+    move.mask = uiWnPosition;
+    move.x = 12;
+    move.y = 34;
+    ASSERT_EQ(_UIWNS(context, window, &move), uiOk);
+    EXPECT_FALSE(win::IsZoomed(native(window)));
+    win::RECT r{};
+    win::GetWindowRect(native(window), &r);
+    EXPECT_EQ(r.left, 12);
+    EXPECT_EQ(r.top, 34);
+    uiWindowAttrs got{};
+    got.mask = uiWnExtension | uiWnSize;
+    got.extension_mask = uiWnExtMaximized;
+    ASSERT_EQ(_UIWNG(context, window, &got), uiOk);
+    EXPECT_EQ(got.maximized, 0);
+    EXPECT_EQ(got.wd, 200);
+}
+
+TEST_F(Layout, SizeLimitsAndTheFrameFollowWhatTheWindowCanDo) {
+    start(true);
+    uiWindowAttrs a{};
+    a.mask = uiWnType | uiWnSize | uiWnMinimum | uiWnMaximum | uiWnCursor | uiWnExtension;
+    a.type = 3;
+    a.wd = 150;
+    a.ht = 90;
+    a.minwd = 100;
+    a.minht = 50;
+    a.maxwd = 400;
+    a.maxht = 300;
+    a.cursor = text("crosshair");
+    a.extension_mask = uiWnExtUse3D;
+    a.use3D = 1;
+    uiWindow* dialog = _UIWNC(context, &a);
+    ASSERT_NE(dialog, nullptr);
+    win::RECT outer{}, client{};
+    win::GetWindowRect(native(dialog), &outer);
+    win::GetClientRect(native(dialog), &client);
+    const int frame_width = (outer.right - outer.left) - client.right;
+    const int frame_height = (outer.bottom - outer.top) - client.bottom;
+    win::MINMAXINFO info{};
+    win::SendMessage(native(dialog), win::WM_GETMINMAXINFO, 0, reinterpret_cast<win::LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.x, 100 + frame_width);
+    EXPECT_EQ(info.ptMinTrackSize.y, 50 + frame_height);
+    EXPECT_EQ(info.ptMaxTrackSize.x, 400 + frame_width);
+    EXPECT_EQ(info.ptMaxTrackSize.y, 300 + frame_height);
+
+    // A dialog in the three-dimensional look that cannot be minimized or maximized has a modal frame.
+    EXPECT_TRUE(win::GetWindowLong(native(dialog), win::GWL_STYLE) & win::DS_MODALFRAME);
+    EXPECT_TRUE(win::GetWindowLong(native(dialog), win::GWL_EXSTYLE) & win::WS_EX_DLGMODALFRAME);
+    // Its system menu offers only what it can do: move and close.
+    win::HMENU system = win::GetSystemMenu(native(dialog), win::FALSE);
+    ASSERT_NE(system, 0);
+    for (win::UINT gone : {win::SC_SIZE, win::SC_MINIMIZE, win::SC_MAXIMIZE, win::SC_RESTORE})
+        EXPECT_EQ(win::GetMenuState(system, gone, win::MF_BYCOMMAND), static_cast<win::UINT>(-1)) << gone;
+    EXPECT_NE(win::GetMenuState(system, win::SC_CLOSE, win::MF_BYCOMMAND), static_cast<win::UINT>(-1));
+    EXPECT_FALSE(win::GetMenuState(system, 0, win::MF_BYPOSITION) & win::MF_SEPARATOR);
+
+    // Its cursor shows over its client area.
+    EXPECT_EQ(win::SendMessage(native(dialog), win::WM_SETCURSOR, native(dialog), win::MAKELPARAM(win::HTCLIENT, 0)),
+              win::TRUE);
+    EXPECT_EQ(win::GetCursor(), win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_CROSS)));
+}
+
+}  // namespace
+}  // namespace window_tests
+
+namespace window_tests {
+namespace {
+
+TEST_F(Layout, ARightToLeftWindowHasItsVerticalScrollBarAtTheLeft) {
+    start(true);
+    uiAppAttrs order{};
+    order.mask = uiAppTextOrder;
+    order.text_order = uiOrderRightToLeft;
+    ASSERT_EQ(_UIAPS(context, &order), uiOk);
+    uiWindowAttrs a{};
+    a.mask = uiWnSize | uiWnVerticalScrollType | uiWnHorizontalScrollType | uiWnExtension;
+    a.wd = 120;
+    a.ht = 80;
+    a.vsatype = a.hsatype = 2;
+    a.extension_mask = uiWnExtDirection;
+    a.direction = uiOrderRightToLeft;
+    uiWindow* window = _UIWNC(context, &a);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+    const int sv = win::GetSystemMetrics(win::SM_CXVSCROLL);
+    EXPECT_EQ(placed(_UIWNGV(context, window)).left, 0);
+    EXPECT_EQ(placed(_UIWNGC(context, window)).left, sv);
+    EXPECT_EQ(placed(_UIWNGH(context, window)).left, sv);
+    EXPECT_EQ(placed(_UIWNGC(context, window)).right, sv + 120);
+}
+
+TEST_F(Layout, AMaximizedDocumentHiddenInTheFrameComesBackMaximized) {
+    start(false);
+    uiWindow* document = make(uiWindowDocument, 160, 90);
+    ASSERT_EQ(_UIWNSH(context, document), uiOk);
+    uiNativeSystem handles{};
+    ASSERT_EQ(_UI0MGNS(context, &handles), uiOk);
+    win::SendMessage(handles.mdi_client, win::WM_MDIMAXIMIZE, native(document), 0);
+    ASSERT_TRUE(win::IsZoomed(native(document)));
+    ASSERT_EQ(_UIWNHI(context, document), uiOk);
+    EXPECT_FALSE(win::IsZoomed(native(document)));
+    ASSERT_EQ(_UIWNSH(context, document), uiOk);
+    EXPECT_TRUE(win::IsZoomed(native(document)));
+    win::RECT area{};
+    win::GetClientRect(handles.mdi_client, &area);
+    win::RECT outer{};
+    win::GetWindowRect(native(document), &outer);
+    EXPECT_EQ(outer.right - outer.left, area.right);
+}
+
+}  // namespace
+}  // namespace window_tests

@@ -56,16 +56,17 @@ TEST_F(Menus, AWindowsMenuBarComesBackAsItWasGiven) {
     EXPECT_EQ(std::string(item.label.text, item.label.length), "R&D report");
     EXPECT_EQ(item.enabled, 1);
     _UIMNIF(context, &item);
-    EXPECT_EQ(_UIWNGI(context, window, 0x999, &item), uiMissing);
+    EXPECT_EQ(_UIWNGI(context, window, 0x999, &item), uiFailed);
     EXPECT_EQ(_UIWNGI(context, plain, report_id, &item), uiFailed);
 
-    // The native menu shows the ampersand as itself and the disabled item greyed.
-    win::HMENU shown = win::GetMenu(native(window));
+    // The native menu shows the ampersand as itself, marks the first character as the mnemonic, and greys the
+    // disabled item.
+    win::HMENU shown = win::GetSubMenu(win::GetMenu(native(window)), 0);
     ASSERT_NE(shown, 0);
     char label[32] = {};
-    win::GetMenuString(shown, report_id, label, sizeof label, win::MF_BYCOMMAND);
-    EXPECT_STREQ(label, "R&&D report");
-    EXPECT_TRUE(win::GetMenuState(shown, gone_id, win::MF_BYCOMMAND) & win::MF_GRAYED);
+    win::GetMenuString(shown, 1, label, sizeof label, win::MF_BYPOSITION);
+    EXPECT_STREQ(label, "&R&&D report");
+    EXPECT_TRUE(win::GetMenuState(shown, 2, win::MF_BYPOSITION) & win::MF_GRAYED);
 }
 
 TEST_F(Menus, PerformingAnItemRunsOnlyEnabledOnesAndChangingItTakesEffect) {
@@ -83,9 +84,10 @@ TEST_F(Menus, PerformingAnItemRunsOnlyEnabledOnesAndChangingItTakesEffect) {
     enable.mask = uiMiEnabled;
     enable.enabled = 1;
     ASSERT_EQ(_UIWNSI(context, window, gone_id, &enable), uiOk);
-    EXPECT_FALSE(win::GetMenuState(win::GetMenu(native(window)), gone_id, win::MF_BYCOMMAND) & win::MF_GRAYED);
-    // Choosing it from the native menu reaches the window like performing it.
-    win::SendMessage(native(window), win::WM_COMMAND, gone_id, 0);
+    win::HMENU file_menu = win::GetSubMenu(win::GetMenu(native(window)), 0);
+    EXPECT_FALSE(win::GetMenuState(file_menu, 2, win::MF_BYPOSITION) & win::MF_GRAYED);
+    // Choosing it from the native menu (its command number) reaches the window like performing it.
+    win::SendMessage(native(window), win::WM_COMMAND, win::GetMenuItemID(file_menu, 2), 0);
     EXPECT_EQ(log.count(uiOpWindowCommand), 2);
     EXPECT_EQ(log.events.back().item, gone_id);
 
@@ -130,12 +132,14 @@ TEST_F(Menus, TheWindowSystemsMenuBarServesDocumentsThatHaveNone) {
     auto perform = [](yvContext* context, uiEvent* event, uintptr_t user_data) {
         if (event->op != 0x8001) return;
         EXPECT_EQ(_UIWSMNO(context, about_id), uiOk);
-        win::SendMessage(static_cast<win::HWND>(user_data), win::WM_COMMAND, about_id, 0);
+        win::HWND hwnd = _UI0MGWH(context, static_cast<uiWindow*>(event->target));
+        win::SendMessage(hwnd, win::WM_COMMAND, static_cast<win::WPARAM>(user_data), 0);
     };
     uiWindowAttrs a{};
     a.mask = uiWnCallback;
     a.callback = perform;
-    a.userdata = native(window);
+    // The About entry's command number, as the native menu sends it.
+    a.userdata = win::GetMenuItemID(win::GetSubMenu(win::GetMenu(native(window)), 0), 0);
     ASSERT_EQ(_UIWNS(context, window, &a), uiOk);
     ASSERT_EQ(_UIEQWN(context, window, &go, sizeof go), uiOk);
     ASSERT_EQ(_UIWSRNB(context, &stopped), uiOk);
@@ -169,12 +173,14 @@ TEST_F(Menus, TenDocumentsGiveTheWindowMenuItsMoreWindowsEntry) {
     win::HMENU list = win::GetSubMenu(frame_menu, 0);
     ASSERT_NE(list, 0);
     const int count = win::GetMenuItemCount(list);
-    ASSERT_EQ(count, 1 + 1 + 9 + 1);  // Tile, a separator, nine documents and the entry for the rest
+    // Tile, a separator, the frame's Cascade, Tile and Arrange Icons, a separator, nine documents and the entry
+    // for the rest.
+    ASSERT_EQ(count, 1 + 1 + 3 + 1 + 9 + 1);
     char label[64] = {};
     win::GetMenuString(list, static_cast<win::UINT>(count - 1), label, sizeof label, win::MF_BYPOSITION);
     EXPECT_STREQ(label, "&More Windows...");
-    win::GetMenuString(list, 2, label, sizeof label, win::MF_BYPOSITION);
-    EXPECT_STREQ(label, "&1 sheet 1");
+    win::GetMenuString(list, 6, label, sizeof label, win::MF_BYPOSITION);
+    EXPECT_STREQ(label, "&1. sheet 1");
 
     // The entry lists them all; the next after the active one is chosen with the keyboard.
     uiNativeSystem handles{};
@@ -191,7 +197,7 @@ TEST_F(Menus, TenDocumentsGiveTheWindowMenuItsMoreWindowsEntry) {
     ASSERT_EQ(_UIWND(context, documents[9]), uiOk);
     serve();
     list = win::GetSubMenu(win::GetMenu(native(root())), 0);
-    EXPECT_EQ(win::GetMenuItemCount(list), 1 + 1 + 9);
+    EXPECT_EQ(win::GetMenuItemCount(list), 1 + 1 + 3 + 1 + 9);
 }
 
 }  // namespace

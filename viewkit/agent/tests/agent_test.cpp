@@ -1,0 +1,307 @@
+// The test agent in a running application, asked over its socket as a test driver would.
+#include <chrono>
+#include <cstring>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <platform/base/local_socket.h>
+#include <platform/window/testing.h>
+#include <platform/window/window.h>
+
+#include "../../tests/fixture.h"
+
+namespace {
+
+const bool offscreen = setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0;
+
+TEST(AgentSetting, OnlyTrueLoadsTheAgent) {
+    ASSERT_TRUE(offscreen);
+    static bool registered = _SSUIAPST(7, 0, 1) == uiOk;
+    ASSERT_TRUE(registered);
+    struct Case {
+        const char* value;
+        int loaded;
+    } cases[] = {{"TRUE", 1}, {"true", 1}, {"yes", 0}, {"", 0}, {nullptr, 0}};
+    for (const Case& c : cases) {
+        if (c.value)
+            setenv("VK10_AGENT", c.value, 1);
+        else
+            unsetenv("VK10_AGENT");
+        yvContext* context = _YVCNC();
+        ASSERT_EQ(_UIAPST(context, nullptr), uiOk);
+        EXPECT_EQ(_UIAPQAP(context), c.loaded) << (c.value ? c.value : "(unset)");
+        EXPECT_EQ(_UIWSQQA(context), c.loaded);
+        ASSERT_EQ(_UIAPSH(context), uiOk);
+        EXPECT_EQ(_YVCND(context), 0);
+    }
+    unsetenv("VK10_AGENT");
+}
+
+/// A field-like class of the test: answers the field queries from its instance record.
+struct NoteField {
+    const char* text;
+    int secure;
+    int32_t start = 1, end = 3;
+};
+
+uiView* note_create(yvContext* context, uiViewClass* view_class, uiView* parent, const uiViewAttrs* attributes,
+                    void* instance, uint16_t) {
+    return _UIVRC(context, view_class, instance, parent, attributes);
+}
+
+uiStatus note_event(yvContext* context, uiView*, void* instance, uiEvent* event) {
+    auto* request = static_cast<uiQaFieldRequest*>(event->data.request.record);
+    if (event->op != uiOpRequestFirst || !request || request->mask != uiRqQaField) return uiOk;
+    auto* note = static_cast<NoteField*>(instance);
+    switch (request->action) {
+        case uiQaAskAttributes:
+            request->attributes = uiQaFieldPresent | uiQaFieldMultiLine | (note->secure ? uiQaFieldSecure : 0);
+            break;
+        case uiQaAskText: {
+            std::string_view text = note->text;
+            auto* copy = static_cast<char*>(_UIAPCAL(context, text.size() + 1));
+            std::memcpy(copy, text.data(), text.size() + 1);
+            request->text = uiString{copy, static_cast<int16_t>(text.size()), 0};
+            break;
+        }
+        case uiQaAskSelection:
+            request->start = note->start;
+            request->end = note->end;
+            break;
+        case uiQaAskSetSelection:
+            note->start = request->start;
+            note->end = request->end;
+            break;
+    }
+    event->data.request.answered = uiOk;
+    return uiOk;
+}
+
+struct Agent : StartedApp {
+    uiWindow* window = nullptr;
+    uiView* content = nullptr;
+    win::HWND hwnd = 0;
+    int driver = -1;
+
+    void SetUp() override {
+        ASSERT_TRUE(offscreen);
+        setenv("VK10_AGENT", "TRUE", 1);
+        StartedApp::SetUp();
+        ASSERT_EQ(_UIAPQAP(context), 1);
+        ASSERT_EQ(_UIWSST(context, nullptr), uiOk);
+        uiWindowAttrs attributes{};
+        attributes.mask = uiWnSize;
+        attributes.wd = 300;
+        attributes.ht = 200;
+        window = _UIWNC(context, &attributes);
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(_UIWNSH(context, window), uiOk);
+        content = _UIWNGC(context, window);
+        ASSERT_NE(content, nullptr);
+        hwnd = _UI0MGWH(context, window);
+        auto socket = base::private_socket_dir();
+        ASSERT_TRUE(socket);
+        driver = base::connect_local(*socket / ("agent-" + std::to_string(base::current_process_id()) + ".sock"));
+        ASSERT_GE(driver, 0);
+    }
+    void TearDown() override {
+        base::close_descriptor(driver);
+        if (window) _UIWND(context, window);
+        uint16_t stopped = 0;
+        _UIWSRNB(context, &stopped);
+        EXPECT_EQ(_UIWSSH(context), uiOk);
+        StartedApp::TearDown();
+        unsetenv("VK10_AGENT");
+    }
+
+    uiView* make(uiView* parent, int16_t x, int16_t y, int16_t width, int16_t height, uiViewClass* view_class = nullptr,
+                 void* instance = nullptr) {
+        uiViewAttrs attributes{};
+        attributes.mask = uiVwPosition | uiVwOuterSize;
+        attributes.x = x;
+        attributes.y = y;
+        attributes.outerwd = width;
+        attributes.outerht = height;
+        uiView* view = _UIVWC(context, view_class, parent, &attributes, instance);
+        _UIVWMP(context, view);
+        return view;
+    }
+
+    /// One request and its answer's lines, with the application's loop running meanwhile.
+    std::vector<std::string> ask(const std::string& request) {
+        EXPECT_TRUE(base::write_all(driver, request + "\n"));
+        std::string reply;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (reply.size() < 2 || reply.compare(reply.size() - 2, 2, ".\n") != 0 ||
+               (reply.size() > 2 && reply[reply.size() - 3] != '\n')) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "no answer to " << request << ": " << reply;
+                break;
+            }
+            win::testing::Pump();
+            char buffer[4096];
+            long count = base::read_available(driver, buffer, sizeof buffer);
+            if (count > 0)
+                reply.append(buffer, static_cast<std::size_t>(count));
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        std::vector<std::string> lines;
+        std::istringstream in(reply);
+        for (std::string line; std::getline(in, line);)
+            if (line != ".") lines.push_back(line);
+        return lines;
+    }
+
+    static std::vector<std::string> fields(const std::string& line) {
+        std::vector<std::string> parts;
+        std::istringstream in(line);
+        for (std::string part; std::getline(in, part, '\t');) parts.push_back(part);
+        return parts;
+    }
+
+    static std::string hex(const void* pointer) {
+        std::ostringstream out;
+        out << std::hex << reinterpret_cast<uintptr_t>(pointer);
+        return out.str();
+    }
+
+    std::string entry(const void* view) { return std::to_string(hwnd) + " " + hex(view); }
+};
+
+TEST_F(Agent, ViewsWithoutWindowsAreFoundInTheirParentsWindow) {
+    uiView* left = make(content, 10, 10, 60, 40);
+    uiView* right = make(content, 100, 20, 120, 100);
+    uiView* inner = make(right, 5, 5, 30, 30);
+
+    // The document's top-level window (itself, or the frame it lives in) is among the windows.
+    win::HWND top = hwnd;
+    while (win::GetParent(top)) top = win::GetParent(top);
+    bool listed = false;
+    for (const std::string& line : ask("windows")) listed |= fields(line)[0] == std::to_string(top);
+    EXPECT_TRUE(listed);
+
+    // The window's entries are its content view's children, where they are in its client area.
+    auto children = ask("children " + std::to_string(hwnd) + " 0");
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(fields(children[0])[1], hex(left));
+    EXPECT_EQ(fields(children[0])[5], "10,10,70,50");
+    EXPECT_EQ(fields(children[1])[1], hex(right));
+    auto nested = ask("children " + entry(right));
+    ASSERT_EQ(nested.size(), 1u);
+    EXPECT_EQ(fields(nested[0])[1], hex(inner));
+    EXPECT_EQ(fields(nested[0])[5], "105,25,135,55");
+    EXPECT_TRUE(ask("children " + entry(inner)).empty());
+
+    auto parent = ask("parent " + entry(inner));
+    ASSERT_EQ(parent.size(), 1u);
+    EXPECT_EQ(fields(parent[0])[1], hex(right));
+
+    // The hit test finds the deepest view under a point of the screen.
+    win::POINT point{110, 30};
+    win::ClientToScreen(hwnd, &point);
+    auto at = ask("at " + std::to_string(point.x) + " " + std::to_string(point.y));
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_EQ(fields(at[0])[1], hex(inner));
+    point = win::POINT{20, 20};
+    win::ClientToScreen(hwnd, &point);
+    at = ask("at " + std::to_string(point.x) + " " + std::to_string(point.y));
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_EQ(fields(at[0])[1], hex(left));
+
+    // A control with a native window of its own is reported once, by its kind.
+    uiViewAttrs bar_attributes{};
+    bar_attributes.mask = uiVwPosition | uiVwOuterSize;
+    bar_attributes.x = 250;
+    bar_attributes.y = 0;
+    bar_attributes.outerwd = 16;
+    bar_attributes.outerht = 150;
+    uiView* bar = _UISBC(context, content, &bar_attributes, nullptr);
+    ASSERT_NE(bar, nullptr);
+    _UIVWMP(context, bar);
+    children = ask("children " + std::to_string(hwnd) + " 0");
+    ASSERT_EQ(children.size(), 3u);
+    EXPECT_EQ(fields(children[2])[0], std::to_string(_UI0MGVH(context, bar)));
+    EXPECT_EQ(fields(children[2])[1], hex(bar));
+    EXPECT_EQ(fields(children[2])[3], std::to_string(uiQaScrollBar));
+    EXPECT_EQ(fields(children[2])[4], "ScrollBar");
+
+    // Records the driver makes up are not the toolkit's: they are passed on, never followed.
+    // Only the window's native children come back then.
+    auto made_up = ask("children " + std::to_string(hwnd) + " 12345678");
+    ASSERT_EQ(made_up.size(), 1u);
+    EXPECT_EQ(fields(made_up[0])[1], hex(bar));
+    EXPECT_EQ(ask("field " + std::to_string(hwnd) + " 12345678"), std::vector<std::string>{"0"});
+}
+
+TEST_F(Agent, FieldQueriesGoToTheViewsClassAndSecureTextStaysInside) {
+    uiVcAttrs class_attributes{};
+    class_attributes.mask = uiVcName | uiVcEvent | uiVcCreate | uiVcContainment;
+    class_attributes.create = note_create;
+    class_attributes.name = uiString{const_cast<char*>("note"), -1, 0};
+    class_attributes.event = note_event;
+    uiViewClass* note_class = _UIVCC(context, &class_attributes);
+    ASSERT_NE(note_class, nullptr);
+    NoteField open{"first line\nsecond line", 0};
+    NoteField secret{"the password", 1};
+    uiView* note = make(content, 0, 0, 100, 40, note_class, &open);
+    uiView* hidden = make(content, 0, 50, 100, 20, note_class, &secret);
+
+    EXPECT_EQ(ask("field " + entry(note)), std::vector<std::string>{std::to_string(uiQaFieldPresent | uiQaFieldMultiLine)});
+    EXPECT_EQ(ask("lines " + entry(note)), (std::vector<std::string>{"0\tfirst line", "1\tsecond line"}));
+    EXPECT_EQ(ask("selection " + entry(note)), std::vector<std::string>{"0 1 0 3"});
+    EXPECT_EQ(ask("select " + entry(note) + " 0 2 0 5"), std::vector<std::string>{"ok"});
+    EXPECT_EQ(open.start, 2);
+    EXPECT_EQ(open.end, 5);
+
+    auto described = ask("children " + std::to_string(hwnd) + " 0");
+    ASSERT_EQ(described.size(), 2u);  // the two notes
+    EXPECT_EQ(fields(described[0])[4], "note");
+
+    // A field drawn in its parent's window, whose class does not answer, is a display-only field.
+    uiVcAttrs field_attributes{};
+    field_attributes.mask = uiVcName;
+    field_attributes.name = uiString{const_cast<char*>("field"), -1, 0};
+    uiView* display_only = make(content, 0, 80, 100, 20, _UIVCC(context, &field_attributes));
+    ASSERT_NE(display_only, nullptr);
+    EXPECT_EQ(ask("field " + entry(display_only)), std::vector<std::string>{"7"});
+
+    EXPECT_EQ(ask("field " + entry(hidden))[0],
+              std::to_string(uiQaFieldPresent | uiQaFieldMultiLine | uiQaFieldSecure));
+    EXPECT_TRUE(ask("lines " + entry(hidden)).empty());
+
+    // A password edit of the window layer: the same, answered by the agent itself.
+    win::HWND edit = win::CreateWindow("Edit", "hunter2", win::WS_CHILD | win::WS_VISIBLE | win::ES_PASSWORD, 0, 100,
+                                       100, 20, hwnd, 0, 0, nullptr);
+    win::HWND plain = win::CreateWindow("Edit", "caf\xC3\xA9 au lait", win::WS_CHILD | win::WS_VISIBLE, 0, 130, 100,
+                                        20, hwnd, 0, 0, nullptr);
+    ASSERT_TRUE(edit && plain);
+    std::string edit_entry = std::to_string(edit) + " 0";
+    EXPECT_EQ(ask("field " + edit_entry)[0], std::to_string(uiQaFieldPresent | uiQaFieldSecure));
+    EXPECT_TRUE(ask("lines " + edit_entry).empty());
+    std::string plain_entry = std::to_string(plain) + " 0";
+    EXPECT_EQ(ask("lines " + plain_entry), std::vector<std::string>{"0\tcaf\xC3\xA9 au lait"});
+    EXPECT_EQ(ask("select " + plain_entry + " 0 2 0 5"), std::vector<std::string>{"ok"});
+    EXPECT_EQ(ask("selection " + plain_entry), std::vector<std::string>{"0 2 0 5"});
+
+    // Native children of the window come after its views; a password edit's text is not in them.
+    auto children = ask("children " + std::to_string(hwnd) + " 0");
+    ASSERT_EQ(children.size(), 5u);
+    EXPECT_EQ(fields(children[3])[0], std::to_string(edit));
+    EXPECT_EQ(fields(children[3]).size() > 6 ? fields(children[3])[6] : "", "");
+    EXPECT_EQ(fields(children[4])[6], "caf\xC3\xA9 au lait");
+    win::DestroyWindow(edit);
+    win::DestroyWindow(plain);
+}
+
+TEST_F(Agent, UnknownRequestsAreAnsweredWithAReason) {
+    auto answer = ask("jump");
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_EQ(answer[0].rfind("? ", 0), 0u);
+    EXPECT_EQ(ask("children")[0].rfind("? ", 0), 0u);
+}
+
+}  // namespace

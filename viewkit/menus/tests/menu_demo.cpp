@@ -1,0 +1,140 @@
+// A small program of menus for the desktop test: one document window with a menu bar (commands, an
+// accelerator, a check item, a radio group, Exit and About) and a pop-up menu on the right button. Every
+// command it receives is printed on a line of its own.
+#include <cstdio>
+#include <deque>
+#include <vector>
+
+#include <platform/window/messages.h>
+#include <platform/window/types.h>
+
+#include <viewkit/viewkit.h>
+
+namespace {
+
+yvContext* context = nullptr;
+uiPullDown* popup = nullptr;
+uiView* content = nullptr;
+
+void say(const char* format, unsigned a = 0, unsigned b = 0) {
+    std::printf(format, a, b);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+void on_window_system(yvContext* c, uiEvent* event, uintptr_t) {
+    switch (event->op) {
+        case uiOpQuitRequest:
+            say("quit");
+            _UIWSQU(c);
+            break;
+        case uiOpAbout: say("about"); break;
+        case uiOpAppCommand: say("app %u %u", event->data.command.item, event->data.command.checked); break;
+        default: break;
+    }
+}
+
+void on_window(yvContext*, uiEvent* event, uintptr_t) {
+    if (event->op == uiOpWindowCommand) say("command %u %u", event->data.command.item, event->data.command.checked);
+}
+
+void on_content(yvContext*, uiEvent* event, uintptr_t) {
+    if (event->op == uiOpMenuCommand) say("popup %u %u", event->data.command.item, event->data.command.user_value);
+}
+
+int on_message(yvContext* c, const void* raw, uintptr_t) {
+    const auto* message = static_cast<const win::MSG*>(raw);
+    if (message->message != win::WM_RBUTTONDOWN || !popup || !content) return 0;
+    _UIPUPOP(c, popup, content, static_cast<int16_t>(win::GET_X_LPARAM(message->lParam)),
+             static_cast<int16_t>(win::GET_Y_LPARAM(message->lParam)), 42);
+    return 1;
+}
+
+struct Items {
+    std::deque<uiMenuItemAttrs> items;
+    std::vector<uiMenuItemAttrs*> pointers;
+    uiMenuItemAttrs& add(uint32_t mask, const char* label, uint16_t id) {
+        uiMenuItemAttrs& item = items.emplace_back();
+        item.mask = mask | (label ? uiMiLabel : 0) | uiMiId;
+        if (label) item.label = uiString{const_cast<char*>(label), -1, 0};
+        item.id = id;
+        pointers.push_back(&item);
+        return item;
+    }
+    uiMenuDesc desc() { return uiMenuDesc{static_cast<uint16_t>(pointers.size()), pointers.data()}; }
+};
+
+}  // namespace
+
+int main() {
+    if (_SSUIAPST(1, 0, 1) != uiOk) return 1;
+    context = _YVCNC();
+    uiAppAttrs app{};
+    app.mask = uiAppName;
+    app.name = uiString{const_cast<char*>("Menu Demo"), -1, 0};
+    if (_UIAPST(context, &app) != uiOk) return 1;
+    uiWsAttrs ws{};
+    ws.mask = uiWsCallback | uiWsTopLevelDocs;
+    ws.callback = on_window_system;
+    ws.top_level_documents = 1;
+    if (_UIWSST(context, &ws) != uiOk) return 1;
+
+    Items file, view, bar, popup_items;
+    file.add(0, "Open", 1);
+    uiMenuItemAttrs& save = file.add(uiMiAccelerator, "Save", 2);
+    save.accelerator = uiKey{0, 'S', uiModControl, 0};
+    file.add(uiMiType, nullptr, 0).type = uiItemSeparator;
+    file.add(0, nullptr, uiCmdExit);
+    uiMenuItemAttrs& grid = view.add(uiMiType, "Grid", 30);
+    grid.type = uiItemCheck;
+    view.add(uiMiType, nullptr, 0).type = uiItemSeparator;
+    uiMenuItemAttrs& small = view.add(uiMiType | uiMiState | uiMiStartGroup, "Small", 31);
+    small.type = uiItemRadio;
+    small.state = small.startgroup = 1;
+    view.add(uiMiType, "Large", 32).type = uiItemRadio;
+    uiMenuItemAttrs& file_title = bar.add(uiMiSubmenu, "File", 100);
+    file_title.submenu = file.desc();
+    uiMenuItemAttrs& view_title = bar.add(uiMiSubmenu, "View", 101);
+    view_title.submenu = view.desc();
+    bar.add(0, nullptr, uiCmdAbout);
+
+    uiWindowAttrs window{};
+    window.mask = uiWnTitle | uiWnCallback | uiWnMenu | uiWnPosition | uiWnSize;
+    window.title = uiString{const_cast<char*>("Menu Demo"), -1, 0};
+    window.callback = on_window;
+    window.menu = bar.desc();
+    window.x = 40;
+    window.y = 40;
+    window.wd = 420;
+    window.ht = 260;
+    uiWindow* document = _UIWNC(context, &window);
+    if (!document) return 1;
+    content = _UIWNGC(context, document);
+    uiViewAttrs callback{};
+    callback.mask = uiVwCallback;
+    callback.callback = on_content;
+    _UIVWS(context, content, &callback);
+
+    popup_items.add(0, "Rename", 5);
+    popup_items.add(0, "Delete", 6);
+    uiPuAttrs pa{};
+    pa.mask = uiPuMenu;
+    pa.menu = popup_items.desc();
+    popup = _UIPUC(context, &pa);
+    const uint16_t presses[3] = {win::WM_RBUTTONDOWN, 0, win::WM_RBUTTONDOWN};
+    void* hook = _UI0MCBR(context, on_message, 0, presses);
+
+    _UIWNSH(context, document);
+    uint16_t stopped = 0;
+    _UIWSRNB(context, &stopped);
+    say("ready");
+    _UIWSRU(context);
+
+    _UI0MCBU(context, hook);
+    _UIPUD(context, popup);
+    _UIWSSH(context);
+    _UIAPSH(context);
+    _YVCND(context);
+    say("bye");
+    return 0;
+}
