@@ -468,7 +468,6 @@ uiStatus start_fonts(yvContext* context) {
     App* app = app_of(context);
     if (!app) return uiFailed;
     if (app->fonts) return uiOk;
-    provide_font_services();
     app->fonts = heap_new<FontState>(context);
     if (!app->fonts) return uiNoMemory;
     uiStatus status = _UIFNMZS_STARTUP(context, 0, 0, &app->fonts->mapper, &app->fonts->separator);

@@ -45,8 +45,6 @@ struct FontState {
     char separator = ':';
 };
 
-/// Gives the graphic context the standard, native and surface fonts.
-void provide_font_services();
 /// Makes the application's font state and starts its mapper; frees every font and stops it.
 uiStatus start_fonts(yvContext* context);
 void stop_fonts(yvContext* context);

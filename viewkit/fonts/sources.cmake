@@ -3,8 +3,7 @@ list(APPEND VIEWKIT_SOURCES
   fonts/alias_file.cpp
   fonts/font_charsets.cpp
   fonts/font_lookup.cpp
-  fonts/font_mapper.cpp
-  fonts/surface_facts.cpp)
+  fonts/font_mapper.cpp)
 list(APPEND VIEWKIT_PRIVATE_LIBS platform_lang)
 
 # The site's alias file: a default of ours beside the program (share/querline), replaced by one found along
