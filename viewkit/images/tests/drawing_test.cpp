@@ -92,4 +92,30 @@ TEST_F(Drawing, IndexedRastersOfAColormapUseItsColours) {
     _UICPD(context, colormap);
 }
 
+TEST_F(Drawing, CallersTakeADeviceBitmapOfARaster) {
+    struct Case {
+        Picture picture;
+        uint16_t kind;
+        Rgb8 first, second;
+    } cases[] = {{Picture::rgb(2, 1, {{10, 20, 30}, {200, 100, 0}}), uiRasterDevice, {10, 20, 30}, {200, 100, 0}},
+                 {Picture::bilevel(2, 1, {0x40}), uiRasterMono, {0, 0, 0}, {255, 255, 255}}};
+    win::HDC memory = win::CreateCompatibleDC(pixmap->surface.dc);
+    for (const Case& k : cases) {
+        uiRaster* raster = raster_of(context, k.picture, k.kind);
+        const win::HBITMAP bitmap = _UIIMRZBITMAP(context, raster);
+        _UIIMRD(context, raster);  // the bitmap is the caller's
+        ASSERT_NE(bitmap, 0);
+        const win::HGDIOBJ old = win::SelectObject(memory, bitmap);
+        auto colour = [&](int x) {
+            win::COLORREF c = win::GetPixel(memory, x, 0);
+            return Rgb8{win::GetRValue(c), win::GetGValue(c), win::GetBValue(c)};
+        };
+        EXPECT_EQ(colour(0), k.first) << k.kind;
+        EXPECT_EQ(colour(1), k.second) << k.kind;
+        win::SelectObject(memory, old);
+        win::DeleteObject(bitmap);
+    }
+    win::DeleteDC(memory);
+}
+
 }  // namespace
