@@ -118,4 +118,50 @@ TEST_F(Drawing, CallersTakeADeviceBitmapOfARaster) {
     win::DeleteDC(memory);
 }
 
+struct DirectTarget {
+    uintptr_t dc = 0;
+    int rows = 0;
+};
+uiStatus direct_start(const uiImagePoint*, uiImageDesc* d, void*) {
+    d->type = uiImageRgb;
+    d->redbits = d->greenbits = d->bluebits = 8;
+    d->indexbits = 0;
+    return uiOk;
+}
+uiStatus direct_output(const uint8_t*, void* user) {
+    ++static_cast<DirectTarget*>(user)->rows;
+    return uiOk;
+}
+uiStatus direct_dc(void* user, uiImageDirect* direct) {
+    direct->dc = (direct->mask & uiImdirDc) ? static_cast<DirectTarget*>(user)->dc : 0;
+    return uiOk;
+}
+uiStatus direct_filter(void*, uiImageDesc* d) {
+    d->mask &= uiImdAll;
+    return uiOk;
+}
+
+TEST_F(Drawing, DeviceFormsAreCopiedWithoutRows) {
+    uiRaster* raster =
+        raster_of(context, Picture::rgb(2, 2, {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}, {1, 2, 3}}), uiRasterDevice);
+    uiImageSource* source = _UIIMRSC(context, raster);
+    DirectTarget target{pixmap->surface.dc};
+    uiImageConsumerAttrs a{};
+    a.mask = uiImkStart | uiImkOutput | uiImkUserData | uiImkDirectRows | uiImkFilter;
+    a.start = direct_start;
+    a.output = direct_output;
+    a.directrows = direct_dc;
+    a.filter = direct_filter;
+    a.userdata = &target;
+    uiImageConsumer* consumer = _UIIMKC(context, &a);
+    uiImageRect from{1, 0, 1, 2}, to{3, 4, 1, 2};
+    ASSERT_EQ(_UIIMCP(context, consumer, source, nullptr, &from, &to), uiOk);
+    EXPECT_EQ(target.rows, 0);
+    EXPECT_EQ(at(3, 4), (Rgb8{40, 50, 60}));
+    EXPECT_EQ(at(3, 5), (Rgb8{1, 2, 3}));
+    _UIIMKD(context, consumer);
+    _UIIMSD(context, source);
+    _UIIMRD(context, raster);
+}
+
 }  // namespace
