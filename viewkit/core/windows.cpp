@@ -625,6 +625,8 @@ void deliver_window_event(yvContext* context, uiWindow* window, uiEvent* event) 
     if (window->flags & destroy_delivered) return;
     window->flags |= destroy_delivered;
     _UIEDWN(context, window, event);
+    // Its views see their destroy event too, before the records go with the window.
+    destroy_views_of(context, window);
     free_record(context, window);
 }
 

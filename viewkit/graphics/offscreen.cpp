@@ -42,10 +42,7 @@ win::HBITMAP copy_bitmap(win::HBITMAP source, win::HDC dc) {
     return copy;
 }
 
-bool clipboard_open(yvContext* context) {
-    ClipboardHooks& hooks = clipboard_hooks();
-    return hooks.is_open && hooks.is_open(context);
-}
+bool clipboard_open(yvContext* context) { return clipboard_is_open(context); }
 
 /// Ends drawing on a surface that is about to go.
 void stop_drawing_on(yvContext* context, uiSurface* surface) {
@@ -58,12 +55,13 @@ void stop_drawing_on(yvContext* context, uiSurface* surface) {
 
 }  // namespace
 
-ClipboardHooks& clipboard_hooks() {
-    static ClipboardHooks hooks;
-    return hooks;
-}
-
 }  // namespace viewkit::graphics
+
+namespace viewkit {
+
+__attribute__((weak)) bool clipboard_is_open(yvContext*) { return false; }
+
+}  // namespace viewkit
 
 using namespace viewkit;
 using namespace viewkit::graphics;

@@ -107,6 +107,7 @@ void release_graphics(yvContext* context) {
     if (g->gc.dark_pen) win::DeleteObject(g->gc.dark_pen);
     release_icon_cache(context);
     if (g->memory_dc) win::DeleteDC(g->memory_dc);
+    if (g->cached_bitmap) win::DeleteObject(g->cached_bitmap);
     if (g->default_colormap) destroy_colormap(context, g->default_colormap);
     if (g->mono_colormap) destroy_colormap(context, g->mono_colormap);
     if (g->display_dc) win::DeleteDC(g->display_dc);
