@@ -1004,15 +1004,27 @@ int create_file_class(yvContext* context, qzsSession* s, const char* cls, const 
                        static_cast<uint16_t>(desc->sdnflds), const_cast<char*>(comment ? comment : "")};
     int rc = insert_one(context, s, "QZSSTRUCTS", &row, &structs_file);
     bool all_inserted = rc == 1;
+    std::vector<qzsPrsDefn> inserted;
     for (int i = 0; i < desc->sdnflds; ++i) {
         qzsPrsDefn field{};
         _QZSCPD(context, s, cls, &desc->sdfldP[i], i + 1, &field);
         field.owner = const_cast<char*>(file_owner);
         if (!field.fname) field.fname = const_cast<char*>("");
         rc = insert_one(context, s, "QZSATTRIBS", &field, &attribs_file);
+        if (rc == 1) inserted.push_back(field);
         all_inserted = all_inserted && rc == 1;
     }
-    if (!all_inserted) return rc == 1 ? 0 : rc;  // nothing is committed after a failed insert
+    if (!all_inserted) {
+        // Nothing is committed after a failed insert, and the rows that did go in are taken out again, so that a
+        // later commit of the caller's own work cannot keep half a class.
+        for (qzsPrsDefn& field : inserted) {
+            qzsObjArray one{1, {&field}};
+            _QZSDEL(context, s, "QZSATTRIBS", &one, &attribs_file, nullptr);
+        }
+        qzsObjArray head{1, {&row}};
+        _QZSDEL(context, s, "QZSSTRUCTS", &head, &structs_file, nullptr);
+        return rc == 1 ? 0 : rc;
+    }
     if (_QZSCMT(context, s) != 1) return 0;
     cache_remove(s->internal, &s->internal_list, cacheTypeId, cls);
     return rc;

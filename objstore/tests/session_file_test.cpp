@@ -135,10 +135,19 @@ TEST_F(FileSession, ClassesKeepTheirFieldRowsAndBuildTheirDescriptorAgain) {
     const qzsFieldD bad_fields[] = {{"name", 0, qzsTextArr, nullptr, 0, 0, 0}};
     const qzsStrcD bad_desc = {"BAD", 1, 16, bad_fields};
     EXPECT_EQ(_QZSTCR(context, s, "BAD", "", &bad_desc), 0);
+    // A field row that cannot be stored (its name is longer than a record) takes the class's other rows with it.
+    std::string long_name(2100, 'n');
+    const qzsFieldD huge_fields[] = {{"id", 0, qzsSb4, nullptr, 0, 0, 0}, {long_name.c_str(), 4, qzsSb4, nullptr, 0, 0, 0}};
+    const qzsStrcD huge_desc = {"HUGE", 2, 8, huge_fields};
+    EXPECT_LE(_QZSTCR(context, s, "HUGE", "", &huge_desc), 0);
+    EXPECT_EQ(_QZSCMT(context, s), 1);  // the caller's own commit keeps nothing of it
     EXPECT_EQ(_QZSCLS(context, s), 1);
 
     s = open();  // what was committed is there after a close
     EXPECT_EQ(_QZSTID(context, s, "BAD"), 0);
+    EXPECT_EQ(_QZSTID(context, s, "HUGE"), 0);
+    qzsObjArray* huge_rows = nullptr;
+    EXPECT_EQ(_QZSCPF(context, s, "HUGE", nullptr, &huge_rows), qzsNotFound);
     int id = _QZSTID(context, s, "CLIPS");
     EXPECT_EQ(id, 7);  // the first id after the store's own six
     qzsPrsStrcDesc* head = nullptr;

@@ -451,3 +451,10 @@ VIEWKIT_API size_t _SSYVCSCTS(yvContext* context, uint32_t code, char* buffer, u
 #include <viewkit/fonts.h>
 #include <viewkit/agent.h>
 #include <viewkit/images.h>
+#include <viewkit/text.h>
+#include <viewkit/buttons.h>
+#include <viewkit/fields.h>
+#include <viewkit/lists.h>
+#include <viewkit/toolbar.h>
+#include <viewkit/dialogs.h>
+#include <viewkit/printing.h>
