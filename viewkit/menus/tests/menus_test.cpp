@@ -408,6 +408,31 @@ TEST_F(MenuApp, BarsThatShareADropDownAddExitOnceAndRemoveItWithTheLast) {
     EXPECT_EQ(entries(tools), (Strings{"&Options"}));
 }
 
+TEST_F(MenuApp, AMaximizedDocumentInTheFrameKeepsItsMenu) {
+    start(false);
+    Menu own;
+    own.sub("File", std::move(Menu().add(command("Open", 1))));
+    uiMenuDesc desc = own.desc();
+    uiWindow* window = document("Big", &desc, false);
+    ASSERT_NE(window, nullptr);
+    uiWindowAttrs big{};
+    big.mask = uiWnExtension;
+    big.extension_mask = uiWnExtMaximized;
+    big.maximized = 1;
+    ASSERT_EQ(_UIWNS(context, window, &big), uiOk);
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+    pump();
+    win::HMENU bar = bar_of(window);
+    Strings titles = entries(bar);
+    ASSERT_GE(titles.size(), 2u);
+    EXPECT_EQ(titles.back(), "&Window");
+    int file = static_cast<int>(titles.size()) - 2;
+    EXPECT_EQ(titles[static_cast<std::size_t>(file)], "&File");
+    choose(window, dropdown(bar, file), 0);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].item, 1);
+}
+
 TEST_F(MenuApp, ExitWithoutADropDownOfItsOwnGetsAFileMenu) {
     Menu app;
     app.add(standard(uiCmdExit));
