@@ -39,7 +39,7 @@ VIEWKIT_API int _UIWSGD(yvContext*) {
 
 // The colormaps' and the fonts' code may not be part of every build of the toolkit yet; these answer
 // "none" until it is.
-namespace viewkit {
+namespace viewkit::graphics {
 __attribute__((weak)) uiColormap* default_colormap(yvContext* context);
 }
 extern "C" __attribute__((weak)) uiStatus _UICOAD(yvContext* context, uiColormap* colormap, const uiColorDesc* color,
@@ -86,7 +86,7 @@ uiWindowFont* new_font_record(yvContext* context, uint16_t flags) {
 }  // namespace
 
 VIEWKIT_API uiColormap* _UIWSDP(yvContext* context) {
-    return app_of(context) && default_colormap ? default_colormap(context) : nullptr;
+    return app_of(context) && graphics::default_colormap ? graphics::default_colormap(context) : nullptr;
 }
 
 VIEWKIT_API int32_t _UIWSFC(yvContext* context, uint16_t red, uint16_t green, uint16_t blue) {
