@@ -287,6 +287,9 @@ void on_window(yvContext*, uiEvent* event, uintptr_t) {
             page_command(*document, event->data.command.item);
             break;
         case uiOpWindowActivated: log("active " + std::to_string(document->number)); break;
+        case uiOpWindowKey:
+            log("window key " + std::to_string(document->number) + " " + std::to_string(event->data.key.code));
+            break;
         case uiOpWindowDestroy: {
             log("destroyed " + std::to_string(document->number));
             std::erase(app.documents, document);
@@ -322,6 +325,9 @@ void on_content(yvContext* context, uiEvent* event, uintptr_t user_data) {
                 if (pages()[document->page].press(c, event->data.press.x, event->data.press.y))
                     _UIVWAD(context, view, nullptr);
             }
+            break;
+        case uiOpKey:
+            log("key " + std::to_string(document->number) + " " + std::to_string(event->data.key.code));
             break;
         case uiOpRightButtonPress:
             for (std::size_t i = 0; i < pages().size(); ++i) {
