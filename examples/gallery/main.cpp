@@ -236,6 +236,12 @@ Document* new_document(std::size_t page) {
     a.appmenu = 1;
     a.wd = 560;
     a.ht = 380;
+    if (app.single) {
+        // Windows of their own are centred unless placed: each new one a step down and to the right.
+        a.mask |= uiWnPosition;
+        a.x = static_cast<int16_t>(60 + 28 * ((document->number - 1) % 10));
+        a.y = static_cast<int16_t>(40 + 28 * ((document->number - 1) % 10));
+    }
     a.content = uiWindowPart{_UIDNVC(app.context), &content, &drawn};
     document->window = _UIWNC(app.context, &a);
     if (!document->window) {
