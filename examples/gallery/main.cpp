@@ -405,7 +405,7 @@ void build_menus() {
             app.page_menu.add(uiMiType | (i == 0 ? static_cast<uint32_t>(uiMiStartGroup) : 0u), pages()[i].title, static_cast<uint16_t>(cmd_page + i));
         item.type = uiItemRadio;
         item.startgroup = i == 0 ? 1 : 0;
-        if (i < 9) with_accelerator(item, ("Control+" + std::to_string(i + 1)).c_str());
+        if (i < 9) with_accelerator(item, ("Shift+F" + std::to_string(i + 1)).c_str());
     }
     app.page_menu.separator();
     with_accelerator(app.page_menu.add(0, "Next Page", cmd_next_page), "F6");

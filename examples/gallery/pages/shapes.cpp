@@ -1,5 +1,5 @@
 // The shapes page: lines in their widths and styles, rectangles plain, rounded and filled, arcs, pies and
-// chords, polygons, and an outline drawn with exclusive-or that a click moves.
+// chords, polygons, raised and sunken frames, and an outline drawn with exclusive-or that a click moves.
 #include "../gallery.h"
 
 #if GALLERY_WITH_PRIMITIVES
@@ -40,7 +40,7 @@ void lines(gallery::Canvas& canvas) {
     }
     _UIGRSW(canvas.context, 1);
     canvas.pen(0, 0x7000, 0);
-    const uiPoint zigzag[] = {{12, 120}, {32, 100}, {52, 120}, {72, 100}, {92, 120}, {112, 100}, {132, 120}};
+    const uiPoint zigzag[] = {{12, 132}, {32, 114}, {52, 132}, {72, 114}, {92, 132}, {112, 114}, {132, 132}};
     _UIOPLN(canvas.context, zigzag, static_cast<int16_t>(std::size(zigzag)));
 }
 
@@ -105,7 +105,31 @@ void bands(gallery::Canvas& canvas) {
     }
 }
 
+void frames(gallery::Canvas& canvas) {
+    canvas.pen(0x8000, 0x8000, 0x8000);
+    for (int16_t style = 0; style <= 6; ++style) {
+        uiFrameAttrs frame{};
+        frame.mask = uiFrPosition | uiFrSize | uiFrThickness | uiFrStyle;
+        frame.x = static_cast<int16_t>(12 + style * 42);
+        frame.y = 262;
+        frame.width = 34;
+        frame.height = 24;
+        frame.thickness = 2;
+        frame.style = style;
+        _UIOFR(canvas.context, &frame);
+    }
+    uiSeparatorAttrs line{};
+    line.mask = uiSpEnds | uiSpThickness | uiSpStyle;
+    line.x1 = 12;
+    line.x2 = 292;
+    line.y1 = line.y2 = 300;
+    line.thickness = 2;
+    line.style = 1;
+    _UIOSP(canvas.context, &line);
+}
+
 void draw(gallery::Canvas& canvas) {
+    frames(canvas);
     lines(canvas);
     rectangles(canvas);
     arcs(canvas);

@@ -50,6 +50,9 @@ start() {
   GALLERY_LOG=$log "$gallery" "$@" >"$out/gallery-$name.out" 2>&1 &
   pid=$!
   expect '^ready'
+  pages=$(sed -n 's/^ready [a-z]* \([0-9]*\) pages$/\1/p' "$log")
+  # The pop-up menu lists the pages, a separator, New Document, Dialog... and Close, 18 pixels a line.
+  close_entry=$((72 + 18 * (pages - 1)))
 }
 
 # Processor time (user and system, in clock ticks) over five idle seconds.
@@ -119,7 +122,7 @@ expect '^command 3 291'
 # The pop-up menu over the active document; its last entry, Close, chosen with the mouse.
 click 400 322 3
 shot frame-popup
-click 440 394
+click 440 $((322 + close_entry))
 expect '^popup command 3 289'
 expect '^destroyed 3'
 
@@ -200,7 +203,7 @@ expect '^dialog 1 ended 0'
 
 click 300 200 3
 shot single-popup
-click 340 272
+click 340 $((200 + close_entry))
 expect '^popup command 3 289'
 expect '^destroyed 3'
 
