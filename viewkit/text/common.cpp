@@ -25,7 +25,9 @@ std::string_view run_text(const char* text, int32_t length) {
 
 uint16_t font_charset(yvContext* context, uiFont* font) {
     uint16_t id = font ? _UIFNGC(context, font) : 0;
-    if (id == 0xFFFF || !lang::find_charset(id)) id = 0;
+    // The layer's faces draw every character; a font that reports Latin-1, which is what a face made without a
+    // set of its own reports, draws the application's text in the application's set.
+    if (id == 0xFFFF || id == 31 || !lang::find_charset(id)) id = 0;
     return id;
 }
 
