@@ -104,3 +104,37 @@ TEST_F(HebrewApp, RunsInTwoFontsAreOrderedAsOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HebrewApp, CaretsOfRightToLeftTextRunFromTheRight) {
+    uiFont* helv = font("Helv", 1200);
+    ASSERT_NE(helv, nullptr);
+    const std::string word = shalom;
+    std::vector<int32_t> widths(4), carets(5), a(5), b(5);
+    ASSERT_EQ(_UITXMB(context, word.c_str(), -1, helv, 0, uiTextRightToLeft, widths.data()), uiOk);
+    const int32_t total = _UITXMA(context, word.c_str(), -1, helv, 0, uiTextRightToLeft);
+    EXPECT_LT(widths[0], total);  // the first letter is drawn rightmost: its caret is at its left edge
+    for (int i = 1; i < 4; ++i) EXPECT_LT(widths[i], widths[i - 1]);
+    EXPECT_EQ(widths[3], 0);
+    ASSERT_EQ(_UITXSA(context, word.c_str(), -1, helv, 0, uiTextRightToLeft, carets.data(), a.data(), b.data()),
+              uiOk);
+    EXPECT_EQ(carets[0], total);
+    int32_t left = 7, right = 7;
+    ASSERT_EQ(_UITXSC(context, word.c_str(), -1, helv, uiTextRightToLeft, 0, &left, &right), uiOk);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(right, -1);  // nothing to the visual right of the first letter
+    int32_t before = 7, after = 7;
+    ASSERT_EQ(_UITXSE(context, word.c_str(), -1, helv, uiTextRightToLeft, 1, &before, &after), uiOk);
+    EXPECT_EQ(before, 2);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(_UITXSE(context, word.c_str(), -1, helv, uiTextRightToLeft, 4, &before, &after), uiMissing);
+
+    // Latin in a left-to-right paragraph measures as it would anywhere.
+    std::vector<int32_t> latin(3);
+    ASSERT_EQ(_UITXMB(context, "abc", -1, helv, 0, uiTextLeftToRight, latin.data()), uiOk);
+    EXPECT_LT(latin[0], latin[1]);
+    EXPECT_EQ(latin[2], _UITXMA(context, "abc", -1, helv, 0, uiTextLeftToRight));
+}
+
+}  // namespace
