@@ -1,4 +1,5 @@
 // What a parent window does with the messages its child controls send it.
+#include "control_pattern.h"
 #include "native_views.h"
 #include "scroll_bar.h"
 
@@ -12,6 +13,13 @@ bool route_child_message(win::HWND, win::UINT message, win::WPARAM wparam, win::
         if (!control || !control->command_hook) return false;
         control->command_hook(control->context, control, wparam, lparam);
         return true;
+    }
+    if (message == win::WM_CTLCOLOR) {
+        // The control and the kind of control are in lparam; the DC is in wparam.
+        uiView* control = view_of(win::LOWORD(static_cast<uintptr_t>(lparam)));
+        if (!control || !controls::family_of(control) || !(control->flags & view_flag::own_colours)) return false;
+        *result = controls::control_colours(control->context, control, static_cast<win::HDC>(wparam));
+        return *result != 0;
     }
     if (message != win::WM_HSCROLL && message != win::WM_VSCROLL) return false;
     uiView* bar = view_of(win::HIWORD(static_cast<uintptr_t>(lparam)));

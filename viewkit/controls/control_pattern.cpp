@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include <platform/window/gdi.h>
+
 #include "../core/strings.h"
 #include "key_translation.h"
 #include "native_views.h"
@@ -291,6 +293,25 @@ void release_instance(yvContext* context, uiView* view) {
     if (!family) return;
     free_instance(context, *family, view->instance);
     view->instance = nullptr;
+}
+
+win::HBRUSH control_colours(yvContext* context, uiView* view, win::HDC dc) {
+    uiColormap* colormap = view->window && view->window->colormap ? view->window->colormap : _UIWSDP(context);
+    if (!colormap) return 0;
+    const win::COLORREF text = _UICPZCOLORREF(context, colormap, static_cast<int32_t>(view->fgcolor));
+    const win::COLORREF background = _UICPZCOLORREF(context, colormap, static_cast<int32_t>(view->bgcolor));
+    win::SetTextColor(dc, text);
+    win::SetBkColor(dc, background);
+    win::SetBkMode(dc, win::OPAQUE);
+    if (view->control_brush && view->control_brush_colour != background) {
+        win::DeleteObject(view->control_brush);
+        view->control_brush = 0;
+    }
+    if (!view->control_brush) {
+        view->control_brush = win::CreateSolidBrush(background);
+        view->control_brush_colour = background;
+    }
+    return view->control_brush ? view->control_brush : static_cast<win::HBRUSH>(win::GetStockObject(win::WHITE_BRUSH));
 }
 
 bool is_editable(const uiView*) {

@@ -89,6 +89,10 @@ void release_instance(yvContext* context, uiView* view);
 /// Whether the user may change the control's text.
 bool is_editable(const uiView* view);
 
+/// The parent's answer to WM_CTLCOLOR for a control with colours of its own: the DC gets the view's text and
+/// background colours, and the answer is a brush of its background (kept with the view).
+win::HBRUSH control_colours(yvContext* context, uiView* view, win::HDC dc);
+
 /// Labels keep every '&' doubled, so that the native window shows them literally.
 uiStatus import_label(yvContext* context, uiString* stored, const uiString* given);
 /// The native window text: the stored label with one '&' before the first character that is the mnemonic.

@@ -1,5 +1,5 @@
-// Turns key messages of a view's native window into key events. Keys that type a character arrive as a
-// character message after their key-down; the key-down alone makes an event only for keys that type none.
+// Key messages of a view's native window as key events, through the toolkit's key translation (which also
+// runs the menus' accelerators).
 #pragma once
 
 #include <platform/window/api.h>
@@ -11,7 +11,7 @@ namespace viewkit::native {
 enum class KeyAnswer {
     consumed_no_event = 1,
     event_ready = 2,
-    consumed = 3,
+    consumed = 3,  // taken by the menus, or by the toolkit itself
     leave_to_control = 4,
 };
 
@@ -20,7 +20,7 @@ KeyAnswer translate_key(yvContext* context, uiView* view, win::UINT message, win
                         uiEvent* out);
 /// The key record's code for a typed character: characters sit above the virtual keys.
 constexpr uint32_t key_code_of_character(uint32_t character) {
-    return 0x10000u + character;
+    return uiKeyCharacter + character;
 }
 /// The upper-case letter of a Control+letter key event, else 0.
 unsigned key_letter(const uiEvent& event);

@@ -317,10 +317,15 @@ uiStatus change_focus(yvContext* context, uiView* view, uiWindow* window) {
     return uiOk;
 }
 
-bool set_cursor(yvContext* context, uiWindow*) {
+bool set_cursor(yvContext* context, uiWindow* window) {
     App* app = app_of(context);
-    if (!app || !(app->flags & app_flag::busy_cursor)) return false;
-    win::SetCursor(win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_WAIT)));
+    if (!app) return false;
+    if (app->flags & app_flag::busy_cursor) {
+        win::SetCursor(win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_WAIT)));
+        return true;
+    }
+    if (!window || !window->cursor_handle) return false;
+    win::SetCursor(window->cursor_handle);
     return true;
 }
 
@@ -357,6 +362,8 @@ void release_view(yvContext* context, uiView* view) {
     if (view->window && view->window->focus_owner == view) view->window->focus_owner = nullptr;
     if (!(view->flags & view_flag::owns_native_window)) return;
     controls::release_instance(context, view);
+    if (view->control_brush) win::DeleteObject(view->control_brush);
+    view->control_brush = 0;
     win::HWND hwnd = view->native_window;
     view->flags &= ~view_flag::owns_native_window;
     view->native_window = 0;

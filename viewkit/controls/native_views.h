@@ -33,7 +33,7 @@ uiStatus pointer_crossing(yvContext* context, uiView* view);
 /// Moves the window's focus owner to `view` (null: none) and posts focus-out and focus-in events; 1 when a
 /// post failed.
 uiStatus change_focus(yvContext* context, uiView* view, uiWindow* window);
-/// The wait cursor while the application is busy; true when a cursor was set.
+/// The wait cursor while the application is busy, else the window's own; true when a cursor was set.
 bool set_cursor(yvContext* context, uiWindow* window);
 
 /// The double-byte character collector of control window procedures. `pass_on` says whether the native

@@ -3,6 +3,7 @@
 #include "scroll_bar.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "control_pattern.h"
@@ -16,6 +17,14 @@ constexpr uint32_t creation_only = uiSbHorizontal | uiSbReverseDir;
 constexpr uint16_t flag_horizontal = 0x1, flag_reversed = 0x2;
 constexpr int16_t default_maximum = 100;
 constexpr uint32_t navigation_first = win::VK_PRIOR, navigation_last = win::VK_DOWN;
+
+// Bars of windows and scroll-bar controls hand their scrollees one layout of scroll data.
+using ScrollFields = decltype(uiEvent{}.data.scroll);
+static_assert(sizeof(ScrollFields) == sizeof(uiScrollData));
+static_assert(offsetof(ScrollFields, thumbsize) == offsetof(uiScrollData, page));
+static_assert(offsetof(ScrollFields, reason) == offsetof(uiScrollData, code));
+static_assert(offsetof(ScrollFields, value) == offsetof(uiScrollData, value));
+static_assert(offsetof(ScrollFields, horizontal) == offsetof(uiScrollData, orientation));
 
 struct ScrollBar {
     InstanceHeader header;
@@ -201,12 +210,13 @@ void after_create(yvContext* context, uiView* view, void* instance, const uiView
 uiEvent scroll_event(const ScrollBar& bar, int16_t value, uint16_t reason) {
     uiEvent event{};
     event.op = uiOpScroll;
-    event.data.scroll = {static_cast<uint16_t>((bar.flags & flag_horizontal) ? 1 : 0),
-                         bar.minimum,
-                         bar.maximum,
-                         value,
-                         bar.thumb,
-                         reason};
+    auto& scroll = event.data.scroll;
+    scroll.horizontal = (bar.flags & flag_horizontal) ? 1 : 0;
+    scroll.minimum = bar.minimum;
+    scroll.maximum = bar.maximum;
+    scroll.value = value;
+    scroll.thumbsize = bar.thumb;
+    scroll.reason = reason;
     return event;
 }
 

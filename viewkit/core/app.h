@@ -30,7 +30,6 @@ constexpr uint32_t skip_stale_activation = 0x100000;  // an activation that is o
 constexpr uint32_t type_over = 0x20000;
 constexpr uint32_t auto_subclass = 0x80000;
 constexpr uint32_t expose_always_queued = 0x04000000;
-constexpr uint32_t menu_click_pending = 0x200000;  // the press that closed a pop-up menu is still queued
 }  // namespace app_flag
 
 /// Who a queued event goes to.

@@ -221,7 +221,7 @@ int deliver_key(yvContext* context, uiView* view, uiEvent* event) {
         key.target = window;
         key.data.key = event->data.key;
         uiSetKeyHandled(&key, 0);
-        handle_window_key(context, window, &key);
+        window_key_after_views(context, window, &key);
     }
     return code;
 }

@@ -270,8 +270,13 @@ int translate_key(yvContext* context, win::UINT message, win::WPARAM w_param, wi
     (void)l_param;
     if (out_key) *out_key = key;
     if (!key.keycap && !key.keyval) return 4;
+    // Alt and a letter of a bar title opens that menu: the window layer does it.
+    if (key.keyval && (key.modifiers & ~static_cast<uint32_t>(uiModCapsLock | uiModShift)) == uiModAlt &&
+        menus::is_bar_mnemonic(context, menus::active_window_of(context), key.keyval))
+        return 4;
     int answer = menus::menu_key(context, key);
     if (answer == 1) return f10 ? 4 : 1;
+    if (answer == 3)
     if (answer == 3 || answer == 4) return answer;
     return 2;
 }

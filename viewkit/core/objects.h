@@ -105,6 +105,10 @@ int deliver_view_event(yvContext* context, uiView* view, uiEvent* event);
 /// A WM_PAINT of a window's native window: its update region becomes an expose event of the content view,
 /// delivered at once or queued. The window procedure calls it instead of painting; true when handled.
 bool paint_window(yvContext* context, uiWindow* window);
+/// Asks a view that is going to drop its links to other views (the set request with mask 0x20).
+void drop_links(yvContext* context, uiView* view);
+/// Delivers the destroy event to every view of a window that goes, children first; each record then goes.
+void destroy_views_of(yvContext* context, uiWindow* window);
 /// Loop steps: repaint the damaged views; update every window and deliver one pending view update (true
 /// when one was delivered).
 void repaint_damaged(yvContext* context);
@@ -112,8 +116,9 @@ bool idle_updates(yvContext* context);
 /// Takes a view out of everything that points at it before its record goes: the damaged and update lists,
 /// its window's focus owner, selection owner, edit target and buttons, the pending focus view.
 void forget_view(yvContext* context, uiView* view);
-/// A window key event (uiOpWindowKey): keyboard navigation (Tab, arrows, mnemonics, Enter, Escape), else the
-/// window's callback, else the window system's unhandled-key event.
+/// A window key event (uiOpWindowKey): to a focus owner without a native window first (as a key event that
+/// climbs the tree), then keyboard navigation (Tab, arrows, mnemonics, Enter, Escape), the window's callback
+/// and the window system's unhandled-key event.
 void handle_window_key(yvContext* context, uiWindow* window, uiEvent* event);
 /// Gives the native keyboard focus back to the view that should have it.
 void restore_native_focus(yvContext* context);
@@ -173,6 +178,8 @@ struct uiView {
     bool damaged_listed = false, update_listed = false;
     uiWindowProcedure native_procedure = nullptr;  // what the native window had before the toolkit's
     void (*command_hook)(yvContext* context, uiView* view, uintptr_t wparam, intptr_t lparam) = nullptr;
+    uint16_t control_brush = 0;  // the brush a native control paints its own background with, and its colour
+    uint32_t control_brush_colour = 0;
 };
 
 struct uiWindow {

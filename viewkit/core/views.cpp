@@ -91,12 +91,7 @@ uiStatus unmap_tree(yvContext* context, uiView* view, bool top) {
 
 uiStatus destroy_tree(yvContext* context, uiView* view) {
     if (view->flags & view_flag::being_destroyed) return uiOk;
-    struct {
-        uint32_t mask;
-        uint16_t words[6];
-        void* linked_view;
-    } drop_link{request_drops_linked_view, {}, nullptr};
-    _UIVWSRS(context, view, &drop_link);
+    drop_links(context, view);
     unmap_tree(context, view, true);
     view->flags |= view_flag::being_destroyed;
     for (uiView* child = view->first_child; child; child = child->next_sibling)
@@ -201,6 +196,16 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
 }
 
 }  // namespace
+
+void drop_links(yvContext* context, uiView* view) {
+    struct {
+        uint32_t mask;
+        uint16_t words[6];
+        void* linked_view;
+    } drop_link{request_drops_linked_view, {}, nullptr};
+    _UIVWSRS(context, view, &drop_link);
+}
+
 }  // namespace viewkit
 
 using namespace viewkit;

@@ -81,7 +81,14 @@ uiStatus init_record(yvContext* context, App* app, uiWindow* window, uint16_t ki
                 window->x = static_cast<int16_t>(win::GetSystemMetrics(win::SM_CYCAPTION));
                 window->y = static_cast<int16_t>(win::GetSystemMetrics(win::SM_CYFRAME) + window->x);
                 if (uiStatus status = _UIZUTSTRINGIMPORT(context, &window->title, &app->name)) return status;
-            } else {
+            }
+            if (kind == uiWindowRootFrame || sdi) {
+                // The way the program was asked to start: iconified or maximized.
+                const int show = _SSUIAPCS();
+                if (show == win::SW_SHOWMINNOACTIVE) window->flags |= iconified;
+                if (show == win::SW_SHOWMAXIMIZED) window->flags |= maximized;
+            }
+            if (kind == uiWindowDocument) {
                 window->width = static_cast<int16_t>(w / 2);
                 window->height = static_cast<int16_t>(h / 2);
                 if (!sdi) window->max_width = window->max_height = 0x3FFF;
@@ -466,7 +473,13 @@ uiStatus create_views(yvContext* context, uiWindow* window, const uiWindowAttrs&
     };
     for (const Scroll& scroll : scrolls) {
         if (scroll.type != 2 && scroll.type != 3) continue;
-        uiView* view = create_node(context, window, scroll.type == 3 ? scroll.part : nullptr, scroll.node_kind);
+        // Type 2 is the toolkit's own scroll bar, oriented for its side and reversed in a right-to-left window.
+        uiSbAttrs bar{};
+        bar.mask = uiSbHorizontal | uiSbReverseDir;
+        bar.horizontal = scroll.node_kind == uiKindHorizontalScrollBar ? 1 : 0;
+        bar.reversedir = bar.horizontal && window->direction == uiOrderRightToLeft ? 1 : 0;
+        const uiWindowPart own{_UISBVC(context), nullptr, &bar};
+        uiView* view = create_node(context, window, scroll.type == 3 ? scroll.part : &own, scroll.node_kind);
         if (!view) return scroll.type == 2 ? uiFailed : uiModalStackFull;
         window->kind_views[scroll.slot] = view;
     }
@@ -484,11 +497,37 @@ uiStatus create_views(yvContext* context, uiWindow* window, const uiWindowAttrs&
         content_attrs.bgcolor = window->bgcolor;
     }
     content_part.attributes = &content_attrs;
+    // A drawn content view scrolls with the window's own scroll bars unless its attributes say otherwise.
+    uiDnAttrs drawn{};
+    const bool own_bars = window->vsa_type == 2 || window->hsa_type == 2;
+    if (content_part.view_class && content_part.view_class == _UIDNVC(context) && own_bars) {
+        if (content_part.class_attributes) drawn = *static_cast<const uiDnAttrs*>(content_part.class_attributes);
+        if (!(drawn.mask & uiDnAutoScrolled)) {
+            drawn.mask |= uiDnAutoScrolled;
+            drawn.autoscrolled = 1;
+        }
+        content_part.class_attributes = &drawn;
+    }
     uiView* content = create_node(context, window, &content_part, uiKindContent);
     if (!content) return uiModalStackFull;
     content->fgcolor = content_attrs.fgcolor;
     content->bgcolor = content_attrs.bgcolor;
     window->kind_views[0] = content;
+    // A content class that scrolls gets the window's own bar of that direction as its scroll bar.
+    const uint16_t content_scrolls = content->view_class ? content->view_class->flags : 0;
+    const struct {
+        uint16_t type;
+        uiView* bar;
+        uint16_t option;
+    } ties[] = {{window->hsa_type, window->kind_views[2], uiClassScrollsHorizontally},
+                {window->vsa_type, window->kind_views[1], uiClassScrollsVertically}};
+    for (const auto& tie : ties) {
+        if (tie.type != 2 || !tie.bar || !(content_scrolls & tie.option)) continue;
+        uiSbAttrs scrollee{};
+        scrollee.mask = uiSbScrollee;
+        scrollee.scrollee = content;
+        if (_UISBS(context, tie.bar, &scrollee)) return uiFailed;
+    }
     return uiOk;
 }
 
@@ -586,6 +625,8 @@ void deliver_window_event(yvContext* context, uiWindow* window, uiEvent* event) 
     if (window->flags & destroy_delivered) return;
     window->flags |= destroy_delivered;
     _UIEDWN(context, window, event);
+    // Its views see their destroy event too, before the records go with the window.
+    destroy_views_of(context, window);
     free_record(context, window);
 }
 

@@ -103,7 +103,10 @@ win::HRGN children_region(uiView* view, int offset_x, int offset_y) {
         bool shown = child->flags & ((child->flags & view_flag::windowless) ? view_flag::windowless_shown
                                                                              : view_flag::mapped);
         if (!shown) continue;
-        int left = offset_x + child->x, top = offset_y + child->y;
+        // A child drawn in the same native window says where it lies there; others are at their position.
+        int cx = 0, cy = 0;
+        bool same_window = native_of(child, &cx, &cy) == native_of(view, nullptr, nullptr);
+        int left = same_window ? cx : offset_x + child->x, top = same_window ? cy : offset_y + child->y;
         win::HRGN piece = win::CreateRectRgn(left, top, left + child->width, top + child->height);
         if (!piece) continue;
         if (!covered) {

@@ -3,7 +3,9 @@
 // icon cache. Made on first use and released by the application's stop (release_graphics).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include <platform/window/gdi.h>
 #include <viewkit/viewkit.h>
@@ -45,11 +47,6 @@ struct PrinterHooks {
 };
 PrinterHooks& printer_hooks();
 
-/// The clipboard belongs to the selection area; bitmaps go to and from it only while it says it is open.
-struct ClipboardHooks {
-    bool (*is_open)(yvContext* context) = nullptr;
-};
-ClipboardHooks& clipboard_hooks();
 
 struct Graphics {
     uiSurface display{};
@@ -64,7 +61,17 @@ struct Graphics {
     uint16_t api_pattern_count = 0, msw_pattern_count = 0;
     IconCache* icons = nullptr;
     win::HDC memory_dc = 0;
+    win::HBITMAP cached_bitmap = 0;  // 200 x 200, for rectangles drawn off-screen
+    // What the application made and has not destroyed; the stop destroys it, with its device contexts.
+    std::vector<uiPixmap*> pixmaps;
+    std::vector<uiBitmap*> bitmaps;
+    std::vector<uiColormap*> colormaps;
 };
+
+template <class T>
+void forget(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
 
 /// The application's graphics records, made on first use; null without an application or when memory fails.
 Graphics* graphics_of(yvContext* context);
@@ -120,6 +127,12 @@ constexpr int colormap_growth = 16;
 
 }  // namespace viewkit::graphics
 
+namespace viewkit {
+/// Whether the application holds the clipboard open (and is not reading or writing it). The clipboard's code
+/// defines it; until it does, a weak stand-in in the graphics folder answers that it is closed.
+bool clipboard_is_open(yvContext* context);
+}  // namespace viewkit
+
 struct uiColormap {
     yvContext* context = nullptr;
     uint16_t in_use = 0;
@@ -167,6 +180,13 @@ uiStatus prepare_color_table(yvContext* context, uiColorTable* table);
 inline uint8_t nearest_entry(const uiColorTable* table, uint8_t red, uint8_t green, uint8_t blue) {
     return table->inverse[(red >> 4) * 256 + (green >> 4) * 16 + (blue >> 4)];
 }
+
+// ---- primitives
+
+/// A line with both end points (a rule on printers that draw them); the window layer's answer.
+int draw_line(yvContext* context, int x1, int y1, int x2, int y2);
+/// Rectangle, through the off-screen bitmap where the application asks for it on views.
+int draw_rectangle(yvContext* context, win::HDC dc, int left, int top, int right, int bottom);
 
 // ---- patterns and icons
 

@@ -617,8 +617,10 @@ uiStatus load_icon(yvContext* context, const std::string& name, uint16_t request
         win::HMODULE other = win::GetModuleHandle(name.substr(1, close - 1).c_str());
         if (other) found.icon = win::LoadIcon(other, name.substr(close + 1).c_str());
         if (!found.icon) return uiUnknownFlag;
-    } else if (module && (found.icon = win::LoadIcon(module, name.c_str())) != 0) {
-    } else {
+    } else if (module) {
+        found.icon = win::LoadIcon(module, name.c_str());
+    }
+    if (!found.icon) {
         bool drawn = false;
         status = load_drawn_icon(module, name, requested, found, &drawn);
         if (status != uiOk) return status;

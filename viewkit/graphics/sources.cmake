@@ -7,4 +7,6 @@ list(APPEND VIEWKIT_SOURCES
     graphics/color_lookup.cpp
     graphics/patterns.cpp
     graphics/offscreen.cpp
-    graphics/icons.cpp)
+    graphics/icons.cpp
+    graphics/primitives.cpp
+    graphics/frames.cpp)

@@ -5,6 +5,8 @@ querline_test(viewkit_graphics_tests
     graphics/tests/color_tables_test.cpp
     graphics/tests/patterns_test.cpp
     graphics/tests/icons_test.cpp
+    graphics/tests/primitives_test.cpp
+    graphics/tests/frames_test.cpp
     graphics/color_lookup.cpp
   LIBS viewkit suppkit platform_window
   LABELS viewkit)

@@ -577,3 +577,26 @@ VIEWKIT_API uiRaster* _UIIMRROT(yvContext* context, uiRaster* raster, int32_t an
         }
     return turned;
 }
+
+VIEWKIT_API uint16_t _UIIMRZBITMAP(yvContext* context, uiRaster* raster) {
+    if (!context || !raster) return 0;
+    const Dib& dib = raster->dib;
+    if (dib.depth == 1) {
+        // A monochrome bitmap takes top-down rows padded to 16 bits.
+        const std::size_t stride = (std::size_t(dib.width) + 15) / 16 * 2;
+        std::vector<uint8_t> rows(stride * std::size_t(dib.height));
+        for (int y = 0; y < dib.height; ++y) std::memcpy(&rows[std::size_t(y) * stride], dib.row(y), stride);
+        return win::CreateBitmap(dib.width, dib.height, 1, 1, rows.data());
+    }
+    constexpr win::DWORD initialise_bits = 4;
+    const win::HDC screen = win::GetDC(0);
+    if (!screen) return 0;
+    const win::HBITMAP bitmap = win::CreateDIBitmap(screen, &dib.info.bmiHeader, initialise_bits, dib.bits.data(),
+                                                    &dib.info, win::DIB_RGB_COLORS);
+    win::ReleaseDC(0, screen);
+    return bitmap;
+}
+
+VIEWKIT_API uiColorTable* _UIIMRZCOLORTABLE(yvContext* context, uiRaster* raster) {
+    return context && raster ? raster->table : nullptr;
+}

@@ -22,7 +22,8 @@ struct Dib {
     const uint8_t* row(int y) const { return bits.data() + std::size_t(height - 1 - y) * stride; }
 };
 
-/// The bitmap of a raster, for code that draws or encodes it (header, colour entries and bottom-up bits).
+/// The bitmap of a raster, for code that draws or encodes it (header, colour entries and bottom-up bits). Outside
+/// the toolkit, _UIIMRZBITMAP and _UIIMRZCOLORTABLE give the same.
 const Dib* raster_bitmap(const uiRaster* raster);
 /// The raster's own colour table; null for rasters without one.
 uiColorTable* raster_colour_table(const uiRaster* raster);

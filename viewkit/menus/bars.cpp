@@ -394,6 +394,17 @@ void destroy_menu_state(yvContext* context) {
     }
     state->bars.clear();
     for (auto& [window, record] : state->window_menus) free_menu(context, record);
+    // Pop-up menus still alive lose their items; the objects themselves go with the application's heap.
+    for (uiPullDown* pulldown : state->pulldowns) {
+        if (pulldown->holder) {
+            while (win::GetMenuItemCount(pulldown->holder) > 0) win::RemoveMenu(pulldown->holder, 0, win::MF_BYPOSITION);
+            win::DestroyMenu(pulldown->holder);
+        }
+        free_menu(context, pulldown->record);
+        pulldown->record = nullptr;
+        pulldown->holder = pulldown->dropdown = 0;
+    }
+    state->pulldowns.clear();
     state->window_menus.clear();
     free_menu(context, state->app_menu);
     state->app_menu = nullptr;

@@ -17,8 +17,6 @@ constexpr int list_box_id = 100;
 constexpr int ok_id = 1, cancel_id = 2;
 constexpr win::WPARAM tile_horizontally = 1, tile_vertically = 0;
 
-EditProbe edit_probe = nullptr;
-
 struct Subclass {
     win::WNDPROC previous = nullptr;
     yvContext* context = nullptr;
@@ -75,10 +73,27 @@ void deliver_view_op(yvContext* context, uiView* view, uint16_t op) {
     deliver_to_view(context, view, &event);
 }
 
-EditState edit_state(yvContext* context, uiWindow* window) {
-    EditState state;
-    if (!edit_probe || !window || !edit_probe(context, window, &state)) return EditState{};
-    return state;
+/// A native edit control (a field, a text edit or the edit of a poplist), or 0.
+win::HWND edit_control_of(const uiWindow* window, const uiView* view) {
+    if (!view || !view->native_window || view->native_window == window->native_window) return 0;
+    char name[32] = {};
+    win::GetClassName(view->native_window, name, sizeof name);
+    std::string_view kind(name);
+    if (kind == "edit") return view->native_window;
+    if (kind == "combobox") return win::GetWindow(view->native_window, win::GW_CHILD);
+    return 0;
+}
+
+bool read_only(win::HWND control) {
+    return win::GetWindowLong(control, win::GWL_STYLE) & win::ES_READONLY;
+}
+
+/// Whether the clipboard holds anything; a clipboard that cannot be opened counts as holding data.
+bool clipboard_has_data(uiWindow* window) {
+    if (!win::OpenClipboard(window ? window->native_window : 0)) return true;
+    const bool any = win::EnumClipboardFormats(0) != 0;
+    win::CloseClipboard();
+    return any;
 }
 
 /// Every list from the item up to its top must be enabled and shown.
@@ -316,12 +331,48 @@ MenuItem* find_menu_char(ItemList& list, uint32_t character, win::HMENU menu, in
 
 }  // namespace
 
+EditProbe edit_probe = nullptr;
+
 void set_edit_probe(EditProbe probe) {
     edit_probe = probe;
 }
 
-bool probe_edit_state(yvContext* context, uiWindow* window, EditState* state) {
-    return edit_probe && window && edit_probe(context, window, state);
+EditState edit_state(yvContext* context, uiWindow* window) {
+    EditState state;
+    if (!window) return state;
+    state.selection_owner = window->selection_owner;
+    state.edit_target = window->edit_target;
+    state.can_paste = !window->edit_target || clipboard_has_data(window);
+    if (edit_probe && !edit_probe(context, window, &state)) return EditState{};
+    if (win::HWND control = edit_control_of(window, state.selection_owner)) {
+        auto selection = static_cast<std::uintptr_t>(win::SendMessage(control, win::EM_GETSEL, 0, 0));
+        state.has_selection = win::LOWORD(selection) != win::HIWORD(selection);
+        state.selection_editable = !read_only(control);
+    }
+    if (win::HWND control = edit_control_of(window, state.edit_target); control && read_only(control))
+        state.can_paste = false;
+    return state;
+}
+
+void edit_commands_changed(yvContext* context, uiWindow* window, uint16_t flags) {
+    MenuState* state = state_of(context);
+    if (!state || !window) return;
+    constexpr uint16_t has_owner = 0x4, has_target = 0x8, refresh_cut_copy_clear = 0x40, refresh_paste = 0x80;
+    std::vector<std::pair<uint16_t, bool>> commands;
+    if (flags & refresh_paste) commands.emplace_back(uiCmdPaste, (flags & has_target) && clipboard_has_data(window));
+    if (flags & refresh_cut_copy_clear)
+        for (uint16_t id : {uiCmdCut, uiCmdCopy, uiCmdClear}) commands.emplace_back(id, (flags & has_owner) != 0);
+    for (MenuRecord* record : {shown_record(context, window), takes_app_menu(window) ? state->app_menu : nullptr}) {
+        if (!record) continue;
+        for (auto [id, on] : commands) {
+            MenuItem* item = find_item(record->top, id);
+            if (!item || item->enabled() == on) continue;
+            uiMenuItemAttrs change{};
+            change.mask = uiMiEnabled;
+            change.enabled = on ? 1 : 0;
+            update_item(context, record, id, change);
+        }
+    }
 }
 
 
@@ -492,6 +543,10 @@ int menu_key(yvContext* context, const uiKey& key) {
     if (!item->has_command) return 1;
     dispatch_command(context, item->command);
     return 3;
+}
+
+uiWindow* active_window_of(yvContext* context) {
+    return active_window(context);
 }
 
 int is_bar_mnemonic(yvContext* context, uiWindow* window, uint32_t character) {

@@ -69,6 +69,8 @@ int dispatch_command(yvContext* context, uint16_t number);
 /// The menu keys (accelerators, Alt+F4, Ctrl+F4, Ctrl+F6, F1, Insert): 1 used up, 2 not a menu key,
 /// 3 handled (the caller marks the key handled), 4 leave it to the window layer.
 int menu_key(yvContext* context, const uiKey& key);
+/// The window whose bar and menu keys count now: the active window, or the one the window layer calls active.
+uiWindow* active_window_of(yvContext* context);
 /// 1 when the character is the mnemonic of a bar title of the window's bar.
 int is_bar_mnemonic(yvContext* context, uiWindow* window, uint32_t character);
 /// F1 flips a help request that the window procedure takes after the key translation: true (and the
@@ -78,19 +80,22 @@ bool take_help_request(yvContext* context);
 /// the root frame); 0 when the window's menu has it, or neither does.
 int is_system_command(yvContext* context, uint16_t id, uiWindow* window);
 
-// ---- what the selection side tells the edit commands
-/// The views that the standard edit commands act on in a window: the selection owner (Cut, Copy, Clear) and
-/// the edit target (Paste), and whether each can act now. The selection side sets the probe; without one,
-/// the edit commands of pop-up menus stay enabled and the commands find no view.
+// ---- what the standard edit commands act on
+/// The selection owner (Cut, Copy, Clear) and the edit target (Paste) of a window, and whether each can act
+/// now. Without a probe the menus read the window's own selection owner and edit target.
 struct EditState {
     uiView* selection_owner = nullptr;
     uiView* edit_target = nullptr;
-    bool has_selection = true;       // a non-empty selection
+    bool has_selection = true;       // a non-empty selection (native edit controls tell)
     bool selection_editable = true;  // the owner's text may be changed (Cut, Clear)
-    bool can_paste = true;           // the target is editable and the clipboard holds data
+    bool can_paste = true;           // the target may be changed and the clipboard holds data
 };
 using EditProbe = bool (*)(yvContext* context, uiWindow* window, EditState* state);
 void set_edit_probe(EditProbe probe);
+/// Enables or disables the standard edit commands in the bars of the active window after its selection owner
+/// (flag 0x4 when it has one) or edit target (0x8) changed: Cut, Copy and Clear with flag 0x40, Paste (while
+/// the clipboard holds something) with 0x80. The selection side calls it.
+void edit_commands_changed(yvContext* context, uiWindow* window, uint16_t flags);
 
 }  // namespace viewkit::menus
 

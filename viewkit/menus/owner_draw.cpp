@@ -1,11 +1,16 @@
 // Owner-drawn menu entries: radio bullets, icons, and every entry of a drop-down that holds one, laid out in
 // columns: a margin, the mark, the icon, the label with its mnemonic underlined, the accelerator text.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include <platform/window/gdi.h>
 
+#include <viewkit/fonts.h>
+#include <viewkit/graphics.h>
+
 #include "core/strings.h"
+#include "graphics/graphics_state.h"
 #include "menus/records.h"
 
 namespace viewkit::menus {
@@ -58,6 +63,61 @@ win::HFONT menu_font() {
     return static_cast<win::HFONT>(win::GetStockObject(win::DEFAULT_GUI_FONT));
 }
 
+/// The font an item is drawn in: its own font object's face, size, weight and slant, or the menus' font; with
+/// `underlined`, the same underlined. `made` says whether the caller deletes it.
+win::HFONT item_font(yvContext* context, const MenuItem* item, bool underlined, bool* made) {
+    win::LOGFONT logical{};
+    win::GetObject(menu_font(), sizeof logical, &logical);
+    *made = false;
+    if ((item->state & item_state::own_font) && item->font) {
+        uiFontSpec spec{};
+        spec.mask = uiFnFace | uiFnSize | uiFnStyle | uiFnWeight;
+        if (_UIFNG(context, item->font, &spec) == uiOk) {
+            std::string_view face = string_view_of(spec.face);
+            if (!face.empty()) {
+                std::size_t length = std::min(face.size(), sizeof logical.lfFaceName - 1);
+                std::memcpy(logical.lfFaceName, face.data(), length);
+                logical.lfFaceName[length] = '\0';
+            }
+            // Hundredths of a point at 96 pixels to the inch.
+            if (spec.size && spec.size != uiFnSizeDefault) logical.lfHeight = -static_cast<int>((spec.size * 96 + 3600) / 7200);
+            if (spec.weight) logical.lfWeight = spec.weight * 100;
+            logical.lfItalic = (spec.style & (uiFnItalic | uiFnOblique)) ? 1 : 0;
+            if (spec.style & uiFnUnderline) logical.lfUnderline = 1;
+            _UIFNF(context, &spec);
+            *made = true;
+        }
+    }
+    if (underlined) {
+        logical.lfUnderline = 1;
+        *made = true;
+    }
+    if (!*made) return menu_font();
+    win::HFONT font = win::CreateFontIndirect(&logical);
+    if (!font) {
+        *made = false;
+        return menu_font();
+    }
+    return font;
+}
+
+/// The picture of an item's icon from the toolkit's icons, and its size; 0 when there is none.
+win::HICON item_icon(yvContext* context, MenuItem* item) {
+    if (!(item->mask & uiMiIcon) || !item->icon.text) return 0;
+    if (!item->icon_width) {
+        int16_t width = 0, height = 0;
+        if (_UIICGS(context, nullptr, &item->icon, &width, &height) == uiOk) {
+            item->icon_width = width;
+            item->icon_height = height;
+        }
+    }
+    std::string name(string_view_of(item->icon));
+    App* app = app_of(context);
+    win::HICON icon = app && app->instance ? win::LoadIcon(app->instance, name.c_str()) : 0;
+    if (!icon) icon = win::LoadIcon(graphics::toolkit_module(), name.c_str());
+    return icon;
+}
+
 win::SIZE extent(win::HDC dc, const std::string& text) {
     win::SIZE size{};
     if (!text.empty()) win::GetTextExtentPoint(dc, text.data(), static_cast<int>(text.size()), &size);
@@ -76,7 +136,11 @@ void measure_list(yvContext* context, MenuState* state, ItemList& list) {
     list.accel_column = 0;
     for (MenuItem* item : list.items) {
         if (item->type == uiItemSeparator) continue;
+        item_icon(context, item);
         if (!item->label_height && has_text(item)) {
+            bool made = false;
+            win::HFONT font = item_font(context, item, false, &made);
+            win::SelectObject(screen.dc, font);
             Pieces p = pieces_of(item, context);
             win::SIZE label = extent(screen.dc, p.before + p.mnemonic + p.rest);
             win::SIZE accel = extent(screen.dc, std::string(string_view_of(item->accel_text)));
@@ -84,6 +148,8 @@ void measure_list(yvContext* context, MenuState* state, ItemList& list) {
             item->label_height = static_cast<int16_t>(std::max<long>(label.cy, 1));
             item->accel_width = static_cast<int16_t>(accel.cx);
             item->accel_height = static_cast<int16_t>(accel.cy);
+            win::SelectObject(screen.dc, menu_font());
+            if (made) win::DeleteObject(font);
         }
         int width = margin, height = 0;
         if (item->type == uiItemCheck || item->type == uiItemRadio || list.has_marks) {
@@ -210,15 +276,17 @@ bool draw_item(yvContext* context, const win::DRAWITEMSTRUCT* draw) {
         x += state->mark_width;
     }
     if ((item->mask & uiMiIcon) && item->icon_width) {
+        // A disabled item's icon is left out rather than drawn in full colour.
+        if (win::HICON icon = item_icon(context, item); icon && enabled)
+            win::DrawIcon(dc, r.left + x, r.top + (height - item->icon_height) / 2, icon);
         x += item->icon_width;
         if (has_text(item)) x = round_down8(x + label_gap);
     }
     if (has_text(item)) {
-        win::HGDIOBJ old_font = win::SelectObject(dc, menu_font());
-        win::LOGFONT logical{};
-        win::GetObject(menu_font(), sizeof logical, &logical);
-        logical.lfUnderline = 1;
-        win::HFONT underlined = win::CreateFontIndirect(&logical);
+        bool plain_made = false, underlined_made = false;
+        win::HFONT plain = item_font(context, item, false, &plain_made);
+        win::HFONT underlined = item_font(context, item, true, &underlined_made);
+        win::HGDIOBJ old_font = win::SelectObject(dc, plain);
         win::SetBkMode(dc, win::TRANSPARENT);
         win::SetTextColor(dc, foreground);
         Pieces p = pieces_of(item, context);
@@ -228,7 +296,7 @@ bool draw_item(yvContext* context, const win::DRAWITEMSTRUCT* draw) {
         if (!p.mnemonic.empty()) {
             if (underlined) win::SelectObject(dc, underlined);
             draw_piece(dc, p.mnemonic, &at, y, enabled, grey);
-            win::SelectObject(dc, menu_font());
+            win::SelectObject(dc, plain);
         }
         draw_piece(dc, p.rest, &at, y, enabled, grey);
         if (item->mask & uiMiAccelerator) {
@@ -236,7 +304,8 @@ bool draw_item(yvContext* context, const win::DRAWITEMSTRUCT* draw) {
             draw_piece(dc, std::string(string_view_of(item->accel_text)), &column, y, enabled, grey);
         }
         win::SelectObject(dc, old_font);
-        if (underlined) win::DeleteObject(underlined);
+        if (plain_made) win::DeleteObject(plain);
+        if (underlined_made) win::DeleteObject(underlined);
     }
     win::RestoreDC(dc, saved);
     return true;

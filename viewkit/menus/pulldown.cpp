@@ -1,5 +1,6 @@
 // Pop-up menus: a list of items wrapped as the drop-down of one invisible title, shown at a point of a view,
 // with the chosen command run at once for that view.
+#include <algorithm>
 #include <cstring>
 
 #include "core/strings.h"
@@ -11,7 +12,8 @@ namespace {
 using namespace menus;
 
 bool live_pulldown(yvContext* context, const uiPullDown* pulldown) {
-    return context && pulldown && app_of(context) && state_of(context);
+    MenuState* state = state_of(context);
+    return pulldown && state && std::find(state->pulldowns.begin(), state->pulldowns.end(), pulldown) != state->pulldowns.end();
 }
 
 /// Replaces the items: a copy of each record cut to the fields a pop-up keeps, wrapped by one title.
@@ -57,16 +59,14 @@ void update_edit_commands(yvContext* context, uiPullDown* pulldown) {
     if (!record) return;
     bool cut = true, copy = true, paste = true, clear = true;
     if (uiWindow* active = active_window(context)) {
-        EditState state;
-        if (probe_edit_state(context, active, &state)) {
-            if (!state.selection_owner) {
-                cut = copy = clear = false;
-            } else {
-                if (!state.has_selection) cut = copy = clear = false;
-                if (!state.selection_editable) cut = clear = false;
-            }
-            if (!state.edit_target || !state.can_paste) paste = false;
+        EditState state = edit_state(context, active);
+        if (!state.selection_owner) {
+            cut = copy = clear = false;
+        } else {
+            if (!state.has_selection) cut = copy = clear = false;
+            if (!state.selection_editable) cut = clear = false;
         }
+        if (!state.edit_target || !state.can_paste) paste = false;
     }
     const std::pair<uint16_t, bool> commands[] = {
         {uiCmdCut, cut}, {uiCmdCopy, copy}, {uiCmdPaste, paste}, {uiCmdClear, clear}};
@@ -107,6 +107,7 @@ VIEWKIT_API uiPullDown* _UIPUC(yvContext* context, uiPuAttrs* attributes) {
     if (!app_of(context) || !state_of(context)) return nullptr;
     uiPullDown* pulldown = heap_new<uiPullDown>(context);
     if (!pulldown) return nullptr;
+    state_of(context)->pulldowns.push_back(pulldown);
     pulldown->holder = win::CreateMenu();
     if (!pulldown->holder || (attributes && apply(context, pulldown, *attributes))) {
         _UIPUD(context, pulldown);
@@ -142,8 +143,10 @@ VIEWKIT_API uint32_t _UIPUU(yvContext*, uiPuAttrs* attributes) {
 
 VIEWKIT_API uiStatus _UIPUD(yvContext* context, uiPullDown* pulldown) {
     if (!pulldown) return uiOk;
-    if (MenuState* state = state_of(context); state && state->current_pulldown == pulldown)
-        state->current_pulldown = nullptr;
+    if (MenuState* state = state_of(context)) {
+        if (state->current_pulldown == pulldown) state->current_pulldown = nullptr;
+        std::erase(state->pulldowns, pulldown);
+    }
     if (pulldown->holder) {
         while (win::GetMenuItemCount(pulldown->holder) > 0) win::RemoveMenu(pulldown->holder, 0, win::MF_BYPOSITION);
         win::DestroyMenu(pulldown->holder);
@@ -191,7 +194,7 @@ VIEWKIT_API uiStatus _UIPUPOP(yvContext* context, uiPullDown* pulldown, uiView* 
                               uint32_t user_value) {
     App* app = app_of(context);
     MenuState* state = state_of(context);
-    if (!app || !state || !pulldown || !view) return uiMissing;
+    if (!app || !live_pulldown(context, pulldown) || !view) return uiMissing;
     win::POINT point{};
     win::HWND owner = native_point(view, x, y, &point);
     pulldown->user_value = user_value;
@@ -217,7 +220,8 @@ VIEWKIT_API uiStatus _UIPUPOP(yvContext* context, uiPullDown* pulldown, uiView* 
             win::MSG message{};
             if (win::PeekMessage(&message, 0, win::WM_LBUTTONDOWN, win::WM_LBUTTONDOWN, win::PM_NOREMOVE) ||
                 win::PeekMessage(&message, 0, win::WM_RBUTTONDOWN, win::WM_RBUTTONDOWN, win::PM_NOREMOVE))
-                app->flags |= app_flag::menu_click_pending;
+                app->swallow_pointer = true;
+            // (The press that closed the menu and the pointer messages up to its release reach no view.)
             // The chosen command runs now, while this menu is still the current one.
             if (win::PeekMessage(&message, owner, win::WM_COMMAND, win::WM_COMMAND, win::PM_REMOVE) &&
                 win::LOWORD(static_cast<std::uintptr_t>(message.lParam)) == 0)

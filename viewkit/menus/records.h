@@ -162,6 +162,7 @@ struct MenuState {
     std::map<uiWindow*, MenuRecord*> window_menus;
     std::map<win::HWND, Bar> bars;  // by the native window that shows them
     uiPullDown* current_pulldown = nullptr;
+    std::vector<uiPullDown*> pulldowns;  // alive; their menus go with the state
     uiWindow* showing = nullptr;  // a document that is being shown counts as shown already
     bool help_mode = false;
     bool help_request = false;
@@ -221,8 +222,8 @@ void detach_window(win::HWND hwnd);
 /// While a pop-up menu is tracked its owner's menu messages reach the menus too.
 void subclass_for_tracking(yvContext* context, win::HWND hwnd, bool on);
 bool subclassed_window(win::HWND hwnd);
-/// What the selection side reports for a window; false without a probe.
-bool probe_edit_state(yvContext* context, uiWindow* window, EditState* state);
+/// What the edit commands act on in a window, from the probe or the window itself, with native edit controls asked.
+EditState edit_state(yvContext* context, uiWindow* window);
 /// Delivers a command event of a pop-up menu to its view.
 void deliver_to_view(yvContext* context, uiView* view, uiEvent* event);
 uiStatus run_item(yvContext* context, MenuRecord* record, uint16_t id);

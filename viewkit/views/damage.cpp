@@ -226,6 +226,35 @@ void move_canvas(yvContext* context, uiView* view, int16_t x, int16_t y) {
     if (view->first_child) view->flags |= view_flag::covered_stale;
 }
 
+namespace {
+/// Every view first lets go of the others and is marked, so that none reaches a view already gone.
+void mark_below(yvContext* context, uiView* parent) {
+    for (uiView* child = parent->first_child; child; child = child->next_sibling) {
+        drop_links(context, child);
+        child->flags |= view_flag::being_destroyed;
+        mark_below(context, child);
+    }
+}
+
+void destroy_below(yvContext* context, uiView* parent) {
+    for (uiView* child = parent->first_child; child;) {
+        uiView* next = child->next_sibling;
+        destroy_below(context, child);
+        uiEvent event{};
+        event.op = uiOpViewDestroy;
+        event.target = child;
+        deliver_view_event(context, child, &event);
+        child = next;
+    }
+}
+}  // namespace
+
+void destroy_views_of(yvContext* context, uiWindow* window) {
+    if (!window || !window->top_view) return;
+    mark_below(context, window->top_view);
+    destroy_below(context, window->top_view);
+}
+
 bool paint_window(yvContext* context, uiWindow* window) {
     uiView* content = window ? window->kind_views[0] : nullptr;
     if (!content || !window->native_window) return false;

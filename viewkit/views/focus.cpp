@@ -225,6 +225,23 @@ void restore_native_focus(yvContext* context) {
 
 void handle_window_key(yvContext* context, uiWindow* window, uiEvent* event) {
     if (!window || !event) return;
+    // A focus owner without a native window of its own gets the key first; what it leaves climbs the tree
+    // and comes back as a key of the window.
+    uiView* owner = window->focus_owner;
+    if (owner && (owner->flags & view_flag::windowless) && (owner->flags & view_flag::created) &&
+        !(owner->flags & (view_flag::being_destroyed | view_flag::destroy_delivered))) {
+        uiEvent key{};
+        key.op = uiOpKey;
+        key.target = owner;
+        key.data.key = event->data.key;
+        deliver_view_event(context, owner, &key);
+        return;
+    }
+    window_key_after_views(context, window, event);
+}
+
+void window_key_after_views(yvContext* context, uiWindow* window, uiEvent* event) {
+    if (!window || !event) return;
     if (navigate(context, window, event)) return;
     _UIEDWN(context, window, event);
     if (uiKeyHandled(event)) return;

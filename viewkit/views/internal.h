@@ -27,6 +27,8 @@ int draw_view(yvContext* context, uiView* view, uiEvent* event);
 int deliver_key(yvContext* context, uiView* view, uiEvent* event);
 /// Takes the view off the damaged and update lists and out of the drawing in progress.
 void forget_view_drawing(yvContext* context, uiView* view);
+/// A window key that the views left: keyboard navigation, the window's callback, the window system.
+void window_key_after_views(yvContext* context, uiWindow* window, uiEvent* event);
 /// Deletes the clip regions kept for a view's exposes (all of them for null).
 void drop_paint_nodes(yvContext* context, uiView* view);
 

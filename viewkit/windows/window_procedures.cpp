@@ -207,6 +207,12 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
     win::LRESULT child_result = 0;
     if (native::route_child_message(window->native_window, message, wparam, lparam, &child_result))
         return taken(child_result);
+    // Alt and a bar title's mnemonic opens that drop-down: the frame's own default does it (the document
+    // itself when documents are top-level windows).
+    if (message == win::WM_SYSCHAR && menus::is_bar_mnemonic(context, window, static_cast<uint32_t>(wparam))) {
+        win::HWND frame = menus::bar_window_of(context, window);
+        return taken(win::DefWindowProc(frame ? frame : window->native_window, message, wparam, lparam));
+    }
     // Keys: one translation for the whole toolkit, which also runs the menu keys.
     if (message == win::WM_KEYDOWN || message == win::WM_SYSKEYDOWN || message == win::WM_CHAR ||
         message == win::WM_SYSCHAR) {

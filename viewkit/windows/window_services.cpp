@@ -37,13 +37,10 @@ VIEWKIT_API int _UIWSGD(yvContext*) {
 
 // ---- colours and fonts of the window system
 
-// The colormaps' and the fonts' code may not be part of every build of the toolkit yet; these answer
-// "none" until it is.
-namespace viewkit {
-__attribute__((weak)) uiColormap* default_colormap(yvContext* context);
+namespace viewkit::graphics {
+/// The application's default colormap, made on first use (the colormaps' own).
+uiColormap* default_colormap(yvContext* context);
 }
-extern "C" __attribute__((weak)) uiStatus _UICOAD(yvContext* context, uiColormap* colormap, const uiColorDesc* color,
-                                                  int32_t* cell);
 
 /// A font record of a window or of the window system: made from the system font on the display.
 struct uiWindowFont {
@@ -57,20 +54,17 @@ struct uiWindowFont {
 namespace {
 
 constexpr uint16_t window_system_owns = 0x1;
-// A shared colour given by its red, green and blue only.
-constexpr uint32_t colour_by_components = 0x7;
-constexpr uint16_t shared_colour = 1;
 
 int32_t allocate_colour(yvContext* context, uiColormap* colormap, uint16_t red, uint16_t green, uint16_t blue) {
-    if (!_UICOAD || !colormap) return uiNoColour;
+    if (!colormap) return uiNoColour;
     uiColorDesc colour{};
-    colour.mask = colour_by_components;
-    colour.type = shared_colour;
+    // A shared cell of exactly these components.
+    colour.mask = uiCdType | uiCdRgb;
+    colour.type = uiCellShared;
     colour.red = red;
     colour.green = green;
     colour.blue = blue;
     colour.index = -1;
-    colour.synthesized = 1;
     int32_t cell = uiNoColour;
     return _UICOAD(context, colormap, &colour, &cell) == uiOk ? cell : uiNoColour;
 }
@@ -86,7 +80,7 @@ uiWindowFont* new_font_record(yvContext* context, uint16_t flags) {
 }  // namespace
 
 VIEWKIT_API uiColormap* _UIWSDP(yvContext* context) {
-    return app_of(context) && default_colormap ? default_colormap(context) : nullptr;
+    return app_of(context) ? graphics::default_colormap(context) : nullptr;
 }
 
 VIEWKIT_API int32_t _UIWSFC(yvContext* context, uint16_t red, uint16_t green, uint16_t blue) {

@@ -227,6 +227,15 @@ win::BOOL collect_top_level(win::HWND hwnd, win::LPARAM data) {
     init_info(&info);
     describe_native(hwnd, &info);
     reinterpret_cast<Collected*>(data)->text += entry_line(info);
+    // The documents of a frame live in its document area; they are windows of the application as well.
+    for (win::HWND child = win::GetWindow(hwnd, win::GW_CHILD); child; child = win::GetWindow(child, win::GW_HWNDNEXT)) {
+        char child_class[uiQaClassNameSize] = {};
+        win::GetClassName(child, child_class, sizeof child_class);
+        if (std::string_view(child_class) != "MDIClient") continue;
+        for (win::HWND document = win::GetWindow(child, win::GW_CHILD); document;
+             document = win::GetWindow(document, win::GW_HWNDNEXT))
+            collect_top_level(document, data);
+    }
     return 1;
 }
 

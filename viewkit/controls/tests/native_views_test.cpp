@@ -134,10 +134,13 @@ TEST_F(NativeViews, EnterIsConsumedOutsideTextEditsAndOtherKeysArePosted) {
     EXPECT_EQ(not_handled, 0);
     handle(view, win::WM_KEYDOWN, 'A', 0, &not_handled);  // its character follows
     EXPECT_EQ(not_handled, 1);
+    handle(view, win::WM_CHAR, 'a', 0, &not_handled);
+    EXPECT_EQ(not_handled, 0);
     run_waiting();
     auto keys = log.of(uiOpKey);
-    ASSERT_EQ(keys.size(), 1u);
+    ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0].event.data.key.code, uint32_t(win::VK_F5));
+    EXPECT_EQ(keys[1].event.data.key.code, uint32_t(uiKeyCharacter + 'a'));
 }
 
 TEST_F(NativeViews, AClickElsewhereAsksTheFocusOwnerAndIsEatenWhenItRefuses) {

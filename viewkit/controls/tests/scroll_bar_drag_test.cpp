@@ -89,6 +89,20 @@ TEST_F(DraggedBar, SendsDraggingEventsAndAFinalOneToTheBarAndItsScrollee) {
     ASSERT_EQ(_UISBG(context, bar, &now), uiOk);
     EXPECT_EQ(now.thumbvalue, last.value);
     EXPECT_EQ(win::GetScrollPos(hwnd, win::SB_CTL), last.value);
+
+    // A click on the lower arrow steps one line forward.
+    log.seen.clear();
+    win::POINT arrow{9, 220 - win::GetSystemMetrics(win::SM_CYVSCROLL) / 2};
+    ASSERT_TRUE(win::ClientToScreen(hwnd, &arrow));
+    std::string click =
+        "xdotool mousemove " + std::to_string(arrow.x) + " " + std::to_string(arrow.y) + " click 1 >/dev/null 2>&1 &";
+    ASSERT_EQ(std::system(click.c_str()), 0);
+    ASSERT_TRUE(serve_until([&] { return !log.of(uiOpScroll, scrollee).empty(); }, 10s));
+    serve_until([] { return false; }, 200ms);
+    auto stepped = log.of(uiOpScroll, bar);
+    ASSERT_EQ(stepped.size(), 1u);
+    EXPECT_EQ(stepped[0].event.data.scroll.reason, uiScrollLineForward);
+    EXPECT_EQ(stepped[0].event.data.scroll.value, last.value + 1);
 }
 
 }  // namespace

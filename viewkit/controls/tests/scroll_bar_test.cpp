@@ -1,3 +1,4 @@
+#include <platform/window/gdi.h>
 #include <platform/window/testing.h>
 
 #include "controls_fixture.h"
@@ -262,6 +263,46 @@ TEST_F(ScrollBars, AnswerTheScrollRequestsOfOtherViews) {
     EXPECT_EQ(notes[1].view, scrollee);
     EXPECT_EQ(notes[1].event.data.scroll.value, 30);
     EXPECT_EQ(notes[1].event.data.scroll.reason, uiScrollFinal);
+}
+
+TEST_F(ScrollBars, PaintInTheirOwnColours) {
+    // A window of its own colormap, with a bar of colours of its own in it.
+    uiColormap* colormap = _UICPC(context, nullptr);
+    ASSERT_NE(colormap, nullptr);
+    auto cell_of = [&](uint16_t red, uint16_t green, uint16_t blue) {
+        uiColorDesc colour{};
+        colour.mask = uiCdRgb;
+        colour.red = red, colour.green = green, colour.blue = blue;
+        int32_t cell = -1;
+        EXPECT_EQ(_UICOAD(context, colormap, &colour, &cell), uiOk);
+        return static_cast<uint32_t>(cell);
+    };
+    uiWindowAttrs window_attributes{};
+    window_attributes.mask = uiWnColormap;
+    window_attributes.colormap = colormap;
+    uiWindow* coloured = _UIWNC(context, &window_attributes);
+    ASSERT_NE(coloured, nullptr);
+    uiViewAttrs attributes = logged(uiVwBgColor | uiVwFgColor);
+    attributes.bgcolor = cell_of(0xFFFF, 0xC000, 0);
+    attributes.fgcolor = cell_of(0, 0, 0x8000);
+    uiSbAttrs values{};
+    uiView* view = _UISBC(context, _UIWNGC(context, coloured), &attributes, &values);
+    ASSERT_NE(view, nullptr);
+    win::HWND hwnd = _UI0MGVH(context, view);
+    win::HDC dc = win::GetDC(hwnd);
+    auto ask = [&] {
+        return win::SendMessage(_UI0MGWH(context, coloured), win::WM_CTLCOLOR, dc,
+                                win::MAKELPARAM(hwnd, win::CTLCOLOR_SCROLLBAR));
+    };
+    win::LRESULT brush = ask();
+    EXPECT_NE(brush, 0);
+    EXPECT_EQ(ask(), brush);  // kept with the view, not made anew for every paint
+    EXPECT_EQ(win::GetBkColor(dc) & 0xFFFFFF, win::RGB(0xFF, 0xC0, 0));
+    EXPECT_EQ(win::GetTextColor(dc) & 0xFFFFFF, win::RGB(0, 0, 0x80));
+    win::ReleaseDC(hwnd, dc);
+    ASSERT_EQ(_UIWND(context, coloured), uiOk);
+    run_waiting();
+    EXPECT_EQ(_UICPD(context, colormap), uiOk);
 }
 
 TEST_F(ScrollBars, FollowClicksOnTheirArrows) {

@@ -7,6 +7,7 @@
 
 #include <platform/window/api.h>
 #include <platform/window/gdi.h>
+#include <platform/window/icons.h>
 
 #include "graphics_fixture.h"
 
@@ -53,6 +54,11 @@ TEST_F(Icons, TheToolkitCarriesItsOwnIcons) {
     size("NO-SUCH-ICON", uiUnknownFlag);
     size("<elsewhere>FILE", uiUnknownFlag);  // a module that nothing registered is not loaded
     size("<unclosed", uiFailed);
+    // A module the program registered lends its icons.
+    win::HINSTANCE lender = win::RegisterModule("icon-lender");
+    std::vector<uint32_t> pixels(24 * 24, 0xFF102030);
+    win::AddIconResource(lender, "borrowed", win::CreateIconFromPixels(24, 24, pixels.data(), true));
+    EXPECT_EQ(size("<icon-lender>borrowed"), std::make_pair(24, 24));
 }
 
 TEST_F(Icons, DrawingPutsTheIconsPixelsAtThePoint) {

@@ -267,3 +267,102 @@ TEST_F(Graphics, GettingThePatternGivesAClientCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ViewSurface : Graphics {
+    uiWindow* window = nullptr;
+    uiView* content = nullptr;
+    void SetUp() override {
+        Graphics::SetUp();
+        uiWindowAttrs attributes{};
+        attributes.mask = uiWnSize;
+        attributes.wd = 120;
+        attributes.ht = 80;
+        window = _UIWNC(context, &attributes);
+        ASSERT_NE(window, nullptr);
+        content = _UIWNGC(context, window);
+        ASSERT_EQ(_UIWNSH(context, window), uiOk);
+        uint16_t stopped = 0;
+        ASSERT_EQ(_UIWSRNB(context, &stopped), uiOk);
+    }
+    win::COLORREF window_pixel(int x, int y) {
+        win::HWND hwnd = _UI0MGWH(context, window);
+        win::HDC dc = win::GetDC(hwnd);
+        win::COLORREF colour = win::GetPixel(dc, x, y) & 0xFFFFFF;
+        win::ReleaseDC(hwnd, dc);
+        return colour;
+    }
+};
+
+TEST_F(ViewSurface, DrawingOnAViewStaysInsideIt) {
+    uiViewAttrs place{};
+    place.mask = uiVwPosition | uiVwOuterSize;
+    place.x = 30, place.y = 20, place.outerwd = 40, place.outerht = 30;
+    uiView* child = _UIVWC(context, nullptr, content, &place, nullptr);
+    ASSERT_NE(child, nullptr);
+    _UIVWMP(context, child);
+    win::COLORREF before = window_pixel(10, 10);
+
+    ASSERT_EQ(_UIVWDB(context, child), uiOk);
+    EXPECT_EQ(_UIGRGSU(context), _UIWSGS(context, 0));
+    EXPECT_EQ(_UIGRGVW(context), child);
+    EXPECT_EQ(_UISFDE(context), uiWrongState);  // views end with their own operation
+    EXPECT_EQ(_UIGRGVW(context), child);
+    ASSERT_NE(_UIGRGCP(context), nullptr);  // the window's colormap, or the default one
+    int32_t red = allocate(_UIGRGCP(context), 0xFFFF, 0, 0);
+    ASSERT_EQ(_UIGRSF(context, red), uiOk);
+    uiRect everything{-50, -50, 300, 300};
+    _UIOFRT(context, &everything);
+    EXPECT_EQ(_UIVWDE(context), uiOk);
+    EXPECT_EQ(_UIGRGSU(context), nullptr);
+
+    EXPECT_EQ(window_pixel(30, 20), win::RGB(255, 0, 0));  // the child's corner, its (0, 0)
+    EXPECT_EQ(window_pixel(69, 49), win::RGB(255, 0, 0));
+    EXPECT_EQ(window_pixel(29, 20), before);
+    EXPECT_EQ(window_pixel(70, 49), before);
+    EXPECT_EQ(window_pixel(10, 10), before);
+
+    // A pixmap begun while the view draws ends the view's drawing.
+    ASSERT_EQ(_UIVWDB(context, child), uiOk);
+    uiPixmap* pixmap = make_pixmap(4, 4);
+    ASSERT_EQ(_UISFDB(context, &pixmap->surface), uiOk);
+    EXPECT_EQ(_UIGRGVW(context), nullptr);
+    EXPECT_EQ(_UIGRGSU(context), &pixmap->surface);
+    _UIPMD(context, pixmap);
+}
+
+}  // namespace
+
+namespace {
+
+void* allocate_client(uintptr_t, size_t size) { return std::malloc(size); }
+void* reallocate_client(uintptr_t, void* old, size_t size) { return std::realloc(old, size); }
+void free_client(uintptr_t, void* pointer) { std::free(pointer); }
+
+TEST(GraphicsLifetime, TheStopDestroysWhatIsStillAlive) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    yvContext* context = _YVCNC();
+    ASSERT_EQ(_SYVMMST(context), 0);
+    ASSERT_EQ(_UIAPZST(context, nullptr, 0, 0, 0, allocate_client, reallocate_client, free_client), uiOk);
+    uiPixmapAttrs size{uiPmSize, 8, 8, nullptr};
+    uiPixmap* pixmap = _UIPMC(context, &size);
+    uiBitmapAttrs mono{uiBmSize, 8, 8};
+    uiBitmap* bitmap = _UIBMC(context, &mono);
+    ASSERT_NE(pixmap, nullptr);
+    ASSERT_NE(bitmap, nullptr);
+    uiColormapAttrs none{};
+    uiColormap* colormap = _UICPC(context, &none);
+    uiColorDesc red{uiCdRgb, 0, 0xFFFF, 0, 0, 0, 0, 0};
+    ASSERT_EQ(_UICOAD(context, colormap, &red, nullptr), uiOk);
+    ASSERT_EQ(_UICPZBUILD(context, colormap), uiOk);
+    ASSERT_EQ(_UISFDB(context, &pixmap->surface), uiOk);  // still drawing at the stop
+    win::HDC pixmap_dc = pixmap->surface.dc, bitmap_dc = bitmap->surface.dc;
+    EXPECT_GT(win::GetDeviceCaps(pixmap_dc, win::LOGPIXELSX), 0);
+    EXPECT_EQ(_UIAPSH(context), uiOk);
+    EXPECT_EQ(win::GetDeviceCaps(pixmap_dc, win::LOGPIXELSX), 0);  // the device contexts went with them
+    EXPECT_EQ(win::GetDeviceCaps(bitmap_dc, win::LOGPIXELSX), 0);
+    EXPECT_EQ(_YVCND(context), 0);
+}
+
+}  // namespace

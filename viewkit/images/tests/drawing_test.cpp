@@ -92,4 +92,76 @@ TEST_F(Drawing, IndexedRastersOfAColormapUseItsColours) {
     _UICPD(context, colormap);
 }
 
+TEST_F(Drawing, CallersTakeADeviceBitmapOfARaster) {
+    struct Case {
+        Picture picture;
+        uint16_t kind;
+        Rgb8 first, second;
+    } cases[] = {{Picture::rgb(2, 1, {{10, 20, 30}, {200, 100, 0}}), uiRasterDevice, {10, 20, 30}, {200, 100, 0}},
+                 {Picture::bilevel(2, 1, {0x40}), uiRasterMono, {0, 0, 0}, {255, 255, 255}}};
+    win::HDC memory = win::CreateCompatibleDC(pixmap->surface.dc);
+    for (const Case& k : cases) {
+        uiRaster* raster = raster_of(context, k.picture, k.kind);
+        const win::HBITMAP bitmap = _UIIMRZBITMAP(context, raster);
+        _UIIMRD(context, raster);  // the bitmap is the caller's
+        ASSERT_NE(bitmap, 0);
+        const win::HGDIOBJ old = win::SelectObject(memory, bitmap);
+        auto colour = [&](int x) {
+            win::COLORREF c = win::GetPixel(memory, x, 0);
+            return Rgb8{win::GetRValue(c), win::GetGValue(c), win::GetBValue(c)};
+        };
+        EXPECT_EQ(colour(0), k.first) << k.kind;
+        EXPECT_EQ(colour(1), k.second) << k.kind;
+        win::SelectObject(memory, old);
+        win::DeleteObject(bitmap);
+    }
+    win::DeleteDC(memory);
+}
+
+struct DirectTarget {
+    uintptr_t dc = 0;
+    int rows = 0;
+};
+uiStatus direct_start(const uiImagePoint*, uiImageDesc* d, void*) {
+    d->type = uiImageRgb;
+    d->redbits = d->greenbits = d->bluebits = 8;
+    d->indexbits = 0;
+    return uiOk;
+}
+uiStatus direct_output(const uint8_t*, void* user) {
+    ++static_cast<DirectTarget*>(user)->rows;
+    return uiOk;
+}
+uiStatus direct_dc(void* user, uiImageDirect* direct) {
+    direct->dc = (direct->mask & uiImdirDc) ? static_cast<DirectTarget*>(user)->dc : 0;
+    return uiOk;
+}
+uiStatus direct_filter(void*, uiImageDesc* d) {
+    d->mask &= uiImdAll;
+    return uiOk;
+}
+
+TEST_F(Drawing, DeviceFormsAreCopiedWithoutRows) {
+    uiRaster* raster =
+        raster_of(context, Picture::rgb(2, 2, {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}, {1, 2, 3}}), uiRasterDevice);
+    uiImageSource* source = _UIIMRSC(context, raster);
+    DirectTarget target{pixmap->surface.dc};
+    uiImageConsumerAttrs a{};
+    a.mask = uiImkStart | uiImkOutput | uiImkUserData | uiImkDirectRows | uiImkFilter;
+    a.start = direct_start;
+    a.output = direct_output;
+    a.directrows = direct_dc;
+    a.filter = direct_filter;
+    a.userdata = &target;
+    uiImageConsumer* consumer = _UIIMKC(context, &a);
+    uiImageRect from{1, 0, 1, 2}, to{3, 4, 1, 2};
+    ASSERT_EQ(_UIIMCP(context, consumer, source, nullptr, &from, &to), uiOk);
+    EXPECT_EQ(target.rows, 0);
+    EXPECT_EQ(at(3, 4), (Rgb8{40, 50, 60}));
+    EXPECT_EQ(at(3, 5), (Rgb8{1, 2, 3}));
+    _UIIMKD(context, consumer);
+    _UIIMSD(context, source);
+    _UIIMRD(context, raster);
+}
+
 }  // namespace

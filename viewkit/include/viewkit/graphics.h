@@ -249,6 +249,91 @@ VIEWKIT_API uiBitmap* _UIBMCR(yvContext* context);
 VIEWKIT_API uiStatus _UIBMCW(yvContext* context, uiBitmap* bitmap);
 
 // ---------------------------------------------------------------------------------------------------------------
+// Drawing primitives, on the current surface with the graphic context. Coordinates are the surface's logical
+// ones (the context's origin applies); angles are in 1/64 degree, clockwise from three o'clock.
+
+typedef struct uiPoint {
+    int16_t x, y;
+} uiPoint;
+
+typedef struct uiRect {
+    int16_t x, y, width, height;
+} uiRect;
+
+/// The radii of a rounded rectangle's corners.
+typedef struct uiCorner {
+    int16_t x_radius, y_radius;
+} uiCorner;
+
+typedef struct uiArc {
+    int16_t start, end;  // 1/64 degree; 23040 is a full turn
+    int16_t x, y, width, height;
+} uiArc;
+
+/// Paths (uiPath, viewkit.h) hold uiArc records and pairs of points packed as x in the low, y in the high 16 bits.
+typedef struct uiPath uiPath;
+
+/// A line with both end points.
+VIEWKIT_API int _UIOLIN(yvContext* context, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+VIEWKIT_API void _UIOPLN(yvContext* context, const uiPoint* points, int16_t count);
+/// Separate lines between points 0-1, 2-3, ...; answers the count given.
+VIEWKIT_API int16_t _UIOSEG(yvContext* context, const uiPoint* points, int16_t count);
+VIEWKIT_API void _UIOPNT(yvContext* context, int16_t x, int16_t y);
+VIEWKIT_API int16_t _UIOPTS(yvContext* context, const uiPoint* points, int16_t count);
+VIEWKIT_API void _UIOPA(yvContext* context, const uiPath* path);
+VIEWKIT_API void _UIORT(yvContext* context, const uiRect* rectangle);
+VIEWKIT_API void _UIORS(yvContext* context, const uiRect* rectangles, int16_t count);
+VIEWKIT_API void _UIORRT(yvContext* context, const uiRect* rectangle, const uiCorner* corner);
+VIEWKIT_API void _UIORRS(yvContext* context, const uiRect* rectangles, const uiCorner* corners, int16_t count);
+VIEWKIT_API void _UIOFRT(yvContext* context, const uiRect* rectangle);
+VIEWKIT_API void _UIOFRS(yvContext* context, const uiRect* rectangles, int16_t count);
+VIEWKIT_API void _UIORFR(yvContext* context, const uiRect* rectangle, const uiCorner* corner);
+VIEWKIT_API void _UIORFS(yvContext* context, const uiRect* rectangles, const uiCorner* corners, int16_t count);
+VIEWKIT_API void _UIOPGN(yvContext* context, const uiPoint* points, int16_t count);
+VIEWKIT_API void _UIOFPG(yvContext* context, const uiPoint* points, int16_t count);
+/// An arc or ellipse outline; boxes of 3000 pixels or more are drawn only on printers.
+VIEWKIT_API void _UIOARC(yvContext* context, const uiArc* arc);
+VIEWKIT_API void _UIOARS(yvContext* context, const uiArc* arcs, int16_t count);
+/// A filled chord or pie, as the context's arc mode says.
+VIEWKIT_API void _UIOFAR(yvContext* context, const uiArc* arc);
+VIEWKIT_API void _UIOFAS(yvContext* context, const uiArc* arcs, int16_t count);
+/// Copies a bitmap's or a pixmap's contents (all of it at 0, 0 by default) to the current surface.
+VIEWKIT_API void _UIOBM(yvContext* context, uiBitmap* bitmap, const uiRect* source, const uiPoint* destination);
+VIEWKIT_API void _UIOPM(yvContext* context, uiPixmap* pixmap, const uiRect* source, const uiPoint* destination);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Three-dimensional frames and separators: edges in a light and a dark shade of the text colour.
+
+/// Frame styles: 0 plain, 1 sunken, 2 raised (both two-toned when thicker than 1), 3 raised, 4 sunken, 5 as 3,
+/// 6 dark top and left over the background colour.
+enum { uiFrPosition = 0x1, uiFrSize = 0x2, uiFrThickness = 0x4, uiFrStyle = 0x8 };
+typedef struct uiFrameAttrs {
+    uint32_t mask;
+    int16_t x, y;
+    int16_t width, height;
+    int16_t thickness;
+    int16_t style;
+} uiFrameAttrs;
+
+/// A separator line is horizontal or vertical; styles 1 and 2 draw it as an etched pair.
+enum { uiSpEnds = 0x1, uiSpThickness = 0x2, uiSpStyle = 0x4 };
+typedef struct uiSeparatorAttrs {
+    uint32_t mask;
+    int16_t x1, y1, x2, y2;
+    int16_t thickness;
+    int16_t style;
+} uiSeparatorAttrs;
+
+VIEWKIT_API void _UIOFR(yvContext* context, const uiFrameAttrs* frame);
+/// A frame of styles 0 to 6 into any device context; position and size pack x (width) low and y (height) high.
+VIEWKIT_API void _UIFRZRECTANGLE(yvContext* context, uint16_t dc, uint32_t position, uint32_t size,
+                                 int16_t thickness, int16_t style, uint32_t base_color);
+VIEWKIT_API uiStatus _UIOSP(yvContext* context, const uiSeparatorAttrs* separator);
+/// Copies a record with its mask rebuilt from the fields copied.
+VIEWKIT_API uiStatus _UIFRDF(yvContext* context, const uiFrameAttrs* source, uiFrameAttrs* destination);
+VIEWKIT_API uiStatus _UISPDF(yvContext* context, const uiSeparatorAttrs* source, uiSeparatorAttrs* destination);
+
+// ---------------------------------------------------------------------------------------------------------------
 // Icons: named pictures, resolved once per application and kept.
 
 /// Draws the icon with its top-left corner at the point (x in the low, y in the high 16 bits).

@@ -308,6 +308,11 @@ VIEWKIT_API uiStatus _UIOIMR(yvContext* context, uiRaster* raster, const uiImage
                              const uiImagePoint* destination);
 /// A new raster turned clockwise by an angle whose high 16 bits are 1/64 degrees.
 VIEWKIT_API uiRaster* _UIIMRROT(yvContext* context, uiRaster* raster, int32_t angle);
+/// A device bitmap of the raster's image for the caller, who owns it from now on (1 bit a pixel for a monochrome
+/// raster, else in the display's form); 0 when it cannot be made.
+VIEWKIT_API uint16_t _UIIMRZBITMAP(yvContext* context, uiRaster* raster);
+/// The raster's own colour table, or null; it stays the raster's.
+VIEWKIT_API uiColorTable* _UIIMRZCOLORTABLE(yvContext* context, uiRaster* raster);
 
 #ifdef __cplusplus
 }

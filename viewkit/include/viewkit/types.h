@@ -224,10 +224,12 @@ typedef struct uiEvent {
             uint16_t answered;
         } request;
         struct {
-            uint16_t horizontal;
-            int16_t minimum, maximum, value, thumbsize;
+            int16_t minimum, maximum;
+            int16_t thumbsize;  // the page the thumb covers
             uint16_t reason;
-        } scroll;
+            int16_t value;
+            uint16_t horizontal;
+        } scroll;  // laid out as the window's own bars' scroll data (uiScrollData)
         struct {
             uint16_t horizontal;
             uiView* bar;  // null when the bar lets go

@@ -98,6 +98,13 @@ TEST(MenusDesktop, BarAcceleratorPopupAndExit) {
     run("xdotool key l");
     EXPECT_TRUE(wait_for(log, "command 32 1")) << slurp(log);
 
+    // Edit holds an icon and an item in a font of its own; Emphasis is chosen by its first letter.
+    run("xdotool key alt+e");
+    pause(400);
+    ASSERT_EQ(std::system((grab + " " QUERLINE_BINARY_DIR "/tests/viewkit-menus-edit.png").c_str()), 0);
+    run("xdotool key e");
+    EXPECT_TRUE(wait_for(log, "command 40 0")) << slurp(log);
+
     // The pop-up menu on the right button, its second entry from the keyboard.
     click(left + 200, top + 22 + 120, 3);
     pause(300);

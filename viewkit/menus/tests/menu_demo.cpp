@@ -8,6 +8,7 @@
 #include <platform/window/messages.h>
 #include <platform/window/types.h>
 
+#include <viewkit/fonts.h>
 #include <viewkit/viewkit.h>
 
 namespace {
@@ -79,7 +80,7 @@ int main() {
     ws.top_level_documents = 1;
     if (_UIWSST(context, &ws) != uiOk) return 1;
 
-    Items file, view, bar, popup_items;
+    Items file, view, edit, bar, popup_items;
     file.add(0, "Open", 1);
     uiMenuItemAttrs& save = file.add(uiMiAccelerator, "Save", 2);
     save.accelerator = uiKey{0, 'S', uiModControl, 0};
@@ -92,10 +93,23 @@ int main() {
     small.type = uiItemRadio;
     small.state = small.startgroup = 1;
     view.add(uiMiType, "Large", 32).type = uiItemRadio;
+    // Edit: an item with an icon and one in a font of its own, so that the drop-down is drawn by the toolkit.
+    uiMenuItemAttrs& cut = edit.add(uiMiIcon, nullptr, uiCmdCut);
+    cut.icon = uiString{const_cast<char*>("CUTM"), -1, 0};
+    uiFontSpec bold{};
+    bold.mask = uiFnWeight | uiFnStyle | uiFnSize;
+    bold.weight = uiFnBold;
+    bold.style = uiFnItalic;
+    bold.size = 1400;
+    uiMenuItemAttrs& emphasis = edit.add(uiMiFont, "Emphasis", 40);
+    emphasis.font = _UIFNLK(context, &bold);
+    edit.add(uiMiEnabled, "Unavailable", 41).enabled = 0;
     uiMenuItemAttrs& file_title = bar.add(uiMiSubmenu, "File", 100);
     file_title.submenu = file.desc();
     uiMenuItemAttrs& view_title = bar.add(uiMiSubmenu, "View", 101);
     view_title.submenu = view.desc();
+    uiMenuItemAttrs& edit_title = bar.add(uiMiSubmenu, "Edit", 102);
+    edit_title.submenu = edit.desc();
     bar.add(0, nullptr, uiCmdAbout);
 
     uiWindowAttrs window{};

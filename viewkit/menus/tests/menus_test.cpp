@@ -123,6 +123,8 @@ void record(yvContext*, uiEvent* event, uintptr_t) {
         case uiOpMenuCommand:
         case uiOpWindowCommand:
         case uiOpWindowItemHelp:
+        case uiOpCloseRequest:
+        case uiOpWindowKey:
             seen.push_back(
                 {event->op, event->data.command.item, event->data.command.checked, event->data.command.user_value});
             break;
@@ -406,6 +408,31 @@ TEST_F(MenuApp, BarsThatShareADropDownAddExitOnceAndRemoveItWithTheLast) {
     EXPECT_EQ(entries(tools), (Strings{"&Options"}));
 }
 
+TEST_F(MenuApp, AMaximizedDocumentInTheFrameKeepsItsMenu) {
+    start(false);
+    Menu own;
+    own.sub("File", std::move(Menu().add(command("Open", 1))));
+    uiMenuDesc desc = own.desc();
+    uiWindow* window = document("Big", &desc, false);
+    ASSERT_NE(window, nullptr);
+    uiWindowAttrs big{};
+    big.mask = uiWnExtension;
+    big.extension_mask = uiWnExtMaximized;
+    big.maximized = 1;
+    ASSERT_EQ(_UIWNS(context, window, &big), uiOk);
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+    pump();
+    win::HMENU bar = bar_of(window);
+    Strings titles = entries(bar);
+    ASSERT_GE(titles.size(), 2u);
+    EXPECT_EQ(titles.back(), "&Window");
+    int file = static_cast<int>(titles.size()) - 2;
+    EXPECT_EQ(titles[static_cast<std::size_t>(file)], "&File");
+    choose(window, dropdown(bar, file), 0);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].item, 1);
+}
+
 TEST_F(MenuApp, ExitWithoutADropDownOfItsOwnGetsAFileMenu) {
     Menu app;
     app.add(standard(uiCmdExit));
@@ -430,16 +457,19 @@ TEST_F(MenuApp, AcceleratorsRunTheirCommandsWithCapsLockOnOrOff) {
     uiMenuItemAttrs wipe = command("Wipe", 5, uiMiAccelerator | uiMiEnabled);
     wipe.accelerator = uiKey{0, 'w', uiModControl, 0};
     wipe.enabled = 0;
+    uiMenuItemAttrs erase = command("Erase", 6, uiMiAccelerator | uiMiEnabled);
+    erase.accelerator = uiKey{win::VK_DELETE, 0, 0, 0};
+    erase.enabled = 0;
     Menu own;
-    own.sub("File", std::move(Menu().add(quit).add(find).add(wipe)));
+    own.sub("File", std::move(Menu().add(quit).add(find).add(wipe).add(erase)));
     uiMenuDesc desc = own.desc();
     uiWindow* window = document("Keys", &desc);
-    EXPECT_EQ(entries(dropdown(bar_of(window), 0)), (Strings{"&Quit\tControl+Q", "&Find\tF5", "&Wipe\tControl+W"}));
+    EXPECT_EQ(entries(dropdown(bar_of(window), 0)), (Strings{"&Quit\tControl+Q", "&Find\tF5", "&Wipe\tControl+W", "&Erase\tDelete"}));
     win::SetFocus(native(window));
     pump();
     seen.clear();
     win::testing::SetModifiers(false, true, false);
-    win::testing::Key('W', "\x17");  // a disabled item's key runs nothing
+    win::testing::Key('W', "\x17");  // a disabled item's key is swallowed
     win::testing::Key('Q', "\x11");
     win::testing::SetModifiers(false, false, false);
     pump();
@@ -456,6 +486,14 @@ TEST_F(MenuApp, AcceleratorsRunTheirCommandsWithCapsLockOnOrOff) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].item, 4);
 
+    // Delete, the key of a disabled item, still reaches the window.
+    seen.clear();
+    win::testing::Key(win::VK_DELETE);
+    pump();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].op, uiOpWindowKey);
+    EXPECT_EQ(seen[0].item, win::VK_DELETE);
+
     // With Caps Lock on, the fixed keys keep their meaning: Insert switches type-over.
     seen.clear();
     win::testing::Key(win::VK_CAPITAL);
@@ -465,6 +503,52 @@ TEST_F(MenuApp, AcceleratorsRunTheirCommandsWithCapsLockOnOrOff) {
     pump();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].op, uiOpTypeOverSwitched);
+}
+
+TEST_F(MenuApp, EditCommandsGoToTheSelectionOwnerAndTheEditTarget) {
+    start(true);
+    Menu own;
+    own.sub("Edit", std::move(Menu().add(standard(uiCmdCut)).add(standard(uiCmdCopy)).add(standard(uiCmdPaste))));
+    uiMenuDesc desc = own.desc();
+    uiWindow* window = document("Edit", &desc);
+    win::SetActiveWindow(native(window));
+    pump();
+    ASSERT_EQ(_UIWSGA(context), window);
+    uiView* content = _UIWNGC(context, window);
+    uiViewAttrs callback{};
+    callback.mask = uiVwCallback;
+    callback.callback = record;
+    ASSERT_EQ(_UIVWS(context, content, &callback), uiOk);
+    win::HMENU edit = dropdown(bar_of(window), 0);
+
+    // Without a selection owner or edit target the commands reach no view.
+    choose(window, edit, 1);
+    EXPECT_TRUE(seen.empty());
+    ASSERT_EQ(_UISETA(context, content), uiOk);
+    ASSERT_EQ(_UITGTA(context, content), uiOk);
+    choose(window, edit, 1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].op, uiOpCopy);
+    choose(window, edit, 2);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].op, uiOpPaste);
+}
+
+TEST_F(MenuApp, ControlF4ClosesTheDocumentAndAltF4TheFrame) {
+    start(false);
+    uiWindow* window = document("Letter", nullptr);
+    pump();
+    ASSERT_EQ(_UIWSGA(context), window);
+    seen.clear();
+    win::testing::SetModifiers(false, true, false);
+    win::testing::Key(win::VK_F4);
+    win::testing::SetModifiers(false, false, true);
+    win::testing::Key(win::VK_F4);
+    win::testing::SetModifiers(false, false, false);
+    pump();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].op, uiOpCloseRequest);
+    EXPECT_EQ(seen[1].op, uiOpQuitRequest);
 }
 
 // ---- pop-up menus
@@ -620,6 +704,19 @@ TEST_F(PopupApp, TheCommandTableHoldsTwelveBitsOfSlots) {
     one.mask = uiPuMenu;
     one.menu = uiMenuDesc{1, pointers.data()};
     EXPECT_EQ(_UIPUS(context, pulldown, &one), uiFailed);
+}
+
+TEST_F(PopupApp, APopupMenuLeftAliveGoesWithTheWindowSystem) {
+    start(true);
+    Menu items;
+    items.add(command("Keep", 1)).add(typed("Mark", 2, uiItemCheck));
+    uiPuAttrs a{};
+    a.mask = uiPuMenu;
+    a.menu = items.desc();
+    uiPullDown* kept = _UIPUC(context, &a);
+    ASSERT_NE(kept, nullptr);
+    // The leak checker sees whether its items went with the window-system stop.
+    EXPECT_EQ(_UIPUS(context, reinterpret_cast<uiPullDown*>(&a), &a), uiWrongState);
 }
 
 TEST(MenuCharacters, FirstCharacterCodes) {

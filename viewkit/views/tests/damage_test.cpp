@@ -354,6 +354,36 @@ TEST_F(Damage, TheMasksDecideWhatIsDeliveredButTheDestroyAlwaysArrives) {
     EXPECT_EQ(_UIVWGT(context, content), keys_only);  // and the record is gone from the tree
 }
 
+TEST_F(Damage, TheViewsOfADestroyedWindowSeeTheirDestroyEvent) {
+    uiViewAttrs attributes{};
+    attributes.mask = uiVwCallback;
+    attributes.callback = log_event;
+    attributes.userdata = reinterpret_cast<uintptr_t>(&log);
+    uiView* classy = _UIVWC(context, key_class(context, 0), content, &attributes, nullptr);
+    uiView* plain = child(content, 0, 0, 10, 10);
+    uiView* inner = child(plain, 0, 0, 5, 5);
+    run_waiting();
+    class_log = {};
+    log.events.clear();
+    ASSERT_EQ(_UIWND(context, window), uiOk);
+    run_waiting();
+    EXPECT_EQ(class_log.destroys, 1);
+    EXPECT_EQ(log.count(uiOpViewDestroy, classy), 0);  // the class took it
+    EXPECT_EQ(log.count(uiOpViewDestroy, plain), 1);
+    EXPECT_EQ(log.count(uiOpViewDestroy, inner), 1);
+    EXPECT_EQ(log.count(uiOpViewDestroy, content), 1);
+    EXPECT_EQ(log.count(uiOpWindowDestroy, window), 1);
+    // Children before their parents, the window's own event first.
+    auto at = [&](const void* target, uint16_t op) {
+        for (std::size_t i = 0; i < log.events.size(); ++i)
+            if (log.events[i].op == op && log.events[i].target == target) return i;
+        return log.events.size();
+    };
+    EXPECT_LT(at(window, uiOpWindowDestroy), at(inner, uiOpViewDestroy));
+    EXPECT_LT(at(inner, uiOpViewDestroy), at(plain, uiOpViewDestroy));
+    EXPECT_LT(at(plain, uiOpViewDestroy), at(content, uiOpViewDestroy));
+}
+
 TEST_F(Damage, AWindowlessViewReportsItsEdgesWhenResized) {
     uiView* view = child(content, 0, 0, 10, 10);
     run_waiting();

@@ -54,6 +54,19 @@ TEST_F(Focus, TabGoesRoundTheTabStopsAndShiftTabBack) {
     EXPECT_EQ(_UIFSOIT(context, window, 1), c);
 }
 
+TEST_F(Focus, AKeyTypedIntoTheWindowReachesTheFocusOwnerFirst) {
+    uiView* a = control();
+    uiView* b = control();
+    ASSERT_EQ(_UIFST(context, a), uiOk);
+    run_waiting();
+    log.events.clear();
+    win::PostMessage(_UI0MGWH(context, window), win::WM_KEYDOWN, win::VK_TAB, 0);
+    run_waiting();
+    EXPECT_EQ(log.count(uiOpKey, a), 1);        // the owner saw it and left it
+    EXPECT_EQ(log.count(uiOpKey, content), 1);  // so it climbed
+    EXPECT_EQ(_UIFSO(context, window), b);      // and moved the focus
+}
+
 TEST_F(Focus, ArrowsStayInTheGroupAndSkipDisabledViews) {
     uiViewAttrs group{};
     group.group = 1;

@@ -145,6 +145,13 @@ TEST_F(Layout, DestroyingAllLeavesTheFrameWithoutItsBars) {
     EXPECT_EQ(log.count(uiOpWindowDestroy), 4);
     EXPECT_TRUE(win::IsWindow(native(root())));
     EXPECT_EQ(_UIWNID(context, root()), 0);
+    // Colour cells are shared: the same colour twice is one cell.
+    ASSERT_NE(_UIWSDP(context), nullptr);
+    const int32_t red = _UIWSFC(context, 0xFFFF, 0, 0);
+    EXPECT_NE(red, uiNoColour);
+    EXPECT_EQ(_UIWNFC(context, nullptr, 0xFFFF, 0, 0), red);
+    EXPECT_NE(_UIWSGF(context), nullptr);
+    EXPECT_EQ(_UIWSGF(context), _UIWSGF(context));
     const int display = _UIWSGD(context);
     EXPECT_TRUE(display == uiDisplayColour || display == uiDisplayGreyOrFew || display == uiDisplayMonochrome);
 }
@@ -274,6 +281,70 @@ TEST_F(Layout, AMaximizedDocumentHiddenInTheFrameComesBackMaximized) {
     win::RECT outer{};
     win::GetWindowRect(native(document), &outer);
     EXPECT_EQ(outer.right - outer.left, area.right);
+}
+
+}  // namespace
+}  // namespace window_tests
+
+namespace window_tests {
+namespace {
+
+TEST_F(Layout, ADrawnContentScrollsWithTheWindowsOwnScrollBars) {
+    start(true);
+    uiWindowAttrs a{};
+    a.mask = uiWnSize | uiWnVerticalScrollType | uiWnHorizontalScrollType | uiWnContent;
+    a.wd = 200;
+    a.ht = 120;
+    a.vsatype = a.hsatype = 2;
+    a.content.view_class = _UIDNVC(context);
+    uiWindow* window = _UIWNC(context, &a);
+    ASSERT_NE(window, nullptr);
+    uiView* content = _UIWNGC(context, window);
+    for (uiView* bar : {_UIWNGV(context, window), _UIWNGH(context, window)}) {
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(_UIVWGC(context, bar), _UISBVC(context));
+        uiSbAttrs got{};
+        got.mask = uiSbScrollee | uiSbHorizontal;
+        ASSERT_EQ(_UISBG(context, bar, &got), uiOk);
+        EXPECT_EQ(got.scrollee, content);
+        EXPECT_EQ(got.horizontal, bar == _UIWNGH(context, window) ? 1 : 0);
+    }
+    uiDnAttrs drawn{};
+    drawn.mask = uiDnAutoScrolled;
+    ASSERT_EQ(_UIDNG(context, content, &drawn), uiOk);
+    EXPECT_EQ(drawn.autoscrolled, 1);
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+    EXPECT_EQ(client_of(window).right, 200 + win::GetSystemMetrics(win::SM_CXVSCROLL));
+}
+
+}  // namespace
+}  // namespace window_tests
+
+namespace window_tests {
+namespace {
+
+TEST_F(Layout, ShowingAShownWindowOrHidingAHiddenOneDoesNothing) {
+    start(false);
+    uiWindow* document = make(uiWindowDocument);
+    uiWindow* dialog = make(3);
+    for (uiWindow* w : {document, dialog}) {
+        EXPECT_EQ(_UIWNHI(context, w), uiOk);
+        EXPECT_EQ(_UIWNSH(context, w), uiOk);
+        EXPECT_EQ(_UIWNSH(context, w), uiOk);
+    }
+    EXPECT_EQ(_UIWNHI(context, dialog), uiOk);
+    EXPECT_EQ(_UIWNHI(context, dialog), uiOk);
+    // The dialog went on the modal stack once and came off once: the frame is usable again.
+    EXPECT_TRUE(win::IsWindowEnabled(native(root())));
+    serve();
+    int shown = 0, hidden = 0;
+    for (const Seen& s : log.events) {
+        if (s.target != document && s.target != dialog) continue;  // the frame reports here too
+        shown += s.op == uiOpWindowShown;
+        hidden += s.op == uiOpWindowHidden;
+    }
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(hidden, 1);
 }
 
 }  // namespace

@@ -1,0 +1,145 @@
+// Three-dimensional frames and separators, judged by the shades of their edges.
+#include <platform/window/api.h>
+#include <platform/window/gdi.h>
+#include <platform/window/styles.h>
+
+#include "graphics_fixture.h"
+
+namespace {
+
+struct Frames : Graphics {
+    uiPixmap* pixmap = nullptr;
+    win::HDC dc = 0;
+    void SetUp() override {
+        Graphics::SetUp();
+        pixmap = make_pixmap(40, 40);
+        ASSERT_EQ(_UISFDB(context, &pixmap->surface), uiOk);
+        dc = pixmap->surface.dc;
+        _UIGRSF(context, 1);
+        win::PatBlt(dc, 0, 0, 40, 40, win::PATCOPY);
+        _UIGRSF(context, 0);
+    }
+    void TearDown() override {
+        _UIPMD(context, pixmap);
+        Graphics::TearDown();
+    }
+    void frame(int16_t style, int16_t thickness = -1) {
+        uiFrameAttrs f{uiFrPosition | uiFrSize | uiFrStyle, 5, 5, 20, 20, 0, style};
+        if (thickness >= 0) f.mask |= uiFrThickness, f.thickness = thickness;
+        _UIOFR(context, &f);
+    }
+    int shade(int x, int y) { return win::GetRValue(pixel(dc, x, y)); }
+};
+
+// Over black, the shades are 175 and 70.
+constexpr int light = 175, dark = 70, paper = 255;
+
+TEST_F(Frames, RaisedAndSunkenEdges) {
+    frame(3, 3);  // three nested raised outlines
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(shade(5 + i, 15), light) << i;       // left
+        EXPECT_EQ(shade(15, 5 + i), light) << i;       // top
+        EXPECT_EQ(shade(24 - i, 15), dark) << i;       // right
+        EXPECT_EQ(shade(15, 24 - i), dark) << i;       // bottom
+    }
+    EXPECT_EQ(shade(15, 8), paper);
+    EXPECT_EQ(shade(24, 5), dark);  // the right edge owns its top pixel
+}
+
+TEST_F(Frames, TwoToneFramesSplitTheirThickness) {
+    struct Case {
+        int16_t style, thickness;
+        std::vector<int> left_edge;  // shades from x 5 inwards
+        std::vector<int> right_edge;  // from x 24 inwards
+    };
+    const Case cases[] = {
+        {1, -1, {dark, light, paper}, {light, dark, paper}},  // default thickness 2: sunken, then raised
+        {2, 5, {light, light, light, dark, dark, paper}, {dark, dark, dark, light, light, paper}},
+    };
+    for (const Case& c : cases) {
+        win::PatBlt(dc, 0, 0, 40, 40, win::WHITENESS);
+        frame(c.style, c.thickness);
+        for (std::size_t i = 0; i < c.left_edge.size(); ++i)
+            EXPECT_EQ(shade(5 + static_cast<int>(i), 15), c.left_edge[i]) << c.style << " left " << i;
+        for (std::size_t i = 0; i < c.right_edge.size(); ++i)
+            EXPECT_EQ(shade(24 - static_cast<int>(i), 15), c.right_edge[i]) << c.style << " right " << i;
+    }
+}
+
+TEST_F(Frames, ShadesFollowTheBaseColour) {
+    int32_t grey = allocate(pixmap->colormap, 192 * 257, 192 * 257, 192 * 257);
+    int32_t red = allocate(pixmap->colormap, 0xFFFF, 0, 0);
+    ASSERT_EQ(_UIGRSF(context, grey), uiOk);
+    frame(3, 1);
+    EXPECT_EQ(pixel(dc, 5, 15), win::RGB(245, 245, 245));
+    EXPECT_EQ(pixel(dc, 24, 15), win::RGB(90, 90, 90));
+    ASSERT_EQ(_UIGRSF(context, red), uiOk);  // average 85: light (c + 1020) / 5, dark c / 4
+    frame(4, 1);
+    EXPECT_EQ(pixel(dc, 5, 15), win::RGB(63, 0, 0));
+    EXPECT_EQ(pixel(dc, 24, 15), win::RGB(255, 204, 204));
+    // Other styles draw a plain outline in the text colour.
+    win::PatBlt(dc, 0, 0, 40, 40, win::WHITENESS);
+    frame(9, 2);
+    EXPECT_EQ(pixel(dc, 6, 15), win::RGB(255, 0, 0));
+    EXPECT_EQ(pixel(dc, 7, 15), win::RGB(255, 255, 255));
+}
+
+TEST_F(Frames, SeparatorsAreStraightAndLeaveTheContextAsItWas) {
+    ASSERT_EQ(_UIGRSW(context, 3), uiOk);
+    ASSERT_EQ(_UIGRST(context, uiFnCopyInverted), uiOk);
+    uiSeparatorAttrs diagonal{uiSpEnds, 0, 0, 30, 30, 0, 0};
+    EXPECT_EQ(_UIOSP(context, &diagonal), uiOk);
+    EXPECT_EQ(rows(dc, 40, 40), std::vector<std::string>(40, std::string(40, '.')));
+    uiSeparatorAttrs etched{uiSpEnds | uiSpStyle, 2, 20, 30, 20, 0, 1};
+    EXPECT_EQ(_UIOSP(context, &etched), uiOk);
+    bool saw_dark = false, saw_light = false;
+    for (int y = 17; y < 24; ++y) {
+        saw_dark = saw_dark || shade(10, y) == dark;
+        saw_light = saw_light || shade(10, y) == light;
+    }
+    EXPECT_TRUE(saw_dark);
+    EXPECT_TRUE(saw_light);
+    EXPECT_EQ(_UIGRGW(context), 3);
+    EXPECT_EQ(_UIGRGT(context), uiFnCopyInverted);
+
+    uiSeparatorAttrs copy{};
+    EXPECT_EQ(_UISPDF(context, &diagonal, &copy), uiOk);
+    EXPECT_EQ(copy.y1, copy.y2);
+    EXPECT_EQ(copy.mask, uint32_t{uiSpEnds});
+    uiFrameAttrs five{uiFrStyle | uiFrThickness, 0, 0, 0, 0, 2, 5}, framed{};
+    EXPECT_EQ(_UIFRDF(context, &five, &framed), uiOk);
+    EXPECT_EQ(framed.style, 0);
+    EXPECT_EQ(framed.thickness, 2);
+    EXPECT_EQ(framed.mask, uint32_t{uiFrStyle | uiFrThickness});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Graphics, OnAPaletteDisplayFramesTakeTheButtonColours) {
+    win::DisplayProfile before = win::GetDisplayProfile();
+    win::SetDisplayProfile(win::DisplayProfile::Palette);
+    uiWindowAttrs attributes{};
+    attributes.mask = uiWnSize;
+    attributes.wd = 60;
+    attributes.ht = 60;
+    uiWindow* window = _UIWNC(context, &attributes);
+    ASSERT_NE(window, nullptr);
+    uiView* content = _UIWNGC(context, window);
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+    uint16_t stopped = 0;
+    ASSERT_EQ(_UIWSRNB(context, &stopped), uiOk);
+    ASSERT_EQ(_UIVWDB(context, content), uiOk);
+    uiFrameAttrs frame{uiFrPosition | uiFrSize | uiFrStyle | uiFrThickness, 5, 5, 30, 30, 1, 3};
+    _UIOFR(context, &frame);
+    win::HDC dc = _UIWSGS(context, 0)->dc;
+    win::COLORREF light = win::GetNearestColor(dc, win::GetSysColor(win::COLOR_BTNHIGHLIGHT)) & 0xFFFFFF;
+    win::COLORREF dark = win::GetNearestColor(dc, win::GetSysColor(win::COLOR_BTNSHADOW)) & 0xFFFFFF;
+    EXPECT_EQ(win::GetPixel(dc, 5, 15) & 0xFFFFFF, light);
+    EXPECT_EQ(win::GetPixel(dc, 34, 15) & 0xFFFFFF, dark);
+    EXPECT_EQ(_UIVWDE(context), uiOk);
+    win::SetDisplayProfile(before);
+}
+
+}  // namespace
