@@ -100,3 +100,43 @@ TEST_F(Text, SelectionRequestsNeedAnOwnerAndRepliesOutsideThemWriteNothing) {
 }
 
 }  // namespace
+
+#include "../internal.h"
+
+namespace {
+
+TEST_F(Text, NativeControlTextGetsReturnsAndLabelsLoseTheirMarkers) {
+    struct Case {
+        const char* text;
+        int32_t missing;
+        const char* windows;
+    } cases[] = {{"a\nb", 1, "a\r\nb"}, {"\n", 1, "\r\n"}, {"a\r\nb", 0, "a\r\nb"}, {"", 0, ""}};
+    for (const Case& c : cases) {
+        uiString text{const_cast<char*>(c.text), -1, 0};
+        int32_t length = -5;
+        EXPECT_EQ(viewkit::text::count_missing_returns(context, text, &length), c.missing) << c.text;
+        EXPECT_EQ(length, static_cast<int32_t>(std::strlen(c.text)));
+        viewkit::text::WindowsText out;
+        const int copied = viewkit::text::to_windows_text(context, text, &out, false);
+        EXPECT_EQ(copied, c.missing ? 1 : 0);
+        EXPECT_EQ(std::string(out.text, static_cast<std::size_t>(out.length)), c.windows);
+        EXPECT_EQ(out.charset, 2000);
+        if (copied == 1) _SYVMMFR(context, const_cast<char*>(out.text));
+    }
+    struct Label {
+        const char* label;
+        uint32_t mnemonic;
+        const char* stripped;
+    } labels[] = {{"&File", 'F', "File"}, {"Sa&ve", 'v', "Save"}, {"R&&D", '&', "R&D"}, {"End&", 0, "End"},
+                  {"", 0, ""}, {"&\xC3\xA9t\xC3\xA9", 0xC3A9, "\xC3\xA9t\xC3\xA9"}, {"plain", 0, "plain"}};
+    for (const Label& l : labels) {
+        uiString label{const_cast<char*>(l.label), -1, 0};
+        EXPECT_EQ(viewkit::text::get_mnemonic(context, label), l.mnemonic) << l.label;
+        EXPECT_EQ(viewkit::text::strip_mnemonic(l.label), l.stripped) << l.label;
+    }
+    char buffer[8] = {};
+    EXPECT_EQ(viewkit::text::convert_case(context, "\xC3\xA9t\xC3\xA9", -1, 0, buffer, 4, true), 3);
+    EXPECT_EQ(std::string(buffer, 3), "\xC3\x89T");  // whole characters only
+}
+
+}  // namespace
