@@ -332,6 +332,10 @@ void on_content(yvContext* context, uiEvent* event, uintptr_t user_data) {
                     _UIVWAD(context, view, nullptr);
             }
             break;
+        case uiOpResize:
+            log("resized " + std::to_string(document->number) + " " + std::to_string(event->data.resize.width) + " " +
+                std::to_string(event->data.resize.height));
+            break;
         case uiOpKey:
             log("key " + std::to_string(document->number) + " " + std::to_string(event->data.key.code));
             break;
