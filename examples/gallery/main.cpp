@@ -224,7 +224,8 @@ Document* new_document(std::size_t page) {
     content.mask = uiVwCallback | uiVwEventMask | uiVwClearDamage | uiVwBgColor;
     content.bgcolor = static_cast<uint32_t>(paper(0xFFFF));
     content.callback = on_content;
-    content.userdata = reinterpret_cast<uintptr_t>(document);
+    // The view outlives the window's destroy event by a little: it finds its document by number.
+    content.userdata = static_cast<uintptr_t>(document->number);
     content.eventmask = 0x1 | 0x2 | 0x8;
     content.cleardamage = 1;
     uiDnAttrs drawn{};
@@ -308,7 +309,7 @@ void on_window(yvContext*, uiEvent* event, uintptr_t) {
 }
 
 void on_content(yvContext* context, uiEvent* event, uintptr_t user_data) {
-    auto* document = reinterpret_cast<Document*>(user_data);
+    Document* document = document_numbered(static_cast<uint32_t>(user_data));
     if (!document || !document->window) return;
     uiView* view = static_cast<uiView*>(event->target);
     auto canvas = [&] {

@@ -126,6 +126,14 @@ click 440 $((322 + close_entry))
 expect '^popup command 3 289'
 expect '^destroyed 3'
 
+# Window, Tile: the pages take the documents' new sizes.
+mark=$(lines)
+click 189 10
+click 210 91
+expect '^resized [12] ' "$mark"
+tail -n +"$((mark + 1))" "$log" | grep '^resized [12] ' | grep -qv ' 560 380$' || fail "tiling left the pages at their size"
+shot frame-tiled
+
 # A dialog and a second one nested in it; Escape ends the inner one, Enter the outer one.
 xdotool key ctrl+d
 expect '^dialog 1 shown'
