@@ -123,12 +123,22 @@ void run_dialog(int level);
 void on_dialog_content(yvContext* context, uiEvent* event, uintptr_t user_data) {
     const int level = static_cast<int>(user_data);
     if (event->op == uiOpExpose) {
-        uiView* view = static_cast<uiView*>(event->target);
         uiString icon = text(level == 1 ? "question" : "note");
-        _UIOIC(context, &icon, 24u | (24u << 16));
-        uiString large = text(level == 1 ? "ABOUTL" : "HELPL");
-        _UIOIC(context, &large, 80u | (24u << 16));
-        (void)view;
+        _UIOIC(context, &icon, 20u | (20u << 16));
+        uiFontSpec spec{};
+        spec.mask = uiFnFace | uiFnSize;
+        spec.face = text("DejaVu Sans");
+        spec.size = 1000;
+        uiFont* font = _UIFNLK(context, &spec);
+        const char* const first[] = {"This dialog runs modally: the documents wait until it ends.",
+                                     "N or a click opens a second dialog inside this one.",
+                                     "Enter or Escape closes it."};
+        const char* const second[] = {"A second modal run, nested in the first.", "Enter or Escape closes it."};
+        const char* const* lines = level == 1 ? first : second;
+        const int count = level == 1 ? 3 : 2;
+        _UIGRSF(context, _UIWSFC(context, 0, 0, 0));
+        for (int i = 0; i < count; ++i)
+            _UIOTX(context, lines[i], -1, font, 68, static_cast<int16_t>(32 + 20 * i), -1);
     } else if (event->op == uiOpButtonPress && event->data.press.button == uiButtonLeft) {
         if (level < dialog_levels) run_dialog(level + 1);
     }
@@ -159,8 +169,7 @@ void on_dialog(yvContext* context, uiEvent* event, uintptr_t user_data) {
 }
 
 void run_dialog(int level) {
-    const std::string title = level == 1 ? "Gallery dialog (Enter or Esc closes, N opens another)"
-                                         : "Nested dialog (Enter or Esc closes)";
+    const std::string title = level == 1 ? "Gallery Dialog" : "Nested Dialog";
     uiViewAttrs content{};
     content.mask = uiVwCallback | uiVwEventMask | uiVwClearDamage | uiVwBgColor;
     content.bgcolor = static_cast<uint32_t>(paper(0xE800));
@@ -175,8 +184,8 @@ void run_dialog(int level) {
     a.title = text(title.c_str());
     a.callback = on_dialog;
     a.userdata = static_cast<uintptr_t>(level);
-    a.wd = static_cast<int16_t>(level == 1 ? 420 : 340);
-    a.ht = static_cast<int16_t>(level == 1 ? 120 : 100);
+    a.wd = static_cast<int16_t>(level == 1 ? 440 : 340);
+    a.ht = static_cast<int16_t>(level == 1 ? 110 : 90);
     a.content = uiWindowPart{_UIDNVC(app.context), &content, nullptr};
     uiWindow* dialog = _UIWNC(app.context, &a);
     if (!dialog) {
