@@ -57,6 +57,7 @@ struct Document {
     uiWindow* window = nullptr;
     uiView* view = nullptr;
     std::size_t page = 0;
+    bool entered = false;  // the page's enter handler ran
 };
 
 struct Gallery {
@@ -206,9 +207,36 @@ void run_dialog(int level) {
 void on_window(yvContext* context, uiEvent* event, uintptr_t);
 void on_content(yvContext* context, uiEvent* event, uintptr_t user_data);
 
+Canvas canvas_of(const Document& document) {
+    uiViewAttrs size{};
+    size.mask = uiVwInnerSize;
+    _UIVWG(app.context, document.view, &size);
+    return Canvas{app.context, document.window, document.view, size.innerwd, size.innerht};
+}
+
+void leave_page(Document& document, bool window_going) {
+    if (!document.entered) return;
+    document.entered = false;
+    if (auto leave = pages()[document.page].leave) {
+        Canvas c = canvas_of(document);
+        leave(c, window_going);
+    }
+}
+
+void enter_page(Document& document) {
+    if (document.entered) return;
+    document.entered = true;
+    if (auto enter = pages()[document.page].enter) {
+        Canvas c = canvas_of(document);
+        enter(c);
+    }
+}
+
 void show_page(Document& document, std::size_t page) {
     if (page >= pages().size()) return;
+    leave_page(document, false);
     document.page = page;
+    enter_page(document);
     const std::string title = window_title(document);
     uiWindowAttrs a{};
     a.mask = uiWnTitle;
@@ -307,6 +335,7 @@ void on_window(yvContext*, uiEvent* event, uintptr_t) {
             log("window key " + std::to_string(document->number) + " " + std::to_string(event->data.key.code));
             break;
         case uiOpWindowDestroy: {
+            leave_page(*document, true);
             log("destroyed " + std::to_string(document->number));
             std::erase(app.documents, document);
             delete document;
@@ -321,12 +350,8 @@ void on_content(yvContext* context, uiEvent* event, uintptr_t user_data) {
     Document* document = document_numbered(static_cast<uint32_t>(user_data));
     if (!document || !document->window) return;
     uiView* view = static_cast<uiView*>(event->target);
-    auto canvas = [&] {
-        uiViewAttrs size{};
-        size.mask = uiVwInnerSize;
-        _UIVWG(context, view, &size);
-        return Canvas{context, document->window, view, size.innerwd, size.innerht};
-    };
+    if (view != document->view) return;  // the events of a page's own controls are the page's
+    auto canvas = [&] { return canvas_of(*document); };
     switch (event->op) {
         case uiOpExpose:
         case uiOpDraw: {
@@ -501,6 +526,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < std::max(initial, 1); ++i) new_document(static_cast<std::size_t>(i) % pages().size());
     uint16_t stopped = 0;
     _UIWSRNB(app.context, &stopped);
+    for (std::size_t i = 0; i < pages().size(); ++i) log("page list " + std::to_string(i + 1) + " " + page_title(i));
     log(std::string("ready ") + (app.single ? "single" : "frame") + " " + std::to_string(pages().size()) + " pages");
     _UIWSRU(app.context);
 

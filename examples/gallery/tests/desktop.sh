@@ -215,6 +215,22 @@ click 340 $((200 + close_entry))
 expect '^popup command 3 289'
 expect '^destroyed 3'
 
+# The controls page makes its scroll bars when it comes up and destroys them when it goes; the bar's arrow
+# moves it a line.
+controls=$(sed -n 's/^page list \([0-9]*\) Controls$/\1/p' "$log")
+if [[ -n $controls ]]; then
+  locate '^Document 2 - '
+  click 300 200
+  xdotool key "shift+F$controls"
+  expect '^controls made 2'
+  pause
+  shot single-controls
+  click 382 60
+  expect '^control horizontal bar 5 3'
+  xdotool key shift+F1
+  expect '^controls gone'
+fi
+
 # Closing every document ends the program.
 for n in 2 1; do
   locate "^Document $n - "
