@@ -53,6 +53,13 @@ TEST_F(Text, HebrewWithLatinInsideHasTheWitnessOrder) {
         }
 }
 
+TEST(Shaping, ArabicLettersInVisualOrderJoin) {
+    // Two beh, visual order: the left one ends the word, the right one starts it.
+    EXPECT_EQ(lang::shape_visual("\xD8\xA8\xD8\xA8"), "\xEF\xBA\x90\xEF\xBA\x91");
+    EXPECT_EQ(lang::shape_visual("plain 12"), "plain 12");
+    EXPECT_EQ(lang::shape_visual(""), "");
+}
+
 /// An application whose text is Hebrew in ISO 8859-8, laid out right to left.
 struct HebrewApp : ::testing::Test {
     yvContext* context = nullptr;
