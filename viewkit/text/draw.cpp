@@ -25,7 +25,9 @@ namespace {
 constexpr int full_turn = 23040;
 constexpr int quarter = 5760;
 constexpr win::COLORREF black = 0x000000, white = 0xFFFFFF;
-constexpr char left_to_right_override[] = "\xE2\x80\xAD", pop_direction[] = "\xE2\x80\xAC";
+// A left-to-right mark first makes the layer's paragraph left to right, so that trailing blanks stay where they are;
+// the override keeps the order given.
+constexpr char left_to_right_override[] = "\xE2\x80\x8E\xE2\x80\xAD", pop_direction[] = "\xE2\x80\xAC";
 
 enum class Colour { none, black, white, text, back };
 
