@@ -245,9 +245,11 @@ uiStatus parse_dib(const uint8_t* data, std::size_t size, PackedDib& out) {
         case 16:
         case 32:
             if (compression == bit_fields) {
+                // Larger headers hold the masks; after a shorter one they follow it.
                 const uint8_t* masks = data + info_header;
                 if (header_size < header_with_masks) {
-                    if (size < info_header + 12) return uiFailed;
+                    if (size - header_size < 12) return uiFailed;
+                    masks = data + header_size;
                     offset += 12;
                 }
                 for (int i = 0; i < 3; ++i) out.masks[i] = little32(masks + 4 * i);
