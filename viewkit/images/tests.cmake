@@ -29,3 +29,13 @@ if(QUERLINE_TESTS)
   add_test(NAME viewkit_images_drawing COMMAND viewkit_images_drawing_tests)
   set_tests_properties(viewkit_images_drawing PROPERTIES LABELS "viewkit;display" RUN_SERIAL TRUE TIMEOUT 60)
 endif()
+
+# Images on the desktop's clipboard, exchanged with another program (xclip), one test at a time.
+if(QUERLINE_TESTS)
+  add_executable(viewkit_images_desktop_tests images/tests/desktop_clipboard_test.cpp)
+  set_target_properties(viewkit_images_desktop_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(viewkit_images_desktop_tests PRIVATE viewkit suppkit platform_window GTest::gtest
+                        GTest::gtest_main)
+  add_test(NAME viewkit_images_desktop COMMAND viewkit_images_desktop_tests)
+  set_tests_properties(viewkit_images_desktop PROPERTIES LABELS "viewkit;desktop" RUN_SERIAL TRUE TIMEOUT 120)
+endif()
