@@ -135,6 +135,42 @@ TEST_F(Surfaces, PixmapsAndBitmapsReadBackWhatWasDrawn) {
     ASSERT_EQ(_UISFDB(context, &pixmap->surface), uiOk);
 }
 
+TEST_F(Surfaces, APaletteDisplayTakesItsColoursFromThePalette) {
+    const win::DisplayProfile before = win::GetDisplayProfile();
+    win::SetDisplayProfile(win::DisplayProfile::Palette);
+    uiColormap* colormap = pixmap->colormap;
+    ASSERT_NE(colormap, nullptr);
+    for (const Rgb8& c : five) {
+        uiColorDesc colour{};
+        colour.mask = uiCdRgb | uiCdType;
+        colour.type = uiCellShared;
+        colour.red = uint16_t(c.red * 257), colour.green = uint16_t(c.green * 257), colour.blue = uint16_t(c.blue * 257);
+        int32_t cell = -1;
+        ASSERT_EQ(_UICOAD(context, colormap, &colour, &cell), uiOk);
+    }
+    ASSERT_EQ(_UISFDB(context, &pixmap->surface), uiOk);  // the palette now holds the five
+    MemorySource picture(context, five_colours());
+    ASSERT_EQ(_UIOIM(context, picture.get(), nullptr, nullptr, nullptr), uiOk);
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(at(x, 1), five[std::size_t((x + 1) % 5)]) << x;
+
+    // Pixmaps are kept in full colour by the window layer, so they read back as RGB; the screen as indices.
+    uiImageSource* source = _UIIMPSC(context, pixmap);
+    MemoryConsumer copy(context);
+    const uiImageRect rect{0, 0, 5, 3};
+    ASSERT_EQ(_UIIMCP(context, copy.get(), source, nullptr, &rect, nullptr), uiOk);
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(colour_at(copy, x, 2), five[std::size_t((x + 2) % 5)]) << x;
+    _UIIMSD(context, source);
+
+    uiImageSource* screen = _UIIMDSC(context, nullptr);
+    uiImageSourceAttrs held{};
+    held.mask = uiImsType | uiImsColorTable;
+    ASSERT_EQ(_UIIMSG(context, screen, &held), uiOk);
+    EXPECT_EQ(held.type, uiImageIndex);
+    EXPECT_GE(viewkit::images::tables::count(held.colortable), 2);  // the system palette's entries
+    _UIIMSD(context, screen);
+    win::SetDisplayProfile(before);
+}
+
 win::LRESULT plain_procedure(win::HWND hwnd, win::UINT message, win::WPARAM w, win::LPARAM l) {
     return win::DefWindowProc(hwnd, message, w, l);
 }
