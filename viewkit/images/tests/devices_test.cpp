@@ -1,9 +1,16 @@
 // Images of devices, of the screen and of the clipboard, and image drawing, checked by pixels (needs an X server).
 #include "image_fixture.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
 #include <platform/window/api.h>
 #include <platform/window/gdi.h>
 #include <platform/window/styles.h>
+
+#include "../devices.h"
 
 namespace {
 
@@ -169,6 +176,68 @@ TEST_F(Surfaces, APaletteDisplayTakesItsColoursFromThePalette) {
     EXPECT_GE(viewkit::images::tables::count(held.colortable), 2);  // the system palette's entries
     _UIIMSD(context, screen);
     win::SetDisplayProfile(before);
+}
+
+TEST_F(Surfaces, APrinterScalesWhatItIsGivenAndAFailedTransferIsReported) {
+    char folder[] = "/tmp/querline-print-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/page.pdf";
+    const win::HDC dc = win::CreateDC("PRINTER", "", file.c_str(), nullptr);
+    ASSERT_NE(dc, 0);
+    win::DOCINFO doc{};
+    doc.lpszDocName = "image";
+    ASSERT_GT(win::StartDoc(dc, &doc), 0);
+    ASSERT_GT(win::StartPage(dc), 0);
+    uiSurface printer{};
+    printer.kind = uiSurfacePrinter;
+    printer.dc = dc;
+    ASSERT_EQ(_UISFDB(context, &printer), uiOk);
+    MemorySource picture(context, five_colours());
+    const uiImageRect larger{100, 100, 50, 30};  // ten times: the image goes at its own size, the printer scales
+    ASSERT_EQ(_UIOIM(context, picture.get(), nullptr, nullptr, &larger), uiOk);
+    EXPECT_EQ(pixel_at(dc, 105, 105), five[0]);
+    EXPECT_EQ(pixel_at(dc, 125, 115), five[3]);
+    EXPECT_EQ(pixel_at(dc, 149, 129), five[1]);
+    win::EndPage(dc);  // no page to draw on
+    EXPECT_EQ(_UIOIM(context, picture.get(), nullptr, nullptr, &larger), uiFailed);
+    _UISFDE(context);
+    win::EndDoc(dc);
+    win::DeleteDC(dc);
+    std::remove(file.c_str());
+    rmdir(folder);
+    ASSERT_EQ(_UISFDB(context, &pixmap->surface), uiOk);
+}
+
+TEST_F(Surfaces, AnExplicitRequestChoosesTheForm) {
+    uiBitmapAttrs b{uiBmSize, 8, 8};
+    uiBitmap* bitmap = _UIBMC(context, &b);
+    ASSERT_NE(bitmap, nullptr);
+    struct Case {
+        uiSurface* surface;
+        uint16_t asked, written;
+        int form;  // 0: not made
+    };
+    const Case cases[] = {
+        {&bitmap->surface, 0, uiImageBilevel, 1}, {&pixmap->surface, 0, uiImageRgb, 5},
+        {&pixmap->surface, uiImageGrey, uiImageGrey, 3}, {&pixmap->surface, uiImageIndex, uiImageIndex, 3},
+        {&bitmap->surface, uiImageRgb, uiImageRgb, 5}, {&pixmap->surface, uiImageBilevel, uiImageBilevel, 1},
+        {&pixmap->surface, 7, 7, 0},
+    };
+    for (const Case& c : cases) {
+        viewkit::images::DibResult result;
+        uint16_t type = c.asked;
+        uiImageConsumer* consumer = viewkit::images::new_dib_consumer(context, c.surface, c.surface->dc, pixmap->colormap, 4,
+                                                                      4, &result, &type, true, false, nullptr);
+        EXPECT_EQ(consumer != nullptr, c.form != 0) << c.asked;
+        EXPECT_EQ(type, c.written) << c.asked;
+        if (!consumer) continue;
+        MemorySource grey(context, Picture::constant_grey(4, 4, 200));
+        EXPECT_EQ(viewkit::images::transfer(context, consumer, grey.get(), nullptr, nullptr, nullptr, false), uiOk);
+        EXPECT_EQ(result.form, c.form) << c.asked;
+        result.clear(context);
+        _UIIMKD(context, consumer);
+    }
+    EXPECT_EQ(_UIBMD(context, bitmap), uiOk);
 }
 
 win::LRESULT plain_procedure(win::HWND hwnd, win::UINT message, win::WPARAM w, win::LPARAM l) {
