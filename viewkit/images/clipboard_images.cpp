@@ -426,7 +426,11 @@ uiStatus reader_read(uint8_t* row, void* user) {
 
 uiStatus reader_end(void* user) {
     auto* r = static_cast<ClipReader*>(user);
-    r->drop();
+    // The copy goes; the colour table that the description named stays until the next start or the destroy.
+    if (r->inner) _UIIMSN(r->context, r->inner);
+    r->copy.clear();
+    r->copy.shrink_to_fit();
+    r->dib = PackedDib{};
     return uiOk;
 }
 

@@ -291,13 +291,17 @@ uiStatus copy_to_clipboard(yvContext* context, uiImageSource* source) {
     return status;
 }
 
-uiStatus paste(yvContext* context, MemoryConsumer& into) {
+/// Pastes into the consumer; the source (whose colour table the consumer was offered) goes to `keep` if given.
+uiStatus paste(yvContext* context, MemoryConsumer& into, uiImageSource** keep = nullptr) {
     uiImageSource* clipboard = _UIIMCSC(context);
     if (!clipboard) return uiFailed;
     uiStatus status = _UICLOP(context, 0);
     if (!status) status = _UIIMCP(context, into.get(), clipboard, nullptr, nullptr, nullptr);
     _UICLCL(context);
-    _UIIMSD(context, clipboard);
+    if (keep)
+        *keep = clipboard;
+    else
+        _UIIMSD(context, clipboard);
     return status;
 }
 
@@ -310,7 +314,8 @@ TEST_F(ClipboardImages, ColoursGreyAndBilevelImagesComeBack) {
     ASSERT_EQ(copy_to_clipboard(context, colours.get()), uiOk);
     EXPECT_EQ(_UIIMCLA(context), 1);
     MemoryConsumer pasted(context);
-    ASSERT_EQ(paste(context, pasted), uiOk);
+    uiImageSource* kept = nullptr;
+    ASSERT_EQ(paste(context, pasted, &kept), uiOk);
     ASSERT_EQ(pasted.picture.type, uiImageIndex);
     ASSERT_NE(pasted.offered_table, nullptr);
     EXPECT_EQ(viewkit::images::tables::count(pasted.offered_table), 5);
@@ -318,6 +323,7 @@ TEST_F(ClipboardImages, ColoursGreyAndBilevelImagesComeBack) {
         EXPECT_EQ(colour_at(pasted, x, 0), five[std::size_t(x)]);
         EXPECT_EQ(colour_at(pasted, x, 1), five[std::size_t(4 - x)]);
     }
+    _UIIMSD(context, kept);
 
     // RGB goes in 24 bits, and so does grey.
     MemorySource rgb(context, five_colours());
