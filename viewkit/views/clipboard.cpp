@@ -277,20 +277,9 @@ VIEWKIT_API uiStatus _UICLWE(yvContext* context) {
     return taken ? uiOk : uiFailed;
 }
 
-// For the image and text code: whether the clipboard is open (not in the middle of a read or a write), and
-// the number of a registered format (0 when the application has not registered it).
+// For the graphics and image code: whether the clipboard is open (not in the middle of a read or a write).
 namespace viewkit {
 
-bool clipboard_is_open(yvContext* context) {
-    ClipboardState* state = state_of(context);
-    return state && state->mode == open;
-}
-
-win::UINT clipboard_format_number(yvContext* context, const char* name) {
-    ClipboardState* state = state_of(context);
-    if (!state || !name) return 0;
-    Format* format = find(*state, literal(name));
-    return format ? format->number : 0;
-}
+bool clipboard_is_open(yvContext* context) { return clipboard_mode(context) == open; }
 
 }  // namespace viewkit
