@@ -167,7 +167,7 @@ uiStatus reader_describe(void* user, uiImageDesc* d) {
     auto* r = static_cast<DeviceReader*>(user);
     switch (r->kind) {
         case DeviceReader::Kind::bitmap:
-            r->type = uiImageBilevel;
+            r->type = uiImageBilevel;  // its size was set when the source was made
             break;
         case DeviceReader::Kind::screen: {
             const win::HDC screen = win::GetDC(0);
@@ -223,9 +223,6 @@ uiStatus reader_describe(void* user, uiImageDesc* d) {
             }
             break;
         }
-    }
-    if (r->kind == DeviceReader::Kind::bitmap) {
-        // width and height were set when the source was made
     }
     d->width = int16_t(r->width);
     d->height = int16_t(r->height);
