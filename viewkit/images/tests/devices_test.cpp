@@ -313,6 +313,18 @@ TEST_F(ClipboardImages, ColoursGreyAndBilevelImagesComeBack) {
     MemorySource colours(context, indices);
     ASSERT_EQ(copy_to_clipboard(context, colours.get()), uiOk);
     EXPECT_EQ(_UIIMCLA(context), 1);
+    {
+        // Five colour entries, and the rows (of eight bytes) right after them.
+        ASSERT_EQ(_UICLOP(context, 0), uiOk);
+        const win::HGLOBAL block = win::HGLOBAL(win::GetClipboardData(win::CF_DIB));
+        ASSERT_NE(block, 0);
+        const auto* header = static_cast<const win::BITMAPINFOHEADER*>(win::GlobalLock(block));
+        EXPECT_EQ(header->biBitCount, 8);
+        EXPECT_EQ(header->biClrUsed, 5u);
+        EXPECT_EQ(win::GlobalSize(block), 40u + 5 * 4 + 8 * 2);
+        win::GlobalUnlock(block);
+        _UICLCL(context);
+    }
     MemoryConsumer pasted(context);
     uiImageSource* kept = nullptr;
     ASSERT_EQ(paste(context, pasted, &kept), uiOk);
