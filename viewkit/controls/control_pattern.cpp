@@ -314,9 +314,10 @@ win::HBRUSH control_colours(yvContext* context, uiView* view, win::HDC dc) {
     return view->control_brush ? view->control_brush : static_cast<win::HBRUSH>(win::GetStockObject(win::WHITE_BRUSH));
 }
 
-bool is_editable(const uiView*) {
-    // No family with editable text is built yet.
-    return false;
+bool is_editable(const uiView* view) {
+    // Asked of fields and text edits: their native edit window knows whether it is read-only.
+    if (!view || !view->native_window) return false;
+    return !(static_cast<win::DWORD>(win::GetWindowLong(view->native_window, win::GWL_STYLE)) & win::ES_READONLY);
 }
 
 uiStatus import_label(yvContext* context, uiString* stored, const uiString* given) {
