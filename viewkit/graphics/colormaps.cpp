@@ -85,13 +85,16 @@ uiStatus palette_changed(yvContext* context, uiColormap* colormap) {
 }
 
 uiColormap* make_empty(yvContext* context, uint16_t count) {
-    uiColormap* colormap = heap_new<uiColormap>(context);
+    Graphics* g = graphics_of(context);
+    uiColormap* colormap = g ? heap_new<uiColormap>(context) : nullptr;
     if (!colormap) return nullptr;
+    g->colormaps.push_back(colormap);
     colormap->context = context;
     std::fill(std::begin(colormap->chains), std::end(colormap->chains), -1);
     if (count) {
         colormap->cells = static_cast<ColorCell*>(_SYVMMAL(context, count * sizeof(ColorCell)));
         if (!colormap->cells) {
+            forget(g->colormaps, colormap);
             heap_delete(context, colormap);
             return nullptr;
         }
@@ -216,6 +219,7 @@ uiStatus colormap_color_table(yvContext* context, uiColormap* colormap, uiColorT
 
 void destroy_colormap(yvContext* context, uiColormap* colormap) {
     if (!colormap) return;
+    if (Graphics* g = graphics_of(context)) forget(g->colormaps, colormap);
     discard_table(context, colormap);
     if (colormap->palette) {
         if (colormap->selected_dc && colormap->previous_palette)

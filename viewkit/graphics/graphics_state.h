@@ -3,7 +3,9 @@
 // icon cache. Made on first use and released by the application's stop (release_graphics).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include <platform/window/gdi.h>
 #include <viewkit/viewkit.h>
@@ -60,7 +62,16 @@ struct Graphics {
     IconCache* icons = nullptr;
     win::HDC memory_dc = 0;
     win::HBITMAP cached_bitmap = 0;  // 200 x 200, for rectangles drawn off-screen
+    // What the application made and has not destroyed; the stop destroys it, with its device contexts.
+    std::vector<uiPixmap*> pixmaps;
+    std::vector<uiBitmap*> bitmaps;
+    std::vector<uiColormap*> colormaps;
 };
+
+template <class T>
+void forget(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
 
 /// The application's graphics records, made on first use; null without an application or when memory fails.
 Graphics* graphics_of(yvContext* context);

@@ -88,12 +88,14 @@ VIEWKIT_API uiPixmap* _UIPMC(yvContext* context, const uiPixmapAttrs* attributes
         return nullptr;
     }
     pixmap->previous_bitmap = win::SelectObject(pixmap->surface.dc, pixmap->bitmap);
+    g->pixmaps.push_back(pixmap);
     return pixmap;
 }
 
 VIEWKIT_API uiStatus _UIPMD(yvContext* context, uiPixmap* pixmap) {
     if (!pixmap) return uiOk;
     stop_drawing_on(context, &pixmap->surface);
+    if (Graphics* g = graphics_of(context)) forget(g->pixmaps, pixmap);
     win::SelectObject(pixmap->surface.dc, pixmap->previous_bitmap);
     win::DeleteDC(pixmap->surface.dc);
     win::DeleteObject(pixmap->bitmap);
@@ -132,12 +134,14 @@ VIEWKIT_API uiBitmap* _UIBMC(yvContext* context, const uiBitmapAttrs* attributes
         return nullptr;
     }
     bitmap->previous_bitmap = win::SelectObject(bitmap->surface.dc, bitmap->bitmap);
+    g->bitmaps.push_back(bitmap);
     return bitmap;
 }
 
 VIEWKIT_API uiStatus _UIBMD(yvContext* context, uiBitmap* bitmap) {
     if (!bitmap) return uiOk;
     stop_drawing_on(context, &bitmap->surface);
+    if (Graphics* g = graphics_of(context)) forget(g->bitmaps, bitmap);
     win::SelectObject(bitmap->surface.dc, bitmap->previous_bitmap);
     win::DeleteDC(bitmap->surface.dc);
     win::DeleteObject(bitmap->bitmap);
@@ -173,6 +177,7 @@ VIEWKIT_API uiBitmap* _UIBMCR(yvContext* context) {
         bitmap->height = static_cast<int16_t>(description.bmHeight);
         bitmap->bitmap = copy;
         bitmap->previous_bitmap = win::SelectObject(bitmap->surface.dc, copy);
+        g->bitmaps.push_back(bitmap);
         return bitmap;
     }
     heap_delete(context, bitmap);

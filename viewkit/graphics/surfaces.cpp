@@ -106,10 +106,12 @@ void release_graphics(yvContext* context) {
     if (g->gc.light_pen) win::DeleteObject(g->gc.light_pen);
     if (g->gc.dark_pen) win::DeleteObject(g->gc.dark_pen);
     release_icon_cache(context);
+    while (!g->pixmaps.empty()) _UIPMD(context, g->pixmaps.back());
+    while (!g->bitmaps.empty()) _UIBMD(context, g->bitmaps.back());
     if (g->memory_dc) win::DeleteDC(g->memory_dc);
     if (g->cached_bitmap) win::DeleteObject(g->cached_bitmap);
-    if (g->default_colormap) destroy_colormap(context, g->default_colormap);
-    if (g->mono_colormap) destroy_colormap(context, g->mono_colormap);
+    while (!g->colormaps.empty()) destroy_colormap(context, g->colormaps.back());
+    g->default_colormap = g->mono_colormap = nullptr;
     if (g->display_dc) win::DeleteDC(g->display_dc);
     app->graphics = nullptr;
     heap_delete(context, g);

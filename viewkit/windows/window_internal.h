@@ -1,5 +1,5 @@
 // What the window code shares inside the toolkit: the window system's native state, the modal stack's
-// disable and enable steps, layout, the window procedures and the menu bars of windows.
+// disable and enable steps, layout and the window procedures.
 #pragma once
 
 #include <string>
@@ -13,8 +13,6 @@
 #include "../core/objects.h"
 
 namespace viewkit {
-
-class MenuBar;
 
 /// The window system's native state of one application; made by the window-system start, freed by its stop.
 struct WindowSystemState {

@@ -1,5 +1,7 @@
 // Three-dimensional frames and separators, judged by the shades of their edges.
+#include <platform/window/api.h>
 #include <platform/window/gdi.h>
+#include <platform/window/styles.h>
 
 #include "graphics_fixture.h"
 
@@ -109,6 +111,35 @@ TEST_F(Frames, SeparatorsAreStraightAndLeaveTheContextAsItWas) {
     EXPECT_EQ(framed.style, 0);
     EXPECT_EQ(framed.thickness, 2);
     EXPECT_EQ(framed.mask, uint32_t{uiFrStyle | uiFrThickness});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Graphics, OnAPaletteDisplayFramesTakeTheButtonColours) {
+    win::DisplayProfile before = win::GetDisplayProfile();
+    win::SetDisplayProfile(win::DisplayProfile::Palette);
+    uiWindowAttrs attributes{};
+    attributes.mask = uiWnSize;
+    attributes.wd = 60;
+    attributes.ht = 60;
+    uiWindow* window = _UIWNC(context, &attributes);
+    ASSERT_NE(window, nullptr);
+    uiView* content = _UIWNGC(context, window);
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+    uint16_t stopped = 0;
+    ASSERT_EQ(_UIWSRNB(context, &stopped), uiOk);
+    ASSERT_EQ(_UIVWDB(context, content), uiOk);
+    uiFrameAttrs frame{uiFrPosition | uiFrSize | uiFrStyle | uiFrThickness, 5, 5, 30, 30, 1, 3};
+    _UIOFR(context, &frame);
+    win::HDC dc = _UIWSGS(context, 0)->dc;
+    win::COLORREF light = win::GetNearestColor(dc, win::GetSysColor(win::COLOR_BTNHIGHLIGHT)) & 0xFFFFFF;
+    win::COLORREF dark = win::GetNearestColor(dc, win::GetSysColor(win::COLOR_BTNSHADOW)) & 0xFFFFFF;
+    EXPECT_EQ(win::GetPixel(dc, 5, 15) & 0xFFFFFF, light);
+    EXPECT_EQ(win::GetPixel(dc, 34, 15) & 0xFFFFFF, dark);
+    EXPECT_EQ(_UIVWDE(context), uiOk);
+    win::SetDisplayProfile(before);
 }
 
 }  // namespace

@@ -333,3 +333,36 @@ TEST_F(ViewSurface, DrawingOnAViewStaysInsideIt) {
 }
 
 }  // namespace
+
+namespace {
+
+void* allocate_client(uintptr_t, size_t size) { return std::malloc(size); }
+void* reallocate_client(uintptr_t, void* old, size_t size) { return std::realloc(old, size); }
+void free_client(uintptr_t, void* pointer) { std::free(pointer); }
+
+TEST(GraphicsLifetime, TheStopDestroysWhatIsStillAlive) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    yvContext* context = _YVCNC();
+    ASSERT_EQ(_SYVMMST(context), 0);
+    ASSERT_EQ(_UIAPZST(context, nullptr, 0, 0, 0, allocate_client, reallocate_client, free_client), uiOk);
+    uiPixmapAttrs size{uiPmSize, 8, 8, nullptr};
+    uiPixmap* pixmap = _UIPMC(context, &size);
+    uiBitmapAttrs mono{uiBmSize, 8, 8};
+    uiBitmap* bitmap = _UIBMC(context, &mono);
+    ASSERT_NE(pixmap, nullptr);
+    ASSERT_NE(bitmap, nullptr);
+    uiColormapAttrs none{};
+    uiColormap* colormap = _UICPC(context, &none);
+    uiColorDesc red{uiCdRgb, 0, 0xFFFF, 0, 0, 0, 0, 0};
+    ASSERT_EQ(_UICOAD(context, colormap, &red, nullptr), uiOk);
+    ASSERT_EQ(_UICPZBUILD(context, colormap), uiOk);
+    ASSERT_EQ(_UISFDB(context, &pixmap->surface), uiOk);  // still drawing at the stop
+    win::HDC pixmap_dc = pixmap->surface.dc, bitmap_dc = bitmap->surface.dc;
+    EXPECT_GT(win::GetDeviceCaps(pixmap_dc, win::LOGPIXELSX), 0);
+    EXPECT_EQ(_UIAPSH(context), uiOk);
+    EXPECT_EQ(win::GetDeviceCaps(pixmap_dc, win::LOGPIXELSX), 0);  // the device contexts went with them
+    EXPECT_EQ(win::GetDeviceCaps(bitmap_dc, win::LOGPIXELSX), 0);
+    EXPECT_EQ(_YVCND(context), 0);
+}
+
+}  // namespace

@@ -319,3 +319,33 @@ TEST_F(Layout, ADrawnContentScrollsWithTheWindowsOwnScrollBars) {
 
 }  // namespace
 }  // namespace window_tests
+
+namespace window_tests {
+namespace {
+
+TEST_F(Layout, ShowingAShownWindowOrHidingAHiddenOneDoesNothing) {
+    start(false);
+    uiWindow* document = make(uiWindowDocument);
+    uiWindow* dialog = make(3);
+    for (uiWindow* w : {document, dialog}) {
+        EXPECT_EQ(_UIWNHI(context, w), uiOk);
+        EXPECT_EQ(_UIWNSH(context, w), uiOk);
+        EXPECT_EQ(_UIWNSH(context, w), uiOk);
+    }
+    EXPECT_EQ(_UIWNHI(context, dialog), uiOk);
+    EXPECT_EQ(_UIWNHI(context, dialog), uiOk);
+    // The dialog went on the modal stack once and came off once: the frame is usable again.
+    EXPECT_TRUE(win::IsWindowEnabled(native(root())));
+    serve();
+    int shown = 0, hidden = 0;
+    for (const Seen& s : log.events) {
+        if (s.target != document && s.target != dialog) continue;  // the frame reports here too
+        shown += s.op == uiOpWindowShown;
+        hidden += s.op == uiOpWindowHidden;
+    }
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(hidden, 1);
+}
+
+}  // namespace
+}  // namespace window_tests
