@@ -8,6 +8,7 @@
 
 #include <platform/window/gdi.h>
 #include <viewkit/agent.h>
+#include <viewkit/text.h>
 #include <viewkit/views.h>
 
 #include "../controls/native_views.h"
@@ -422,6 +423,13 @@ bool edit_event(yvContext* context, uiView* view, EditState& state, win::WNDPROC
         case uiOpConvertSelection:
             if (hwnd) export_selection(context, hwnd, state, static_cast<const uiString*>(event->data.request.record));
             return true;
+        case uiOpControlNotice3: {
+            // The selection's text for a selection request; a secure field gives none.
+            if (!hwnd || state.secure) return true;
+            std::string piece = selected_text(hwnd, state);
+            _UITXSRP(context, piece.c_str(), default_charset(context), static_cast<int32_t>(piece.size()));
+            return true;
+        }
         case uiOpSelectionFormats: {
             if (state.secure) return true;
             uiString format{};

@@ -2,4 +2,5 @@
 list(APPEND VIEWKIT_SOURCES
   fields/edit_text.cpp
   fields/field.cpp
+  fields/pop_up_edit.cpp
   fields/text_edit.cpp)
