@@ -5,6 +5,7 @@
 #include <new>
 
 #include <platform/window/gdi.h>
+#include <viewkit/controls.h>
 #include <viewkit/fields.h>
 
 #include "../controls/control_pattern.h"
@@ -22,8 +23,16 @@ constexpr uint32_t creation_only = uiTeWrapStyle | uiTeCaseFold;
 constexpr uint32_t reported = 0x07FF;
 constexpr int side_margin = 2, line_margin = 6;
 
+/// A scroll bar the text edit drives: its view, and the maximum and value last sent.
+struct Bar {
+    uiView* view;
+    int16_t maximum, value;
+};
+
 struct TextEdit {
     EditState edit;
+    Bar vertical, horizontal;
+    bool scrolling;  // following a bar: its own value changes send nothing back
 };
 
 uiView* create_slot(yvContext*, uiViewClass*, uiView*, const uiViewAttrs*, void*, uint16_t);
@@ -41,7 +50,8 @@ uiViewClass edit_class = {
     0,
     event_mask::keys,
     0,
-    uiClassBuiltIn | uiClassNoMapEvents | uiClassGetsActivation | uiClassFramed,
+    uiClassBuiltIn | uiClassNoMapEvents | uiClassGetsActivation | uiClassFramed | uiClassScrollsHorizontally |
+        uiClassScrollsVertically,
 };
 
 uiStatus init(yvContext*, void* instance, const void* attributes);
@@ -49,6 +59,81 @@ void prepare(const void* attributes, uiViewAttrs* generic);
 win::DWORD style(const uiView* view, const void* instance);
 void after_subclass(yvContext* context, uiView* view, void* instance);
 uiStatus apply(yvContext* context, uiView* view, void* instance, const void* attributes);
+int16_t clamp16(std::size_t value) {
+    return static_cast<int16_t>(std::min<std::size_t>(value, 0x7FFF));
+}
+
+/// Sends an attached bar new values; 0 or the bar's answer.
+uiStatus tell_bar(yvContext* context, const Bar& bar, uiScrollValues values) {
+    if (!bar.view) return uiOk;
+    return _UIVWSRS(context, bar.view, &values);
+}
+
+/// The vertical bar's range is the lines, the horizontal bar's the longest line's characters.
+uiStatus update_maxima(yvContext* context, uiView* view, TextEdit& te) {
+    win::HWND hwnd = view->native_window;
+    auto lines = static_cast<int>(win::SendMessage(hwnd, win::EM_GETLINECOUNT, 0, 0));
+    int16_t vertical = clamp16(static_cast<std::size_t>(std::max(0, lines - 1)));
+    std::size_t longest = 0;
+    if (te.horizontal.view) {
+        std::string text = native_text(hwnd);
+        for (std::size_t start = 0; start <= text.size();) {
+            std::size_t end = std::min(text.find("\r\n", start), text.size());
+            longest = std::max(longest, count_characters(std::string_view(text).substr(start, end - start), false));
+            start = end + 2;
+        }
+    }
+    for (auto [bar, maximum] : {std::pair{&te.vertical, vertical}, std::pair{&te.horizontal, clamp16(longest)}}) {
+        if (maximum == bar->maximum) continue;
+        bar->maximum = maximum;
+        uiScrollValues values{};
+        values.mask = uiSvThumbSize | uiSvRange;
+        values.maximum = maximum;
+        if (bar->value > maximum) values.mask |= uiSvValue, bar->value = maximum;
+        values.value = bar->value;
+        if (uiStatus status = tell_bar(context, *bar, values)) return status;
+    }
+    return uiOk;
+}
+
+/// The vertical bar follows the first visible line.
+void update_value(yvContext* context, uiView* view, TextEdit& te) {
+    if (te.scrolling || !te.vertical.view) return;
+    auto first = clamp16(static_cast<std::size_t>(win::SendMessage(view->native_window, win::EM_GETFIRSTVISIBLELINE, 0, 0)));
+    if (first == te.vertical.value || first > te.vertical.maximum) return;
+    te.vertical.value = first;
+    uiScrollValues values{};
+    values.mask = uiSvValue;
+    values.value = first;
+    tell_bar(context, te.vertical, values);
+}
+
+uiStatus attach_bar(yvContext* context, TextEdit& te, bool horizontal, uiView* bar_view) {
+    Bar& bar = horizontal ? te.horizontal : te.vertical;
+    bar.view = bar_view;
+    if (!bar_view) return uiOk;
+    uiScrollValues values{};
+    values.mask = uiSvValue | uiSvThumbSize | uiSvRange | uiSvLineIncrement | uiSvPageIncrement;
+    values.value = bar.value;
+    values.thumbsize = horizontal ? te.edit.cwidth : 0;
+    values.maximum = bar.maximum;
+    values.lineincrement = 1;
+    values.pageincrement = static_cast<int16_t>(std::max(0, (horizontal ? te.edit.cwidth : te.edit.cheight) - 1));
+    return tell_bar(context, bar, values);
+}
+
+void follow_bar(uiView* view, TextEdit& te, bool horizontal, int16_t value) {
+    Bar& bar = horizontal ? te.horizontal : te.vertical;
+    int difference = value - bar.value;
+    bar.value = value;
+    if (!difference) return;
+    te.scrolling = true;
+    auto amount = static_cast<win::WORD>(static_cast<int16_t>(difference));
+    win::SendMessage(view->native_window, win::EM_LINESCROLL, 0,
+                     horizontal ? win::MAKELPARAM(0, amount) : win::MAKELPARAM(amount, 0));
+    te.scrolling = false;
+}
+
 void natural_size(yvContext* context, uiView* view, void* instance, int16_t* width, int16_t* height);
 void after_create(yvContext* context, uiView* view, void* instance, const uiViewAttrs& generic);
 void command(yvContext* context, uiView* view, uintptr_t wparam, intptr_t lparam);
@@ -235,16 +320,44 @@ void after_create(yvContext*, uiView* view, void* instance, const uiViewAttrs& g
 }
 
 void command(yvContext* context, uiView* view, uintptr_t, intptr_t lparam) {
-    if (TextEdit* edit = edit_of(view)) edit_command(context, view, edit->edit, lparam);
+    TextEdit* te = edit_of(view);
+    if (!te) return;
+    if (win::HIWORD(static_cast<win::DWORD>(lparam)) == win::EN_CHANGE && update_maxima(context, view, *te) != uiOk)
+        return;
+    edit_command(context, view, te->edit, lparam);
+    update_value(context, view, *te);
 }
 
 bool event(yvContext* context, uiView* view, void* instance, uiEvent* e) {
-    auto& edit = static_cast<TextEdit*>(instance)->edit;
-    if (e->op == uiOpResize) {
-        lines_of(view, edit);
-        return true;
+    auto& te = *static_cast<TextEdit*>(instance);
+    auto& edit = te.edit;
+    switch (e->op) {
+        case uiOpResize:
+            lines_of(view, edit);
+            return true;
+        case uiOpScrolleeChanged:
+            attach_bar(context, te, e->data.scrollee.horizontal != 0, e->data.scrollee.bar);
+            return true;
+        case uiOpScroll:
+            follow_bar(view, te, e->data.scroll.horizontal != 0, e->data.scroll.value);
+            return true;
+        case uiOpViewDestroy:
+            // The bars forget the text edit as it goes.
+            for (Bar* bar : {&te.vertical, &te.horizontal}) {
+                if (!bar->view) continue;
+                uiScrollValues values{};
+                values.mask = uiSvView;
+                uiView* bar_view = bar->view;
+                bar->view = nullptr;
+                _UIVWSRS(context, bar_view, &values);
+            }
+            return false;
+        default:
+            break;
     }
-    return edit_event(context, view, edit, native_of(view), e);
+    bool taken = edit_event(context, view, edit, native_of(view), e);
+    if (e->op == uiOpKey) update_value(context, view, te);
+    return taken;
 }
 
 bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam,

@@ -378,4 +378,36 @@ TEST_F(OffscreenFields, KeepTextFontLimitAndReadOnlyStateWhenTheAlignmentChanges
     EXPECT_EQ(value_of(view), "dbc");
 }
 
+TEST_F(OffscreenFields, DriveAnAttachedScrollBarByTheirLines) {
+    uiTeAttrs start{};
+    start.mask = uiTeCheight;
+    start.cheight = 3;
+    uiView* edit = text_edit(&start);
+    uiSbAttrs values{};
+    values.mask = uiSbScrollee;
+    values.scrollee = edit;
+    uiView* bar = _UISBC(context, content, nullptr, &values);
+    ASSERT_NE(bar, nullptr);
+    run_waiting();
+    uiTeAttrs lines{};
+    lines.mask = uiTeValue;
+    lines.value = text("1\n2\n3\n4\n5\n6\n7\n8\n9\n10");
+    ASSERT_EQ(_UITES(context, edit, &lines), uiOk);
+    run_waiting();
+    uiSbAttrs read{};
+    read.mask = 0xFF;
+    ASSERT_EQ(_UISBG(context, bar, &read), uiOk);
+    EXPECT_EQ(read.maximum, 9);
+    EXPECT_EQ(read.pageincrement, 2);
+
+    // Moving the bar by three lines scrolls the text by three.
+    uiSbAttrs moved{};
+    moved.mask = uiSbThumbValue;
+    moved.thumbvalue = 3;
+    ASSERT_EQ(_UISBS(context, bar, &moved), uiOk);
+    ASSERT_EQ(_UISBN(context, bar), uiOk);
+    run_waiting();
+    EXPECT_EQ(win::SendMessage(_UI0MGVH(context, edit), win::EM_GETFIRSTVISIBLELINE, 0, 0), 3);
+}
+
 }  // namespace
