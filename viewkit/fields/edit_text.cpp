@@ -8,11 +8,14 @@
 
 #include <platform/window/gdi.h>
 #include <viewkit/agent.h>
+#include <viewkit/controls.h>
 #include <viewkit/text.h>
 #include <viewkit/views.h>
+#include <viewkit/windows.h>
 
 #include "../controls/native_views.h"
 #include "../core/strings.h"
+#include "../menus/menus_internal.h"
 
 namespace viewkit::fields {
 namespace {
@@ -129,6 +132,7 @@ void take_focus(yvContext* context, uiView* view, EditState& state) {
         _UITGTA(context, view);
     else
         _UITGRE(context, window_of(view));
+    selection_changed(context, view, state);
 }
 
 void lose_focus(yvContext* context, uiView* view, EditState& state) {
@@ -227,6 +231,36 @@ bool replay_key(uiView* view, EditState& state, win::WNDPROC native, uiEvent* ev
 }
 
 }  // namespace
+
+void update_edit_commands(yvContext* context, uiWindow* window, bool has_selection, bool editable) {
+    constexpr uint16_t has_owner = 0x4, has_target = 0x8, refresh_cut_copy_clear = 0x40, refresh_paste = 0x80;
+    if (!window) return;
+    if (has_selection && !editable) {
+        // A selection that cannot change may only be copied.
+        for (auto [id, on] : {std::pair{uiCmdCopy, true}, {uiCmdCut, false}, {uiCmdClear, false}, {uiCmdPaste, false}}) {
+            uiMenuItemAttrs item{};
+            item.mask = uiMiEnabled;
+            item.enabled = on ? 1 : 0;
+            _UIWNSI(context, window, static_cast<uint16_t>(id), &item);
+            _UIWSSI(context, static_cast<uint16_t>(id), &item);
+        }
+        return;
+    }
+    uint16_t flags = refresh_cut_copy_clear | refresh_paste;
+    if (editable) flags |= has_target;
+    if (has_selection) flags |= has_owner;
+    menus::edit_commands_changed(context, window, flags);
+}
+
+void selection_changed(yvContext* context, uiView* view, const EditState& state) {
+    if (!view->native_window || !view->window || view->window->focus_owner != view) return;
+    win::DWORD a = 0, b = 0;
+    win::SendMessage(view->native_window, win::EM_GETSEL, reinterpret_cast<win::WPARAM>(&a),
+                     reinterpret_cast<win::LPARAM>(&b));
+    // A secure field has nothing to copy.
+    bool has_selection = a != b && !state.secure;
+    update_edit_commands(context, view->window, has_selection, state.editable && view->eventmode != uiEventModeCallback);
+}
 
 uiStatus export_text(yvContext* context, uiString* out, std::string_view text) {
     auto* block = static_cast<char*>(_UIAPCAL(context, text.size() + 1));
@@ -381,6 +415,19 @@ bool edit_message(uiView* view, EditState& state, win::WNDPROC native, win::HWND
         case win::WM_MOUSEACTIVATE:
             state.clicked = true;
             return false;
+        case win::WM_KEYUP:
+            *result = call(native, hwnd, message, wparam, lparam);
+            if (view->eventmode != uiEventModeCallback) selection_changed(view->context, view, state);
+            return true;
+        case win::WM_LBUTTONUP: {
+            // The pointer's own handling first, then the edit commands follow the selection made.
+            uint16_t not_handled = 1;
+            *result = _UIVWZDEFWNDPROC(view, hwnd, message, wparam, lparam, &not_handled);
+            if (!win::IsWindow(hwnd)) return true;
+            if (not_handled) *result = call(native, hwnd, message, wparam, lparam);
+            if (view->eventmode != uiEventModeCallback) selection_changed(view->context, view, state);
+            return true;
+        }
         default:
             return false;
     }
@@ -392,6 +439,7 @@ bool edit_event(yvContext* context, uiView* view, EditState& state, win::WNDPROC
         case uiOpKey:
             if (!hwnd) return false;
             replay_key(view, state, native, event);
+            selection_changed(context, view, state);
             return true;
         case uiOpFocusIn:
             if (hwnd) take_focus(context, view, state);
@@ -476,6 +524,7 @@ void apply_read_only(const uiView* view, const EditState& state) {
     if (!view->native_window) return;
     bool read_only = !state.editable || view->eventmode == uiEventModeCallback;
     win::SendMessage(view->native_window, win::EM_SETREADONLY, read_only ? 1 : 0, 0);
+    if (view->context) selection_changed(view->context, const_cast<uiView*>(view), state);
 }
 
 }  // namespace viewkit::fields

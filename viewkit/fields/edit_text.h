@@ -73,6 +73,11 @@ bool edit_message(uiView* view, EditState& state, win::WNDPROC native, win::HWND
 bool edit_event(yvContext* context, uiView* view, EditState& state, win::WNDPROC native, uiEvent* event);
 /// EN_CHANGE from the native window becomes the family's change event, unless the toolkit set the text.
 void edit_command(yvContext* context, uiView* view, EditState& state, intptr_t lparam);
+/// The standard edit commands of a window after its focus owner's selection or editability changed: Cut,
+/// Copy and Clear by the selection, Paste by the clipboard; a read-only selection may only be copied.
+void update_edit_commands(yvContext* context, uiWindow* window, bool has_selection, bool editable);
+/// The edit commands for a field's or text edit's present selection, when it has the focus.
+void selection_changed(yvContext* context, uiView* view, const EditState& state);
 /// A client copy of a text of any length (uiNoClientMemory).
 uiStatus export_text(yvContext* context, uiString* out, std::string_view text);
 

@@ -16,7 +16,7 @@ namespace viewkit::fields {
 namespace {
 
 constexpr const char* text_format = "vesmit_text";
-constexpr uint16_t has_owner = 0x4, has_target = 0x8, refresh_cut_copy_clear = 0x40, refresh_paste = 0x80;
+constexpr uint16_t refresh_cut_copy_clear = 0x40;
 
 bool callback_only(const uiView* view) {
     return view->eventmode == uiEventModeCallback;
@@ -37,14 +37,6 @@ std::string selected(const PopUpList& list) {
     if (first > last) std::swap(first, last);
     if (last > text.size()) last = static_cast<win::DWORD>(text.size());
     return first < last ? text.substr(first, last - first) : std::string();
-}
-
-void set_item(yvContext* context, uiWindow* window, uint16_t id, bool on) {
-    uiMenuItemAttrs item{};
-    item.mask = uiMiEnabled;
-    item.enabled = on ? 1 : 0;
-    if (window) _UIWNSI(context, window, id, &item);
-    _UIWSSI(context, id, &item);
 }
 
 void take_focus(yvContext* context, const PopUpList& list) {
@@ -151,17 +143,7 @@ void pop_up_edit_commands(yvContext* context, const PopUpList& list) {
     if (!list.edit || !list.view || !list.view->window) return;
     win::DWORD first = 0, last = 0;
     edit_selection(list, &first, &last);
-    uiWindow* window = list.view->window;
-    if (first != last && !list.editable) {
-        // Only Copy applies to a selection that cannot change.
-        set_item(context, window, uiCmdCopy, true);
-        for (uint16_t id : {uiCmdCut, uiCmdClear, uiCmdPaste}) set_item(context, window, id, false);
-        return;
-    }
-    uint16_t flags = refresh_cut_copy_clear | refresh_paste;
-    if (list.editable) flags |= has_target;
-    if (first != last) flags |= has_owner;
-    menus::edit_commands_changed(context, window, flags);
+    update_edit_commands(context, list.view->window, first != last, list.editable);
 }
 
 win::LRESULT pop_up_edit_procedure(uiView* view, win::HWND edit, win::UINT message, win::WPARAM wparam,
