@@ -28,13 +28,14 @@ struct Field {
 
 uiView* create_slot(yvContext*, uiViewClass*, uiView*, const uiViewAttrs*, void*, uint16_t);
 uiStatus unset_slot(yvContext*, uiViewAttrs*);
+uiStatus generic_set(yvContext*, uiView*, void*, const uiViewAttrs*);
 win::LRESULT procedure(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
 
 uiViewClass field_class = {
     {const_cast<char*>("field"), 5, uiCharsetLiteral},
     nullptr,
     create_slot,
-    set_slot,
+    generic_set,
     get_slot,
     unset_slot,
     event_slot,
@@ -88,6 +89,14 @@ uiStatus unset_slot(yvContext* context, uiViewAttrs* attributes) {
 
 win::LRESULT procedure(win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam) {
     return window_procedure(family, hwnd, msg, wparam, lparam);
+}
+
+/// The generic set; a new event mode changes whether the user may edit.
+uiStatus generic_set(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes) {
+    uiStatus status = set_slot(context, view, instance, attributes);
+    if (instance && attributes && (attributes->mask & uiVwEventMode))
+        apply_read_only(view, static_cast<Field*>(instance)->edit);
+    return status;
 }
 
 Field* field_of(uiView* view) {

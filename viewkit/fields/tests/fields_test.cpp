@@ -376,6 +376,16 @@ TEST_F(OffscreenFields, KeepTextFontLimitAndReadOnlyStateWhenTheAlignmentChanges
     key(win::VK_DELETE, "\x7f");
     type("d");
     EXPECT_EQ(value_of(view), "dbc");
+
+    // Event mode 1 leaves every key to the application: the field is read-only meanwhile.
+    uiViewAttrs mode{};
+    mode.mask = uiVwEventMode;
+    mode.eventmode = uiEventModeCallback;
+    ASSERT_EQ(_UIVWS(context, view, &mode), uiOk);
+    EXPECT_TRUE(win::GetWindowLong(hwnd, win::GWL_STYLE) & win::ES_READONLY);
+    mode.eventmode = uiEventModeClass;
+    ASSERT_EQ(_UIVWS(context, view, &mode), uiOk);
+    EXPECT_FALSE(win::GetWindowLong(hwnd, win::GWL_STYLE) & win::ES_READONLY);
 }
 
 TEST_F(OffscreenFields, DriveAnAttachedScrollBarByTheirLines) {
