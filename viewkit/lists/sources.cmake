@@ -1,0 +1,3 @@
+# Lists and pop-up lists.
+list(APPEND VIEWKIT_SOURCES
+  lists/list.cpp)
