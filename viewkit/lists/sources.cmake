@@ -1,3 +1,4 @@
 # Lists and pop-up lists.
 list(APPEND VIEWKIT_SOURCES
-  lists/list.cpp)
+  lists/list.cpp
+  lists/pop_up_list.cpp)

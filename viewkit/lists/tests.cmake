@@ -2,5 +2,6 @@
 querline_test(viewkit_lists_tests
   SOURCES
     lists/tests/list_test.cpp
+    lists/tests/pop_up_list_test.cpp
   LIBS viewkit suppkit platform_window
   LABELS viewkit)
