@@ -1,6 +1,7 @@
 // Menu commands: command numbers turned into events, delivered at once for the application, its windows and views; the
 // Window drop-down's own commands and the window list dialog; menu keys and accelerators; and the menu
 // messages of the native windows that show bars.
+#include <cctype>
 #include <map>
 #include <string>
 #include <vector>
@@ -78,7 +79,8 @@ win::HWND edit_control_of(const uiWindow* window, const uiView* view) {
     if (!view || !view->native_window || view->native_window == window->native_window) return 0;
     char name[32] = {};
     win::GetClassName(view->native_window, name, sizeof name);
-    std::string_view kind(name);
+    std::string kind(name);
+    for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (kind == "edit") return view->native_window;
     if (kind == "combobox") return win::GetWindow(view->native_window, win::GW_CHILD);
     return 0;

@@ -139,6 +139,21 @@ void stop_transfers(yvContext* context) {
     app->clipboard = nullptr;
 }
 
+/// For the text clipboard: the clipboard's mode (0 closed, 1 open, 2 reading, 3 writing) and the window-layer
+/// number of a registered format (0 when the application has not registered it).
+uint16_t clipboard_mode(yvContext* context) {
+    ClipboardState* state = state_of(context);
+    return state ? state->mode : static_cast<uint16_t>(closed);
+}
+
+unsigned clipboard_format_number(yvContext* context, const char* name) {
+    ClipboardState* state = state_of(context);
+    if (!state || !name) return 0;
+    uiString wanted{const_cast<char*>(name), -1, uiCharsetLiteral};
+    Format* format = find(*state, wanted);
+    return format ? format->number : 0;
+}
+
 }  // namespace viewkit
 
 using namespace viewkit;

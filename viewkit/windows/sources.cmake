@@ -1,4 +1,4 @@
-# The window code: procedures of the native windows, the modal stack, layout, and menu bars of windows.
+# The window code: procedures of the native windows, the modal stack, layout, window menus and services.
 list(APPEND VIEWKIT_SOURCES
      windows/layout.cpp
      windows/modal.cpp

@@ -213,6 +213,20 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
         win::HWND frame = menus::bar_window_of(context, window);
         return taken(win::DefWindowProc(frame ? frame : window->native_window, message, wparam, lparam));
     }
+    // The help key leaves a request behind in the key translation; it is answered at once, by the active
+    // window or else by the window system.
+    if (menus::take_help_request(context)) {
+        uiEvent help{};
+        if (uiWindow* active = app->active) {
+            help.op = uiOpWindowHelp;
+            help.target = active;
+            deliver_window_event(context, active, &help);
+        } else {
+            help.op = uiOpHelpUnhandled;
+            _UIEDWS(context, &help);
+        }
+        if (!app_of(context)) return taken();
+    }
     // Keys: one translation for the whole toolkit, which also runs the menu keys.
     if (message == win::WM_KEYDOWN || message == win::WM_SYSKEYDOWN || message == win::WM_CHAR ||
         message == win::WM_SYSCHAR) {

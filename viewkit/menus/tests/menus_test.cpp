@@ -12,6 +12,10 @@
 
 namespace {
 
+// The injected input goes to this process's own windows; on the shared test display another test could take
+// the focus while a menu is being tracked.
+const bool offscreen = setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0;
+
 // ---- building descriptions
 
 struct Menu {
@@ -135,6 +139,7 @@ void record(yvContext*, uiEvent* event, uintptr_t) {
 struct MenuApp : StartedApp {
     bool top_level = true;
     void start(bool top_level_documents, uiMenuDesc* app_menu = nullptr) {
+        ASSERT_TRUE(offscreen);
         top_level = top_level_documents;
         seen.clear();
         uiAppAttrs names{};
@@ -683,6 +688,55 @@ TEST_F(PopupApp, TheChosenCommandGoesToTheViewWithTheUserValue) {
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(_UIPUPOP(context, empty, content, 0, 0, 1), uiSystemCallFailed);
     EXPECT_EQ(_UIPUD(context, empty), uiOk);
+}
+
+TEST_F(PopupApp, EditCommandsFollowAReadOnlyEditWithASelection) {
+    start(true);
+    uiWindow* window = document("Notes", nullptr);
+    win::SetActiveWindow(native(window));
+    pump();
+    ASSERT_EQ(_UIWSGA(context), window);
+    uiView* content = _UIWNGC(context, window);
+    // A view over a read-only edit control of the window layer, its text partly selected.
+    win::HWND edit = win::CreateWindow("edit", "read only text", win::WS_CHILD | win::WS_VISIBLE | win::ES_READONLY,
+                                       0, 0, 120, 20, native(window), 0, 0, nullptr);
+    ASSERT_NE(edit, 0);
+    win::SendMessage(edit, win::EM_SETSEL, 0, win::MAKELPARAM(0, 4));
+    uiView* view = _UIVWC(context, nullptr, content, nullptr, nullptr);
+    ASSERT_NE(view, nullptr);
+    view->native_window = edit;
+    Menu items;
+    items.add(standard(uiCmdCut)).add(standard(uiCmdCopy)).add(standard(uiCmdPaste)).add(standard(uiCmdClear));
+    uiPuAttrs a{};
+    a.mask = uiPuMenu;
+    a.menu = items.desc();
+    pulldown = _UIPUC(context, &a);
+    ASSERT_NE(pulldown, nullptr);
+    auto enabled = [&](uint16_t id) {
+        uiMenuItemAttrs item{};
+        item.mask = uiMiEnabled;
+        EXPECT_EQ(_UIPUGI(context, pulldown, id, &item), uiOk);
+        return item.enabled;
+    };
+    auto pop = [&] {
+        win::testing::Key(win::VK_ESCAPE);
+        EXPECT_EQ(_UIPUPOP(context, pulldown, content, 5, 5, 0), uiOk);
+    };
+    // Without a selection owner or edit target, all four are grey.
+    pop();
+    for (uint16_t id : {uiCmdCut, uiCmdCopy, uiCmdPaste, uiCmdClear}) EXPECT_EQ(enabled(id), 0) << id;
+    ASSERT_EQ(_UISETA(context, view), uiOk);
+    pop();
+    EXPECT_EQ(enabled(uiCmdCopy), 1);
+    EXPECT_EQ(enabled(uiCmdCut), 0);
+    EXPECT_EQ(enabled(uiCmdClear), 0);
+    // An empty selection leaves nothing to copy.
+    win::SendMessage(edit, win::EM_SETSEL, 0, win::MAKELPARAM(2, 2));
+    pop();
+    EXPECT_EQ(enabled(uiCmdCopy), 0);
+    ASSERT_EQ(_UISERL(context, view), uiOk);
+    view->native_window = 0;
+    win::DestroyWindow(edit);
 }
 
 TEST_F(PopupApp, TheCommandTableHoldsTwelveBitsOfSlots) {

@@ -157,3 +157,24 @@ TEST_F(Procedures, ActivationFollowsTheFramesActiveDocument) {
 
 }  // namespace
 }  // namespace window_tests
+
+namespace window_tests {
+namespace {
+
+TEST_F(Procedures, TheHelpKeyAsksTheActiveWindowAtOnce) {
+    start(true);
+    uiWindow* document = make(uiWindowDocument);
+    ASSERT_EQ(_UIWNSH(context, document), uiOk);
+    ASSERT_EQ(_UIWSGA(context), document);
+    win::SendMessage(native(document), win::WM_KEYDOWN, win::VK_F1, 0);
+    win::SendMessage(native(document), win::WM_KEYUP, win::VK_F1, 0);
+    // Delivered, not queued: no loop has run.
+    int asked = 0;
+    for (const Seen& s : log.events) asked += s.op == uiOpWindowHelp && s.target == document;
+    EXPECT_EQ(asked, 1);
+    serve();
+    EXPECT_EQ(log.count(uiOpWindowKey), 0);  // the help key is no key of the window
+}
+
+}  // namespace
+}  // namespace window_tests

@@ -1,0 +1,501 @@
+// The toolkit's gallery: documents that each show one page of what the toolkit draws, inside a frame
+// (the default) or each in a window of its own (--single). It shows the application menu merged with the
+// documents' own menus, the frame's Window menu, accelerators, a pop-up menu on the right button and modal
+// dialogs that nest.
+//
+// With GALLERY_LOG naming a file, every step the gallery takes is written there, one line each, so that a
+// script can follow along.
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "gallery.h"
+
+namespace gallery {
+namespace {
+
+// Commands of the application menu.
+constexpr uint16_t cmd_new = 0x101, cmd_dialog = 0x102, cmd_close_all = 0x103;
+// Commands of a document's own menu and of its pop-up menu.
+constexpr uint16_t cmd_close = 0x121, cmd_redraw = 0x122, cmd_next_page = 0x123, cmd_page = 0x200;
+// Titles of drop-downs.
+constexpr uint16_t title_file = 0x100, title_page = 0x110, title_document = 0x111;
+
+constexpr int dialog_levels = 2;
+
+/// Menu items with storage that stays where it is while the description is used.
+struct MenuBuilder {
+    std::deque<uiMenuItemAttrs> items;
+    std::vector<uiMenuItemAttrs*> pointers;
+    std::deque<std::string> labels;
+
+    uiMenuItemAttrs& add(uint32_t mask, const std::string& label, uint16_t id) {
+        uiMenuItemAttrs& item = items.emplace_back();
+        item.mask = mask | uiMiId;
+        item.id = id;
+        if (!label.empty()) {
+            item.mask |= uiMiLabel;
+            item.label = text(labels.emplace_back(label).c_str());
+        }
+        pointers.push_back(&item);
+        return item;
+    }
+    void separator() { add(uiMiType, "", 0).type = uiItemSeparator; }
+    /// Labels are shown as they stand; the mnemonic is the first letter unless one is given.
+    uiMenuItemAttrs& mnemonic(uiMenuItemAttrs& item, char character) {
+        item.mask |= uiMiMnemonic;
+        item.mnemonic = static_cast<unsigned char>(character);
+        return item;
+    }
+    uiMenuDesc description() { return uiMenuDesc{static_cast<uint16_t>(pointers.size()), pointers.data()}; }
+};
+
+struct Document {
+    int number;
+    uiWindow* window = nullptr;
+    uiView* view = nullptr;
+    std::size_t page = 0;
+};
+
+struct Gallery {
+    yvContext* context = nullptr;
+    bool single = false;
+    std::vector<Document*> documents;
+    int next_number = 1;
+    MenuBuilder file, window_menu, root_bar, page_menu, document_menu, document_bar, popup_items;
+    uiPullDown* popup = nullptr;
+    int dialogs_open = 0;
+    bool quitting = false;
+} app;
+
+uiKey key_named(const char* name) {
+    uiKey key{};
+    uiString n = text(name);
+    _UIKYFN(app.context, &n, &key);
+    return key;
+}
+
+void with_accelerator(uiMenuItemAttrs& item, const char* name) {
+    item.mask |= uiMiAccelerator;
+    item.accelerator = key_named(name);
+}
+
+std::string page_title(std::size_t page) {
+    return pages()[page].title;
+}
+
+std::string window_title(const Document& document) {
+    return "Document " + std::to_string(document.number) + " - " + page_title(document.page);
+}
+
+Document* document_of(uiWindow* window) {
+    for (Document* document : app.documents)
+        if (document->window == window) return document;
+    return nullptr;
+}
+
+Document* document_numbered(uint32_t number) {
+    for (Document* document : app.documents)
+        if (static_cast<uint32_t>(document->number) == number) return document;
+    return nullptr;
+}
+
+void quit() {
+    if (app.quitting) return;
+    app.quitting = true;
+    log("quit");
+    _UIWSQU(app.context);
+}
+
+/// A grey (white at 0xFFFF) cell of the default colormap for backgrounds.
+int32_t paper(uint16_t level) {
+    int32_t cell = _UIWSFC(app.context, level, level, level);
+    return cell == uiNoColour ? 0 : cell;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Dialogs
+
+void run_dialog(int level);
+
+void on_dialog_content(yvContext* context, uiEvent* event, uintptr_t user_data) {
+    const int level = static_cast<int>(user_data);
+    if (event->op == uiOpExpose) {
+        uiView* view = static_cast<uiView*>(event->target);
+        uiString icon = text(level == 1 ? "question" : "note");
+        _UIOIC(context, &icon, 24u | (24u << 16));
+        uiString large = text(level == 1 ? "ABOUTL" : "HELPL");
+        _UIOIC(context, &large, 80u | (24u << 16));
+        (void)view;
+    } else if (event->op == uiOpButtonPress && event->data.press.button == uiButtonLeft) {
+        if (level < dialog_levels) run_dialog(level + 1);
+    }
+}
+
+void on_dialog(yvContext* context, uiEvent* event, uintptr_t user_data) {
+    const int level = static_cast<int>(user_data);
+    auto* window = static_cast<uiWindow*>(event->target);
+    switch (event->op) {
+        case uiOpCloseRequest:
+            log("dialog " + std::to_string(level) + " closing");
+            _UIWNHI(context, window);
+            break;
+        case uiOpWindowKey: {
+            const uint32_t code = event->data.key.code;
+            const uint32_t character = code >= uiKeyCharacter ? code - uiKeyCharacter : 0;
+            if (code == 0x1B || character == 0x1B || code == 0x0D || character == 0x0D) {
+                log("dialog " + std::to_string(level) + (code == 0x0D || character == 0x0D ? " accepted" : " cancelled"));
+                _UIWNHI(context, window);
+            } else if ((character == 'n' || character == 'N') && level < dialog_levels) {
+                run_dialog(level + 1);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void run_dialog(int level) {
+    const std::string title = level == 1 ? "Gallery dialog (Enter or Esc closes, N opens another)"
+                                         : "Nested dialog (Enter or Esc closes)";
+    uiViewAttrs content{};
+    content.mask = uiVwCallback | uiVwEventMask | uiVwClearDamage | uiVwBgColor;
+    content.bgcolor = static_cast<uint32_t>(paper(0xE800));
+    content.callback = on_dialog_content;
+    content.userdata = static_cast<uintptr_t>(level);
+    content.eventmask = 0x1 | 0x8;
+    content.cleardamage = 1;
+    uiWindowAttrs a{};
+    a.mask = uiWnType | uiWnModality | uiWnTitle | uiWnCallback | uiWnSize | uiWnContent;
+    a.type = static_cast<uint16_t>(level == 1 ? 3 : 4);
+    a.modality = uiModal;
+    a.title = text(title.c_str());
+    a.callback = on_dialog;
+    a.userdata = static_cast<uintptr_t>(level);
+    a.wd = static_cast<int16_t>(level == 1 ? 420 : 340);
+    a.ht = static_cast<int16_t>(level == 1 ? 120 : 100);
+    a.content = uiWindowPart{_UIDNVC(app.context), &content, nullptr};
+    uiWindow* dialog = _UIWNC(app.context, &a);
+    if (!dialog) {
+        log("dialog " + std::to_string(level) + " could not be made");
+        return;
+    }
+    ++app.dialogs_open;
+    log("dialog " + std::to_string(level) + " shown");
+    const uiStatus status = _UIWNRU(app.context, dialog);
+    --app.dialogs_open;
+    log("dialog " + std::to_string(level) + " ended " + std::to_string(status));
+    _UIWND(app.context, dialog);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Documents
+
+void on_window(yvContext* context, uiEvent* event, uintptr_t);
+void on_content(yvContext* context, uiEvent* event, uintptr_t user_data);
+
+void show_page(Document& document, std::size_t page) {
+    if (page >= pages().size()) return;
+    document.page = page;
+    const std::string title = window_title(document);
+    uiWindowAttrs a{};
+    a.mask = uiWnTitle;
+    a.title = text(title.c_str());
+    _UIWNS(app.context, document.window, &a);
+    for (std::size_t i = 0; i < pages().size(); ++i) {
+        uiMenuItemAttrs item{};
+        item.mask = uiMiState;
+        item.state = i == page ? 1 : 0;
+        _UIWNSI(app.context, document.window, static_cast<uint16_t>(cmd_page + i), &item);
+    }
+    _UIVWAD(app.context, document.view, nullptr);
+    log("page " + std::to_string(document.number) + " " + page_title(page));
+}
+
+Document* new_document(std::size_t page) {
+    auto* document = new Document{app.next_number++};
+    if (page >= pages().size()) page = 0;
+    document->page = page;
+    const std::string title = window_title(*document);
+    uiViewAttrs content{};
+    content.mask = uiVwCallback | uiVwEventMask | uiVwClearDamage | uiVwBgColor;
+    content.bgcolor = static_cast<uint32_t>(paper(0xFFFF));
+    content.callback = on_content;
+    content.userdata = reinterpret_cast<uintptr_t>(document);
+    content.eventmask = 0x1 | 0x2 | 0x8;
+    content.cleardamage = 1;
+    uiDnAttrs drawn{};
+    uiWindowAttrs a{};
+    a.mask = uiWnTitle | uiWnCallback | uiWnMenu | uiWnAppMenu | uiWnSize | uiWnContent;
+    a.title = text(title.c_str());
+    a.callback = on_window;
+    a.menu = app.document_bar.description();
+    a.appmenu = 1;
+    a.wd = 560;
+    a.ht = 380;
+    if (app.single) {
+        // Windows of their own are centred unless placed: each new one a step down and to the right.
+        a.mask |= uiWnPosition;
+        a.x = static_cast<int16_t>(60 + 28 * ((document->number - 1) % 10));
+        a.y = static_cast<int16_t>(40 + 28 * ((document->number - 1) % 10));
+    }
+    a.content = uiWindowPart{_UIDNVC(app.context), &content, &drawn};
+    document->window = _UIWNC(app.context, &a);
+    if (!document->window) {
+        log("document could not be made");
+        delete document;
+        return nullptr;
+    }
+    document->view = _UIWNGC(app.context, document->window);
+    app.documents.push_back(document);
+    _UIWNSH(app.context, document->window);
+    show_page(*document, page);
+    log("document " + std::to_string(document->number) + " shown");
+    return document;
+}
+
+void close_document(Document& document) {
+    if (_UIWNID(app.context, document.window)) return;
+    log("closing " + std::to_string(document.number));
+    _UIWND(app.context, document.window);
+}
+
+Document* active_document() {
+    return document_of(_UIWSGA(app.context));
+}
+
+void page_command(Document& document, uint16_t item) {
+    if (item >= cmd_page && item < cmd_page + pages().size()) {
+        show_page(document, item - cmd_page);
+    } else if (item == cmd_next_page) {
+        show_page(document, (document.page + 1) % pages().size());
+    } else if (item == cmd_redraw) {
+        _UIVWAD(app.context, document.view, nullptr);
+    } else if (item == cmd_close) {
+        close_document(document);
+    } else if (item == cmd_dialog) {
+        run_dialog(1);
+    } else if (item == cmd_new) {
+        new_document(document.page);
+    }
+}
+
+void on_window(yvContext*, uiEvent* event, uintptr_t) {
+    Document* document = document_of(static_cast<uiWindow*>(event->target));
+    if (!document) return;
+    switch (event->op) {
+        case uiOpCloseRequest: close_document(*document); break;
+        case uiOpWindowCommand:
+            log("command " + std::to_string(document->number) + " " + std::to_string(event->data.command.item));
+            page_command(*document, event->data.command.item);
+            break;
+        case uiOpWindowActivated: log("active " + std::to_string(document->number)); break;
+        case uiOpWindowKey:
+            log("window key " + std::to_string(document->number) + " " + std::to_string(event->data.key.code));
+            break;
+        case uiOpWindowDestroy: {
+            log("destroyed " + std::to_string(document->number));
+            std::erase(app.documents, document);
+            delete document;
+            if (app.single && app.documents.empty()) quit();
+            break;
+        }
+        default: break;
+    }
+}
+
+void on_content(yvContext* context, uiEvent* event, uintptr_t user_data) {
+    auto* document = reinterpret_cast<Document*>(user_data);
+    if (!document || !document->window) return;
+    uiView* view = static_cast<uiView*>(event->target);
+    auto canvas = [&] {
+        uiViewAttrs size{};
+        size.mask = uiVwInnerSize;
+        _UIVWG(context, view, &size);
+        return Canvas{context, document->window, view, size.innerwd, size.innerht};
+    };
+    switch (event->op) {
+        case uiOpExpose:
+        case uiOpDraw: {
+            Canvas c = canvas();
+            pages()[document->page].draw(c);
+            log("drawn " + std::to_string(document->number) + " " + page_title(document->page));
+            break;
+        }
+        case uiOpButtonPress:
+            if (event->data.press.button == uiButtonLeft && pages()[document->page].press) {
+                Canvas c = canvas();
+                if (pages()[document->page].press(c, event->data.press.x, event->data.press.y))
+                    _UIVWAD(context, view, nullptr);
+            }
+            break;
+        case uiOpKey:
+            log("key " + std::to_string(document->number) + " " + std::to_string(event->data.key.code));
+            break;
+        case uiOpRightButtonPress:
+            for (std::size_t i = 0; i < pages().size(); ++i) {
+                uiMenuItemAttrs item{};
+                item.mask = uiMiState;
+                item.state = i == document->page ? 1 : 0;
+                _UIPUSI(context, app.popup, static_cast<uint16_t>(cmd_page + i), &item);
+            }
+            log("popup " + std::to_string(document->number));
+            _UIPUPOP(context, app.popup, view, event->data.press.x, event->data.press.y,
+                     static_cast<uint32_t>(document->number));
+            break;
+        case uiOpMenuCommand:
+            if (Document* chosen = document_numbered(event->data.command.user_value)) {
+                log("popup command " + std::to_string(chosen->number) + " " +
+                    std::to_string(event->data.command.item));
+                page_command(*chosen, event->data.command.item);
+            }
+            break;
+        default: break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The window system
+
+void on_window_system(yvContext*, uiEvent* event, uintptr_t) {
+    switch (event->op) {
+        case uiOpQuitRequest: quit(); break;
+        case uiOpAbout:
+            log("about");
+            run_dialog(1);
+            break;
+        case uiOpAppCommand: {
+            const uint16_t item = event->data.command.item;
+            log("app command " + std::to_string(item));
+            if (item == cmd_new) {
+                Document* active = active_document();
+                new_document(active ? active->page : 0);
+            } else if (item == cmd_dialog) {
+                run_dialog(1);
+            } else if (item == cmd_close_all) {
+                for (Document* document : std::vector<Document*>(app.documents)) close_document(*document);
+            } else if (item == uiCmdExit) {
+                quit();
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+void build_menus() {
+    MenuBuilder& file = app.file;
+    with_accelerator(file.add(0, "New Document", cmd_new), "Control+N");
+    with_accelerator(file.add(0, "Dialog...", cmd_dialog), "Control+D");
+    file.separator();
+    file.add(0, "", uiCmdExit);
+    app.root_bar.add(uiMiSubmenu, "File", title_file).submenu = file.description();
+    if (!app.single) {
+        app.window_menu.mnemonic(app.window_menu.add(0, "Close All", cmd_close_all), 'A');
+        app.root_bar.add(uiMiSubmenu, "Window", uiCmdWindow).submenu = app.window_menu.description();
+    }
+    app.root_bar.add(0, "", uiCmdAbout);
+
+    // The documents' own menus: the pages, and what one can do with a document.
+    for (std::size_t i = 0; i < pages().size(); ++i) {
+        uiMenuItemAttrs& item =
+            app.page_menu.add(uiMiType | (i == 0 ? static_cast<uint32_t>(uiMiStartGroup) : 0u), pages()[i].title, static_cast<uint16_t>(cmd_page + i));
+        item.type = uiItemRadio;
+        item.startgroup = i == 0 ? 1 : 0;
+        if (i < 9) with_accelerator(item, ("Shift+F" + std::to_string(i + 1)).c_str());
+    }
+    app.page_menu.separator();
+    with_accelerator(app.page_menu.add(0, "Next Page", cmd_next_page), "F6");
+    app.document_bar.add(uiMiSubmenu, "Page", title_page).submenu = app.page_menu.description();
+    with_accelerator(app.document_menu.add(0, "Redraw", cmd_redraw), "F5");
+    app.document_menu.separator();
+    with_accelerator(app.document_menu.add(0, "Close", cmd_close), "Control+W");
+    app.document_bar.add(uiMiSubmenu, "Document", title_document).submenu = app.document_menu.description();
+
+    // The pop-up menu of a document.
+    for (std::size_t i = 0; i < pages().size(); ++i)
+        app.popup_items.add(uiMiType, pages()[i].title, static_cast<uint16_t>(cmd_page + i)).type = uiItemRadio;
+    app.popup_items.separator();
+    app.popup_items.add(0, "New Document", cmd_new);
+    app.popup_items.add(0, "Dialog...", cmd_dialog);
+    app.popup_items.add(0, "Close", cmd_close);
+}
+
+void usage() {
+    std::printf("usage: gallery [--single] [--documents N]\n"
+                "  --single       every document in a window of its own instead of inside the frame\n"
+                "  --documents N  start with N documents (default 1)\n");
+}
+
+}  // namespace
+}  // namespace gallery
+
+int main(int argc, char** argv) {
+    using namespace gallery;
+    int initial = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--single") == 0) {
+            app.single = true;
+        } else if (std::strcmp(argv[i], "--documents") == 0 && i + 1 < argc) {
+            initial = std::atoi(argv[++i]);
+        } else {
+            usage();
+            return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
+        }
+    }
+    if (pages().empty()) {
+        std::fprintf(stderr, "gallery: no pages were built in\n");
+        return 1;
+    }
+    if (_SSUIAPST(1, 0, 1) != uiOk) return 1;
+    app.context = _SSYVCNC();
+    uiAppAttrs attributes{};
+    attributes.mask = uiAppName | uiAppArguments;
+    attributes.name = text("Gallery");
+    attributes.argument_count = static_cast<uint16_t>(argc);
+    attributes.arguments = argv;
+    if (_UIAPST(app.context, &attributes) != uiOk) {
+        std::fprintf(stderr, "gallery: the toolkit did not start\n");
+        return 1;
+    }
+    build_menus();
+    uiMenuDesc root_bar = app.root_bar.description();
+    uiWindowAttrs frame{};
+    frame.mask = uiWnTitle | uiWnSize;
+    frame.title = text("Toolkit Gallery");
+    frame.wd = 800;
+    frame.ht = 560;
+    uiWsAttrs ws{};
+    ws.mask = uiWsCallback | uiWsMenuBar | uiWsTopLevelDocs | (app.single ? 0u : static_cast<uint32_t>(uiWsRootFrame));
+    ws.callback = on_window_system;
+    ws.menu_bar = &root_bar;
+    ws.top_level_documents = app.single ? 1 : 0;
+    ws.root_frame = &frame;
+    if (_UIWSST(app.context, &ws) != uiOk) {
+        std::fprintf(stderr, "gallery: the window system did not start\n");
+        _UIAPSH(app.context);
+        return 1;
+    }
+    uiPuAttrs popup{};
+    popup.mask = uiPuMenu;
+    popup.menu = app.popup_items.description();
+    app.popup = _UIPUC(app.context, &popup);
+
+    for (int i = 0; i < std::max(initial, 1); ++i) new_document(static_cast<std::size_t>(i) % pages().size());
+    uint16_t stopped = 0;
+    _UIWSRNB(app.context, &stopped);
+    log(std::string("ready ") + (app.single ? "single" : "frame") + " " + std::to_string(pages().size()) + " pages");
+    _UIWSRU(app.context);
+
+    if (app.popup) _UIPUD(app.context, app.popup);
+    _UIWSSH(app.context);
+    for (Document* document : app.documents) delete document;
+    app.documents.clear();
+    _UIAPSH(app.context);
+    _SSYVCND(app.context);
+    log("bye");
+    return 0;
+}

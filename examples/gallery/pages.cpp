@@ -1,0 +1,53 @@
+// The page registry, the canvas helpers and the log.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "gallery.h"
+
+namespace gallery {
+namespace {
+
+std::vector<Page>& registry() {
+    static std::vector<Page> list;
+    return list;
+}
+
+bool sorted = false;
+
+}  // namespace
+
+PageRegistration::PageRegistration(const Page& page) {
+    registry().push_back(page);
+    sorted = false;
+}
+
+const std::vector<Page>& pages() {
+    if (!sorted) {
+        std::stable_sort(registry().begin(), registry().end(),
+                         [](const Page& a, const Page& b) { return a.order < b.order; });
+        sorted = true;
+    }
+    return registry();
+}
+
+int32_t Canvas::colour(uint16_t red, uint16_t green, uint16_t blue) const {
+    int32_t cell = _UIWNFC(context, window, red, green, blue);
+    return cell == uiNoColour ? 0 : cell;
+}
+
+void Canvas::pen(uint16_t red, uint16_t green, uint16_t blue) const {
+    _UIGRSF(context, colour(red, green, blue));
+}
+
+void log(const std::string& line) {
+    static FILE* file = [] {
+        const char* path = std::getenv("GALLERY_LOG");
+        return path && *path ? std::fopen(path, "a") : nullptr;
+    }();
+    if (!file) return;
+    std::fprintf(file, "%s\n", line.c_str());
+    std::fflush(file);
+}
+
+}  // namespace gallery

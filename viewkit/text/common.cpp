@@ -1,0 +1,231 @@
+// The text area's shared pieces: character sets, a font's device context, the bidirectional pieces, and the
+// conversions and helpers that controls and menus use.
+#include <algorithm>
+#include <cstring>
+
+#include <platform/lang/bidi.h>
+#include <platform/lang/convert.h>
+
+#include "../core/app.h"
+#include "../core/strings.h"
+#include "../fonts/font_objects.h"
+#include "internal.h"
+
+namespace viewkit::text {
+
+const lang::Charset* charset_of(yvContext* context, uint16_t id) {
+    if (id == 0) id = app_of(context) ? default_charset(context) : static_cast<uint16_t>(yvCharsetUtf8);
+    return lang::find_charset(id);
+}
+
+std::string_view run_text(const char* text, int32_t length) {
+    if (!text || length == 0) return {};
+    return length < 0 ? std::string_view(text) : std::string_view(text, static_cast<std::size_t>(length));
+}
+
+uint16_t font_charset(yvContext* context, uiFont* font) {
+    uint16_t id = font ? _UIFNGC(context, font) : 0;
+    // The layer's faces draw every character; a font that reports Latin-1, which is what a face made without a
+    // set of its own reports, draws the application's text in the application's set.
+    if (id == 0xFFFF || id == 31 || !lang::find_charset(id)) id = 0;
+    return id;
+}
+
+std::string layer_text(yvContext* context, std::string_view text, uint16_t charset) {
+    const lang::Charset* from = charset_of(context, charset);
+    if (!from || from->id() == yvCharsetUtf8 || from->id() == 1) return std::string(text);
+    return lang::convert(text, *from, lang::utf8());
+}
+
+bool right_to_left_app(yvContext* context) {
+    App* app = app_of(context);
+    return app && (app->text_order == uiOrderRightToLeft || app->layout_order == uiOrderRightToLeft);
+}
+
+FontDc::FontDc(yvContext* context, uiFont* font) : context_(context) {
+    if (!font) return;
+    uiFontSpec spec{};
+    spec.mask = uiFnDevice;
+    if (_UIFNG(context, font, &spec) != uiOk) return;
+    if (spec.device) {
+        SurfaceFacts facts;
+        if (describe_surface(context, spec.device, &facts)) dc_ = facts.dc;
+    }
+    if (!dc_) {
+        FontState* state = font_state(context);
+        if (state && !state->screen_dc) state->screen_dc = win::GetDC(0);
+        dc_ = state ? state->screen_dc : 0;
+    }
+    font_ = font_handle(context, font);
+    if (!dc_ || !font_) return;
+    charset_ = font_charset(context, font);
+    previous_ = win::SelectObject(dc_, font_);
+    win::GetTextMetrics(dc_, &metrics_);
+}
+
+FontDc::~FontDc() {
+    if (dc_ && font_ && previous_) win::SelectObject(dc_, previous_);
+}
+
+win::SIZE FontDc::extent(std::string_view text) const {
+    win::SIZE size{};
+    if (!ok()) return size;
+    std::string layer = layer_text(context_, text, charset_);
+    win::GetTextExtentPoint(dc_, layer.data(), static_cast<int>(layer.size()), &size);
+    if (text.empty()) size.cx = 0;
+    return size;
+}
+
+bool bidi_pieces(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
+                 uint16_t count, bool right_to_left, std::vector<Piece>* out) {
+    out->clear();
+    // Pieces in logical order first: per run, stretches of one direction.
+    struct Logical {
+        Piece piece;
+    };
+    std::vector<Piece> logical;
+    for (uint16_t r = 0; r < count; ++r) {
+        std::string_view run = run_text(texts[r], lengths ? lengths[r] : -1);
+        uint16_t charset = font_charset(context, fonts[r]);
+        const lang::Charset* set = charset_of(context, charset);
+        if (!set) set = &lang::utf8();
+        lang::BidiLayout layout;
+        if (!lang::bidi_layout(run, *set, right_to_left, &layout)) return false;
+        const std::size_t n = layout.levels.size();
+        if (n == 0) {
+            logical.push_back(Piece{std::string(), charset, fonts[r], right_to_left, r});
+            continue;
+        }
+        // Within one run the layout itself gives the visual order; a piece is a stretch of visual positions
+        // whose characters read the same way.
+        std::size_t v = 0;
+        std::vector<Piece> visual_pieces;
+        while (v < n) {
+            bool rtl = layout.levels[layout.visual_to_logical[v]] & 1;
+            std::size_t end = v;
+            std::string bytes;
+            while (end < n && static_cast<bool>(layout.levels[layout.visual_to_logical[end]] & 1) == rtl) ++end;
+            // The visual text holds each character once, in visual order, at the same byte sizes.
+            std::size_t begin_byte = 0;
+            for (std::size_t k = 0; k < v; ++k) {
+                uint32_t c = layout.visual_to_logical[k];
+                begin_byte += layout.offsets[c + 1] - layout.offsets[c];
+            }
+            std::size_t size = 0;
+            for (std::size_t k = v; k < end; ++k) {
+                uint32_t c = layout.visual_to_logical[k];
+                size += layout.offsets[c + 1] - layout.offsets[c];
+            }
+            visual_pieces.push_back(Piece{layout.visual.substr(begin_byte, size), charset, fonts[r], rtl, r});
+            v = end;
+        }
+        // Back to the run's logical order of pieces, so that runs are ordered the same way as characters.
+        if (right_to_left) std::reverse(visual_pieces.begin(), visual_pieces.end());
+        for (Piece& p : visual_pieces) logical.push_back(std::move(p));
+    }
+    // Runs in visual order: stretches against the paragraph's direction are reversed, and the whole line too in a
+    // right-to-left paragraph.
+    std::size_t i = 0;
+    while (i < logical.size()) {
+        if (logical[i].right_to_left == right_to_left) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < logical.size() && logical[end].right_to_left != right_to_left) ++end;
+        std::reverse(logical.begin() + static_cast<std::ptrdiff_t>(i), logical.begin() + static_cast<std::ptrdiff_t>(end));
+        i = end;
+    }
+    if (right_to_left) std::reverse(logical.begin(), logical.end());
+    *out = std::move(logical);
+    return true;
+}
+
+int32_t count_missing_returns(yvContext* context, const uiString& text, int32_t* out_length) {
+    std::string_view s = run_text(text.text, text.length);
+    if (out_length) *out_length = static_cast<int32_t>(s.size());
+    const lang::Charset* set = charset_of(context, 0);
+    int32_t missing = 0;
+    bool after_return = false;
+    for (std::size_t pos = 0; pos < s.size();) {
+        std::size_t n = set ? set->char_length(s, pos) : 1;
+        if (n == 0) break;
+        bool single = n == 1;
+        if (single && s[pos] == '\n' && !after_return) ++missing;
+        after_return = single && s[pos] == '\r';
+        pos += n;
+    }
+    return missing;
+}
+
+int to_windows_text(yvContext* context, const uiString& text, WindowsText* out, bool force_copy) {
+    int32_t length = 0;
+    int32_t missing = count_missing_returns(context, text, &length);
+    out->charset = text.charset ? text.charset : default_charset(context);
+    out->length = length + missing;
+    if (missing == 0 && !force_copy) {
+        out->text = text.text;
+        return 0;
+    }
+    auto* copy = static_cast<char*>(_SYVMMAL(context, static_cast<std::size_t>(length + missing + 1)));
+    if (!copy) return -1;
+    std::string_view s = run_text(text.text, text.length);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\n' && (i == 0 || s[i - 1] != '\r') && missing > 0) copy[at++] = '\r';
+        copy[at++] = s[i];
+    }
+    copy[at] = 0;
+    out->text = copy;
+    return 1;
+}
+
+uint32_t get_mnemonic(yvContext* context, const uiString& label) {
+    std::string_view s = run_text(label.text, label.length);
+    const lang::Charset* set = charset_of(context, label.charset);
+    for (std::size_t pos = 0; pos < s.size();) {
+        std::size_t n = set ? set->char_length(s, pos) : 1;
+        if (n == 0) break;
+        if (n == 1 && s[pos] == '&') {
+            std::size_t next = pos + 1;
+            if (next >= s.size()) return 0;
+            std::size_t m = set ? set->char_length(s, next) : 1;
+            if (m == 1) return static_cast<unsigned char>(s[next]);
+            lang::Decoded d = set->decode(s.substr(next));
+            return d.code;
+        }
+        pos += n;
+    }
+    return 0;
+}
+
+std::string strip_mnemonic(std::string_view label) {
+    std::string out;
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        if (label[i] == '&') {
+            if (++i >= label.size()) break;
+        }
+        out.push_back(label[i]);
+    }
+    return out;
+}
+
+int32_t convert_case(yvContext* context, const char* text, int32_t length, uint16_t charset, char* buffer,
+                     int32_t size, bool upper) {
+    const lang::Charset* set = charset_of(context, charset);
+    if (!set || !buffer || size <= 0 || !text) return 0;
+    std::string_view s = run_text(text, length);
+    std::string done = upper ? set->to_upper(s) : set->to_lower(s);
+    // Whole characters only.
+    std::size_t limit = std::min<std::size_t>(static_cast<std::size_t>(size), done.size());
+    std::size_t at = 0;
+    while (at < limit) {
+        std::size_t n = set->char_length(done, at);
+        if (n == 0 || at + n > limit) break;
+        at += n;
+    }
+    std::memcpy(buffer, done.data(), at);
+    return static_cast<int32_t>(at);
+}
+
+}  // namespace viewkit::text

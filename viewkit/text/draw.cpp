@@ -1,0 +1,405 @@
+// Text drawing on the current surface. A line is laid out once as segments (a stretch of one font ending at a
+// break character, with its place on the line); justification spreads the extra width over every break of the
+// whole line, whatever font each is in, so runs follow each other and never overlap. Plain drawing in the
+// foreground goes straight to the surface, anti-aliased; the other drawing functions, and text at an angle, go
+// through a one-bit image of the line that is turned when needed and transferred with a raster operation.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <viewkit/graphics.h>
+#include <viewkit/text.h>
+
+#include "../fonts/font_objects.h"
+#include "../graphics/graphics_state.h"
+#include "internal.h"
+
+using namespace viewkit;
+using namespace viewkit::text;
+
+namespace {
+
+constexpr int full_turn = 23040;
+constexpr int quarter = 5760;
+constexpr win::COLORREF black = 0x000000, white = 0xFFFFFF;
+constexpr char left_to_right_override[] = "\xE2\x80\xAD", pop_direction[] = "\xE2\x80\xAC";
+
+enum class Colour { none, black, white, text, back };
+
+struct TransferRow {
+    win::DWORD rop;
+    Colour text, background, brush;
+};
+
+// Indexed by the drawing function's position (1, 2, 4, ... 128 give 0 to 7), plus 8 with image text.
+constexpr TransferRow transfer_table[16] = {
+    {0x00B8074A, Colour::black, Colour::white, Colour::text},
+    {0x00B8074A, Colour::text, Colour::white, Colour::text},
+    {0x00B8074A, Colour::text, Colour::white, Colour::text},
+    {0, Colour::none, Colour::none, Colour::none},
+    {0x008800C6, Colour::text, Colour::white, Colour::none},
+    {0, Colour::none, Colour::none, Colour::none},
+    {0x00990066, Colour::text, Colour::back, Colour::none},
+    {0, Colour::none, Colour::none, Colour::none},
+    {0x00CC0020, Colour::text, Colour::back, Colour::none},
+    {0x00CC0020, Colour::text, Colour::back, Colour::none},
+    {0x00B8074A, Colour::black, Colour::white, Colour::text},
+    {0x00E20746, Colour::black, Colour::white, Colour::text},
+    {0x00B8074A, Colour::black, Colour::white, Colour::text},
+    {0x00E20746, Colour::black, Colour::white, Colour::back},
+    {0x00990066, Colour::text, Colour::back, Colour::none},
+    {0x00660046, Colour::text, Colour::back, Colour::none},
+};
+
+int function_position(uint16_t function) {
+    for (int i = 0; i < 8; ++i)
+        if (function == (1u << i)) return i;
+    return 0;
+}
+
+bool image_text(yvContext* context, uiFont* font) {
+    uiFontSpec spec{};
+    spec.mask = uiFnImageText;
+    return font && _UIFNG(context, font, &spec) == uiOk && spec.imagetext != 0;
+}
+
+struct Segment {
+    std::string text;  // in the layer's form
+    uiFont* font = nullptr;
+    int32_t x = 0;     // from the line's start
+    int ascent = 0;
+};
+
+struct Line {
+    std::vector<Segment> segments;
+    int32_t width = 0;  // after justification
+    int ascent = 0, descent = 0, height = 0;
+};
+
+struct Piece {
+    std::string text;  // in its set, in drawing order
+    uint16_t charset = 0;
+    uiFont* font = nullptr;
+    bool reversed = false;  // laid out right to left by us: the layer must not reorder it
+};
+
+/// Lays the runs out; false when a font cannot be used or the bidirectional layout fails (`status`).
+bool lay_out(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
+             uint16_t count, int16_t width, bool right_to_left, Line* line, uiStatus* status) {
+    std::vector<Piece> pieces;
+    bool ours = false;  // single-byte right-to-left text is ordered here; UTF-8 by the layer
+    if (right_to_left_app(context))
+        for (uint16_t r = 0; r < count; ++r) {
+            const lang::Charset* set = charset_of(context, font_charset(context, fonts[r]));
+            if (set && set->single_byte() && set->id() != 1) ours = true;
+        }
+    if (ours) {
+        std::vector<text::Piece> laid;
+        if (!bidi_pieces(context, texts, lengths, fonts, count, right_to_left, &laid)) {
+            *status = uiFailed;
+            return false;
+        }
+        for (text::Piece& p : laid) pieces.push_back({std::move(p.text), p.charset, p.font, p.right_to_left});
+    } else {
+        for (uint16_t r = 0; r < count; ++r) {
+            std::string_view run = run_text(texts[r], lengths ? lengths[r] : -1);
+            pieces.push_back({std::string(run), font_charset(context, fonts[r]), fonts[r], false});
+        }
+    }
+
+    // Segments end after each break character; the break widths are what justification may take away.
+    struct Pending {
+        Segment segment;
+        std::string raw;
+        uint16_t charset;
+        bool reversed;
+        bool ends_with_break;
+        int32_t natural_x;
+    };
+    std::vector<Pending> pending;
+    int32_t natural = 0, break_width = 0, breaks = 0;
+    for (const Piece& piece : pieces) {
+        if (!piece.font) {
+            *status = uiFailed;
+            return false;
+        }
+        FontDc dc(context, piece.font);
+        if (!dc.ok()) {
+            *status = uiFailed;
+            return false;
+        }
+        const win::TEXTMETRIC& tm = dc.metrics();
+        line->ascent = std::max(line->ascent, tm.tmAscent);
+        line->descent = std::max(line->descent, tm.tmDescent);
+        line->height = std::max(line->height, tm.tmHeight);
+        const char break_char = static_cast<char>(tm.tmBreakChar ? tm.tmBreakChar : ' ');
+        const lang::Charset* set = charset_of(context, piece.charset);
+        const int32_t one_break = dc.extent(std::string_view(&break_char, 1)).cx;
+        std::size_t start = 0;
+        for (std::size_t pos = 0; pos <= piece.text.size();) {
+            bool at_end = pos == piece.text.size();
+            std::size_t n = at_end ? 0 : (set ? set->char_length(piece.text, pos) : 1);
+            bool is_break = !at_end && n == 1 && piece.text[pos] == break_char;
+            if (is_break || at_end) {
+                std::size_t end = at_end ? pos : pos + 1;
+                if (end > start || (at_end && pending.empty())) {
+                    std::string raw = piece.text.substr(start, end - start);
+                    int32_t x = natural + dc.extent(std::string_view(piece.text).substr(0, start)).cx;
+                    pending.push_back({Segment{{}, piece.font, 0, tm.tmAscent}, raw, piece.charset, piece.reversed,
+                                       is_break, x});
+                }
+                if (is_break) {
+                    ++breaks;
+                    break_width += one_break;
+                }
+                start = end;
+                if (at_end) break;
+            }
+            pos += n ? n : 1;
+        }
+        natural += dc.extent(piece.text).cx;
+    }
+
+    int32_t extra = 0;
+    line->width = natural;
+    if (width != -1) {
+        if (breaks > 0) {
+            if (width > natural) extra = width - natural;
+            if (width < natural) extra = -std::min(natural - width, break_width);
+        }
+        line->width = width;
+    }
+    int32_t k = 0, shifted = 0;
+    for (Pending& p : pending) {
+        p.segment.x = p.natural_x + shifted;
+        std::string layer = layer_text(context, p.raw, p.charset);
+        p.segment.text = p.reversed ? left_to_right_override + layer + pop_direction : layer;
+        if (p.ends_with_break && breaks > 0) {
+            shifted += extra * (k + 1) / breaks - extra * k / breaks;
+            ++k;
+        }
+        line->segments.push_back(std::move(p.segment));
+    }
+    return true;
+}
+
+struct Angle {
+    int degrees = 0;
+    double sin = 0, cos = 1;
+};
+
+Angle angle_of(int16_t text_angle) {
+    int g = text_angle % full_turn;
+    if (g < 0) g += full_turn;
+    Angle a;
+    a.degrees = (g / 64) % 360;
+    if (g == 0) a.sin = 0, a.cos = 1;
+    else if (g == quarter) a.sin = 1, a.cos = 0;
+    else if (g == 2 * quarter) a.sin = 0, a.cos = -1;
+    else if (g == 3 * quarter) a.sin = -1, a.cos = 0;
+    else {
+        double radians = text_angle * 0.015625 * 0.017453292519943295;
+        a.sin = std::sin(radians);
+        a.cos = std::cos(radians);
+    }
+    return a;
+}
+
+void draw_segments(yvContext* context, win::HDC dc, const Line& line, int x, int top) {
+    win::UINT align = win::SetTextAlign(dc, win::TA_TOP);
+    for (const Segment& s : line.segments) {
+        win::HFONT font = font_handle(context, s.font);
+        if (!font || s.text.empty()) continue;
+        win::HGDIOBJ previous = win::SelectObject(dc, font);
+        win::ExtTextOut(dc, x + s.x, top + line.ascent - s.ascent, 0, nullptr, s.text.data(),
+                        static_cast<win::UINT>(s.text.size()), nullptr);
+        win::SelectObject(dc, previous);
+    }
+    win::SetTextAlign(dc, align);
+}
+
+/// Turns a one-bit line image into `destination` about the turning point (gx, gy).
+void rotate_bits(win::HBITMAP source, int width, int height, win::HBITMAP destination, int dest_width,
+                 int dest_height, const Angle& angle, int gx, int gy) {
+    const int source_row = ((width + 15) / 16) * 2, dest_row = ((dest_width + 15) / 16) * 2;
+    std::vector<uint8_t> from(static_cast<std::size_t>(source_row) * height),
+        to(static_cast<std::size_t>(dest_row) * dest_height);
+    win::GetBitmapBits(source, static_cast<win::LONG>(from.size()), from.data());
+    win::GetBitmapBits(destination, static_cast<win::LONG>(to.size()), to.data());
+    const int32_t c = static_cast<int32_t>(angle.cos * 256), s = static_cast<int32_t>(angle.sin * 256);
+    for (int y = 0; y < dest_height; ++y)
+        for (int x = 0; x < dest_width; ++x) {
+            const int dx = x - gx, dy = y - gy;
+            int sx, sy;
+            if (angle.degrees == 90) sx = dy, sy = -dx;
+            else if (angle.degrees == 180) sx = -dx, sy = -dy;
+            else if (angle.degrees == 270) sx = -dy, sy = dx;
+            else sx = (dx * c + dy * s) >> 8, sy = (dy * c - dx * s) >> 8;
+            if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
+            if (from[static_cast<std::size_t>(sy) * source_row + sx / 8] & (0x80 >> (sx % 8))) continue;
+            to[static_cast<std::size_t>(y) * dest_row + x / 8] &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
+        }
+    win::SetBitmapBits(destination, static_cast<win::DWORD>(to.size()), to.data());
+}
+
+void transfer(win::HDC dc, int x, int y, int width, int height, win::HDC memory, const TransferRow& row) {
+    const win::COLORREF text = win::GetTextColor(dc), back = win::GetBkColor(dc);
+    auto colour = [&](Colour c) {
+        return c == Colour::black ? black : c == Colour::white ? white : c == Colour::text ? text : back;
+    };
+    win::SetTextColor(dc, colour(row.text));
+    win::SetBkColor(dc, colour(row.background));
+    win::HBRUSH brush = 0;
+    win::HGDIOBJ previous_brush = 0;
+    if (row.brush != Colour::none) {
+        brush = win::CreateSolidBrush(colour(row.brush));
+        if (brush) previous_brush = win::SelectObject(dc, brush);
+    }
+    win::BitBlt(dc, x, y, width, height, memory, 0, 0, row.rop);
+    if (brush) {
+        win::SelectObject(dc, previous_brush);
+        win::DeleteObject(brush);
+    }
+    win::SetTextColor(dc, text);
+    win::SetBkColor(dc, back);
+}
+
+/// Draws through a one-bit image of the line, turned by the angle.
+void draw_through_bitmap(yvContext* context, uiSurface* surface, const Line& line, int x, int y, const Angle& angle,
+                         const TransferRow& row) {
+    const int width = std::max(1, static_cast<int>(line.width)), height = std::max(1, line.height);
+    graphics::Graphics* g = graphics::graphics_of(context);
+    const bool shared = surface->kind == uiSurfaceView && g;
+    win::HDC memory = shared ? graphics::memory_dc(context) : win::CreateCompatibleDC(surface->dc);
+    if (!memory) return;
+    win::HBITMAP bits = win::CreateBitmap(width, height, 1, 1, nullptr);
+    if (!bits) {
+        if (!shared) win::DeleteDC(memory);
+        return;
+    }
+    win::HGDIOBJ previous = win::SelectObject(memory, bits);
+    win::PatBlt(memory, 0, 0, width, height, win::WHITENESS);
+    win::SetTextColor(memory, black);
+    int mode = win::SetBkMode(memory, win::TRANSPARENT);
+    draw_segments(context, memory, line, 0, 0);
+    win::SetBkMode(memory, mode);
+
+    auto rot = [&](double dx, double dy) {
+        return std::pair<double, double>(dx * angle.cos - dy * angle.sin, dy * angle.cos + dx * angle.sin);
+    };
+    if (angle.degrees == 0 && angle.sin == 0 && angle.cos == 1) {
+        transfer(surface->dc, x, y - line.ascent, width, height, memory, row);
+    } else {
+        auto [ax, ay] = rot(0, -line.ascent);
+        const double p1x = x + ax, p1y = y + ay;
+        auto [bx, by] = rot(0, line.descent);
+        const double p2x = x + bx, p2y = y + by;
+        auto [cx, cy] = rot(line.width, 0);
+        const double p3x = p1x + cx, p3y = p1y + cy;
+        auto [dx, dy] = rot(0, line.height);
+        const double p4x = p3x + dx, p4y = p3y + dy;
+        const int left = static_cast<int>(std::floor(std::min({p1x, p2x, p3x, p4x})));
+        const int top = static_cast<int>(std::floor(std::min({p1y, p2y, p3y, p4y})));
+        const int right = static_cast<int>(std::ceil(std::max({p1x, p2x, p3x, p4x})));
+        const int bottom = static_cast<int>(std::ceil(std::max({p1y, p2y, p3y, p4y})));
+        const int box_width = std::max(1, right - left), box_height = std::max(1, bottom - top);
+        win::HDC turned_dc = win::CreateCompatibleDC(memory);
+        win::HBITMAP turned = win::CreateBitmap(box_width, box_height, 1, 1, nullptr);
+        if (turned_dc && turned) {
+            win::HGDIOBJ old = win::SelectObject(turned_dc, turned);
+            win::PatBlt(turned_dc, 0, 0, box_width, box_height, win::WHITENESS);
+            win::SelectObject(turned_dc, old);
+            rotate_bits(bits, width, height, turned, box_width, box_height, angle,
+                        static_cast<int>(std::lround(p1x)) - left, static_cast<int>(std::lround(p1y)) - top);
+            old = win::SelectObject(turned_dc, turned);
+            transfer(surface->dc, left, top, box_width, box_height, turned_dc, row);
+            win::SelectObject(turned_dc, old);
+        }
+        if (turned) win::DeleteObject(turned);
+        if (turned_dc) win::DeleteDC(turned_dc);
+    }
+    win::SelectObject(memory, previous);
+    win::DeleteObject(bits);
+    if (!shared) win::DeleteDC(memory);
+}
+
+}  // namespace
+
+extern "C" {
+
+VIEWKIT_API uiStatus _UIOTX(yvContext* context, const char* text, int32_t length, uiFont* font, int16_t x, int16_t y,
+                            int16_t width) {
+    return _UIOTXC(context, &text, &length, &font, 1, x, y, width);
+}
+
+VIEWKIT_API uiStatus _UIOTXC(yvContext* context, const char* const* texts, const int32_t* lengths,
+                             uiFont* const* fonts, uint16_t count, int16_t x, int16_t y, int16_t width) {
+    uiSurface* surface = _UIGRGSU(context);
+    if (count == 0 || !surface || !texts || !fonts) return uiOk;
+    const bool right_to_left = _UIGRGE(context) == uiTextRightToLeft;
+    Line line;
+    uiStatus status = uiOk;
+    const bool laid = lay_out(context, texts, lengths, fonts, count, width, right_to_left, &line, &status);
+    if (fonts[count - 1]) _UIGRSN(context, fonts[count - 1]);
+    if (!laid) return status;
+
+    const Angle angle = angle_of(_UIGRGL(context));
+    const bool imagetext = image_text(context, fonts[0]);
+    const TransferRow& row = transfer_table[function_position(_UIGRGT(context)) + (imagetext ? 8 : 0)];
+    const bool straight = angle.degrees == 0 && angle.sin == 0 && angle.cos == 1;
+    win::HDC dc = surface->dc;
+
+    if (straight && surface->kind == uiSurfacePrinter) {
+        int mode = win::SetBkMode(dc, imagetext ? win::OPAQUE : win::TRANSPARENT);
+        draw_segments(context, dc, line, x, y - line.ascent);
+        win::SetBkMode(dc, mode);
+        return uiOk;
+    }
+    if (row.rop == 0) return uiOk;
+    // Text in the foreground over what is there, or on its own background: straight to the surface.
+    const bool in_text_colour = row.rop == 0x00B8074A && row.brush == Colour::text;
+    const bool on_background = row.rop == 0x00CC0020;
+    if (straight && (in_text_colour || on_background)) {
+        int mode = win::SetBkMode(dc, win::TRANSPARENT);
+        if (on_background) {
+            win::RECT box{x, y - line.ascent, x + line.width, y - line.ascent + line.height};
+            win::ExtTextOut(dc, 0, 0, win::ETO_OPAQUE, &box, "", 0, nullptr);
+        }
+        draw_segments(context, dc, line, x, y - line.ascent);
+        win::SetBkMode(dc, mode);
+        return uiOk;
+    }
+    draw_through_bitmap(context, surface, line, x, y, angle, row);
+    return uiOk;
+}
+
+VIEWKIT_API uiStatus _UIOTXS(yvContext* context, const char* text, int32_t length, int16_t x, int16_t y) {
+    uiSurface* surface = _UIGRGSU(context);
+    if (!surface || !text) return uiOk;
+    uiFont* font = _UIGRGN(context);
+    if (!font) font = standard_font(context, standard_system);
+    if (!font) return uiOk;
+    const Angle angle = angle_of(_UIGRGL(context));
+    // The layer's fonts do not turn: text at an angle, like the not-equal function and image text, goes through
+    // the compound drawer.
+    if (angle.degrees != 0 || _UIGRGT(context) == uiFnEquivalent || image_text(context, font))
+        return _UIOTXC(context, &text, &length, &font, 1, x, y, -1);
+    win::HFONT handle = font_handle(context, font);
+    if (!handle) return uiOk;
+    win::HDC dc = surface->dc;
+    int mode = win::SetBkMode(dc, win::TRANSPARENT);
+    win::HGDIOBJ previous = win::SelectObject(dc, handle);
+    win::UINT align = win::SetTextAlign(dc, win::TA_TOP);
+    win::TEXTMETRIC tm{};
+    win::GetTextMetrics(dc, &tm);
+    std::string layer = layer_text(context, run_text(text, length), font_charset(context, font));
+    win::ExtTextOut(dc, x, y - tm.tmAscent, 0, nullptr, layer.data(), static_cast<win::UINT>(layer.size()), nullptr);
+    win::SetTextAlign(dc, align);
+    win::SelectObject(dc, previous);
+    win::SetBkMode(dc, mode);
+    return uiOk;
+}
+
+}  // extern "C"

@@ -1,0 +1,140 @@
+// Right-to-left text in a single-byte set: the visual order of mixed Hebrew and Latin, witnessed by the fribidi
+// program, for the layout of one text and for a line of runs in different fonts.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <platform/lang/bidi.h>
+#include <viewkit/text.h>
+
+#include "../internal.h"
+#include "text_fixture.h"
+
+namespace {
+
+constexpr uint16_t hebrew_set = 38;
+
+std::string fribidi(const std::string& text, bool right_to_left) {
+    std::string command = "printf '%s' '" + text + "' | fribidi --charset ISO8859-8 --nopad ";
+    command += right_to_left ? "--rtl" : "--ltr";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        pclose(pipe);
+    }
+    if (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+// Shalom, olam and a short word, in ISO 8859-8.
+const std::string shalom = "\xF9\xEC\xE5\xED", olam = "\xF2\xE5\xEC\xED", ken = "\xEB\xEF";
+
+TEST_F(Text, HebrewWithLatinInsideHasTheWitnessOrder) {
+    const lang::Charset* set = lang::find_charset(hebrew_set);
+    ASSERT_NE(set, nullptr);
+    const std::vector<std::string> lines = {
+        shalom + " world 123 " + olam,
+        "ab " + shalom + " 12 " + olam + " cd",
+        "Latin only, no change",
+        ken,
+        "",
+    };
+    for (bool right_to_left : {false, true})
+        for (const std::string& line : lines) {
+            std::string witness = fribidi(line, right_to_left);
+            ASSERT_EQ(witness.size(), line.size()) << "fribidi did not answer";
+            lang::BidiLayout layout;
+            ASSERT_TRUE(lang::bidi_layout(line, *set, right_to_left, &layout));
+            EXPECT_EQ(layout.visual, witness) << line << (right_to_left ? " (rtl)" : " (ltr)");
+            ASSERT_EQ(layout.visual_to_logical.size(), line.size());
+            for (std::size_t v = 0; v < line.size(); ++v)
+                EXPECT_EQ(layout.logical_to_visual[layout.visual_to_logical[v]], v);
+        }
+}
+
+/// An application whose text is Hebrew in ISO 8859-8, laid out right to left.
+struct HebrewApp : ::testing::Test {
+    yvContext* context = nullptr;
+    void SetUp() override {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static bool registered = _SSUIAPST(7, 0, 1) == uiOk;
+        ASSERT_TRUE(registered);
+        context = _YVCNC();
+        ASSERT_NE(context, nullptr);
+        uiAppAttrs attributes{};
+        attributes.mask = uiAppDefaultCharset | uiAppTextOrder;
+        attributes.default_charset = hebrew_set;
+        attributes.text_order = uiOrderRightToLeft;
+        ASSERT_EQ(_UIAPST(context, &attributes), uiOk);
+        ASSERT_EQ(_UIWSST(context, nullptr), uiOk);
+    }
+    void TearDown() override {
+        EXPECT_EQ(_UIWSSH(context), uiOk);
+        ASSERT_EQ(_UIAPSH(context), uiOk);
+        EXPECT_EQ(_YVCND(context), 0);
+    }
+    uiFont* font(const char* face, uint32_t size) {
+        uiFontSpec spec{};
+        spec.mask = uiFnFace | uiFnSize;
+        spec.face = uiString{const_cast<char*>(face), -1, 0};
+        spec.size = size;
+        return _UIFNLK(context, &spec);
+    }
+};
+
+TEST_F(HebrewApp, RunsInTwoFontsAreOrderedAsOneLine) {
+    uiFont* hebrew = font("Helv", 1200);
+    uiFont* latin = font("Courier", 1200);
+    ASSERT_NE(hebrew, nullptr);
+    ASSERT_NE(latin, nullptr);
+    const std::string first = shalom + " ", second = "world 123", third = " " + olam;
+    const char* texts[] = {first.c_str(), second.c_str(), third.c_str()};
+    uiFont* fonts[] = {hebrew, latin, hebrew};
+    for (bool right_to_left : {false, true}) {
+        std::vector<viewkit::text::Piece> pieces;
+        ASSERT_TRUE(viewkit::text::bidi_pieces(context, texts, nullptr, fonts, 3, right_to_left, &pieces));
+        std::string visual;
+        for (const auto& piece : pieces) {
+            visual += piece.text;
+            EXPECT_EQ(piece.font, piece.run == 1 ? latin : hebrew);
+        }
+        EXPECT_EQ(visual, fribidi(first + second + third, right_to_left)) << (right_to_left ? "rtl" : "ltr");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HebrewApp, CaretsOfRightToLeftTextRunFromTheRight) {
+    uiFont* helv = font("Helv", 1200);
+    ASSERT_NE(helv, nullptr);
+    const std::string word = shalom;
+    std::vector<int32_t> widths(4), carets(5), a(5), b(5);
+    ASSERT_EQ(_UITXMB(context, word.c_str(), -1, helv, 0, uiTextRightToLeft, widths.data()), uiOk);
+    const int32_t total = _UITXMA(context, word.c_str(), -1, helv, 0, uiTextRightToLeft);
+    EXPECT_LT(widths[0], total);  // the first letter is drawn rightmost: its caret is at its left edge
+    for (int i = 1; i < 4; ++i) EXPECT_LT(widths[i], widths[i - 1]);
+    EXPECT_EQ(widths[3], 0);
+    ASSERT_EQ(_UITXSA(context, word.c_str(), -1, helv, 0, uiTextRightToLeft, carets.data(), a.data(), b.data()),
+              uiOk);
+    EXPECT_EQ(carets[0], total);
+    int32_t left = 7, right = 7;
+    ASSERT_EQ(_UITXSC(context, word.c_str(), -1, helv, uiTextRightToLeft, 0, &left, &right), uiOk);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(right, -1);  // nothing to the visual right of the first letter
+    int32_t before = 7, after = 7;
+    ASSERT_EQ(_UITXSE(context, word.c_str(), -1, helv, uiTextRightToLeft, 1, &before, &after), uiOk);
+    EXPECT_EQ(before, 2);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(_UITXSE(context, word.c_str(), -1, helv, uiTextRightToLeft, 4, &before, &after), uiMissing);
+
+    // Latin in a left-to-right paragraph measures as it would anywhere.
+    std::vector<int32_t> latin(3);
+    ASSERT_EQ(_UITXMB(context, "abc", -1, helv, 0, uiTextLeftToRight, latin.data()), uiOk);
+    EXPECT_LT(latin[0], latin[1]);
+    EXPECT_EQ(latin[2], _UITXMA(context, "abc", -1, helv, 0, uiTextLeftToRight));
+}
+
+}  // namespace
