@@ -104,22 +104,13 @@ void lay_out(yvContext* context, uiView* view, const ScrollBox& box) {
         place_child(context, box.horizontal_bar, rtl && box.vertical_bar ? bw : 0, h - bh, w - bw, bh);
 }
 
-uiViewAttrs private_record() {
-    uiViewAttrs attributes{};
-    attributes.mask = uiVwPrivate;
-    attributes.private_view = 1;
-    return attributes;
-}
-
 uiView* make_content(yvContext* context, uiView* view, const uiSxAttrs* a) {
-    if (a && (a->mask & uiSxContent) && a->content_class) {
-        uiViewAttrs generic{};
-        if (a->content_generic) generic = *a->content_generic;
-        generic.mask |= uiVwPrivate;
-        generic.private_view = 1;
-        return _UIVWC(context, a->content_class, view, &generic, a->content_attributes);
-    }
-    uiViewAttrs generic = private_record();
+    const bool given = a && (a->mask & uiSxContent);
+    uiViewAttrs generic{};
+    if (given && a->content_generic) generic = *a->content_generic;
+    generic.mask |= uiVwPrivate;
+    generic.private_view = 1;
+    if (given && a->content_class) return _UIVWC(context, a->content_class, view, &generic, a->content_attributes);
     uiDnAttrs drawn{};
     drawn.mask = uiDnAutoScrolled;
     drawn.autoscrolled = 1;
@@ -127,7 +118,9 @@ uiView* make_content(yvContext* context, uiView* view, const uiSxAttrs* a) {
 }
 
 uiView* make_bar(yvContext* context, uiView* view, uiView* content, bool horizontal) {
-    uiViewAttrs generic = private_record();
+    uiViewAttrs generic{};
+    generic.mask = uiVwPrivate;
+    generic.private_view = 1;
     uiSbAttrs bar{};
     bar.mask = uiSbHorizontal | uiSbScrollee;
     bar.horizontal = horizontal ? 1 : 0;
