@@ -5,7 +5,6 @@
 
 #include "../views/internal.h"
 #include "app.h"
-#include "menus/menus_internal.h"
 #include "objects.h"
 
 namespace viewkit {
@@ -216,19 +215,6 @@ int deliver_key(yvContext* context, uiView* view, uiEvent* event) {
         return code;
     }
     if (uiWindow* window = view->window) {
-        // A key that a control let through is offered to the menus' keys (accelerators) first, as keys
-        // typed into the window itself are.
-        const uint32_t typed = event->data.key.code;
-        uiKey menu_key{};
-        menu_key.keycap = typed < uiKeyCharacter ? typed : 0;
-        menu_key.keyval = typed >= uiKeyCharacter ? typed - uiKeyCharacter : 0;
-        menu_key.modifiers = event->data.key.modifiers;
-        menu_key.cs = event->data.key.charset;
-        const int answer = menus::menu_key(context, menu_key);
-        if (answer == 1 || answer == 3) {
-            uiSetKeyHandled(event, 1);
-            return code;
-        }
         // A key nobody in the tree took becomes a key of the window.
         uiEvent key{};
         key.op = uiOpWindowKey;

@@ -231,8 +231,14 @@ if [[ -n $controls ]]; then
   expect '^controls gone'
 fi
 
+# The menu bar from the keyboard: Alt+F opens File, N is New Document.
+xdotool key alt+f
+pause
+xdotool key n
+expect '^document 4 shown'
+
 # Closing every document ends the program.
-for n in 2 1; do
+for n in 4 2 1; do
   locate "^Document $n - "
   click 300 200
   xdotool key ctrl+w
