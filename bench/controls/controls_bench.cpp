@@ -1,5 +1,6 @@
-// The toolkit's side: a window of 1,000 controls (scroll bars, drawn views and lists in turn) made and
-// shown until the server has them all, then a list filled with 10,000 items, whole and one by one.
+// The toolkit's side: a window of 1,000 controls (scroll bars, drawn views, lists and pop-up lists in
+// turn) made and shown until the server has them all, then a list filled with 10,000 items, whole and one
+// by one.
 // Prints one line per measure: "name milliseconds".
 #include <chrono>
 #include <cstdio>
@@ -53,7 +54,7 @@ double thousand_controls(yvContext* context) {
         g.y = static_cast<int16_t>((i / columns) * 36);
         g.outerwd = 28, g.outerht = 34;
         uiView* view = nullptr;
-        switch (i % 3) {
+        switch (i % 4) {
             case 0: {
                 uiSbAttrs s{};
                 view = _UISBC(context, content, &g, &s);
@@ -64,12 +65,20 @@ double thousand_controls(yvContext* context) {
                 view = _UIDNC(context, content, &g, &d);
                 break;
             }
-            default: {
+            case 2: {
                 uiTlAttrs l{};
                 l.mask = uiTlItems;
                 l.itemcnt = 2;
                 l.items = items;
                 view = _UITLC(context, content, &g, &l);
+                break;
+            }
+            default: {
+                uiPlAttrs p{};
+                p.mask = uiPlItems;
+                p.itemcnt = 2;
+                p.items = items;
+                view = _UIPLC(context, content, &g, &p);
                 break;
             }
         }

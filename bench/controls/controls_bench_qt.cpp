@@ -1,6 +1,8 @@
-// The same in plain Qt Widgets: a window of 1,000 widgets (scroll bars, painted widgets and list widgets in
-// turn) made and shown until exposed, then a list widget filled with 10,000 items, whole and one by one.
+// The same in plain Qt Widgets: a window of 1,000 widgets (scroll bars, painted widgets, list widgets and
+// combo boxes in turn) made and shown until exposed, then a list widget filled with 10,000 items, whole
+// and one by one.
 #include <QApplication>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPainter>
 #include <QScrollBar>
@@ -47,13 +49,19 @@ double thousand_controls() {
         QStringList items{"first item", "second item"};
         for (int i = 0; i < 1000; ++i) {
             QWidget* w = nullptr;
-            switch (i % 3) {
+            switch (i % 4) {
                 case 0: w = new QScrollBar(Qt::Vertical, &window); break;
                 case 1: w = new Drawn(&window); break;
-                default: {
+                case 2: {
                     auto* list = new QListWidget(&window);
                     list->addItems(items);
                     w = list;
+                    break;
+                }
+                default: {
+                    auto* combo = new QComboBox(&window);
+                    combo->addItems(items);
+                    w = combo;
                     break;
                 }
             }

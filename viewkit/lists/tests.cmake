@@ -13,6 +13,5 @@ if(QUERLINE_TESTS)
   target_link_libraries(viewkit_lists_display_tests PRIVATE viewkit suppkit platform_window GTest::gtest
                         GTest::gtest_main)
   add_test(NAME viewkit_lists_input COMMAND viewkit_lists_display_tests)
-  set_tests_properties(viewkit_lists_input PROPERTIES LABELS "viewkit;display" TIMEOUT 120 RUN_SERIAL TRUE
-                       ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/lists/tests/system_leaks.supp")
+  set_tests_properties(viewkit_lists_input PROPERTIES LABELS "viewkit;display" TIMEOUT 120 RUN_SERIAL TRUE)
 endif()
