@@ -7,6 +7,6 @@ if(QUERLINE_TESTS)
   foreach(group Alerts FileDialogs OnDisplay)
     add_test(NAME viewkit_dialogs_${group} COMMAND viewkit_dialogs_tests --gtest_filter=${group}.*)
     set_tests_properties(viewkit_dialogs_${group} PROPERTIES LABELS "viewkit;display" TIMEOUT 120 RUN_SERIAL TRUE
-                         ENVIRONMENT "QT_QPA_PLATFORM=xcb")
+                         ENVIRONMENT "QT_QPA_PLATFORM=xcb;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp")
   endforeach()
 endif()
