@@ -19,6 +19,7 @@ enum class Msg : int {
     files_in_directory = 27,
     file = 28,
     file_exists = 35,
+    file_types_label = 36,
     file_name_invalid = 37,
     save = 38,
     product_name = 40,

@@ -1,0 +1,146 @@
+// The file dialog worked with real input on the test X server.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include <viewkit/viewkit.h>
+
+#include "dialogs_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FileDialogs : OnDisplay {
+    fs::path folder;
+
+    void SetUp() override {
+        OnDisplay::SetUp();
+        folder = fs::temp_directory_path() / ("file dialog " + std::to_string(getpid()));
+        fs::create_directories(folder / "Sub Folder");
+        for (const char* name : {"Existing Report.txt", "README", "notes.SQL", "query.sql"})
+            std::ofstream(folder / name) << "x";
+    }
+    void TearDown() override {
+        fs::remove_all(folder);
+        OnDisplay::TearDown();
+    }
+
+    static uiString text(const char* s) { return {const_cast<char*>(s), -1, 0}; }
+    static uiString text(const std::string& s) { return text(s.c_str()); }
+    static uiString text(std::string&&) = delete;
+
+    /// Input for the dialog with this caption, once it is up.
+    static void to_dialog(const std::string& caption, const std::string& actions) {
+        later("search --onlyvisible --sync --name '" + caption + "' windowfocus --sync sleep 0.3 " + actions, 0.2);
+    }
+
+    std::string got(uiFileDialog* dialog, uint32_t bit) {
+        uiFdAttrs a{};
+        a.mask = bit;
+        EXPECT_EQ(_UIFDG(context, dialog, &a), uiOk);
+        std::string value = bit == uiFdPath ? a.path.text : bit == uiFdDirectory ? a.directory.text : a.filename.text;
+        _UIFDF(context, &a);
+        return value;
+    }
+};
+
+TEST_F(FileDialogs, SavingAddsTheTypesExtensionAsksAboutThatPathAndLeavesTheCurrentDirectory) {
+    const fs::path before = fs::current_path();
+    std::string directory = folder.string(), types = "Text (*.txt)!*.txt!All!*.*!";
+    uiFdAttrs a{};
+    a.mask = uiFdType | uiFdDirectory | uiFdFileType | uiFdTitle;
+    a.type = uiFileSaveChecked;
+    a.directory = text(directory);
+    a.filetype = text(types);
+    a.title = text("Save Report");
+    uiFileDialog* dialog = _UIFDC(context, &a);
+    ASSERT_NE(dialog, nullptr);
+
+    // The typed name exists once the extension is added: the question comes, Return answers yes.
+    to_dialog("Save Report", "key ctrl+a type 'Existing Report' && sleep 0.3 && xdotool key Return sleep 0.8 key Return");
+    uint16_t cancelled = 7;
+    ASSERT_EQ(_UIFDRU(context, dialog, &cancelled), uiOk);
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_EQ(got(dialog, uiFdPath), directory + "/Existing Report.txt");
+    EXPECT_EQ(got(dialog, uiFdDirectory), directory + "/");
+    EXPECT_EQ(got(dialog, uiFdFileName), "Existing Report.txt");
+    EXPECT_EQ(fs::current_path(), before);
+
+    // A cancelled run empties the results; the next run starts where the last one ended.
+    to_dialog("Save Report", "key Escape");
+    ASSERT_EQ(_UIFDRU(context, dialog, &cancelled), uiOk);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(got(dialog, uiFdPath), "");
+    to_dialog("Save Report", "key ctrl+a type 'New File' && sleep 0.3 && xdotool key Return");
+    ASSERT_EQ(_UIFDRU(context, dialog, &cancelled), uiOk);
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_EQ(got(dialog, uiFdPath), directory + "/New File.txt");
+    EXPECT_EQ(fs::current_path(), before);
+    EXPECT_EQ(_UIFDD(context, dialog), uiOk);
+}
+
+std::set<std::string> offered;
+uint16_t only_sql(uint32_t, uiString*, uiString* name, uiString* path, uiString*, uiString*) {
+    std::string n(name->text, name->length);
+    offered.insert(n);
+    return n.size() > 4 && n.compare(n.size() - 4, 4, ".sql") == 0;
+}
+
+TEST_F(FileDialogs, OpeningListsEveryNameForAllFilesAndTheFilterPicksWithExactCase) {
+    offered.clear();
+    std::string directory = folder.string() + "/";
+    uiFdAttrs a{};
+    a.mask = uiFdDirectory | uiFdFilter | uiFdTitle;
+    a.directory = text(directory);
+    a.filterproc = only_sql;
+    a.title = text("Open Query");
+    uiFileDialog* dialog = _UIFDC(context, &a);
+    ASSERT_NE(dialog, nullptr);
+    to_dialog("Open Query", "key ctrl+a type query.sql && sleep 0.3 && xdotool key Return");
+    uint16_t cancelled = 7;
+    ASSERT_EQ(_UIFDRU(context, dialog, &cancelled), uiOk);
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_EQ(got(dialog, uiFdPath), folder.string() + "/query.sql");
+    // "*.*" offers names without a dot too.
+    EXPECT_EQ(offered, (std::set<std::string>{"Existing Report.txt", "README", "notes.SQL", "query.sql"}));
+    EXPECT_EQ(_UIFDD(context, dialog), uiOk);
+}
+
+TEST_F(FileDialogs, RecordsAreCheckedBeforeAnythingChanges) {
+    uiFileDialog* dialog = _UIFDC(context, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    struct Case {
+        uint32_t mask;
+        const char* filename;
+        const char* path;
+        const char* directory;
+        uiStatus expected;
+    } cases[] = {
+        {uiFdFileName, "sub/name", "", "", uiNoRoom},
+        {uiFdPath, "", "/tmp/dir/", "", uiNoRoom},
+        {uiFdPath | uiFdDirectory, "", "/tmp/a/x.txt", "/tmp/b", uiConflicting},
+        {uiFdPath | uiFdFileName, "X.txt", "/tmp/a/x.txt", "", uiConflicting},
+        {uiFdSelectDir, "", "", "", uiCreationOnly},
+        {uiFdPath | uiFdDirectory | uiFdFileName, "x.txt", "/tmp/a/x.txt", "/tmp/a/", uiOk},
+    };
+    for (const Case& c : cases) {
+        uiFdAttrs a{};
+        a.mask = c.mask;
+        a.filename = text(c.filename);
+        a.path = text(c.path);
+        a.directory = text(c.directory);
+        EXPECT_EQ(_UIFDS(context, dialog, &a), c.expected) << c.mask << " " << c.path;
+    }
+    EXPECT_EQ(got(dialog, uiFdDirectory), "/tmp/a/");
+    uiFdAttrs a{};
+    a.mask = uiFdFileName;
+    a.filename = text("other");
+    ASSERT_EQ(_UIFDS(context, dialog, &a), uiOk);
+    EXPECT_EQ(got(dialog, uiFdPath), "/tmp/a/other");
+    EXPECT_EQ(_UIFDD(context, dialog), uiOk);
+}
+
+}  // namespace
