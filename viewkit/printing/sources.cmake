@@ -1,0 +1,3 @@
+# Printers, print jobs and the printer dialogs.
+list(APPEND VIEWKIT_SOURCES
+    printing/printers.cpp)
