@@ -4,6 +4,7 @@ querline_test(viewkit_controls_tests
     controls/tests/drawn_view_test.cpp
     controls/tests/native_views_test.cpp
     controls/tests/scroll_bar_test.cpp
+    controls/tests/scroll_box_test.cpp
   LIBS viewkit suppkit platform_window
   LABELS viewkit)
 

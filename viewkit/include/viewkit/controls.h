@@ -144,6 +144,54 @@ VIEWKIT_API uiStatus _UIDNS(yvContext* context, uiView* view, uiDnAttrs* attribu
 /// Keeps the bits 0x1F of the low byte; returns the new mask.
 VIEWKIT_API uint16_t _UIDNU(yvContext* context, uiDnAttrs* attributes);
 
+// ---------------------------------------------------------------------------------------------------------------
+// Scroll box ("scrollbox"): a plain view that owns a content view (by default an autoscrolled drawn view) and
+// up to two scroll bars whose scrollee is the content, and lays them out whenever it is resized.
+
+enum {
+    uiSxVerticalBar = 0x1,    // creation only; uiSxBarPresent or absent
+    uiSxHorizontalBar = 0x2,  // creation only
+    uiSxContentSize = 0x4,    // contentwd and contentht together
+    uiSxContent = 0x8,        // creation only: the content's class and its two records
+    uiSxHorizontalLabel = 0x10,  // accepted and not used
+    uiSxVerticalLabel = 0x20,    // accepted and not used
+};
+
+enum { uiSxBarAbsent = 1, uiSxBarPresent = 2 };
+
+typedef struct uiSxAttrs {
+    uint32_t mask;
+    uint16_t vsatype;
+    uint16_t hsatype;
+    int16_t contentwd;
+    int16_t contentht;
+    uiViewClass* content_class;   // null: a drawn view
+    uiViewAttrs* content_generic;  // may be null
+    void* content_attributes;      // the content class's own record, may be null
+    uiString hlabel;
+    uiString vlabel;
+} uiSxAttrs;
+
+/// Null when memory is short, when the content size is given both here and in the content's generic record,
+/// or when the content or a bar cannot be made.
+VIEWKIT_API uiView* _UISXC(yvContext* context, uiView* parent, uiViewAttrs* attributes, uiSxAttrs* box_attributes);
+VIEWKIT_API uiViewClass* _UISXVC(yvContext* context);
+/// The content size (the inner size less the bars that exist) and which bars exist; 0.
+VIEWKIT_API uiStatus _UISXG(yvContext* context, uiView* box, uiSxAttrs* attributes);
+/// Nothing to free.
+VIEWKIT_API void _UISXF(yvContext* context, uiSxAttrs* attributes);
+/// uiCreationOnly for creation-only bits, and for a content size on a box that is not a plain view. The box
+/// takes the content size plus both bars' sizes, whether the bars exist or not.
+VIEWKIT_API uiStatus _UISXS(yvContext* context, uiView* box, uiSxAttrs* attributes);
+/// Drops the label bits; returns the new mask.
+VIEWKIT_API uint16_t _UISXU(yvContext* context, uiSxAttrs* attributes);
+/// Posts each bar's current values to the content as a final scroll event, vertical bar first.
+VIEWKIT_API uiStatus _UISXN(yvContext* context, uiView* box);
+/// The content view, the horizontal and the vertical bar (null when absent).
+VIEWKIT_API uiView* _UISXGC(yvContext* context, uiView* box);
+VIEWKIT_API uiView* _UISXGH(yvContext* context, uiView* box);
+VIEWKIT_API uiView* _UISXGV(yvContext* context, uiView* box);
+
 #ifdef __cplusplus
 }
 #endif

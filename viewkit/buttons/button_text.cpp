@@ -1,0 +1,64 @@
+// Labels of the button families and text measured in a view's font.
+#include "button_text.h"
+
+#include <cstring>
+
+#include <platform/window/gdi.h>
+
+#include "../controls/control_pattern.h"
+#include "../controls/native_views.h"
+#include "../core/strings.h"
+#include "../text/internal.h"
+
+namespace viewkit::buttons {
+
+void show_label(const uiView* view, const uiString& stored) {
+    if (!view->native_window) return;
+    win::SetWindowText(view->native_window, controls::native_label(stored, view->mnemonic).c_str());
+}
+
+uiStatus store_label(yvContext* context, uiView* view, uiString* stored, const uiString* given, bool show) {
+    if (uiStatus status = controls::import_label(context, stored, given)) return status;
+    if (show) show_label(view, *stored);
+    return uiOk;
+}
+
+TextSize measure(yvContext* context, const uiView* view, std::string_view text) {
+    TextSize size;
+    text::FontDc font(context, view->font);
+    win::HDC dc = font.ok() ? font.dc() : win::GetDC(0);
+    win::HGDIOBJ previous = 0;
+    if (!font.ok() && dc) previous = win::SelectObject(dc, win::GetStockObject(win::DEFAULT_GUI_FONT));
+    if (dc) {
+        win::TEXTMETRIC metrics{};
+        if (font.ok()) {
+            metrics = font.metrics();
+            win::SIZE extent = font.extent(text);
+            size.width = extent.cx, size.height = extent.cy;
+        } else {
+            win::GetTextMetrics(dc, &metrics);
+            win::SIZE extent{};
+            win::GetTextExtentPoint(dc, text.data(), static_cast<int>(text.size()), &extent);
+            size.width = text.empty() ? 0 : extent.cx, size.height = extent.cy;
+        }
+        if (size.height == 0) size.height = metrics.tmHeight;
+        size.average_width = metrics.tmAveCharWidth;
+        size.external_leading = metrics.tmExternalLeading;
+        size.descent = metrics.tmDescent;
+        size.italic = metrics.tmItalic != 0;
+    }
+    if (!font.ok() && dc) {
+        if (previous) win::SelectObject(dc, previous);
+        win::ReleaseDC(0, dc);
+    }
+    return size;
+}
+
+uiStatus post(yvContext* context, uiView* view, uint16_t op, const void* data, std::size_t size) {
+    uiEvent event{};
+    event.op = op;
+    if (data && size <= sizeof event.data.bytes) std::memcpy(event.data.bytes, data, size);
+    return native::post_first(context, view, event);
+}
+
+}  // namespace viewkit::buttons

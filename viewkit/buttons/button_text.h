@@ -1,0 +1,31 @@
+// What the button families and the label share: their stored label, the native window text that shows it
+// with the mnemonic marked, and text measured in the view's font.
+#pragma once
+
+#include <string_view>
+
+#include <platform/window/api.h>
+
+#include "../core/app.h"
+#include "../core/objects.h"
+
+namespace viewkit::buttons {
+
+/// Stores a client's label (every '&' doubled) and shows it in the native window, marked for the view's
+/// mnemonic. On failure the stored label is unchanged and the error (12) is returned.
+uiStatus store_label(yvContext* context, uiView* view, uiString* stored, const uiString* given, bool show);
+/// Shows the stored label in the native window again (the mnemonic may have changed).
+void show_label(const uiView* view, const uiString& stored);
+
+struct TextSize {
+    int width = 0, height = 0;
+    int average_width = 0, external_leading = 0, descent = 0;
+    bool italic = false;
+};
+/// The extent of a text in the view's font (the window's font, else the layer's standard one).
+TextSize measure(yvContext* context, const uiView* view, std::string_view text);
+
+/// The posting of a control's event on the first queue.
+uiStatus post(yvContext* context, uiView* view, uint16_t op, const void* data = nullptr, std::size_t size = 0);
+
+}  // namespace viewkit::buttons

@@ -1,0 +1,172 @@
+#include <cstring>
+
+#include "buttons_fixture.h"
+
+namespace {
+
+struct PushButtons : ButtonWindow {
+    void SetUp() override { open(true); }
+
+    uiView* button(const char* label, bool isdefault, bool iscancel, uint32_t more_mask = 0, uint16_t eventmode = 0) {
+        uiViewAttrs attributes = placed(more_mask);
+        attributes.eventmode = eventmode;
+        uiPbAttrs a{};
+        a.mask = uiPbLabel | uiPbIsDefault | uiPbIsCancel;
+        a.label = text(label);
+        a.isdefault = isdefault;
+        a.iscancel = iscancel;
+        uiView* view = _UIPBC(context, content, &attributes, &a);
+        if (view) _UIVWMP(context, view);
+        run_waiting();
+        return view;
+    }
+
+    void key(win::UINT code) {
+        win::testing::Key(code);
+        run_waiting();
+    }
+
+};
+
+TEST_F(PushButtons, TheFirstMappedEnabledFlaggedButtonIsTheDefaultOrCancelButton) {
+    uiViewAttrs attributes = placed();
+    uiView* focus = _UICBC(context, content, &attributes, nullptr);
+    _UIVWMP(context, focus);
+    uiView* first = button("First", true, false);
+    uiView* second = button("Second", true, true);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(_UIFST(context, focus), uiOk);
+    run_waiting();
+    // Which button Enter and Escape press while the focus is elsewhere.
+    auto pressed_by = [&](win::UINT code) -> uiView* {
+        log.seen.clear();
+        key(code);
+        auto presses = log.of(uiOpButtonActivated);
+        return presses.size() == 1 ? presses[0].view : nullptr;
+    };
+    EXPECT_EQ(pressed_by(win::VK_RETURN), first);
+    EXPECT_EQ(pressed_by(win::VK_ESCAPE), second);
+    _UIVWUN(context, first);
+    run_waiting();
+    EXPECT_EQ(pressed_by(win::VK_RETURN), second);
+    _UIVWMP(context, first);
+    run_waiting();
+    EXPECT_EQ(pressed_by(win::VK_RETURN), first);
+    uiViewAttrs disabled{};
+    disabled.mask = uiVwEnabled;
+    disabled.enabled = 0;
+    ASSERT_EQ(_UIVWS(context, first, &disabled), uiOk);
+    run_waiting();
+    EXPECT_EQ(pressed_by(win::VK_RETURN), second);
+    uiPbAttrs not_cancel{};
+    not_cancel.mask = uiPbIsCancel;
+    ASSERT_EQ(_UIPBS(context, second, &not_cancel), uiOk);
+    EXPECT_EQ(pressed_by(win::VK_ESCAPE), nullptr);
+    // A destroyed default button is no longer pressed.
+    ASSERT_EQ(_UIVWD(context, second), uiOk);
+    run_waiting();
+    EXPECT_EQ(pressed_by(win::VK_RETURN), nullptr);
+}
+
+TEST_F(PushButtons, EnterPressesTheFocusedButtonElseTheDefaultAndEscapeTheCancelButton) {
+    uiView* other = button("Other", false, false);
+    uiView* fallback = button("Fallback", true, false);
+    uiView* cancel = button("Cancel", false, true);
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_EQ(_UIFST(context, other), uiOk);
+    run_waiting();
+    log.seen.clear();
+    key(win::VK_RETURN);
+    EXPECT_EQ(log.of(uiOpButtonActivated, other).size(), 1u);
+    EXPECT_TRUE(log.of(uiOpButtonActivated, fallback).empty());
+    log.seen.clear();
+    key(win::VK_ESCAPE);
+    EXPECT_EQ(log.of(uiOpButtonActivated, cancel).size(), 1u);
+    EXPECT_EQ(log.of(uiOpButtonActivated).size(), 1u);
+}
+
+TEST_F(PushButtons, ReportClicksUnlessTheirInputGoesToTheToolkitOnly) {
+    uiView* normal = button("Normal", false, false);
+    uiView* quiet = button("Quiet", false, false, uiVwEventMode, uiEventModeCallback);
+    ASSERT_NE(quiet, nullptr);
+    log.seen.clear();
+    click(normal);
+    click(quiet);
+    EXPECT_EQ(log.of(uiOpButtonActivated, normal).size(), 1u);
+    EXPECT_TRUE(log.of(uiOpButtonActivated, quiet).empty());
+
+    uiPbAttrs got{};
+    got.mask = uiPbLabel | uiPbIsDefault | uiPbIsCancel;
+    ASSERT_EQ(_UIPBG(context, normal, &got), uiOk);
+    EXPECT_EQ(std::string(got.label.text, static_cast<std::size_t>(got.label.length)), "Normal");
+    EXPECT_EQ(got.isdefault, 0);
+    _UIPBF(context, &got);
+    uiView* none = _UIPBC(context, content, nullptr, nullptr);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(native_text(none), "");
+}
+
+struct Labels : ButtonWindow {
+    void SetUp() override { open(true); }
+
+    uiView* label(uiLbAttrs* a, uint32_t more_mask = 0) {
+        uiViewAttrs attributes = placed(more_mask);
+        uiView* view = _UILBC(context, content, &attributes, a);
+        if (view) _UIVWMP(context, view);
+        run_waiting();
+        return view;
+    }
+};
+
+TEST_F(Labels, GiveTheirTextBackTerminatedAndWhole) {
+    uiLbAttrs a{};
+    a.mask = uiLbLabel;
+    a.label = text("R&D: \xC3\xA9t\xC3\xA9");
+    uiView* view = label(&a);
+    ASSERT_NE(view, nullptr);
+    win::HWND hwnd = _UI0MGVH(context, view);
+    const std::string stored = "R&&D: \xC3\xA9t\xC3\xA9";
+    EXPECT_EQ(win::SendMessage(hwnd, win::WM_GETTEXTLENGTH, 0, 0), static_cast<win::LRESULT>(stored.size()));
+    struct Case {
+        int size;
+        std::string expected;
+    } cases[] = {{1, ""}, {4, "R&&"}, {8, "R&&D: "}, {9, "R&&D: \xC3\xA9"}, {40, stored}};
+    for (const Case& c : cases) {
+        char buffer[64];
+        std::memset(buffer, 'x', sizeof buffer);
+        win::SendMessage(hwnd, win::WM_GETTEXT, static_cast<win::WPARAM>(c.size), reinterpret_cast<win::LPARAM>(buffer));
+        EXPECT_EQ(std::string(buffer), c.expected) << c.size;
+        EXPECT_EQ(buffer[c.size], 'x') << c.size;  // nothing written past the given size
+    }
+    uiLbAttrs got{};
+    got.mask = uiLbLabel | uiLbAlignment;
+    ASSERT_EQ(_UILBG(context, view, &got), uiOk);
+    EXPECT_EQ(std::string(got.label.text, static_cast<std::size_t>(got.label.length)), "R&D: \xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(got.alignment, uiLbLeading);
+    _UILBF(context, &got);
+}
+
+TEST_F(Labels, ReportTheCharacterWidthTheyWereGivenAndTakeNoChildrenOrFocus) {
+    uiLbAttrs a{};
+    a.mask = uiLbCharWidth;
+    a.cwidth = 12;
+    uiView* view = label(&a);
+    ASSERT_NE(view, nullptr);
+    uiLbAttrs got{};
+    got.mask = uiLbCharWidth;
+    ASSERT_EQ(_UILBG(context, view, &got), uiOk);
+    EXPECT_EQ(got.cwidth, 12);
+    a.cwidth = 30;
+    ASSERT_EQ(_UILBS(context, view, &a), uiOk);
+    ASSERT_EQ(_UILBG(context, view, &got), uiOk);
+    EXPECT_EQ(got.cwidth, 30);
+
+    EXPECT_EQ(_UIPBC(context, view, nullptr, nullptr), nullptr);
+    uiViewAttrs focus{};
+    focus.mask = uiVwNavigable | uiVwTabStop;
+    ASSERT_EQ(_UIVWG(context, view, &focus), uiOk);
+    EXPECT_EQ(focus.navigable, 0);
+    EXPECT_EQ(focus.tabstop, 0);
+}
+
+}  // namespace

@@ -1,0 +1,255 @@
+#include "buttons_fixture.h"
+
+namespace {
+
+struct Checkboxes : ButtonWindow {
+    void SetUp() override { open(true); }
+
+    uiView* box(uiCbAttrs* record) {
+        uiViewAttrs attributes = placed();
+        uiView* view = _UICBC(context, content, &attributes, record);
+        if (view) _UIVWMP(context, view);
+        run_waiting();
+        return view;
+    }
+
+    uiCbAttrs state(uiView* view) {
+        uiCbAttrs a{};
+        a.mask = uiCbValue | uiCbStyle | uiCbAutoSkip;
+        EXPECT_EQ(_UICBG(context, view, &a), uiOk);
+        return a;
+    }
+};
+
+TEST_F(Checkboxes, CheckValuesAgainstTheStyleTheyHadBefore) {
+    uiView* view = box(nullptr);  // a null record gives a cleared two-state box
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(state(view).value, 0);
+    EXPECT_EQ(state(view).style, 0);
+    struct Case {
+        uint32_t mask;
+        int16_t value;
+        uint16_t style;
+        uiStatus expected;
+        int16_t value_after;
+        uint16_t style_after;
+    } cases[] = {
+        {uiCbValue | uiCbStyle, 2, 1, uiMissing, 0, 0},  // still two-state: 2 is out of range
+        {uiCbValue | uiCbStyle, 2, 0, uiConflicting, 0, 0},
+        {uiCbValue, -1, 0, uiMissing, 0, 0},
+        {uiCbStyle, 0, 1, uiOk, 0, 1},
+        {uiCbValue, 2, 0, uiOk, 2, 1},
+        {uiCbValue, 3, 0, uiMissing, 2, 1},
+        {uiCbStyle, 0, 0, uiOk, 0, 0},  // an indeterminate box made two-state is cleared
+        {uiCbValue, 1, 0, uiOk, 1, 0},
+    };
+    for (const Case& c : cases) {
+        uiCbAttrs a{};
+        a.mask = c.mask, a.value = c.value, a.style = c.style;
+        EXPECT_EQ(_UICBS(context, view, &a), c.expected) << c.mask << " " << c.value << " " << c.style;
+        uiCbAttrs now = state(view);
+        EXPECT_EQ(now.value, c.value_after);
+        EXPECT_EQ(now.style, c.style_after);
+        EXPECT_EQ(native_check(view), c.value_after);
+        EXPECT_EQ(now.autoskip, 0);
+    }
+}
+
+TEST_F(Checkboxes, StepThroughTheirValuesOnClicksAndReportEachOne) {
+    uiCbAttrs three{};
+    three.mask = uiCbStyle | uiCbValue;
+    three.style = 1;
+    three.value = 2;  // a three-state record may start indeterminate
+    uiView* view = box(&three);
+    ASSERT_NE(view, nullptr);
+    uiCbAttrs start{};
+    start.mask = uiCbValue;
+    start.value = 0;
+    ASSERT_EQ(_UICBS(context, view, &start), uiOk);
+    log.seen.clear();
+    for (int i = 0; i < 3; ++i) click(view);
+    auto changes = log.of(uiOpCheckboxChanged, view);
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(uiCheckboxEventValue(&changes[0].event), 1);
+    EXPECT_EQ(uiCheckboxEventValue(&changes[1].event), 2);
+    EXPECT_EQ(uiCheckboxEventValue(&changes[2].event), 0);
+    EXPECT_EQ(native_check(view), 0);
+
+    // A two-state box toggles, and a notification reports the value without changing it.
+    uiCbAttrs two{};
+    two.mask = uiCbStyle;
+    ASSERT_EQ(_UICBS(context, view, &two), uiOk);
+    log.seen.clear();
+    click(view);
+    click(view);
+    ASSERT_EQ(_UICBNO(context, view), uiOk);
+    run_waiting();
+    changes = log.of(uiOpCheckboxChanged, view);
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(uiCheckboxEventValue(&changes[0].event), 1);
+    EXPECT_EQ(uiCheckboxEventValue(&changes[1].event), 0);
+    EXPECT_EQ(uiCheckboxEventValue(&changes[2].event), 0);
+}
+
+TEST_F(Checkboxes, KeepAmpersandsInTheirLabelsAndMarkTheMnemonicNatively) {
+    uiCbAttrs a{};
+    a.mask = uiCbLabel;
+    a.label = text("R&D done");
+    uiView* view = box(&a);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(native_text(view), "R&&D done");
+    uiViewAttrs mnemonic{};
+    mnemonic.mask = uiVwMnemonic;
+    mnemonic.mnemonic = 'd';
+    ASSERT_EQ(_UIVWS(context, view, &mnemonic), uiOk);
+    EXPECT_EQ(native_text(view), "R&&&D done");
+    uiCbAttrs got{};
+    got.mask = uiCbLabel;
+    ASSERT_EQ(_UICBG(context, view, &got), uiOk);
+    EXPECT_EQ(std::string(got.label.text, static_cast<std::size_t>(got.label.length)), "R&D done");
+    _UICBF(context, &got);
+
+    // Taken back and set again, the label is the same.
+    got.mask = uiCbLabel;
+    ASSERT_EQ(_UICBG(context, view, &got), uiOk);
+    ASSERT_EQ(_UICBS(context, view, &got), uiOk);
+    _UICBF(context, &got);
+    EXPECT_EQ(native_text(view), "R&&&D done");
+    got.mask = 0xFFFF;
+    EXPECT_EQ(_UICBU(context, &got), uiCbLabel | uiCbValue | uiCbStyle);
+}
+
+TEST_F(Checkboxes, TakeTheirNaturalSizeUnlessGivenOneAndRefuseChildren) {
+    uiCbAttrs a{};
+    a.mask = uiCbLabel;
+    a.label = text("A rather long label");
+    uiView* view = box(&a);
+    uiViewAttrs size{};
+    size.mask = uiVwOuterSize;
+    ASSERT_EQ(_UIVWG(context, view, &size), uiOk);
+    EXPECT_GT(size.outerwd, 60);
+    EXPECT_GT(size.outerht, 8);
+    uiViewAttrs given = placed(uiVwOuterSize);
+    given.outerwd = 33, given.outerht = 17;
+    uiView* sized = _UICBC(context, content, &given, &a);
+    ASSERT_EQ(_UIVWG(context, sized, &size), uiOk);
+    EXPECT_EQ(size.outerwd, 33);
+    EXPECT_EQ(size.outerht, 17);
+    EXPECT_EQ(_UICBC(context, view, nullptr, nullptr), nullptr);
+}
+
+struct Radios : ButtonWindow {
+    uiView* radios[3] = {};
+
+    void SetUp() override {
+        open(true);
+        for (int i = 0; i < 3; ++i) {
+            uiViewAttrs attributes = placed(i == 0 ? uint32_t(uiVwGroup) : 0u);
+            attributes.group = 1;
+            uiRdAttrs r{};
+            r.mask = uiRdValue;
+            r.value = i < 2 ? 1 : 0;  // the first two start selected
+            radios[i] = _UIRDC(context, content, &attributes, &r);
+            ASSERT_NE(radios[i], nullptr);
+            _UIVWMP(context, radios[i]);
+        }
+        run_waiting();
+        log.seen.clear();
+    }
+
+    bool selected(uiView* view) {
+        uiRdAttrs a{};
+        a.mask = uiRdValue;
+        EXPECT_EQ(_UIRDG(context, view, &a), uiOk);
+        return a.value != 0;
+    }
+
+    bool tabstop(uiView* view) {
+        uiViewAttrs a{};
+        a.mask = uiVwTabStop;
+        EXPECT_EQ(_UIVWG(context, view, &a), uiOk);
+        return a.tabstop != 0;
+    }
+};
+
+TEST_F(Radios, AClickSelectsOneAndDeselectsTheRestOfItsGroup) {
+    EXPECT_TRUE(tabstop(radios[0]));
+    EXPECT_FALSE(tabstop(radios[2]));
+    click(radios[2]);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(selected(radios[i]), i == 2) << i;
+        EXPECT_EQ(native_check(radios[i]), i == 2 ? 1 : 0) << i;
+        EXPECT_EQ(tabstop(radios[i]), i == 2) << i;
+    }
+    EXPECT_EQ(log.of(uiOpRadioSelected, radios[2]).size(), 1u);
+    // Clicking a selected radio changes nothing and reports nothing.
+    click(radios[2]);
+    EXPECT_EQ(log.of(uiOpRadioSelected).size(), 1u);
+}
+
+TEST_F(Radios, ASetValueLeavesTheGroupAloneUntilANotification) {
+    uiRdAttrs off{};
+    off.mask = uiRdValue;
+    off.value = 0;
+    ASSERT_EQ(_UIRDS(context, radios[1], &off), uiOk);
+    uiRdAttrs on = off;
+    on.value = 1;
+    ASSERT_EQ(_UIRDS(context, radios[1], &on), uiOk);
+    EXPECT_TRUE(selected(radios[0]));
+    EXPECT_TRUE(selected(radios[1]));
+    ASSERT_EQ(_UIRDNO(context, radios[1]), uiOk);
+    run_waiting();
+    EXPECT_FALSE(selected(radios[0]));
+    EXPECT_TRUE(selected(radios[1]));
+    EXPECT_EQ(log.of(uiOpRadioSelected, radios[1]).size(), 1u);
+    // An unselected radio reports nothing.
+    ASSERT_EQ(_UIRDNO(context, radios[2]), uiOk);
+    run_waiting();
+    EXPECT_TRUE(log.of(uiOpRadioSelected, radios[2]).empty());
+
+    uiRdAttrs flags{};
+    flags.mask = uiRdAutoTabstop | uiRdAutoCoordinate;
+    ASSERT_EQ(_UIRDG(context, radios[1], &flags), uiOk);
+    EXPECT_EQ(flags.autotabstop, 2);
+    EXPECT_EQ(flags.autocoordinate, 4);
+}
+
+TEST_F(Radios, GroupsStopAtTheNextGroupAndAGroupLedByALabelCoordinatesNothing) {
+    // A second group after the first: selecting in it leaves the first alone.
+    uiViewAttrs attributes = placed(uiVwGroup);
+    attributes.group = 1;
+    uiRdAttrs r{};
+    uiView* second = _UIRDC(context, content, &attributes, &r);
+    attributes = placed();
+    uiView* third = _UIRDC(context, content, &attributes, &r);
+    ASSERT_NE(third, nullptr);
+    _UIVWMP(context, second);
+    _UIVWMP(context, third);
+    run_waiting();
+    click(second);
+    click(third);
+    EXPECT_TRUE(selected(radios[0]));
+    EXPECT_TRUE(selected(radios[1]));
+    EXPECT_FALSE(selected(second));
+    EXPECT_TRUE(selected(third));
+
+    attributes = placed(uiVwGroup);
+    attributes.group = 1;
+    uiView* label = _UILBC(context, content, &attributes, nullptr);
+    ASSERT_NE(label, nullptr);
+    attributes = placed();
+    r.mask = uiRdValue;
+    r.value = 1;
+    uiView* after_label = _UIRDC(context, content, &attributes, &r);
+    attributes = placed();
+    r.value = 0;
+    uiView* clicked = _UIRDC(context, content, &attributes, &r);
+    _UIVWMP(context, after_label);
+    _UIVWMP(context, clicked);
+    run_waiting();
+    click(clicked);
+    EXPECT_TRUE(selected(after_label));
+    EXPECT_TRUE(selected(clicked));
+}
+
+}  // namespace
