@@ -228,7 +228,6 @@ uiStatus apply(yvContext* context, uiPrinter* printer, const uiPrAttrs& a, bool 
     if (mask & uiPrUserData2) printer->userdata2 = a.userdata2;
     if (mask & uiPrUserData3) printer->userdata3 = a.userdata3;
     if (mask & uiPrPageSize) printer->kept_width = a.pagewidth, printer->kept_height = a.pageheight;
-    if (mask & uiPrKept) printer->kept1 = a.kept1, printer->kept2 = a.kept2;
     return uiOk;
 }
 

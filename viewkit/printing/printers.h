@@ -47,8 +47,7 @@ struct uiPrinter {
     uiString name{}, docname{}, outputfile{};
     uint16_t first_page = 1, last_page = 0, copies = 1;
     uint32_t userdata1 = 0, userdata2 = 0, userdata3 = 0;
-    uint16_t kept1 = 0, kept2 = 0;
-    int16_t kept_width = 0, kept_height = 0;
+    int16_t kept_width = 0, kept_height = 0;  // page size given to set: kept, of no effect
     std::string device, driver, port;
     bool bound = false;
     win::DEVMODE settings{};
@@ -77,4 +76,9 @@ std::string output_of(const uiPrinter* printer);
 /// "device, port".
 std::string reported_name(const uiPrinter* printer);
 
+}  // namespace viewkit::printing
+
+namespace viewkit::printing {
+uiStatus setup_dialog(yvContext* context, uiPrinter* printer, uint16_t* cancelled);
+uiStatus job_dialog(yvContext* context, uiPrinter* printer, uint16_t* cancelled);
 }  // namespace viewkit::printing

@@ -35,7 +35,6 @@ typedef struct uiPrAttrs {
     int16_t pagewidth, pageheight;  // uiPrPageSize: the physical page in device pixels (set keeps them only)
     uiString outputfile;            // uiPrOutputFile: non-empty prints into this file
     int16_t offsetx, offsety;       // uiPrOffset: get only, the printing offset
-    uint16_t kept1, kept2;          // uiPrKept: kept, not reported
 } uiPrAttrs;
 
 enum {
@@ -55,7 +54,6 @@ enum {
     uiPrPageSize = 0x2000,
     uiPrOutputFile = 0x4000,
     uiPrOffset = 0x8000,
-    uiPrKept = 0x10000,
 };
 
 /// A band of the current page.
