@@ -57,12 +57,6 @@ void stop_drawing_on(yvContext* context, uiSurface* surface) {
 
 }  // namespace viewkit::graphics
 
-namespace viewkit {
-
-__attribute__((weak)) bool clipboard_is_open(yvContext*) { return false; }
-
-}  // namespace viewkit
-
 using namespace viewkit;
 using namespace viewkit::graphics;
 

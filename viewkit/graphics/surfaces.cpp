@@ -310,3 +310,12 @@ VIEWKIT_API uiSurface* _UIWSGS(yvContext* context, uint16_t) {
     Graphics* g = graphics_of(context);
     return g ? &g->display : nullptr;
 }
+
+VIEWKIT_API uint16_t _SSUIAPDC_DC(yvContext* context) {
+    Graphics* g = graphics_of(context);
+    const uiSurface* current = g ? g->current : nullptr;
+    if (!current) return 0;
+    // A printer job that keeps its device context to itself gives none out.
+    if (current->kind == uiSurfacePrinter && (current->options & 0x4)) return 0;
+    return current->dc;
+}

@@ -25,6 +25,17 @@ TEST_F(Graphics, WithoutSurfaceGettersAnswerTheirDefaults) {
     EXPECT_EQ(_UISFDE(context), uiOk);
 }
 
+// The support layer draws into the current surface's device context, and gets none when nothing is drawn.
+TEST_F(Graphics, TheCurrentDeviceContextIsGivenOnlyWhileDrawing) {
+    EXPECT_EQ(_SSUIAPDC_DC(context), 0);
+    uiPixmap* pixmap = make_pixmap(8, 8);
+    ASSERT_EQ(_UISFDB(context, &pixmap->surface), uiOk);
+    EXPECT_NE(_SSUIAPDC_DC(context), 0);
+    EXPECT_EQ(_SSUIAPDC_DC(context), pixmap->surface.dc);
+    ASSERT_EQ(_UISFDE(context), uiOk);
+    EXPECT_EQ(_SSUIAPDC_DC(context), 0);
+}
+
 TEST_F(Graphics, BeginningOnAPixmapResetsTheState) {
     uiPixmap* pixmap = make_pixmap(8, 8);
     ASSERT_EQ(_UISFDB(context, &pixmap->surface), uiOk);

@@ -171,6 +171,9 @@ VIEWKIT_API uiFont* _UISFGA(yvContext* context, uiSurface* surface, uint16_t cha
 VIEWKIT_API uiFont* _UISFGS(yvContext* context, uiSurface* surface, uint16_t charset);
 /// The application's display surface.
 VIEWKIT_API uiSurface* _UIWSGS(yvContext* context, uint16_t kind);
+/// The device context of the current surface; 0 when nothing is being drawn, or on a printer whose job keeps
+/// its device context to itself (option flag 4).
+VIEWKIT_API uint16_t _SSUIAPDC_DC(yvContext* context);
 
 /// Stores and realises every attribute the mask names; on 8 or 4099 the previous values stay in force.
 /// Without a current surface nothing is stored and the answer is 0.
