@@ -343,7 +343,7 @@ HDC CreateCompatibleDC(HDC) {
   return new_dc(std::move(d));
 }
 
-HDC CreateDC(const char* driver, const char* device, const char* output, const void*) {
+HDC CreateDC(const char* driver, const char* device, const char* output, const void* init) {
   if (!Startup()) return 0;
   auto d = std::make_shared<Dc>();
   set_defaults(*d);
@@ -360,6 +360,8 @@ HDC CreateDC(const char* driver, const char* device, const char* output, const v
     d->output = file && *file ? file : "printout.pdf";
   }
   (void)device;
+  if (const auto* settings = static_cast<const DEVMODE*>(init))
+    d->landscape = (settings->dmFields & DM_ORIENTATION) && settings->dmOrientation == DMORIENT_LANDSCAPE;
   return new_dc(std::move(d));
 }
 
@@ -390,8 +392,10 @@ BOOL RestoreDC(HDC hdc, int saved) {
 
 // Printer pages are drawn at this resolution.
 constexpr int printer_dpi = 150;
-constexpr int page_width_px = 8 * printer_dpi + printer_dpi / 2;  // 8.5 inches
-constexpr int page_height_px = 11 * printer_dpi;
+constexpr int letter_short_px = 8 * printer_dpi + printer_dpi / 2;  // 8.5 inches
+constexpr int letter_long_px = 11 * printer_dpi;
+int page_width_of(const Dc& d) { return d.landscape ? letter_long_px : letter_short_px; }
+int page_height_of(const Dc& d) { return d.landscape ? letter_short_px : letter_long_px; }
 
 int GetDeviceCaps(HDC hdc, int index) {
   Dc* d = dc(hdc);
@@ -403,8 +407,8 @@ int GetDeviceCaps(HDC hdc, int index) {
   switch (index) {
     case DRIVERVERSION: return 0x300;
     case TECHNOLOGY: return printer ? DT_RASPRINTER : DT_RASDISPLAY;
-    case HORZRES: return printer ? page_width_px : screen.width();
-    case VERTRES: return printer ? page_height_px : screen.height();
+    case HORZRES: return printer ? page_width_of(*d) : screen.width();
+    case VERTRES: return printer ? page_height_of(*d) : screen.height();
     case HORZSIZE: return printer ? 216 : screen.width() * 254 / 960;
     case VERTSIZE: return printer ? 279 : screen.height() * 254 / 960;
     case LOGPIXELSX:
@@ -716,7 +720,7 @@ int GetClipBox(HDC hdc, RECT* rect) {
   if (!d || !rect) return ERROR;
   QRegion c = dc_clip(*d).translated(-d->surfaceOrigin.x, -d->surfaceOrigin.y);
   if (d->kind == DcKind::Screen) c = QRegion(host::screen_rect());
-  if (d->kind == DcKind::Printer) c = QRegion(0, 0, page_width_px, page_height_px);
+  if (d->kind == DcKind::Printer) c = QRegion(0, 0, page_width_of(*d), page_height_of(*d));
   QRect b = c.boundingRect();
   POINT shift{d->attrs.windowOrigin.x - d->attrs.viewportOrigin.x, d->attrs.windowOrigin.y - d->attrs.viewportOrigin.y};
   *rect = c.isEmpty() ? RECT{} : RECT{b.left() + shift.x, b.top() + shift.y, b.right() + 1 + shift.x, b.bottom() + 1 + shift.y};
@@ -979,6 +983,7 @@ int StartDoc(HDC hdc, const DOCINFO* info) {
   d->pdf->setResolution(printer_dpi);
   d->pdf->setPageSize(QPageSize(QPageSize::Letter));
   d->pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
+  d->pdf->setPageOrientation(d->landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   if (info && info->lpszDocName) d->pdf->setTitle(QString::fromUtf8(info->lpszDocName));
   d->pdfPainter = std::make_shared<QPainter>();
   if (!d->pdfPainter->begin(d->pdf.get())) {
@@ -993,18 +998,31 @@ int StartDoc(HDC hdc, const DOCINFO* info) {
 int StartPage(HDC hdc) {
   Dc* d = dc(hdc);
   if (!d || !d->pdfPainter) return -1;
-  d->page = QImage(page_width_px, page_height_px, QImage::Format_RGB32);
+  if (d->pagesDone > 0) d->pdf->newPage();
+  d->page = QImage(page_width_of(*d), page_height_of(*d), QImage::Format_RGB32);
+  d->pageTexts.clear();
   d->page.fill(Qt::white);
   d->pageStarted = true;
-  d->visible = QRegion(0, 0, page_width_px, page_height_px);
+  d->visible = QRegion(0, 0, page_width_of(*d), page_height_of(*d));
   return 1;
 }
 
 int EndPage(HDC hdc) {
   Dc* d = dc(hdc);
   if (!d || !d->pdfPainter || !d->pageStarted) return -1;
-  if (d->pagesDone > 0) d->pdf->newPage();
-  d->pdfPainter->drawImage(QRect(0, 0, page_width_px, page_height_px), d->page);
+  d->pdfPainter->drawImage(QRect(0, 0, page_width_of(*d), page_height_of(*d)), d->page);
+  // The text drawn on the page goes over its image once more, all but transparent, so that the file's
+  // text can be searched and copied.
+  d->pdfPainter->save();
+  d->pdfPainter->setOpacity(0.01);
+  for (const PageText& run : d->pageTexts) {
+    QFont font = run.font;
+    font.setPixelSize(std::max(1, run.pixelHeight));
+    d->pdfPainter->setFont(font);
+    d->pdfPainter->drawText(QPoint(run.x, run.baseline), run.text);
+  }
+  d->pdfPainter->restore();
+  d->pageTexts.clear();
   d->pageStarted = false;
   ++d->pagesDone;
   return 1;
@@ -1031,7 +1049,7 @@ int Escape(HDC hdc, int escape, int, const void* in, void* out) {
       return asked == GETPHYSPAGESIZE || asked == GETPRINTINGOFFSET || asked == QUERYESCSUPPORT;
     }
     case GETPHYSPAGESIZE:
-      if (out) *static_cast<POINT*>(out) = POINT{page_width_px, page_height_px};
+      if (out) *static_cast<POINT*>(out) = POINT{page_width_of(*d), page_height_of(*d)};
       return 1;
     case GETPRINTINGOFFSET:
       if (out) *static_cast<POINT*>(out) = POINT{0, 0};

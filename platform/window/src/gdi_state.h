@@ -74,6 +74,13 @@ struct DcAttributes {
   std::optional<QRegion> clip;  // in device coordinates of the window's client (or of the bitmap)
 };
 
+// A run of text drawn on a printer page, written into the page's file as text too.
+struct PageText {
+  int x = 0, baseline = 0, pixelHeight = 0;
+  QFont font;
+  QString text;
+};
+
 struct Dc {
   DcKind kind = DcKind::Memory;
   HWND hwnd = 0;
@@ -91,6 +98,8 @@ struct Dc {
   bool pageStarted = false;
   int pagesDone = 0;
   std::string output;
+  bool landscape = false;  // from the settings record given to CreateDC
+  std::vector<PageText> pageTexts;
 };
 
 struct GdiObject {

@@ -93,6 +93,8 @@ int draw_run(Dc& d, int x, int y, const QString& text, const int* dx, const RECT
     d.attrs.clip = savedClip ? (*savedClip & c) : c;
   }
   POINT p = dc_to_surface(d, left, top);
+  if (d.kind == DcKind::Printer && d.pageStarted && !text.isEmpty())
+    d.pageTexts.push_back(PageText{p.x, p.y + f.ascent, f.ascent + f.descent, f.qfont, text});
   if (opaqueRect) {
     POINT a = dc_to_surface(d, opaqueRect->left, opaqueRect->top);
     fill_background(d, QRect(a.x, a.y, opaqueRect->right - opaqueRect->left, opaqueRect->bottom - opaqueRect->top));

@@ -464,6 +464,24 @@ struct DOCINFO {
   const char* lpszDocName = nullptr;
   const char* lpszOutput = nullptr;
 };
+// The settings record of a printer (the `init` of CreateDC): the fields named in dmFields are in force.
+struct DEVMODE {
+  char dmDeviceName[32] = {};
+  WORD dmSize = sizeof(DEVMODE);
+  DWORD dmFields = 0;
+  short dmOrientation = 1;
+  short dmPaperSize = 1;
+  short dmScale = 100;
+  short dmCopies = 1;
+  short dmDefaultSource = 0;
+};
+inline constexpr DWORD DM_ORIENTATION = 0x1;
+inline constexpr DWORD DM_PAPERSIZE = 0x2;
+inline constexpr DWORD DM_SCALE = 0x10;
+inline constexpr DWORD DM_COPIES = 0x100;
+inline constexpr DWORD DM_DEFAULTSOURCE = 0x200;
+inline constexpr short DMORIENT_PORTRAIT = 1;
+inline constexpr short DMORIENT_LANDSCAPE = 2;
 int StartDoc(HDC dc, const DOCINFO* info);
 int StartPage(HDC dc);
 int EndPage(HDC dc);

@@ -1,0 +1,4 @@
+# Printers, print jobs and the printer dialogs.
+list(APPEND VIEWKIT_SOURCES
+    printing/printers.cpp
+    printing/dialogs.cpp)
