@@ -32,6 +32,11 @@ struct Page {
     void (*draw)(Canvas& canvas);
     /// A left press on the page (may be null); answers true when the page wants to be drawn again.
     bool (*press)(Canvas& canvas, int16_t x, int16_t y) = nullptr;
+    /// The page comes up in a document and goes again (both may be null): a page of controls makes its views
+    /// below the canvas's view here and destroys them again. When the window itself goes, `window_going` is
+    /// true and the views go with it.
+    void (*enter)(Canvas& canvas) = nullptr;
+    void (*leave)(Canvas& canvas, bool window_going) = nullptr;
 };
 
 struct PageRegistration {
@@ -51,6 +56,7 @@ inline uiString text(const char* characters) { return uiString{const_cast<char*>
 
 #define GALLERY_CONCAT2(a, b) a##b
 #define GALLERY_CONCAT(a, b) GALLERY_CONCAT2(a, b)
-/// Registers a page: GALLERY_PAGE("Icons", 30, draw_icons) or with a press handler as the fourth argument.
+/// Registers a page: GALLERY_PAGE("Icons", 30, draw_icons), with a press handler as the fourth argument, and
+/// enter and leave handlers as the fifth and sixth.
 #define GALLERY_PAGE(...) \
     static const gallery::PageRegistration GALLERY_CONCAT(gallery_page_, __LINE__)(gallery::Page{__VA_ARGS__})

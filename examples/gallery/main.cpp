@@ -57,6 +57,7 @@ struct Document {
     uiWindow* window = nullptr;
     uiView* view = nullptr;
     std::size_t page = 0;
+    bool entered = false;  // the page's enter handler ran
 };
 
 struct Gallery {
@@ -123,12 +124,22 @@ void run_dialog(int level);
 void on_dialog_content(yvContext* context, uiEvent* event, uintptr_t user_data) {
     const int level = static_cast<int>(user_data);
     if (event->op == uiOpExpose) {
-        uiView* view = static_cast<uiView*>(event->target);
         uiString icon = text(level == 1 ? "question" : "note");
-        _UIOIC(context, &icon, 24u | (24u << 16));
-        uiString large = text(level == 1 ? "ABOUTL" : "HELPL");
-        _UIOIC(context, &large, 80u | (24u << 16));
-        (void)view;
+        _UIOIC(context, &icon, 20u | (20u << 16));
+        uiFontSpec spec{};
+        spec.mask = uiFnFace | uiFnSize;
+        spec.face = text("DejaVu Sans");
+        spec.size = 1000;
+        uiFont* font = _UIFNLK(context, &spec);
+        const char* const first[] = {"This dialog runs modally: the documents wait until it ends.",
+                                     "N or a click opens a second dialog inside this one.",
+                                     "Enter or Escape closes it."};
+        const char* const second[] = {"A second modal run, nested in the first.", "Enter or Escape closes it."};
+        const char* const* lines = level == 1 ? first : second;
+        const int count = level == 1 ? 3 : 2;
+        _UIGRSF(context, _UIWSFC(context, 0, 0, 0));
+        for (int i = 0; i < count; ++i)
+            _UIOTX(context, lines[i], -1, font, 68, static_cast<int16_t>(32 + 20 * i), -1);
     } else if (event->op == uiOpButtonPress && event->data.press.button == uiButtonLeft) {
         if (level < dialog_levels) run_dialog(level + 1);
     }
@@ -159,8 +170,7 @@ void on_dialog(yvContext* context, uiEvent* event, uintptr_t user_data) {
 }
 
 void run_dialog(int level) {
-    const std::string title = level == 1 ? "Gallery dialog (Enter or Esc closes, N opens another)"
-                                         : "Nested dialog (Enter or Esc closes)";
+    const std::string title = level == 1 ? "Gallery Dialog" : "Nested Dialog";
     uiViewAttrs content{};
     content.mask = uiVwCallback | uiVwEventMask | uiVwClearDamage | uiVwBgColor;
     content.bgcolor = static_cast<uint32_t>(paper(0xE800));
@@ -175,8 +185,8 @@ void run_dialog(int level) {
     a.title = text(title.c_str());
     a.callback = on_dialog;
     a.userdata = static_cast<uintptr_t>(level);
-    a.wd = static_cast<int16_t>(level == 1 ? 420 : 340);
-    a.ht = static_cast<int16_t>(level == 1 ? 120 : 100);
+    a.wd = static_cast<int16_t>(level == 1 ? 440 : 340);
+    a.ht = static_cast<int16_t>(level == 1 ? 110 : 90);
     a.content = uiWindowPart{_UIDNVC(app.context), &content, nullptr};
     uiWindow* dialog = _UIWNC(app.context, &a);
     if (!dialog) {
@@ -197,9 +207,36 @@ void run_dialog(int level) {
 void on_window(yvContext* context, uiEvent* event, uintptr_t);
 void on_content(yvContext* context, uiEvent* event, uintptr_t user_data);
 
+Canvas canvas_of(const Document& document) {
+    uiViewAttrs size{};
+    size.mask = uiVwInnerSize;
+    _UIVWG(app.context, document.view, &size);
+    return Canvas{app.context, document.window, document.view, size.innerwd, size.innerht};
+}
+
+void leave_page(Document& document, bool window_going) {
+    if (!document.entered) return;
+    document.entered = false;
+    if (auto leave = pages()[document.page].leave) {
+        Canvas c = canvas_of(document);
+        leave(c, window_going);
+    }
+}
+
+void enter_page(Document& document) {
+    if (document.entered) return;
+    document.entered = true;
+    if (auto enter = pages()[document.page].enter) {
+        Canvas c = canvas_of(document);
+        enter(c);
+    }
+}
+
 void show_page(Document& document, std::size_t page) {
     if (page >= pages().size()) return;
+    leave_page(document, false);
     document.page = page;
+    enter_page(document);
     const std::string title = window_title(document);
     uiWindowAttrs a{};
     a.mask = uiWnTitle;
@@ -224,7 +261,8 @@ Document* new_document(std::size_t page) {
     content.mask = uiVwCallback | uiVwEventMask | uiVwClearDamage | uiVwBgColor;
     content.bgcolor = static_cast<uint32_t>(paper(0xFFFF));
     content.callback = on_content;
-    content.userdata = reinterpret_cast<uintptr_t>(document);
+    // The view outlives the window's destroy event by a little: it finds its document by number.
+    content.userdata = static_cast<uintptr_t>(document->number);
     content.eventmask = 0x1 | 0x2 | 0x8;
     content.cleardamage = 1;
     uiDnAttrs drawn{};
@@ -297,6 +335,7 @@ void on_window(yvContext*, uiEvent* event, uintptr_t) {
             log("window key " + std::to_string(document->number) + " " + std::to_string(event->data.key.code));
             break;
         case uiOpWindowDestroy: {
+            leave_page(*document, true);
             log("destroyed " + std::to_string(document->number));
             std::erase(app.documents, document);
             delete document;
@@ -308,15 +347,11 @@ void on_window(yvContext*, uiEvent* event, uintptr_t) {
 }
 
 void on_content(yvContext* context, uiEvent* event, uintptr_t user_data) {
-    auto* document = reinterpret_cast<Document*>(user_data);
+    Document* document = document_numbered(static_cast<uint32_t>(user_data));
     if (!document || !document->window) return;
     uiView* view = static_cast<uiView*>(event->target);
-    auto canvas = [&] {
-        uiViewAttrs size{};
-        size.mask = uiVwInnerSize;
-        _UIVWG(context, view, &size);
-        return Canvas{context, document->window, view, size.innerwd, size.innerht};
-    };
+    if (view != document->view) return;  // the events of a page's own controls are the page's
+    auto canvas = [&] { return canvas_of(*document); };
     switch (event->op) {
         case uiOpExpose:
         case uiOpDraw: {
@@ -331,6 +366,10 @@ void on_content(yvContext* context, uiEvent* event, uintptr_t user_data) {
                 if (pages()[document->page].press(c, event->data.press.x, event->data.press.y))
                     _UIVWAD(context, view, nullptr);
             }
+            break;
+        case uiOpResize:
+            log("resized " + std::to_string(document->number) + " " + std::to_string(event->data.resize.width) + " " +
+                std::to_string(event->data.resize.height));
             break;
         case uiOpKey:
             log("key " + std::to_string(document->number) + " " + std::to_string(event->data.key.code));
@@ -487,6 +526,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < std::max(initial, 1); ++i) new_document(static_cast<std::size_t>(i) % pages().size());
     uint16_t stopped = 0;
     _UIWSRNB(app.context, &stopped);
+    for (std::size_t i = 0; i < pages().size(); ++i) log("page list " + std::to_string(i + 1) + " " + page_title(i));
     log(std::string("ready ") + (app.single ? "single" : "frame") + " " + std::to_string(pages().size()) + " pages");
     _UIWSRU(app.context);
 

@@ -104,6 +104,15 @@ bool goes_to_callback(uint16_t op, const Family& family) {
     }
 }
 
+win::LRESULT pass_on(const Family& family, const uiView* view, win::HWND hwnd, win::UINT message, win::WPARAM wparam,
+                     win::LPARAM lparam) {
+    win::WNDPROC native = view && view->native_procedure ? view->native_procedure : family.native_procedure;
+    if (native) return win::CallWindowProc(native, hwnd, message, wparam, lparam);
+    return win::DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+}  // namespace
+
 /// Messages that the default handler turns into toolkit events.
 bool default_handler_takes(win::UINT message) {
     switch (message) {
@@ -128,15 +137,6 @@ bool default_handler_takes(win::UINT message) {
             return message >= win::WM_MOUSEFIRST && message <= win::WM_MBUTTONDBLCLK;
     }
 }
-
-win::LRESULT pass_on(const Family& family, const uiView* view, win::HWND hwnd, win::UINT message, win::WPARAM wparam,
-                     win::LPARAM lparam) {
-    win::WNDPROC native = view && view->native_procedure ? view->native_procedure : family.native_procedure;
-    if (native) return win::CallWindowProc(native, hwnd, message, wparam, lparam);
-    return win::DefWindowProc(hwnd, message, wparam, lparam);
-}
-
-}  // namespace
 
 uiView* create(yvContext* context, const Family& family, uiView* parent, const uiViewAttrs* generic,
                const void* attributes, uint16_t kind) {
@@ -314,9 +314,10 @@ win::HBRUSH control_colours(yvContext* context, uiView* view, win::HDC dc) {
     return view->control_brush ? view->control_brush : static_cast<win::HBRUSH>(win::GetStockObject(win::WHITE_BRUSH));
 }
 
-bool is_editable(const uiView*) {
-    // No family with editable text is built yet.
-    return false;
+bool is_editable(const uiView* view) {
+    // Asked of fields and text edits: their native edit window knows whether it is read-only.
+    if (!view || !view->native_window) return false;
+    return !(static_cast<win::DWORD>(win::GetWindowLong(view->native_window, win::GWL_STYLE)) & win::ES_READONLY);
 }
 
 uiStatus import_label(yvContext* context, uiString* stored, const uiString* given) {

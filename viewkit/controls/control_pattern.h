@@ -80,6 +80,9 @@ uiStatus apply_generic(yvContext* context, uiView* view, const Family& family, c
 win::LRESULT window_procedure(const Family& family, win::HWND hwnd, win::UINT message, win::WPARAM wparam,
                               win::LPARAM lparam);
 
+/// Whether the default view handler turns a message of a native window into toolkit events.
+bool default_handler_takes(win::UINT message);
+
 /// The family of a control view, or null for any other view.
 const Family* family_of(const uiView* view);
 /// The instance of a view of this family, or null.

@@ -211,13 +211,28 @@ uiStatus apply_attributes(yvContext* context, uiWindow* window, const uiWindowAt
     if (mask & uiWnCanTitle) set_flag(window, has_title, a.cantitle);
     if (mask & uiWnColormapRedraw) set_flag(window, colormap_redraw, a.colormapredraw);
     if (mask & uiWnColormap) window->colormap = a.colormap;
-    if (mask & uiWnBgColor) window->bgcolor = a.bgcolor;
+    // Without colours of their own, new windows take the system's: the window (or, with the three-dimensional
+    // look, the button face) behind, the window text in front.
+    auto system_cell = [&](int which) -> uint32_t {
+        const win::COLORREF colour = win::GetSysColor(which);
+        const int32_t cell = _UIWNFC(context, window, static_cast<uint16_t>(win::GetRValue(colour) * 257),
+                                     static_cast<uint16_t>(win::GetGValue(colour) * 257),
+                                     static_cast<uint16_t>(win::GetBValue(colour) * 257));
+        return cell < 0 ? 0 : static_cast<uint32_t>(cell);
+    };
+    if (mask & uiWnBgColor)
+        window->bgcolor = a.bgcolor;
+    else if (creating)
+        window->bgcolor = system_cell((window->flags & use_3d) ? win::COLOR_BTNFACE : win::COLOR_WINDOW);
     replace(uiWnCursor, &window->cursor, cursor);
     if (mask & uiWnCallback) {
         window->callback = a.callback;
         window->user_data = a.userdata;
     }
-    if (mask & uiWnFgColor) window->fgcolor = a.fgcolor;
+    if (mask & uiWnFgColor)
+        window->fgcolor = a.fgcolor;
+    else if (creating)
+        window->fgcolor = system_cell(win::COLOR_WINDOWTEXT);
     // A present scroll bar takes its system size off the largest content size.
     if (mask & uiWnHorizontalScrollType) {
         window->hsa_type = a.hsatype;

@@ -1,4 +1,5 @@
-# Images: sources and consumers, the transfer engine and its row pipeline, colour reduction, the quantizer, rasters.
+# Images: sources and consumers, the transfer engine and its row pipeline, colour reduction, the quantizer, rasters;
+# the sources over devices and the screen, the clipboard's images and image drawing.
 list(APPEND VIEWKIT_SOURCES
     images/colour_tables.cpp
     images/endpoints.cpp
@@ -6,4 +7,8 @@ list(APPEND VIEWKIT_SOURCES
     images/quantizer.cpp
     images/rasters.cpp
     images/reduction.cpp
-    images/transfer.cpp)
+    images/transfer.cpp
+    images/clipboard_formats.cpp
+    images/clipboard_images.cpp
+    images/devices.cpp
+    images/image_drawing.cpp)

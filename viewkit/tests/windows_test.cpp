@@ -233,3 +233,21 @@ TEST(WindowSystem, TopLevelDocumentsHaveARootFrameWithoutAWindowOfItsOwn) {
 }
 
 }  // namespace
+
+// A window given no colours shows the system's window and text colours, not the colormap's first cells.
+TEST_F(Windows, WithoutColoursOfTheirOwnWindowsTakeTheSystemColours) {
+    uiWindow* window = make();
+    ASSERT_NE(window, nullptr);
+    uiWindowAttrs got{};
+    got.mask = uiWnBgColor | uiWnFgColor;
+    ASSERT_EQ(_UIWNG(context, window, &got), uiOk);
+    auto colour_of = [&](uint32_t cell) {
+        uiColorDesc colour{};
+        colour.mask = uiCdRgb;
+        EXPECT_EQ(_UICOFI(context, _UIWSDP(context), static_cast<int32_t>(cell), &colour), uiOk);
+        return win::RGB(colour.red >> 8, colour.green >> 8, colour.blue >> 8);
+    };
+    EXPECT_EQ(colour_of(got.bgcolor), win::GetSysColor(win::COLOR_WINDOW));
+    EXPECT_EQ(colour_of(got.fgcolor), win::GetSysColor(win::COLOR_WINDOWTEXT));
+    _UIWNF(context, &got);
+}

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <platform/lang/bidi.h>
 #include <viewkit/graphics.h>
 #include <viewkit/text.h>
 
@@ -24,7 +25,9 @@ namespace {
 constexpr int full_turn = 23040;
 constexpr int quarter = 5760;
 constexpr win::COLORREF black = 0x000000, white = 0xFFFFFF;
-constexpr char left_to_right_override[] = "\xE2\x80\xAD", pop_direction[] = "\xE2\x80\xAC";
+// A left-to-right mark first makes the layer's paragraph left to right, so that trailing blanks stay where they are;
+// the override keeps the order given.
+constexpr char left_to_right_override[] = "\xE2\x80\x8E\xE2\x80\xAD", pop_direction[] = "\xE2\x80\xAC";
 
 enum class Colour { none, black, white, text, back };
 
@@ -175,7 +178,8 @@ bool lay_out(yvContext* context, const char* const* texts, const int32_t* length
     for (Pending& p : pending) {
         p.segment.x = p.natural_x + shifted;
         std::string layer = layer_text(context, p.raw, p.charset);
-        p.segment.text = p.reversed ? left_to_right_override + layer + pop_direction : layer;
+        // Ordered here, so the layer must keep the order; Arabic letters get their joining forms first.
+        p.segment.text = p.reversed ? left_to_right_override + lang::shape_visual(layer) + pop_direction : layer;
         if (p.ends_with_break && breaks > 0) {
             shifted += extra * (k + 1) / breaks - extra * k / breaks;
             ++k;

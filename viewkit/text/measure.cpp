@@ -63,10 +63,11 @@ bool prefix_widths(yvContext* context, const std::vector<Run>& runs, std::vector
         FontDc dc(context, run.font);
         if (!dc.ok()) return false;
         std::vector<std::size_t> chars = char_offsets(context, run.text, run.font);
+        // The layer's advances add up, so each character is measured once: long texts stay linear.
         int32_t last = 0;
         for (std::size_t k = 0; k < chars.size(); ++k) {
             std::size_t end = k + 1 < chars.size() ? chars[k + 1] : run.text.size();
-            last = dc.extent(run.text.substr(0, end)).cx;
+            last += dc.extent(run.text.substr(chars[k], end - chars[k])).cx;
             widths->push_back(base + last);
             if (offsets) offsets->push_back(byte_base + static_cast<int32_t>(chars[k]));
         }

@@ -276,3 +276,10 @@ VIEWKIT_API uiStatus _UICLWE(yvContext* context) {
     clear_block(*state);
     return taken ? uiOk : uiFailed;
 }
+
+// For the graphics and image code: whether the clipboard is open (not in the middle of a read or a write).
+namespace viewkit {
+
+bool clipboard_is_open(yvContext* context) { return clipboard_mode(context) == open; }
+
+}  // namespace viewkit

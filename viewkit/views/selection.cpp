@@ -82,12 +82,28 @@ void stop_selection(yvContext* context) {
 
 using namespace viewkit;
 
+namespace {
+
+/// Tells the menus' standard edit commands that the window's selection owner or edit target changed.
+void edit_commands(yvContext* context, uiWindow* window, uint16_t refresh) {
+    constexpr uint16_t has_owner = 0x4, has_target = 0x8;
+    uint16_t flags = refresh;
+    if (window->selection_owner) flags |= has_owner;
+    if (window->edit_target) flags |= has_target;
+    menus::edit_commands_changed(context, window, flags);
+}
+
+constexpr uint16_t refresh_cut_copy_clear = 0x40, refresh_paste = 0x80;
+
+}  // namespace
+
 VIEWKIT_API uiStatus _UISETA(yvContext* context, uiView* view) {
     if (!app_of(context) || !view || !view->window) return uiMissing;
     uiWindow* window = view->window;
     if (uiView* previous = window->selection_owner; previous && previous != view)
         if (uiStatus status = post_lost(context, previous)) return status;
     window->selection_owner = view;
+    edit_commands(context, window, refresh_cut_copy_clear);
     return uiOk;
 }
 
@@ -97,6 +113,7 @@ VIEWKIT_API uiStatus _UISERL(yvContext* context, uiView* view) {
     if (window->selection_owner != view) return uiOk;
     if (uiStatus status = post_lost(context, view)) return status;
     window->selection_owner = nullptr;
+    edit_commands(context, window, refresh_cut_copy_clear);
     return uiOk;
 }
 
@@ -107,12 +124,14 @@ VIEWKIT_API uiView* _UISEOW(yvContext*, uiWindow* window) {
 VIEWKIT_API uiStatus _UITGTA(yvContext* context, uiView* view) {
     if (!app_of(context) || !view || !view->window) return uiMissing;
     view->window->edit_target = view;
+    edit_commands(context, view->window, refresh_paste);
     return uiOk;
 }
 
 VIEWKIT_API uiStatus _UITGRE(yvContext* context, uiWindow* window) {
     if (!app_of(context) || !window) return uiMissing;
     window->edit_target = nullptr;
+    edit_commands(context, window, refresh_paste);
     return uiOk;
 }
 

@@ -3,6 +3,7 @@
 // below the frame's document area.
 #include <algorithm>
 
+#include "../controls/native_views.h"
 #include "../core/strings.h"
 #include "window_internal.h"
 
@@ -77,6 +78,8 @@ uiStatus place(yvContext* context, uiView* view, int x, int y, int width, int he
     view->y = attributes.y;
     view->width = attributes.outerwd;
     view->height = attributes.outerht;
+    // A view with a native window of its own (a drawn content view) is moved to where it now is.
+    native::place(view);
     if (view->width != view->applied_width || view->height != view->applied_height) {
         view->applied_width = view->width;
         view->applied_height = view->height;

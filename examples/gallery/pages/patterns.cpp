@@ -1,8 +1,6 @@
 // The patterns page: every named fill pattern in a swatch of its own, outlined.
 #include "../gallery.h"
 
-#if GALLERY_WITH_PRIMITIVES
-
 namespace {
 
 void draw(gallery::Canvas& canvas) {
@@ -32,4 +30,3 @@ void draw(gallery::Canvas& canvas) {
 
 GALLERY_PAGE("Patterns", 20, draw);
 
-#endif

@@ -2,8 +2,6 @@
 // chords, polygons, raised and sunken frames, and an outline drawn with exclusive-or that a click moves.
 #include "../gallery.h"
 
-#if GALLERY_WITH_PRIMITIVES
-
 namespace {
 
 constexpr int16_t full_turn = 360 * 64;
@@ -149,4 +147,3 @@ bool press(gallery::Canvas&, int16_t x, int16_t y) {
 
 GALLERY_PAGE("Shapes", 10, draw, press);
 
-#endif

@@ -126,6 +126,14 @@ click 440 $((322 + close_entry))
 expect '^popup command 3 289'
 expect '^destroyed 3'
 
+# Window, Tile: the pages take the documents' new sizes.
+mark=$(lines)
+click 189 10
+click 210 91
+expect '^resized [12] ' "$mark"
+tail -n +"$((mark + 1))" "$log" | grep '^resized [12] ' | grep -qv ' 560 380$' || fail "tiling left the pages at their size"
+shot frame-tiled
+
 # A dialog and a second one nested in it; Escape ends the inner one, Enter the outer one.
 xdotool key ctrl+d
 expect '^dialog 1 shown'
@@ -206,6 +214,22 @@ shot single-popup
 click 340 $((200 + close_entry))
 expect '^popup command 3 289'
 expect '^destroyed 3'
+
+# The controls page makes its scroll bars when it comes up and destroys them when it goes; the bar's arrow
+# moves it a line.
+controls=$(sed -n 's/^page list \([0-9]*\) Controls$/\1/p' "$log")
+if [[ -n $controls ]]; then
+  locate '^Document 2 - '
+  click 300 200
+  xdotool key "shift+F$controls"
+  expect '^controls made 2'
+  pause
+  shot single-controls
+  click 382 60
+  expect '^control horizontal bar 5 3'
+  xdotool key shift+F1
+  expect '^controls gone'
+fi
 
 # Closing every document ends the program.
 for n in 2 1; do

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include <unicode/ubidi.h>
+#include <unicode/ushape.h>
+#include <unicode/ustring.h>
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
@@ -85,6 +87,27 @@ bool bidi_layout(std::string_view text, const Charset& charset, bool right_to_le
         out->visual.append(error || back.size() != one.size() ? std::string(one) : back);
     }
     return true;
+}
+
+std::string shape_visual(std::string_view utf8_visual) {
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t units = 0;
+    u_strFromUTF8(nullptr, 0, &units, utf8_visual.data(), static_cast<int32_t>(utf8_visual.size()), &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return std::string(utf8_visual);
+    status = U_ZERO_ERROR;
+    std::vector<UChar> text(static_cast<std::size_t>(units) + 1);
+    u_strFromUTF8(text.data(), units + 1, nullptr, utf8_visual.data(), static_cast<int32_t>(utf8_visual.size()), &status);
+    if (U_FAILURE(status)) return std::string(utf8_visual);
+    std::vector<UChar> shaped(static_cast<std::size_t>(units) + 1);
+    const uint32_t options = U_SHAPE_LETTERS_SHAPE | U_SHAPE_TEXT_DIRECTION_VISUAL_LTR | U_SHAPE_LENGTH_FIXED_SPACES_NEAR;
+    int32_t length = u_shapeArabic(text.data(), units, shaped.data(), units + 1, options, &status);
+    if (U_FAILURE(status)) return std::string(utf8_visual);
+    std::string out(static_cast<std::size_t>(length) * 3 + 1, '\0');
+    int32_t bytes = 0;
+    u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &bytes, shaped.data(), length, &status);
+    if (U_FAILURE(status)) return std::string(utf8_visual);
+    out.resize(static_cast<std::size_t>(bytes));
+    return out;
 }
 
 }  // namespace lang

@@ -103,6 +103,9 @@ QRegion visible_region(HWND hwnd, bool client, bool clipChildren) {
     POINT po = offset_in_top(parent.handle, true);
     region &= QRegion(po.x, po.y, parent.client.right - parent.client.left, parent.client.bottom - parent.client.top);
     bool self = child == hwnd && transparent(w);
+    // Siblings lie in the parent's client area, so their places follow from its offset; only those that
+    // overlap what is left can take anything away (a window of many controls has many siblings).
+    const QRect bounds = region.boundingRect();
     for (HWND sibling : parent.children) {
       if (sibling == child) {
         if (self) continue;
@@ -110,18 +113,21 @@ QRegion visible_region(HWND hwnd, bool client, bool clipChildren) {
       }
       Window* s = window(sibling);
       if (!s || !(s->style & WS_VISIBLE) || (transparent(*s) && !self)) continue;
-      POINT so = offset_in_top(sibling, false);
-      region -= QRegion(so.x, so.y, s->rect.right - s->rect.left, s->rect.bottom - s->rect.top);
+      QRect placed(po.x + s->rect.left, po.y + s->rect.top, s->rect.right - s->rect.left, s->rect.bottom - s->rect.top);
+      if (placed.intersects(bounds)) region -= QRegion(placed);
     }
     child = parent.handle;
     cur = &parent;
   }
-  if (clipChildren) {
+  if (clipChildren && !w.children.empty()) {
+    const POINT inner = offset_in_top(hwnd, true);
+    const QRect bounds = region.boundingRect();
     for (HWND c : w.children) {
       Window* cw = window(c);
       if (!cw || !(cw->style & WS_VISIBLE)) continue;
-      POINT co = offset_in_top(c, false);
-      region -= QRegion(co.x, co.y, cw->rect.right - cw->rect.left, cw->rect.bottom - cw->rect.top);
+      QRect placed(inner.x + cw->rect.left, inner.y + cw->rect.top, cw->rect.right - cw->rect.left,
+                   cw->rect.bottom - cw->rect.top);
+      if (placed.intersects(bounds)) region -= QRegion(placed);
     }
   }
   return region;

@@ -50,7 +50,7 @@ enum {
     uiFiAutoSkip = 0x200,  // accepted and ignored
     uiFiCaseFold = 0x400,  // creation only
     uiFiTypeOverMode = 0x800,  // accepted and ignored
-    uiFiRendered = 0x1000,     // creation only: drawn by the toolkit while it has no focus; reported as 0
+    uiFiRendered = 0x1000,     // at creation, 1 asks for a display field (left-aligned by default); reported as 0
 };
 
 typedef struct uiFiAttrs {
@@ -75,11 +75,11 @@ VIEWKIT_API uiViewClass* _UIFIVC(yvContext* context);
 /// A field below `parent` (either record may be null). Null on failure.
 VIEWKIT_API uiView* _UIFIC(yvContext* context, uiView* parent, uiViewAttrs* attributes, uiFiAttrs* field);
 /// Fills the fields the mask names; the value is client memory (_UIFIF). uiNoClientMemory when it cannot be had.
-/// A secure field's value is reported empty.
+/// The application gets its secure field's text here; nothing else gives it out.
 VIEWKIT_API uiStatus _UIFIG(yvContext* context, uiView* view, uiFiAttrs* field);
 VIEWKIT_API void _UIFIF(yvContext* context, uiFiAttrs* field);
-/// uiCreationOnly for secure, casefold or rendered; uiConflicting when the value or maxlen would break the
-/// maximum length (nothing changes); uiNoMemory.
+/// uiCreationOnly for secure or casefold; uiConflicting when the value or maxlen would break the maximum length
+/// (nothing changes); uiNoRoom for an alignment outside 0..4.
 VIEWKIT_API uiStatus _UIFIS(yvContext* context, uiView* view, uiFiAttrs* field);
 /// Cuts the mask to what _UIFIG reports (0x15FF); returns it.
 VIEWKIT_API uint32_t _UIFIU(yvContext* context, uiFiAttrs* field);
@@ -128,7 +128,8 @@ VIEWKIT_API uiViewClass* _UITEVC(yvContext* context);
 VIEWKIT_API uiView* _UITEC(yvContext* context, uiView* parent, uiViewAttrs* attributes, uiTeAttrs* edit);
 VIEWKIT_API uiStatus _UITEG(yvContext* context, uiView* view, uiTeAttrs* edit);
 VIEWKIT_API void _UITEF(yvContext* context, uiTeAttrs* edit);
-/// uiCreationOnly for wrapstyle or casefold; uiConflicting for the maximum length; uiNoMemory.
+/// uiCreationOnly for wrapstyle or casefold; uiConflicting for the maximum length; uiNoRoom for an alignment
+/// outside 0..4.
 VIEWKIT_API uiStatus _UITES(yvContext* context, uiView* view, uiTeAttrs* edit);
 /// Cuts the mask to 0x07FF; returns it.
 VIEWKIT_API uint32_t _UITEU(yvContext* context, uiTeAttrs* edit);

@@ -314,6 +314,38 @@ VIEWKIT_API uint16_t _UIIMRZBITMAP(yvContext* context, uiRaster* raster);
 /// The raster's own colour table, or null; it stays the raster's.
 VIEWKIT_API uiColorTable* _UIIMRZCOLORTABLE(yvContext* context, uiRaster* raster);
 
+// ---------------------------------------------------------------------------------------------------------------
+// Images of devices, of the screen and of the clipboard, and image drawing.
+
+typedef struct uiPixmap uiPixmap;
+typedef struct uiBitmap uiBitmap;
+
+/// A bilevel source over a bitmap surface (1 white); a rectangle's first column is the first pixel of its rows.
+VIEWKIT_API uiImageSource* _UIIMBSC(yvContext* context, uiBitmap* bitmap);
+/// A source over the whole screen, read as it is when the source is limited: RGB, or on a palette display
+/// indices of the colormap's colours (of the system palette without one). Where the host cannot give its
+/// picture of the screen, the screen shows this program's own windows on white.
+VIEWKIT_API uiImageSource* _UIIMDSC(yvContext* context, uiColormap* colormap);
+/// A source over a pixmap surface: RGB, or on a palette display indices of its colormap's palette.
+VIEWKIT_API uiImageSource* _UIIMPSC(yvContext* context, uiPixmap* pixmap);
+
+/// A consumer that puts an image on the clipboard, which must be open (else its start answers 9): indices as an
+/// 8-bit packed bitmap with their colour entries, a bilevel image as a monochrome bitmap, anything else as a
+/// 24-bit packed bitmap; its tags go beside it in the "vesmit_imagetags" format. Other programs see the image.
+VIEWKIT_API uiImageConsumer* _UIIMCKC(yvContext* context);
+/// A source over the image on the clipboard, which must be open (9): a packed bitmap of 1, 4 or 8 bits (indices),
+/// or 16, 24 or 32 bits (RGB), or a bitmap; a block that does not hold what its header says, a compressed one,
+/// and one of another depth are refused (1), as is an empty clipboard.
+VIEWKIT_API uiImageSource* _UIIMCSC(yvContext* context);
+/// 1 when the clipboard holds an image.
+VIEWKIT_API int _UIIMCLA(yvContext* context);
+
+/// Draws (part of) an image on the current surface: the source rectangle (the whole image without one) at the
+/// destination rectangle (the source rectangle without one), scaled to it. 9 when nothing is being drawn; the
+/// source's or the transfer's status; 1 when the surface cannot take the image; 12 without memory.
+VIEWKIT_API uiStatus _UIOIM(yvContext* context, uiImageSource* source, const uiImageOptions* options,
+                            const uiImageRect* source_rectangle, const uiImageRect* destination_rectangle);
+
 #ifdef __cplusplus
 }
 #endif

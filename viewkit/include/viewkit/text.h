@@ -42,7 +42,7 @@ VIEWKIT_API uiStatus _UIOTXC(yvContext* context, const char* const* texts, const
 VIEWKIT_API uiStatus _UIOTXS(yvContext* context, const char* text, int32_t length, int16_t x, int16_t y);
 
 // ---------------------------------------------------------------------------------------------------------------
-// Measuring. `unused` arguments are kept for callers written against the older forms and not read.
+// Measuring. Arguments named `unused` are not read.
 
 VIEWKIT_API uint16_t _UITXMA(yvContext* context, const char* text, int32_t length, uiFont* font, uint16_t unused,
                              uint16_t direction);

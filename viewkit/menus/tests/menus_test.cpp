@@ -12,6 +12,10 @@
 
 namespace {
 
+// The injected input goes to this process's own windows; on the shared test display another test could take
+// the focus while a menu is being tracked.
+const bool offscreen = setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0;
+
 // ---- building descriptions
 
 struct Menu {
@@ -135,6 +139,7 @@ void record(yvContext*, uiEvent* event, uintptr_t) {
 struct MenuApp : StartedApp {
     bool top_level = true;
     void start(bool top_level_documents, uiMenuDesc* app_menu = nullptr) {
+        ASSERT_TRUE(offscreen);
         top_level = top_level_documents;
         seen.clear();
         uiAppAttrs names{};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <platform/lang/bidi.h>
+#include <platform/window/gdi.h>
 #include <viewkit/text.h>
 
 #include "../internal.h"
@@ -51,6 +52,13 @@ TEST_F(Text, HebrewWithLatinInsideHasTheWitnessOrder) {
             for (std::size_t v = 0; v < line.size(); ++v)
                 EXPECT_EQ(layout.logical_to_visual[layout.visual_to_logical[v]], v);
         }
+}
+
+TEST(Shaping, ArabicLettersInVisualOrderJoin) {
+    // Two beh, visual order: the left one ends the word, the right one starts it.
+    EXPECT_EQ(lang::shape_visual("\xD8\xA8\xD8\xA8"), "\xEF\xBA\x90\xEF\xBA\x91");
+    EXPECT_EQ(lang::shape_visual("plain 12"), "plain 12");
+    EXPECT_EQ(lang::shape_visual(""), "");
 }
 
 /// An application whose text is Hebrew in ISO 8859-8, laid out right to left.
@@ -135,6 +143,45 @@ TEST_F(HebrewApp, CaretsOfRightToLeftTextRunFromTheRight) {
     ASSERT_EQ(_UITXMB(context, "abc", -1, helv, 0, uiTextLeftToRight, latin.data()), uiOk);
     EXPECT_LT(latin[0], latin[1]);
     EXPECT_EQ(latin[2], _UITXMA(context, "abc", -1, helv, 0, uiTextLeftToRight));
+}
+
+}  // namespace
+
+namespace {
+
+/// Runs of at least `least` blank columns between the first and the last inked column.
+int gaps(win::HDC dc, int width, int height, int least) {
+    std::vector<bool> inked(static_cast<std::size_t>(width), false);
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            if ((win::GetPixel(dc, x, y) & 0xFFFFFF) != 0xFFFFFF) inked[static_cast<std::size_t>(x)] = true;
+    int first = 0, last = width - 1, found = 0;
+    while (first < width && !inked[static_cast<std::size_t>(first)]) ++first;
+    while (last > first && !inked[static_cast<std::size_t>(last)]) --last;
+    for (int x = first, run = 0; x <= last; ++x) {
+        run = inked[static_cast<std::size_t>(x)] ? 0 : run + 1;
+        if (run == least) ++found;
+    }
+    return found;
+}
+
+TEST_F(HebrewApp, AMixedLineIsDrawnWithEveryWordApart) {
+    uiFont* helv = font("Helv", 2000);
+    ASSERT_NE(helv, nullptr);
+    uiPixmapAttrs attributes{uiPmSize, 300, 60, nullptr};
+    uiPixmap* pixmap = _UIPMC(context, &attributes);
+    ASSERT_NE(pixmap, nullptr);
+    ASSERT_EQ(_UISFDB(context, &pixmap->surface), uiOk);
+    const std::string line = shalom + " world 123 " + olam;
+    for (uint16_t direction : {uiTextLeftToRight, uiTextRightToLeft}) {
+        win::PatBlt(pixmap->surface.dc, 0, 0, 300, 60, win::WHITENESS);
+        ASSERT_EQ(_UIGRSE(context, direction), uiOk);
+        ASSERT_EQ(_UIOTX(context, line.c_str(), -1, helv, 5, 40, -1), uiOk);
+        // Four words, three blanks between them: no piece is drawn over its neighbour.
+        EXPECT_EQ(gaps(pixmap->surface.dc, 300, 60, 6), 3) << direction;
+    }
+    _UISFDE(context);
+    _UIPMD(context, pixmap);
 }
 
 }  // namespace

@@ -633,6 +633,11 @@ LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       move(hwnd, e, b, true);
       return 0;
     }
+    case EM_SETSELEX: {
+      e->anchor = std::min<std::size_t>(static_cast<std::size_t>(wParam), e->text.size());
+      move(hwnd, e, std::min<std::size_t>(static_cast<std::size_t>(lParam), e->text.size()), true);
+      return 0;
+    }
     case EM_REPLACESEL:
       replace_selection(hwnd, e, lParam ? reinterpret_cast<const char*>(lParam) : "", true);
       return 0;

@@ -22,4 +22,8 @@ struct BidiLayout {
 /// Lays the text out; `right_to_left` gives the paragraph direction. False when the text cannot be laid out.
 bool bidi_layout(std::string_view text, const Charset& charset, bool right_to_left, BidiLayout* out);
 
+/// Arabic letters of UTF-8 text already in visual order (left to right) in the forms that join them; other
+/// text comes back unchanged.
+std::string shape_visual(std::string_view utf8_visual);
+
 }  // namespace lang

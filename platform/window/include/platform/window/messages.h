@@ -259,6 +259,9 @@ inline constexpr UINT EM_GETFIRSTVISIBLELINE = WM_USER + 30;
 inline constexpr UINT EM_SETREADONLY = WM_USER + 31;
 inline constexpr UINT EM_SETPASSWORDCHAR = WM_USER + 28;
 inline constexpr UINT EM_GETPASSWORDCHAR = WM_USER + 32;
+// Sets the selection by full byte offsets: wParam the anchor, lParam the caret; an offset past the end is the end.
+// EM_GETSEL with pointers in wParam and lParam reads full offsets back.
+inline constexpr UINT EM_SETSELEX = WM_USER + 64;
 inline constexpr WORD EN_SETFOCUS = 0x0100;
 inline constexpr WORD EN_KILLFOCUS = 0x0200;
 inline constexpr WORD EN_CHANGE = 0x0300;

@@ -1,0 +1,93 @@
+// What fields and text edits share: their text lives in a native edit window that counts bytes (and CR LF
+// line breaks), while their interface counts characters (a UTF-8 character of up to four bytes, and a line
+// break, are one each). The state record is the common head of both instance records; the services here
+// convert positions, keep the maximum length for typing, pasting and replacing, replay key events into the
+// native window and answer the selection and test queries.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include <platform/window/api.h>
+
+#include "../controls/control_pattern.h"
+
+namespace viewkit::fields {
+
+struct EditState {
+    controls::InstanceHeader header;
+    bool multiline = false;   // a text edit: line breaks are CR LF in the native window
+    bool editable = true;
+    bool secure = false;
+    bool alwayshome = true;
+    bool setting_text = false;  // the toolkit changes the native text: no change event
+    bool replaying = false;     // a key is being replayed into the native procedure
+    bool clicked = false;       // the focus came by a mouse click
+    int16_t alignment = 3;
+    int16_t cwidth = 20;
+    int16_t cheight = 1;
+    int16_t casefold = 3;
+    int16_t wrapstyle = 3;
+    int32_t maxlen = 0;
+    std::size_t stored_first = 0, stored_last = static_cast<std::size_t>(-1);  // kept while unfocused
+    uint16_t change_op = 0;
+};
+
+/// The number of characters of a text; with `multiline` a CR LF pair counts one.
+std::size_t count_characters(std::string_view text, bool multiline);
+/// The byte offset of character position `position` (clamped to the end).
+std::size_t byte_offset(std::string_view text, std::size_t position, bool multiline);
+/// The character position of byte offset `offset`.
+std::size_t character_position(std::string_view text, std::size_t offset, bool multiline);
+/// The first `count` characters of a text.
+std::string_view first_characters(std::string_view text, std::size_t count, bool multiline);
+/// LF to CR LF (a CR LF already there is kept), and back.
+std::string to_native_lines(std::string_view text);
+std::string from_native_lines(std::string_view text);
+
+/// The native window's text.
+std::string native_text(win::HWND hwnd);
+/// The native selection as character positions, first <= last.
+void native_selection(win::HWND hwnd, const EditState& state, std::size_t* first, std::size_t* last);
+/// Sets the native selection from character positions; (0, -1) selects everything.
+void set_native_selection(win::HWND hwnd, const EditState& state, int64_t first, int64_t last);
+/// Replaces the native text with the toolkit holding back the change event.
+void set_native_text(win::HWND hwnd, EditState& state, std::string_view text);
+
+/// How many characters may still be inserted in place of the present selection (SIZE_MAX without a limit).
+std::size_t room(win::HWND hwnd, const EditState& state);
+/// WM_PASTE under the maximum length: the native paste when the clipboard's text fits, else the part that
+/// fits replaces the selection (a change the user made, so the change event follows). The message result.
+win::LRESULT paste(win::HWND hwnd, EditState& state, win::WNDPROC native);
+/// _UIFIRE and _UITERE: replaces characters first to last - 1.
+uiStatus replace(yvContext* context, uiView* view, EditState& state, int32_t first, int32_t last,
+                 const uiString* text);
+
+/// The family's message hook: keys replayed by the toolkit go straight on, pastes keep the maximum length,
+/// a secure field copies nothing, a mouse activation is remembered. True when done, with the result.
+bool edit_message(uiView* view, EditState& state, win::WNDPROC native, win::HWND hwnd, win::UINT message,
+                  win::WPARAM wparam, win::LPARAM lparam, win::LRESULT* result);
+/// The events fields and text edits handle alike: keys, focus, the edit commands, the selection and test
+/// queries. True when the event was taken.
+bool edit_event(yvContext* context, uiView* view, EditState& state, win::WNDPROC native, uiEvent* event);
+/// EN_CHANGE from the native window becomes the family's change event, unless the toolkit set the text.
+void edit_command(yvContext* context, uiView* view, EditState& state, intptr_t lparam);
+/// The standard edit commands of a window after its focus owner's selection or editability changed: Cut,
+/// Copy and Clear by the selection, Paste by the clipboard; a read-only selection may only be copied.
+void update_edit_commands(yvContext* context, uiWindow* window, bool has_selection, bool editable);
+/// The edit commands for a field's or text edit's present selection, when it has the focus.
+void selection_changed(yvContext* context, uiView* view, const EditState& state);
+/// A client copy of a text of any length (uiNoClientMemory).
+uiStatus export_text(yvContext* context, uiString* out, std::string_view text);
+
+/// Whether a view is a field or a text edit.
+bool is_field(const uiView* view);
+bool is_text_edit(const uiView* view);
+
+/// The metrics of the view's font on its native window: average character width and line height.
+void font_metrics(win::HWND hwnd, int* average_width, int* line_height, int* maximum_width);
+/// EM_SETREADONLY by the editable flag and the view's event mode.
+void apply_read_only(const uiView* view, const EditState& state);
+
+}  // namespace viewkit::fields

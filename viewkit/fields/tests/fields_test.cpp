@@ -1,0 +1,423 @@
+// Fields and text edits on the offscreen host, with injected input.
+#include <platform/window/gdi.h>
+#include <viewkit/agent.h>
+
+#include "fields_fixture.h"
+
+namespace {
+
+struct OffscreenFields : Fields {
+    void SetUp() override { open(true); }
+
+    int average_width(uiView* view) {
+        win::HWND hwnd = _UI0MGVH(context, view);
+        win::HDC dc = win::GetDC(hwnd);
+        win::HGDIOBJ old = win::SelectObject(dc, static_cast<win::HGDIOBJ>(win::SendMessage(hwnd, win::WM_GETFONT, 0, 0)));
+        win::TEXTMETRIC metrics{};
+        win::GetTextMetrics(dc, &metrics);
+        win::SelectObject(dc, old);
+        win::ReleaseDC(hwnd, dc);
+        return metrics.tmAveCharWidth;
+    }
+};
+
+// Four characters of one, two, three and four bytes.
+const std::string mixed = "a\xC3\xB1\xE2\x82\xAC\xF0\x9F\x98\x80";
+
+TEST_F(OffscreenFields, StartWithTheirDefaultsWithoutAClassRecordAndLeaveTheCallersRecordAlone) {
+    uiView* view = field(nullptr);
+    ASSERT_NE(view, nullptr);
+    uiFiAttrs a{};
+    a.mask = 0xFFFFFFFF;
+    EXPECT_EQ(_UIFIU(context, &a), 0x15FFu);
+    ASSERT_EQ(_UIFIG(context, view, &a), uiOk);
+    EXPECT_EQ(a.alignment, uiAlignLeading);
+    EXPECT_EQ(a.cwidth, 20);
+    EXPECT_EQ(a.casefold, uiCaseAsTyped);
+    EXPECT_EQ(a.editable, 1);
+    EXPECT_EQ(a.alwayshome, 1);
+    EXPECT_EQ(a.maxlen, 0);
+    EXPECT_EQ(a.secure, 0);
+    EXPECT_EQ(std::string(a.value.text), "");
+    _UIFIF(context, &a);
+    uiViewAttrs size{};
+    size.mask = uiVwInnerSize;
+    ASSERT_EQ(_UIVWG(context, view, &size), uiOk);
+    EXPECT_EQ(size.innerwd, 20 * average_width(view) + 13);
+
+    // A size given names the width in characters by the same average width.
+    uiFiAttrs given{};
+    given.mask = uiFiValue | uiFiMaxLen;
+    given.value = text("abc");
+    given.maxlen = 5;
+    const uiFiAttrs before = given;
+    uiViewAttrs generic = logged(uiVwOuterSize);
+    generic.outerwd = static_cast<int16_t>(10 * average_width(view) + 13 + 2);
+    generic.outerht = 24;
+    uiView* sized = _UIFIC(context, content, &generic, &given);
+    ASSERT_NE(sized, nullptr);
+    EXPECT_EQ(std::memcmp(&before, &given, sizeof given), 0);
+    a = {};
+    a.mask = uiFiCwidth;
+    ASSERT_EQ(_UIFIG(context, sized, &a), uiOk);
+    EXPECT_EQ(a.cwidth, 10);
+
+    uiTeAttrs e{};
+    e.mask = 0xFFFFFFFF;
+    EXPECT_EQ(_UITEU(context, &e), 0x07FFu);
+    uiView* edit = text_edit(nullptr);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit_value_of(edit), "");
+}
+
+TEST_F(OffscreenFields, RefuseValuesAndLimitsThatBreakTheMaximumLengthAndCreationOnlyBits) {
+    uiFiAttrs start{};
+    start.mask = uiFiMaxLen | uiFiValue;
+    start.maxlen = 4;
+    start.value = text(mixed.c_str());
+    uiView* view = field(&start);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(value_of(view), mixed);
+
+    struct Case {
+        const char* what;
+        uint32_t mask;
+        int32_t maxlen;
+        const char* value;
+        uiStatus expected;
+    } cases[] = {
+        {"five characters", uiFiValue, 0, "abcde", uiConflicting},
+        {"a limit below the text", uiFiMaxLen, 3, nullptr, uiConflicting},
+        {"both, the text too long", uiFiMaxLen | uiFiValue, 2, "abc", uiConflicting},
+        {"secure", uiFiSecure | uiFiValue, 0, "ab", uiCreationOnly},
+        {"casefold", uiFiCaseFold | uiFiValue, 0, "ab", uiCreationOnly},
+    };
+    for (const Case& c : cases) {
+        uiFiAttrs a{};
+        a.mask = c.mask;
+        a.maxlen = c.maxlen;
+        if (c.value) a.value = text(c.value);
+        EXPECT_EQ(_UIFIS(context, view, &a), c.expected) << c.what;
+        EXPECT_EQ(value_of(view), mixed) << c.what;
+    }
+
+    uiTeAttrs edit_start{};
+    edit_start.mask = uiTeMaxLen | uiTeValue;
+    edit_start.maxlen = 3;
+    edit_start.value = text("a\nb");
+    uiView* edit = text_edit(&edit_start);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit_value_of(edit), "a\nb");
+    EXPECT_EQ(native_text_of(edit), "a\r\nb");
+    uiTeAttrs longer{};
+    longer.mask = uiTeValue;
+    longer.value = text("ab\nc");
+    EXPECT_EQ(_UITES(context, edit, &longer), uiConflicting);
+    longer.mask = uiTeWrapStyle;
+    EXPECT_EQ(_UITES(context, edit, &longer), uiCreationOnly);
+    EXPECT_EQ(edit_value_of(edit), "a\nb");
+}
+
+TEST_F(OffscreenFields, KeepTheMaximumLengthForTypedMultibyteText) {
+    uiFiAttrs start{};
+    start.mask = uiFiMaxLen;
+    start.maxlen = 4;
+    uiView* view = field(&start);
+    ASSERT_NE(view, nullptr);
+    focus(view);
+    log.seen.clear();
+    type(mixed + "xyz");
+    EXPECT_EQ(value_of(view), mixed);
+    EXPECT_EQ(log.of(uiOpFieldTextChanged, view).size(), 4u);
+
+    // With two characters selected, two more may be typed in their place.
+    uiFiAttrs select{};
+    select.mask = uiFiSelection;
+    select.fselect = 1;
+    select.lselect = 3;
+    ASSERT_EQ(_UIFIS(context, view, &select), uiOk);
+    type("xyz");
+    EXPECT_EQ(value_of(view), "axy\xF0\x9F\x98\x80");
+    uiFiAttrs caret{};
+    caret.mask = uiFiCursorPos;
+    ASSERT_EQ(_UIFIG(context, view, &caret), uiOk);
+    EXPECT_EQ(caret.cursorpos, 3);
+
+    // Backspace and Delete make room again, one character each.
+    key(win::VK_BACK, "\b");
+    key(win::VK_DELETE, "\x7f");
+    EXPECT_EQ(value_of(view), "ax");
+    type("\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC");
+    EXPECT_EQ(value_of(view), "ax\xE2\x82\xAC\xE2\x82\xAC");
+
+    // Setting the text posts no change event.
+    log.seen.clear();
+    uiFiAttrs set{};
+    set.mask = uiFiValue;
+    set.value = text("ok");
+    ASSERT_EQ(_UIFIS(context, view, &set), uiOk);
+    run_waiting();
+    EXPECT_TRUE(log.of(uiOpFieldTextChanged).empty());
+
+    // A text edit counts a line break as one character.
+    uiTeAttrs edit_start{};
+    edit_start.mask = uiTeMaxLen;
+    edit_start.maxlen = 4;
+    uiView* edit = text_edit(&edit_start);
+    focus(edit);
+    type("\xC3\xB1");
+    key(win::VK_RETURN, "\r");
+    type("\xF0\x9F\x98\x80" "bcd");
+    EXPECT_EQ(edit_value_of(edit), "\xC3\xB1\n\xF0\x9F\x98\x80" "b");
+}
+
+TEST_F(OffscreenFields, CutAPasteToWhatFitsAndReportIt) {
+    uiFiAttrs start{};
+    start.mask = uiFiMaxLen | uiFiValue;
+    start.maxlen = 4;
+    start.value = text("x");
+    uiView* view = field(&start);
+    focus(view);
+    caret(view, 1);
+    put_on_clipboard("\xC3\xB1\xE2\x82\xAC\xF0\x9F\x98\x80" "abc");
+    log.seen.clear();
+    key('V', "\x16", false, true);
+    EXPECT_EQ(value_of(view), "x\xC3\xB1\xE2\x82\xAC\xF0\x9F\x98\x80");
+    EXPECT_EQ(log.of(uiOpFieldTextChanged, view).size(), 1u);
+
+    // The toolkit's Paste command keeps the limit too; a full field takes nothing.
+    deliver(view, uiOpPaste);
+    EXPECT_EQ(value_of(view), "x\xC3\xB1\xE2\x82\xAC\xF0\x9F\x98\x80");
+
+    // What fits is pasted as it is.
+    uiFiAttrs clear{};
+    clear.mask = uiFiValue;
+    clear.value = text("");
+    ASSERT_EQ(_UIFIS(context, view, &clear), uiOk);
+    put_on_clipboard("ab");
+    key('V', "\x16", false, true);
+    EXPECT_EQ(value_of(view), "ab");
+
+    // A text edit's line breaks count one each.
+    uiTeAttrs edit_start{};
+    edit_start.mask = uiTeMaxLen;
+    edit_start.maxlen = 5;
+    uiView* edit = text_edit(&edit_start);
+    focus(edit);
+    put_on_clipboard("a\nb\r\ncdef");
+    key('V', "\x16", false, true);
+    EXPECT_EQ(edit_value_of(edit), "a\nb\nc");
+}
+
+TEST_F(OffscreenFields, ReplaceCharactersWithinTheRangeAndTheLimit) {
+    uiFiAttrs start{};
+    start.mask = uiFiMaxLen | uiFiValue;
+    start.maxlen = 5;
+    start.value = text(mixed.c_str());
+    uiView* view = field(&start);
+    uiString b = text("b");
+    struct Case {
+        int32_t first, last;
+        const char* with;
+        uiStatus expected;
+    } refused[] = {{2, 1, "b", uiMissing}, {-1, 1, "b", uiMissing}, {0, 5, "b", uiMissing}, {4, 4, "bc", uiMissing}};
+    for (const Case& c : refused) {
+        uiString with = text(c.with);
+        EXPECT_EQ(_UIFIRE(context, view, c.first, c.last, &with), c.expected) << c.first << " " << c.last;
+    }
+    EXPECT_EQ(value_of(view), mixed);
+    ASSERT_EQ(_UIFIRE(context, view, 1, 3, &b), uiOk);
+    EXPECT_EQ(value_of(view), "ab\xF0\x9F\x98\x80");
+    // The count follows the replacement: three characters leave room for two.
+    uiString two = text("\xC3\xB1\xC3\xB1");
+    ASSERT_EQ(_UIFIRE(context, view, 3, 3, &two), uiOk);
+    EXPECT_EQ(value_of(view), "ab\xF0\x9F\x98\x80\xC3\xB1\xC3\xB1");
+    focus(view);
+    caret(view, 5);
+    type("z");
+    EXPECT_EQ(value_of(view), "ab\xF0\x9F\x98\x80\xC3\xB1\xC3\xB1");
+    uiString whole = text("new");
+    ASSERT_EQ(_UIFIRE(context, view, 0, 5, &whole), uiOk);
+    EXPECT_EQ(value_of(view), "new");
+
+    uiTeAttrs edit_start{};
+    edit_start.mask = uiTeValue;
+    edit_start.value = text("ab\ncd");
+    uiView* edit = text_edit(&edit_start);
+    uiString x = text("X\nY");
+    ASSERT_EQ(_UITERE(context, edit, 3, 4, &x), uiOk);
+    EXPECT_EQ(edit_value_of(edit), "ab\nX\nYd");
+    EXPECT_EQ(_UITERE(context, edit, 0, 9, &x), uiMissing);
+}
+
+TEST_F(OffscreenFields, CountPositionsInCharactersBeyondSixtyFourKilobytes) {
+    std::string big;
+    for (int i = 0; i < 35000; ++i) big += "\xC3\xB1";  // 70,000 bytes
+    uiFiAttrs start{};
+    start.mask = uiFiValue;
+    start.value = text(big.c_str());
+    uiView* view = field(&start);
+    EXPECT_TRUE(value_of(view) == big);
+    uiFiAttrs select{};
+    select.mask = uiFiSelection;
+    select.fselect = 34990;
+    select.lselect = 35000;
+    ASSERT_EQ(_UIFIS(context, view, &select), uiOk);
+    uiFiAttrs back{};
+    back.mask = uiFiSelection | uiFiCursorPos;
+    ASSERT_EQ(_UIFIG(context, view, &back), uiOk);
+    EXPECT_EQ(back.fselect, 34990);
+    EXPECT_EQ(back.lselect, 35000);
+    EXPECT_EQ(back.cursorpos, 35000);
+    uiString end = text("!");
+    ASSERT_EQ(_UIFIRE(context, view, 35000, 35000, &end), uiOk);
+    EXPECT_TRUE(value_of(view) == big + "!");
+
+    // Positions in a text edit count a line break as one.
+    uiTeAttrs edit_start{};
+    edit_start.mask = uiTeValue | uiTeSelection;
+    edit_start.value = text("ab\ncd");
+    edit_start.fselect = 3;
+    edit_start.lselect = 4;
+    uiView* edit = text_edit(&edit_start);
+    uiTeAttrs sel{};
+    sel.mask = uiTeSelection;
+    ASSERT_EQ(_UITEG(context, edit, &sel), uiOk);
+    EXPECT_EQ(sel.fselect, 3);
+    EXPECT_EQ(sel.lselect, 4);
+    win::DWORD a = 0, b = 0;
+    win::SendMessage(_UI0MGVH(context, edit), win::EM_GETSEL, reinterpret_cast<win::WPARAM>(&a),
+                     reinterpret_cast<win::LPARAM>(&b));
+    EXPECT_EQ(a, 4u);
+    EXPECT_EQ(b, 5u);
+}
+
+TEST_F(OffscreenFields, NeverGiveOutASecureFieldsText) {
+    uiFiAttrs start{};
+    start.mask = uiFiSecure | uiFiValue | uiFiAlignment;
+    start.secure = 1;
+    start.alignment = uiAlignRight;
+    start.value = text("hunter2");
+    uiView* view = field(&start);
+    ASSERT_NE(view, nullptr);
+    win::HWND hwnd = _UI0MGVH(context, view);
+    EXPECT_EQ(win::SendMessage(hwnd, win::EM_GETPASSWORDCHAR, 0, 0), '*');
+    win::SendMessage(hwnd, win::EM_SETPASSWORDCHAR, 0, 0);
+    EXPECT_EQ(win::SendMessage(hwnd, win::EM_GETPASSWORDCHAR, 0, 0), '*');
+    focus(view);
+    put_on_clipboard("before");
+    deliver(view, uiOpCopy);
+    deliver(view, uiOpCut);
+    key('C', "\x03", false, true);
+    key(win::VK_INSERT, {}, false, true);
+    EXPECT_EQ(clipboard(), "before");
+    EXPECT_EQ(value_of(view), "hunter2");  // the application reads its own field
+    uiFiAttrs align{};
+    align.mask = uiFiAlignment;
+    ASSERT_EQ(_UIFIG(context, view, &align), uiOk);
+    EXPECT_EQ(align.alignment, uiAlignLeading);
+
+    // No selection is offered, and the test queries learn only that it is secure.
+    EXPECT_NE(_UISEOW(context, window), view);
+    uiQaFieldRequest request{};
+    request.mask = uiRqQaField;
+    request.action = uiQaAskAttributes;
+    ASSERT_EQ(_UIVWSRG(context, view, &request), uiOk);
+    EXPECT_EQ(request.attributes, uiQaFieldPresent | uiQaFieldSecure);
+    request.action = uiQaAskText;
+    ASSERT_EQ(_UIVWSRG(context, view, &request), uiOk);
+    EXPECT_EQ(std::string(request.text.text), "");
+    _UIZUTSTRINGFREECLIENT(context, &request.text);
+
+    // An ordinary read-only text edit answers with its lines.
+    uiTeAttrs edit_start{};
+    edit_start.mask = uiTeValue | uiTeEditable;
+    edit_start.value = text("one\ntwo");
+    uiView* edit = text_edit(&edit_start);
+    request.action = uiQaAskAttributes;
+    ASSERT_EQ(_UIVWSRG(context, edit, &request), uiOk);
+    EXPECT_EQ(request.attributes, uiQaFieldPresent | uiQaFieldReadOnly | uiQaFieldMultiLine);
+    request.action = uiQaAskText;
+    ASSERT_EQ(_UIVWSRG(context, edit, &request), uiOk);
+    EXPECT_EQ(std::string(request.text.text), "one\ntwo");
+    _UIZUTSTRINGFREECLIENT(context, &request.text);
+}
+
+TEST_F(OffscreenFields, KeepTextFontLimitAndReadOnlyStateWhenTheAlignmentChanges) {
+    uiFiAttrs start{};
+    start.mask = uiFiValue | uiFiMaxLen | uiFiEditable;
+    start.value = text("abc");
+    start.maxlen = 3;
+    start.editable = 0;
+    uiView* view = field(&start);
+    win::HWND hwnd = _UI0MGVH(context, view);
+    win::LRESULT font = win::SendMessage(hwnd, win::WM_GETFONT, 0, 0);
+    uiFiAttrs align{};
+    align.mask = uiFiAlignment;
+    align.alignment = uiAlignCentre;
+    ASSERT_EQ(_UIFIS(context, view, &align), uiOk);
+    EXPECT_EQ(_UI0MGVH(context, view), hwnd);
+    EXPECT_TRUE(win::GetWindowLong(hwnd, win::GWL_STYLE) & win::ES_CENTER);
+    EXPECT_TRUE(win::GetWindowLong(hwnd, win::GWL_STYLE) & win::ES_READONLY);
+    EXPECT_TRUE(win::IsWindowVisible(hwnd));
+    EXPECT_EQ(win::SendMessage(hwnd, win::WM_GETFONT, 0, 0), font);
+    EXPECT_EQ(value_of(view), "abc");
+    focus(view);
+    type("d");
+    EXPECT_EQ(value_of(view), "abc");
+    uiFiAttrs editable{};
+    editable.mask = uiFiEditable;
+    editable.editable = 1;
+    ASSERT_EQ(_UIFIS(context, view, &editable), uiOk);
+    caret(view, 3);
+    type("d");
+    EXPECT_EQ(value_of(view), "abc");
+    caret(view, 0);
+    key(win::VK_DELETE, "\x7f");
+    type("d");
+    EXPECT_EQ(value_of(view), "dbc");
+
+    // Event mode 1 leaves every key to the application: the field is read-only meanwhile.
+    uiViewAttrs mode{};
+    mode.mask = uiVwEventMode;
+    mode.eventmode = uiEventModeCallback;
+    ASSERT_EQ(_UIVWS(context, view, &mode), uiOk);
+    EXPECT_TRUE(win::GetWindowLong(hwnd, win::GWL_STYLE) & win::ES_READONLY);
+    mode.eventmode = uiEventModeClass;
+    ASSERT_EQ(_UIVWS(context, view, &mode), uiOk);
+    EXPECT_FALSE(win::GetWindowLong(hwnd, win::GWL_STYLE) & win::ES_READONLY);
+}
+
+TEST_F(OffscreenFields, DriveAnAttachedScrollBarByTheirLines) {
+    uiTeAttrs start{};
+    start.mask = uiTeCheight;
+    start.cheight = 3;
+    uiView* edit = text_edit(&start);
+    uiSbAttrs values{};
+    values.mask = uiSbScrollee;
+    values.scrollee = edit;
+    uiView* bar = _UISBC(context, content, nullptr, &values);
+    ASSERT_NE(bar, nullptr);
+    run_waiting();
+    uiTeAttrs lines{};
+    lines.mask = uiTeValue;
+    lines.value = text("1\n2\n3\n4\n5\n6\n7\n8\n9\n10");
+    ASSERT_EQ(_UITES(context, edit, &lines), uiOk);
+    run_waiting();
+    uiSbAttrs read{};
+    read.mask = 0xFF;
+    ASSERT_EQ(_UISBG(context, bar, &read), uiOk);
+    EXPECT_EQ(read.maximum, 9);
+    EXPECT_EQ(read.pageincrement, 2);
+
+    // Moving the bar by three lines scrolls the text by three.
+    uiSbAttrs moved{};
+    moved.mask = uiSbThumbValue;
+    moved.thumbvalue = 3;
+    ASSERT_EQ(_UISBS(context, bar, &moved), uiOk);
+    ASSERT_EQ(_UISBN(context, bar), uiOk);
+    run_waiting();
+    EXPECT_EQ(win::SendMessage(_UI0MGVH(context, edit), win::EM_GETFIRSTVISIBLELINE, 0, 0), 3);
+}
+
+}  // namespace

@@ -1,0 +1,453 @@
+// The text edit: lines separated by a bare line feed in a native multi-line "edit" window (which keeps CR LF),
+// measured in characters with a line break counting one, and a maximum length that holds for typing,
+// pasting, replacing and setting.
+#include <algorithm>
+#include <new>
+
+#include <platform/window/gdi.h>
+#include <viewkit/controls.h>
+#include <viewkit/fields.h>
+
+#include "../controls/control_pattern.h"
+#include "../controls/native_views.h"
+#include "../core/strings.h"
+#include "edit_text.h"
+
+namespace viewkit::fields {
+namespace {
+
+using namespace viewkit::controls;
+
+constexpr uint32_t generic_keep = ~uint32_t(0x01C0);  // no canvasmovable, canvasx/y or mnemonic
+constexpr uint32_t creation_only = uiTeWrapStyle | uiTeCaseFold;
+constexpr uint32_t reported = 0x07FF;
+constexpr int side_margin = 2, line_margin = 6;
+
+/// A scroll bar the text edit drives: its view, and the maximum and value last sent.
+struct Bar {
+    uiView* view;
+    int16_t maximum, value;
+};
+
+struct TextEdit {
+    EditState edit;
+    Bar vertical, horizontal;
+    bool scrolling;  // following a bar: its own value changes send nothing back
+};
+
+uiView* create_slot(yvContext*, uiViewClass*, uiView*, const uiViewAttrs*, void*, uint16_t);
+uiStatus unset_slot(yvContext*, uiViewAttrs*);
+uiStatus generic_set(yvContext*, uiView*, void*, const uiViewAttrs*);
+win::LRESULT procedure(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
+
+uiViewClass edit_class = {
+    {const_cast<char*>("tedit"), 5, uiCharsetLiteral},
+    nullptr,
+    create_slot,
+    generic_set,
+    get_slot,
+    unset_slot,
+    event_slot,
+    0,
+    event_mask::keys,
+    0,
+    uiClassBuiltIn | uiClassNoMapEvents | uiClassGetsActivation | uiClassFramed | uiClassScrollsHorizontally |
+        uiClassScrollsVertically,
+};
+
+uiStatus init(yvContext*, void* instance, const void* attributes);
+void prepare(const void* attributes, uiViewAttrs* generic);
+win::DWORD style(const uiView* view, const void* instance);
+void after_subclass(yvContext* context, uiView* view, void* instance);
+uiStatus apply(yvContext* context, uiView* view, void* instance, const void* attributes);
+int16_t clamp16(std::size_t value) {
+    return static_cast<int16_t>(std::min<std::size_t>(value, 0x7FFF));
+}
+
+/// Sends an attached bar new values; 0 or the bar's answer.
+uiStatus tell_bar(yvContext* context, const Bar& bar, uiScrollValues values) {
+    if (!bar.view) return uiOk;
+    return _UIVWSRS(context, bar.view, &values);
+}
+
+/// The vertical bar's range is the lines, the horizontal bar's the longest line's characters.
+uiStatus update_maxima(yvContext* context, uiView* view, TextEdit& te) {
+    win::HWND hwnd = view->native_window;
+    auto lines = static_cast<int>(win::SendMessage(hwnd, win::EM_GETLINECOUNT, 0, 0));
+    int16_t vertical = clamp16(static_cast<std::size_t>(std::max(0, lines - 1)));
+    std::size_t longest = 0;
+    if (te.horizontal.view) {
+        std::string text = native_text(hwnd);
+        for (std::size_t start = 0; start <= text.size();) {
+            std::size_t end = std::min(text.find("\r\n", start), text.size());
+            longest = std::max(longest, count_characters(std::string_view(text).substr(start, end - start), false));
+            start = end + 2;
+        }
+    }
+    for (auto [bar, maximum] : {std::pair{&te.vertical, vertical}, std::pair{&te.horizontal, clamp16(longest)}}) {
+        if (maximum == bar->maximum) continue;
+        bar->maximum = maximum;
+        uiScrollValues values{};
+        values.mask = uiSvThumbSize | uiSvRange;
+        values.maximum = maximum;
+        if (bar->value > maximum) values.mask |= uiSvValue, bar->value = maximum;
+        values.value = bar->value;
+        if (uiStatus status = tell_bar(context, *bar, values)) return status;
+    }
+    return uiOk;
+}
+
+/// The vertical bar follows the first visible line.
+void update_value(yvContext* context, uiView* view, TextEdit& te) {
+    if (te.scrolling || !te.vertical.view) return;
+    auto first = clamp16(static_cast<std::size_t>(win::SendMessage(view->native_window, win::EM_GETFIRSTVISIBLELINE, 0, 0)));
+    if (first == te.vertical.value || first > te.vertical.maximum) return;
+    te.vertical.value = first;
+    uiScrollValues values{};
+    values.mask = uiSvValue;
+    values.value = first;
+    tell_bar(context, te.vertical, values);
+}
+
+uiStatus attach_bar(yvContext* context, TextEdit& te, bool horizontal, uiView* bar_view) {
+    Bar& bar = horizontal ? te.horizontal : te.vertical;
+    bar.view = bar_view;
+    if (!bar_view) return uiOk;
+    uiScrollValues values{};
+    values.mask = uiSvValue | uiSvThumbSize | uiSvRange | uiSvLineIncrement | uiSvPageIncrement;
+    values.value = bar.value;
+    values.thumbsize = horizontal ? te.edit.cwidth : 0;
+    values.maximum = bar.maximum;
+    values.lineincrement = 1;
+    values.pageincrement = static_cast<int16_t>(std::max(0, (horizontal ? te.edit.cwidth : te.edit.cheight) - 1));
+    return tell_bar(context, bar, values);
+}
+
+void follow_bar(uiView* view, TextEdit& te, bool horizontal, int16_t value) {
+    Bar& bar = horizontal ? te.horizontal : te.vertical;
+    int difference = value - bar.value;
+    bar.value = value;
+    if (!difference) return;
+    te.scrolling = true;
+    auto amount = static_cast<win::WORD>(static_cast<int16_t>(difference));
+    win::SendMessage(view->native_window, win::EM_LINESCROLL, 0,
+                     horizontal ? win::MAKELPARAM(0, amount) : win::MAKELPARAM(amount, 0));
+    te.scrolling = false;
+}
+
+void natural_size(yvContext* context, uiView* view, void* instance, int16_t* width, int16_t* height);
+void after_create(yvContext* context, uiView* view, void* instance, const uiViewAttrs& generic);
+void command(yvContext* context, uiView* view, uintptr_t wparam, intptr_t lparam);
+bool event(yvContext* context, uiView* view, void* instance, uiEvent* event);
+bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam,
+             win::LRESULT* result);
+
+const Family family = [] {
+    Family f;
+    f.view_class = &edit_class;
+    f.native_class = "edit";
+    f.procedure = procedure;
+    f.instance_size = sizeof(TextEdit);
+    f.generic_keep = generic_keep;
+    f.notification_op = uiOpTextEditChanged;
+    f.init = init;
+    f.prepare = prepare;
+    f.style = style;
+    f.after_subclass = after_subclass;
+    f.apply = apply;
+    f.natural_size = natural_size;
+    f.after_create = after_create;
+    f.command = command;
+    f.event = event;
+    f.message = message;
+    return f;
+}();
+
+uiView* create_slot(yvContext* context, uiViewClass*, uiView* parent, const uiViewAttrs* generic, void* attributes,
+                    uint16_t kind) {
+    return create(context, family, parent, generic, attributes, kind);
+}
+
+uiStatus unset_slot(yvContext* context, uiViewAttrs* attributes) {
+    return unset(family, context, attributes);
+}
+
+win::LRESULT procedure(win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam) {
+    return window_procedure(family, hwnd, msg, wparam, lparam);
+}
+
+/// The generic set; a new event mode changes whether the user may edit.
+uiStatus generic_set(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes) {
+    uiStatus status = set_slot(context, view, instance, attributes);
+    if (instance && attributes && (attributes->mask & uiVwEventMode))
+        apply_read_only(view, static_cast<TextEdit*>(instance)->edit);
+    return status;
+}
+
+TextEdit* edit_of(uiView* view) {
+    return static_cast<TextEdit*>(instance_of(view, family));
+}
+
+win::WNDPROC native_of(const uiView* view) {
+    return view->native_procedure ? view->native_procedure : family.native_procedure;
+}
+
+win::DWORD alignment_style(int16_t alignment) {
+    switch (alignment) {
+        case uiAlignCentre:
+            return win::ES_CENTER;
+        case uiAlignRight:
+        case uiAlignTrailing:
+            return win::ES_RIGHT;
+        default:
+            return win::ES_LEFT;
+    }
+}
+
+uiStatus init(yvContext*, void* instance, const void* attributes) {
+    auto& edit = static_cast<TextEdit*>(instance)->edit;
+    new (&edit) EditState{edit.header};
+    edit.multiline = true;
+    edit.change_op = uiOpTextEditChanged;
+    if (const auto* a = static_cast<const uiTeAttrs*>(attributes)) {
+        if (a->mask & uiTeAlignment) edit.alignment = a->alignment;
+        if (a->mask & uiTeCaseFold) edit.casefold = a->casefold;
+        if (a->mask & uiTeWrapStyle) edit.wrapstyle = a->wrapstyle;
+        if (a->mask & uiTeCheight) edit.cheight = a->cheight;
+        if (a->mask & uiTeCwidth) edit.cwidth = a->cwidth;
+    }
+    if (edit.alignment < uiAlignCentre || edit.alignment > uiAlignTrailing) return uiNoRoom;
+    edit.cwidth = std::max<int16_t>(0, edit.cwidth);
+    edit.cheight = std::max<int16_t>(1, edit.cheight);
+    return uiOk;
+}
+
+void prepare(const void*, uiViewAttrs* generic) {
+    if (!(generic->mask & uiVwBorderUse)) {
+        generic->mask |= uiVwBorderUse;
+        generic->borderuse = 1;
+    }
+}
+
+win::DWORD style(const uiView* view, const void* instance) {
+    const auto& edit = static_cast<const TextEdit*>(instance)->edit;
+    win::DWORD style = win::ES_MULTILINE | win::ES_AUTOVSCROLL | alignment_style(edit.alignment);
+    if ((view->flags & view_flag::bordered) && !(view->flags & view_flag::frame_bar)) style |= win::WS_BORDER;
+    if (edit.casefold == uiCaseLower) style |= win::ES_LOWERCASE;
+    if (edit.casefold == uiCaseUpper) style |= win::ES_UPPERCASE;
+    if (edit.wrapstyle == 1) style |= win::ES_AUTOHSCROLL;
+    return style;
+}
+
+void after_subclass(yvContext*, uiView* view, void*) {
+    win::SendMessage(view->native_window, win::EM_LIMITTEXT, 0, 0);
+}
+
+int border_width(const uiView* view) {
+    return (view->flags & view_flag::bordered) ? std::max<int>(1, view->border_width) : 0;
+}
+
+/// The inner size of cwidth average characters and cheight lines; with `outer` the border around.
+void size_from_lines(const uiView* view, const EditState& edit, int16_t* width, int16_t* height, bool outer = true) {
+    int average = 1, line = 1;
+    font_metrics(view->native_window, &average, &line, nullptr);
+    int border = outer ? 2 * border_width(view) : 0;
+    *width = static_cast<int16_t>(std::clamp(edit.cwidth * average + side_margin + border, 0, 0x7FFF));
+    *height = static_cast<int16_t>(std::clamp(line * edit.cheight + line_margin + border, 0, 0x7FFF));
+}
+
+uiStatus resize_to_lines(yvContext* context, uiView* view, const EditState& edit) {
+    int16_t width = 0, height = 0;
+    size_from_lines(view, edit, &width, &height, false);
+    uiViewAttrs size{};
+    size.mask = uiVwInnerSize;
+    size.innerwd = width;
+    size.innerht = height;
+    return _UIVRS(context, view, &size, nullptr);
+}
+
+uiStatus apply(yvContext* context, uiView* view, void* instance, const void* attributes) {
+    auto& edit = static_cast<TextEdit*>(instance)->edit;
+    if (!attributes) return uiOk;
+    const uiTeAttrs a = *static_cast<const uiTeAttrs*>(attributes);
+    win::HWND hwnd = view->native_window;
+    std::string value;
+    std::size_t value_count = 0;
+    if (a.mask & uiTeValue) {
+        value = to_native_lines(string_view_of(a.value));
+        value_count = count_characters(value, true);
+    }
+    std::size_t present = count_characters(native_text(hwnd), true);
+    if (a.mask & uiTeMaxLen) {
+        if (a.maxlen < 0) return uiConflicting;
+        std::size_t holding = (a.mask & uiTeValue) ? value_count : present;
+        if (a.maxlen && static_cast<std::size_t>(a.maxlen) < holding) return uiConflicting;
+    } else if ((a.mask & uiTeValue) && edit.maxlen && static_cast<std::size_t>(edit.maxlen) < value_count) {
+        return uiConflicting;
+    }
+    if (a.mask & uiTeAlignment) {
+        if (a.alignment < uiAlignCentre || a.alignment > uiAlignTrailing) return uiNoRoom;
+        edit.alignment = a.alignment;
+        auto style = static_cast<win::DWORD>(win::GetWindowLong(hwnd, win::GWL_STYLE));
+        style = (style & ~(win::ES_CENTER | win::ES_RIGHT)) | alignment_style(edit.alignment);
+        win::SetWindowLong(hwnd, win::GWL_STYLE, static_cast<win::LONG_PTR>(style));
+        win::InvalidateRect(hwnd, nullptr, 1);
+    }
+    if (a.mask & uiTeAlwaysHome) edit.alwayshome = a.alwayshome != 0;
+    if (a.mask & uiTeEditable) edit.editable = a.editable != 0;
+    apply_read_only(view, edit);
+    if (a.mask & uiTeMaxLen) edit.maxlen = a.maxlen;
+    // An empty value on an empty text edit changes nothing.
+    if ((a.mask & uiTeValue) && !(value.empty() && present == 0)) set_native_text(hwnd, edit, value);
+    if (a.mask & uiTeCursorPos) set_native_selection(hwnd, edit, std::max(0, a.cursorpos), std::max(0, a.cursorpos));
+    if ((a.mask & uiTeSelection) && a.fselect >= 0 && (a.lselect >= a.fselect || a.lselect == -1))
+        set_native_selection(hwnd, edit, a.fselect, a.lselect);
+    if (a.mask & (uiTeCwidth | uiTeCheight)) {
+        if (a.mask & uiTeCwidth) edit.cwidth = std::max<int16_t>(0, a.cwidth);
+        if (a.mask & uiTeCheight) edit.cheight = std::max<int16_t>(1, a.cheight);
+        if (view->flags & view_flag::created)
+            if (uiStatus status = resize_to_lines(context, view, edit)) return status;
+    }
+    return uiOk;
+}
+
+void natural_size(yvContext*, uiView* view, void* instance, int16_t* width, int16_t* height) {
+    size_from_lines(view, static_cast<TextEdit*>(instance)->edit, width, height);
+}
+
+/// Width in characters and height in lines that a view size holds, by the metrics that size the edit.
+void lines_of(const uiView* view, EditState& edit) {
+    int average = 1, line = 1;
+    font_metrics(view->native_window, &average, &line, nullptr);
+    int border = 2 * border_width(view);
+    edit.cwidth = static_cast<int16_t>(std::max(0, (view->width - border - side_margin) / average));
+    edit.cheight = static_cast<int16_t>(std::max(1, (view->height - border - line_margin) / line));
+}
+
+void after_create(yvContext*, uiView* view, void* instance, const uiViewAttrs& generic) {
+    if (generic.mask & (uiVwInnerSize | uiVwOuterSize)) lines_of(view, static_cast<TextEdit*>(instance)->edit);
+}
+
+void command(yvContext* context, uiView* view, uintptr_t, intptr_t lparam) {
+    TextEdit* te = edit_of(view);
+    if (!te) return;
+    if (win::HIWORD(static_cast<win::DWORD>(lparam)) == win::EN_CHANGE && update_maxima(context, view, *te) != uiOk)
+        return;
+    edit_command(context, view, te->edit, lparam);
+    update_value(context, view, *te);
+}
+
+bool event(yvContext* context, uiView* view, void* instance, uiEvent* e) {
+    auto& te = *static_cast<TextEdit*>(instance);
+    auto& edit = te.edit;
+    switch (e->op) {
+        case uiOpResize:
+            lines_of(view, edit);
+            return true;
+        case uiOpScrolleeChanged:
+            attach_bar(context, te, e->data.scrollee.horizontal != 0, e->data.scrollee.bar);
+            return true;
+        case uiOpScroll:
+            follow_bar(view, te, e->data.scroll.horizontal != 0, e->data.scroll.value);
+            return true;
+        case uiOpViewDestroy:
+            // The bars forget the text edit as it goes.
+            for (Bar* bar : {&te.vertical, &te.horizontal}) {
+                if (!bar->view) continue;
+                uiScrollValues values{};
+                values.mask = uiSvView;
+                uiView* bar_view = bar->view;
+                bar->view = nullptr;
+                _UIVWSRS(context, bar_view, &values);
+            }
+            return false;
+        default:
+            break;
+    }
+    bool taken = edit_event(context, view, edit, native_of(view), e);
+    if (e->op == uiOpKey) update_value(context, view, te);
+    return taken;
+}
+
+bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam,
+             win::LRESULT* result) {
+    TextEdit* edit = edit_of(view);
+    if (!edit) return false;
+    return edit_message(view, edit->edit, native_of(view), hwnd, msg, wparam, lparam, result);
+}
+
+}  // namespace
+
+bool is_text_edit(const uiView* view) {
+    return family_of(view) == &family;
+}
+
+}  // namespace viewkit::fields
+
+using namespace viewkit;
+using namespace viewkit::fields;
+
+VIEWKIT_API uiViewClass* _UITEVC(yvContext*) {
+    return &edit_class;
+}
+
+VIEWKIT_API uiView* _UITEC(yvContext* context, uiView* parent, uiViewAttrs* attributes, uiTeAttrs* edit) {
+    return _UIVWC(context, &edit_class, parent, attributes, edit);
+}
+
+VIEWKIT_API uiStatus _UITEG(yvContext* context, uiView* view, uiTeAttrs* a) {
+    TextEdit* found = edit_of(view);
+    if (!found || !a) return uiMissing;
+    const EditState& edit = found->edit;
+    win::HWND hwnd = view->native_window;
+    if (a->mask & uiTeValue) {
+        std::string text = from_native_lines(native_text(hwnd));
+        if (export_text(context, &a->value, text) != uiOk) return uiNoClientMemory;
+    }
+    if (a->mask & uiTeAlignment) a->alignment = edit.alignment;
+    if (a->mask & uiTeCwidth) a->cwidth = edit.cwidth;
+    if (a->mask & uiTeCheight) a->cheight = edit.cheight;
+    if (a->mask & uiTeCaseFold) a->casefold = edit.casefold;
+    if (a->mask & uiTeWrapStyle) a->wrapstyle = edit.wrapstyle;
+    if (a->mask & uiTeMaxLen) a->maxlen = edit.maxlen;
+    if (a->mask & uiTeEditable) a->editable = edit.editable ? 1 : 0;
+    if (a->mask & uiTeAlwaysHome) a->alwayshome = edit.alwayshome ? 1 : 0;
+    if (a->mask & uiTeTypeOverMode) a->typeovermode = 0;
+    if (a->mask & (uiTeCursorPos | uiTeSelection)) {
+        std::size_t first = 0, last = 0;
+        native_selection(hwnd, edit, &first, &last);
+        if (a->mask & uiTeCursorPos) a->cursorpos = static_cast<int32_t>(last);
+        if (a->mask & uiTeSelection) a->fselect = static_cast<int32_t>(first), a->lselect = static_cast<int32_t>(last);
+    }
+    return uiOk;
+}
+
+VIEWKIT_API void _UITEF(yvContext* context, uiTeAttrs* a) {
+    if (a && (a->mask & uiTeValue)) _UIZUTSTRINGFREECLIENT(context, &a->value);
+}
+
+VIEWKIT_API uiStatus _UITES(yvContext* context, uiView* view, uiTeAttrs* a) {
+    TextEdit* found = edit_of(view);
+    if (!found || !a) return uiMissing;
+    if (a->mask & creation_only) return uiCreationOnly;
+    return apply(context, view, found, a);
+}
+
+VIEWKIT_API uint32_t _UITEU(yvContext*, uiTeAttrs* a) {
+    if (!a) return 0;
+    a->mask &= reported;
+    return a->mask;
+}
+
+VIEWKIT_API uiStatus _UITERE(yvContext* context, uiView* view, int32_t first, int32_t last, const uiString* text) {
+    TextEdit* found = edit_of(view);
+    if (!found) return uiMissing;
+    return replace(context, view, found->edit, first, last, text);
+}
+
+VIEWKIT_API uiStatus _UITENO(yvContext* context, uiView* view) {
+    if (!edit_of(view)) return uiMissing;
+    uiEvent event{};
+    event.op = uiOpTextEditChanged;
+    return native::post_first(context, view, event);
+}

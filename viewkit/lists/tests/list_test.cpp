@@ -1,0 +1,151 @@
+// Lists on the offscreen host: items, selections, deletes and what get hands back.
+#include <string>
+#include <vector>
+
+#include "../../controls/tests/controls_fixture.h"
+
+namespace {
+
+struct Lists : DocumentWindow {
+    void SetUp() override { open(true); }
+
+    uiView* make(uint16_t style, std::vector<std::string> texts, uiTlAttrs* extra = nullptr) {
+        std::vector<uiString> items;
+        for (auto& t : texts) items.push_back({t.data(), static_cast<int16_t>(t.size()), 0});
+        uiTlAttrs a = extra ? *extra : uiTlAttrs{};
+        a.mask |= uiTlSelectStyle | uiTlItems;
+        a.selectstyle = style;
+        a.itemcnt = static_cast<uint16_t>(items.size());
+        a.items = items.data();
+        uiViewAttrs generic = logged();
+        return _UITLC(context, content, &generic, &a);
+    }
+
+    std::vector<std::string> texts(uiView* list) {
+        uiTlAttrs a{};
+        a.mask = uiTlItems;
+        EXPECT_EQ(_UITLG(context, list, &a), uiOk);
+        std::vector<std::string> out;
+        for (uint16_t i = 0; i < a.itemcnt; ++i) out.emplace_back(a.items[i].text, a.items[i].length);
+        _UITLF(context, &a);
+        return out;
+    }
+
+    std::vector<uint16_t> selected(uiView* list) {
+        uiTlAttrs a{};
+        a.mask = uiTlSelections;
+        EXPECT_EQ(_UITLG(context, list, &a), uiOk);
+        std::vector<uint16_t> out(a.selections, a.selections + a.selectioncnt);
+        _UITLF(context, &a);
+        return out;
+    }
+};
+
+TEST_F(Lists, KeepItemsInOrderAndHonourEachTextsLength) {
+    std::string long_text(201, 'x'), exact(200, 'y');
+    uiView* list = make(uiTlSingle, {"pear", "", long_text, exact});
+    ASSERT_NE(list, nullptr);
+    // A length shorter than the text cuts it; an empty text shows as one blank.
+    char buffer[] = "apricot-and-more";
+    uiString cut{buffer, 7, 0};
+    ASSERT_EQ(_UITLIN(context, list, 0, &cut), uiOk);
+    uiString appended{const_cast<char*>("fig"), -1, 0};
+    ASSERT_EQ(_UITLIN(context, list, -1, &appended), uiOk);
+    EXPECT_EQ(texts(list), (std::vector<std::string>{"apricot", "pear", " ", long_text, exact, "fig"}));
+    EXPECT_EQ(_UITLGC(context, list), 6);
+
+    uiString item{};
+    ASSERT_EQ(_UITLGI(context, list, 3, &item), uiOk);
+    EXPECT_EQ(std::string(item.text, item.length), long_text);
+    _UIZUTSTRINGFREECLIENT(context, &item);
+    EXPECT_EQ(_UITLGI(context, list, 6, &item), uiNoClientMemory);
+    EXPECT_EQ(_UITLGI(context, list, 0, nullptr), uiOk);
+
+    uiTlAttrs style{};
+    style.mask = uiTlSelectStyle;
+    EXPECT_EQ(_UITLS(context, list, &style), uiCreationOnly);
+    ASSERT_EQ(_UITLG(context, list, &style), uiOk);
+    EXPECT_EQ(style.selectstyle, uiTlSingle);
+}
+
+TEST_F(Lists, EmptyListGivesNoArraysAndNullRecordsAreAccepted) {
+    uiView* list = make(uiTlSingle, {});
+    ASSERT_NE(list, nullptr);
+    uiTlAttrs a{};
+    a.mask = uiTlItems | uiTlSelections;
+    ASSERT_EQ(_UITLG(context, list, &a), uiOk);
+    EXPECT_EQ(a.itemcnt, 0);
+    EXPECT_EQ(a.items, nullptr);
+    EXPECT_EQ(a.selectioncnt, 0);
+    EXPECT_EQ(a.selections, nullptr);
+    // Neither a generic nor a list record is needed, and the class may come through the generic create.
+    EXPECT_NE(_UITLC(context, content, nullptr, nullptr), nullptr);
+    EXPECT_NE(_UIVWC(context, _UITLVC(context), content, nullptr, nullptr), nullptr);
+}
+
+TEST_F(Lists, SelectionsBySelectStyle) {
+    uiTlAttrs pick{};
+    pick.mask = uiTlSelections;
+    uint16_t indexes[] = {2, 0};
+    pick.selectioncnt = 2;
+    pick.selections = indexes;
+    uiView* single = make(uiTlSingle, {"a", "b", "c"}, &pick);
+    EXPECT_EQ(selected(single), (std::vector<uint16_t>{2}));  // only the first index counts
+    uiView* multiple = make(uiTlMultiple, {"a", "b", "c", "d"}, &pick);
+    EXPECT_EQ(selected(multiple), (std::vector<uint16_t>{0, 2}));
+    EXPECT_EQ(_UITLSE(context, multiple, 3), uiOk);
+    EXPECT_EQ(_UITLDS(context, multiple, 0), uiOk);
+    EXPECT_EQ(selected(multiple), (std::vector<uint16_t>{2, 3}));
+    EXPECT_EQ(_UITLSE(context, multiple, 9), uiFailed);
+    EXPECT_EQ(_UITLSE(context, single, 9), uiFailed);
+    EXPECT_EQ(_UITLDA(context, multiple), uiOk);
+    EXPECT_TRUE(selected(multiple).empty());
+}
+
+TEST_F(Lists, DeletesKeepCountsAndSelectionsRight) {
+    uiView* list = make(uiTlMultiple, {"0", "1", "2", "3", "4", "5"});
+    ASSERT_EQ(_UITLSE(context, list, 1), uiOk);
+    ASSERT_EQ(_UITLSE(context, list, 5), uiOk);
+    // A run that passes the end is cut there.
+    ASSERT_EQ(_UITLDL(context, list, 4, 10), uiOk);
+    EXPECT_EQ(texts(list), (std::vector<std::string>{"0", "1", "2", "3"}));
+    EXPECT_EQ(selected(list), (std::vector<uint16_t>{1}));
+    ASSERT_EQ(_UITLDL(context, list, 0, 2), uiOk);
+    EXPECT_EQ(texts(list), (std::vector<std::string>{"2", "3"}));
+    EXPECT_TRUE(selected(list).empty());
+    // Inserting many items after deletes keeps the selection readable.
+    for (int i = 0; i < 40; ++i) {
+        uiString t{const_cast<char*>("n"), 1, 0};
+        ASSERT_EQ(_UITLIN(context, list, -1, &t), uiOk);
+    }
+    ASSERT_EQ(_UITLSE(context, list, 41), uiOk);
+    EXPECT_EQ(selected(list), (std::vector<uint16_t>{41}));
+    EXPECT_EQ(_UITLDL(context, list, 50, 1), uiFailed);
+}
+
+TEST_F(Lists, NaturalSizeShowsEveryItemBesideTheScrollBar) {
+    uiView* few = make(uiTlSingle, {"short", "a much longer item text"});
+    uiView* more = make(uiTlSingle, {"short", "a much longer item text", "x", "y"});
+    ASSERT_NE(few, nullptr);
+    ASSERT_NE(more, nullptr);
+    auto size = [&](uiView* view) {
+        uiViewAttrs a{};
+        a.mask = uiVwOuterSize;
+        EXPECT_EQ(_UIVWG(context, view, &a), uiOk);
+        return std::pair<int, int>(a.outerwd, a.outerht);
+    };
+    EXPECT_GT(size(few).first, win::GetSystemMetrics(win::SM_CXVSCROLL) + 40);
+    EXPECT_EQ(size(few).first, size(more).first);
+    EXPECT_EQ(size(more).second, 2 * size(few).second);
+}
+
+TEST_F(Lists, NotifyPostsTheSelectionEvent) {
+    uiView* list = make(uiTlSingle, {"a"});
+    run_waiting();
+    log.seen.clear();
+    ASSERT_EQ(_UITLNO(context, list), uiOk);
+    run_waiting();
+    EXPECT_EQ(log.of(uiOpListSelection, list).size(), 1u);
+}
+
+}  // namespace

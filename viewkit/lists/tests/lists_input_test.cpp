@@ -1,0 +1,177 @@
+// Lists and pop-up lists on a real X server, worked with the mouse and the keyboard by xdotool.
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../../controls/tests/controls_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Worked : DocumentWindow {
+    std::vector<std::string> texts{"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta"};
+    std::vector<uiString> items;
+
+    void SetUp() override {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs the test X server";
+        open(false);
+        for (auto& t : texts) items.push_back({t.data(), static_cast<int16_t>(t.size()), 0});
+    }
+
+    template <class Done>
+    bool serve_until(Done done, std::chrono::milliseconds limit) {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            run_waiting();
+            if (done()) return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+
+    /// Maps a view and waits until the server shows it.
+    void shown(uiView* view) {
+        _UIVWMP(context, view);
+        win::HWND hwnd = _UI0MGVH(context, view);
+        ASSERT_TRUE(serve_until([&] { return win::IsWindowVisible(hwnd); }, 2s));
+        std::this_thread::sleep_for(300ms);
+        run_waiting();
+        log.seen.clear();
+    }
+
+    /// The screen point of a view's client point.
+    std::string at(uiView* view, int x, int y) {
+        win::POINT p{x, y};
+        win::ClientToScreen(_UI0MGVH(context, view), &p);
+        return std::to_string(p.x) + " " + std::to_string(p.y);
+    }
+
+    void run(const std::string& commands) {
+        ASSERT_EQ(std::system(("(" + commands + ") >/dev/null 2>&1 &").c_str()), 0);
+    }
+
+    int row(uiView* list) { return static_cast<int>(win::SendMessage(_UI0MGVH(context, list), win::LB_GETITEMHEIGHT, 0, 0)); }
+
+    uiView* list(uint16_t style) {
+        uiTlAttrs a{};
+        a.mask = uiTlSelectStyle | uiTlItems;
+        a.selectstyle = style;
+        a.itemcnt = static_cast<uint16_t>(items.size());
+        a.items = items.data();
+        uiViewAttrs generic = logged(uiVwPosition | uiVwOuterSize);
+        generic.x = 20, generic.y = 20, generic.outerwd = 160, generic.outerht = 200;
+        return _UITLC(context, content, &generic, &a);
+    }
+
+    std::vector<uint16_t> selected(uiView* view) {
+        uiTlAttrs a{};
+        a.mask = uiTlSelections;
+        EXPECT_EQ(_UITLG(context, view, &a), uiOk);
+        std::vector<uint16_t> out(a.selections, a.selections + a.selectioncnt);
+        _UITLF(context, &a);
+        return out;
+    }
+};
+
+TEST_F(Worked, SingleListClickSelectsAndDoubleClickActivates) {
+    uiView* view = list(uiTlSingle);
+    ASSERT_NE(view, nullptr);
+    shown(view);
+    int h = row(view);
+    run("xdotool mousemove " + at(view, 30, h * 2 + h / 2) + " && sleep 0.2 && xdotool click 1 && sleep 0.6 && "
+        "xdotool mousemove " + at(view, 30, h * 4 + h / 2) + " && sleep 0.2 && xdotool click --repeat 2 --delay 80 1");
+    ASSERT_TRUE(serve_until([&] { return !log.of(uiOpListActivated, view).empty(); }, 10s));
+    EXPECT_GE(log.of(uiOpListSelection, view).size(), 2u);
+    EXPECT_EQ(uiListEventIndex(&log.of(uiOpListActivated, view)[0].event), 4);
+    EXPECT_EQ(selected(view), (std::vector<uint16_t>{4}));
+}
+
+TEST_F(Worked, MultipleListFindsTheChangedItemAndEnterActivatesTheCaret) {
+    uiView* view = list(uiTlMultiple);
+    uiTlAttrs pick{};
+    pick.mask = uiTlSelections;
+    uint16_t indexes[] = {2, 5};
+    pick.selectioncnt = 2;
+    pick.selections = indexes;
+    ASSERT_EQ(_UITLS(context, view, &pick), uiOk);
+    shown(view);
+    int h = row(view);
+    // Ctrl-click adds item 7; a double click on it then activates 7, and never selects every item.
+    std::string seven = at(view, 30, h * 7 + h / 2);
+    run("xdotool mousemove " + seven + " && sleep 0.2 && xdotool keydown ctrl click 1 keyup ctrl");
+    ASSERT_TRUE(serve_until([&] { return !log.of(uiOpListSelection, view).empty(); }, 10s));
+    EXPECT_EQ(selected(view), (std::vector<uint16_t>{2, 5, 7}));
+    run("sleep 0.6 && xdotool click --repeat 2 --delay 80 1");
+    ASSERT_TRUE(serve_until([&] { return !log.of(uiOpListActivated, view).empty(); }, 10s));
+    EXPECT_EQ(uiListEventIndex(&log.of(uiOpListActivated, view)[0].event), 7);
+    EXPECT_EQ(selected(view), (std::vector<uint16_t>{7}));
+
+    log.seen.clear();
+    run("xdotool key Return");
+    ASSERT_TRUE(serve_until([&] { return !log.of(uiOpListActivated, view).empty(); }, 10s));
+    ASSERT_FALSE(log.of(uiOpListSelection, view).empty());
+    EXPECT_EQ(uiListEventIndex(&log.of(uiOpListActivated, view)[0].event), 7);
+}
+
+TEST_F(Worked, PopUpReportsAChoiceOnceWhenTheListCloses) {
+    uiPlAttrs a{};
+    a.mask = uiPlItems;
+    a.itemcnt = static_cast<uint16_t>(items.size());
+    a.items = items.data();
+    uiViewAttrs generic = logged(uiVwPosition);
+    generic.x = 20, generic.y = 20;
+    uiView* pop = _UIPLC(context, content, &generic, &a);
+    ASSERT_NE(pop, nullptr);
+    shown(pop);
+    win::HWND hwnd = _UI0MGVH(context, pop);
+    // Open it with a click, then pick the third item in the list below the field.
+    win::RECT r{};
+    win::GetClientRect(hwnd, &r);
+    int field = static_cast<int>(win::SendMessage(hwnd, win::CB_GETITEMHEIGHT, static_cast<win::WPARAM>(-1), 0));
+    int item = static_cast<int>(win::SendMessage(hwnd, win::CB_GETITEMHEIGHT, 0, 0));
+    run("xdotool mousemove " + at(pop, r.right / 2, field / 2) + " && sleep 0.2 && xdotool click 1 && sleep 0.5 && "
+        "xdotool mousemove " + at(pop, 20, field + 2 * item + item / 2) + " && sleep 0.3 && xdotool click 1");
+    ASSERT_TRUE(serve_until([&] { return !log.of(uiOpPopValue, pop).empty(); }, 10s));
+    std::this_thread::sleep_for(300ms);
+    run_waiting();
+    auto values = log.of(uiOpPopValue, pop);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(uiListEventIndex(&values[0].event), 2);
+}
+
+TEST_F(Worked, TypingIntoAnEditablePopUpNamesAnItemAndThenNone) {
+    uiPlAttrs a{};
+    a.mask = uiPlItems | uiPlStyle;
+    a.style = uiPlWithEdit;
+    a.itemcnt = static_cast<uint16_t>(items.size());
+    a.items = items.data();
+    uiViewAttrs generic = logged(uiVwPosition | uiVwOuterSize);
+    generic.x = 20, generic.y = 20, generic.outerwd = 160, generic.outerht = 24;
+    uiView* pop = _UIPLC(context, content, &generic, &a);
+    ASSERT_NE(pop, nullptr);
+    shown(pop);
+    win::HWND hwnd = _UI0MGVH(context, pop);
+    run("xdotool mousemove " + at(pop, 30, 10) + " && sleep 0.2 && xdotool click 1 && sleep 0.2 && "
+        "xdotool key ctrl+a BackSpace && sleep 0.2 && xdotool type --delay 60 delta && sleep 0.3 && "
+        "xdotool type --delay 60 xy");
+    auto user_texts = [&] { return log.of(uiOpPopUserText, pop).size(); };
+    ASSERT_TRUE(serve_until([&] { return win::GetWindowTextString(hwnd).find("deltaxy") != std::string::npos; }, 10s));
+    ASSERT_TRUE(serve_until([&] { return user_texts() >= 2; }, 5s));
+    std::vector<int> values;
+    for (const Seen& s : log.of(uiOpPopValue, pop)) values.push_back(uiListEventIndex(&s.event));
+    // The text named "delta" once, then named nothing; no value in between repeats.
+    ASSERT_GE(values.size(), 2u);
+    EXPECT_EQ(values[values.size() - 2], 3);
+    EXPECT_EQ(values.back(), -1);
+    uiPlAttrs got{};
+    got.mask = uiPlValueIndex | uiPlUserItem;
+    ASSERT_EQ(_UIPLG(context, pop, &got), uiOk);
+    EXPECT_EQ(got.valueindex, -1);
+    EXPECT_EQ(std::string(got.useritem.text, got.useritem.length), "deltaxy");
+    _UIPLF(context, &got);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// Pop-up lists on the offscreen host: the value index, inserts and deletes around the current item, the
+// user item and the refused combinations.
+#include <string>
+#include <vector>
+
+#include "../../controls/tests/controls_fixture.h"
+
+namespace {
+
+struct PopUps : DocumentWindow {
+    std::vector<std::string> texts{"red", "green", "blue", "cyan", "magenta"};
+    std::vector<uiString> items;
+
+    void SetUp() override {
+        open(true);
+        for (auto& t : texts) items.push_back({t.data(), static_cast<int16_t>(t.size()), 0});
+    }
+
+    uiView* make(uint16_t style, uint16_t count) {
+        uiPlAttrs a{};
+        a.mask = uiPlStyle | uiPlItems;
+        a.style = style;
+        a.itemcnt = count;
+        a.items = items.data();
+        uiViewAttrs generic = logged();
+        return _UIPLC(context, content, &generic, &a);
+    }
+
+    int16_t value(uiView* pop) {
+        uiPlAttrs a{};
+        a.mask = uiPlValueIndex;
+        EXPECT_EQ(_UIPLG(context, pop, &a), uiOk);
+        return a.valueindex;
+    }
+
+    std::string current_text(uiView* pop) {
+        int16_t index = 0;
+        uiString text{};
+        EXPECT_EQ(_UIPLCI(context, pop, &index, &text), uiOk);
+        std::string out(text.text ? text.text : "", text.text ? text.length : 0);
+        _UIZUTSTRINGFREECLIENT(context, &text);
+        return out;
+    }
+};
+
+TEST_F(PopUps, FirstItemIsCurrentAndAnEmptyListReportsZero) {
+    uiView* pop = make(uiPlDropDown, 5);
+    ASSERT_NE(pop, nullptr);
+    EXPECT_EQ(value(pop), 0);
+    EXPECT_EQ(current_text(pop), "red");
+    EXPECT_EQ(value(make(uiPlDropDown, 0)), 0);
+    EXPECT_NE(_UIPLC(context, content, nullptr, nullptr), nullptr);
+    EXPECT_NE(_UIVWC(context, _UIPLVC(context), content, nullptr, nullptr), nullptr);
+}
+
+TEST_F(PopUps, InsertsAndDeletesKeepTheCurrentItemAndTheCount) {
+    uiView* pop = make(uiPlDropDown, 5);
+    uiPlAttrs a{};
+    a.mask = uiPlValueIndex;
+    a.valueindex = 2;
+    ASSERT_EQ(_UIPLS(context, pop, &a), uiOk);
+    uiString before{const_cast<char*>("black-and-white"), 5, 0};
+    ASSERT_EQ(_UIPLIN(context, pop, 0, &before), uiOk);
+    EXPECT_EQ(value(pop), 3);
+    EXPECT_EQ(current_text(pop), "blue");
+    EXPECT_EQ(_UIPLIN(context, pop, -1, &before), uiMissing);
+    EXPECT_EQ(_UIPLGC(context, pop), 6);
+    uiString first{};
+    ASSERT_EQ(_UIPLGI(context, pop, 0, &first), uiOk);
+    EXPECT_EQ(std::string(first.text, first.length), "black");
+    _UIZUTSTRINGFREECLIENT(context, &first);
+
+    ASSERT_EQ(_UIPLDL(context, pop, 0, 2), uiOk);  // "black" and "red" go; "blue" stays current
+    EXPECT_EQ(value(pop), 1);
+    EXPECT_EQ(current_text(pop), "blue");
+    ASSERT_EQ(_UIPLDL(context, pop, 1, 1), uiOk);  // the current item goes: item 0 takes its place
+    EXPECT_EQ(value(pop), 0);
+    EXPECT_EQ(_UIPLGC(context, pop), 3);
+    EXPECT_EQ(_UIPLDL(context, pop, -1, 1), uiMissing);
+    EXPECT_EQ(_UIPLDL(context, pop, 0, 0), uiOk);
+    uiString none{};
+    EXPECT_EQ(_UIPLGI(context, pop, 7, &none), uiMissing);
+    EXPECT_EQ(_UIPLGI(context, pop, -1, &none), uiNoRoom);
+}
+
+TEST_F(PopUps, RefusedCombinations) {
+    uiView* plain = make(uiPlDropDown, 3);
+    uiView* edit = make(uiPlWithEdit, 3);
+    struct Case {
+        uiView* pop;
+        uint32_t mask;
+        int16_t valueindex;
+        uiStatus expected;
+    } cases[] = {
+        {plain, uiPlStyle, 0, uiCreationOnly},
+        {plain, uiPlEditable, 0, uiConflicting},
+        {plain, uiPlUserItem, 0, uiConflicting},
+        {plain, uiPlValueIndex, -1, uiNoRoom},
+        {edit, uiPlUserItem | uiPlValueIndex, 2, uiConflicting},
+    };
+    for (const Case& c : cases) {
+        uiPlAttrs a{};
+        a.mask = c.mask;
+        a.valueindex = c.valueindex;
+        a.useritem = {const_cast<char*>("x"), 1, 0};
+        EXPECT_EQ(_UIPLS(context, c.pop, &a), c.expected) << c.mask;
+    }
+    EXPECT_EQ(value(plain), 0);
+}
+
+TEST_F(PopUps, UserItemSurvivesANewItemListAndMatchesExactly) {
+    uiView* pop = make(uiPlWithEdit, 3);
+    uiPlAttrs a{};
+    a.mask = uiPlUserItem | uiPlValueIndex;
+    a.valueindex = -1;
+    a.useritem = {const_cast<char*>("Green"), -1, 0};  // letter case counts: no item
+    ASSERT_EQ(_UIPLS(context, pop, &a), uiOk);
+    EXPECT_EQ(value(pop), -1);
+    uiPlAttrs fresh{};
+    fresh.mask = uiPlItems;
+    fresh.itemcnt = 5;
+    fresh.items = items.data();
+    ASSERT_EQ(_UIPLS(context, pop, &fresh), uiOk);
+    uiPlAttrs got{};
+    got.mask = uiPlUserItem | uiPlValueIndex | uiPlEditable | uiPlItems;
+    ASSERT_EQ(_UIPLG(context, pop, &got), uiOk);
+    EXPECT_EQ(got.valueindex, -1);
+    EXPECT_EQ(std::string(got.useritem.text, got.useritem.length), "Green");
+    EXPECT_EQ(got.editable, 1);
+    EXPECT_EQ(got.itemcnt, 5);
+    _UIPLF(context, &got);
+
+    a.useritem = {const_cast<char*>("cyan"), -1, 0};
+    ASSERT_EQ(_UIPLS(context, pop, &a), uiOk);
+    EXPECT_EQ(value(pop), 3);
+}
+
+TEST_F(PopUps, NotifyPostsTheValue) {
+    uiView* pop = make(uiPlDropDown, 3);
+    uiPlAttrs a{};
+    a.mask = uiPlValueIndex;
+    a.valueindex = 2;
+    ASSERT_EQ(_UIPLS(context, pop, &a), uiOk);
+    run_waiting();
+    log.seen.clear();
+    ASSERT_EQ(_UIPLNO(context, pop), uiOk);
+    run_waiting();
+    auto seen = log.of(uiOpPopValue, pop);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(uiListEventIndex(&seen[0].event), 2);
+}
+
+}  // namespace
