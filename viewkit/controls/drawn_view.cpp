@@ -336,6 +336,9 @@ void client_mouse(uiView* view, Drawn& drawn, win::UINT msg, win::WPARAM wparam,
         if (query.refused) return;
     }
     native::change_focus(context, child, window);
+    // A class that works with presses itself (a toolbar) gets the press as well.
+    if (child->view_class && (child->view_class->event_mask & event_mask::buttons))
+        post_pointer(context, msg, wparam, child_point, child);
 }
 
 bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam,

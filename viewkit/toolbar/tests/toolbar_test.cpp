@@ -1,0 +1,205 @@
+#include <string>
+
+#include <viewkit/toolbar.h>
+
+#include <platform/window/testing.h>
+
+#include "../../controls/tests/controls_fixture.h"
+
+namespace {
+
+struct Toolbars : DocumentWindow {
+    uiView* canvas = nullptr;  // a drawn view hands pointer input to the windowless views in it
+    uiMenuItemAttrs records[6] = {};
+    uiMenuItemAttrs* pointers[6] = {};
+
+    void SetUp() override {
+        open(true);
+        uiWindowAttrs attributes{};
+        attributes.mask = uiWnCallback;
+        attributes.callback = log_event;
+        attributes.userdata = reinterpret_cast<uintptr_t>(&log);
+        ASSERT_EQ(_UIWNS(context, window, &attributes), uiOk);
+        uiViewAttrs generic{};
+        generic.mask = uiVwPosition | uiVwOuterSize;
+        generic.outerwd = 280, generic.outerht = 200;
+        canvas = _UIDNC(context, content, &generic, nullptr);
+        ASSERT_NE(canvas, nullptr);
+        _UIVWMP(context, canvas);
+        run_waiting();
+    }
+
+    /// Items of the given command numbers and types (push buttons unless given).
+    uiTbAttrs items(std::initializer_list<std::pair<uint16_t, uint16_t>> list) {
+        uiTbAttrs a{};
+        a.mask = uiTbMenu;
+        int n = 0;
+        for (auto [id, type] : list) {
+            records[n] = uiMenuItemAttrs{};
+            records[n].mask = 0x1 | 0x2 | (id < 0x8000 ? 0x10u : 0u);
+            records[n].id = id;
+            records[n].type = type;
+            records[n].icon = {const_cast<char*>("CUT"), -1, 0};
+            pointers[n] = &records[n];
+            ++n;
+        }
+        a.nitems = static_cast<uint16_t>(n);
+        a.items = pointers;
+        return a;
+    }
+
+    uiView* toolbar(uiTbAttrs* a, int16_t x = 10, int16_t y = 10) {
+        uiViewAttrs generic = logged(uiVwPosition);
+        generic.x = x, generic.y = y;
+        uiView* view = _UITBC(context, canvas, &generic, a);
+        if (view) _UIVWMP(context, view);
+        run_waiting();
+        return view;
+    }
+
+    std::pair<int16_t, int16_t> size_of(uiView* view) {
+        uiViewAttrs a{};
+        a.mask = uiVwInnerSize;
+        EXPECT_EQ(_UIVWG(context, view, &a), uiOk);
+        return {a.innerwd, a.innerht};
+    }
+
+    /// A click at a point of the toolbar (10, 10 in the content).
+    void click(int16_t x, int16_t y) {
+        win::testing::Click(_UI0MGVH(context, canvas), 10 + x, 10 + y);
+        run_waiting();
+    }
+};
+
+TEST_F(Toolbars, TakeTheSizeOfTheirButtonsInBothIconSizes) {
+    uiTbAttrs a = items({{uiCmdCut, uiTbPush}, {uiCmdCopy, uiTbPush}, {uiCmdPaste, uiTbPush}});
+    a.mask |= uiTbShowLabels;
+    a.showlabels = uiTbNoLabels;
+    uiView* view = toolbar(&a);
+    ASSERT_NE(view, nullptr);
+    // Three 20-pixel boxes from x = 3, one pixel apart, with 3 pixels and a one-pixel outline round them.
+    EXPECT_EQ(size_of(view), (std::pair<int16_t, int16_t>{3 + 20 + 1 + 20 + 1 + 20 + 1 + 3, 22 + 6}));
+    uiTbAttrs large{};
+    large.mask = uiTbIconSize;
+    large.iconsize = uiTbLarge;
+    ASSERT_EQ(_UITBS(context, view, &large), uiOk);
+    uiViewGeometry g{};
+    ASSERT_EQ(_UIVWGR(context, view, &g), uiOk);
+    EXPECT_EQ(g.answer[0], 3 + 3 * 29 + 3);
+    EXPECT_EQ(g.answer[1], 30 + 6);
+
+    uiTbAttrs got{};
+    got.mask = uiTbMenu | uiTbIconSize | uiTbShowLabels;
+    ASSERT_EQ(_UITBG(context, view, &got), uiOk);
+    ASSERT_EQ(got.nitems, 3);
+    EXPECT_EQ(got.iconsize, uiTbLarge);
+    EXPECT_EQ(got.showlabels, uiTbNoLabels);
+    EXPECT_EQ(std::string(got.items[0]->icon.text), "CUT");
+    EXPECT_EQ(std::string(got.items[1]->label.text), "Copy");
+    EXPECT_EQ(got.items[2]->id, uiCmdPaste);
+    EXPECT_EQ(got.items[2]->accelerator.cs, 351);
+    _UITBF(context, &got);
+
+    struct Case {
+        uint32_t mask;
+        uint16_t iconsize, showlabels;
+        uiStatus expected;
+    } cases[] = {{uiTbIconSize, 3, 0, uiNoRoom}, {uiTbShowLabels, 0, 3, uiNoRoom}, {uiTbIconSize, 0, 0, uiOk}};
+    for (const Case& c : cases) {
+        uiTbAttrs s{};
+        s.mask = c.mask, s.iconsize = c.iconsize, s.showlabels = c.showlabels;
+        EXPECT_EQ(_UITBS(context, view, &s), c.expected) << c.mask;
+    }
+    got.mask = 0x10;
+    EXPECT_EQ(_UITBG(context, view, &got), uiTbMaskRefused);
+}
+
+TEST_F(Toolbars, AnEmptyToolbarHasASize) {
+    uiTbAttrs none{};
+    none.mask = uiTbMenu;
+    uiView* view = toolbar(&none);
+    ASSERT_NE(view, nullptr);
+    auto [w, h] = size_of(view);
+    EXPECT_GT(w, 0);
+    EXPECT_EQ(h, 22 + 6);
+    EXPECT_NE(_UITBC(context, canvas, nullptr, nullptr), nullptr);  // a null record is an empty toolbar
+}
+
+TEST_F(Toolbars, HideItemsAsTheirRecordsAndTheStandardOnesSay) {
+    uiTbAttrs a = items({{uiCmdHelp, uiTbPush}, {uiCmdCut, uiTbPush}, {uiCmdCopy, uiTbPush}});
+    records[0].mask |= 0x80;
+    records[0].hidden = 0;  // the help button stays hidden even so
+    uiView* view = toolbar(&a);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(size_of(view).first, 3 + 2 * 21 + 3);
+    uiMenuItemAttrs shown{};
+    shown.mask = 0x80;
+    ASSERT_EQ(_UITBSI(context, view, uiCmdHelp, &shown), uiOk);
+    EXPECT_EQ(size_of(view).first, 3 + 2 * 21 + 3);  // the view keeps its size; its natural size grows
+    uiViewGeometry g{};
+    ASSERT_EQ(_UIVWGR(context, view, &g), uiOk);
+    EXPECT_EQ(g.answer[0], 3 + 3 * 21 + 3);
+
+    uiMenuItemAttrs bad{};
+    bad.mask = 0x2;
+    EXPECT_EQ(_UITBSI(context, view, uiCmdCut, &bad), uiCreationOnly);
+    EXPECT_EQ(_UITBSI(context, view, 0x1234, &shown), uiMissing);
+    uiMenuItemAttrs got{};
+    got.mask = 0x8 | 0x4000 | 0x80;
+    ASSERT_EQ(_UITBGI(context, view, uiCmdHelp, &got), uiOk);
+    EXPECT_EQ(std::string(got.label.text), "Help");
+    EXPECT_EQ(got.hidden, 0);
+    _UITBIF(context, &got);
+    uiMenuItemAttrs cut = got;
+    cut.mask = 0xFFFF;
+    EXPECT_EQ(_UITBMNIU(context, &cut), uiTbItemFields);
+}
+
+TEST_F(Toolbars, RunCommandsOnReleaseAndKeepRadioGroupsApart) {
+    // Two groups of radios, then a toggle.
+    uiTbAttrs a = items({{1, uiTbRadio}, {2, uiTbRadio}, {3, uiTbRadio}, {4, uiTbRadio}, {5, uiTbToggle}});
+    records[0].mask |= 0x200;
+    records[0].state = 1;
+    records[2].mask |= 0x400 | 0x200;
+    records[2].startgroup = 1;
+    records[2].state = 1;
+    uiView* view = toolbar(&a);
+    ASSERT_NE(view, nullptr);
+    auto state = [&](uint16_t id) {
+        uiMenuItemAttrs s{};
+        s.mask = 0x200;
+        EXPECT_EQ(_UITBGI(context, view, id, &s), uiOk);
+        return s.state != 0;
+    };
+    auto centre = [](int index) { return static_cast<int16_t>(3 + 21 * index + 10); };
+    log.seen.clear();
+    click(centre(1), 14);  // radio 2 of the first group
+    EXPECT_FALSE(state(1));
+    EXPECT_TRUE(state(2));
+    EXPECT_TRUE(state(3));  // the second group is left alone
+    auto commands = log.of(uiOpWindowCommand);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].event.data.command.item, 2);
+    EXPECT_EQ(log.of(uiOpWindowItemHighlight).size(), 1u);
+    EXPECT_EQ(log.of(uiOpWindowItemUnhighlight).size(), 1u);
+    EXPECT_EQ(uiToolbarHelpOf(&log.of(uiOpWindowItemHighlight)[0].event).id, 2);
+
+    // A radio that is on runs nothing; a toggle flips and reports its new state.
+    log.seen.clear();
+    click(centre(1), 14);
+    click(centre(4), 14);
+    commands = log.of(uiOpWindowCommand);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].event.data.command.item, 5);
+    EXPECT_EQ(commands[0].event.data.command.checked, 1);
+
+    // Released outside the box, a press runs nothing.
+    log.seen.clear();
+    win::testing::MouseDown(_UI0MGVH(context, canvas), 10 + centre(4), 24);
+    win::testing::MouseUp(_UI0MGVH(context, canvas), 10 + centre(4), 80);
+    run_waiting();
+    EXPECT_TRUE(log.of(uiOpWindowCommand).empty());
+    EXPECT_TRUE(state(5));
+}
+
+}  // namespace
