@@ -42,7 +42,8 @@ TEST_F(OnDisplay, ColourDialogTakesTheTypedComponentsKeepsTheColourOnCancelAndSa
     EXPECT_EQ(colour(), (std::array<uint16_t, 3>{0xC800, 0x3400, 0}));
 
     later("search --onlyvisible --sync --name 'Pick A Colour' windowfocus --sync sleep 0.3 key ctrl+a type 9 "
-          "&& sleep 0.3 && xdotool key --repeat 4 --delay 400 Escape", 0.2);
+          "&& sleep 0.3 && for i in 1 2 3 4; do xdotool search --onlyvisible --name 'Pick A Colour' || break; "
+          "xdotool key Escape; sleep 0.4; done", 0.2);
     ASSERT_EQ(_UICDRU(context, dialog, &cancelled), uiOk);
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(colour(), (std::array<uint16_t, 3>{0xC800, 0x3400, 0}));

@@ -1,7 +1,10 @@
 // A shown document window on the test X server, a log of window-system events, and input sent by xdotool.
 #pragma once
 
+#include <signal.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -39,6 +42,13 @@ struct OnDisplay : StartedWindowSystem {
     }
 
     void TearDown() override {
+        // Input still on its way would reach whatever the next test shows: wait for it, then stop what is left.
+        for (long pid : input_scripts()) {
+            for (int waited = 0; waited < 100 && kill(static_cast<pid_t>(pid), 0) == 0; ++waited)
+                serve_for(std::chrono::milliseconds(50));
+            kill(static_cast<pid_t>(pid), SIGTERM);
+        }
+        input_scripts().clear();
         if (window) {
             EXPECT_EQ(_UIWND(context, window), uiOk);
         }
@@ -69,9 +79,18 @@ struct OnDisplay : StartedWindowSystem {
     }
 
     /// Runs xdotool in the background after a pause, so that a blocking run is waiting when it arrives.
+    static std::vector<long>& input_scripts() {
+        static std::vector<long> pids;
+        return pids;
+    }
     static void later(const std::string& xdotool_arguments, double delay = 0.6) {
-        std::string script = "(sleep " + std::to_string(delay) + " && xdotool " + xdotool_arguments + ") >/dev/null 2>&1 &";
-        ASSERT_EQ(std::system(script.c_str()), 0);
+        std::string script =
+            "(sleep " + std::to_string(delay) + " && xdotool " + xdotool_arguments + ") >/dev/null 2>&1 & echo $!";
+        FILE* shell = popen(script.c_str(), "r");
+        ASSERT_NE(shell, nullptr);
+        long pid = 0;
+        if (std::fscanf(shell, "%ld", &pid) == 1 && pid > 0) input_scripts().push_back(pid);
+        ASSERT_EQ(pclose(shell), 0);
     }
     /// Clicks at a point of a native window's client area.
     static void click_later(win::HWND hwnd, int x, int y, double delay = 0.6) {
