@@ -4,7 +4,7 @@
 /* The content view draws its greeting whenever part of it is exposed. */
 static void on_content(yvContext* context, uiEvent* event, uintptr_t user_data) {
     if (event->op == uiOpExpose) {
-        _UIGRSF(context, _UIWSFC(context, 0, 0, 0x8000));
+        _UIGRSF(context, _UIWSFC(context, 0, 0, 0x8000)); /* dark blue: 16-bit components */
         _UIOTXS(context, "Hello from the toolkit.", -1, 20, 40);
     }
 }

@@ -214,10 +214,11 @@ uiStatus apply_attributes(yvContext* context, uiWindow* window, const uiWindowAt
     // Without colours of their own, new windows take the system's: the window (or, with the three-dimensional
     // look, the button face) behind, the window text in front.
     auto system_cell = [&](int which) -> uint32_t {
+        constexpr int to_16_bits = 257;  // 0xFF becomes 0xFFFF
         const win::COLORREF colour = win::GetSysColor(which);
-        const int32_t cell = _UIWNFC(context, window, static_cast<uint16_t>(win::GetRValue(colour) * 257),
-                                     static_cast<uint16_t>(win::GetGValue(colour) * 257),
-                                     static_cast<uint16_t>(win::GetBValue(colour) * 257));
+        const int32_t cell = _UIWNFC(context, window, static_cast<uint16_t>(win::GetRValue(colour) * to_16_bits),
+                                     static_cast<uint16_t>(win::GetGValue(colour) * to_16_bits),
+                                     static_cast<uint16_t>(win::GetBValue(colour) * to_16_bits));
         return cell < 0 ? 0 : static_cast<uint32_t>(cell);
     };
     if (mask & uiWnBgColor)

@@ -1,4 +1,4 @@
-// Font lookup: a cached font object that answers a specification, or a new one made through the window
+// Font lookup: a cached font object that matches a requested font, or a new one made through the window
 // layer, with its metrics read once. Also deriving, moving to another device, reading back, the standard
 // fonts and the default font of a surface.
 #include <algorithm>
@@ -92,7 +92,7 @@ bool is_display(yvContext* context, uiSurface* device) {
     return !device || device == display_surface(context);
 }
 
-/// The device context and facts of the surface a specification names.
+/// The device context and facts of the surface a font request names.
 win::HDC device_of(yvContext* context, const uiFontSpec& spec, SurfaceFacts* facts) {
     if (named(spec, uiFnDevice) && !is_display(context, spec.device)) {
         if (describe_surface(context, spec.device, facts) && facts->dc) return facts->dc;
@@ -136,13 +136,13 @@ uint16_t style_of(const win::LOGFONT& logical) {
     return style;
 }
 
-// ---- specifications
+// ---- font records
 
 void free_spec_face(yvContext* context, uiFontSpec& spec) {
     _UIZUTSTRINGFREEINTERNAL(context, &spec.face);
 }
 
-/// The effective specification of a new font: what the window layer made of the request.
+/// The effective font record of a new font: what the window layer made of the request.
 uiStatus spec_from_logical(yvContext* context, const win::LOGFONT& logical, const win::TEXTMETRIC& metrics,
                            int dpi, const uiFontSpec& request, uiFontSpec* out) {
     uiFontSpec spec{};
@@ -328,7 +328,7 @@ void free_font(yvContext* context, uiFont* font) {
     heap_delete(context, font);
 }
 
-/// The requested specification kept with a new font: faces copied, device and character set resolved.
+/// The requested font record kept with a new font: faces copied, device and character set resolved.
 uiStatus requested_copy(yvContext* context, const uiFontSpec& spec, uiFontSpec* out) {
     uiFontSpec copy = spec;
     copy.face = uiString{};

@@ -316,6 +316,7 @@ VIEWKIT_API uint16_t _SSUIAPDC_DC(yvContext* context) {
     const uiSurface* current = g ? g->current : nullptr;
     if (!current) return 0;
     // A printer job that keeps its device context to itself gives none out.
-    if (current->kind == uiSurfacePrinter && (current->options & 0x4)) return 0;
+    constexpr uint32_t keeps_device_context = 0x4;
+    if (current->kind == uiSurfacePrinter && (current->options & keeps_device_context)) return 0;
     return current->dc;
 }

@@ -1,5 +1,5 @@
 // The font query: which fonts a device offers that fit a partial specification, with the styles and weights the
-// layer can simulate, as a list of specifications in client memory.
+// layer can simulate, as a list of font records in client memory.
 #include <cstring>
 #include <string>
 #include <strings.h>

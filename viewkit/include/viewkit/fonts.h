@@ -129,7 +129,7 @@ typedef struct uiFontMetrics {
 // ---------------------------------------------------------------------------------------------------------------
 // Fonts. Font objects belong to the application and live until it stops; null means failure.
 
-/// Looks a font up: a cached object that answers the specification, or a new one. Null when the request
+/// Looks a font up: a cached font object that matches the requested font, or a new one. Null when the request
 /// cannot be met (an exact match that the device cannot give) or memory fails.
 VIEWKIT_API uiFont* _UIFNLK(yvContext* context, const uiFontSpec* spec);
 /// The font with the fields that `spec`'s mask names replaced. Null for a null font.

@@ -132,7 +132,7 @@ typedef struct uiFontList {
     uiFontSpec** entries;  // client memory, freed with _UIFNLFR
 } uiFontList;
 
-/// Lists at most `maximum` specifications, each with `report_mask` as its mask; the truncated flag says more
+/// Lists at most `maximum` font records, each with `report_mask` as its mask; the truncated flag says more
 /// qualified. 13 when client memory fails.
 VIEWKIT_API uiStatus _UIFNQ(yvContext* context, const uiFontSpec* query, uint32_t report_mask, uint16_t maximum,
                             uiFontList* out_list, uint16_t* out_truncated);
