@@ -10,6 +10,7 @@
 #include "../controls/control_pattern.h"
 #include "../controls/native_views.h"
 #include "../core/strings.h"
+#include "../fields/pop_up_edit.h"
 #include "item_texts.h"
 #include "pop_up_list.h"
 
@@ -34,7 +35,6 @@ struct PopUp {
     uint16_t setting;  // nonzero while the toolkit itself changes the texts: no edit notification counts
 };
 
-EditProcedure installed_edit_procedure = nullptr;
 win::WNDPROC edit_base = nullptr;  // the edit window's procedure from before the subclassing
 
 uiView* create_slot(yvContext*, uiViewClass*, uiView*, const uiViewAttrs*, void*, uint16_t);
@@ -309,11 +309,10 @@ win::DWORD style(const uiView* view, const void* instance) {
 win::LRESULT edit_procedure(win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam) {
     auto* view = static_cast<uiView*>(_UIZUTGETPARAMPROP(win::GetParent(hwnd)));
     PopUp* pop = pop_up_of(view);
-    if (pop && installed_edit_procedure)
-        return installed_edit_procedure(view, hwnd, msg, wparam, lparam, edit_base);
     if (pop && msg == win::WM_KILLFOCUS && view->context) check(view->context, view, *pop);
-    return edit_base ? win::CallWindowProc(edit_base, hwnd, msg, wparam, lparam)
-                     : win::DefWindowProc(hwnd, msg, wparam, lparam);
+    if (!pop) return edit_base ? win::CallWindowProc(edit_base, hwnd, msg, wparam, lparam)
+                               : win::DefWindowProc(hwnd, msg, wparam, lparam);
+    return fields::pop_up_edit_procedure(view, hwnd, msg, wparam, lparam, edit_base);
 }
 
 void after_subclass(yvContext*, uiView* view, void* instance) {
@@ -427,6 +426,9 @@ void command(yvContext* context, uiView* view, uintptr_t, intptr_t lparam) {
 
 bool event(yvContext* context, uiView* view, void* instance, uiEvent* e) {
     auto& pop = *static_cast<PopUp*>(instance);
+    fields::PopUpList list{view, view->native_window, pop.edit, view->native_procedure, edit_base,
+                           (pop.flags & flag_editable) != 0};
+    if (fields::pop_up_list_event(context, list, e)) return true;
     switch (e->op) {
         case uiOpPopValue:
             if (view->eventmode != uiEventModeCallback) _UIEZCALLVWINSTANCE(context, e, view);
@@ -441,15 +443,10 @@ bool event(yvContext* context, uiView* view, void* instance, uiEvent* e) {
             if (send(view, win::CB_GETDROPPEDSTATE)) send(view, win::CB_SHOWDROPDOWN, win::FALSE);
             check(context, view, pop);
             return true;
-        case uiOpKey: {
-            // Enter and Escape that close an open list are the list's; Tab closes it and goes on.
-            uint32_t code = e->data.key.code;
-            if (send(view, win::CB_GETDROPPEDSTATE)) {
-                if (code == win::VK_RETURN || code == win::VK_ESCAPE) e->data.key.consumed = 1;
-                if (code == win::VK_TAB) send(view, win::CB_SHOWDROPDOWN, win::FALSE);
-            }
+        case uiOpKey:
+            // Escape that closes an open list is the list's (the keyboard's other keys are the edit field's).
+            if (e->data.key.code == win::VK_ESCAPE && send(view, win::CB_GETDROPPEDSTATE)) e->data.key.consumed = 1;
             return false;
-        }
         default:
             return false;
     }
@@ -469,10 +466,6 @@ uiStatus client_text(yvContext* context, uiString* out, const std::string& text)
 }
 
 }  // namespace
-
-void set_edit_procedure(EditProcedure procedure) {
-    installed_edit_procedure = procedure;
-}
 
 bool is_pop_up_list(const uiView* view) {
     return pop_up_of(view) != nullptr;
