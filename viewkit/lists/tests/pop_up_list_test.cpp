@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <platform/window/testing.h>
+
 #include "../../controls/tests/controls_fixture.h"
 
 namespace {
@@ -148,6 +150,123 @@ TEST_F(PopUps, NotifyPostsTheValue) {
     auto seen = log.of(uiOpPopValue, pop);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(uiListEventIndex(&seen[0].event), 2);
+}
+
+/// A shown pop-up list with the focus, worked by keys and the edit commands.
+struct PopUpEdits : PopUps {
+    uiView* focused(uint16_t style, const char* user_item = nullptr, bool editable = true) {
+        uiPlAttrs a{};
+        a.mask = uiPlStyle | uiPlItems | (user_item ? uiPlUserItem : 0) | (style ? uiPlEditable : 0);
+        a.style = style;
+        a.itemcnt = static_cast<uint16_t>(items.size());
+        a.items = items.data();
+        a.useritem = {const_cast<char*>(user_item), -1, 0};
+        a.editable = editable ? 1 : 0;
+        uiViewAttrs generic = logged();
+        uiView* pop = _UIPLC(context, content, &generic, &a);
+        if (!pop) return nullptr;
+        _UIVWMP(context, pop);
+        EXPECT_EQ(_UIFST(context, pop), uiOk);
+        run_waiting();
+        return pop;
+    }
+    win::HWND edit_of(uiView* pop) {
+        return win::GetWindow(_UI0MGVH(context, pop), win::GW_CHILD);
+    }
+    std::string text_of(uiView* pop) { return win::GetWindowTextString(edit_of(pop)); }
+    bool dropped(uiView* pop) {
+        return win::SendMessage(_UI0MGVH(context, pop), win::CB_GETDROPPEDSTATE, 0, 0) != 0;
+    }
+    void key(win::UINT virtual_key, const std::string& typed = {}, bool control = false, bool alt = false) {
+        win::testing::SetModifiers(false, control, alt);
+        win::testing::Key(virtual_key, typed);
+        win::testing::SetModifiers(false, false, false);
+        win::testing::Pump();
+        run_waiting();
+    }
+    void deliver(uiView* view, uint16_t op) {
+        uiEvent event{};
+        event.op = op;
+        event.target = view;
+        _UIEDVW(context, view, &event);
+        run_waiting();
+    }
+    void select(uiView* pop, int first, int last) {
+        win::SendMessage(_UI0MGVH(context, pop), win::CB_SETEDITSEL, 0, win::MAKELPARAM(first, last));
+    }
+    std::string clipboard() {
+        std::string text;
+        if (!win::OpenClipboard(parent_window())) return text;
+        if (win::HANDLE block = win::GetClipboardData(win::CF_TEXT)) {
+            if (const char* p = static_cast<const char*>(win::GlobalLock(block))) text = p;
+            win::GlobalUnlock(block);
+        }
+        win::CloseClipboard();
+        return text;
+    }
+};
+
+TEST_F(PopUpEdits, ArrowsOpenAClosedListAndEnterOrTabCloseIt) {
+    for (uint16_t style : {uint16_t(uiPlDropDown), uint16_t(uiPlWithEdit)}) {
+        SCOPED_TRACE(style);
+        uiView* pop = focused(style);
+        ASSERT_NE(pop, nullptr);
+        key(win::VK_DOWN);
+        EXPECT_TRUE(dropped(pop));
+        key(win::VK_UP, {}, false, true);
+        EXPECT_FALSE(dropped(pop));
+        key(win::VK_UP);
+        ASSERT_TRUE(dropped(pop));
+        key(win::VK_RETURN, "\r");
+        EXPECT_FALSE(dropped(pop));
+        key(win::VK_DOWN);
+        ASSERT_TRUE(dropped(pop));
+        key(win::VK_TAB, "\t");
+        EXPECT_FALSE(dropped(pop));
+        EXPECT_EQ(_UIVWD(context, pop), uiOk);
+        run_waiting();
+    }
+}
+
+TEST_F(PopUpEdits, EditCommandsWorkOnTheSelectionOfAnEditableFieldOnly) {
+    uiView* pop = focused(uiPlWithEdit, "hello world");
+    ASSERT_NE(pop, nullptr);
+    ASSERT_EQ(text_of(pop), "hello world");
+    select(pop, 0, 6);
+    deliver(pop, uiOpCut);
+    EXPECT_EQ(text_of(pop), "world");
+    EXPECT_EQ(clipboard(), "hello ");
+    select(pop, 5, 5);
+    deliver(pop, uiOpPaste);
+    EXPECT_EQ(text_of(pop), "worldhello ");
+    // The change the commands made is the user's: it is reported.
+    EXPECT_FALSE(log.of(uiOpPopUserText, pop).empty());
+    select(pop, 0, 5);
+    deliver(pop, uiOpClear);
+    EXPECT_EQ(text_of(pop), "hello ");
+
+    // Control+Enter types a line feed, which never reaches the field; Control+A selects everything.
+    key(win::VK_RETURN, "\n", true);
+    EXPECT_EQ(text_of(pop), "hello ");
+    key('A', "\x01", true);
+    win::DWORD first = 1, last = 0;
+    win::SendMessage(edit_of(pop), win::EM_GETSEL, reinterpret_cast<win::WPARAM>(&first),
+                     reinterpret_cast<win::LPARAM>(&last));
+    EXPECT_EQ(first, 0u);
+    EXPECT_EQ(last, 6u);
+
+    // A read-only field may only be copied from, and typing does not reach it.
+    uiView* fixed = focused(uiPlWithEdit, "fixed text", false);
+    ASSERT_NE(fixed, nullptr);
+    select(fixed, 0, 5);
+    deliver(fixed, uiOpCut);
+    deliver(fixed, uiOpClear);
+    win::testing::Type("xyz");
+    win::testing::Pump();
+    run_waiting();
+    EXPECT_EQ(text_of(fixed), "fixed text");
+    deliver(fixed, uiOpCopy);
+    EXPECT_EQ(clipboard(), "fixed");
 }
 
 }  // namespace
