@@ -90,11 +90,7 @@ bool key(const PopUpList& list, uiEvent* event) {
     const bool with_edit = list.edit != 0;
     const bool writable = with_edit && list.editable && !callback_only(list.view);
     const bool dropped = win::SendMessage(list.combo, win::CB_GETDROPPEDSTATE, 0, 0) != 0;
-    auto consumed = [&]() {
-        event->data.key.consumed = 1;
-        uiSetKeyHandled(event, 1);
-        return true;
-    };
+    auto consumed = [&]() { return take_key(event); };
     auto close = [&]() { win::SendMessage(list.combo, win::CB_SHOWDROPDOWN, 0, 0); };
     // A read-only edit field leaves every key but the page and arrow keys alone.
     if (with_edit && !writable && !(code >= win::VK_PRIOR && code <= win::VK_DOWN)) return false;
@@ -177,8 +173,9 @@ win::LRESULT pop_up_edit_procedure(uiView* view, win::HWND edit, win::UINT messa
     auto pass = [&]() { return call_edit(previous, edit, message, wparam, lparam); };
     if (!view || !view->context || (inside_edit && is_key_message(message))) return pass();
     yvContext* context = view->context;
-    PopUpList list{view, view->native_window, edit, nullptr, previous,
-                   !(static_cast<win::DWORD>(win::GetWindowLong(edit, win::GWL_STYLE)) & win::ES_READONLY)};
+    PopUpList list{view,     view->native_window,
+                   edit,     nullptr,
+                   previous, !(static_cast<win::DWORD>(win::GetWindowLong(edit, win::GWL_STYLE)) & win::ES_READONLY)};
     switch (message) {
         case win::WM_MOUSEACTIVATE:
             if (callback_only(view)) return win::MA_NOACTIVATE;
@@ -254,14 +251,7 @@ bool pop_up_list_event(yvContext* context, const PopUpList& list, uiEvent* event
         case uiOpConvertSelection: {
             const auto* format = static_cast<const uiString*>(event->data.request.record);
             if (!with_edit || !format || string_view_of(*format) != text_format) return true;
-            std::string piece = selected(list);
-            if (_UISEPB(context, static_cast<uint32_t>(piece.size())) != uiOk) return true;
-            for (std::size_t at = 0; at < piece.size();) {
-                auto count = static_cast<uint16_t>(std::min<std::size_t>(piece.size() - at, 0xFFFF));
-                if (_UISEPO(context, piece.data() + at, count) != uiOk) return true;
-                at += count;
-            }
-            _UISEPE(context);
+            put_selection_data(context, selected(list));
             return true;
         }
         case uiOpControlNotice3: {

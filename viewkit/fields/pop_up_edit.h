@@ -14,8 +14,8 @@ namespace viewkit::fields {
 /// What the pop-up list tells about itself.
 struct PopUpList {
     uiView* view = nullptr;
-    win::HWND combo = 0;           // the combo box (the view's native window)
-    win::HWND edit = 0;            // its edit window (style 1), else 0
+    win::HWND combo = 0;                    // the combo box (the view's native window)
+    win::HWND edit = 0;                     // its edit window (style 1), else 0
     win::WNDPROC combo_previous = nullptr;  // the combo box's procedure from before the subclassing
     win::WNDPROC edit_previous = nullptr;   // the edit window's procedure from before the subclassing
     bool editable = true;
