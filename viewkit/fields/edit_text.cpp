@@ -537,10 +537,23 @@ bool edit_message(uiView* view, EditState& state, win::WNDPROC native, win::HWND
             *result = view->eventmode == uiEventModeCallback ? 0 : paste(hwnd, state, native);
             return true;
         case win::WM_COPY:
-        case win::WM_CUT:
             if (!state.secure) return false;
             *result = 0;
             return true;
+        case win::WM_CUT:
+        case win::WM_CLEAR: {
+            if (message == win::WM_CUT && state.secure) {
+                *result = 0;
+                return true;
+            }
+            // The native window deletes the selection with a Backspace that it sends itself: that goes
+            // straight on, never through the key handling (which would take it for the previous key's).
+            const bool held = state.replaying;
+            state.replaying = true;
+            *result = call(native, hwnd, message, wparam, lparam);
+            state.replaying = held;
+            return true;
+        }
         case win::WM_MOUSEACTIVATE:
             state.clicked = true;
             return false;
