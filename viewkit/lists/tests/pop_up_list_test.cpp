@@ -6,6 +6,7 @@
 #include <platform/window/testing.h>
 
 #include "../../controls/tests/controls_fixture.h"
+#include "../../fields/tests/fields_fixture.h"
 
 namespace {
 
@@ -153,7 +154,15 @@ TEST_F(PopUps, NotifyPostsTheValue) {
 }
 
 /// A shown pop-up list with the focus, worked by keys and the edit commands.
-struct PopUpEdits : PopUps {
+struct PopUpEdits : Fields {
+    std::vector<std::string> texts{"red", "green", "blue"};
+    std::vector<uiString> items;
+
+    void SetUp() override {
+        open(true);
+        for (auto& t : texts) items.push_back({t.data(), static_cast<int16_t>(t.size()), 0});
+    }
+
     uiView* focused(uint16_t style, const char* user_item = nullptr, bool editable = true) {
         uiPlAttrs a{};
         a.mask = uiPlStyle | uiPlItems | (user_item ? uiPlUserItem : 0) | (style ? uiPlEditable : 0);
@@ -166,43 +175,21 @@ struct PopUpEdits : PopUps {
         uiView* pop = _UIPLC(context, content, &generic, &a);
         if (!pop) return nullptr;
         _UIVWMP(context, pop);
-        EXPECT_EQ(_UIFST(context, pop), uiOk);
-        run_waiting();
+        focus(pop);
         return pop;
     }
-    win::HWND edit_of(uiView* pop) {
-        return win::GetWindow(_UI0MGVH(context, pop), win::GW_CHILD);
-    }
+    win::HWND edit_of(uiView* pop) { return win::GetWindow(_UI0MGVH(context, pop), win::GW_CHILD); }
     std::string text_of(uiView* pop) { return win::GetWindowTextString(edit_of(pop)); }
-    bool dropped(uiView* pop) {
-        return win::SendMessage(_UI0MGVH(context, pop), win::CB_GETDROPPEDSTATE, 0, 0) != 0;
-    }
-    void key(win::UINT virtual_key, const std::string& typed = {}, bool control = false, bool alt = false) {
-        win::testing::SetModifiers(false, control, alt);
-        win::testing::Key(virtual_key, typed);
+    bool dropped(uiView* pop) { return win::SendMessage(_UI0MGVH(context, pop), win::CB_GETDROPPEDSTATE, 0, 0) != 0; }
+    void alt_key(win::UINT virtual_key) {
+        win::testing::SetModifiers(false, false, true);
+        win::testing::Key(virtual_key);
         win::testing::SetModifiers(false, false, false);
         win::testing::Pump();
         run_waiting();
     }
-    void deliver(uiView* view, uint16_t op) {
-        uiEvent event{};
-        event.op = op;
-        event.target = view;
-        _UIEDVW(context, view, &event);
-        run_waiting();
-    }
     void select(uiView* pop, int first, int last) {
         win::SendMessage(_UI0MGVH(context, pop), win::CB_SETEDITSEL, 0, win::MAKELPARAM(first, last));
-    }
-    std::string clipboard() {
-        std::string text;
-        if (!win::OpenClipboard(parent_window())) return text;
-        if (win::HANDLE block = win::GetClipboardData(win::CF_TEXT)) {
-            if (const char* p = static_cast<const char*>(win::GlobalLock(block))) text = p;
-            win::GlobalUnlock(block);
-        }
-        win::CloseClipboard();
-        return text;
     }
 };
 
@@ -213,7 +200,7 @@ TEST_F(PopUpEdits, ArrowsOpenAClosedListAndEnterOrTabCloseIt) {
         ASSERT_NE(pop, nullptr);
         key(win::VK_DOWN);
         EXPECT_TRUE(dropped(pop));
-        key(win::VK_UP, {}, false, true);
+        alt_key(win::VK_UP);
         EXPECT_FALSE(dropped(pop));
         key(win::VK_UP);
         ASSERT_TRUE(dropped(pop));
@@ -246,9 +233,9 @@ TEST_F(PopUpEdits, EditCommandsWorkOnTheSelectionOfAnEditableFieldOnly) {
     EXPECT_EQ(text_of(pop), "hello ");
 
     // Control+Enter types a line feed, which never reaches the field; Control+A selects everything.
-    key(win::VK_RETURN, "\n", true);
+    key(win::VK_RETURN, "\n", false, true);
     EXPECT_EQ(text_of(pop), "hello ");
-    key('A', "\x01", true);
+    key('A', "\x01", false, true);
     win::DWORD first = 1, last = 0;
     win::SendMessage(edit_of(pop), win::EM_GETSEL, reinterpret_cast<win::WPARAM>(&first),
                      reinterpret_cast<win::LPARAM>(&last));
