@@ -173,9 +173,8 @@ win::LRESULT pop_up_edit_procedure(uiView* view, win::HWND edit, win::UINT messa
     auto pass = [&]() { return call_edit(previous, edit, message, wparam, lparam); };
     if (!view || !view->context || (inside_edit && is_key_message(message))) return pass();
     yvContext* context = view->context;
-    PopUpList list{view,     view->native_window,
-                   edit,     nullptr,
-                   previous, !(static_cast<win::DWORD>(win::GetWindowLong(edit, win::GWL_STYLE)) & win::ES_READONLY)};
+    const bool editable = !(static_cast<win::DWORD>(win::GetWindowLong(edit, win::GWL_STYLE)) & win::ES_READONLY);
+    PopUpList list{view, view->native_window, edit, nullptr, previous, editable};
     switch (message) {
         case win::WM_MOUSEACTIVATE:
             if (callback_only(view)) return win::MA_NOACTIVATE;
