@@ -185,3 +185,91 @@ TEST_F(HebrewApp, AMixedLineIsDrawnWithEveryWordApart) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Blank stretches of at least three columns, and the first and last inked columns, of a band of rows.
+struct Blanks {
+    int first = -1, last = -1;
+    std::vector<std::pair<int, int>> gaps;  // first and last blank column
+};
+
+Blanks blanks_of(win::HDC dc, int width, int height) {
+    std::vector<bool> inked = Text::inked_columns(dc, width, 0, height);
+    Blanks b;
+    for (int x = 0; x < width; ++x)
+        if (inked[static_cast<std::size_t>(x)]) {
+            if (b.first < 0) b.first = x;
+            b.last = x;
+        }
+    for (int x = b.first, start = -1; b.first >= 0 && x <= b.last; ++x) {
+        if (!inked[static_cast<std::size_t>(x)]) {
+            if (start < 0) start = x;
+        } else if (start >= 0) {
+            if (x - start >= 3) b.gaps.push_back({start, x - 1});
+            start = -1;
+        }
+    }
+    return b;
+}
+
+std::string fribidi_utf8(const std::string& text, bool right_to_left) {
+    std::string command = "printf '%s' '" + text + "' | fribidi --nopad --nobreak ";
+    command += right_to_left ? "--rtl" : "--ltr";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        pclose(pipe);
+    }
+    if (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+// UTF-8 text in an application that reads left to right: the line is drawn as fribidi orders it. The witness's
+// visual string, drawn with its order held, must leave the same blanks in the same places.
+TEST_F(Text, UnicodeHebrewWithLatinIsDrawnInTheWitnessOrder) {
+    uiFont* helv = font("Helv", 2000);
+    ASSERT_NE(helv, nullptr);
+    const int width = 400, height = 60;
+    uiPixmap* pixmap = this->pixmap(width, height);
+    ASSERT_NE(pixmap, nullptr);
+    ASSERT_EQ(_UISFDB(context, &pixmap->surface), uiOk);
+    const win::HDC dc = pixmap->surface.dc;
+    const std::vector<std::string> lines = {
+        "\u05E9\u05DC\u05D5\u05DD world \u05E2\u05D5\u05DC\u05DD",
+        "ab \u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD cd",
+        "\u05E9\u05DC\u05D5\u05DD, 12 abc",
+    };
+    for (bool right_to_left : {false, true})
+        for (const std::string& line : lines) {
+            const std::string witness = fribidi_utf8(line, right_to_left);
+            ASSERT_EQ(witness.size(), line.size()) << "fribidi did not answer";
+            ASSERT_EQ(_UIGRSE(context, right_to_left ? uiTextRightToLeft : uiTextLeftToRight), uiOk);
+            win::PatBlt(dc, 0, 0, width, height, win::WHITENESS);
+            ASSERT_EQ(_UIOTX(context, line.c_str(), -1, helv, 5, 40, -1), uiOk);
+            const Blanks ours = blanks_of(dc, width, height);
+
+            // The witness's characters as they stand, left to right.
+            const std::string held = "\u200E\u202D" + witness + "\u202C";
+            ASSERT_EQ(_UIGRSE(context, uiTextLeftToRight), uiOk);
+            ASSERT_EQ(_UIGRSN(context, helv), uiOk);
+            win::PatBlt(dc, 0, 0, width, height, win::WHITENESS);
+            ASSERT_EQ(_UIOTXS(context, held.c_str(), -1, 5, 40), uiOk);
+            const Blanks expected = blanks_of(dc, width, height);
+
+            const std::string what = line + (right_to_left ? " (rtl)" : " (ltr)");
+            ASSERT_GE(expected.first, 0);
+            EXPECT_NEAR(ours.first, expected.first, 2) << what;
+            EXPECT_NEAR(ours.last, expected.last, 3) << what;
+            ASSERT_EQ(ours.gaps.size(), expected.gaps.size()) << what;
+            for (std::size_t g = 0; g < ours.gaps.size(); ++g) {
+                EXPECT_NEAR(ours.gaps[g].first, expected.gaps[g].first, 3) << what << " gap " << g;
+                EXPECT_NEAR(ours.gaps[g].second, expected.gaps[g].second, 3) << what << " gap " << g;
+            }
+        }
+    _UISFDE(context);
+    _UIPMD(context, pixmap);
+}
+
+}  // namespace
