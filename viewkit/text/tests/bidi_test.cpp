@@ -273,3 +273,51 @@ TEST_F(Text, UnicodeHebrewWithLatinIsDrawnInTheWitnessOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The caret after the last character of a stretch stands where typing in the paragraph's direction goes on.
+TEST_F(HebrewApp, CaretsAtDirectionChangesStandWhereTypingGoesOn) {
+    uiFont* helv = font("Helv", 1200);
+    ASSERT_NE(helv, nullptr);
+    auto width = [&](const std::string& text) { return int32_t(_UITXMA(context, text.c_str(), -1, helv, 0, 1)); };
+    struct Case {
+        std::string text;
+        uint16_t direction;
+        std::size_t index;  // the last character of a stretch
+        int32_t expected;
+    };
+    const std::string line_ltr = shalom + " world", line_rtl = "abc " + shalom, numbers = "ab " + shalom + " 12";
+    const Case cases[] = {
+        // Hebrew first in a left-to-right line: after its last letter, the right edge of the Hebrew word.
+        {line_ltr, uiTextLeftToRight, 3, width(shalom)},
+        // Latin first in a right-to-left line: after "c", the left edge of "abc".
+        {line_rtl, uiTextRightToLeft, 2, width(line_rtl) - width("abc")},
+        // Hebrew with a number at the end of a left-to-right line: the right edge of both.
+        {numbers, uiTextLeftToRight, numbers.size() - 1, width(numbers)},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> widths(c.text.size()), carets(c.text.size() + 1), a(c.text.size() + 1),
+            b(c.text.size() + 1);
+        ASSERT_EQ(_UITXMB(context, c.text.c_str(), -1, helv, 0, c.direction, widths.data()), uiOk);
+        EXPECT_NEAR(widths[c.index], c.expected, 1) << c.text << " " << c.direction;
+        ASSERT_EQ(_UITXSA(context, c.text.c_str(), -1, helv, 0, c.direction, carets.data(), a.data(), b.data()),
+                  uiOk);
+        EXPECT_NEAR(carets[c.index + 1], c.expected, 1) << c.text << " " << c.direction;
+    }
+    // Empty text and positions beyond the end are answered without touching the outputs.
+    int32_t left = 7, right = 7, carets[1] = {7}, a[1] = {7}, b[1] = {7};
+    EXPECT_EQ(_UITXSA(context, "", -1, helv, 0, uiTextRightToLeft, carets, a, b), uiOk);
+    EXPECT_EQ(carets[0], 0);
+    EXPECT_EQ(_UITXSC(context, "", -1, helv, uiTextRightToLeft, 0, &left, &right), uiOk);
+    EXPECT_EQ(left, -1);
+    EXPECT_EQ(right, -1);
+    left = right = 7;
+    EXPECT_EQ(_UITXSC(context, line_ltr.c_str(), -1, helv, uiTextLeftToRight, 99, &left, &right), uiMissing);
+    EXPECT_EQ(_UITXSC(context, line_ltr.c_str(), -1, helv, uiTextLeftToRight, -1, &left, &right), uiMissing);
+    EXPECT_EQ(_UITXSE(context, "", -1, helv, uiTextRightToLeft, 0, &left, &right), uiMissing);
+    EXPECT_EQ(left, 7);
+    EXPECT_EQ(right, 7);
+}
+
+}  // namespace
