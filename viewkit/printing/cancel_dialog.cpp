@@ -9,7 +9,6 @@
 
 #include "../core/app.h"
 #include "../core/messages.h"
-#include "../core/objects.h"
 #include "../core/strings.h"
 #include "../graphics/graphics_state.h"
 #include "printers.h"
@@ -81,15 +80,9 @@ RunningJob& running_job() {
 void show_cancel_dialog(yvContext* context, uiPrinter* printer) {
     App* app = app_of(context);
     if (!app || !(app->flags & app_flag::ws_started) || !(printer->flags & flag::cancel_dialog)) return;
-    win::HWND owner = 0;
-    if (app->flags & app_flag::top_level_documents) {
-        if (uiWindow* active = active_window(context)) owner = static_cast<win::HWND>(active->native_window);
-    } else if (app->root) {
-        owner = static_cast<win::HWND>(app->root->native_window);
-    }
     showing = Showing{context, printer};
     const win::DialogTemplate tmpl = cancel_template();
-    printer->cancel_dialog = win::CreateDialogIndirectParam(0, &tmpl, owner, cancel_proc, 0);
+    printer->cancel_dialog = win::CreateDialogIndirectParam(0, &tmpl, dialog_owner(context), cancel_proc, 0);
     if (!printer->cancel_dialog) showing = Showing{};
 }
 

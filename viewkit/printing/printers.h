@@ -89,6 +89,9 @@ struct RunningJob {
 };
 RunningJob& running_job();
 
+/// The window that owns the printing dialogs: the active window when documents are top-level windows, else the
+/// root frame.
+win::HWND dialog_owner(yvContext* context);
 /// Shows the dialog whose Cancel button cancels the running job; the printer keeps it until the job ends.
 void show_cancel_dialog(yvContext* context, uiPrinter* printer);
 void close_cancel_dialog(uiPrinter* printer);

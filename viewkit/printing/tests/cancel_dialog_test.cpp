@@ -14,19 +14,14 @@
 #include <platform/window/api.h>
 #include <viewkit/viewkit.h>
 
+#include "command_output.h"
+
 namespace {
 
 constexpr const char* application = "Ledger Book";
 constexpr int cancel_button = 401, document_text = 402, printing_text = 403;
 
-std::string run(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return out;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe.get())) out.append(buffer.data(), n);
-    return out;
-}
+std::string run(const std::string& command) { return command_output(command); }
 
 std::string item_text(win::HWND dialog, int item) {
     char text[128] = {};

@@ -1,5 +1,6 @@
-// Right-to-left text in a single-byte set: the visual order of mixed Hebrew and Latin, witnessed by the fribidi
-// program, for the layout of one text and for a line of runs in different fonts.
+// Right-to-left text: the visual order of mixed Hebrew and Latin, in a single-byte set and in UTF-8, witnessed by
+// the fribidi program, for the layout of one text, a line of runs in different fonts and the drawn pixels; and the
+// carets of mixed-direction lines.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,8 +16,10 @@ namespace {
 
 constexpr uint16_t hebrew_set = 38;
 
-std::string fribidi(const std::string& text, bool right_to_left) {
-    std::string command = "printf '%s' '" + text + "' | fribidi --charset ISO8859-8 --nopad ";
+/// The visual order the fribidi program gives a line, in ISO 8859-8 or, with `utf8`, in UTF-8.
+std::string fribidi(const std::string& text, bool right_to_left, bool utf8 = false) {
+    std::string command = "printf '%s' '" + text + "' | fribidi --nopad --nobreak ";
+    command += utf8 ? "" : "--charset ISO8859-8 ";
     command += right_to_left ? "--rtl" : "--ltr";
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -213,19 +216,6 @@ Blanks blanks_of(win::HDC dc, int width, int height) {
     return b;
 }
 
-std::string fribidi_utf8(const std::string& text, bool right_to_left) {
-    std::string command = "printf '%s' '" + text + "' | fribidi --nopad --nobreak ";
-    command += right_to_left ? "--rtl" : "--ltr";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        pclose(pipe);
-    }
-    if (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-}
-
 // UTF-8 text in an application that reads left to right: the line is drawn as fribidi orders it. The witness's
 // visual string, drawn with its order held, must leave the same blanks in the same places.
 TEST_F(Text, UnicodeHebrewWithLatinIsDrawnInTheWitnessOrder) {
@@ -243,7 +233,7 @@ TEST_F(Text, UnicodeHebrewWithLatinIsDrawnInTheWitnessOrder) {
     };
     for (bool right_to_left : {false, true})
         for (const std::string& line : lines) {
-            const std::string witness = fribidi_utf8(line, right_to_left);
+            const std::string witness = fribidi(line, right_to_left, true);
             ASSERT_EQ(witness.size(), line.size()) << "fribidi did not answer";
             ASSERT_EQ(_UIGRSE(context, right_to_left ? uiTextRightToLeft : uiTextLeftToRight), uiOk);
             win::PatBlt(dc, 0, 0, width, height, win::WHITENESS);
