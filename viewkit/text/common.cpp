@@ -43,6 +43,9 @@ bool right_to_left_app(yvContext* context) {
 }
 
 bool has_right_to_left(yvContext* context, std::string_view text, uint16_t charset) {
+    // Plain ASCII, what most lines are, has no right-to-left character in any set.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return false;
     const lang::Charset* set = charset_of(context, charset);
     lang::BidiLayout layout;
     if (text.empty() || !set || !lang::bidi_layout(text, *set, false, &layout)) return false;
