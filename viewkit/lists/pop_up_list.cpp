@@ -12,7 +12,6 @@
 #include "../core/strings.h"
 #include "../fields/pop_up_edit.h"
 #include "item_texts.h"
-#include "pop_up_list.h"
 
 namespace viewkit::lists {
 namespace {
@@ -436,28 +435,6 @@ const Family family{
 };
 
 }  // namespace
-
-bool is_pop_up_list(const uiView* view) {
-    return pop_up_of(view) != nullptr;
-}
-
-win::HWND edit_field_of(const uiView* view) {
-    PopUp* pop = pop_up_of(view);
-    return pop ? pop->edit : 0;
-}
-
-int16_t value_index(const uiView* view, bool* matched) {
-    PopUp* pop = pop_up_of(view);
-    if (!pop) {
-        if (matched) *matched = false;
-        return -1;
-    }
-    return derived_value(view, *pop, matched);
-}
-
-void check_value(yvContext* context, uiView* view) {
-    if (PopUp* pop = pop_up_of(view)) check(context, view, *pop);
-}
 
 }  // namespace viewkit::lists
 

@@ -51,9 +51,25 @@ struct Worked : DocumentWindow {
         return std::to_string(p.x) + " " + std::to_string(p.y);
     }
 
+    /// Starts input commands in the background; the test's end waits for them, so that no input of this
+    /// test reaches the next one's windows.
     void run(const std::string& commands) {
-        ASSERT_EQ(std::system(("(" + commands + ") >/dev/null 2>&1 &").c_str()), 0);
+        const std::string marker = "/tmp/viewkit_lists_background_" + std::to_string(getpid()) + "_" +
+                                   std::to_string(pending.size());
+        std::remove(marker.c_str());
+        pending.push_back(marker);
+        ASSERT_EQ(std::system(("((" + commands + ") >/dev/null 2>&1; echo $? >" + marker + ") &").c_str()), 0);
     }
+
+    void TearDown() override {
+        for (const std::string& marker : pending) {
+            serve_until([&] { return std::system(("test -s " + marker).c_str()) == 0; }, 20s);
+            std::remove(marker.c_str());
+        }
+        DocumentWindow::TearDown();
+    }
+
+    std::vector<std::string> pending;
 
     /// The edit window inside a pop-up list with an edit field.
     win::HWND edit_window(uiView* pop) {
