@@ -540,6 +540,18 @@ const win::LOGFONT* font_logical(const uiFont* font) {
     return font ? &font->logical : nullptr;
 }
 
+win::HDC measuring_dc(yvContext* context, uiSurface* surface) {
+    uiFontSpec spec{};
+    spec.mask = uiFnDevice;
+    spec.device = surface;
+    SurfaceFacts facts;
+    return device_of(context, spec, &facts);
+}
+
+uint32_t point_size_of(const win::TEXTMETRIC& metrics, int dpi) {
+    return point_size(metrics, dpi);
+}
+
 uiStatus set_font_choice(yvContext* context, const uiFontSpec& spec, const win::LOGFONT& logical) {
     FontState* state = font_state(context);
     if (!state) return uiWrongState;
