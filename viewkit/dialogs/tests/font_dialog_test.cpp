@@ -1,5 +1,7 @@
 // The font commands of a window's menu worked with real input on the test X server: the font dialog edits
 // the window's font record and leaves the choice for the next font lookup.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -28,13 +30,13 @@ struct FontDialog : OnDisplay {
         item.hidden = hidden ? 1 : 0;
         return item;
     }
-    /// A document titled "Font Test" with a Text menu holding the given font commands.
+    /// A document with a Text menu holding the given font commands.
     void open(std::vector<uiMenuItemAttrs> items) {
         std::vector<uiMenuItemAttrs*> pointers;
         for (auto& item : items) pointers.push_back(&item);
         uiMenuItemAttrs title{};
         title.mask = uiMiSubmenu | uiMiLabel;
-        title.label = uiString{const_cast<char*>("&Text"), -1, 0};
+        title.label = uiString{const_cast<char*>("Text"), -1, 0};
         title.submenu = uiMenuDesc{static_cast<uint16_t>(pointers.size()), pointers.data()};
         uiMenuItemAttrs* bar[] = {&title};
         uiWindowAttrs a{};
@@ -59,12 +61,21 @@ struct FontDialog : OnDisplay {
 
     /// Input that opens the font dialog from the Text menu, then works it with `keys` (xdotool commands).
     static void choose_font_then(const std::string& keys) {
-        std::string open = "search --onlyvisible --sync --name '^Font Test$' windowactivate --sync windowfocus --sync "
-                           "sleep 0.4 key alt+t sleep 0.4 key f";
+        // The document lives in the frame, the program's one top-level window, whose bar shows its menu. The
+        // drop-down may take a moment to take keys: "f" is pressed until the dialog is there.
+        std::string open = "search --onlyvisible --sync --pid " + std::to_string(getpid()) +
+                           " . windowfocus --sync sleep 0.4 key alt+t && sleep 0.5 && for i in 1 2 3 4 5 6; do "
+                           "xdotool search --onlyvisible --name '^Font$' >/dev/null && break; xdotool key f; "
+                           "sleep 0.8; done";
         if (!keys.empty())
-            open += " && sleep 0.3 && xdotool search --onlyvisible --sync --name '^Font$' windowfocus --sync sleep 0.4 " +
+            open += " && timeout 15 xdotool search --onlyvisible --sync --name '^Font$' windowfocus --sync sleep 0.4 " +
                     keys;
         later(open, 0.2);
+    }
+    /// Presses a key until the dialog is gone (a key sent while the dialog is still settling can be lost).
+    static std::string until_closed(const std::string& key) {
+        return "&& for i in 1 2 3 4 5 6; do xdotool search --onlyvisible --name '^Font$' >/dev/null || break; "
+               "xdotool key " + key + "; sleep 0.8; done";
     }
     size_t chosen_events() const {
         return std::count_if(window_events.begin(), window_events.end(),
@@ -102,8 +113,8 @@ TEST_F(FontDialog, OkPostsTheEditedRecordAndCancelStillLeavesTheChoiceForTheNext
     for (auto i = families.begin(); i != serif; ++i) downs += " Down";
 
     // Face by the arrow keys, Bold from the style list, 14 typed as the size, then Enter.
-    choose_font_then("key Home" + downs + " Tab Home Down Down Tab ctrl+a && xdotool type 14 && sleep 0.3 && "
-                     "xdotool key Return");
+    choose_font_then("key Home" + downs + " Tab Home Down Down Tab ctrl+a && xdotool type 14 && sleep 0.3 " +
+                     until_closed("Return"));
     ASSERT_TRUE(serve_until([&] { return chosen_events() == 1; }, std::chrono::seconds(10)));
     uiWindowFont* record = _UIWNGF(context, document);
     auto event = std::find_if(window_events.begin(), window_events.end(),
@@ -130,7 +141,7 @@ TEST_F(FontDialog, OkPostsTheEditedRecordAndCancelStillLeavesTheChoiceForTheNext
 
     // Cancel posts nothing, but the record's font is pending again: a request for an italic, underlined face
     // gets it with those added.
-    choose_font_then("key Escape");
+    choose_font_then(until_closed("Escape"));
     serve_for(std::chrono::milliseconds(2500));
     ASSERT_TRUE(serve_until([] { return !win::FindWindow(nullptr, viewkit::font_dialog_title); },
                             std::chrono::seconds(5)));
@@ -142,7 +153,7 @@ TEST_F(FontDialog, OkPostsTheEditedRecordAndCancelStillLeavesTheChoiceForTheNext
     EXPECT_EQ(after_cancel.style, uiFnItalic | uiFnUnderline);
 }
 
-/// Reads which of the dialog's controls are enabled as soon as it shows, then closes it.
+/// Reads which of the dialog's controls are enabled as soon as it shows.
 struct DialogReader {
     static std::vector<int>& enabled() {
         static std::vector<int> seen;
@@ -154,7 +165,6 @@ struct DialogReader {
         for (int control : {id::face_label, id::face, id::size_label, id::size, id::style_label, id::style,
                             id::strike_out, id::underline, id::effects})
             enabled().push_back(win::IsWindowEnabled(win::GetDlgItem(dialog, control)) ? 1 : 0);
-        win::EndDialog(dialog, win::IDCANCEL);
     }
 };
 
@@ -164,7 +174,7 @@ TEST_F(FontDialog, DisabledOrHiddenFontCommandsGreyTheirGroups) {
           font_item(uiCmdFont4, true, true), font_item(uiCmdFont3, false, false)});
     DialogReader::enabled().clear();
     win::UINT timer = win::SetTimer(0, 0, 20, &DialogReader::tick);
-    choose_font_then("");
+    choose_font_then(until_closed("Escape"));
     ASSERT_TRUE(serve_until([] { return !DialogReader::enabled().empty(); }, std::chrono::seconds(10)));
     win::KillTimer(0, timer);
     serve_for(std::chrono::milliseconds(300));

@@ -64,7 +64,7 @@ struct WindowFonts : StartedWindowSystem {
         uiMenuItemAttrs* items[] = {&font};
         uiMenuItemAttrs title{};
         title.mask = uiMiSubmenu | uiMiLabel;
-        title.label = uiString{const_cast<char*>("&Text"), -1, 0};
+        title.label = uiString{const_cast<char*>("Text"), -1, 0};
         title.submenu = uiMenuDesc{1, items};
         uiMenuItemAttrs* bar[] = {&title};
         uiWindowAttrs a{};
