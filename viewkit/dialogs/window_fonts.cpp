@@ -23,14 +23,6 @@ constexpr int heaviest_light_weight = 500;
 constexpr uiStatus wrong_device = uiConflicting;
 constexpr uiStatus no_such_font = uiNoRoom;
 
-uint16_t style_of(const win::LOGFONT& logical) {
-    uint16_t style = 0;
-    if (logical.lfItalic) style |= uiFnItalic;
-    if (logical.lfUnderline) style |= uiFnUnderline;
-    if (logical.lfStrikeOut) style |= uiFnOverstrike;
-    return style;
-}
-
 /// The point size of a description on a device, and the character height it really has there.
 bool measure(yvContext* context, uiSurface* surface, const win::LOGFONT& logical, uint32_t* out_size,
              int* out_height) {
@@ -120,7 +112,7 @@ uiStatus rebuild_font_spec(yvContext* context, uiWindowFont* record, uint32_t si
     spec.mask = record_fields;
     if (string_from(context, &spec.face, record->logical.lfFaceName) != uiOk) return uiNoMemory;
     spec.size = size;
-    spec.style = style_of(record->logical);
+    spec.style = logical_style(record->logical);
     spec.weight = record->logical.lfWeight <= heaviest_light_weight ? light_weight : heavy_weight;
     spec.width = uiFnNormalWidth;
     spec.imagetext = 0;

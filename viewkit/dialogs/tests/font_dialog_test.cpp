@@ -30,8 +30,9 @@ struct FontDialog : OnDisplay {
         item.hidden = hidden ? 1 : 0;
         return item;
     }
-    /// A document with a Text menu holding the given font commands.
-    void open(std::vector<uiMenuItemAttrs> items) {
+    /// A bar with a Text menu holding the given font commands, given to `use`.
+    template <class Use>
+    static void with_text_menu(std::vector<uiMenuItemAttrs> items, Use use) {
         std::vector<uiMenuItemAttrs*> pointers;
         for (auto& item : items) pointers.push_back(&item);
         uiMenuItemAttrs title{};
@@ -39,15 +40,21 @@ struct FontDialog : OnDisplay {
         title.label = uiString{const_cast<char*>("Text"), -1, 0};
         title.submenu = uiMenuDesc{static_cast<uint16_t>(pointers.size()), pointers.data()};
         uiMenuItemAttrs* bar[] = {&title};
-        uiWindowAttrs a{};
-        a.mask = uiWnMenu | uiWnCallback | uiWnTitle | uiWnSize;
-        a.menu = uiMenuDesc{1, bar};
-        a.callback = log_window;
-        a.userdata = reinterpret_cast<uintptr_t>(this);
-        a.title = uiString{const_cast<char*>("Font Test"), -1, 0};
-        a.wd = 300;
-        a.ht = 200;
-        document = _UIWNC(context, &a);
+        use(uiMenuDesc{1, bar});
+    }
+    /// A document with a Text menu holding the given font commands.
+    void open(std::vector<uiMenuItemAttrs> items) {
+        with_text_menu(std::move(items), [&](const uiMenuDesc& menu) {
+            uiWindowAttrs a{};
+            a.mask = uiWnMenu | uiWnCallback | uiWnTitle | uiWnSize;
+            a.menu = menu;
+            a.callback = log_window;
+            a.userdata = reinterpret_cast<uintptr_t>(this);
+            a.title = uiString{const_cast<char*>("Font Test"), -1, 0};
+            a.wd = 300;
+            a.ht = 200;
+            document = _UIWNC(context, &a);
+        });
         ASSERT_NE(document, nullptr);
         ASSERT_EQ(_UIWNSH(context, document), uiOk);
         serve_for(std::chrono::milliseconds(300));
@@ -151,6 +158,25 @@ TEST_F(FontDialog, OkPostsTheEditedRecordAndCancelStillLeavesTheChoiceForTheNext
     EXPECT_EQ(after_cancel.size, 1400u);
     EXPECT_EQ(after_cancel.weight, uiFnBold);
     EXPECT_EQ(after_cancel.style, uiFnItalic | uiFnUnderline);
+}
+
+TEST_F(FontDialog, TheApplicationMenusFontCommandEditsTheWindowSystemsRecord) {
+    with_text_menu({font_item(uiCmdFont1, true, false)},
+                   [&](const uiMenuDesc& menu) { ASSERT_EQ(_UIWSSM(context, &menu), uiOk); });
+    serve_for(std::chrono::milliseconds(300));
+    choose_font_then("key Tab Home Down " + until_closed("Return"));  // Italic
+    auto chosen = [&] {
+        return std::find_if(ws_events.begin(), ws_events.end(),
+                            [](const uiEvent& e) { return e.op == uiOpAppFontChosen; });
+    };
+    ASSERT_TRUE(serve_until([&] { return chosen() != ws_events.end(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(chosen()->data.font.record, _UIWSGF(context));
+    uiFmAttrs got{};
+    got.mask = uiFmFont;
+    ASSERT_EQ(_UIFMG(context, _UIWSGF(context), &got), uiOk);
+    EXPECT_EQ(got.font->style, uiFnItalic);
+    _UIFMF(context, &got);
+    EXPECT_EQ(chosen_events(), 0u) << "nothing for the window";
 }
 
 /// Reads which of the dialog's controls are enabled as soon as it shows.
