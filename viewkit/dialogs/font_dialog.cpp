@@ -218,10 +218,13 @@ uiStatus run_font_command(yvContext* context, uiWindowFont* record, const FontSw
     run.families = win::InstalledFontFamilies();
     if (win::HDC dc = measuring_dc(context, record->surface)) run.dpi = win::GetDeviceCaps(dc, win::LOGPIXELSY);
     run_modally(context, run);
+    const win::LOGFONT before = record->logical;
     if (run.ok) record->logical = run.logical;
     // The choice waits for the next lookup whichever button ended the dialog.
-    if (uiStatus status = rebuild_font_spec(context, record, static_cast<uint32_t>(run.points) * hundredths_per_point))
+    if (uiStatus status = rebuild_font_spec(context, record, static_cast<uint32_t>(run.points) * hundredths_per_point)) {
+        record->logical = before;
         return status;
+    }
     if (uiStatus status = set_font_choice(context, record->spec, record->logical)) return status;
     if (out_ok) *out_ok = run.ok ? 1 : 0;
     return uiOk;
