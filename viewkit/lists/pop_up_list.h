@@ -1,7 +1,5 @@
-// What the pop-up list shares with the edit field of its style-1 lists, whose keyboard and edit commands
-// live with the fields. The pop-up list makes the edit window and subclasses it with the procedure set here
-// (the window layer's own edit procedure until one is set); that procedure hands every message it does not
-// take itself to `previous`.
+// What the pop-up list tells the rest of the toolkit about itself. The keyboard and edit commands of its
+// edit field live with the fields (fields/pop_up_edit.h).
 #pragma once
 
 #include <platform/window/api.h>
@@ -10,13 +8,6 @@
 #include "../core/objects.h"
 
 namespace viewkit::lists {
-
-/// The edit field's procedure: the pop-up list view, the edit window, the message, and the edit window's
-/// procedure from before the subclassing.
-using EditProcedure = win::LRESULT (*)(uiView* view, win::HWND edit, win::UINT message, win::WPARAM wparam,
-                                       win::LPARAM lparam, win::WNDPROC previous);
-/// Installs the fields' procedure for the edit fields of pop-up lists made from now on (null: none).
-void set_edit_procedure(EditProcedure procedure);
 
 /// True for a pop-up list view.
 bool is_pop_up_list(const uiView* view);
