@@ -72,6 +72,7 @@ struct Gallery {
     MenuBuilder file, dialogs, window_menu, root_bar, page_menu, document_menu, format_menu, document_bar, popup_items;
     uiPullDown* popup = nullptr;
     int dialogs_open = 0;
+    int last_active = 0;  // the document activated last: a dialog that just ended may leave none active
     bool quitting = false;
 } app;
 
@@ -306,7 +307,8 @@ void close_document(Document& document) {
 }
 
 Document* active_document() {
-    return document_of(_UIWSGA(app.context));
+    if (Document* active = document_of(_UIWSGA(app.context))) return active;
+    return document_numbered(static_cast<uint32_t>(app.last_active));
 }
 
 void page_command(Document& document, uint16_t item) {
@@ -334,7 +336,10 @@ void on_window(yvContext*, uiEvent* event, uintptr_t) {
             log("command " + std::to_string(document->number) + " " + std::to_string(event->data.command.item));
             page_command(*document, event->data.command.item);
             break;
-        case uiOpWindowActivated: log("active " + std::to_string(document->number)); break;
+        case uiOpWindowActivated:
+            app.last_active = document->number;
+            log("active " + std::to_string(document->number));
+            break;
         case uiOpWindowFontChosen: log("font chosen " + std::to_string(document->number)); break;
         case uiOpWindowKey:
             log("window key " + std::to_string(document->number) + " " + std::to_string(event->data.key.code));

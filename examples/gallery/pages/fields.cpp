@@ -93,6 +93,11 @@ void on_grid(yvContext* context, uiEvent* event, uintptr_t) {
                      std::to_string(event->data.scroll.value));
         return;
     }
+    if (event->op == uiOpButtonPress && event->data.press.button == uiButtonLeft) {
+        gallery::log("scroll box pressed " + std::to_string(event->data.press.x / grid_step) + "," +
+                     std::to_string(event->data.press.y / grid_step));
+        return;
+    }
     if (event->op != uiOpExpose) return;
     uiWindow* window = _UIVWGW(context, static_cast<uiView*>(event->target));
     const gallery::Canvas canvas{context, window, static_cast<uiView*>(event->target), grid_canvas_width,
@@ -209,7 +214,7 @@ uiView* scroll_box(gallery::Canvas& canvas, int16_t y) {
     uiViewAttrs content{};
     content.mask = uiVwCallback | uiVwEventMask | uiVwClearDamage;
     content.callback = on_grid;
-    content.eventmask = 0x8;
+    content.eventmask = 0x1;
     content.cleardamage = 1;
     uiDnAttrs drawn{};
     drawn.mask = uiDnAutoScrolled | uiDnCanvasSize;
@@ -226,7 +231,7 @@ uiView* scroll_box(gallery::Canvas& canvas, int16_t y) {
 uiView* pad(gallery::Canvas& canvas, int16_t y) {
     uiViewAttrs at = gallery::placed(second_label_x, y, 200, 80, on_pad);
     at.mask |= uiVwEventMask | uiVwClearDamage | uiVwBgColor;
-    at.eventmask = 0x1 | 0x8;
+    at.eventmask = 0x1;  // presses; exposes come with any mask
     at.cleardamage = 1;
     at.bgcolor = static_cast<uint32_t>(canvas.colour(0xFFFF, 0xFFFF, 0xE000));
     uiDnAttrs drawn{};
