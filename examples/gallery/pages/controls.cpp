@@ -11,6 +11,10 @@ gallery::PageViews views;
 constexpr uint16_t cmd_new = 0x301, cmd_open = 0x302, cmd_save = 0x303, cmd_bold = 0x304, cmd_italic = 0x305,
                    cmd_underline = 0x306;
 
+// The page is a form in the desktop's control colour, which checkboxes and radio buttons paint behind
+// themselves; labels are given it too.
+constexpr uint16_t form_grey = 0xEFEF;
+
 // Where the page's two columns and rows of controls start.
 constexpr int16_t left = 16, right = 250, toolbar_top = 8, first_row = 74, row = 26, rule_y = 40;
 
@@ -104,8 +108,9 @@ uiView* toolbar(gallery::Canvas& canvas) {
 
 uiView* label(gallery::Canvas& canvas, int16_t x, int16_t y, int16_t width, const char* words, bool bold) {
     uiViewAttrs at = gallery::placed(x, y, width, 20, nullptr);
-    at.mask = (at.mask & ~static_cast<uint32_t>(uiVwCallback)) | uiVwFont;
+    at.mask = (at.mask & ~static_cast<uint32_t>(uiVwCallback)) | uiVwFont | uiVwBgColor;
     at.font = gallery::sans(canvas.context, 10, bold);
+    at.bgcolor = static_cast<uint32_t>(canvas.colour(form_grey, form_grey, form_grey));
     uiLbAttrs a{};
     a.mask = uiLbLabel | uiLbAlignment;
     a.alignment = uiLbLeft;
@@ -113,15 +118,8 @@ uiView* label(gallery::Canvas& canvas, int16_t x, int16_t y, int16_t width, cons
     return _UILBC(canvas.context, canvas.view, &at, &a);
 }
 
-/// Checkboxes and radio buttons paint their own background: the page's white paper.
-void on_paper(gallery::Canvas& canvas, uiViewAttrs& at) {
-    at.mask |= uiVwBgColor;
-    at.bgcolor = static_cast<uint32_t>(canvas.colour(0xFFFF, 0xFFFF, 0xFFFF));
-}
-
 uiView* checkbox(gallery::Canvas& canvas, int16_t y, uintptr_t which, const char* words, bool three_state) {
     uiViewAttrs at = gallery::placed(left, y, 200, 22, on_checkbox, which);
-    on_paper(canvas, at);
     uiCbAttrs a{};
     a.mask = uiCbLabel | uiCbStyle;
     a.label = gallery::text(words);
@@ -131,7 +129,6 @@ uiView* checkbox(gallery::Canvas& canvas, int16_t y, uintptr_t which, const char
 
 uiView* radio(gallery::Canvas& canvas, int16_t y, uintptr_t which, const char* words) {
     uiViewAttrs at = gallery::placed(left, y, 200, 22, on_radio, which);
-    on_paper(canvas, at);
     if (which == 0) {
         at.mask |= uiVwGroup;
         at.group = 1;
@@ -191,6 +188,9 @@ void enter(gallery::Canvas& canvas) {
 void leave(gallery::Canvas& canvas, bool window_going) { views.drop(canvas, window_going); }
 
 void draw(gallery::Canvas& canvas) {
+    canvas.pen(form_grey, form_grey, form_grey);
+    const uiRect form{0, 0, canvas.width, canvas.height};
+    _UIOFRT(canvas.context, &form);
     // A rule between the toolbar and the controls below it.
     canvas.pen(0xA000, 0xA000, 0xA000);
     _UIOLIN(canvas.context, 0, rule_y, canvas.width, rule_y);
