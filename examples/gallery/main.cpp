@@ -444,8 +444,8 @@ void on_window_system(yvContext*, uiEvent* event, uintptr_t) {
         case uiOpAppCommand: {
             const uint16_t item = event->data.command.item;
             log("app command " + std::to_string(item));
-            if (standard_command(item)) {
-            } else if (item == cmd_new) {
+            if (standard_command(item)) break;
+            if (item == cmd_new) {
                 Document* active = active_document();
                 new_document(active ? active->page : 0);
             } else if (item == cmd_dialog) {

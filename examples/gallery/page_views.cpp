@@ -36,7 +36,7 @@ const std::vector<uiView*>& PageViews::of(uiView* canvas_view) const {
 uiViewAttrs placed(int16_t x, int16_t y, int16_t width, int16_t height, uiEventCallback callback,
                    uintptr_t user_data) {
     uiViewAttrs a{};
-    a.mask = uiVwPosition | uiVwCallback;
+    a.mask = uiVwPosition | (callback ? static_cast<uint32_t>(uiVwCallback) : 0u);
     a.x = x;
     a.y = y;
     a.callback = callback;
@@ -49,6 +49,24 @@ uiViewAttrs placed(int16_t x, int16_t y, int16_t width, int16_t height, uiEventC
     return a;
 }
 
+uiView* label(const Canvas& canvas, int16_t x, int16_t y, int16_t width, int16_t height, const char* words,
+              uiFont* font, const int32_t* background) {
+    uiViewAttrs at = placed(x, y, width, height, nullptr);
+    if (font) {
+        at.mask |= uiVwFont;
+        at.font = font;
+    }
+    if (background) {
+        at.mask |= uiVwBgColor;
+        at.bgcolor = static_cast<uint32_t>(*background);
+    }
+    uiLbAttrs a{};
+    a.mask = uiLbLabel | uiLbAlignment;
+    a.alignment = uiLbLeft;
+    a.label = text(words);
+    return _UILBC(canvas.context, canvas.view, &at, &a);
+}
+
 uiFont* sans(yvContext* context, uint32_t points, bool bold) {
     uiFontSpec spec{};
     spec.mask = uiFnFace | uiFnSize | uiFnWeight;
@@ -59,8 +77,7 @@ uiFont* sans(yvContext* context, uint32_t points, bool bold) {
 }
 
 std::string taken(yvContext* context, uiString& string) {
-    std::string result;
-    if (string.text) result = string.length < 0 ? std::string(string.text) : std::string(string.text, string.length);
+    std::string result = string_of(string);
     _UIZUTSTRINGFREECLIENT(context, &string);
     return result;
 }

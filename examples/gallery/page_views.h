@@ -26,9 +26,14 @@ class PageViews {
     std::map<uiView*, std::vector<uiView*>> shown_;
 };
 
-/// A generic record at (x, y) with a callback; a width or height of 0 leaves the control its natural size.
+/// A generic record at (x, y) with a callback (may be null); a width or height of 0 leaves the control its
+/// natural size.
 uiViewAttrs placed(int16_t x, int16_t y, int16_t width, int16_t height, uiEventCallback callback,
                    uintptr_t user_data = 0);
+
+/// A left-aligned label, in a font and on a background colour cell when they are given.
+uiView* label(const Canvas& canvas, int16_t x, int16_t y, int16_t width, int16_t height, const char* words,
+              uiFont* font = nullptr, const int32_t* background = nullptr);
 
 /// DejaVu Sans in a size in points, plain or bold.
 uiFont* sans(yvContext* context, uint32_t points, bool bold = false);

@@ -11,11 +11,6 @@ struct Kept {
     uiPrinter* printer = nullptr;
 } kept;
 
-std::string string_of(const uiString& string) {
-    if (!string.text) return {};
-    return string.length < 0 ? std::string(string.text) : std::string(string.text, string.length);
-}
-
 std::string hex(uint16_t component) {
     static const char digits[] = "0123456789ABCDEF";
     const unsigned byte = component >> 8;

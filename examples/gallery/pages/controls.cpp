@@ -102,20 +102,12 @@ uiView* toolbar(gallery::Canvas& canvas) {
     bar.nitems = static_cast<uint16_t>(std::size(tools));
     bar.items = pointers;
     uiViewAttrs at = gallery::placed(left, toolbar_top, 0, 0, nullptr);
-    at.mask &= ~static_cast<uint32_t>(uiVwCallback);
     return _UITBC(canvas.context, canvas.view, &at, &bar);
 }
 
 uiView* label(gallery::Canvas& canvas, int16_t x, int16_t y, int16_t width, const char* words, bool bold) {
-    uiViewAttrs at = gallery::placed(x, y, width, 20, nullptr);
-    at.mask = (at.mask & ~static_cast<uint32_t>(uiVwCallback)) | uiVwFont | uiVwBgColor;
-    at.font = gallery::sans(canvas.context, 10, bold);
-    at.bgcolor = static_cast<uint32_t>(canvas.colour(form_grey, form_grey, form_grey));
-    uiLbAttrs a{};
-    a.mask = uiLbLabel | uiLbAlignment;
-    a.alignment = uiLbLeft;
-    a.label = gallery::text(words);
-    return _UILBC(canvas.context, canvas.view, &at, &a);
+    const int32_t form = canvas.colour(form_grey, form_grey, form_grey);
+    return gallery::label(canvas, x, y, width, 20, words, gallery::sans(canvas.context, 10, bold), &form);
 }
 
 uiView* checkbox(gallery::Canvas& canvas, int16_t y, uintptr_t which, const char* words, bool three_state) {

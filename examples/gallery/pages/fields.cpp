@@ -22,7 +22,7 @@ std::string field_text(yvContext* context, uiView* field) {
     uiFiAttrs a{};
     a.mask = uiFiValue;
     if (_UIFIG(context, field, &a) != uiOk) return {};
-    std::string value = a.value.length < 0 ? a.value.text : std::string(a.value.text, a.value.length);
+    const std::string value = gallery::string_of(a.value);
     _UIFIF(context, &a);
     return value;
 }
@@ -47,7 +47,7 @@ void on_notes(yvContext* context, uiEvent* event, uintptr_t) {
     uiTeAttrs a{};
     a.mask = uiTeValue;
     if (_UITEG(context, static_cast<uiView*>(event->target), &a) != uiOk) return;
-    const std::string value = a.value.length < 0 ? a.value.text : std::string(a.value.text, a.value.length);
+    const std::string value = gallery::string_of(a.value);
     _UITEF(context, &a);
     const auto lines = 1 + std::count(value.begin(), value.end(), '\n');
     gallery::log("text edit notes " + std::to_string(lines) + " lines " + std::to_string(characters(value)) +
@@ -149,13 +149,7 @@ void on_pad(yvContext* context, uiEvent* event, uintptr_t) {
 }
 
 uiView* label(gallery::Canvas& canvas, int16_t x, int16_t y, const char* words) {
-    uiViewAttrs at = gallery::placed(x, y, static_cast<int16_t>(control_x - label_x - 8), 22, nullptr);
-    at.mask &= ~static_cast<uint32_t>(uiVwCallback);
-    uiLbAttrs a{};
-    a.mask = uiLbLabel | uiLbAlignment;
-    a.alignment = uiLbLeft;
-    a.label = gallery::text(words);
-    return _UILBC(canvas.context, canvas.view, &at, &a);
+    return gallery::label(canvas, x, y, static_cast<int16_t>(control_x - label_x - 8), 22, words);
 }
 
 uiView* field(gallery::Canvas& canvas, int16_t y, Which which, bool secure) {
@@ -210,7 +204,6 @@ uiView* popup(gallery::Canvas& canvas, int16_t y, Which which, const char* const
 
 uiView* scroll_box(gallery::Canvas& canvas, int16_t y) {
     uiViewAttrs at = gallery::placed(label_x, y, 290, 120, nullptr);
-    at.mask &= ~static_cast<uint32_t>(uiVwCallback);
     uiViewAttrs content{};
     content.mask = uiVwCallback | uiVwEventMask | uiVwClearDamage;
     content.callback = on_grid;
