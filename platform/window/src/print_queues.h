@@ -8,11 +8,11 @@ namespace win {
 
 /// What a job for a queue asks of the print system.
 struct QueueJob {
-  std::string queue;
-  std::string file;   // the finished PDF document
-  std::string title;  // the document name; may be empty
-  int copies = 1;
-  const char* media = nullptr;  // the paper the pages were drawn for, when it has a name
+    std::string queue;
+    std::string file;   // the finished PDF document
+    std::string title;  // the document name; may be empty
+    int copies = 1;
+    const char* media = nullptr;  // the paper the pages were drawn for, when it has a name
 };
 
 /// The media name the print command knows for a paper size of the settings record; nullptr for none.
