@@ -83,25 +83,26 @@ struct TipsFixture : Toolbars {
         EXPECT_EQ(r.left, box.x + (box_side - (extent.width + 4)) / 2);
         EXPECT_EQ(r.top, box.y + box_side + 3);
 
-        int black = 0, white = 0, yellow = 0, black_left = 1 << 20, black_right = -1;
+        int ink = 0, white = 0, yellow = 0, ink_left = 1 << 20, ink_right = -1;
         win::HDC dc = win::GetDC(tip);
         for (int y = 0; y < r.bottom - r.top; ++y)
             for (int x = 0; x < r.right - r.left; ++x) {
                 const win::COLORREF c = win::GetPixel(dc, x, y) & 0xFFFFFF;
-                if (c == 0) {
-                    ++black;
-                    black_left = std::min(black_left, x), black_right = std::max(black_right, x);
+                const bool dark = (c & 0xFF) < 0x80 && ((c >> 8) & 0xFF) < 0x80 && ((c >> 16) & 0xFF) < 0x80;
+                if (dark) {  // glyphs may be smoothed
+                    ++ink;
+                    ink_left = std::min(ink_left, x), ink_right = std::max(ink_right, x);
                 }
                 white += c == 0xFFFFFF;
                 yellow += c == 0x00FFFF;
             }
         win::ReleaseDC(tip, dc);
-        EXPECT_GT(black, 3 * int(label.size())) << "the label is drawn";
+        EXPECT_GT(ink, 3 * int(label.size())) << "the label is drawn";
         EXPECT_GT(white, 10);
         EXPECT_GT(yellow, 10);
         // The ink spans most of the label's width, inside the window's border.
-        EXPECT_GE(black_left, 1);
-        EXPECT_LE(black_right, r.right - r.left - 2);
-        EXPECT_GT(black_right - black_left, extent.width / 2);
+        EXPECT_GE(ink_left, 1);
+        EXPECT_LE(ink_right, r.right - r.left - 2);
+        EXPECT_GT(ink_right - ink_left, extent.width / 2);
     }
 };
