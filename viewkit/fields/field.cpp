@@ -10,6 +10,7 @@
 #include "../controls/control_pattern.h"
 #include "../controls/native_views.h"
 #include "../core/strings.h"
+#include "display_field.h"
 #include "edit_text.h"
 
 namespace viewkit::fields {
@@ -80,6 +81,8 @@ const Family family = [] {
 
 uiView* create_slot(yvContext* context, uiViewClass*, uiView* parent, const uiViewAttrs* generic, void* attributes,
                     uint16_t kind) {
+    const auto* a = static_cast<const uiFiAttrs*>(attributes);
+    if (a && (a->mask & uiFiRendered) && a->rendered == 1) return display::create(context, parent, generic, a, kind);
     return create(context, family, parent, generic, attributes, kind);
 }
 
@@ -127,7 +130,6 @@ uiStatus init(yvContext*, void* instance, const void* attributes) {
         if (a->mask & uiFiAlignment) edit.alignment = a->alignment;
         if (a->mask & uiFiCaseFold) edit.casefold = a->casefold;
         if ((a->mask & uiFiSecure) && a->secure) edit.secure = true;
-        if ((a->mask & uiFiRendered) && a->rendered == 1 && !(a->mask & uiFiAlignment)) edit.alignment = uiAlignLeft;
     }
     if (edit.alignment < uiAlignCentre || edit.alignment > uiAlignTrailing) return uiNoRoom;
     if (edit.secure) edit.alignment = uiAlignLeading;
@@ -299,6 +301,7 @@ VIEWKIT_API uiView* _UIFIC(yvContext* context, uiView* parent, uiViewAttrs* attr
 }
 
 VIEWKIT_API uiStatus _UIFIG(yvContext* context, uiView* view, uiFiAttrs* a) {
+    if (display::is_display_field(view)) return display::get(context, view, a);
     Field* field = field_of(view);
     if (!field || !a) return uiMissing;
     const EditState& edit = field->edit;
@@ -329,8 +332,9 @@ VIEWKIT_API void _UIFIF(yvContext* context, uiFiAttrs* a) {
 }
 
 VIEWKIT_API uiStatus _UIFIS(yvContext* context, uiView* view, uiFiAttrs* a) {
+    if (display::is_display_field(view) && a && !(a->mask & creation_only)) return display::set(context, view, a);
     Field* field = field_of(view);
-    if (!field || !a) return uiMissing;
+    if ((!field && !display::is_display_field(view)) || !a) return uiMissing;
     if (a->mask & creation_only) return uiCreationOnly;
     return apply(context, view, field, a);
 }
@@ -342,13 +346,14 @@ VIEWKIT_API uint32_t _UIFIU(yvContext*, uiFiAttrs* a) {
 }
 
 VIEWKIT_API uiStatus _UIFIRE(yvContext* context, uiView* view, int32_t first, int32_t last, const uiString* text) {
+    if (display::is_display_field(view)) return display::replace(context, view, first, last, text);
     Field* field = field_of(view);
     if (!field) return uiMissing;
     return replace(context, view, field->edit, first, last, text);
 }
 
 VIEWKIT_API uiStatus _UIFINO(yvContext* context, uiView* view) {
-    if (!field_of(view)) return uiMissing;
+    if (!field_of(view) && !display::is_display_field(view)) return uiMissing;
     uiEvent event{};
     event.op = uiOpFieldTextChanged;
     return native::post_first(context, view, event);
