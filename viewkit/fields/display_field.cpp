@@ -120,14 +120,23 @@ bool is_shown(const uiView* view) {
 
 // ---- pairs
 
+/// Left, right or centred: the leading edge is the right one in right-to-left order.
+int16_t placed_alignment(int16_t alignment, uint16_t direction) {
+    const bool right_to_left = direction != 0 && direction != direction_left_to_right;
+    if (alignment == uiAlignLeading) return right_to_left ? uiAlignRight : uiAlignLeft;
+    if (alignment == uiAlignTrailing) return right_to_left ? uiAlignLeft : uiAlignRight;
+    return alignment;
+}
+
 win::DWORD style_of(const Look& look) {
     win::DWORD style = win::WS_CHILD | win::WS_CLIPSIBLINGS | win::ES_AUTOHSCROLL;
     if (look.bordered) style |= win::WS_BORDER;
     if (look.casefold == uiCaseUpper) style |= win::ES_UPPERCASE;
     if (look.casefold == uiCaseLower) style |= win::ES_LOWERCASE;
     if (look.secure) return style | win::ES_PASSWORD;
-    if (look.alignment == uiAlignCentre) style |= win::ES_CENTER;
-    if (look.alignment == uiAlignRight || look.alignment == uiAlignTrailing) style |= win::ES_RIGHT;
+    const int16_t alignment = placed_alignment(look.alignment, look.direction);
+    if (alignment == uiAlignCentre) style |= win::ES_CENTER;
+    if (alignment == uiAlignRight) style |= win::ES_RIGHT;
     return style;
 }
 
@@ -220,10 +229,11 @@ void draw(yvContext* context, uiView* view, DisplayField& field) {
         const auto length = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
         uiFont* font = font_of(context, view);
         _UITXME(context, text.data(), length, font, 0, 0, -1, &extent);
-        const int16_t alignment = look_of(view, field.edit).alignment;
+        const Look look = look_of(view, field.edit);
+        const int16_t alignment = placed_alignment(look.alignment, look.direction);
         int x = text_inset;
         if (alignment == uiAlignCentre) x = (w - extent.width) / 2;
-        if (alignment == uiAlignRight || alignment == uiAlignTrailing) x = w - text_inset - extent.width;
+        if (alignment == uiAlignRight) x = w - text_inset - extent.width;
         const int y = (h - extent.height) / 2 - extent.y;
         ink.foreground = (view->flags & view_flag::enabled) ? static_cast<int32_t>(view->fgcolor) : grey_cell(context);
         _UIGRS(context, &ink);
