@@ -7,25 +7,16 @@
 #include <thread>
 #include <unistd.h>
 
-#include "fields_fixture.h"
+#include "display_fields_fixture.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-struct DesktopDisplayFields : Fields {
-    uiView* canvas = nullptr;
-    static constexpr int16_t width = 160, height = 26;
-
+struct DesktopDisplayFields : DisplayFieldsFixture {
     void SetUp() override {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs the test X server";
-        open(false);
-        uiViewAttrs generic{};
-        generic.mask = uiVwPosition | uiVwOuterSize;
-        generic.outerwd = 280, generic.outerht = 220;
-        canvas = _UIDNC(context, content, &generic, nullptr);
-        ASSERT_NE(canvas, nullptr);
-        _UIVWMP(context, canvas);
+        open_canvas(false);
         ASSERT_TRUE(serve_until([&] { return win::IsWindowVisible(_UI0MGVH(context, canvas)); }, 3s));
         serve_until([] { return false; }, 300ms);
     }
@@ -52,21 +43,13 @@ struct DesktopDisplayFields : Fields {
     }
 
     uiView* display(int row, const char* value) {
-        uiFiAttrs a{};
-        a.mask = uiFiRendered | uiFiValue;
-        a.rendered = 1;
-        a.value = text(value);
-        uiViewAttrs generic = logged(uiVwPosition | uiVwOuterSize);
-        generic.x = 10, generic.y = static_cast<int16_t>(10 + 40 * row);
-        generic.outerwd = width, generic.outerht = height;
-        uiView* view = _UIFIC(context, canvas, &generic, &a);
-        if (view) _UIVWMP(context, view);
+        uiView* view = DisplayFieldsFixture::display(row, value);
         serve_until([] { return false; }, 200ms);
         return view;
     }
     /// A point of a row's field on the screen.
     win::POINT on_screen(int row, int x) {
-        win::POINT p{10 + x, 10 + 40 * row + height / 2};
+        win::POINT p{left + x, top + row_step * row + height / 2};
         win::ClientToScreen(_UI0MGVH(context, canvas), &p);
         return p;
     }
@@ -92,12 +75,6 @@ struct DesktopDisplayFields : Fields {
         }
         std::remove(file.c_str());
         return count;
-    }
-    std::pair<int32_t, int32_t> selection_of(uiView* view) {
-        uiFiAttrs a{};
-        a.mask = uiFiSelection;
-        EXPECT_EQ(_UIFIG(context, view, &a), uiOk);
-        return {a.fselect, a.lselect};
     }
 };
 

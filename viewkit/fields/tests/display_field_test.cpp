@@ -6,40 +6,15 @@
 #include <platform/window/gdi.h>
 #include <platform/window/styles.h>
 
-#include "fields_fixture.h"
+#include "display_fields_fixture.h"
 
 namespace {
 
-struct DisplayFields : Fields {
-    uiView* canvas = nullptr;  // display fields draw in the window of a drawn view
-    static constexpr int16_t width = 120, height = 24;
+struct DisplayFields : DisplayFieldsFixture {
+    void SetUp() override { open_canvas(true); }
 
-    void SetUp() override {
-        open(true);
-        uiViewAttrs generic{};
-        generic.mask = uiVwPosition | uiVwOuterSize;
-        generic.outerwd = 280, generic.outerht = 220;
-        canvas = _UIDNC(context, content, &generic, nullptr);
-        ASSERT_NE(canvas, nullptr);
-        _UIVWMP(context, canvas);
-        run_waiting();
-    }
-
-    /// A display field at a row of the canvas, 120 by 24.
-    uiView* display(int row, const char* value = nullptr, uiFiAttrs* more = nullptr) {
-        uiFiAttrs a = more ? *more : uiFiAttrs{};
-        a.mask |= uiFiRendered;
-        a.rendered = 1;
-        if (value) {
-            a.mask |= uiFiValue;
-            a.value = text(value);
-        }
-        uiViewAttrs generic = logged(uiVwPosition | uiVwOuterSize);
-        generic.x = 10, generic.y = static_cast<int16_t>(10 + 30 * row);
-        generic.outerwd = width, generic.outerht = height;
-        uiView* view = _UIFIC(context, canvas, &generic, &a);
-        if (view) _UIVWMP(context, view);
-        run_waiting();
+    uiView* display(int row, const char* value = nullptr, const uiFiAttrs* more = nullptr) {
+        uiView* view = DisplayFieldsFixture::display(row, value, more);
         win::testing::Pump();
         run_waiting();
         return view;
@@ -52,7 +27,7 @@ struct DisplayFields : Fields {
         for (int y = 2; y < height - 2; ++y) {
             std::string line;
             for (int x = 2; x < width - 2; ++x) {
-                const win::COLORREF c = win::GetPixel(dc, 10 + x, 10 + 30 * row + y) & 0xFFFFFF;
+                const win::COLORREF c = win::GetPixel(dc, left + x, top + row_step * row + y) & 0xFFFFFF;
                 line += ((c & 0xFF) < 0x80 && ((c >> 8) & 0xFF) < 0x80 && (c >> 16) < 0x80) ? '#' : '.';
             }
             lines.push_back(line);
@@ -73,12 +48,6 @@ struct DisplayFields : Fields {
         win::InvalidateRect(_UI0MGVH(context, canvas), nullptr, 1);
         win::testing::Pump();
         run_waiting();
-    }
-    std::pair<int32_t, int32_t> selection_of(uiView* view) {
-        uiFiAttrs a{};
-        a.mask = uiFiSelection;
-        EXPECT_EQ(_UIFIG(context, view, &a), uiOk);
-        return {a.fselect, a.lselect};
     }
 };
 
@@ -194,7 +163,7 @@ TEST_F(DisplayFields, TakeTheCaretWhereTheyAreClicked) {
     } cases[] = {{width - 6, 8}, {4, 0}};
     for (const Case& c : cases) {
         focus(display(1, ""));  // the click gives the focus
-        win::testing::Click(_UI0MGVH(context, canvas), 10 + c.x, 10 + height / 2);
+        win::testing::Click(_UI0MGVH(context, canvas), left + c.x, top + height / 2);
         win::testing::Pump();
         run_waiting();
         ASSERT_NE(_UI0MGVH(context, view), 0) << c.x;
