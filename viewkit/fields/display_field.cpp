@@ -54,6 +54,7 @@ std::vector<Pair*> pairs;
 
 struct DisplayField {
     EditState edit;
+    uiView* view = nullptr;
     std::string stored;  // the text while the field is drawn
     Pair* pair = nullptr;
     int native_presses = 0;  // presses the edit window saw itself, not to be replayed
@@ -84,6 +85,7 @@ void command(yvContext* context, uiView* view, uintptr_t wparam, intptr_t lparam
 bool borrowed_event(yvContext* context, uiView* view, void* instance, uiEvent* event);
 bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam,
              win::LRESULT* result);
+void release(yvContext* context, void* instance);
 
 /// The rows a display field shares with fields while it holds a borrowed window.
 const Family family = [] {
@@ -98,6 +100,7 @@ const Family family = [] {
     f.command = command;
     f.event = borrowed_event;
     f.message = message;
+    f.release = release;
     return f;
 }();
 
@@ -145,7 +148,20 @@ Look look_of(const uiView* view, const EditState& edit) {
             view->direction, edit.secure};
 }
 
+/// A pair whose edit window went with its toolkit window (freed without its fields' destroy events) is
+/// dropped, so that a later window at the same address never meets it.
+void drop_dead_pairs() {
+    std::erase_if(pairs, [](Pair* pair) {
+        const bool alive = win::IsWindow(pair->edit) &&
+                           reinterpret_cast<win::WNDPROC>(win::GetWindowLong(pair->edit, win::GWL_WNDPROC)) ==
+                               family.procedure;
+        if (!alive) delete pair;
+        return !alive;
+    });
+}
+
 Pair* find_or_make_pair(uiView* view, const EditState& edit) {
+    drop_dead_pairs();
     const Look look = look_of(view, edit);
     for (Pair* pair : pairs)
         if (pair->window == view->window && pair->look == look) {
@@ -171,7 +187,7 @@ Pair* find_or_make_pair(uiView* view, const EditState& edit) {
 }
 
 void release_pair(Pair* pair) {
-    if (!pair || --pair->uses > 0) return;
+    if (!pair || std::find(pairs.begin(), pairs.end(), pair) == pairs.end() || --pair->uses > 0) return;
     std::erase(pairs, pair);
     if (win::IsWindow(pair->edit)) {
         win::SetWindowLong(pair->edit, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(pair->native));
@@ -254,21 +270,25 @@ void send_font(yvContext* context, const uiView* view, win::HWND hwnd) {
         if (win::HFONT handle = font_handle(context, font)) win::SendMessage(hwnd, win::WM_SETFONT, handle, 0);
 }
 
+/// Unlinked first: what the window hears while it goes (losing the native focus) is no longer the field's.
+/// Hiding it moves the native focus to its parent, and the toolkit's focus has already moved on.
+void hide_unlinked(yvContext* context, win::HWND hwnd, win::HWND parent) {
+    _UIZUTSETPARAMPROP(hwnd, nullptr);
+    App* app = app_of(context);
+    const bool suppressed = app && app->suppress_focus;
+    if (app) app->suppress_focus = true;
+    win::ShowWindow(hwnd, win::SW_HIDE);
+    if (parent) win::SetParent(hwnd, parent);
+    if (app) app->suppress_focus = suppressed;
+}
+
 void give_back(yvContext* context, uiView* view, DisplayField& field) {
     if (!is_borrowed(view)) return;
     win::HWND hwnd = view->native_window;
     // What was typed stays, also when the field lost the focus while it was not shown.
     field.stored = native_text(hwnd);
     if (!field.edit.alwayshome) native_selection(hwnd, field.edit, &field.edit.stored_first, &field.edit.stored_last);
-    // Unlinked first: what the window hears while it goes (losing the native focus) is no longer the field's.
-    _UIZUTSETPARAMPROP(hwnd, nullptr);
-    // Hiding the window moves the native focus to its parent; the toolkit's focus has already moved on.
-    App* app = app_of(context);
-    const bool suppressed = app->suppress_focus;
-    app->suppress_focus = true;
-    win::ShowWindow(hwnd, win::SW_HIDE);
-    win::SetParent(hwnd, view->window ? view->window->native_window : 0);
-    app->suppress_focus = suppressed;
+    hide_unlinked(context, hwnd, view->window ? view->window->native_window : 0);
     view->native_window = 0;
     view->native_procedure = nullptr;
     view->command_hook = nullptr;
@@ -440,6 +460,19 @@ void free_field(yvContext* context, DisplayField* field) {
     _SYVMMFR(context, field);
 }
 
+/// A borrowing field freed without its destroy event (its window went first): the shared window is taken
+/// back from it before the view's release would destroy it with the view, and what the field holds is freed.
+/// The view's release frees the record itself.
+void release(yvContext* context, void* instance) {
+    auto* field = static_cast<DisplayField*>(instance);
+    if (uiView* view = field->view; view && is_borrowed(view)) {
+        hide_unlinked(context, view->native_window, 0);
+        view->native_window = 0;
+    }
+    release_pair(field->pair);
+    field->~DisplayField();
+}
+
 uiView* create_slot(yvContext* context, uiViewClass*, uiView* parent, const uiViewAttrs* generic, void* attributes,
                     uint16_t kind) {
     return create(context, parent, generic, static_cast<const uiFiAttrs*>(attributes), kind);
@@ -597,6 +630,7 @@ uiView* create(yvContext* context, uiView* parent, const uiViewAttrs* generic, c
         return nullptr;
     }
     view->kind = kind;
+    field->view = view;
     auto fail = [&]() -> uiView* {
         view->instance = nullptr;
         _UIVWZFREE(context, view, 1);

@@ -229,3 +229,27 @@ TEST_F(DisplayFields, CountCharactersOfLongTextsWhileDrawnAndLeaveTheCallersReco
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DisplayFields, SurviveTheirWindowGoingWithTheWindowSystemAndWorkInTheNextOne) {
+    uiView* held = display(0, "a text longer than any short-string buffer");
+    display(1, "other");
+    focus(held);
+    ASSERT_NE(_UI0MGVH(context, held), 0);
+    // The window system stops with the window still open: its views go without their destroy events.
+    ASSERT_EQ(_UIWSSH(context), uiOk);
+    window = nullptr;
+    ASSERT_EQ(_UIWSST(context, nullptr), uiOk);
+    open_canvas_in_new_window();
+    uiView* fresh = display(0, "fresh");
+    ASSERT_NE(fresh, nullptr);
+    focus(fresh);
+    ASSERT_NE(_UI0MGVH(context, fresh), 0);
+    EXPECT_TRUE(win::IsWindowVisible(_UI0MGVH(context, fresh)));
+    key(win::VK_END);
+    type("!");
+    EXPECT_EQ(value_of(fresh), "fresh!");
+}
+
+}  // namespace

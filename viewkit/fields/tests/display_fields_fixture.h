@@ -11,6 +11,22 @@ struct DisplayFieldsFixture : Fields {
 
     void open_canvas(bool offscreen_host) {
         open(offscreen_host);
+        make_canvas();
+    }
+
+    /// Another document window with its canvas, in the running window system.
+    void open_canvas_in_new_window() {
+        uiWindowAttrs attributes{};
+        attributes.mask = uiWnSize;
+        attributes.wd = 300, attributes.ht = 260;
+        window = _UIWNC(context, &attributes);
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(_UIWNSH(context, window), uiOk);
+        content = _UIWNGC(context, window);
+        make_canvas();
+    }
+
+    void make_canvas() {
         uiViewAttrs generic{};
         generic.mask = uiVwPosition | uiVwOuterSize;
         generic.outerwd = 280, generic.outerht = 220;
