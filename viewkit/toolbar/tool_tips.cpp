@@ -246,6 +246,8 @@ uiFont* toolbar_font(yvContext* context) {
 void start_tip_delay(yvContext* context, uiView* toolbar, std::size_t entry) {
     ToolTips* tips = state_of(context, false);
     if (!tips || !tips->delay) return;
+    // The tip of another toolbar goes first, with its help.
+    if (tips->toolbar && tips->toolbar != toolbar) cancel_tip(context, tips->toolbar);
     tips->toolbar = toolbar;
     tips->entry = entry;
     _UITMSC(context, tips->delay, tip_delay_ms);

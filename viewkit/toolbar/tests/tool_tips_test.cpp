@@ -90,6 +90,19 @@ TEST_F(ToolTips, MoveFromButtonToButtonEndingTheFirstHelpBeforeTheSecondDelay) {
     auto help = log.of(uiOpWindowItemHighlight);
     ASSERT_EQ(help.size(), 2u);
     EXPECT_EQ(uiToolbarHelpOf(&help[1].event).id, uiCmdPaste);
+
+    // Straight onto another toolbar's button: the first toolbar's help ends at once.
+    uiTbAttrs b = items({{uiCmdCopy, uiTbPush}, {uiCmdCut, uiTbPush}});
+    uiView* second = toolbar(&b, 10, 100);
+    ASSERT_NE(second, nullptr);
+    log.seen.clear();
+    move_onto(second, 0);
+    EXPECT_EQ(tip_under(view, 2), 0);
+    EXPECT_EQ(log.of(uiOpWindowItemUnhighlight).size(), 1u);
+    wait(501);
+    tip = tip_under(second, 0);
+    ASSERT_NE(tip, 0);
+    expect_tip_for(second, 0, "Copy", tip);
 }
 
 TEST_F(ToolTips, ReportHelpWithoutATipWhenLabelsAreShownOrNone) {
