@@ -384,7 +384,7 @@ void free_record(yvContext* context, uiWindow* window) {
     menus::window_freed(context, window);
     window->menu_bar = nullptr;
     if (window->font) {
-        _SYVMMFR(context, window->font);
+        free_font_record(context, window->font);
         window->font = nullptr;
     }
     // The kind views are children of the top view and go with it.

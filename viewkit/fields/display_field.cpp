@@ -351,15 +351,11 @@ int average_width_of(yvContext* context, const uiView* view, int* line) {
     return average;
 }
 
-int border_of(const uiView* view) {
-    return (view->flags & view_flag::bordered) ? std::max<int>(1, view->border_width) : 0;
-}
-
 void natural_size(yvContext* context, uiView* view, void* instance, int16_t* width, int16_t* height) {
     const auto& edit = static_cast<DisplayField*>(instance)->edit;
     int line = 1;
     const int average = average_width_of(context, view, &line);
-    const int border = 2 * border_of(view);
+    const int border = 2 * border_width(view);
     *width = static_cast<int16_t>(std::clamp(edit.cwidth * average + side_margin + border, 0, 0x7FFF));
     if (view->flags & view_flag::bordered) line = line * 3 / 2;
     *height = static_cast<int16_t>(std::min(line + border, 0x7FFF));
@@ -367,7 +363,7 @@ void natural_size(yvContext* context, uiView* view, void* instance, int16_t* wid
 
 int16_t cwidth_from(yvContext* context, const uiView* view) {
     const int average = average_width_of(context, view, nullptr);
-    return static_cast<int16_t>(std::max(0, (view->width - 2 * border_of(view) - side_margin) / average));
+    return static_cast<int16_t>(std::max(0, (view->width - 2 * border_width(view) - side_margin) / average));
 }
 
 uiStatus resize_to_cwidth(yvContext* context, uiView* view, DisplayField& field) {
@@ -618,11 +614,7 @@ uiView* create(yvContext* context, uiView* parent, const uiViewAttrs* generic, c
     uiViewAttrs copy{};
     if (generic) copy = *generic;
     unset(family, context, &copy);
-    // Fields have a border unless the caller says otherwise.
-    if (!(copy.mask & uiVwBorderUse)) {
-        copy.mask |= uiVwBorderUse;
-        copy.borderuse = 1;
-    }
+    bordered_by_default(attributes, &copy);
     const bool sized = copy.mask & (uiVwInnerSize | uiVwOuterSize);
     uiView* view = _UIVRC(context, &display_class, field, parent, &copy);
     if (!view) {
@@ -698,6 +690,11 @@ uiStatus replace(yvContext* context, uiView* view, int32_t first, int32_t last, 
     const std::string result = present.substr(0, a) + given + present.substr(b);
     value.value = {const_cast<char*>(result.c_str()), uiLengthMeasured, 0};
     return apply(context, view, *field, &value, false);
+}
+
+uiStatus notify(yvContext* context, uiView* view) {
+    DisplayField* field = display_of(view);
+    return field ? post_change(context, view, field->edit) : uiMissing;
 }
 
 }  // namespace viewkit::fields::display

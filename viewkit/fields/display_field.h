@@ -20,5 +20,7 @@ uiView* create(yvContext* context, uiView* parent, const uiViewAttrs* generic, c
 uiStatus get(yvContext* context, uiView* view, uiFiAttrs* attributes);
 uiStatus set(yvContext* context, uiView* view, const uiFiAttrs* attributes);
 uiStatus replace(yvContext* context, uiView* view, int32_t first, int32_t last, const uiString* text);
+/// _UIFINO: posts the change event.
+uiStatus notify(yvContext* context, uiView* view);
 
 }  // namespace viewkit::fields::display

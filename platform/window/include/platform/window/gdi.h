@@ -4,6 +4,9 @@
 // and glyphs are rasterised by the host. Text measuring and drawing use the same advances.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <platform/window/types.h>
 
 namespace win {
@@ -456,6 +459,8 @@ int DrawText(HDC dc, const char* text, int length, RECT* rect, UINT format);
 BOOL GrayString(HDC dc, HBRUSH brush, void* unused, LPARAM text, int length, int x, int y, int cx, int cy);
 using FONTENUMPROC = int (*)(const LOGFONT*, const TEXTMETRIC*, int, LPARAM);
 int EnumFonts(HDC dc, const char* face, FONTENUMPROC proc, LPARAM data);
+// The font families installed on the system (not the customary faces that EnumFonts lists), sorted.
+std::vector<std::string> InstalledFontFamilies();
 
 // ---- Printing. CreateDC("PRINTER" or any driver, printer name, file, 0) gives a printer page DC;
 // with a file name ending in ".pdf" (or with no printer) the pages go to that PDF file.
