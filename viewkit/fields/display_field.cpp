@@ -62,51 +62,38 @@ struct DisplayField {
 
 uiView* create_slot(yvContext*, uiViewClass*, uiView*, const uiViewAttrs*, void*, uint16_t);
 uiStatus generic_set(yvContext*, uiView*, void*, const uiViewAttrs*);
-uiStatus unset_slot(yvContext*, uiViewAttrs*);
 uiStatus event_slot(yvContext*, uiView*, void*, uiEvent*);
-win::LRESULT procedure(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
+extern const Family family;
 
-uiViewClass display_class = {
-    {const_cast<char*>("field"), 5, uiCharsetLiteral},
-    nullptr,
-    create_slot,
-    generic_set,
-    get_slot,
-    unset_slot,
-    event_slot,
-    0,
-    event_mask::keys | event_mask::buttons,
-    0,
-    uiClassBuiltIn | uiClassNoMapEvents | uiClassGetsActivation,
-};
+/// Named "field" as well; it takes presses, so that the one that gives the focus can be replayed.
+uiViewClass display_class = [] {
+    uiViewClass c = class_record<family>("field", event_mask::keys | event_mask::buttons,
+                                         uiClassBuiltIn | uiClassNoMapEvents | uiClassGetsActivation, generic_set);
+    c.create = create_slot;
+    c.event = event_slot;
+    return c;
+}();
 
 void natural_size(yvContext* context, uiView* view, void* instance, int16_t* width, int16_t* height);
 void command(yvContext* context, uiView* view, uintptr_t wparam, intptr_t lparam);
 bool borrowed_event(yvContext* context, uiView* view, void* instance, uiEvent* event);
-bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam,
-             win::LRESULT* result);
+bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam, win::LRESULT* result);
 void release(yvContext* context, void* instance);
 
 /// The rows a display field shares with fields while it holds a borrowed window.
-const Family family = [] {
-    Family f;
-    f.view_class = &display_class;
-    f.native_class = "edit";
-    f.procedure = procedure;
-    f.instance_size = sizeof(DisplayField);
-    f.generic_keep = generic_keep;
-    f.notification_op = uiOpFieldTextChanged;
-    f.natural_size = natural_size;
-    f.command = command;
-    f.event = borrowed_event;
-    f.message = message;
-    f.release = release;
-    return f;
-}();
-
-win::LRESULT procedure(win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam) {
-    return window_procedure(family, hwnd, msg, wparam, lparam);
-}
+const Family family{
+    .view_class = &display_class,
+    .native_class = "edit",
+    .procedure = Slots<family>::procedure,
+    .instance_size = sizeof(DisplayField),
+    .generic_keep = generic_keep,
+    .notification_op = uiOpFieldTextChanged,
+    .natural_size = natural_size,
+    .command = command,
+    .event = borrowed_event,
+    .message = message,
+    .release = release,
+};
 
 DisplayField* display_of(const uiView* view) {
     if (!view || view->view_class != &display_class || !view->instance) return nullptr;
@@ -152,9 +139,8 @@ Look look_of(const uiView* view, const EditState& edit) {
 /// dropped, so that a later window at the same address never meets it.
 void drop_dead_pairs() {
     std::erase_if(pairs, [](Pair* pair) {
-        const bool alive = win::IsWindow(pair->edit) &&
-                           reinterpret_cast<win::WNDPROC>(win::GetWindowLong(pair->edit, win::GWL_WNDPROC)) ==
-                               family.procedure;
+        const bool alive = win::IsWindow(pair->edit) && reinterpret_cast<win::WNDPROC>(win::GetWindowLong(
+                                                            pair->edit, win::GWL_WNDPROC)) == family.procedure;
         if (!alive) delete pair;
         return !alive;
     });
@@ -317,10 +303,9 @@ bool borrow(yvContext* context, uiView* view, DisplayField& field) {
     win::EnableWindow(hwnd, (view->flags & view_flag::enabled) ? 1 : 0);
     send_font(context, view, hwnd);
     set_native_text(hwnd, field.edit, field.stored);
-    set_native_selection(hwnd, field.edit, static_cast<int64_t>(field.edit.stored_first),
-                         field.edit.stored_last == static_cast<std::size_t>(-1)
-                             ? -1
-                             : static_cast<int64_t>(field.edit.stored_last));
+    set_native_selection(
+        hwnd, field.edit, static_cast<int64_t>(field.edit.stored_first),
+        field.edit.stored_last == static_cast<std::size_t>(-1) ? -1 : static_cast<int64_t>(field.edit.stored_last));
     apply_read_only(view, field.edit);
     native::place(view);
     native::show(view, shown);
@@ -472,10 +457,6 @@ void release(yvContext* context, void* instance) {
 uiView* create_slot(yvContext* context, uiViewClass*, uiView* parent, const uiViewAttrs* generic, void* attributes,
                     uint16_t kind) {
     return create(context, parent, generic, static_cast<const uiFiAttrs*>(attributes), kind);
-}
-
-uiStatus unset_slot(yvContext* context, uiViewAttrs* attributes) {
-    return unset(family, context, attributes);
 }
 
 uiStatus generic_set(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes) {

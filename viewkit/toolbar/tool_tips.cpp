@@ -23,8 +23,8 @@ namespace viewkit::toolbar {
 /// The per-application tip state: what serves every toolbar of the application.
 struct ToolTips {
     uiWindow* window = nullptr;
-    uiTimer* delay = nullptr;  // its expiry shows the tip
-    uiTimer* poll = nullptr;   // its expiry checks that the pointer still rests on the button
+    uiTimer* delay = nullptr;   // its expiry shows the tip
+    uiTimer* poll = nullptr;    // its expiry checks that the pointer still rests on the button
     uiView* toolbar = nullptr;  // the toolbar and entry the tip is for, while one is pending or shown
     std::size_t entry = 0;
     uiFont* font = nullptr;
@@ -81,8 +81,8 @@ void keep_on_top(yvContext* context, uiWindow* window) {
 
 uiWindow* make_window(yvContext* context, ToolTips& tips) {
     uiViewAttrs content{};
-    content.mask = uiVwCallback | uiVwBorderUse | uiVwBorderWidth | uiVwBorderBevel | uiVwFgColor | uiVwBgColor |
-                   uiVwBgPattern;
+    content.mask =
+        uiVwCallback | uiVwBorderUse | uiVwBorderWidth | uiVwBorderBevel | uiVwFgColor | uiVwBgColor | uiVwBgPattern;
     content.callback = tip_callback;
     content.userdata = reinterpret_cast<uintptr_t>(&tips);
     content.borderuse = 1;

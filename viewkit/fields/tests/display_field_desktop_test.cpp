@@ -1,11 +1,11 @@
 // Display fields on the test X server: clicked and typed into with xdotool, and read back from the screen
 // with ImageMagick once they are drawn by the toolkit again.
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "display_fields_fixture.h"
 
@@ -64,9 +64,9 @@ struct DesktopDisplayFields : DisplayFieldsFixture {
         const std::string file = "/tmp/viewkit_display_field_" + std::to_string(getpid()) + ".txt";
         const std::string geometry = std::to_string(width - 6) + "x" + std::to_string(height - 8) + "+" +
                                      std::to_string(p.x) + "+" + std::to_string(p.y - height / 2 + 4);
-        const std::string command = "import -window root -crop " + geometry +
-                                    " png:- | convert png:- -threshold 50% -negate -format '%[fx:round(mean*w*h)]' info:- > " +
-                                    file;
+        const std::string command =
+            "import -window root -crop " + geometry +
+            " png:- | convert png:- -threshold 50% -negate -format '%[fx:round(mean*w*h)]' info:- > " + file;
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         int count = -1;
         if (FILE* f = std::fopen(file.c_str(), "r")) {

@@ -130,13 +130,18 @@ TEST_F(DisplayFields, DrawASecureTextAsLeftAlignedStars) {
     secure.mask = uiFiSecure | uiFiAlignment;
     secure.secure = 1;
     secure.alignment = uiAlignRight;
-    uiView* hidden = display(0, "ab\xC3\xB1\xF0\x9F\x98\x80" "e", &secure);
+    uiView* hidden = display(0,
+                             "ab\xC3\xB1\xF0\x9F\x98\x80"
+                             "e",
+                             &secure);
     uiView* stars = display(1, "*****");
     ASSERT_NE(hidden, nullptr);
     ASSERT_NE(stars, nullptr);
     EXPECT_GT(ink_width(ink_of(1)), 5);
     EXPECT_EQ(ink_of(0), ink_of(1));
-    EXPECT_EQ(value_of(hidden), "ab\xC3\xB1\xF0\x9F\x98\x80" "e");
+    EXPECT_EQ(value_of(hidden),
+              "ab\xC3\xB1\xF0\x9F\x98\x80"
+              "e");
 }
 
 TEST_F(DisplayFields, KeepWhatWasTypedWhenTheyLoseTheFocusUnmapped) {
@@ -213,7 +218,7 @@ TEST_F(DisplayFields, CountCharactersOfLongTextsWhileDrawnAndLeaveTheCallersReco
 
     uiString x = text("x"), two = text("xy");
     EXPECT_EQ(_UIFIRE(context, view, 19999, 20000, &two), uiMissing);  // one past the maximum
-    EXPECT_EQ(_UIFIRE(context, view, 20000, 20001, &x), uiMissing);     // beyond the end
+    EXPECT_EQ(_UIFIRE(context, view, 20000, 20001, &x), uiMissing);    // beyond the end
     ASSERT_EQ(_UIFIRE(context, view, 19999, 20000, &x), uiOk);
     const std::string value = value_of(view);
     EXPECT_EQ(value.size(), big.size() - 3);

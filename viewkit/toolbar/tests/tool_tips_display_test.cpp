@@ -1,11 +1,11 @@
 // Tool tips on the test X server: the pointer moved by xdotool rests on a button, the tip appears and is read
 // back from the screen with ImageMagick, and moving the pointer away takes it down.
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "tips_fixture.h"
 
