@@ -377,6 +377,7 @@ void free_record(yvContext* context, uiWindow* window) {
     }
     if (ws) {
         if (ws->previous_active == window) ws->previous_active = nullptr;
+        if (ws->dialog_owner == window) ws->dialog_owner = nullptr;
         if (ws->docked_top == window) ws->docked_top = nullptr;
         if (ws->docked_bottom == window) ws->docked_bottom = nullptr;
     }

@@ -30,6 +30,8 @@ struct WindowSystemState {
     win::HWND mdi_client = 0;
     win::WNDPROC client_procedure = nullptr;  // the document area's own procedure, which ours passes on to
     uiWindow* previous_active = nullptr;      // active before the first modal window came up
+    uiWindow* dialog_owner = nullptr;         // active before a standard dialog came up; active again after it
+    bool dialog_up = false;                   // a standard dialog is up (dialog_owner is noted)
     uiWindow* docked_top = nullptr;
     uiWindow* docked_bottom = nullptr;
     win::HWND last_activated = 0;
@@ -61,6 +63,9 @@ inline bool is_modal(const uiWindow* window) {
 bool has_own_native(const uiWindow* window);
 
 // ---- modal stack
+/// Notes the application's active window before a standard dialog takes the activation (disable_others with
+/// no window does it too, unless the dialog was shown first); enable_after_modal gives it back.
+void note_dialog_owner(yvContext* context);
 void disable_others(yvContext* context, uiWindow* window);
 void enable_after_modal(yvContext* context, bool activate);
 
