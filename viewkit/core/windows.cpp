@@ -2,6 +2,7 @@
 // hiding and sizing, and the two-phase destruction that ends with the destroy event.
 #include <platform/window/api.h>
 
+#include "../graphics/graphics_state.h"
 #include "../windows/window_internal.h"
 #include "app.h"
 #include "menus/menus_internal.h"
@@ -177,6 +178,15 @@ void trim_system_menu(const uiWindow* window) {
 }
 
 
+/// The icon a window's icon image name stands for, from the application's icon cache; the system's
+/// application icon when the name names none; uiUnknownFlag when there is no icon at all.
+uiStatus icon_for(yvContext* context, const uiString& name, win::HICON* icon) {
+    uiStatus status = uiOk;
+    *icon = name.text ? graphics::screen_icon(context, name, &status) : win::HICON{0};
+    if (!*icon) *icon = win::LoadIcon(0, win::MAKEINTRESOURCE(win::IDI_APPLICATION));
+    return *icon ? uiOk : uiUnknownFlag;
+}
+
 uiStatus apply_attributes(yvContext* context, uiWindow* window, const uiWindowAttrs& a, bool creating) {
     const uint32_t mask = a.mask;
     const uint32_t ext = (mask & uiWnExtension) ? a.extension_mask : 0;
@@ -191,6 +201,10 @@ uiStatus apply_attributes(yvContext* context, uiWindow* window, const uiWindowAt
     if (!status) status = import(uiWnIcon, &icon_name, a.iconname);
     if (!status) status = import(uiWnIcon, &icon_image, a.iconimage);
     if (!status) status = import(uiWnTitle, &title, a.title);
+    // The icon is found before anything changes: a name of none leaves the window as it was.
+    win::HICON icon = 0;
+    if (!status && ((mask & uiWnIcon) || (creating && window->kind != uiWindowRootFrame)))
+        status = icon_for(context, (mask & uiWnIcon) ? icon_image : window->icon_image, &icon);
     if (status) {
         for (uiString* s : {&title, &cursor, &pattern, &icon_name, &icon_image}) _UIZUTSTRINGFREEINTERNAL(context, s);
         return status;
@@ -254,6 +268,7 @@ uiStatus apply_attributes(yvContext* context, uiWindow* window, const uiWindowAt
     if (ext & uiWnExtStatusType) window->status_type = a.statustype;
     replace(uiWnIcon, &window->icon_name, icon_name);
     replace(uiWnIcon, &window->icon_image, icon_image);
+    if (icon) window->icon_handle = icon;
     if (mask & uiWnMaximum) {
         window->max_width = a.maxwd;
         window->max_height = a.maxht;
@@ -636,6 +651,7 @@ void deliver_window_event(yvContext* context, uiWindow* window, uiEvent* event) 
     }
     if (event->op != uiOpWindowDestroy) {
         if (!(window->flags & destroy_delivered)) _UIEDWN(context, window, event);
+        if (event->op == uiOpWindowActivated && app_of(context)) replay_held_bar_press(context, window);
         return;
     }
     if (window->flags & destroy_delivered) return;

@@ -2,6 +2,8 @@
 // disable and enable steps, layout and the window procedures.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,7 @@ struct WindowSystemState {
     uiWindow* docked_bottom = nullptr;
     win::HWND last_activated = 0;
     uiWindowFont* font = nullptr;
+    std::map<std::string, win::HCURSOR, std::less<>> cursors;  // by name; 0 for a name that names none
     uint16_t documents = 0;  // documents in the frame's document area
     bool menu_open = false;
     bool scrolling = false;
@@ -72,6 +75,8 @@ extern const char* const modal_class_name;
 win::LRESULT client_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
 /// Activation bookkeeping; uiWrongState when nothing changes.
 uiStatus window_activated(yvContext* context, uiWindow* window, bool active);
+/// Opens the menu of a press on the menu bar that waited for the window's activation to be served.
+void replay_held_bar_press(yvContext* context, uiWindow* activated);
 /// Set while the toolkit itself shows a window, so that procedures leave activation and z-order alone.
 extern bool toolkit_showing;
 

@@ -267,7 +267,8 @@ UINT GetCaretBlinkTime() { return caret_blink_ms; }
 BOOL SetCaretBlinkTime(UINT) { return TRUE; }
 
 HCURSOR LoadCursor(HINSTANCE, const char* name) {
-  if (!IS_INTRESOURCE(name)) return 1;
+  // Modules carry no cursor resources here: a cursor by name is not found.
+  if (!IS_INTRESOURCE(name)) return 0;
   WORD id = static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name));
   for (std::size_t i = 0; i < std::size(cursor_shapes); ++i)
     if (cursor_shapes[i].id == id) return static_cast<HCURSOR>(i + 1);

@@ -1,5 +1,7 @@
 // Window layout: the native size around the content, where the scroll bars and frame bars go, size
 // changes from outside, iconifying, and windows docked under the frame's document area.
+#include <platform/window/gdi.h>
+
 #include "window_fixture.h"
 
 namespace window_tests {
@@ -61,6 +63,46 @@ TEST_F(Layout, ScrollBarsAndFrameBarsSurroundTheContent) {
     ASSERT_EQ(_UIWNG(context, window, &got), uiOk);
     EXPECT_EQ(got.wd, 340);
     EXPECT_EQ(got.ht, 210);
+}
+
+TEST_F(Layout, TheFrameBarsBordersAndTheCornerBetweenTheScrollBarsArePainted) {
+    start(true);
+    uiViewAttrs bar{};
+    bar.mask = uiVwOuterSize | uiVwBorderUse;
+    bar.outerwd = 10;
+    bar.outerht = 20;
+    bar.borderuse = 1;
+    uiWindowAttrs a{};
+    a.mask = uiWnSize | uiWnVerticalScrollType | uiWnHorizontalScrollType | uiWnExtension;
+    a.wd = 200;
+    a.ht = 100;
+    a.vsatype = a.hsatype = 2;
+    a.extension_mask = uiWnExtHorizontalToolbarType | uiWnExtHorizontalToolbarClass | uiWnExtUse3D;
+    a.htatype = 2;
+    a.use3D = 1;
+    a.htaclass.attributes = &bar;
+    uiWindow* window = _UIWNC(context, &a);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+    serve();
+    win::UpdateWindow(native(window));
+    serve();
+    auto pixel = [&](int x, int y) {
+        win::HDC dc = win::GetDC(native(window));
+        const win::COLORREF colour = win::GetPixel(dc, x, y) & 0xFFFFFF;
+        win::ReleaseDC(native(window), dc);
+        return colour;
+    };
+    const win::RECT client = client_of(window);
+    const int sv = win::GetSystemMetrics(win::SM_CXVSCROLL), sh = win::GetSystemMetrics(win::SM_CYHSCROLL);
+    // The toolbar's border goes round its face, and the line under it is black.
+    const win::COLORREF face = pixel(client.right / 2, 10);
+    for (const win::POINT edge : {win::POINT{0, 0}, win::POINT{client.right / 2, 0}, win::POINT{client.right - 1, 19}})
+        EXPECT_NE(pixel(edge.x, edge.y), face) << edge.x << "," << edge.y;
+    EXPECT_EQ(pixel(client.right / 2, 20), 0u);
+    // The corner square takes the content's background.
+    const win::COLORREF content = pixel(100, 21 + 50);
+    EXPECT_EQ(pixel(client.right - sv / 2, client.bottom - sh / 2), content);
 }
 
 TEST_F(Layout, AWindowMovedWhileIconifiedMovesWhenRestoredAndAMaximizedOneComesBackMaximized) {
