@@ -234,7 +234,7 @@ bool convert_raw(const RawInput& in, MSG* msg) {
       return convert_key(in, msg);
     case RawInput::Activate:
       if (window(in.top) && s.active != in.top && IsWindowEnabled(in.top) && activatable(*window(in.top)))
-        activate(in.top, false);
+        activate(in.top, false, true);
       return false;
     case RawInput::Deactivate:
       if (s.active == in.top) {

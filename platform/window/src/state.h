@@ -209,7 +209,9 @@ void paint_frame(HWND hwnd);
 void flush_all();
 
 // Input and focus.
-void activate(HWND top, bool byMouse);
+// `fromHost`: the desktop has activated the window already; asking it again would answer a stale focus
+// change with a new one, and two windows shown in a row would take the focus from each other for ever.
+void activate(HWND top, bool byMouse, bool fromHost = false);
 void deactivate_all();
 void caret_hide_for_paint(HWND hwnd);
 void caret_show_after_paint(HWND hwnd);
