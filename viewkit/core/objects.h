@@ -27,6 +27,7 @@ constexpr uint32_t resize_pending = 0x20000;
 constexpr uint32_t map_requested = 0x40000;
 constexpr uint32_t windowless = 0x100000;
 constexpr uint32_t windowless_shown = 0x400000;
+constexpr uint32_t separate_window = 0x800000;  // a frame bar of the root frame floating in a window of its own
 constexpr uint32_t background_painted = 0x2;
 constexpr uint32_t wholly_invalid = 0x80000;
 constexpr uint32_t area_bits = 0x0E000000;

@@ -457,6 +457,29 @@ uiView* create_node(yvContext* context, uiWindow* window, const uiWindowPart* pa
     return view;
 }
 
+/// Floating bars start at the screen's edges: the status bar at the bottom, the vertical toolbar at the left
+/// below the horizontal one; a position given in the bar's own attributes stands.
+void place_floating_bars(yvContext* context, uiWindow* window, const uiWindowAttrs& a) {
+    const uint32_t ext = (a.mask & uiWnExtension) ? a.extension_mask : 0;
+    auto position_given = [](bool given, const uiWindowPart& part) {
+        return given && part.attributes && (part.attributes->mask & uiVwPosition);
+    };
+    const int caption = win::GetSystemMetrics(win::SM_CYCAPTION);
+    auto move = [&](uiView* view, int x, int y) {
+        uiViewAttrs place{};
+        place.mask = uiVwPosition;
+        place.x = static_cast<int16_t>(x);
+        place.y = static_cast<int16_t>(y);
+        _UIVWS(context, view, &place);
+    };
+    uiView* horizontal = window->kind_views[4];
+    if (uiView* status = window->kind_views[5]; status && !position_given(ext & uiWnExtStatusClass, a.statusclass))
+        move(status, 0, screen_height() - status->height - caption / 2);
+    if (uiView* vertical = window->kind_views[3];
+        vertical && !position_given(ext & uiWnExtVerticalToolbarClass, a.vtaclass))
+        move(vertical, 0, (horizontal ? horizontal->height : 0) + caption / 2);
+}
+
 /// The bar's own part, given through the window's attributes for a client-chosen class.
 const uiWindowPart* part_if(bool given, const uiWindowPart& part) {
     return given ? &part : nullptr;
@@ -475,13 +498,24 @@ uiStatus create_frame_bars(yvContext* context, uiWindow* window, const uiWindowA
         {window->status_type, 5, uiKindStatusBar, part_if(ext & uiWnExtStatusClass, a.statusclass)},
         {window->vta_type, 3, uiKindVerticalFrameBar, part_if(ext & uiWnExtVerticalToolbarClass, a.vtaclass)},
     };
+    // The root frame's bars float when documents are top-level windows: a drawn view unless a class is given,
+    // so that each has a window of its own.
+    const bool floating = window->kind == uiWindowRootFrame && top_level_documents(app_of(context));
     for (const Bar& bar : bars) {
         if (bar.type != 2) continue;
-        uiView* view = create_node(context, window, bar.part, bar.node_kind);
+        uiWindowPart drawn{};
+        const uiWindowPart* part = bar.part;
+        if (floating && (!part || !part->view_class)) {
+            if (part) drawn = *part;
+            drawn.view_class = _UIDNVC(context);
+            part = &drawn;
+        }
+        uiView* view = create_node(context, window, part, bar.node_kind);
         if (!view) return uiModalStackFull;
         view->flags |= view_flag::frame_bar;
         window->kind_views[bar.slot] = view;
     }
+    if (floating) place_floating_bars(context, window, a);
     return uiOk;
 }
 

@@ -64,6 +64,16 @@ win::HCURSOR cursor_for_name(yvContext* context, std::string_view name);
 /// Re-places the windows docked above and below the frame's document area.
 void place_docked(yvContext* context);
 
+// ---- floating bars (the root frame's bars when documents are top-level windows)
+/// True when a view of that node kind floats in a window of its own.
+bool floats(const uiView* view, uint16_t node_kind);
+/// The always-on-top window a floating bar's control goes in, hidden and of no size; 0 on failure.
+win::HWND create_floating_window(uiView* view);
+/// The floating window around a bar (its control's parent), 0 for any other view.
+win::HWND floating_window_of(const uiView* view);
+/// Puts the floating window where the bar is, in screen coordinates, its client area the bar's size.
+void place_floating(const uiView* view);
+
 // ---- window procedures
 /// The procedures of each native window class; registered once for the loaded toolkit.
 bool register_window_classes();

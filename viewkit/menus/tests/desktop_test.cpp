@@ -1,7 +1,8 @@
 // On the test display: the menu demo is worked as a person would with xdotool — a bar item chosen with the
 // mouse, an accelerator, an owner-drawn drop-down opened from the keyboard, a pop-up menu on the right
 // button, and Exit — and what it shows is photographed. Then the highlights as the pointer moves down a
-// drop-down, help mode, and a press on the menu bar of a window that is not active.
+// drop-down, help mode, a press on the menu bar of a window that is not active, and the frame's status bar,
+// which floats in a window of its own, dragged by its strip.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -225,6 +226,34 @@ TEST(MenusDesktop, APressOnAnInactiveWindowsMenuBarActivatesItBeforeTheMenuOpens
     d.click(d.left + 30, d.top + 22 + 10);
     EXPECT_TRUE(wait_for(log, "command 1 0")) << slurp(log);
 
+    d.finish();
+}
+
+TEST(MenusDesktop, TheFramesFloatingStatusBarIsDraggedByItsStrip) {
+    Demo d;
+    ASSERT_NO_FATAL_FAILURE(d.start());
+    const std::string bar = Demo::find("Menus");
+    ASSERT_FALSE(bar.empty());
+    auto position = [&](int* x, int* y) {
+        std::istringstream geometry(run("xdotool getwindowgeometry --shell " + bar));
+        for (std::string line; std::getline(geometry, line);) {
+            if (line.rfind("X=", 0) == 0) *x = std::stoi(line.substr(2));
+            if (line.rfind("Y=", 0) == 0) *y = std::stoi(line.substr(2));
+        }
+    };
+    int x = 0, y = 0;
+    position(&x, &y);
+    ASSERT_GT(y, 900) << "at the bottom of the screen";
+    run("xdotool mousemove " + std::to_string(x + 200) + " " + std::to_string(y + 3) + " mousedown 1");
+    pause(200);
+    run("xdotool mousemove " + std::to_string(x + 300) + " " + std::to_string(y - 97));
+    pause(200);
+    run("xdotool mousemove " + std::to_string(x + 300) + " " + std::to_string(y - 97) + " mouseup 1");
+    pause(400);
+    int moved_x = 0, moved_y = 0;
+    position(&moved_x, &moved_y);
+    EXPECT_EQ(moved_x, x + 100);
+    EXPECT_EQ(moved_y, y - 100);
     d.finish();
 }
 

@@ -92,10 +92,16 @@ int main() {
     context = _YVCNC();
     uiAppAttrs app{};
     app.mask = uiAppName;
-    app.name = uiString{const_cast<char*>("Menu Demo"), -1, 0};
+    app.name = uiString{const_cast<char*>("Menus"), -1, 0};  // the floating status bar's title
     if (_UIAPST(context, &app) != uiOk) return 1;
+    // The frame's status bar floats at the bottom of the screen, documents being top-level windows.
+    uiWindowAttrs root{};
+    root.mask = uiWnExtension;
+    root.extension_mask = uiWnExtStatusType;
+    root.statustype = 2;
     uiWsAttrs ws{};
-    ws.mask = uiWsCallback | uiWsTopLevelDocs;
+    ws.mask = uiWsCallback | uiWsTopLevelDocs | uiWsRootFrame;
+    ws.root_frame = &root;
     ws.callback = on_window_system;
     ws.top_level_documents = 1;
     if (_UIWSST(context, &ws) != uiOk) return 1;
