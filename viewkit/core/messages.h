@@ -23,6 +23,7 @@ enum class Msg : int {
     file_name_invalid = 37,
     save = 38,
     product_name = 40,
+    printing = 41,
     more_windows = 100,
     tile = 101,
     cascade = 102,

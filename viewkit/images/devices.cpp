@@ -8,6 +8,7 @@
 #include <platform/window/screen.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -138,6 +139,8 @@ struct DeviceReader {
     int next = 0;
     bool fetched = false;
     Pixels pixels;
+    bool retained = false;  // reading the retained bitmap in place
+    std::size_t retained_stride = 0;
 
     void select() {
         if (selected || !image.dc) return;
@@ -162,6 +165,95 @@ struct DeviceReader {
         own_table = false;
     }
 };
+
+// ---- a retained bitmap, read in place
+
+int retained_depth(uint16_t type) { return type == uiImageBilevel ? 1 : type == uiImageRgb ? 24 : 8; }
+
+/// Size, depth and colours of the retained bitmap; 1 when it is missing or its header does not fit its type.
+uiStatus describe_retained(DeviceReader* r) {
+    const DeviceImage& image = r->image;
+    if (!image.retained_bits || !image.retained_header || image.retained_type < uiImageGrey ||
+        image.retained_type > uiImageIndex)
+        return uiFailed;
+    const win::BITMAPINFOHEADER& h = image.retained_header->bmiHeader;
+    const int depth = retained_depth(image.retained_type);
+    if (h.biWidth <= 0 || h.biHeight == 0 || h.biBitCount != depth || h.biWidth > 0x7FFF ||
+        std::abs(h.biHeight) > 0x7FFF)
+        return uiFailed;
+    r->retained = true;
+    r->width = h.biWidth;
+    r->height = std::abs(h.biHeight);
+    r->depth = depth;
+    r->retained_stride = (std::size_t(r->width) * std::size_t(depth) + 31) / 32 * 4;
+    r->type = image.type ? image.type : (depth > 8 ? uint16_t(uiImageRgb) : uint16_t(uiImageIndex));
+    if (r->type == uiImageIndex && !r->table) {
+        if (image.flags & DeviceImage::table_given) {
+            r->table = image.table;
+        } else {
+            const int count = std::min<int>(256, h.biClrUsed ? int(h.biClrUsed) : depth <= 8 ? 1 << depth : 0);
+            std::vector<Rgb8> colours;
+            for (int i = 0; i < count; ++i) {
+                const win::RGBQUAD& q = image.retained_header->bmiColors[i];
+                colours.push_back({q.rgbRed, q.rgbGreen, q.rgbBlue});
+            }
+            if (colours.empty() || !(r->table = tables::make(r->context, colours))) return uiFailed;
+            r->own_table = true;
+        }
+    }
+    return uiOk;
+}
+
+/// Row y of the retained bitmap, counted from the top.
+const uint8_t* retained_row(const DeviceReader* r, int y) {
+    const bool bottom_up = r->image.retained_header->bmiHeader.biHeight > 0;
+    return r->image.retained_bits + std::size_t(bottom_up ? r->height - 1 - y : y) * r->retained_stride;
+}
+
+Rgb8 retained_entry(const DeviceReader* r, int index) {
+    const win::RGBQUAD& q = r->image.retained_header->bmiColors[index & 0xFF];
+    return {q.rgbRed, q.rgbGreen, q.rgbBlue};
+}
+
+/// One row of the rectangle from the retained bitmap. Bits of a bilevel bitmap and bytes of an indexed or grey
+/// one keep their values; everything else goes through its colour.
+void read_retained_row(const DeviceReader* r, int y, uint8_t* row) {
+    const uint8_t* in = retained_row(r, y);
+    const int x0 = r->rect.x, width = r->rect.width;
+    const uint16_t held = r->image.retained_type;
+    if (r->type == uiImageBilevel && held == uiImageBilevel) {
+        // Bit 1 is white unless the bitmap's entries say otherwise.
+        const Rgb8 zero = retained_entry(r, 0), one = retained_entry(r, 1);
+        const bool inverted = zero.red + zero.green + zero.blue > one.red + one.green + one.blue;
+        std::memset(row, 0, std::size_t(width + 7) / 8);
+        for (int i = 0; i < width; ++i) {
+            const int x = x0 + i;
+            const bool bit = (in[x >> 3] >> (7 - (x & 7))) & 1;
+            if (bit != inverted) row[i >> 3] |= uint8_t(0x80 >> (i & 7));
+        }
+        return;
+    }
+    if (held != uiImageRgb && held != uiImageBilevel && r->type == held) {
+        std::memcpy(row, in + x0, std::size_t(width));
+        return;
+    }
+    // Through colours: a row of the rectangle as RGB, then into the type asked for.
+    Pixels one_row;
+    one_row.width = width;
+    one_row.height = 1;
+    one_row.rgb.resize(std::size_t(width) * 3);
+    for (int i = 0; i < width; ++i) {
+        const int x = x0 + i;
+        Rgb8 c;
+        if (held == uiImageRgb) c = {in[3 * x + 2], in[3 * x + 1], in[3 * x]};
+        else if (held == uiImageBilevel) c = retained_entry(r, (in[x >> 3] >> (7 - (x & 7))) & 1);
+        else if (held == uiImageGrey) c = {in[x], in[x], in[x]};
+        else c = retained_entry(r, in[x]);
+        uint8_t* out = one_row.rgb.data() + std::size_t(i) * 3;
+        out[0] = c.red, out[1] = c.green, out[2] = c.blue;
+    }
+    put_row(one_row, 0, 0, width, r->type, r->table, row);
+}
 
 uiStatus reader_describe(void* user, uiImageDesc* d) {
     auto* r = static_cast<DeviceReader*>(user);
@@ -196,6 +288,10 @@ uiStatus reader_describe(void* user, uiImageDesc* d) {
             break;
         }
         case DeviceReader::Kind::device: {
+            if (r->image.flags & DeviceImage::read_retained) {
+                if (uiStatus status = describe_retained(r)) return status;
+                break;
+            }
             win::BITMAP b{};
             if (!win::GetObject(r->image.bitmap, sizeof b, &b)) return uiFailed;
             r->width = b.bmWidth;
@@ -261,6 +357,11 @@ uiStatus reader_read(uint8_t* row, void* user) {
     auto* r = static_cast<DeviceReader*>(user);
     if (r->next >= r->rect.height) return uiFailed;  // no rows beyond the rectangle
     int x0 = r->rect.x, y = r->rect.y + r->next;
+    if (r->retained) {
+        read_retained_row(r, y, row);
+        ++r->next;
+        return uiOk;
+    }
     if (!r->fetched) {
         uiStatus status = uiOk;
         if (r->kind == DeviceReader::Kind::screen) {
@@ -295,6 +396,11 @@ uiStatus reader_rows(void* user, uiImageDirect* direct) {
     direct->dc = 0;
     direct->bits = nullptr;
     direct->header = nullptr;
+    if (r->retained) {
+        if (asked & uiImdirBits) direct->bits = const_cast<uint8_t*>(r->image.retained_bits);
+        if (asked & uiImdirHeader) direct->header = const_cast<win::BITMAPINFO*>(r->image.retained_header);
+        return uiOk;
+    }
     if ((asked & uiImdirDc) && r->image.dc) {
         r->select();
         direct->dc = r->image.dc;

@@ -19,6 +19,7 @@ struct DeviceImage {
         owns_palette = 0x04,
         select_bitmap = 0x08,  // selected into the device context while reading
         select_palette = 0x10,
+        read_retained = 0x20,  // read the retained bitmap below, not the device
         table_given = 0x40,
     };
     win::HDC dc = 0;
@@ -27,6 +28,12 @@ struct DeviceImage {
     uint16_t type = 0;  // 0: by the device's depth
     uint8_t flags = 0;
     uiColorTable* table = nullptr;  // with table_given; stays the caller's
+    // A bitmap kept in memory (bottom-up rows of 1, 8 or 24 bits, its header and colour entries), read in place
+    // with read_retained; it stays the caller's and must outlive the source. `retained_type` is the image type
+    // its bits hold, which gives their depth: bilevel 1, grey and indices 8, RGB 24.
+    const uint8_t* retained_bits = nullptr;
+    const win::BITMAPINFO* retained_header = nullptr;
+    uint16_t retained_type = 0;
 };
 
 uiImageSource* new_device_source(yvContext* context, const DeviceImage& image);

@@ -142,12 +142,7 @@ win::BOOL dialog_proc(win::HWND dialog, win::UINT message, win::WPARAM wparam, w
 /// Runs a template modally over the application's windows; 1 for OK.
 int run_dialog(yvContext* context, const win::DialogTemplate& tmpl, Choice& choice) {
     App* app = app_of(context);
-    win::HWND owner = 0;
-    if (app->flags & app_flag::top_level_documents) {
-        if (uiWindow* active = active_window(context)) owner = static_cast<win::HWND>(active->native_window);
-    } else if (app->root) {
-        owner = static_cast<win::HWND>(app->root->native_window);
-    }
+    win::HWND owner = dialog_owner(context);
     disable_others(context, nullptr);
     app->flags |= app_flag::expose_at_once;
     running = &choice;
@@ -170,6 +165,16 @@ void set_landscape(uiPrinter* printer, bool landscape) {
 }
 
 }  // namespace
+
+win::HWND dialog_owner(yvContext* context) {
+    App* app = app_of(context);
+    if (!app) return 0;
+    if (app->flags & app_flag::top_level_documents) {
+        uiWindow* active = active_window(context);
+        return active ? static_cast<win::HWND>(active->native_window) : 0;
+    }
+    return app->root ? static_cast<win::HWND>(app->root->native_window) : 0;
+}
 
 uiStatus setup_dialog(yvContext* context, uiPrinter* printer, uint16_t* cancelled) {
     if (cancelled) *cancelled = 0;

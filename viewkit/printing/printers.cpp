@@ -14,6 +14,7 @@
 #include "../core/app.h"
 #include "../core/strings.h"
 #include "../graphics/graphics_state.h"
+#include "../windows/window_internal.h"
 #include "printers.h"
 
 namespace viewkit::printing {
@@ -31,10 +32,6 @@ std::string trimmed(std::string_view text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     return std::string(text);
 }
-
-// One job at a time in the process.
-bool job_cancelled = false;
-uiPrinter* running_job = nullptr;
 
 }  // namespace
 
@@ -268,11 +265,17 @@ uiStatus resume_drawing(yvContext* context, uiPrinter* printer, uiGcAttrs* saved
     return status;
 }
 
-/// Ends a job that failed or was cancelled: the file is closed and the printer is idle.
+/// The printer no longer runs a job: its dialog goes away.
+void job_over(uiPrinter* printer) {
+    printer->flags &= ~(flag::document_started | flag::page_pending);
+    close_cancel_dialog(printer);
+    if (running_job().printer == printer) running_job() = RunningJob{};
+}
+
+/// Ends a job that failed or was cancelled: what it printed is thrown away and the printer is idle.
 void abort_job(uiPrinter* printer) {
     if (printer->flags & flag::document_started) win::AbortDoc(printer->surface.dc);
-    printer->flags &= ~(flag::document_started | flag::page_pending);
-    if (running_job == printer) running_job = nullptr;
+    job_over(printer);
 }
 
 /// A choice of the print dialog that held for one job is undone once the job has started.
@@ -291,12 +294,17 @@ void restore_put_aside(yvContext* context, uiPrinter* printer) {
 
 uiStatus begin_printer(yvContext* context, uiSurface* surface) {
     auto* printer = reinterpret_cast<uiPrinter*>(surface);
-    if (printer->flags & flag::document_started) return reset_drawing(context, printer);
-    if (running_job && running_job != printer) return uiWrongState;
+    App* app = app_of(context);
+    if (printer->flags & flag::document_started) {
+        if (printer->cancel_dialog || (app && app->modal_depth == 0)) disable_others(context, nullptr);
+        return reset_drawing(context, printer);
+    }
+    if (running_job().printer && running_job().printer != printer) return uiWrongState;
     std::string docname(string_view_of(printer->docname).substr(0, 64));
-    job_cancelled = false;
-    running_job = printer;
+    running_job() = RunningJob{printer, false};
     printer->flags &= ~flag::cancelled;
+    show_cancel_dialog(context, printer);
+    disable_others(context, nullptr);
     // The device context is made anew for each job, so that it writes where the printer points now.
     std::string output = output_of(printer);
     uiStatus made = make_dc(printer);
@@ -305,8 +313,9 @@ uiStatus begin_printer(yvContext* context, uiSurface* surface) {
     info.lpszDocName = docname.c_str();
     info.lpszOutput = output.empty() ? nullptr : output.c_str();
     if (made != uiOk || win::StartDoc(printer->surface.dc, &info) <= 0 || win::StartPage(printer->surface.dc) <= 0) {
-        running_job = nullptr;
         printer->flags |= flag::not_drawing;
+        abort_job(printer);
+        enable_after_modal(context, true);
         return uiSystemCallFailed;
     }
     printer->flags |= flag::document_started | flag::page_pending;
@@ -322,6 +331,7 @@ uiStatus end_printer(yvContext* context, uiSurface* surface) {
         else if (uiColormap* colormap = graphics::default_colormap(context)) graphics::unselect_palette(context, colormap);
         printer->flags |= flag::not_drawing;
     }
+    enable_after_modal(context, false);
     if (printer->flags & flag::cancelled) abort_job(printer);
     return uiOk;
 }
@@ -363,7 +373,7 @@ uiStatus destroy(yvContext* context, uiPrinter* printer) {
     graphics::Graphics* g = graphics::graphics_of(context);
     if (g && g->current == &printer->surface) _UISFDE(context);
     if (printer->flags & flag::document_started) abort_job(printer);
-    if (running_job == printer) running_job = nullptr;
+    job_over(printer);
     if (printer->surface.dc) win::DeleteDC(printer->surface.dc);
     _UIZUTSTRINGFREEINTERNAL(context, &printer->name);
     _UIZUTSTRINGFREEINTERNAL(context, &printer->docname);
@@ -445,14 +455,20 @@ uiStatus next_band(yvContext* context, uiPrBand* band) {
 uiStatus new_page(yvContext* context) {
     uiPrinter* printer = current_printer(context);
     if (!printer) return uiWrongState;
-    if ((printer->flags & flag::cancelled) || job_cancelled) {
+    auto cancel = [&] {
         printer->flags |= flag::cancelled;
         abort_job(printer);
         return uiFailed;
-    }
+    };
+    if ((printer->flags & flag::cancelled) || (running_job().printer == printer && running_job().cancelled))
+        return cancel();
     if (!(printer->flags & flag::document_started)) return uiWrongState;
     uiGcAttrs saved{};
     bool have_saved = suspend_drawing(context, printer, &saved) == uiOk;
+    if (!keep_windows_working(context, printer)) {
+        if (have_saved) _UIGRF(context, &saved);
+        return cancel();
+    }
     if (!(printer->flags & flag::first_page_begun)) {
         printer->flags |= flag::first_page_begun;
     } else if (win::EndPage(printer->surface.dc) <= 0 || win::StartPage(printer->surface.dc) <= 0) {
@@ -473,12 +489,12 @@ uiStatus finish_job(yvContext* context, uiPrinter* printer) {
     if (g && g->current == &printer->surface) _UISFDE(context);
     uiStatus status = uiOk;
     if ((printer->flags & flag::document_started) && !(printer->flags & flag::cancelled)) {
+        close_cancel_dialog(printer);
         if (win::EndDoc(printer->surface.dc) <= 0) status = uiSystemCallFailed;
     } else if (printer->flags & flag::document_started) {
         win::AbortDoc(printer->surface.dc);
     }
-    printer->flags &= ~(flag::document_started | flag::page_pending);
-    if (running_job == printer) running_job = nullptr;
+    job_over(printer);
     return status;
 }
 

@@ -56,6 +56,7 @@ struct uiPrinter {
     bool port_aside = false, output_aside = false;
     std::string aside_port;
     uiString aside_output{};
+    win::HWND cancel_dialog = 0;  // shown while a job runs, when the application asked for it
 };
 
 namespace viewkit::printing {
@@ -79,6 +80,25 @@ std::string reported_name(const uiPrinter* printer);
 }  // namespace viewkit::printing
 
 namespace viewkit::printing {
+
+/// The job that runs and whether its Cancel was pressed. Process-wide: the print system takes one job at a time,
+/// whichever application starts it.
+struct RunningJob {
+    uiPrinter* printer = nullptr;
+    bool cancelled = false;
+};
+RunningJob& running_job();
+
+/// The window that owns the printing dialogs: the active window when documents are top-level windows, else the
+/// root frame.
+win::HWND dialog_owner(yvContext* context);
+/// Shows the dialog whose Cancel button cancels the running job; the printer keeps it until the job ends.
+void show_cancel_dialog(yvContext* context, uiPrinter* printer);
+void close_cancel_dialog(uiPrinter* printer);
+/// Dispatches the messages that wait, so that the application's windows (and the Cancel button) keep working
+/// while the printer works; false once the job is cancelled.
+bool keep_windows_working(yvContext* context, uiPrinter* printer);
+
 uiStatus setup_dialog(yvContext* context, uiPrinter* printer, uint16_t* cancelled);
 uiStatus job_dialog(yvContext* context, uiPrinter* printer, uint16_t* cancelled);
 }  // namespace viewkit::printing

@@ -42,6 +42,16 @@ bool right_to_left_app(yvContext* context) {
     return app && (app->text_order == uiOrderRightToLeft || app->layout_order == uiOrderRightToLeft);
 }
 
+bool has_right_to_left(yvContext* context, std::string_view text, uint16_t charset) {
+    // Plain ASCII, what most lines are, has no right-to-left character in any set.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return false;
+    const lang::Charset* set = charset_of(context, charset);
+    lang::BidiLayout layout;
+    if (text.empty() || !set || !lang::bidi_layout(text, *set, false, &layout)) return false;
+    return std::any_of(layout.levels.begin(), layout.levels.end(), [](uint8_t level) { return level & 1; });
+}
+
 FontDc::FontDc(yvContext* context, uiFont* font) : context_(context) {
     if (!font) return;
     uiFontSpec spec{};
@@ -80,9 +90,6 @@ bool bidi_pieces(yvContext* context, const char* const* texts, const int32_t* le
                  uint16_t count, bool right_to_left, std::vector<Piece>* out) {
     out->clear();
     // Pieces in logical order first: per run, stretches of one direction.
-    struct Logical {
-        Piece piece;
-    };
     std::vector<Piece> logical;
     for (uint16_t r = 0; r < count; ++r) {
         std::string_view run = run_text(texts[r], lengths ? lengths[r] : -1);
@@ -93,7 +100,7 @@ bool bidi_pieces(yvContext* context, const char* const* texts, const int32_t* le
         if (!lang::bidi_layout(run, *set, right_to_left, &layout)) return false;
         const std::size_t n = layout.levels.size();
         if (n == 0) {
-            logical.push_back(Piece{std::string(), charset, fonts[r], right_to_left, r});
+            logical.push_back(Piece{std::string(), std::string(), charset, fonts[r], right_to_left, r});
             continue;
         }
         // Within one run the layout itself gives the visual order; a piece is a stretch of visual positions
@@ -116,7 +123,15 @@ bool bidi_pieces(yvContext* context, const char* const* texts, const int32_t* le
                 uint32_t c = layout.visual_to_logical[k];
                 size += layout.offsets[c + 1] - layout.offsets[c];
             }
-            visual_pieces.push_back(Piece{layout.visual.substr(begin_byte, size), charset, fonts[r], rtl, r});
+            // A stretch of one direction is a contiguous range of the run's characters.
+            uint32_t first = layout.visual_to_logical[v], last = first;
+            for (std::size_t k = v; k < end; ++k) {
+                first = std::min(first, layout.visual_to_logical[k]);
+                last = std::max(last, layout.visual_to_logical[k]);
+            }
+            std::string logical(run.substr(layout.offsets[first], layout.offsets[last + 1] - layout.offsets[first]));
+            visual_pieces.push_back(
+                Piece{layout.visual.substr(begin_byte, size), std::move(logical), charset, fonts[r], rtl, r});
             v = end;
         }
         // Back to the run's logical order of pieces, so that runs are ordered the same way as characters.

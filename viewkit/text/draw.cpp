@@ -25,10 +25,6 @@ namespace {
 constexpr int full_turn = 23040;
 constexpr int quarter = 5760;
 constexpr win::COLORREF black = 0x000000, white = 0xFFFFFF;
-// A left-to-right mark first makes the layer's paragraph left to right, so that trailing blanks stay where they are;
-// the override keeps the order given.
-constexpr char left_to_right_override[] = "\xE2\x80\x8E\xE2\x80\xAD", pop_direction[] = "\xE2\x80\xAC";
-
 enum class Colour { none, black, white, text, back };
 
 struct TransferRow {
@@ -81,45 +77,89 @@ struct Line {
     int ascent = 0, descent = 0, height = 0;
 };
 
+/// How a piece reaches the layer.
+enum class Order {
+    layer,           // as it is: the layer orders it
+    visual,          // ordered here (single-byte sets): drawn as given, Arabic joined first
+    left_to_right,   // in reading order, drawn left to right by the layer, which shapes it
+    right_to_left,   // in reading order, drawn right to left by the layer, which shapes it
+};
+
 struct Piece {
-    std::string text;  // in its set, in drawing order
+    std::string text;  // in its set; in drawing order for Order::visual, else in reading order
     uint16_t charset = 0;
     uiFont* font = nullptr;
-    bool reversed = false;  // laid out right to left by us: the layer must not reorder it
+    Order order = Order::layer;
 };
+
+// A left-to-right mark first makes the layer's paragraph left to right, so that blanks stay where they were put;
+// the override then fixes the direction of the characters that follow.
+constexpr char left_to_right_mark[] = "\xE2\x80\x8E", left_to_right_override[] = "\xE2\x80\xAD",
+               right_to_left_override[] = "\xE2\x80\xAE", pop_direction[] = "\xE2\x80\xAC";
+
+std::string for_layer(yvContext* context, const std::string& raw, const Piece& piece) {
+    std::string layer = layer_text(context, raw, piece.charset);
+    switch (piece.order) {
+        case Order::layer:
+            return layer;
+        case Order::visual:
+            return std::string(left_to_right_mark) + left_to_right_override + lang::shape_visual(layer) +
+                   pop_direction;
+        case Order::left_to_right:
+            return std::string(left_to_right_mark) + left_to_right_override + layer + pop_direction;
+        case Order::right_to_left:
+            // The closing mark keeps a trailing blank inside the stretch: blanks at the end of a line would
+            // take the paragraph's direction.
+            return std::string(left_to_right_mark) + right_to_left_override + layer + pop_direction +
+                   left_to_right_mark;
+    }
+    return layer;
+}
+
+/// The pieces of a line: ordered here when the application reads right to left or a run holds right-to-left
+/// characters; single-byte sets are put in visual order, UTF-8 stretches keep their reading order for the
+/// layer to shape, with their direction fixed.
+bool pieces_of(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
+               uint16_t count, bool right_to_left, std::vector<Piece>* pieces) {
+    bool ordered = right_to_left_app(context);
+    for (uint16_t r = 0; r < count && !ordered; ++r)
+        ordered = has_right_to_left(context, run_text(texts[r], lengths ? lengths[r] : -1),
+                                    font_charset(context, fonts[r]));
+    if (!ordered) {
+        for (uint16_t r = 0; r < count; ++r) {
+            std::string_view run = run_text(texts[r], lengths ? lengths[r] : -1);
+            pieces->push_back({std::string(run), font_charset(context, fonts[r]), fonts[r], Order::layer});
+        }
+        return true;
+    }
+    std::vector<text::Piece> laid;
+    if (!bidi_pieces(context, texts, lengths, fonts, count, right_to_left, &laid)) return false;
+    for (text::Piece& p : laid) {
+        const lang::Charset* set = charset_of(context, p.charset);
+        const bool single_byte = set && set->single_byte() && set->id() != 1;
+        if (single_byte)
+            pieces->push_back({std::move(p.text), p.charset, p.font, p.right_to_left ? Order::visual : Order::layer});
+        else
+            pieces->push_back({std::move(p.logical), p.charset, p.font,
+                               p.right_to_left ? Order::right_to_left : Order::left_to_right});
+    }
+    return true;
+}
 
 /// Lays the runs out; false when a font cannot be used or the bidirectional layout fails (`status`).
 bool lay_out(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
              uint16_t count, int16_t width, bool right_to_left, Line* line, uiStatus* status) {
     std::vector<Piece> pieces;
-    bool ours = false;  // single-byte right-to-left text is ordered here; UTF-8 by the layer
-    if (right_to_left_app(context))
-        for (uint16_t r = 0; r < count; ++r) {
-            const lang::Charset* set = charset_of(context, font_charset(context, fonts[r]));
-            if (set && set->single_byte() && set->id() != 1) ours = true;
-        }
-    if (ours) {
-        std::vector<text::Piece> laid;
-        if (!bidi_pieces(context, texts, lengths, fonts, count, right_to_left, &laid)) {
-            *status = uiFailed;
-            return false;
-        }
-        for (text::Piece& p : laid) pieces.push_back({std::move(p.text), p.charset, p.font, p.right_to_left});
-    } else {
-        for (uint16_t r = 0; r < count; ++r) {
-            std::string_view run = run_text(texts[r], lengths ? lengths[r] : -1);
-            pieces.push_back({std::string(run), font_charset(context, fonts[r]), fonts[r], false});
-        }
+    if (!pieces_of(context, texts, lengths, fonts, count, right_to_left, &pieces)) {
+        *status = uiFailed;
+        return false;
     }
 
-    // Segments end after each break character; the break widths are what justification may take away.
+    // Segments end after each break character; the break widths are what justification may take away. A
+    // piece drawn right to left from its reading order shows its segments in reverse, each break on its left.
     struct Pending {
         Segment segment;
-        std::string raw;
-        uint16_t charset;
-        bool reversed;
-        bool ends_with_break;
-        int32_t natural_x;
+        bool break_before, break_after;
     };
     std::vector<Pending> pending;
     int32_t natural = 0, break_width = 0, breaks = 0;
@@ -140,18 +180,23 @@ bool lay_out(yvContext* context, const char* const* texts, const int32_t* length
         const char break_char = static_cast<char>(tm.tmBreakChar ? tm.tmBreakChar : ' ');
         const lang::Charset* set = charset_of(context, piece.charset);
         const int32_t one_break = dc.extent(std::string_view(&break_char, 1)).cx;
+        const int32_t piece_width = dc.extent(piece.text).cx;
+        const bool reversed = piece.order == Order::right_to_left;
+        std::vector<Pending> chunks;
         std::size_t start = 0;
         for (std::size_t pos = 0; pos <= piece.text.size();) {
-            bool at_end = pos == piece.text.size();
-            std::size_t n = at_end ? 0 : (set ? set->char_length(piece.text, pos) : 1);
-            bool is_break = !at_end && n == 1 && piece.text[pos] == break_char;
+            const bool at_end = pos == piece.text.size();
+            const std::size_t n = at_end ? 0 : (set ? set->char_length(piece.text, pos) : 1);
+            const bool is_break = !at_end && n == 1 && piece.text[pos] == break_char;
             if (is_break || at_end) {
-                std::size_t end = at_end ? pos : pos + 1;
-                if (end > start || (at_end && pending.empty())) {
+                const std::size_t end = at_end ? pos : pos + 1;
+                if (end > start || (at_end && pending.empty() && chunks.empty())) {
+                    const std::string_view text = std::string_view(piece.text).substr(0, end);
+                    const int32_t before = dc.extent(text.substr(0, start)).cx;
+                    const int32_t x = natural + (reversed ? piece_width - dc.extent(text).cx : before);
                     std::string raw = piece.text.substr(start, end - start);
-                    int32_t x = natural + dc.extent(std::string_view(piece.text).substr(0, start)).cx;
-                    pending.push_back({Segment{{}, piece.font, 0, tm.tmAscent}, raw, piece.charset, piece.reversed,
-                                       is_break, x});
+                    chunks.push_back({Segment{for_layer(context, raw, piece), piece.font, x, tm.tmAscent},
+                                      reversed && is_break, !reversed && is_break});
                 }
                 if (is_break) {
                     ++breaks;
@@ -162,7 +207,9 @@ bool lay_out(yvContext* context, const char* const* texts, const int32_t* length
             }
             pos += n ? n : 1;
         }
-        natural += dc.extent(piece.text).cx;
+        if (reversed) std::reverse(chunks.begin(), chunks.end());
+        for (Pending& chunk : chunks) pending.push_back(std::move(chunk));
+        natural += piece_width;
     }
 
     int32_t extra = 0;
@@ -175,15 +222,15 @@ bool lay_out(yvContext* context, const char* const* texts, const int32_t* length
         line->width = width;
     }
     int32_t k = 0, shifted = 0;
+    auto spread = [&] {
+        if (breaks == 0) return;
+        shifted += extra * (k + 1) / breaks - extra * k / breaks;
+        ++k;
+    };
     for (Pending& p : pending) {
-        p.segment.x = p.natural_x + shifted;
-        std::string layer = layer_text(context, p.raw, p.charset);
-        // Ordered here, so the layer must keep the order; Arabic letters get their joining forms first.
-        p.segment.text = p.reversed ? left_to_right_override + lang::shape_visual(layer) + pop_direction : layer;
-        if (p.ends_with_break && breaks > 0) {
-            shifted += extra * (k + 1) / breaks - extra * k / breaks;
-            ++k;
-        }
+        if (p.break_before) spread();
+        p.segment.x += shifted;
+        if (p.break_after) spread();
         line->segments.push_back(std::move(p.segment));
     }
     return true;
@@ -341,16 +388,22 @@ VIEWKIT_API uiStatus _UIOTX(yvContext* context, const char* text, int32_t length
 VIEWKIT_API uiStatus _UIOTXC(yvContext* context, const char* const* texts, const int32_t* lengths,
                              uiFont* const* fonts, uint16_t count, int16_t x, int16_t y, int16_t width) {
     uiSurface* surface = _UIGRGSU(context);
-    if (count == 0 || !surface || !texts || !fonts) return uiOk;
+    if (count == 0 || !surface || !texts) return uiOk;
+    // A run without a font is drawn in the context's font, or the system font when the context has none.
+    uiFont* fallback = _UIGRGN(context);
+    if (!fallback) fallback = standard_font(context, standard_system);
+    std::vector<uiFont*> run_fonts(count, fallback);
+    for (uint16_t r = 0; r < count; ++r)
+        if (fonts && fonts[r]) run_fonts[r] = fonts[r];
     const bool right_to_left = _UIGRGE(context) == uiTextRightToLeft;
     Line line;
     uiStatus status = uiOk;
-    const bool laid = lay_out(context, texts, lengths, fonts, count, width, right_to_left, &line, &status);
-    if (fonts[count - 1]) _UIGRSN(context, fonts[count - 1]);
+    const bool laid = lay_out(context, texts, lengths, run_fonts.data(), count, width, right_to_left, &line, &status);
+    if (run_fonts[count - 1]) _UIGRSN(context, run_fonts[count - 1]);
     if (!laid) return status;
 
     const Angle angle = angle_of(_UIGRGL(context));
-    const bool imagetext = image_text(context, fonts[0]);
+    const bool imagetext = image_text(context, run_fonts[0]);
     const TransferRow& row = transfer_table[function_position(_UIGRGT(context)) + (imagetext ? 8 : 0)];
     const bool straight = angle.degrees == 0 && angle.sin == 0 && angle.cos == 1;
     win::HDC dc = surface->dc;

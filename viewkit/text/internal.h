@@ -45,10 +45,13 @@ uint16_t font_charset(yvContext* context, uiFont* font);
 std::string layer_text(yvContext* context, std::string_view text, uint16_t charset);
 /// True when the application lays text out right to left.
 bool right_to_left_app(yvContext* context);
+/// True when a run holds a character that reads right to left.
+bool has_right_to_left(yvContext* context, std::string_view text, uint16_t charset);
 
 /// A piece of a laid-out compound text: characters of one direction within one run.
 struct Piece {
-    std::string text;  // in drawing order, in the run's set
+    std::string text;     // in drawing order, in the run's set
+    std::string logical;  // the same characters in reading order, unmirrored
     uint16_t charset = 0;
     uiFont* font = nullptr;
     bool right_to_left = false;

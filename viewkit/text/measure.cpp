@@ -84,8 +84,18 @@ struct VisualLine {
     std::vector<uint32_t> visual;      // visual position of each character
     std::vector<uint32_t> logical;     // character at each visual position
     std::vector<bool> right_to_left;   // per character
+    std::vector<uint8_t> classes;      // per character, for the caret corrections
     bool paragraph_right_to_left = false;
 };
+
+// Classes of characters for the caret corrections: left to right, right to left, and left-to-right characters
+// (numbers) inside a right-to-left stretch of a left-to-right paragraph.
+enum : uint8_t { class_left_to_right = 1, class_right_to_left = 2, class_number_in_right_to_left = 4 };
+
+uint8_t class_of(uint8_t level, bool paragraph_right_to_left) {
+    if (level & 1) return class_right_to_left;
+    return level > 0 && !paragraph_right_to_left ? class_number_in_right_to_left : class_left_to_right;
+}
 
 /// Lays the runs out as one line; false when they are not in one set or a font cannot be used (`status`).
 bool visual_line(yvContext* context, const std::vector<Run>& runs, uint16_t direction, VisualLine* line,
@@ -116,7 +126,10 @@ bool visual_line(yvContext* context, const std::vector<Run>& runs, uint16_t dire
     }
     line->visual = layout.logical_to_visual;
     line->logical = layout.visual_to_logical;
-    for (uint8_t level : layout.levels) line->right_to_left.push_back(level & 1);
+    for (uint8_t level : layout.levels) {
+        line->right_to_left.push_back(level & 1);
+        line->classes.push_back(class_of(level, line->paragraph_right_to_left));
+    }
     int32_t x = 0;
     for (uint32_t c : line->logical) line->edge.push_back(x += widths[c]);
     *status = uiOk;
@@ -125,12 +138,44 @@ bool visual_line(yvContext* context, const std::vector<Run>& runs, uint16_t dire
 
 /// The x of each character as a caret sees it: the right edge of a left-to-right one, the left edge of a
 /// right-to-left one.
+/// Where a stretch of one direction ends, the caret after its last character stands where typing goes on: in a
+/// left-to-right paragraph at the right edge of the right-to-left stretch (or, before a right-to-left character,
+/// at the left edge of the numbers inside it), in a right-to-left paragraph at the left edge of the left-to-right
+/// stretch.
+void correct_direction_changes(const VisualLine& line, std::vector<int32_t>& widths) {
+    const std::size_t n = widths.size();
+    auto edge = [&](int64_t v) { return v < 0 ? 0 : line.edge[static_cast<std::size_t>(v)]; };
+    std::size_t start = 0, numbers = 0;
+    const uint8_t after_end = line.paragraph_right_to_left ? class_right_to_left : class_left_to_right;
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint8_t here = line.classes[i], next = i + 1 < n ? line.classes[i + 1] : after_end;
+        if (here == next) continue;
+        if (!line.paragraph_right_to_left) {
+            if (here == class_left_to_right) {
+                start = i + 1;
+            } else if (here == class_right_to_left && next == class_number_in_right_to_left) {
+                numbers = i + 1;
+            } else if (here == class_number_in_right_to_left && next == class_right_to_left) {
+                widths[i] = edge(int64_t(line.visual[numbers]) - 1);
+            } else {
+                widths[i] = edge(line.visual[start]);
+            }
+        } else if (here == class_right_to_left) {
+            start = i + 1;
+        } else {
+            widths[i] = edge(int64_t(line.visual[start]) - 1);
+            start = i + 1;
+        }
+    }
+}
+
 std::vector<int32_t> visual_widths(const VisualLine& line) {
     std::vector<int32_t> out;
     for (std::size_t i = 0; i < line.visual.size(); ++i) {
         const uint32_t v = line.visual[i];
         out.push_back(line.right_to_left[i] ? (v ? line.edge[v - 1] : 0) : line.edge[v]);
     }
+    correct_direction_changes(line, out);
     return out;
 }
 

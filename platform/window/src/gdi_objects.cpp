@@ -1,5 +1,6 @@
 // Drawing objects, device contexts and their attributes, regions, rectangles, palettes and the display
 // profiles.
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -1038,7 +1039,17 @@ int EndDoc(HDC hdc) {
   return 1;
 }
 
-int AbortDoc(HDC hdc) { return EndDoc(hdc); }
+// An abandoned document leaves no file: what was printed of it is thrown away.
+int AbortDoc(HDC hdc) {
+  Dc* d = dc(hdc);
+  if (!d || !d->pdfPainter) return -1;
+  d->pdfPainter->end();
+  d->pdfPainter.reset();
+  d->pdf.reset();
+  d->pageStarted = false;
+  QFile::remove(QString::fromStdString(d->output));
+  return 1;
+}
 
 int Escape(HDC hdc, int escape, int, const void* in, void* out) {
   Dc* d = dc(hdc);

@@ -142,6 +142,110 @@ TEST_F(Surfaces, PixmapsAndBitmapsReadBackWhatWasDrawn) {
     ASSERT_EQ(_UISFDB(context, &pixmap->surface), uiOk);
 }
 
+/// A bitmap kept in memory: bottom-up rows, its header and colour entries.
+struct Kept {
+    viewkit::images::Dib dib;
+    Kept(int width, int height, int depth, const std::vector<Rgb8>& entries = {}) {
+        dib.width = width, dib.height = height, dib.depth = depth;
+        dib.stride = (std::size_t(width) * std::size_t(depth) + 31) / 32 * 4;
+        dib.bits.assign(dib.stride * std::size_t(height), 0);
+        auto& h = dib.info.bmiHeader;
+        h.biWidth = width, h.biHeight = height, h.biBitCount = win::WORD(depth);
+        h.biClrUsed = win::DWORD(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            dib.info.bmiColors[i] = win::RGBQUAD{entries[i].blue, entries[i].green, entries[i].red, 0};
+    }
+    uiImageSource* source(yvContext* context, uint16_t held, uint16_t type = 0) const {
+        viewkit::images::DeviceImage image{};
+        image.flags = viewkit::images::DeviceImage::read_retained;
+        image.retained_bits = dib.bits.data();
+        image.retained_header = &dib.info;
+        image.retained_type = held;
+        image.type = type;
+        return viewkit::images::new_device_source(context, image);
+    }
+};
+
+TEST_F(Surfaces, ARetainedBitmapIsReadInPlace) {
+    // 24 bits: the five colours, drawn from the second column where they lie.
+    Kept rgb(5, 3, 24);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const Rgb8& c = five[std::size_t((x + y) % 5)];
+            uint8_t* p = rgb.dib.row(y) + 3 * x;
+            p[0] = c.blue, p[1] = c.green, p[2] = c.red;
+        }
+    uiImageSource* source = rgb.source(context, uiImageRgb);
+    ASSERT_NE(source, nullptr);
+    const uiImageRect part{1, 0, 4, 3};
+    ASSERT_EQ(_UIOIM(context, source, nullptr, &part, nullptr), uiOk);
+    EXPECT_EQ(at(0, 0), (Rgb8{255, 255, 255}));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 1; x < 5; ++x) EXPECT_EQ(at(x, y), five[std::size_t((x + y) % 5)]) << x << "," << y;
+    _UIIMSD(context, source);
+
+    // 8-bit indices: the same bytes come out with the bitmap's own colours, and draw as those colours.
+    Kept indexed(5, 3, 8, five);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) indexed.dib.row(y)[x] = uint8_t((x + y) % 5);
+    source = indexed.source(context, uiImageIndex);
+    ASSERT_NE(source, nullptr);
+    MemoryConsumer copy(context);
+    ASSERT_EQ(_UIIMCP(context, copy.get(), source, nullptr, nullptr, nullptr), uiOk);
+    ASSERT_EQ(copy.picture.type, uiImageIndex);
+    ASSERT_EQ(copy.picture.rows.size(), 3u);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) {
+            EXPECT_EQ(copy.picture.rows[std::size_t(y)][std::size_t(x)], (x + y) % 5);
+            EXPECT_EQ(colour_at(copy, x, y), five[std::size_t((x + y) % 5)]);
+        }
+    win::PatBlt(pixmap->surface.dc, 0, 0, 32, 32, win::WHITENESS);
+    const uiImageRect there{0, 0, 5, 3}, moved{10, 10, 5, 3};
+    ASSERT_EQ(_UIOIM(context, source, nullptr, &there, &moved), uiOk);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(at(10 + x, 10 + y), five[std::size_t((x + y) % 5)]);
+    _UIIMSD(context, source);
+
+    // One bit: the rows from the fourth column, that column in the top bit; entries that put white first turn
+    // the bits over. Direct access gives the bitmap itself.
+    for (bool white_first : {false, true}) {
+        Kept bits(16, 2, 1,
+                  white_first ? std::vector<Rgb8>{{255, 255, 255}, {0, 0, 0}} : std::vector<Rgb8>{{0, 0, 0}, {255, 255, 255}});
+        bits.dib.row(0)[0] = bits.dib.row(0)[1] = 0x0F;
+        bits.dib.row(1)[0] = bits.dib.row(1)[1] = 0xF0;
+        source = bits.source(context, uiImageBilevel, uiImageBilevel);
+        ASSERT_NE(source, nullptr);
+        MemoryConsumer read(context);
+        const uiImageRect from_fourth{3, 0, 9, 2};
+        ASSERT_EQ(_UIIMCP(context, read.get(), source, nullptr, &from_fourth, nullptr), uiOk);
+        ASSERT_EQ(read.picture.type, uiImageBilevel);
+        EXPECT_EQ(read.picture.rows[0][0], white_first ? 0x87 : 0x78);
+        EXPECT_EQ(read.picture.rows[1][0], white_first ? 0x78 : 0x87);
+        win::PatBlt(pixmap->surface.dc, 0, 0, 32, 32, win::WHITENESS);
+        ASSERT_EQ(_UIOIM(context, source, nullptr, nullptr, nullptr), uiOk);
+        EXPECT_EQ(at(3, 0), white_first ? (Rgb8{255, 255, 255}) : (Rgb8{0, 0, 0}));
+        EXPECT_EQ(at(4, 0), white_first ? (Rgb8{0, 0, 0}) : (Rgb8{255, 255, 255}));
+        uiImageDesc described = request(uiImdSize | uiImdType);
+        ASSERT_EQ(_UIIMST(context, source, &described), uiOk);
+        uiImageDirect direct{};
+        direct.mask = uiImdirBits | uiImdirHeader | uiImdirDc;
+        ASSERT_EQ(_UIIMSGN(context, source, &direct), uiOk);
+        EXPECT_EQ(direct.bits, bits.dib.bits.data());
+        EXPECT_EQ(direct.header, &bits.dib.info);
+        EXPECT_EQ(direct.dc, 0u);
+        _UIIMSN(context, source);
+        _UIIMSD(context, source);
+    }
+
+    // A header that does not fit the bits it claims to hold is refused.
+    Kept wrong(4, 4, 8);
+    source = wrong.source(context, uiImageRgb);
+    ASSERT_NE(source, nullptr);
+    MemoryConsumer none(context);
+    EXPECT_NE(_UIIMCP(context, none.get(), source, nullptr, nullptr, nullptr), uiOk);
+    _UIIMSD(context, source);
+}
+
 TEST_F(Surfaces, APaletteDisplayTakesItsColoursFromThePalette) {
     const win::DisplayProfile before = win::GetDisplayProfile();
     win::SetDisplayProfile(win::DisplayProfile::Palette);

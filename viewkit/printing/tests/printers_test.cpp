@@ -12,6 +12,7 @@
 #include <viewkit/viewkit.h>
 
 #include "../../tests/fixture.h"
+#include "command_output.h"
 
 namespace {
 
@@ -39,14 +40,7 @@ struct Printing : StartedWindowSystem {
         return name;
     }
 
-    static std::string run(const std::string& command) {
-        std::string out;
-        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-        if (!pipe) return out;
-        std::array<char, 4096> buffer{};
-        while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe.get())) out.append(buffer.data(), n);
-        return out;
-    }
+    static std::string run(const std::string& command) { return command_output(command); }
 
     /// The page count pdfinfo reads from a file; -1 when it reads none.
     static int pages_in(const std::string& file) {

@@ -1,5 +1,6 @@
-// Right-to-left text in a single-byte set: the visual order of mixed Hebrew and Latin, witnessed by the fribidi
-// program, for the layout of one text and for a line of runs in different fonts.
+// Right-to-left text: the visual order of mixed Hebrew and Latin, in a single-byte set and in UTF-8, witnessed by
+// the fribidi program, for the layout of one text, a line of runs in different fonts and the drawn pixels; and the
+// carets of mixed-direction lines.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,8 +16,10 @@ namespace {
 
 constexpr uint16_t hebrew_set = 38;
 
-std::string fribidi(const std::string& text, bool right_to_left) {
-    std::string command = "printf '%s' '" + text + "' | fribidi --charset ISO8859-8 --nopad ";
+/// The visual order the fribidi program gives a line, in ISO 8859-8 or, with `utf8`, in UTF-8.
+std::string fribidi(const std::string& text, bool right_to_left, bool utf8 = false) {
+    std::string command = "printf '%s' '" + text + "' | fribidi --nopad --nobreak ";
+    command += utf8 ? "" : "--charset ISO8859-8 ";
     command += right_to_left ? "--rtl" : "--ltr";
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -182,6 +185,129 @@ TEST_F(HebrewApp, AMixedLineIsDrawnWithEveryWordApart) {
     }
     _UISFDE(context);
     _UIPMD(context, pixmap);
+}
+
+}  // namespace
+
+namespace {
+
+/// Blank stretches of at least three columns, and the first and last inked columns, of a band of rows.
+struct Blanks {
+    int first = -1, last = -1;
+    std::vector<std::pair<int, int>> gaps;  // first and last blank column
+};
+
+Blanks blanks_of(win::HDC dc, int width, int height) {
+    std::vector<bool> inked = Text::inked_columns(dc, width, 0, height);
+    Blanks b;
+    for (int x = 0; x < width; ++x)
+        if (inked[static_cast<std::size_t>(x)]) {
+            if (b.first < 0) b.first = x;
+            b.last = x;
+        }
+    for (int x = b.first, start = -1; b.first >= 0 && x <= b.last; ++x) {
+        if (!inked[static_cast<std::size_t>(x)]) {
+            if (start < 0) start = x;
+        } else if (start >= 0) {
+            if (x - start >= 3) b.gaps.push_back({start, x - 1});
+            start = -1;
+        }
+    }
+    return b;
+}
+
+// UTF-8 text in an application that reads left to right: the line is drawn as fribidi orders it. The witness's
+// visual string, drawn with its order held, must leave the same blanks in the same places.
+TEST_F(Text, UnicodeHebrewWithLatinIsDrawnInTheWitnessOrder) {
+    uiFont* helv = font("Helv", 2000);
+    ASSERT_NE(helv, nullptr);
+    const int width = 400, height = 60;
+    uiPixmap* pixmap = this->pixmap(width, height);
+    ASSERT_NE(pixmap, nullptr);
+    ASSERT_EQ(_UISFDB(context, &pixmap->surface), uiOk);
+    const win::HDC dc = pixmap->surface.dc;
+    const std::vector<std::string> lines = {
+        "\u05E9\u05DC\u05D5\u05DD world \u05E2\u05D5\u05DC\u05DD",
+        "ab \u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD cd",
+        "\u05E9\u05DC\u05D5\u05DD, 12 abc",
+    };
+    for (bool right_to_left : {false, true})
+        for (const std::string& line : lines) {
+            const std::string witness = fribidi(line, right_to_left, true);
+            ASSERT_EQ(witness.size(), line.size()) << "fribidi did not answer";
+            ASSERT_EQ(_UIGRSE(context, right_to_left ? uiTextRightToLeft : uiTextLeftToRight), uiOk);
+            win::PatBlt(dc, 0, 0, width, height, win::WHITENESS);
+            ASSERT_EQ(_UIOTX(context, line.c_str(), -1, helv, 5, 40, -1), uiOk);
+            const Blanks ours = blanks_of(dc, width, height);
+
+            // The witness's characters as they stand, left to right.
+            const std::string held = "\u200E\u202D" + witness + "\u202C";
+            ASSERT_EQ(_UIGRSE(context, uiTextLeftToRight), uiOk);
+            ASSERT_EQ(_UIGRSN(context, helv), uiOk);
+            win::PatBlt(dc, 0, 0, width, height, win::WHITENESS);
+            ASSERT_EQ(_UIOTXS(context, held.c_str(), -1, 5, 40), uiOk);
+            const Blanks expected = blanks_of(dc, width, height);
+
+            const std::string what = line + (right_to_left ? " (rtl)" : " (ltr)");
+            ASSERT_GE(expected.first, 0);
+            EXPECT_NEAR(ours.first, expected.first, 2) << what;
+            EXPECT_NEAR(ours.last, expected.last, 3) << what;
+            ASSERT_EQ(ours.gaps.size(), expected.gaps.size()) << what;
+            for (std::size_t g = 0; g < ours.gaps.size(); ++g) {
+                EXPECT_NEAR(ours.gaps[g].first, expected.gaps[g].first, 3) << what << " gap " << g;
+                EXPECT_NEAR(ours.gaps[g].second, expected.gaps[g].second, 3) << what << " gap " << g;
+            }
+        }
+    _UISFDE(context);
+    _UIPMD(context, pixmap);
+}
+
+}  // namespace
+
+namespace {
+
+// The caret after the last character of a stretch stands where typing in the paragraph's direction goes on.
+TEST_F(HebrewApp, CaretsAtDirectionChangesStandWhereTypingGoesOn) {
+    uiFont* helv = font("Helv", 1200);
+    ASSERT_NE(helv, nullptr);
+    auto width = [&](const std::string& text) { return int32_t(_UITXMA(context, text.c_str(), -1, helv, 0, 1)); };
+    struct Case {
+        std::string text;
+        uint16_t direction;
+        std::size_t index;  // the last character of a stretch
+        int32_t expected;
+    };
+    const std::string line_ltr = shalom + " world", line_rtl = "abc " + shalom, numbers = "ab " + shalom + " 12";
+    const Case cases[] = {
+        // Hebrew first in a left-to-right line: after its last letter, the right edge of the Hebrew word.
+        {line_ltr, uiTextLeftToRight, 3, width(shalom)},
+        // Latin first in a right-to-left line: after "c", the left edge of "abc".
+        {line_rtl, uiTextRightToLeft, 2, width(line_rtl) - width("abc")},
+        // Hebrew with a number at the end of a left-to-right line: the right edge of both.
+        {numbers, uiTextLeftToRight, numbers.size() - 1, width(numbers)},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> widths(c.text.size()), carets(c.text.size() + 1), a(c.text.size() + 1),
+            b(c.text.size() + 1);
+        ASSERT_EQ(_UITXMB(context, c.text.c_str(), -1, helv, 0, c.direction, widths.data()), uiOk);
+        EXPECT_NEAR(widths[c.index], c.expected, 1) << c.text << " " << c.direction;
+        ASSERT_EQ(_UITXSA(context, c.text.c_str(), -1, helv, 0, c.direction, carets.data(), a.data(), b.data()),
+                  uiOk);
+        EXPECT_NEAR(carets[c.index + 1], c.expected, 1) << c.text << " " << c.direction;
+    }
+    // Empty text and positions beyond the end are answered without touching the outputs.
+    int32_t left = 7, right = 7, carets[1] = {7}, a[1] = {7}, b[1] = {7};
+    EXPECT_EQ(_UITXSA(context, "", -1, helv, 0, uiTextRightToLeft, carets, a, b), uiOk);
+    EXPECT_EQ(carets[0], 0);
+    EXPECT_EQ(_UITXSC(context, "", -1, helv, uiTextRightToLeft, 0, &left, &right), uiOk);
+    EXPECT_EQ(left, -1);
+    EXPECT_EQ(right, -1);
+    left = right = 7;
+    EXPECT_EQ(_UITXSC(context, line_ltr.c_str(), -1, helv, uiTextLeftToRight, 99, &left, &right), uiMissing);
+    EXPECT_EQ(_UITXSC(context, line_ltr.c_str(), -1, helv, uiTextLeftToRight, -1, &left, &right), uiMissing);
+    EXPECT_EQ(_UITXSE(context, "", -1, helv, uiTextRightToLeft, 0, &left, &right), uiMissing);
+    EXPECT_EQ(left, 7);
+    EXPECT_EQ(right, 7);
 }
 
 }  // namespace

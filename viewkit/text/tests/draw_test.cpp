@@ -199,3 +199,19 @@ TEST_F(Drawing, StringsUseTheContextFontAndKeepTheBackground) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Drawing, ARunWithoutAFontIsDrawnInTheContextFont) {
+    uiFont* helv = font("Helv", 1400);
+    ASSERT_EQ(_UIGRSN(context, helv), uiOk);
+    ASSERT_EQ(_UIOTX(context, "Hello", -1, nullptr, 10, 40, -1), uiOk);
+    const std::vector<win::COLORREF> without = pixels();
+    ASSERT_GE(ink().right, 0);
+    win::PatBlt(dc, 0, 0, size, size, win::WHITENESS);
+    ASSERT_EQ(_UIOTX(context, "Hello", -1, helv, 10, 40, -1), uiOk);
+    EXPECT_EQ(pixels(), without);
+    EXPECT_EQ(_UIGRGN(context), helv);
+}
+
+}  // namespace
