@@ -189,7 +189,7 @@ TEST(MenusDesktop, HighlightsFollowThePointerAndHelpModeAsksAboutTheNextChoice) 
     pause(300);
     EXPECT_EQ(slurp(log).find("command"), std::string::npos) << slurp(log);
 
-    // Ask turns help mode on; the next press on an entry asks for help on it and then runs it.
+    // Help Mode turns it on; the next press on an entry asks for help on it and then runs it.
     d.click(left + 15, top + 10);
     d.click(left + 30, top + 22 + 10 + 24);
     ASSERT_TRUE(wait_for(log, "command 50 0")) << slurp(log);

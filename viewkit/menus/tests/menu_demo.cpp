@@ -109,7 +109,7 @@ int main() {
     Items file, view, edit, bar, popup_items;
     uiMenuItemAttrs& open = file.add(uiMiHelp, "Open", 1);
     open.help = uiString{const_cast<char*>("Opens a ledger"), -1, 0};
-    file.add(0, "Ask", help_mode_id);
+    file.add(0, "Help Mode", help_mode_id);
     uiMenuItemAttrs& save = file.add(uiMiAccelerator, "Save", 2);
     save.accelerator = uiKey{0, 'S', uiModControl, 0};
     file.add(uiMiType, nullptr, 0).type = uiItemSeparator;
