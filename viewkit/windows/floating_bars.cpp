@@ -81,7 +81,7 @@ win::LRESULT floating_procedure(win::HWND hwnd, win::UINT message, win::WPARAM w
             return 0;
         case win::WM_NCACTIVATE:
             if (!win::IsIconic(hwnd)) paint_strip(hwnd, wparam != 0);
-            return wparam ? win::TRUE : 1;
+            return win::TRUE;
         case win::WM_SIZE:
             if (win::HWND child = single_child(hwnd))
                 win::SetWindowPos(child, 0, 0, 0, win::LOWORD(static_cast<uintptr_t>(lparam)),
@@ -131,8 +131,9 @@ win::HWND create_floating_window(uiView* view) {
                                          nullptr);
     if (!hwnd) return 0;
     win::SetProp(hwnd, single_child_property, win::HANDLE{1});
-    win::SetWindowPos(hwnd, 0, 0, 0, 0, 0,
-                      win::SWP_FRAMECHANGED | win::SWP_NOACTIVATE | win::SWP_NOZORDER | win::SWP_NOMOVE | win::SWP_NOSIZE);
+    constexpr win::UINT frame_only =
+        win::SWP_FRAMECHANGED | win::SWP_NOACTIVATE | win::SWP_NOZORDER | win::SWP_NOMOVE | win::SWP_NOSIZE;
+    win::SetWindowPos(hwnd, 0, 0, 0, 0, 0, frame_only);
     return hwnd;
 }
 

@@ -165,7 +165,8 @@ void paint_frame_bars(yvContext* context, uiWindow* window) {
         if (!shown(bar) || !(bar->flags & view_flag::bordered) || !bar->border_width) continue;
         const int16_t style = bar->borderbevel == 1 ? frame_raised : bar->borderbevel == 2 ? frame_sunken : frame_plain;
         auto pack = [](int low, int high) {
-            return static_cast<uint32_t>(static_cast<uint16_t>(low)) | (static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16);
+            return static_cast<uint32_t>(static_cast<uint16_t>(low)) |
+                   (static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16);
         };
         _UIFRZRECTANGLE(context, dc, pack(bar->x, bar->y), pack(bar->width, bar->height),
                         static_cast<int16_t>(bar->border_width), style, background_of(context, bar));

@@ -29,7 +29,10 @@ void activate(HWND top, bool byMouse, bool fromHost) {
   s.topLevels.insert(s.topLevels.begin(), top);
   send(top, WM_NCACTIVATE, TRUE, 0);
   send(top, WM_ACTIVATE, byMouse ? WA_CLICKACTIVE : WA_ACTIVE, MAKELPARAM(old, window(top) && window(top)->minimized));
-  if (!fromHost && window(top) && window(top)->hasNative) host::activate_native(top);
+  if (!fromHost && window(top) && window(top)->hasNative) {
+    s.asked_active = top;
+    host::activate_native(top);
+  }
 }
 
 void deactivate_all() {
