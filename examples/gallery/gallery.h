@@ -49,6 +49,9 @@ const std::vector<Page>& pages();
 /// Writes a line to the log that GALLERY_LOG names (nothing without it).
 void log(const std::string& line);
 
+/// The text a string descriptor holds (its length, or up to the NUL for -1).
+std::string string_of(const uiString& string);
+
 /// A string descriptor over a literal text.
 inline uiString text(const char* characters) { return uiString{const_cast<char*>(characters), -1, 0}; }
 

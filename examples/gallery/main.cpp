@@ -1,10 +1,11 @@
 // The toolkit's gallery: documents that each show one page of what the toolkit draws, inside a frame
 // (the default) or each in a window of its own (--single). It shows the application menu merged with the
 // documents' own menus, the frame's Window menu, accelerators, a pop-up menu on the right button and modal
-// dialogs that nest.
+// dialogs that nest, the toolkit's standard dialogs and printing a page.
 //
 // With GALLERY_LOG naming a file, every step the gallery takes is written there, one line each, so that a
 // script can follow along.
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -12,16 +13,19 @@
 #include <vector>
 
 #include "gallery.h"
+#include "standard_dialogs.h"
 
 namespace gallery {
 namespace {
 
 // Commands of the application menu.
-constexpr uint16_t cmd_new = 0x101, cmd_dialog = 0x102, cmd_close_all = 0x103;
+constexpr uint16_t cmd_new = 0x101, cmd_dialog = 0x102, cmd_close_all = 0x103, cmd_alert = 0x104, cmd_open = 0x105,
+                   cmd_save = 0x106, cmd_colour = 0x107;
 // Commands of a document's own menu and of its pop-up menu.
 constexpr uint16_t cmd_close = 0x121, cmd_redraw = 0x122, cmd_next_page = 0x123, cmd_page = 0x200;
 // Titles of drop-downs.
-constexpr uint16_t title_file = 0x100, title_page = 0x110, title_document = 0x111;
+constexpr uint16_t title_file = 0x100, title_dialogs = 0x108, title_page = 0x110, title_document = 0x111,
+                   title_format = 0x112;
 
 constexpr int dialog_levels = 2;
 
@@ -65,9 +69,10 @@ struct Gallery {
     bool single = false;
     std::vector<Document*> documents;
     int next_number = 1;
-    MenuBuilder file, window_menu, root_bar, page_menu, document_menu, document_bar, popup_items;
+    MenuBuilder file, dialogs, window_menu, root_bar, page_menu, document_menu, format_menu, document_bar, popup_items;
     uiPullDown* popup = nullptr;
     int dialogs_open = 0;
+    int last_active = 0;  // the document activated last: a dialog that just ended may leave none active
     bool quitting = false;
 } app;
 
@@ -302,7 +307,8 @@ void close_document(Document& document) {
 }
 
 Document* active_document() {
-    return document_of(_UIWSGA(app.context));
+    if (Document* active = document_of(_UIWSGA(app.context))) return active;
+    return document_numbered(static_cast<uint32_t>(app.last_active));
 }
 
 void page_command(Document& document, uint16_t item) {
@@ -330,7 +336,11 @@ void on_window(yvContext*, uiEvent* event, uintptr_t) {
             log("command " + std::to_string(document->number) + " " + std::to_string(event->data.command.item));
             page_command(*document, event->data.command.item);
             break;
-        case uiOpWindowActivated: log("active " + std::to_string(document->number)); break;
+        case uiOpWindowActivated:
+            app.last_active = document->number;
+            log("active " + std::to_string(document->number));
+            break;
+        case uiOpWindowFontChosen: log("font chosen " + std::to_string(document->number)); break;
         case uiOpWindowKey:
             log("window key " + std::to_string(document->number) + " " + std::to_string(event->data.key.code));
             break;
@@ -399,8 +409,33 @@ void on_content(yvContext* context, uiEvent* event, uintptr_t user_data) {
 // ---------------------------------------------------------------------------------------------------------------
 // The window system
 
+void print_active_page() {
+    Document* document = active_document();
+    if (!document) {
+        log("print: no document");
+        return;
+    }
+    std::string name = "gallery-" + page_title(document->page) + ".pdf";
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    print_page(app.context, canvas_of(*document), name, pages()[document->page].draw);
+}
+
+/// Commands of the application menu that every mode shares; answers false for others.
+bool standard_command(uint16_t item) {
+    switch (item) {
+        case cmd_alert: run_alert(app.context); return true;
+        case cmd_open: run_file_dialog(app.context, false); return true;
+        case cmd_save: run_file_dialog(app.context, true); return true;
+        case cmd_colour: run_colour_dialog(app.context); return true;
+        case uiCmdPrintSetup: run_printer_setup(app.context); return true;
+        case uiCmdPrint: print_active_page(); return true;
+        default: return false;
+    }
+}
+
 void on_window_system(yvContext*, uiEvent* event, uintptr_t) {
     switch (event->op) {
+        case uiOpAppFontChosen: log("app font chosen"); break;
         case uiOpQuitRequest: quit(); break;
         case uiOpAbout:
             log("about");
@@ -409,6 +444,7 @@ void on_window_system(yvContext*, uiEvent* event, uintptr_t) {
         case uiOpAppCommand: {
             const uint16_t item = event->data.command.item;
             log("app command " + std::to_string(item));
+            if (standard_command(item)) break;
             if (item == cmd_new) {
                 Document* active = active_document();
                 new_document(active ? active->page : 0);
@@ -430,8 +466,18 @@ void build_menus() {
     with_accelerator(file.add(0, "New Document", cmd_new), "Control+N");
     with_accelerator(file.add(0, "Dialog...", cmd_dialog), "Control+D");
     file.separator();
+    file.add(0, "", uiCmdPrintSetup);
+    with_accelerator(file.add(0, "", uiCmdPrint), "Control+P");
+    file.separator();
     file.add(0, "", uiCmdExit);
     app.root_bar.add(uiMiSubmenu, "File", title_file).submenu = file.description();
+    MenuBuilder& dialogs = app.dialogs;
+    dialogs.add(0, "Alert...", cmd_alert);
+    dialogs.add(0, "Open File...", cmd_open);
+    dialogs.add(0, "Save File As...", cmd_save);
+    dialogs.add(0, "Colour...", cmd_colour);
+    app.root_bar.mnemonic(app.root_bar.add(uiMiSubmenu, "Dialogs", title_dialogs), 'i').submenu =
+        dialogs.description();
     if (!app.single) {
         app.window_menu.mnemonic(app.window_menu.add(0, "Close All", cmd_close_all), 'A');
         app.root_bar.add(uiMiSubmenu, "Window", uiCmdWindow).submenu = app.window_menu.description();
@@ -453,6 +499,11 @@ void build_menus() {
     app.document_menu.separator();
     with_accelerator(app.document_menu.add(0, "Close", cmd_close), "Control+W");
     app.document_bar.add(uiMiSubmenu, "Document", title_document).submenu = app.document_menu.description();
+    // The four standard font commands: the toolkit shows them as one entry that runs its font dialog on the
+    // window's font and reports the choice to the window.
+    for (uint16_t id : {uiCmdFont1, uiCmdFont2, uiCmdFont3, uiCmdFont4}) app.format_menu.add(0, "", id);
+    app.document_bar.mnemonic(app.document_bar.add(uiMiSubmenu, "Format", title_format), 'o').submenu =
+        app.format_menu.description();
 
     // The pop-up menu of a document.
     for (std::size_t i = 0; i < pages().size(); ++i)
@@ -531,6 +582,7 @@ int main(int argc, char** argv) {
     _UIWSRU(app.context);
 
     if (app.popup) _UIPUD(app.context, app.popup);
+    end_dialogs(app.context);
     _UIWSSH(app.context);
     for (Document* document : app.documents) delete document;
     app.documents.clear();

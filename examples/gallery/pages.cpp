@@ -40,6 +40,11 @@ void Canvas::pen(uint16_t red, uint16_t green, uint16_t blue) const {
     _UIGRSF(context, colour(red, green, blue));
 }
 
+std::string string_of(const uiString& string) {
+    if (!string.text) return {};
+    return string.length < 0 ? std::string(string.text) : std::string(string.text, static_cast<std::size_t>(string.length));
+}
+
 void log(const std::string& line) {
     static FILE* file = [] {
         const char* path = std::getenv("GALLERY_LOG");

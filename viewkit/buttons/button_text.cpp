@@ -23,6 +23,17 @@ uiStatus store_label(yvContext* context, uiView* view, uiString* stored, const u
     return uiOk;
 }
 
+uiStatus labelled_set_slot(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes) {
+    uiStatus status = controls::set_slot(context, view, instance, attributes);
+    if (status == uiOk && (attributes->mask & uiVwMnemonic))
+        show_label(view, static_cast<LabelledInstance*>(instance)->label);
+    return status;
+}
+
+void release_label(yvContext* context, void* instance) {
+    _UIZUTSTRINGFREEINTERNAL(context, &static_cast<LabelledInstance*>(instance)->label);
+}
+
 TextSize measure(yvContext* context, const uiView* view, std::string_view text) {
     TextSize size;
     text::FontDc font(context, view->font);

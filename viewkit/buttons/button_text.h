@@ -1,15 +1,27 @@
-// What the button families and the label share: their stored label, the native window text that shows it
-// with the mnemonic marked, and text measured in the view's font.
+// What the button families and the label share: their stored label at the head of the instance record, the
+// native window text that shows it with the mnemonic marked, and text measured in the view's font.
 #pragma once
 
 #include <string_view>
 
 #include <platform/window/api.h>
 
+#include "../controls/control_pattern.h"
 #include "../core/app.h"
 #include "../core/objects.h"
 
 namespace viewkit::buttons {
+
+/// The head of every labelled control's instance record.
+struct LabelledInstance {
+    controls::InstanceHeader header;
+    uiString label;  // every '&' doubled
+};
+
+/// The set slot of the buttons: the shared one, then the label shown again for a new mnemonic.
+uiStatus labelled_set_slot(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes);
+/// The release step of a labelled family: frees the stored label.
+void release_label(yvContext* context, void* instance);
 
 /// Stores a client's label (every '&' doubled) and shows it in the native window, marked for the view's
 /// mnemonic. On failure the stored label is unchanged and the error (12) is returned.

@@ -21,53 +21,12 @@ constexpr int16_t indeterminate = 2;
 constexpr int glyph_width = 14;
 
 struct Checkbox {
-    InstanceHeader header;
+    LabelledInstance head;
     int16_t value;
     uint16_t style;
-    uiString label;
 };
 
-uiView* create_slot(yvContext*, uiViewClass*, uiView*, const uiViewAttrs*, void*, uint16_t);
-uiStatus class_set_slot(yvContext*, uiView*, void*, const uiViewAttrs*);
-uiStatus unset_slot(yvContext*, uiViewAttrs*);
-win::LRESULT procedure(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
-uiStatus init(yvContext*, void*, const void*);
-win::DWORD style(const uiView*, const void*);
-uiStatus apply(yvContext*, uiView*, void*, const void*);
-void natural_size(yvContext*, uiView*, void*, int16_t*, int16_t*);
-void command(yvContext*, uiView*, uintptr_t, intptr_t);
-void release(yvContext*, void*);
-
-uiViewClass box_class = {
-    {const_cast<char*>("checkbox"), 8, uiCharsetLiteral},
-    nullptr,
-    create_slot,
-    class_set_slot,
-    get_slot,
-    unset_slot,
-    event_slot,
-    0,
-    event_mask::keys,
-    0,
-    uiClassBuiltIn | uiClassNoResizeEvents | uiClassNoMapEvents,
-};
-
-const Family family = [] {
-    Family f;
-    f.view_class = &box_class;
-    f.native_class = "button";
-    f.procedure = procedure;
-    f.instance_size = sizeof(Checkbox);
-    f.generic_keep = generic_keep;
-    f.notification_op = uiOpCheckboxChanged;
-    f.init = init;
-    f.style = style;
-    f.apply = apply;
-    f.natural_size = natural_size;
-    f.command = command;
-    f.release = release;
-    return f;
-}();
+extern const Family family;
 
 bool right_to_left(const uiView* view) {
     return view->direction != direction_left_to_right;
@@ -77,26 +36,6 @@ win::DWORD button_style(const uiView* view, uint16_t box_style) {
     win::DWORD s = box_style ? win::BS_3STATE : win::BS_CHECKBOX;
     if (right_to_left(view)) s |= right_to_left_styles;
     return s;
-}
-
-uiView* create_slot(yvContext* context, uiViewClass*, uiView* parent, const uiViewAttrs* generic, void* attributes,
-                    uint16_t kind) {
-    return create(context, family, parent, generic, attributes, kind);
-}
-
-uiStatus class_set_slot(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes) {
-    uiStatus status = set_slot(context, view, instance, attributes);
-    if (status == uiOk && (attributes->mask & uiVwMnemonic))
-        show_label(view, static_cast<Checkbox*>(instance)->label);
-    return status;
-}
-
-uiStatus unset_slot(yvContext* context, uiViewAttrs* attributes) {
-    return unset(family, context, attributes);
-}
-
-win::LRESULT procedure(win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam) {
-    return window_procedure(family, hwnd, msg, wparam, lparam);
 }
 
 Checkbox* box_of(const uiView* view) {
@@ -111,12 +50,12 @@ uiStatus init(yvContext*, void* instance, const void* attributes) {
 
 win::DWORD style(const uiView* view, const void* instance) {
     win::DWORD s = button_style(view, static_cast<const Checkbox*>(instance)->style);
-    if ((view->flags & view_flag::bordered) && !(view->flags & view_flag::frame_bar)) s |= win::WS_BORDER;
-    return s;
+    return s | border_style(view);
 }
 
 void show_value(const uiView* view, int16_t value) {
-    if (view->native_window) win::SendMessage(view->native_window, win::BM_SETCHECK, static_cast<win::WPARAM>(value), 0);
+    if (view->native_window)
+        win::SendMessage(view->native_window, win::BM_SETCHECK, static_cast<win::WPARAM>(value), 0);
 }
 
 uiStatus apply_record(yvContext* context, uiView* view, Checkbox& box, const uiCbAttrs& a) {
@@ -124,7 +63,7 @@ uiStatus apply_record(yvContext* context, uiView* view, Checkbox& box, const uiC
     if (has_value && has_style && a.value == indeterminate && a.style == 0) return uiConflicting;
     if (has_value && (a.value < 0 || a.value > box.style + 1)) return uiMissing;
     if (a.mask & uiCbLabel)
-        if (uiStatus status = store_label(context, view, &box.label, &a.label, true)) return status;
+        if (uiStatus status = store_label(context, view, &box.head.label, &a.label, true)) return status;
     if (has_value) {
         box.value = a.value;
         show_value(view, box.value);
@@ -155,7 +94,7 @@ void natural_size(yvContext* context, uiView* view, void* instance, int16_t* wid
     if (view->kind != uiKindPlain && view->kind != uiKindVerticalFrameBar && view->kind != uiKindHorizontalFrameBar &&
         view->kind != uiKindStatusBar)
         return;
-    TextSize text = measure(context, view, string_view_of(static_cast<Checkbox*>(instance)->label));
+    TextSize text = measure(context, view, string_view_of(static_cast<Checkbox*>(instance)->head.label));
     *width = static_cast<int16_t>(6 * win::GetSystemMetrics(win::SM_CXBORDER) + glyph_width + text.width);
     *height = static_cast<int16_t>(6 * win::GetSystemMetrics(win::SM_CYBORDER) + text.height);
 }
@@ -168,9 +107,23 @@ void command(yvContext* context, uiView* view, uintptr_t, intptr_t lparam) {
     post(context, view, uiOpCheckboxChanged, &box->value, sizeof box->value);
 }
 
-void release(yvContext* context, void* instance) {
-    _UIZUTSTRINGFREEINTERNAL(context, &static_cast<Checkbox*>(instance)->label);
-}
+uiViewClass box_class = class_record<family>(
+    "checkbox", event_mask::keys, uiClassBuiltIn | uiClassNoResizeEvents | uiClassNoMapEvents, labelled_set_slot);
+
+const Family family{
+    .view_class = &box_class,
+    .native_class = "button",
+    .procedure = Slots<family>::procedure,
+    .instance_size = sizeof(Checkbox),
+    .generic_keep = generic_keep,
+    .notification_op = uiOpCheckboxChanged,
+    .init = init,
+    .style = style,
+    .apply = apply,
+    .natural_size = natural_size,
+    .command = command,
+    .release = release_label,
+};
 
 }  // namespace
 }  // namespace viewkit::buttons
@@ -192,7 +145,7 @@ VIEWKIT_API uiStatus _UICBG(yvContext* context, uiView* view, uiCbAttrs* a) {
     if (a->mask & uiCbValue) a->value = box->value;
     if (a->mask & uiCbAutoSkip) a->autoskip = 0;
     if (a->mask & uiCbStyle) a->style = box->style;
-    if (a->mask & uiCbLabel) return controls::export_label(context, &a->label, box->label);
+    if (a->mask & uiCbLabel) return controls::export_label(context, &a->label, box->head.label);
     return uiOk;
 }
 

@@ -27,73 +27,14 @@ constexpr int italic_allowance = 20;
 constexpr win::COLORREF fallback_grey = 0x02808080;  // palette-relative grey 128
 
 struct Label {
-    InstanceHeader header;
+    LabelledInstance head;
     uint16_t alignment;
-    uiString label;
     bool creating;  // the record is being applied by the create steps
     bool cwidth_given;
     uint16_t cwidth;
 };
 
-uiView* create_slot(yvContext*, uiViewClass*, uiView*, const uiViewAttrs*, void*, uint16_t);
-uiStatus unset_slot(yvContext*, uiViewAttrs*);
-win::LRESULT procedure(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
-uiStatus init(yvContext*, void*, const void*);
-win::DWORD style(const uiView*, const void*);
-void after_subclass(yvContext*, uiView*, void*);
-uiStatus apply(yvContext*, uiView*, void*, const void*);
-void natural_size(yvContext*, uiView*, void*, int16_t*, int16_t*);
-void after_create(yvContext*, uiView*, void*, const uiViewAttrs&);
-bool event(yvContext*, uiView*, void*, uiEvent*);
-bool message(uiView*, win::HWND, win::UINT, win::WPARAM, win::LPARAM, win::LRESULT*);
-void release(yvContext*, void*);
-
-uiViewClass label_class = {
-    {const_cast<char*>("label"), 5, uiCharsetLiteral},
-    nullptr,
-    create_slot,
-    set_slot,
-    get_slot,
-    unset_slot,
-    event_slot,
-    0,
-    0,
-    0,
-    uiClassBuiltIn | uiClassNoResizeEvents | uiClassNoMapEvents,
-};
-
-const Family family = [] {
-    Family f;
-    f.view_class = &label_class;
-    f.native_class = "static";
-    f.procedure = procedure;
-    f.instance_size = sizeof(Label);
-    f.generic_keep = generic_keep;
-    f.control_id = 0;
-    f.init = init;
-    f.style = style;
-    f.after_subclass = after_subclass;
-    f.apply = apply;
-    f.natural_size = natural_size;
-    f.after_create = after_create;
-    f.event = event;
-    f.message = message;
-    f.release = release;
-    return f;
-}();
-
-uiView* create_slot(yvContext* context, uiViewClass*, uiView* parent, const uiViewAttrs* generic, void* attributes,
-                    uint16_t kind) {
-    return create(context, family, parent, generic, attributes, kind);
-}
-
-uiStatus unset_slot(yvContext* context, uiViewAttrs* attributes) {
-    return unset(family, context, attributes);
-}
-
-win::LRESULT procedure(win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam) {
-    return window_procedure(family, hwnd, msg, wparam, lparam);
-}
+extern const Family family;
 
 Label* label_of(const uiView* view) {
     return static_cast<Label*>(instance_of(view, family));
@@ -114,7 +55,7 @@ uiStatus init(yvContext*, void* instance, const void* attributes) {
 
 win::DWORD style(const uiView* view, const void* instance) {
     win::DWORD s = win::WS_CLIPCHILDREN;
-    if ((view->flags & view_flag::bordered) && !(view->flags & view_flag::frame_bar)) s |= win::WS_BORDER;
+    s |= border_style(view);
     if (static_cast<const Label*>(instance)->alignment == uiLbRight) s |= win::SS_RIGHT;
     if (right_to_left(view)) s |= right_to_left_style;
     return s;
@@ -139,7 +80,7 @@ void apply_cwidth(yvContext* context, uiView* view, uint16_t cwidth) {
 
 uiStatus apply_record(yvContext* context, uiView* view, Label& label, const uiLbAttrs& a) {
     if (a.mask & uiLbLabel)
-        if (uiStatus status = store_label(context, view, &label.label, &a.label, false)) return status;
+        if (uiStatus status = store_label(context, view, &label.head.label, &a.label, false)) return status;
     if (a.mask & uiLbAlignment) label.alignment = a.alignment;
     if (a.mask & uiLbCharWidth) {
         // The create steps size the label after the generic attributes have given it its font.
@@ -159,7 +100,7 @@ uiStatus apply(yvContext* context, uiView* view, void* instance, const void* att
 
 void natural_size(yvContext* context, uiView* view, void* instance, int16_t* width, int16_t* height) {
     const auto& label = *static_cast<Label*>(instance);
-    TextSize text = measure(context, view, string_view_of(label.label));
+    TextSize text = measure(context, view, string_view_of(label.head.label));
     int w = text.width, h = text.height;
     if (label.creating && label.cwidth_given) {
         w = (label.cwidth + 1) * text.average_width;
@@ -175,7 +116,8 @@ void natural_size(yvContext* context, uiView* view, void* instance, int16_t* wid
 void after_create(yvContext* context, uiView* view, void* instance, const uiViewAttrs& generic) {
     auto& label = *static_cast<Label*>(instance);
     label.creating = false;
-    if (label.cwidth_given && (generic.mask & (uiVwInnerSize | uiVwOuterSize))) apply_cwidth(context, view, label.cwidth);
+    if (label.cwidth_given && (generic.mask & (uiVwInnerSize | uiVwOuterSize)))
+        apply_cwidth(context, view, label.cwidth);
 }
 
 bool event(yvContext*, uiView*, void*, uiEvent* e) {
@@ -220,7 +162,7 @@ void paint(uiView* view, const Label& label, win::HDC dc) {
     win::SetBkColor(dc, background);
     win::SetBkMode(dc, win::TRANSPARENT);
     win::SetTextColor(dc, text);
-    std::string shown = native_label(label.label, view->mnemonic);
+    std::string shown = native_label(label.head.label, view->mnemonic);
     win::HFONT font = view->font ? font_handle(context, view->font) : 0;
     win::HGDIOBJ previous =
         win::SelectObject(dc, font ? static_cast<win::HGDIOBJ>(font) : win::GetStockObject(win::DEFAULT_GUI_FONT));
@@ -239,10 +181,11 @@ win::LRESULT copy_text(std::string_view text, win::WPARAM size, char* buffer) {
     return static_cast<win::LRESULT>(text.size());
 }
 
-bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam, win::LRESULT* result) {
+bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam,
+             win::LRESULT* result) {
     Label* label = label_of(view);
     if (!label) return false;
-    const std::string_view stored = string_view_of(label->label);
+    const std::string_view stored = string_view_of(label->head.label);
     switch (msg) {
         case win::WM_PAINT: {
             if (!win::IsWindowVisible(hwnd)) return false;
@@ -271,9 +214,25 @@ bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, wi
     }
 }
 
-void release(yvContext* context, void* instance) {
-    _UIZUTSTRINGFREEINTERNAL(context, &static_cast<Label*>(instance)->label);
-}
+uiViewClass label_class = class_record<family>("label", 0, uiClassBuiltIn | uiClassNoResizeEvents | uiClassNoMapEvents);
+
+const Family family{
+    .view_class = &label_class,
+    .native_class = "static",
+    .procedure = Slots<family>::procedure,
+    .instance_size = sizeof(Label),
+    .generic_keep = generic_keep,
+    .control_id = 0,
+    .init = init,
+    .style = style,
+    .after_subclass = after_subclass,
+    .apply = apply,
+    .natural_size = natural_size,
+    .after_create = after_create,
+    .event = event,
+    .message = message,
+    .release = release_label,
+};
 
 }  // namespace
 }  // namespace viewkit::buttons
@@ -300,7 +259,7 @@ VIEWKIT_API uiStatus _UILBG(yvContext* context, uiView* view, uiLbAttrs* a) {
         const int average = measure(context, view, {}).average_width;
         a->cwidth = average > 0 ? static_cast<uint16_t>(std::max(size.innerwd / average - 1, 0)) : 0;
     }
-    if (a->mask & uiLbLabel) return controls::export_label(context, &a->label, label->label);
+    if (a->mask & uiLbLabel) return controls::export_label(context, &a->label, label->head.label);
     return uiOk;
 }
 

@@ -23,65 +23,11 @@ constexpr win::DWORD right_to_left_style = 0x2000;
 constexpr uint16_t notification_pushed = 5;  // a second code that buttons send for a press
 
 struct PushButton {
-    InstanceHeader header;
+    LabelledInstance head;
     uint16_t isdefault, iscancel;
-    uiString label;
 };
 
-uiView* create_slot(yvContext*, uiViewClass*, uiView*, const uiViewAttrs*, void*, uint16_t);
-uiStatus class_set_slot(yvContext*, uiView*, void*, const uiViewAttrs*);
-uiStatus unset_slot(yvContext*, uiViewAttrs*);
-win::LRESULT procedure(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
-win::DWORD style(const uiView*, const void*);
-uiStatus apply(yvContext*, uiView*, void*, const void*);
-void natural_size(yvContext*, uiView*, void*, int16_t*, int16_t*);
-void command(yvContext*, uiView*, uintptr_t, intptr_t);
-bool event(yvContext*, uiView*, void*, uiEvent*);
-void release(yvContext*, void*);
-
-uiViewClass button_class = {
-    {const_cast<char*>("pushb"), 5, uiCharsetLiteral},
-    nullptr,
-    create_slot,
-    class_set_slot,
-    get_slot,
-    unset_slot,
-    event_slot,
-    0,
-    event_mask::keys,
-    0,
-    uiClassBuiltIn | uiClassNoResizeEvents,
-};
-
-const Family family = [] {
-    Family f;
-    f.view_class = &button_class;
-    f.native_class = "button";
-    f.procedure = procedure;
-    f.instance_size = sizeof(PushButton);
-    f.generic_keep = generic_keep;
-    f.notification_op = uiOpButtonActivated;
-    f.style = style;
-    f.apply = apply;
-    f.natural_size = natural_size;
-    f.command = command;
-    f.event = event;
-    f.release = release;
-    return f;
-}();
-
-uiView* create_slot(yvContext* context, uiViewClass*, uiView* parent, const uiViewAttrs* generic, void* attributes,
-                    uint16_t kind) {
-    return create(context, family, parent, generic, attributes, kind);
-}
-
-uiStatus unset_slot(yvContext* context, uiViewAttrs* attributes) {
-    return unset(family, context, attributes);
-}
-
-win::LRESULT procedure(win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam) {
-    return window_procedure(family, hwnd, msg, wparam, lparam);
-}
+extern const Family family;
 
 PushButton* button_of(const uiView* view) {
     return static_cast<PushButton*>(instance_of(view, family));
@@ -122,7 +68,7 @@ void recompute_buttons(uiWindow* window) {
 
 uiStatus apply_record(yvContext* context, uiView* view, PushButton& button, const uiPbAttrs& a) {
     if (a.mask & uiPbLabel)
-        if (uiStatus status = store_label(context, view, &button.label, &a.label, true)) return status;
+        if (uiStatus status = store_label(context, view, &button.head.label, &a.label, true)) return status;
     if (a.mask & uiPbIsDefault) {
         button.isdefault = a.isdefault;
         restyle(view, a.isdefault != 0);
@@ -137,19 +83,8 @@ uiStatus apply(yvContext* context, uiView* view, void* instance, const void* att
     return apply_record(context, view, *static_cast<PushButton*>(instance), *static_cast<const uiPbAttrs*>(attributes));
 }
 
-uiStatus class_set_slot(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes) {
-    uiStatus status = set_slot(context, view, instance, attributes);
-    if (status != uiOk) return status;
-    if (attributes->mask & uiVwMnemonic) show_label(view, static_cast<PushButton*>(instance)->label);
-    if ((attributes->mask & uiVwExtension) && (attributes->extension_mask & uiVwExtDirection) && view->native_window) {
-        auto s = static_cast<win::DWORD>(win::GetWindowLong(view->native_window, win::GWL_STYLE)) & win::BS_TYPEMASK;
-        restyle(view, s == win::BS_DEFPUSHBUTTON);
-    }
-    return status;
-}
-
 void natural_size(yvContext* context, uiView* view, void* instance, int16_t* width, int16_t* height) {
-    TextSize text = measure(context, view, string_view_of(static_cast<PushButton*>(instance)->label));
+    TextSize text = measure(context, view, string_view_of(static_cast<PushButton*>(instance)->head.label));
     const int h = std::min(text.height * 15 / 10, text.height + 8);
     const int w = h + text.width;
     *height = static_cast<int16_t>(std::max(h, win::GetSystemMetrics(win::SM_CYSIZE)));
@@ -189,9 +124,34 @@ bool event(yvContext* context, uiView* view, void*, uiEvent* e) {
     }
 }
 
-void release(yvContext* context, void* instance) {
-    _UIZUTSTRINGFREEINTERNAL(context, &static_cast<PushButton*>(instance)->label);
+/// A new reading direction restyles the native button, which keeps whether it looks like the default.
+uiStatus class_set_slot(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes) {
+    uiStatus status = labelled_set_slot(context, view, instance, attributes);
+    if (status != uiOk) return status;
+    if ((attributes->mask & uiVwExtension) && (attributes->extension_mask & uiVwExtDirection) && view->native_window) {
+        auto s = static_cast<win::DWORD>(win::GetWindowLong(view->native_window, win::GWL_STYLE)) & win::BS_TYPEMASK;
+        restyle(view, s == win::BS_DEFPUSHBUTTON);
+    }
+    return status;
 }
+
+uiViewClass button_class =
+    class_record<family>("pushb", event_mask::keys, uiClassBuiltIn | uiClassNoResizeEvents, class_set_slot);
+
+const Family family{
+    .view_class = &button_class,
+    .native_class = "button",
+    .procedure = Slots<family>::procedure,
+    .instance_size = sizeof(PushButton),
+    .generic_keep = generic_keep,
+    .notification_op = uiOpButtonActivated,
+    .style = style,
+    .apply = apply,
+    .natural_size = natural_size,
+    .command = command,
+    .event = event,
+    .release = release_label,
+};
 
 }  // namespace
 }  // namespace viewkit::buttons
@@ -212,7 +172,7 @@ VIEWKIT_API uiStatus _UIPBG(yvContext* context, uiView* view, uiPbAttrs* a) {
     if (!button || !a) return uiMissing;
     if (a->mask & uiPbIsDefault) a->isdefault = button->isdefault;
     if (a->mask & uiPbIsCancel) a->iscancel = button->iscancel;
-    if (a->mask & uiPbLabel) return controls::export_label(context, &a->label, button->label);
+    if (a->mask & uiPbLabel) return controls::export_label(context, &a->label, button->head.label);
     return uiOk;
 }
 

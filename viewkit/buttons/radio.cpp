@@ -22,75 +22,11 @@ constexpr int text_allowance = 25;
 constexpr int measured_characters = 127;
 
 struct Radio {
-    InstanceHeader header;
+    LabelledInstance head;
     uint16_t flags;
-    uiString label;
 };
 
-uiView* create_slot(yvContext*, uiViewClass*, uiView*, const uiViewAttrs*, void*, uint16_t);
-uiStatus class_set_slot(yvContext*, uiView*, void*, const uiViewAttrs*);
-uiStatus unset_slot(yvContext*, uiViewAttrs*);
-win::LRESULT procedure(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
-uiStatus init(yvContext*, void*, const void*);
-win::DWORD style(const uiView*, const void*);
-uiStatus apply(yvContext*, uiView*, void*, const void*);
-void natural_size(yvContext*, uiView*, void*, int16_t*, int16_t*);
-void after_create(yvContext*, uiView*, void*, const uiViewAttrs&);
-void command(yvContext*, uiView*, uintptr_t, intptr_t);
-bool event(yvContext*, uiView*, void*, uiEvent*);
-void release(yvContext*, void*);
-
-uiViewClass radio_class = {
-    {const_cast<char*>("radio"), 5, uiCharsetLiteral},
-    nullptr,
-    create_slot,
-    class_set_slot,
-    get_slot,
-    unset_slot,
-    event_slot,
-    0,
-    event_mask::keys,
-    0,
-    uiClassBuiltIn | uiClassNoResizeEvents | uiClassNoMapEvents,
-};
-
-const Family family = [] {
-    Family f;
-    f.view_class = &radio_class;
-    f.native_class = "button";
-    f.procedure = procedure;
-    f.instance_size = sizeof(Radio);
-    f.generic_keep = generic_keep;
-    f.notification_op = uiOpRadioSelected;
-    f.init = init;
-    f.style = style;
-    f.apply = apply;
-    f.natural_size = natural_size;
-    f.after_create = after_create;
-    f.command = command;
-    f.event = event;
-    f.release = release;
-    return f;
-}();
-
-uiView* create_slot(yvContext* context, uiViewClass*, uiView* parent, const uiViewAttrs* generic, void* attributes,
-                    uint16_t kind) {
-    return create(context, family, parent, generic, attributes, kind);
-}
-
-uiStatus class_set_slot(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes) {
-    uiStatus status = set_slot(context, view, instance, attributes);
-    if (status == uiOk && (attributes->mask & uiVwMnemonic)) show_label(view, static_cast<Radio*>(instance)->label);
-    return status;
-}
-
-uiStatus unset_slot(yvContext* context, uiViewAttrs* attributes) {
-    return unset(family, context, attributes);
-}
-
-win::LRESULT procedure(win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam) {
-    return window_procedure(family, hwnd, msg, wparam, lparam);
-}
+extern const Family family;
 
 Radio* radio_of(const uiView* view) {
     return static_cast<Radio*>(instance_of(view, family));
@@ -104,7 +40,7 @@ uiStatus init(yvContext*, void* instance, const void*) {
 win::DWORD style(const uiView* view, const void*) {
     win::DWORD s = win::BS_RADIOBUTTON;
     if (view->direction != direction_left_to_right) s |= right_to_left_styles;
-    if ((view->flags & view_flag::bordered) && !(view->flags & view_flag::frame_bar)) s |= win::WS_BORDER;
+    s |= border_style(view);
     return s;
 }
 
@@ -125,7 +61,7 @@ void set_flag(Radio& radio, uint16_t flag, bool on) {
 
 uiStatus apply_record(yvContext* context, uiView* view, Radio& radio, const uiRdAttrs& a) {
     if (a.mask & uiRdLabel)
-        if (uiStatus status = store_label(context, view, &radio.label, &a.label, true)) return status;
+        if (uiStatus status = store_label(context, view, &radio.head.label, &a.label, true)) return status;
     if (a.mask & uiRdAutoTabstop) set_flag(radio, flag_autotabstop, a.autotabstop != 0);
     if (a.mask & uiRdValue) {
         const bool selected = a.value != 0;
@@ -150,7 +86,7 @@ void after_create(yvContext*, uiView* view, void* instance, const uiViewAttrs&) 
 }
 
 void natural_size(yvContext* context, uiView* view, void* instance, int16_t* width, int16_t* height) {
-    std::string shown = native_label(static_cast<Radio*>(instance)->label, view->mnemonic);
+    std::string shown = native_label(static_cast<Radio*>(instance)->head.label, view->mnemonic);
     // The native text, cut at a character boundary within the first characters.
     std::size_t end = 0, characters = 0;
     while (end < shown.size() && characters < measured_characters) {
@@ -199,9 +135,25 @@ bool event(yvContext*, uiView*, void*, uiEvent* e) {
     return e->op == uiOpKey;
 }
 
-void release(yvContext* context, void* instance) {
-    _UIZUTSTRINGFREEINTERNAL(context, &static_cast<Radio*>(instance)->label);
-}
+uiViewClass radio_class = class_record<family>(
+    "radio", event_mask::keys, uiClassBuiltIn | uiClassNoResizeEvents | uiClassNoMapEvents, labelled_set_slot);
+
+const Family family{
+    .view_class = &radio_class,
+    .native_class = "button",
+    .procedure = Slots<family>::procedure,
+    .instance_size = sizeof(Radio),
+    .generic_keep = generic_keep,
+    .notification_op = uiOpRadioSelected,
+    .init = init,
+    .style = style,
+    .apply = apply,
+    .natural_size = natural_size,
+    .after_create = after_create,
+    .command = command,
+    .event = event,
+    .release = release_label,
+};
 
 }  // namespace
 }  // namespace viewkit::buttons
@@ -223,7 +175,7 @@ VIEWKIT_API uiStatus _UIRDG(yvContext* context, uiView* view, uiRdAttrs* a) {
     if (a->mask & uiRdValue) a->value = (radio->flags & flag_selected) ? 1 : 0;
     if (a->mask & uiRdAutoTabstop) a->autotabstop = radio->flags & flag_autotabstop;
     if (a->mask & uiRdAutoCoordinate) a->autocoordinate = radio->flags & flag_autocoordinate;
-    if (a->mask & uiRdLabel) return controls::export_label(context, &a->label, radio->label);
+    if (a->mask & uiRdLabel) return controls::export_label(context, &a->label, radio->head.label);
     return uiOk;
 }
 

@@ -291,6 +291,16 @@ win::LRESULT window_procedure(const Family& family, win::HWND hwnd, win::UINT me
     return pass_on(family, view, hwnd, message, wparam, lparam);
 }
 
+win::DWORD border_style(const uiView* view) {
+    return (view->flags & view_flag::bordered) && !(view->flags & view_flag::frame_bar) ? win::WS_BORDER : 0;
+}
+
+win::WNDPROC native_procedure_of(const uiView* view) {
+    if (view->native_procedure) return view->native_procedure;
+    const Family* family = family_of(view);
+    return family ? family->native_procedure : nullptr;
+}
+
 const Family* family_of(const uiView* view) {
     if (!view || !(view->flags & view_flag::owns_native_window) || !view->instance) return nullptr;
     const Family* family = static_cast<const InstanceHeader*>(view->instance)->family;

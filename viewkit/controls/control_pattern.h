@@ -3,9 +3,18 @@
 // (the family's setter, its natural size, its own event rows and window messages). The shared code here
 // creates the control, subclasses its native window, serves the class slots and routes the messages of
 // the native window, so that one family is one short file.
+//
+// A family file declares its record, builds its class record with class_record() and names its window
+// procedure Slots<family>::procedure:
+//
+//   extern const Family family;
+//   uiViewClass box_class = class_record<family>("checkbox", event_mask::keys, uiClassBuiltIn);
+//   const Family family{.view_class = &box_class, .native_class = "button",
+//                       .procedure = Slots<family>::procedure, ...};
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include <platform/window/api.h>
 
@@ -62,6 +71,16 @@ struct Family {
     mutable win::WNDPROC native_procedure = nullptr;
 };
 
+/// The plain functions through which the class record and the window layer reach one family: its create and
+/// unset slots and its window procedure.
+template <const Family& family>
+struct Slots {
+    static uiView* create(yvContext* context, uiViewClass*, uiView* parent, const uiViewAttrs* generic,
+                          void* attributes, uint16_t kind);
+    static uiStatus unset(yvContext* context, uiViewAttrs* attributes);
+    static win::LRESULT procedure(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
+};
+
 /// The create steps: instance, view record, native window, subclassing, the family's and the generic
 /// attributes, the natural size. Null on any failure, with nothing left behind.
 uiView* create(yvContext* context, const Family& family, uiView* parent, const uiViewAttrs* generic,
@@ -73,6 +92,24 @@ uiStatus get_slot(yvContext* context, uiView* view, void* instance, uiViewAttrs*
 uiStatus unset(const Family& family, yvContext* context, uiViewAttrs* attributes);
 uiStatus event_slot(yvContext* context, uiView* view, void* instance, uiEvent* event);
 
+/// A family's class record: its name, the shared get and event slots, the family's create and unset slots,
+/// and `set` (the shared set slot unless the family adds to it).
+template <const Family& family>
+constexpr uiViewClass class_record(const char* name, uint32_t event_mask, uint16_t flags, uiClassSet set = set_slot) {
+    return uiViewClass{
+        {const_cast<char*>(name), static_cast<int16_t>(std::char_traits<char>::length(name)), uiCharsetLiteral},
+        nullptr,
+        Slots<family>::create,
+        set,
+        get_slot,
+        Slots<family>::unset,
+        event_slot,
+        0,
+        event_mask,
+        0,
+        flags};
+}
+
 /// Applies a generic record with the family's refused bits cut, then brings the native window along.
 uiStatus apply_generic(yvContext* context, uiView* view, const Family& family, const uiViewAttrs& attributes);
 
@@ -82,6 +119,11 @@ win::LRESULT window_procedure(const Family& family, win::HWND hwnd, win::UINT me
 
 /// Whether the default view handler turns a message of a native window into toolkit events.
 bool default_handler_takes(win::UINT message);
+
+/// WS_BORDER when the view has a border and is not a frame bar (whose frame draws it), else 0.
+win::DWORD border_style(const uiView* view);
+/// The procedure the control's native window had before the family's subclassing.
+win::WNDPROC native_procedure_of(const uiView* view);
 
 /// The family of a control view, or null for any other view.
 const Family* family_of(const uiView* view);
@@ -102,5 +144,21 @@ uiStatus import_label(yvContext* context, uiString* stored, const uiString* give
 std::string native_label(const uiString& stored, uint32_t mnemonic);
 /// A client copy of a stored label, with the doubled '&' folded back.
 uiStatus export_label(yvContext* context, uiString* out, const uiString& stored);
+
+template <const Family& family>
+uiView* Slots<family>::create(yvContext* context, uiViewClass*, uiView* parent, const uiViewAttrs* generic,
+                              void* attributes, uint16_t kind) {
+    return controls::create(context, family, parent, generic, attributes, kind);
+}
+
+template <const Family& family>
+uiStatus Slots<family>::unset(yvContext* context, uiViewAttrs* attributes) {
+    return controls::unset(family, context, attributes);
+}
+
+template <const Family& family>
+win::LRESULT Slots<family>::procedure(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+    return window_procedure(family, hwnd, message, wparam, lparam);
+}
 
 }  // namespace viewkit::controls

@@ -276,7 +276,6 @@ int translate_key(yvContext* context, win::UINT message, win::WPARAM w_param, wi
         return 4;
     int answer = menus::menu_key(context, key);
     if (answer == 1) return f10 ? 4 : 1;
-    if (answer == 3)
     if (answer == 3 || answer == 4) return answer;
     return 2;
 }

@@ -58,7 +58,7 @@ uiStatus apply_attributes(yvContext* context, App* app, const uiWsAttrs& attribu
 void release(yvContext* context, App* app) {
     free_all_windows(context);
     if (WindowSystemState* ws = app->windows) {
-        if (ws->font) _SYVMMFR(context, ws->font);
+        if (ws->font) free_font_record(context, ws->font);
         heap_delete(context, ws);
         app->windows = nullptr;
     }

@@ -392,6 +392,7 @@ void free_record(yvContext* context, uiWindow* window) {
     }
     if (ws) {
         if (ws->previous_active == window) ws->previous_active = nullptr;
+        if (ws->dialog_owner == window) ws->dialog_owner = nullptr;
         if (ws->docked_top == window) ws->docked_top = nullptr;
         if (ws->docked_bottom == window) ws->docked_bottom = nullptr;
     }
@@ -399,7 +400,7 @@ void free_record(yvContext* context, uiWindow* window) {
     menus::window_freed(context, window);
     window->menu_bar = nullptr;
     if (window->font) {
-        _SYVMMFR(context, window->font);
+        free_font_record(context, window->font);
         window->font = nullptr;
     }
     // The kind views are children of the top view and go with it.

@@ -504,6 +504,7 @@ uiStatus build(yvContext* context, uiAlert* alert) {
         if (!button_procedure) button_procedure = replaced;
     }
     alert->focus_index = static_cast<uint16_t>(default_index >= 0 ? default_index : (alert->count ? alert->count - 1 : 0));
+    note_dialog_owner(context);
     toolkit_showing = true;
     win::ShowWindow(hwnd, win::SW_SHOWNORMAL);
     toolkit_showing = false;

@@ -72,14 +72,7 @@ std::string selected_text(win::HWND hwnd, const EditState& state) {
 
 uiStatus export_selection(yvContext* context, win::HWND hwnd, const EditState& state, const uiString* format) {
     if (!format || string_view_of(*format) != text_format || state.secure) return uiFailed;
-    std::string piece = selected_text(hwnd, state);
-    if (uiStatus status = _UISEPB(context, static_cast<uint32_t>(piece.size()))) return status;
-    for (std::size_t at = 0; at < piece.size();) {
-        auto count = static_cast<uint16_t>(std::min<std::size_t>(piece.size() - at, 0xFFFF));
-        if (uiStatus status = _UISEPO(context, piece.data() + at, count)) return status;
-        at += count;
-    }
-    return _UISEPE(context);
+    return put_selection_data(context, selected_text(hwnd, state));
 }
 
 uiStatus answer_query(yvContext* context, uiView* view, const EditState& state, uiQaFieldRequest* request) {
@@ -159,11 +152,7 @@ bool replay_key(uiView* view, EditState& state, win::WNDPROC native, uiEvent* ev
         call(native, hwnd, message, wparam, 0);
         state.replaying = false;
     };
-    auto done = [&]() {
-        event->data.key.consumed = 1;
-        uiSetKeyHandled(event, 1);
-        return true;
-    };
+    auto done = [&]() { return take_key(event); };
     if (code >= uiKeyCharacter) {
         const uint32_t character = code - uiKeyCharacter;
         // Control with a letter went to the native window as it was typed (copy, cut, paste, undo).
@@ -232,12 +221,135 @@ bool replay_key(uiView* view, EditState& state, win::WNDPROC native, uiEvent* ev
 
 }  // namespace
 
+template <class Attrs>
+uiStatus apply_shared(uiView* view, EditState& state, const Attrs& a) {
+    win::HWND hwnd = view->native_window;
+    std::string value;
+    if (a.mask & text_attr::value) value = as_inserted(string_view_of(a.value), state.multiline);
+    const std::size_t value_count = count_characters(value, state.multiline);
+    const std::size_t present = count_characters(native_text(hwnd), state.multiline);
+    if (a.mask & text_attr::maxlen) {
+        if (a.maxlen < 0) return uiConflicting;
+        std::size_t holding = (a.mask & text_attr::value) ? value_count : present;
+        if (a.maxlen && static_cast<std::size_t>(a.maxlen) < holding) return uiConflicting;
+    } else if ((a.mask & text_attr::value) && state.maxlen && static_cast<std::size_t>(state.maxlen) < value_count) {
+        return uiConflicting;
+    }
+    // A secure field keeps its alignment.
+    if ((a.mask & text_attr::alignment) && !state.secure) {
+        if (a.alignment < uiAlignCentre || a.alignment > uiAlignTrailing) return uiNoRoom;
+        if (a.alignment != state.alignment) {
+            // The native window takes a new alignment in place: its text, font, limit, read-only state and
+            // mapping stay as they are.
+            state.alignment = a.alignment;
+            auto style = static_cast<win::DWORD>(win::GetWindowLong(hwnd, win::GWL_STYLE));
+            style = (style & ~(win::ES_CENTER | win::ES_RIGHT)) | alignment_style(state.alignment);
+            win::SetWindowLong(hwnd, win::GWL_STYLE, static_cast<win::LONG_PTR>(style));
+            win::InvalidateRect(hwnd, nullptr, 1);
+        }
+    }
+    if (a.mask & text_attr::alwayshome) state.alwayshome = a.alwayshome != 0;
+    if (a.mask & text_attr::editable) state.editable = a.editable != 0;
+    apply_read_only(view, state);
+    if (a.mask & text_attr::maxlen) state.maxlen = a.maxlen;
+    // An empty value on an empty text changes nothing.
+    if ((a.mask & text_attr::value) && !(value.empty() && present == 0)) set_native_text(hwnd, state, value);
+    if (a.mask & text_attr::cursorpos) {
+        const int32_t caret = std::max(0, a.cursorpos);
+        state.stored_first = state.stored_last = static_cast<std::size_t>(caret);
+        set_native_selection(hwnd, state, caret, caret);
+    }
+    if ((a.mask & text_attr::selection) && a.fselect >= 0 && (a.lselect >= a.fselect || a.lselect == -1)) {
+        state.stored_first = static_cast<std::size_t>(a.fselect);
+        state.stored_last = a.lselect < 0 ? unlimited : static_cast<std::size_t>(a.lselect);
+        set_native_selection(hwnd, state, a.fselect, a.lselect);
+    }
+    return uiOk;
+}
+
+template <class Attrs>
+uiStatus get_shared(yvContext* context, const uiView* view, const EditState& state, Attrs* a) {
+    win::HWND hwnd = view->native_window;
+    if (a->mask & text_attr::value) {
+        std::string text = native_text(hwnd);
+        if (state.multiline) text = from_native_lines(text);
+        if (export_text(context, &a->value, text) != uiOk) return uiNoClientMemory;
+    }
+    if (a->mask & text_attr::alignment) a->alignment = state.alignment;
+    if (a->mask & text_attr::cwidth) a->cwidth = state.cwidth;
+    if (a->mask & text_attr::casefold) a->casefold = state.casefold;
+    if (a->mask & text_attr::maxlen) a->maxlen = state.maxlen;
+    if (a->mask & text_attr::editable) a->editable = state.editable ? 1 : 0;
+    if (a->mask & text_attr::alwayshome) a->alwayshome = state.alwayshome ? 1 : 0;
+    if (a->mask & (text_attr::cursorpos | text_attr::selection)) {
+        std::size_t first = 0, last = 0;
+        native_selection(hwnd, state, &first, &last);
+        if (a->mask & text_attr::cursorpos) a->cursorpos = static_cast<int32_t>(last);
+        if (a->mask & text_attr::selection)
+            a->fselect = static_cast<int32_t>(first), a->lselect = static_cast<int32_t>(last);
+    }
+    return uiOk;
+}
+
+template uiStatus apply_shared(uiView*, EditState&, const uiFiAttrs&);
+template uiStatus apply_shared(uiView*, EditState&, const uiTeAttrs&);
+template uiStatus get_shared(yvContext*, const uiView*, const EditState&, uiFiAttrs*);
+template uiStatus get_shared(yvContext*, const uiView*, const EditState&, uiTeAttrs*);
+
+uiStatus edit_set_slot(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes) {
+    uiStatus status = controls::set_slot(context, view, instance, attributes);
+    if (instance && attributes && (attributes->mask & uiVwEventMode))
+        apply_read_only(view, *static_cast<EditState*>(instance));
+    return status;
+}
+
+void bordered_by_default(const void*, uiViewAttrs* generic) {
+    if (generic->mask & uiVwBorderUse) return;
+    generic->mask |= uiVwBorderUse;
+    generic->borderuse = 1;
+}
+
+void lift_native_limit(yvContext*, uiView* view, void*) {
+    win::SendMessage(view->native_window, win::EM_LIMITTEXT, 0, 0);
+}
+
+win::DWORD alignment_style(int16_t alignment) {
+    switch (alignment) {
+        case uiAlignCentre:
+            return win::ES_CENTER;
+        case uiAlignRight:
+        case uiAlignTrailing:
+            return win::ES_RIGHT;
+        default:
+            return win::ES_LEFT;
+    }
+}
+
+win::DWORD edit_style(const uiView* view, const EditState& state) {
+    win::DWORD style = alignment_style(state.alignment) | controls::border_style(view);
+    if (state.secure) style |= win::ES_PASSWORD;
+    if (state.casefold == uiCaseLower) style |= win::ES_LOWERCASE;
+    if (state.casefold == uiCaseUpper) style |= win::ES_UPPERCASE;
+    return style;
+}
+
+int border_width(const uiView* view) {
+    return (view->flags & view_flag::bordered) ? std::max<int>(1, view->border_width) : 0;
+}
+
+uiStatus post_change(yvContext* context, uiView* view, const EditState& state) {
+    uiEvent event{};
+    event.op = state.change_op;
+    return native::post_first(context, view, event);
+}
+
 void update_edit_commands(yvContext* context, uiWindow* window, bool has_selection, bool editable) {
     constexpr uint16_t has_owner = 0x4, has_target = 0x8, refresh_cut_copy_clear = 0x40, refresh_paste = 0x80;
     if (!window) return;
     if (has_selection && !editable) {
         // A selection that cannot change may only be copied.
-        for (auto [id, on] : {std::pair{uiCmdCopy, true}, {uiCmdCut, false}, {uiCmdClear, false}, {uiCmdPaste, false}}) {
+        for (auto [id, on] :
+             {std::pair{uiCmdCopy, true}, {uiCmdCut, false}, {uiCmdClear, false}, {uiCmdPaste, false}}) {
             uiMenuItemAttrs item{};
             item.mask = uiMiEnabled;
             item.enabled = on ? 1 : 0;
@@ -259,7 +371,24 @@ void selection_changed(yvContext* context, uiView* view, const EditState& state)
                      reinterpret_cast<win::LPARAM>(&b));
     // A secure field has nothing to copy.
     bool has_selection = a != b && !state.secure;
-    update_edit_commands(context, view->window, has_selection, state.editable && view->eventmode != uiEventModeCallback);
+    update_edit_commands(context, view->window, has_selection,
+                         state.editable && view->eventmode != uiEventModeCallback);
+}
+
+uiStatus put_selection_data(yvContext* context, std::string_view piece) {
+    if (uiStatus status = _UISEPB(context, static_cast<uint32_t>(piece.size()))) return status;
+    for (std::size_t at = 0; at < piece.size();) {
+        auto count = static_cast<uint16_t>(std::min<std::size_t>(piece.size() - at, 0xFFFF));
+        if (uiStatus status = _UISEPO(context, piece.data() + at, count)) return status;
+        at += count;
+    }
+    return _UISEPE(context);
+}
+
+bool take_key(uiEvent* event) {
+    event->data.key.consumed = 1;
+    uiSetKeyHandled(event, 1);
+    return true;
 }
 
 uiStatus export_text(yvContext* context, uiString* out, std::string_view text) {
@@ -408,10 +537,23 @@ bool edit_message(uiView* view, EditState& state, win::WNDPROC native, win::HWND
             *result = view->eventmode == uiEventModeCallback ? 0 : paste(hwnd, state, native);
             return true;
         case win::WM_COPY:
-        case win::WM_CUT:
             if (!state.secure) return false;
             *result = 0;
             return true;
+        case win::WM_CUT:
+        case win::WM_CLEAR: {
+            if (message == win::WM_CUT && state.secure) {
+                *result = 0;
+                return true;
+            }
+            // The native window deletes the selection with a Backspace that it sends itself: that goes
+            // straight on, never through the key handling (which would take it for the previous key's).
+            const bool held = state.replaying;
+            state.replaying = true;
+            *result = call(native, hwnd, message, wparam, lparam);
+            state.replaying = held;
+            return true;
+        }
         case win::WM_MOUSEACTIVATE:
             state.clicked = true;
             return false;

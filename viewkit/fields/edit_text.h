@@ -10,14 +10,25 @@
 #include <string_view>
 
 #include <platform/window/api.h>
+#include <viewkit/fields.h>
 
 #include "../controls/control_pattern.h"
 
 namespace viewkit::fields {
 
+/// The mask bits that the field's and the text edit's records share, with the same field names.
+namespace text_attr {
+constexpr uint32_t alignment = uiFiAlignment, cwidth = uiFiCwidth, cursorpos = uiFiCursorPos, editable = uiFiEditable,
+                   maxlen = uiFiMaxLen, value = uiFiValue, selection = uiFiSelection, alwayshome = uiFiAlwaysHome,
+                   casefold = uiFiCaseFold;
+static_assert(alignment == uiTeAlignment && cwidth == uiTeCwidth && cursorpos == uiTeCursorPos &&
+              editable == uiTeEditable && maxlen == uiTeMaxLen && value == uiTeValue && selection == uiTeSelection &&
+              alwayshome == uiTeAlwaysHome && casefold == uiTeCaseFold);
+}  // namespace text_attr
+
 struct EditState {
     controls::InstanceHeader header;
-    bool multiline = false;   // a text edit: line breaks are CR LF in the native window
+    bool multiline = false;  // a text edit: line breaks are CR LF in the native window
     bool editable = true;
     bool secure = false;
     bool alwayshome = true;
@@ -61,8 +72,32 @@ std::size_t room(win::HWND hwnd, const EditState& state);
 /// fits replaces the selection (a change the user made, so the change event follows). The message result.
 win::LRESULT paste(win::HWND hwnd, EditState& state, win::WNDPROC native);
 /// _UIFIRE and _UITERE: replaces characters first to last - 1.
-uiStatus replace(yvContext* context, uiView* view, EditState& state, int32_t first, int32_t last,
-                 const uiString* text);
+uiStatus replace(yvContext* context, uiView* view, EditState& state, int32_t first, int32_t last, const uiString* text);
+
+/// Applies what a uiFiAttrs or uiTeAttrs record gives of the shared attributes (all but cwidth): uiConflicting
+/// when the value or maxlen would break the maximum length and uiNoRoom for an alignment outside 0..4, with
+/// nothing changed. A selection or caret given while unfocused is the one the focus brings back.
+template <class Attrs>
+uiStatus apply_shared(uiView* view, EditState& state, const Attrs& attributes);
+/// Fills the shared attributes that the record's mask names; the value is client memory (uiNoClientMemory).
+template <class Attrs>
+uiStatus get_shared(yvContext* context, const uiView* view, const EditState& state, Attrs* attributes);
+
+/// The set slot of both families: the shared one; a new event mode changes whether the user may edit.
+uiStatus edit_set_slot(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes);
+/// The prepare step of both families: a border unless the caller says otherwise.
+void bordered_by_default(const void* attributes, uiViewAttrs* generic);
+/// The after-subclass step of both families: the maximum length is the toolkit's, in characters, so the
+/// native window takes any number of bytes.
+void lift_native_limit(yvContext* context, uiView* view, void* instance);
+/// The native styles both families take from the state: alignment, border, case folding, password.
+win::DWORD edit_style(const uiView* view, const EditState& state);
+/// The native alignment style of an alignment value.
+win::DWORD alignment_style(int16_t alignment);
+/// The width of the view's border in pixels, 0 without one.
+int border_width(const uiView* view);
+/// Posts the family's change event, as the user's change would.
+uiStatus post_change(yvContext* context, uiView* view, const EditState& state);
 
 /// The family's message hook: keys replayed by the toolkit go straight on, pastes keep the maximum length,
 /// a secure field copies nothing, a mouse activation is remembered. True when done, with the result.
@@ -78,6 +113,10 @@ void edit_command(yvContext* context, uiView* view, EditState& state, intptr_t l
 void update_edit_commands(yvContext* context, uiWindow* window, bool has_selection, bool editable);
 /// The edit commands for a field's or text edit's present selection, when it has the focus.
 void selection_changed(yvContext* context, uiView* view, const EditState& state);
+/// Answers a selection data request with a piece of text, in as many blocks as it takes.
+uiStatus put_selection_data(yvContext* context, std::string_view piece);
+/// Marks a key event as used by the control; true.
+bool take_key(uiEvent* event);
 /// A client copy of a text of any length (uiNoClientMemory).
 uiStatus export_text(yvContext* context, uiString* out, std::string_view text);
 

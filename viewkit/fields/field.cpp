@@ -26,97 +26,10 @@ struct Field {
     EditState edit;
 };
 
-uiView* create_slot(yvContext*, uiViewClass*, uiView*, const uiViewAttrs*, void*, uint16_t);
-uiStatus unset_slot(yvContext*, uiViewAttrs*);
-uiStatus generic_set(yvContext*, uiView*, void*, const uiViewAttrs*);
-win::LRESULT procedure(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
-
-uiViewClass field_class = {
-    {const_cast<char*>("field"), 5, uiCharsetLiteral},
-    nullptr,
-    create_slot,
-    generic_set,
-    get_slot,
-    unset_slot,
-    event_slot,
-    0,
-    event_mask::keys,
-    0,
-    uiClassBuiltIn | uiClassNoMapEvents | uiClassGetsActivation | uiClassFramed,
-};
-
-uiStatus init(yvContext*, void* instance, const void* attributes);
-void prepare(const void* attributes, uiViewAttrs* generic);
-win::DWORD style(const uiView* view, const void* instance);
-void after_subclass(yvContext* context, uiView* view, void* instance);
-uiStatus apply(yvContext* context, uiView* view, void* instance, const void* attributes);
-void natural_size(yvContext* context, uiView* view, void* instance, int16_t* width, int16_t* height);
-void after_create(yvContext* context, uiView* view, void* instance, const uiViewAttrs& generic);
-void command(yvContext* context, uiView* view, uintptr_t wparam, intptr_t lparam);
-bool event(yvContext* context, uiView* view, void* instance, uiEvent* event);
-bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam,
-             win::LRESULT* result);
-
-const Family family = [] {
-    Family f;
-    f.view_class = &field_class;
-    f.native_class = "edit";
-    f.procedure = procedure;
-    f.instance_size = sizeof(Field);
-    f.generic_keep = generic_keep;
-    f.notification_op = uiOpFieldTextChanged;
-    f.init = init;
-    f.prepare = prepare;
-    f.style = style;
-    f.after_subclass = after_subclass;
-    f.apply = apply;
-    f.natural_size = natural_size;
-    f.after_create = after_create;
-    f.command = command;
-    f.event = event;
-    f.message = message;
-    return f;
-}();
-
-uiView* create_slot(yvContext* context, uiViewClass*, uiView* parent, const uiViewAttrs* generic, void* attributes,
-                    uint16_t kind) {
-    return create(context, family, parent, generic, attributes, kind);
-}
-
-uiStatus unset_slot(yvContext* context, uiViewAttrs* attributes) {
-    return unset(family, context, attributes);
-}
-
-win::LRESULT procedure(win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam) {
-    return window_procedure(family, hwnd, msg, wparam, lparam);
-}
-
-/// The generic set; a new event mode changes whether the user may edit.
-uiStatus generic_set(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes) {
-    uiStatus status = set_slot(context, view, instance, attributes);
-    if (instance && attributes && (attributes->mask & uiVwEventMode))
-        apply_read_only(view, static_cast<Field*>(instance)->edit);
-    return status;
-}
+extern const Family family;
 
 Field* field_of(uiView* view) {
     return static_cast<Field*>(instance_of(view, family));
-}
-
-win::WNDPROC native_of(const uiView* view) {
-    return view->native_procedure ? view->native_procedure : family.native_procedure;
-}
-
-win::DWORD alignment_style(int16_t alignment) {
-    switch (alignment) {
-        case uiAlignCentre:
-            return win::ES_CENTER;
-        case uiAlignRight:
-        case uiAlignTrailing:
-            return win::ES_RIGHT;
-        default:
-            return win::ES_LEFT;
-    }
 }
 
 uiStatus init(yvContext*, void* instance, const void* attributes) {
@@ -134,31 +47,8 @@ uiStatus init(yvContext*, void* instance, const void* attributes) {
     return uiOk;
 }
 
-void prepare(const void*, uiViewAttrs* generic) {
-    // Fields have a border unless the caller says otherwise.
-    if (!(generic->mask & uiVwBorderUse)) {
-        generic->mask |= uiVwBorderUse;
-        generic->borderuse = 1;
-    }
-}
-
 win::DWORD style(const uiView* view, const void* instance) {
-    const auto& edit = static_cast<const Field*>(instance)->edit;
-    win::DWORD style = win::ES_AUTOHSCROLL | alignment_style(edit.alignment);
-    if ((view->flags & view_flag::bordered) && !(view->flags & view_flag::frame_bar)) style |= win::WS_BORDER;
-    if (edit.secure) style |= win::ES_PASSWORD;
-    if (edit.casefold == uiCaseLower) style |= win::ES_LOWERCASE;
-    if (edit.casefold == uiCaseUpper) style |= win::ES_UPPERCASE;
-    return style;
-}
-
-void after_subclass(yvContext*, uiView* view, void*) {
-    // The maximum length is the toolkit's, in characters; the native window takes any number of bytes.
-    win::SendMessage(view->native_window, win::EM_LIMITTEXT, 0, 0);
-}
-
-int border_width(const uiView* view) {
-    return (view->flags & view_flag::bordered) ? std::max<int>(1, view->border_width) : 0;
+    return win::ES_AUTOHSCROLL | edit_style(view, static_cast<const Field*>(instance)->edit);
 }
 
 /// The outer size: an inner width of cwidth average characters and 13 pixels, and one line (half as high
@@ -194,48 +84,7 @@ uiStatus apply(yvContext* context, uiView* view, void* instance, const void* att
     if (!attributes) return uiOk;
     // The caller's record is read, never written.
     const uiFiAttrs a = *static_cast<const uiFiAttrs*>(attributes);
-    win::HWND hwnd = view->native_window;
-    std::string value;
-    std::size_t value_count = 0;
-    if (a.mask & uiFiValue) {
-        value = std::string(string_view_of(a.value));
-        value = value.substr(0, std::min(value.find_first_of("\r\n"), value.size()));
-        value_count = count_characters(value, false);
-    }
-    std::size_t present = count_characters(native_text(hwnd), false);
-    if (a.mask & uiFiMaxLen) {
-        if (a.maxlen < 0) return uiConflicting;
-        std::size_t holding = (a.mask & uiFiValue) ? value_count : present;
-        if (a.maxlen && static_cast<std::size_t>(a.maxlen) < holding) return uiConflicting;
-    } else if ((a.mask & uiFiValue) && edit.maxlen && static_cast<std::size_t>(edit.maxlen) < value_count) {
-        return uiConflicting;
-    }
-    if ((a.mask & uiFiAlignment) && a.alignment != edit.alignment && !edit.secure) {
-        if (a.alignment < uiAlignCentre || a.alignment > uiAlignTrailing) return uiNoRoom;
-        // The native window takes a new alignment in place: its text, font, limit, read-only state and
-        // mapping stay as they are.
-        edit.alignment = a.alignment;
-        auto style = static_cast<win::DWORD>(win::GetWindowLong(hwnd, win::GWL_STYLE));
-        style = (style & ~(win::ES_CENTER | win::ES_RIGHT)) | alignment_style(edit.alignment);
-        win::SetWindowLong(hwnd, win::GWL_STYLE, static_cast<win::LONG_PTR>(style));
-        win::InvalidateRect(hwnd, nullptr, 1);
-    }
-    if (a.mask & uiFiAlwaysHome) edit.alwayshome = a.alwayshome != 0;
-    if (a.mask & uiFiEditable) edit.editable = a.editable != 0;
-    apply_read_only(view, edit);
-    if (a.mask & uiFiMaxLen) edit.maxlen = a.maxlen;
-    if (a.mask & uiFiValue) set_native_text(hwnd, edit, value);
-    if (a.mask & uiFiCursorPos) {
-        edit.stored_first = edit.stored_last = static_cast<std::size_t>(std::max(0, a.cursorpos));
-        set_native_selection(hwnd, edit, std::max(0, a.cursorpos), std::max(0, a.cursorpos));
-    }
-    if (a.mask & uiFiSelection) {
-        if (a.fselect >= 0 && (a.lselect >= a.fselect || a.lselect == -1)) {
-            edit.stored_first = static_cast<std::size_t>(a.fselect);
-            edit.stored_last = a.lselect < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(a.lselect);
-            set_native_selection(hwnd, edit, a.fselect, a.lselect);
-        }
-    }
+    if (uiStatus status = apply_shared(view, edit, a)) return status;
     if (a.mask & uiFiCwidth) {
         edit.cwidth = std::max<int16_t>(0, a.cwidth);
         if (view->flags & view_flag::created)
@@ -264,7 +113,7 @@ bool event(yvContext* context, uiView* view, void* instance, uiEvent* e) {
         edit.cwidth = cwidth_of(view, view->width);
         return true;
     }
-    return edit_event(context, view, edit, native_of(view), e);
+    return edit_event(context, view, edit, native_procedure_of(view), e);
 }
 
 bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam,
@@ -276,8 +125,31 @@ bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, wi
         *result = 0;
         return true;
     }
-    return edit_message(view, field->edit, native_of(view), hwnd, msg, wparam, lparam, result);
+    return edit_message(view, field->edit, native_procedure_of(view), hwnd, msg, wparam, lparam, result);
 }
+
+uiViewClass field_class =
+    class_record<family>("field", event_mask::keys,
+                         uiClassBuiltIn | uiClassNoMapEvents | uiClassGetsActivation | uiClassFramed, edit_set_slot);
+
+const Family family{
+    .view_class = &field_class,
+    .native_class = "edit",
+    .procedure = Slots<family>::procedure,
+    .instance_size = sizeof(Field),
+    .generic_keep = generic_keep,
+    .notification_op = uiOpFieldTextChanged,
+    .init = init,
+    .prepare = bordered_by_default,
+    .style = style,
+    .after_subclass = lift_native_limit,
+    .apply = apply,
+    .natural_size = natural_size,
+    .after_create = after_create,
+    .command = command,
+    .event = event,
+    .message = message,
+};
 
 }  // namespace
 
@@ -301,25 +173,8 @@ VIEWKIT_API uiView* _UIFIC(yvContext* context, uiView* parent, uiViewAttrs* attr
 VIEWKIT_API uiStatus _UIFIG(yvContext* context, uiView* view, uiFiAttrs* a) {
     Field* field = field_of(view);
     if (!field || !a) return uiMissing;
-    const EditState& edit = field->edit;
-    win::HWND hwnd = view->native_window;
-    if (a->mask & uiFiValue) {
-        std::string text = native_text(hwnd);
-        if (export_text(context, &a->value, text) != uiOk) return uiNoClientMemory;
-    }
-    if (a->mask & uiFiAlignment) a->alignment = edit.alignment;
-    if (a->mask & uiFiCwidth) a->cwidth = edit.cwidth;
-    if (a->mask & uiFiCaseFold) a->casefold = edit.casefold;
-    if (a->mask & uiFiMaxLen) a->maxlen = edit.maxlen;
-    if (a->mask & uiFiEditable) a->editable = edit.editable ? 1 : 0;
-    if (a->mask & uiFiSecure) a->secure = edit.secure ? 1 : 0;
-    if (a->mask & uiFiAlwaysHome) a->alwayshome = edit.alwayshome ? 1 : 0;
-    if (a->mask & (uiFiCursorPos | uiFiSelection)) {
-        std::size_t first = 0, last = 0;
-        native_selection(hwnd, edit, &first, &last);
-        if (a->mask & uiFiCursorPos) a->cursorpos = static_cast<int32_t>(last);
-        if (a->mask & uiFiSelection) a->fselect = static_cast<int32_t>(first), a->lselect = static_cast<int32_t>(last);
-    }
+    if (uiStatus status = get_shared(context, view, field->edit, a)) return status;
+    if (a->mask & uiFiSecure) a->secure = field->edit.secure ? 1 : 0;
     if (a->mask & uiFiRendered) a->rendered = 0;
     return uiOk;
 }
@@ -348,8 +203,7 @@ VIEWKIT_API uiStatus _UIFIRE(yvContext* context, uiView* view, int32_t first, in
 }
 
 VIEWKIT_API uiStatus _UIFINO(yvContext* context, uiView* view) {
-    if (!field_of(view)) return uiMissing;
-    uiEvent event{};
-    event.op = uiOpFieldTextChanged;
-    return native::post_first(context, view, event);
+    Field* field = field_of(view);
+    if (!field) return uiMissing;
+    return post_change(context, view, field->edit);
 }

@@ -48,13 +48,39 @@ void take_focus(yvContext* context, const PopUpList& list) {
     pop_up_edit_commands(context, list);
 }
 
-/// Replays a key into the edit window (its procedure from before the subclassing); true when it acted.
+/// Calls into the edit window's own procedure. While it runs, the window sends itself key messages (Delete
+/// and Cut come back as a Backspace character): those go straight on and never become toolkit keys again.
+/// One counter serves every pop-up list: the calls are synchronous on the one thread of the window layer.
+int inside_edit = 0;
+
+win::LRESULT call_edit(win::WNDPROC previous, win::HWND edit, win::UINT message, win::WPARAM wparam,
+                       win::LPARAM lparam) {
+    ++inside_edit;
+    win::LRESULT result = previous ? win::CallWindowProc(previous, edit, message, wparam, lparam)
+                                   : win::DefWindowProc(edit, message, wparam, lparam);
+    --inside_edit;
+    return result;
+}
+
+bool is_key_message(win::UINT message) {
+    return message == win::WM_KEYDOWN || message == win::WM_CHAR || message == win::WM_KEYUP;
+}
+
+/// Replays a key into the edit window through its procedure from before the subclassing.
 void to_edit(const PopUpList& list, win::UINT message, win::WPARAM code) {
-    if (list.edit && list.edit_previous) win::CallWindowProc(list.edit_previous, list.edit, message, code, 0);
+    if (list.edit && list.edit_previous) call_edit(list.edit_previous, list.edit, message, code, 0);
 }
 
 void to_combo(const PopUpList& list, win::UINT message, win::WPARAM code) {
     if (list.combo_previous) win::CallWindowProc(list.combo_previous, list.combo, message, code, 0);
+}
+
+/// The character a Control+letter key types (Control+A is 1), or 0 for other keys with Control. The key
+/// event carries the plain letter.
+uint32_t control_character(uint32_t character) {
+    if (character >= 'a' && character <= 'z') return character - 'a' + 1;
+    if (character >= 'A' && character <= 'Z') return character - 'A' + 1;
+    return 0;
 }
 
 bool key(const PopUpList& list, uiEvent* event) {
@@ -64,25 +90,23 @@ bool key(const PopUpList& list, uiEvent* event) {
     const bool with_edit = list.edit != 0;
     const bool writable = with_edit && list.editable && !callback_only(list.view);
     const bool dropped = win::SendMessage(list.combo, win::CB_GETDROPPEDSTATE, 0, 0) != 0;
-    auto consumed = [&]() {
-        event->data.key.consumed = 1;
-        uiSetKeyHandled(event, 1);
-        return true;
-    };
+    auto consumed = [&]() { return take_key(event); };
     auto close = [&]() { win::SendMessage(list.combo, win::CB_SHOWDROPDOWN, 0, 0); };
     // A read-only edit field leaves every key but the page and arrow keys alone.
     if (with_edit && !writable && !(code >= win::VK_PRIOR && code <= win::VK_DOWN)) return false;
     if (code >= uiKeyCharacter) {
         const uint32_t character = code - uiKeyCharacter;
+        const uint32_t typed = control ? control_character(character) : character;
         if (!with_edit) {
             if (dropped && alt) return close(), consumed();
             if (!control && !alt) return consumed();
-            if (control) return to_combo(list, win::WM_CHAR, character), consumed();
+            if (control && typed) return to_combo(list, win::WM_CHAR, typed), consumed();
             return false;
         }
         // A line feed never reaches the edit field.
-        if (alt || character == '\n') return false;
-        to_edit(list, win::WM_CHAR, character);
+        if (alt || typed == '\n' || !typed) return false;
+        // A character typed without Control went to the edit window as it was typed.
+        if (control) to_edit(list, win::WM_CHAR, typed);
         return consumed();
     }
     switch (code) {
@@ -101,7 +125,9 @@ bool key(const PopUpList& list, uiEvent* event) {
         case win::VK_NEXT:
         case win::VK_END:
         case win::VK_HOME:
-            if (!dropped || alt) return false;
+            // End and Home move the edit field's caret whether the list is open or not; the window layer
+            // gives keys to the toolkit only, so nothing else would move it.
+            if (alt || (!dropped && !with_edit)) return false;
             if (!with_edit) return to_combo(list, win::WM_KEYDOWN, code), consumed();
             to_edit(list, win::WM_KEYDOWN, code);
             return consumed();
@@ -120,13 +146,9 @@ bool key(const PopUpList& list, uiEvent* event) {
             to_edit(list, win::WM_KEYDOWN, code);
             return consumed();
         case win::VK_INSERT:
+            // Shift+Insert pastes and Control+Insert copies in the edit window itself.
             if (!with_edit || alt || (shift && control)) return false;
-            if (shift)
-                win::SendMessage(list.edit, win::WM_PASTE, 0, 0);
-            else if (control)
-                win::SendMessage(list.edit, win::WM_COPY, 0, 0);
-            else
-                to_edit(list, win::WM_KEYDOWN, code);
+            to_edit(list, win::WM_KEYDOWN, code);
             return consumed();
         case win::VK_DELETE:
             if (!with_edit || alt) return false;
@@ -148,14 +170,11 @@ void pop_up_edit_commands(yvContext* context, const PopUpList& list) {
 
 win::LRESULT pop_up_edit_procedure(uiView* view, win::HWND edit, win::UINT message, win::WPARAM wparam,
                                    win::LPARAM lparam, win::WNDPROC previous) {
-    auto pass = [&]() {
-        return previous ? win::CallWindowProc(previous, edit, message, wparam, lparam)
-                        : win::DefWindowProc(edit, message, wparam, lparam);
-    };
-    if (!view || !view->context) return pass();
+    auto pass = [&]() { return call_edit(previous, edit, message, wparam, lparam); };
+    if (!view || !view->context || (inside_edit && is_key_message(message))) return pass();
     yvContext* context = view->context;
-    PopUpList list{view, view->native_window, edit, nullptr, previous,
-                   !(static_cast<win::DWORD>(win::GetWindowLong(edit, win::GWL_STYLE)) & win::ES_READONLY)};
+    const bool editable = !(static_cast<win::DWORD>(win::GetWindowLong(edit, win::GWL_STYLE)) & win::ES_READONLY);
+    PopUpList list{view, view->native_window, edit, nullptr, previous, editable};
     switch (message) {
         case win::WM_MOUSEACTIVATE:
             if (callback_only(view)) return win::MA_NOACTIVATE;
@@ -231,14 +250,7 @@ bool pop_up_list_event(yvContext* context, const PopUpList& list, uiEvent* event
         case uiOpConvertSelection: {
             const auto* format = static_cast<const uiString*>(event->data.request.record);
             if (!with_edit || !format || string_view_of(*format) != text_format) return true;
-            std::string piece = selected(list);
-            if (_UISEPB(context, static_cast<uint32_t>(piece.size())) != uiOk) return true;
-            for (std::size_t at = 0; at < piece.size();) {
-                auto count = static_cast<uint16_t>(std::min<std::size_t>(piece.size() - at, 0xFFFF));
-                if (_UISEPO(context, piece.data() + at, count) != uiOk) return true;
-                at += count;
-            }
-            _UISEPE(context);
+            put_selection_data(context, selected(list));
             return true;
         }
         case uiOpControlNotice3: {

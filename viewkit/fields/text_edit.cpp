@@ -35,31 +35,8 @@ struct TextEdit {
     bool scrolling;  // following a bar: its own value changes send nothing back
 };
 
-uiView* create_slot(yvContext*, uiViewClass*, uiView*, const uiViewAttrs*, void*, uint16_t);
-uiStatus unset_slot(yvContext*, uiViewAttrs*);
-uiStatus generic_set(yvContext*, uiView*, void*, const uiViewAttrs*);
-win::LRESULT procedure(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
+extern const Family family;
 
-uiViewClass edit_class = {
-    {const_cast<char*>("tedit"), 5, uiCharsetLiteral},
-    nullptr,
-    create_slot,
-    generic_set,
-    get_slot,
-    unset_slot,
-    event_slot,
-    0,
-    event_mask::keys,
-    0,
-    uiClassBuiltIn | uiClassNoMapEvents | uiClassGetsActivation | uiClassFramed | uiClassScrollsHorizontally |
-        uiClassScrollsVertically,
-};
-
-uiStatus init(yvContext*, void* instance, const void* attributes);
-void prepare(const void* attributes, uiViewAttrs* generic);
-win::DWORD style(const uiView* view, const void* instance);
-void after_subclass(yvContext* context, uiView* view, void* instance);
-uiStatus apply(yvContext* context, uiView* view, void* instance, const void* attributes);
 int16_t clamp16(std::size_t value) {
     return static_cast<int16_t>(std::min<std::size_t>(value, 0x7FFF));
 }
@@ -100,7 +77,8 @@ uiStatus update_maxima(yvContext* context, uiView* view, TextEdit& te) {
 /// The vertical bar follows the first visible line.
 void update_value(yvContext* context, uiView* view, TextEdit& te) {
     if (te.scrolling || !te.vertical.view) return;
-    auto first = clamp16(static_cast<std::size_t>(win::SendMessage(view->native_window, win::EM_GETFIRSTVISIBLELINE, 0, 0)));
+    auto first =
+        clamp16(static_cast<std::size_t>(win::SendMessage(view->native_window, win::EM_GETFIRSTVISIBLELINE, 0, 0)));
     if (first == te.vertical.value || first > te.vertical.maximum) return;
     te.vertical.value = first;
     uiScrollValues values{};
@@ -135,73 +113,8 @@ void follow_bar(uiView* view, TextEdit& te, bool horizontal, int16_t value) {
     te.scrolling = false;
 }
 
-void natural_size(yvContext* context, uiView* view, void* instance, int16_t* width, int16_t* height);
-void after_create(yvContext* context, uiView* view, void* instance, const uiViewAttrs& generic);
-void command(yvContext* context, uiView* view, uintptr_t wparam, intptr_t lparam);
-bool event(yvContext* context, uiView* view, void* instance, uiEvent* event);
-bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam,
-             win::LRESULT* result);
-
-const Family family = [] {
-    Family f;
-    f.view_class = &edit_class;
-    f.native_class = "edit";
-    f.procedure = procedure;
-    f.instance_size = sizeof(TextEdit);
-    f.generic_keep = generic_keep;
-    f.notification_op = uiOpTextEditChanged;
-    f.init = init;
-    f.prepare = prepare;
-    f.style = style;
-    f.after_subclass = after_subclass;
-    f.apply = apply;
-    f.natural_size = natural_size;
-    f.after_create = after_create;
-    f.command = command;
-    f.event = event;
-    f.message = message;
-    return f;
-}();
-
-uiView* create_slot(yvContext* context, uiViewClass*, uiView* parent, const uiViewAttrs* generic, void* attributes,
-                    uint16_t kind) {
-    return create(context, family, parent, generic, attributes, kind);
-}
-
-uiStatus unset_slot(yvContext* context, uiViewAttrs* attributes) {
-    return unset(family, context, attributes);
-}
-
-win::LRESULT procedure(win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam) {
-    return window_procedure(family, hwnd, msg, wparam, lparam);
-}
-
-/// The generic set; a new event mode changes whether the user may edit.
-uiStatus generic_set(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes) {
-    uiStatus status = set_slot(context, view, instance, attributes);
-    if (instance && attributes && (attributes->mask & uiVwEventMode))
-        apply_read_only(view, static_cast<TextEdit*>(instance)->edit);
-    return status;
-}
-
 TextEdit* edit_of(uiView* view) {
     return static_cast<TextEdit*>(instance_of(view, family));
-}
-
-win::WNDPROC native_of(const uiView* view) {
-    return view->native_procedure ? view->native_procedure : family.native_procedure;
-}
-
-win::DWORD alignment_style(int16_t alignment) {
-    switch (alignment) {
-        case uiAlignCentre:
-            return win::ES_CENTER;
-        case uiAlignRight:
-        case uiAlignTrailing:
-            return win::ES_RIGHT;
-        default:
-            return win::ES_LEFT;
-    }
 }
 
 uiStatus init(yvContext*, void* instance, const void* attributes) {
@@ -222,29 +135,11 @@ uiStatus init(yvContext*, void* instance, const void* attributes) {
     return uiOk;
 }
 
-void prepare(const void*, uiViewAttrs* generic) {
-    if (!(generic->mask & uiVwBorderUse)) {
-        generic->mask |= uiVwBorderUse;
-        generic->borderuse = 1;
-    }
-}
-
 win::DWORD style(const uiView* view, const void* instance) {
     const auto& edit = static_cast<const TextEdit*>(instance)->edit;
-    win::DWORD style = win::ES_MULTILINE | win::ES_AUTOVSCROLL | alignment_style(edit.alignment);
-    if ((view->flags & view_flag::bordered) && !(view->flags & view_flag::frame_bar)) style |= win::WS_BORDER;
-    if (edit.casefold == uiCaseLower) style |= win::ES_LOWERCASE;
-    if (edit.casefold == uiCaseUpper) style |= win::ES_UPPERCASE;
+    win::DWORD style = win::ES_MULTILINE | win::ES_AUTOVSCROLL | edit_style(view, edit);
     if (edit.wrapstyle == 1) style |= win::ES_AUTOHSCROLL;
     return style;
-}
-
-void after_subclass(yvContext*, uiView* view, void*) {
-    win::SendMessage(view->native_window, win::EM_LIMITTEXT, 0, 0);
-}
-
-int border_width(const uiView* view) {
-    return (view->flags & view_flag::bordered) ? std::max<int>(1, view->border_width) : 0;
 }
 
 /// The inner size of cwidth average characters and cheight lines; with `outer` the border around.
@@ -269,39 +164,9 @@ uiStatus resize_to_lines(yvContext* context, uiView* view, const EditState& edit
 uiStatus apply(yvContext* context, uiView* view, void* instance, const void* attributes) {
     auto& edit = static_cast<TextEdit*>(instance)->edit;
     if (!attributes) return uiOk;
+    // The caller's record is read, never written.
     const uiTeAttrs a = *static_cast<const uiTeAttrs*>(attributes);
-    win::HWND hwnd = view->native_window;
-    std::string value;
-    std::size_t value_count = 0;
-    if (a.mask & uiTeValue) {
-        value = to_native_lines(string_view_of(a.value));
-        value_count = count_characters(value, true);
-    }
-    std::size_t present = count_characters(native_text(hwnd), true);
-    if (a.mask & uiTeMaxLen) {
-        if (a.maxlen < 0) return uiConflicting;
-        std::size_t holding = (a.mask & uiTeValue) ? value_count : present;
-        if (a.maxlen && static_cast<std::size_t>(a.maxlen) < holding) return uiConflicting;
-    } else if ((a.mask & uiTeValue) && edit.maxlen && static_cast<std::size_t>(edit.maxlen) < value_count) {
-        return uiConflicting;
-    }
-    if (a.mask & uiTeAlignment) {
-        if (a.alignment < uiAlignCentre || a.alignment > uiAlignTrailing) return uiNoRoom;
-        edit.alignment = a.alignment;
-        auto style = static_cast<win::DWORD>(win::GetWindowLong(hwnd, win::GWL_STYLE));
-        style = (style & ~(win::ES_CENTER | win::ES_RIGHT)) | alignment_style(edit.alignment);
-        win::SetWindowLong(hwnd, win::GWL_STYLE, static_cast<win::LONG_PTR>(style));
-        win::InvalidateRect(hwnd, nullptr, 1);
-    }
-    if (a.mask & uiTeAlwaysHome) edit.alwayshome = a.alwayshome != 0;
-    if (a.mask & uiTeEditable) edit.editable = a.editable != 0;
-    apply_read_only(view, edit);
-    if (a.mask & uiTeMaxLen) edit.maxlen = a.maxlen;
-    // An empty value on an empty text edit changes nothing.
-    if ((a.mask & uiTeValue) && !(value.empty() && present == 0)) set_native_text(hwnd, edit, value);
-    if (a.mask & uiTeCursorPos) set_native_selection(hwnd, edit, std::max(0, a.cursorpos), std::max(0, a.cursorpos));
-    if ((a.mask & uiTeSelection) && a.fselect >= 0 && (a.lselect >= a.fselect || a.lselect == -1))
-        set_native_selection(hwnd, edit, a.fselect, a.lselect);
+    if (uiStatus status = apply_shared(view, edit, a)) return status;
     if (a.mask & (uiTeCwidth | uiTeCheight)) {
         if (a.mask & uiTeCwidth) edit.cwidth = std::max<int16_t>(0, a.cwidth);
         if (a.mask & uiTeCheight) edit.cheight = std::max<int16_t>(1, a.cheight);
@@ -364,7 +229,7 @@ bool event(yvContext* context, uiView* view, void* instance, uiEvent* e) {
         default:
             break;
     }
-    bool taken = edit_event(context, view, edit, native_of(view), e);
+    bool taken = edit_event(context, view, edit, native_procedure_of(view), e);
     if (e->op == uiOpKey) update_value(context, view, te);
     return taken;
 }
@@ -373,8 +238,32 @@ bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, wi
              win::LRESULT* result) {
     TextEdit* edit = edit_of(view);
     if (!edit) return false;
-    return edit_message(view, edit->edit, native_of(view), hwnd, msg, wparam, lparam, result);
+    return edit_message(view, edit->edit, native_procedure_of(view), hwnd, msg, wparam, lparam, result);
 }
+
+uiViewClass edit_class = class_record<family>("tedit", event_mask::keys,
+                                              uiClassBuiltIn | uiClassNoMapEvents | uiClassGetsActivation |
+                                                  uiClassFramed | uiClassScrollsHorizontally | uiClassScrollsVertically,
+                                              edit_set_slot);
+
+const Family family{
+    .view_class = &edit_class,
+    .native_class = "edit",
+    .procedure = Slots<family>::procedure,
+    .instance_size = sizeof(TextEdit),
+    .generic_keep = generic_keep,
+    .notification_op = uiOpTextEditChanged,
+    .init = init,
+    .prepare = bordered_by_default,
+    .style = style,
+    .after_subclass = lift_native_limit,
+    .apply = apply,
+    .natural_size = natural_size,
+    .after_create = after_create,
+    .command = command,
+    .event = event,
+    .message = message,
+};
 
 }  // namespace
 
@@ -399,26 +288,10 @@ VIEWKIT_API uiStatus _UITEG(yvContext* context, uiView* view, uiTeAttrs* a) {
     TextEdit* found = edit_of(view);
     if (!found || !a) return uiMissing;
     const EditState& edit = found->edit;
-    win::HWND hwnd = view->native_window;
-    if (a->mask & uiTeValue) {
-        std::string text = from_native_lines(native_text(hwnd));
-        if (export_text(context, &a->value, text) != uiOk) return uiNoClientMemory;
-    }
-    if (a->mask & uiTeAlignment) a->alignment = edit.alignment;
-    if (a->mask & uiTeCwidth) a->cwidth = edit.cwidth;
+    if (uiStatus status = get_shared(context, view, edit, a)) return status;
     if (a->mask & uiTeCheight) a->cheight = edit.cheight;
-    if (a->mask & uiTeCaseFold) a->casefold = edit.casefold;
     if (a->mask & uiTeWrapStyle) a->wrapstyle = edit.wrapstyle;
-    if (a->mask & uiTeMaxLen) a->maxlen = edit.maxlen;
-    if (a->mask & uiTeEditable) a->editable = edit.editable ? 1 : 0;
-    if (a->mask & uiTeAlwaysHome) a->alwayshome = edit.alwayshome ? 1 : 0;
     if (a->mask & uiTeTypeOverMode) a->typeovermode = 0;
-    if (a->mask & (uiTeCursorPos | uiTeSelection)) {
-        std::size_t first = 0, last = 0;
-        native_selection(hwnd, edit, &first, &last);
-        if (a->mask & uiTeCursorPos) a->cursorpos = static_cast<int32_t>(last);
-        if (a->mask & uiTeSelection) a->fselect = static_cast<int32_t>(first), a->lselect = static_cast<int32_t>(last);
-    }
     return uiOk;
 }
 
@@ -446,8 +319,7 @@ VIEWKIT_API uiStatus _UITERE(yvContext* context, uiView* view, int32_t first, in
 }
 
 VIEWKIT_API uiStatus _UITENO(yvContext* context, uiView* view) {
-    if (!edit_of(view)) return uiMissing;
-    uiEvent event{};
-    event.op = uiOpTextEditChanged;
-    return native::post_first(context, view, event);
+    TextEdit* found = edit_of(view);
+    if (!found) return uiMissing;
+    return post_change(context, view, found->edit);
 }

@@ -128,14 +128,6 @@ uint32_t point_size(const win::TEXTMETRIC& metrics, int dpi) {
     return static_cast<uint32_t>((em * points_per_inch + dpi / 2) / dpi) * 100;
 }
 
-uint16_t style_of(const win::LOGFONT& logical) {
-    uint16_t style = 0;
-    if (logical.lfItalic) style |= uiFnItalic;
-    if (logical.lfUnderline) style |= uiFnUnderline;
-    if (logical.lfStrikeOut) style |= uiFnOverstrike;
-    return style;
-}
-
 // ---- font records
 
 void free_spec_face(yvContext* context, uiFontSpec& spec) {
@@ -150,7 +142,7 @@ uiStatus spec_from_logical(yvContext* context, const win::LOGFONT& logical, cons
     if (uiStatus status = string_from(context, &spec.face, logical.lfFaceName)) return status;
     spec.cs = charset_from_win(metrics.tmCharSet, application_charset(context));
     spec.size = point_size(metrics, dpi);
-    spec.style = style_of(logical);
+    spec.style = logical_style(logical);
     spec.weight = weight_class(logical.lfWeight);
     spec.width = uiFnNormalWidth;
     spec.imagetext = named(request, uiFnImageText) ? request.imagetext : 0;
@@ -538,6 +530,26 @@ win::HFONT font_handle(yvContext*, uiFont* font) {
 
 const win::LOGFONT* font_logical(const uiFont* font) {
     return font ? &font->logical : nullptr;
+}
+
+uint16_t logical_style(const win::LOGFONT& logical) {
+    uint16_t style = 0;
+    if (logical.lfItalic) style |= uiFnItalic;
+    if (logical.lfUnderline) style |= uiFnUnderline;
+    if (logical.lfStrikeOut) style |= uiFnOverstrike;
+    return style;
+}
+
+win::HDC measuring_dc(yvContext* context, uiSurface* surface) {
+    uiFontSpec spec{};
+    spec.mask = uiFnDevice;
+    spec.device = surface;
+    SurfaceFacts facts;
+    return device_of(context, spec, &facts);
+}
+
+uint32_t point_size_of(const win::TEXTMETRIC& metrics, int dpi) {
+    return point_size(metrics, dpi);
 }
 
 uiStatus set_font_choice(yvContext* context, const uiFontSpec& spec, const win::LOGFONT& logical) {

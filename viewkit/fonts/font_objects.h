@@ -58,6 +58,12 @@ uiFont* default_font(yvContext* context, uiSurface* surface, uint16_t charset);
 win::HFONT font_handle(yvContext* context, uiFont* font);
 /// The description the window layer got for a font.
 const win::LOGFONT* font_logical(const uiFont* font);
+/// The style bits of a description: italic, underline and overstrike.
+uint16_t logical_style(const win::LOGFONT& logical);
+/// The device context that fonts for a surface are measured on: the display's for null and the display.
+win::HDC measuring_dc(yvContext* context, uiSurface* surface);
+/// A font's size in 1/100 point from its metrics at a resolution, rounded to whole points.
+uint32_t point_size_of(const win::TEXTMETRIC& metrics, int dpi);
 /// Leaves the Font dialog's choice for the next lookup.
 uiStatus set_font_choice(yvContext* context, const uiFontSpec& spec, const win::LOGFONT& logical);
 

@@ -5,6 +5,7 @@
 #include "../core/objects.h"
 #include "../core/strings.h"
 #include "../fonts/font_objects.h"
+#include "../printing/printers.h"
 #include "graphics_state.h"
 
 namespace viewkit::graphics {
@@ -195,6 +196,12 @@ bool describe_surface(yvContext* context, uiSurface* surface, SurfaceFacts* fact
     if (!surface || !facts || !graphics::graphics_of(context)) return false;
     facts->kind = static_cast<SurfaceKind>(surface->kind);
     facts->dc = surface->dc;
+    if (facts->kind == surface_printer) {
+        // A printer surface is the first member of its printer object.
+        const uiPrinter* printer = reinterpret_cast<const uiPrinter*>(surface);
+        facts->driver = printer->driver;
+        facts->device = printer->device;
+    }
     return true;
 }
 

@@ -31,63 +31,7 @@ struct List {
     int widest;       // the widest item text, -1 until measured again
 };
 
-uiView* create_slot(yvContext*, uiViewClass*, uiView*, const uiViewAttrs*, void*, uint16_t);
-uiStatus unset_slot(yvContext*, uiViewAttrs*);
-win::LRESULT procedure(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
-uiStatus init(yvContext*, void*, const void*);
-win::DWORD style(const uiView*, const void*);
-uiStatus apply(yvContext*, uiView*, void*, const void*);
-void natural_size(yvContext*, uiView*, void*, int16_t*, int16_t*);
-void command(yvContext*, uiView*, uintptr_t, intptr_t);
-bool event(yvContext*, uiView*, void*, uiEvent*);
-bool message(uiView*, win::HWND, win::UINT, win::WPARAM, win::LPARAM, win::LRESULT*);
-void release(yvContext*, void*);
-
-uiViewClass list_class = {
-    {const_cast<char*>("tlist"), 5, uiCharsetLiteral},
-    nullptr,
-    create_slot,
-    set_slot,
-    get_slot,
-    unset_slot,
-    event_slot,
-    0,
-    event_mask::keys,
-    0,
-    uiClassBuiltIn | uiClassNoResizeEvents | uiClassNoMapEvents | 0x100,
-};
-
-const Family family = [] {
-    Family f;
-    f.view_class = &list_class;
-    f.native_class = "listbox";
-    f.procedure = procedure;
-    f.instance_size = sizeof(List);
-    f.generic_keep = generic_keep;
-    f.notification_op = uiOpListSelection;
-    f.init = init;
-    f.style = style;
-    f.apply = apply;
-    f.natural_size = natural_size;
-    f.command = command;
-    f.event = event;
-    f.message = message;
-    f.release = release;
-    return f;
-}();
-
-uiView* create_slot(yvContext* context, uiViewClass*, uiView* parent, const uiViewAttrs* generic, void* attributes,
-                    uint16_t kind) {
-    return create(context, family, parent, generic, attributes, kind);
-}
-
-uiStatus unset_slot(yvContext* context, uiViewAttrs* attributes) {
-    return unset(family, context, attributes);
-}
-
-win::LRESULT procedure(win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam) {
-    return window_procedure(family, hwnd, msg, wparam, lparam);
-}
+extern const Family family;
 
 List* list_of(uiView* view) {
     return static_cast<List*>(instance_of(view, family));
@@ -120,7 +64,8 @@ bool reserve_cache(yvContext* context, List& list, int items) {
 /// Reads the selected indexes of a multiple-selection list into `out` (room for `room`); their count.
 int read_selection(const uiView* view, int* out, int room) {
     if (room <= 0) return 0;
-    win::LRESULT n = send(view, win::LB_GETSELITEMS, static_cast<win::WPARAM>(room), reinterpret_cast<win::LPARAM>(out));
+    win::LRESULT n =
+        send(view, win::LB_GETSELITEMS, static_cast<win::WPARAM>(room), reinterpret_cast<win::LPARAM>(out));
     return n < 0 ? 0 : static_cast<int>(n);
 }
 
@@ -229,8 +174,10 @@ uiStatus set_items(yvContext* context, uiView* view, List& list, uint16_t count,
             break;
         }
         win::LRESULT r = send(view, win::LB_INSERTSTRING, i, reinterpret_cast<win::LPARAM>(text.c_str()));
-        if (r == win::LB_ERRSPACE) status = uiNoMemory;
-        else if (r < 0) status = uiFailed;
+        if (r == win::LB_ERRSPACE)
+            status = uiNoMemory;
+        else if (r < 0)
+            status = uiFailed;
     }
     send(view, win::WM_SETREDRAW, win::TRUE);
     win::InvalidateRect(view->native_window, nullptr, win::TRUE);
@@ -278,7 +225,7 @@ uiStatus init(yvContext*, void* instance, const void* attributes) {
 win::DWORD style(const uiView* view, const void* instance) {
     const auto& list = *static_cast<const List*>(instance);
     win::DWORD style = win::WS_VSCROLL | win::WS_HSCROLL | win::LBS_NOTIFY;
-    if ((view->flags & view_flag::bordered) && !(view->flags & view_flag::frame_bar)) style |= win::WS_BORDER;
+    style |= border_style(view);
     if (list.style == uiTlMultiple) style |= win::LBS_EXTENDEDSEL;
     return style;
 }
@@ -420,6 +367,26 @@ uiStatus client_item(yvContext* context, uiView* view, int index, uiString* out,
     return _UIZUTSTRINGEXPORT(context, out, &source);
 }
 
+uiViewClass list_class = class_record<family>("tlist", event_mask::keys,
+                                              uiClassBuiltIn | uiClassNoResizeEvents | uiClassNoMapEvents | 0x100);
+
+const Family family{
+    .view_class = &list_class,
+    .native_class = "listbox",
+    .procedure = Slots<family>::procedure,
+    .instance_size = sizeof(List),
+    .generic_keep = generic_keep,
+    .notification_op = uiOpListSelection,
+    .init = init,
+    .style = style,
+    .apply = apply,
+    .natural_size = natural_size,
+    .command = command,
+    .event = event,
+    .message = message,
+    .release = release,
+};
+
 }  // namespace
 }  // namespace viewkit::lists
 
@@ -492,7 +459,8 @@ VIEWKIT_API uiStatus _UITLG(yvContext* context, uiView* view, uiTlAttrs* a) {
             win::LRESULT count = send(view, win::LB_GETSELCOUNT);
             if (count > 0) {
                 ItemBuffer<int> read(context, static_cast<std::size_t>(count));
-                selections = static_cast<uint16_t*>(_UIAPCAL(context, sizeof(uint16_t) * static_cast<std::size_t>(count)));
+                selections =
+                    static_cast<uint16_t*>(_UIAPCAL(context, sizeof(uint16_t) * static_cast<std::size_t>(count)));
                 if (!selections) return fail(uiNoClientMemory);
                 if (!read.data()) return fail(uiNoMemory);
                 selected = static_cast<uint16_t>(read_selection(view, read.data(), static_cast<int>(count)));
@@ -568,7 +536,8 @@ VIEWKIT_API uiStatus _UITLGI(yvContext* context, uiView* view, int16_t index, ui
 VIEWKIT_API uiStatus _UITLSE(yvContext* context, uiView* view, int16_t index) {
     List* list = list_of(view);
     if (!list) return uiMissing;
-    if (list->style != uiTlMultiple) return send(view, win::LB_SETCURSEL, static_cast<uint16_t>(index)) < 0 ? uiFailed : uiOk;
+    if (list->style != uiTlMultiple)
+        return send(view, win::LB_SETCURSEL, static_cast<uint16_t>(index)) < 0 ? uiFailed : uiOk;
     if (send(view, win::LB_SETSEL, win::TRUE, index) < 0) return uiFailed;
     return refresh_cache(context, view, *list);
 }
@@ -577,7 +546,8 @@ VIEWKIT_API uiStatus _UITLDS(yvContext* context, uiView* view, int16_t index) {
     List* list = list_of(view);
     if (!list) return uiMissing;
     if (list->style != uiTlMultiple) {
-        if (index >= 0 && send(view, win::LB_GETCURSEL) == index) send(view, win::LB_SETCURSEL, static_cast<win::WPARAM>(-1));
+        if (index >= 0 && send(view, win::LB_GETCURSEL) == index)
+            send(view, win::LB_SETCURSEL, static_cast<win::WPARAM>(-1));
         return uiOk;
     }
     if (index < 0 || send(view, win::LB_SETSEL, win::FALSE, index) < 0) return uiFailed;

@@ -10,8 +10,8 @@
 #include "../controls/control_pattern.h"
 #include "../controls/native_views.h"
 #include "../core/strings.h"
+#include "../fields/pop_up_edit.h"
 #include "item_texts.h"
-#include "pop_up_list.h"
 
 namespace viewkit::lists {
 namespace {
@@ -34,67 +34,9 @@ struct PopUp {
     uint16_t setting;  // nonzero while the toolkit itself changes the texts: no edit notification counts
 };
 
-EditProcedure installed_edit_procedure = nullptr;
 win::WNDPROC edit_base = nullptr;  // the edit window's procedure from before the subclassing
 
-uiView* create_slot(yvContext*, uiViewClass*, uiView*, const uiViewAttrs*, void*, uint16_t);
-uiStatus unset_slot(yvContext*, uiViewAttrs*);
-win::LRESULT procedure(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
-uiStatus init(yvContext*, void*, const void*);
-win::DWORD style(const uiView*, const void*);
-void after_subclass(yvContext*, uiView*, void*);
-uiStatus apply(yvContext*, uiView*, void*, const void*);
-void natural_size(yvContext*, uiView*, void*, int16_t*, int16_t*);
-void after_create(yvContext*, uiView*, void*, const uiViewAttrs&);
-void command(yvContext*, uiView*, uintptr_t, intptr_t);
-bool event(yvContext*, uiView*, void*, uiEvent*);
-bool message(uiView*, win::HWND, win::UINT, win::WPARAM, win::LPARAM, win::LRESULT*);
-
-uiViewClass pop_up_class = {
-    {const_cast<char*>("poplist"), 7, uiCharsetLiteral},
-    nullptr,
-    create_slot,
-    set_slot,
-    get_slot,
-    unset_slot,
-    event_slot,
-    0,
-    event_mask::keys,
-    0,
-    uiClassBuiltIn | uiClassNoMapEvents | 0x100,
-};
-
-const Family family = [] {
-    Family f;
-    f.view_class = &pop_up_class;
-    f.native_class = "combobox";
-    f.procedure = procedure;
-    f.instance_size = sizeof(PopUp);
-    f.generic_keep = generic_keep;
-    f.init = init;
-    f.style = style;
-    f.after_subclass = after_subclass;
-    f.apply = apply;
-    f.natural_size = natural_size;
-    f.after_create = after_create;
-    f.command = command;
-    f.event = event;
-    f.message = message;
-    return f;
-}();
-
-uiView* create_slot(yvContext* context, uiViewClass*, uiView* parent, const uiViewAttrs* generic, void* attributes,
-                    uint16_t kind) {
-    return create(context, family, parent, generic, attributes, kind);
-}
-
-uiStatus unset_slot(yvContext* context, uiViewAttrs* attributes) {
-    return unset(family, context, attributes);
-}
-
-win::LRESULT procedure(win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam) {
-    return window_procedure(family, hwnd, msg, wparam, lparam);
-}
+extern const Family family;
 
 PopUp* pop_up_of(const uiView* view) {
     return static_cast<PopUp*>(instance_of(view, family));
@@ -163,8 +105,10 @@ void post_value(yvContext* context, uiView* view, int16_t value, bool late) {
     uiEvent event{};
     event.op = uiOpPopValue;
     std::memcpy(event.data.bytes, &value, sizeof value);
-    if (late) native::post_late(context, view, event);
-    else native::post_first(context, view, event);
+    if (late)
+        native::post_late(context, view, event);
+    else
+        native::post_first(context, view, event);
 }
 
 void check(yvContext* context, uiView* view, PopUp& pop) {
@@ -255,8 +199,10 @@ uiStatus apply_attributes(yvContext* context, uiView* view, PopUp& pop, const ui
         pop.flags = static_cast<uint16_t>(a.editable ? pop.flags | flag_editable : pop.flags & ~flag_editable);
         set_read_only(view, pop);
     } else if (creating) {
-        if (with_edit) pop.flags |= flag_editable;
-        else pop.flags &= ~flag_editable;
+        if (with_edit)
+            pop.flags |= flag_editable;
+        else
+            pop.flags &= ~flag_editable;
         set_read_only(view, pop);
     }
     if (a.mask & uiPlUserItem) {
@@ -300,20 +246,22 @@ uiStatus init(yvContext*, void* instance, const void* attributes) {
 win::DWORD style(const uiView* view, const void* instance) {
     const auto& pop = *static_cast<const PopUp*>(instance);
     win::DWORD style = win::WS_CLIPCHILDREN | win::WS_VSCROLL;
-    if ((view->flags & view_flag::bordered) && !(view->flags & view_flag::frame_bar)) style |= win::WS_BORDER;
-    if (pop.style == uiPlDropDown) style |= win::CBS_DROPDOWNLIST;
-    else if (pop.style == uiPlWithEdit) style |= win::CBS_DROPDOWN | win::CBS_AUTOHSCROLL;
+    style |= border_style(view);
+    if (pop.style == uiPlDropDown)
+        style |= win::CBS_DROPDOWNLIST;
+    else if (pop.style == uiPlWithEdit)
+        style |= win::CBS_DROPDOWN | win::CBS_AUTOHSCROLL;
     return style;
 }
 
 win::LRESULT edit_procedure(win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam) {
     auto* view = static_cast<uiView*>(_UIZUTGETPARAMPROP(win::GetParent(hwnd)));
     PopUp* pop = pop_up_of(view);
-    if (pop && installed_edit_procedure)
-        return installed_edit_procedure(view, hwnd, msg, wparam, lparam, edit_base);
     if (pop && msg == win::WM_KILLFOCUS && view->context) check(view->context, view, *pop);
-    return edit_base ? win::CallWindowProc(edit_base, hwnd, msg, wparam, lparam)
-                     : win::DefWindowProc(hwnd, msg, wparam, lparam);
+    if (!pop)
+        return edit_base ? win::CallWindowProc(edit_base, hwnd, msg, wparam, lparam)
+                         : win::DefWindowProc(hwnd, msg, wparam, lparam);
+    return fields::pop_up_edit_procedure(view, hwnd, msg, wparam, lparam, edit_base);
 }
 
 void after_subclass(yvContext*, uiView* view, void* instance) {
@@ -427,6 +375,9 @@ void command(yvContext* context, uiView* view, uintptr_t, intptr_t lparam) {
 
 bool event(yvContext* context, uiView* view, void* instance, uiEvent* e) {
     auto& pop = *static_cast<PopUp*>(instance);
+    fields::PopUpList list{
+        view, view->native_window, pop.edit, view->native_procedure, edit_base, (pop.flags & flag_editable) != 0};
+    if (fields::pop_up_list_event(context, list, e)) return true;
     switch (e->op) {
         case uiOpPopValue:
             if (view->eventmode != uiEventModeCallback) _UIEZCALLVWINSTANCE(context, e, view);
@@ -441,15 +392,10 @@ bool event(yvContext* context, uiView* view, void* instance, uiEvent* e) {
             if (send(view, win::CB_GETDROPPEDSTATE)) send(view, win::CB_SHOWDROPDOWN, win::FALSE);
             check(context, view, pop);
             return true;
-        case uiOpKey: {
-            // Enter and Escape that close an open list are the list's; Tab closes it and goes on.
-            uint32_t code = e->data.key.code;
-            if (send(view, win::CB_GETDROPPEDSTATE)) {
-                if (code == win::VK_RETURN || code == win::VK_ESCAPE) e->data.key.consumed = 1;
-                if (code == win::VK_TAB) send(view, win::CB_SHOWDROPDOWN, win::FALSE);
-            }
+        case uiOpKey:
+            // Escape that closes an open list is the list's (the keyboard's other keys are the edit field's).
+            if (e->data.key.code == win::VK_ESCAPE && send(view, win::CB_GETDROPPEDSTATE)) e->data.key.consumed = 1;
             return false;
-        }
         default:
             return false;
     }
@@ -468,33 +414,27 @@ uiStatus client_text(yvContext* context, uiString* out, const std::string& text)
     return client_string_from(context, out, text, default_charset(context));
 }
 
+uiViewClass pop_up_class =
+    class_record<family>("poplist", event_mask::keys, uiClassBuiltIn | uiClassNoMapEvents | 0x100);
+
+const Family family{
+    .view_class = &pop_up_class,
+    .native_class = "combobox",
+    .procedure = Slots<family>::procedure,
+    .instance_size = sizeof(PopUp),
+    .generic_keep = generic_keep,
+    .init = init,
+    .style = style,
+    .after_subclass = after_subclass,
+    .apply = apply,
+    .natural_size = natural_size,
+    .after_create = after_create,
+    .command = command,
+    .event = event,
+    .message = message,
+};
+
 }  // namespace
-
-void set_edit_procedure(EditProcedure procedure) {
-    installed_edit_procedure = procedure;
-}
-
-bool is_pop_up_list(const uiView* view) {
-    return pop_up_of(view) != nullptr;
-}
-
-win::HWND edit_field_of(const uiView* view) {
-    PopUp* pop = pop_up_of(view);
-    return pop ? pop->edit : 0;
-}
-
-int16_t value_index(const uiView* view, bool* matched) {
-    PopUp* pop = pop_up_of(view);
-    if (!pop) {
-        if (matched) *matched = false;
-        return -1;
-    }
-    return derived_value(view, *pop, matched);
-}
-
-void check_value(yvContext* context, uiView* view) {
-    if (PopUp* pop = pop_up_of(view)) check(context, view, *pop);
-}
 
 }  // namespace viewkit::lists
 

@@ -8,6 +8,7 @@
 
 #include "core/messages.h"
 #include "core/strings.h"
+#include "dialogs/window_fonts.h"
 #include "menus/records.h"
 
 namespace viewkit::menus {
@@ -64,6 +65,33 @@ void deliver_window(yvContext* context, uiWindow* window, uint16_t op, uint16_t 
     event.data.command.item = id;
     event.data.command.checked = checked;
     _UIEDWN(context, window, &event);
+}
+
+/// The font dialog's switches from a menu's first items of the four font commands.
+FontSwitches font_switches(const MenuRecord* record) {
+    uint8_t values[4] = {};
+    constexpr Special order[4] = {font1, font2, font4, font3};  // commands 0x8007, 0x8008, 0x800A, 0x8009
+    for (int i = 0; record && i < 4; ++i)
+        if (const MenuItem* item = record->first_of[order[i]])
+            values[i] = static_cast<uint8_t>((item->enabled() ? 0 : 1) | (item->hidden() ? 2 : 0));
+    return FontSwitches{values[0], values[1], values[2], values[3]};
+}
+
+/// The FONT command on the window system's font record or the active window's; a choice made with OK is
+/// posted to the record's owner.
+void run_font(yvContext* context, bool for_window_system, uiWindow* active) {
+    MenuState* state = state_of(context);
+    if (!for_window_system && !active) return;
+    uiWindowFont* record = for_window_system ? _UIWSGF(context) : _UIWNGF(context, active);
+    if (!record) return;
+    MenuRecord* menu = for_window_system ? state->app_menu : record_of(context, active);
+    uint16_t ok = 0;
+    if (run_font_command(context, record, font_switches(menu), &ok) != uiOk || !ok) return;
+    uiEvent event{};
+    event.op = for_window_system ? uiOpAppFontChosen : uiOpWindowFontChosen;
+    event.target = for_window_system ? nullptr : active;
+    event.data.font.record = record;
+    post_event(context, queue_first, event);
 }
 
 void deliver_view_op(yvContext* context, uiView* view, uint16_t op) {
@@ -438,9 +466,7 @@ int dispatch_command(yvContext* context, uint16_t number) {
             return 1;
         }
         case command::unused: return 1;
-        case command::font:
-            // Font choice needs the font dialog, which the toolkit does not have yet: nothing is chosen.
-            return 1;
+        case command::font: run_font(context, from_app, active); return 1;
         case command::paste: deliver_view_op(context, edit_state(context, active).edit_target, uiOpPaste); return 1;
         case command::exit: deliver_ws(context, uiOpQuitRequest); return 1;
         case command::window: return window_command(context, app, number);

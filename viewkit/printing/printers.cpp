@@ -1,10 +1,10 @@
 // Printers and print jobs. A printer object names a device and its port, keeps the device's settings record
 // and the device context made from it, and is the drawing surface of a job. The devices are the system's; the
-// PDF printer is always there, first, and is the default. Its pages go to the job's output file.
+// PDF printer is always there, first, and is the default. Its pages go to the job's output file; a job for one
+// of the system's queues goes to that queue, unless the printer has an output file or its port is "FILE:".
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -37,15 +37,9 @@ std::string trimmed(std::string_view text) {
 
 std::vector<Device> devices() {
     std::vector<Device> list{Device{pdf_device, pdf_driver, {pdf_port, file_port}}};
-    // Queues the print system announces; their jobs are written to files like the PDF printer's.
-    std::ifstream printcap("/etc/printcap");
-    std::string line;
-    while (std::getline(printcap, line)) {
-        if (line.empty() || line[0] == '#' || line[0] == ' ' || line[0] == '\t') continue;
-        std::string name = trimmed(line.substr(0, line.find_first_of("|:")));
-        if (name.empty() || same_ignoring_case(name, pdf_device)) continue;
-        list.push_back(Device{name, pdf_driver, {name + ":", file_port}});
-    }
+    // A queue's own port sends its jobs to it; "FILE:" writes them to a file like the PDF printer's.
+    for (const std::string& name : win::PrintQueues())
+        if (!same_ignoring_case(name, pdf_device)) list.push_back(Device{name, pdf_driver, {name + ":", file_port}});
     return list;
 }
 
@@ -84,8 +78,10 @@ uiStatus bind(uiPrinter* printer, const Device& device) {
 
 std::string output_of(const uiPrinter* printer) {
     std::string_view file = string_view_of(printer->outputfile);
-    if (!file.empty()) return std::string(file);
-    return std::string();  // the layer's default file
+    if (file.empty()) return printer->port;
+    // A file is always given with a folder, so that no file name can be taken for a port.
+    if (file.find('/') == std::string_view::npos) return "./" + std::string(file);
+    return std::string(file);
 }
 
 uiStatus make_dc(uiPrinter* printer) {
@@ -306,12 +302,10 @@ uiStatus begin_printer(yvContext* context, uiSurface* surface) {
     show_cancel_dialog(context, printer);
     disable_others(context, nullptr);
     // The device context is made anew for each job, so that it writes where the printer points now.
-    std::string output = output_of(printer);
     uiStatus made = make_dc(printer);
     restore_put_aside(context, printer);
     win::DOCINFO info{};
     info.lpszDocName = docname.c_str();
-    info.lpszOutput = output.empty() ? nullptr : output.c_str();
     if (made != uiOk || win::StartDoc(printer->surface.dc, &info) <= 0 || win::StartPage(printer->surface.dc) <= 0) {
         printer->flags |= flag::not_drawing;
         abort_job(printer);

@@ -73,6 +73,7 @@ uiStatus finish_job(yvContext* context, uiPrinter* printer);
 uiStatus bind(uiPrinter* printer, const Device& device);
 /// A new device context for the printer's device, settings and output; 1 when it cannot be made.
 uiStatus make_dc(uiPrinter* printer);
+/// Where the printer's jobs go: its output file when it has one, else its port.
 std::string output_of(const uiPrinter* printer);
 /// "device, port".
 std::string reported_name(const uiPrinter* printer);

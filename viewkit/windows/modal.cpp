@@ -15,10 +15,19 @@ void set_enabled(uiWindow* window, bool on) {
 
 }  // namespace
 
+void note_dialog_owner(yvContext* context) {
+    App* app = app_of(context);
+    WindowSystemState* ws = window_system_of(context);
+    if (!app || !ws || app->modal_depth != 0 || ws->dialog_up) return;
+    ws->dialog_up = true;
+    ws->dialog_owner = app->active;
+}
+
 void disable_others(yvContext* context, uiWindow* window) {
     App* app = app_of(context);
     if (!app) return;
     const bool frame_mode = !top_level_documents(app);
+    if (!window) note_dialog_owner(context);
     // A modal document leaves its frame usable; anything else, or a standard dialog, shuts the frame out.
     const bool shut_out_frame = window ? (window->kind != uiWindowDocument && frame_mode) : frame_mode;
     if (app->modal_depth > 0) {
@@ -40,6 +49,17 @@ void enable_after_modal(yvContext* context, bool activate) {
         for (uiWindow* w = app->first_window; w; w = w->next)
             if (!is_modal(w) && (w->flags & shown) && !(w->flags & being_destroyed)) set_enabled(w, true);
         if (app->root && !(app->root->flags & enabled)) set_enabled(app->root, true);
+        WindowSystemState* ws = window_system_of(context);
+        if (!ws || !ws->dialog_up) return;
+        uiWindow* owner = ws->dialog_owner;
+        ws->dialog_up = false;
+        ws->dialog_owner = nullptr;
+        if (owner && (!(owner->flags & shown) || (owner->flags & being_destroyed))) owner = nullptr;
+        // A document inside the frame is active when the frame is; the frame also stands in when the dialog
+        // found no active window of ours.
+        const bool frame_mode = !top_level_documents(app) && app->root;
+        uiWindow* target = frame_mode && (!owner || owner->kind == uiWindowDocument) ? app->root : owner;
+        if (activate && target && has_own_native(target)) win::SetActiveWindow(target->native_window);
         return;
     }
     uiWindow* top = app->modal_stack[app->modal_depth - 1];

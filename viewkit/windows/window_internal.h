@@ -14,6 +14,17 @@
 #include "../core/app.h"
 #include "../core/objects.h"
 
+/// The font record of a window or of the window system: the device, the application's own entries, the
+/// font as a specification and as the window layer's description of it.
+struct uiWindowFont {
+    uiSurface* surface = nullptr;  // null: the display
+    uint32_t* entries = nullptr;   // on the toolkit heap
+    uiFontSpec spec{};             // every field named; the face is a toolkit copy
+    win::LOGFONT logical{};
+    uint16_t entry_count = 0;
+    uint16_t flags = 0;
+};
+
 namespace viewkit {
 
 /// The window system's native state of one application; made by the window-system start, freed by its stop.
@@ -21,6 +32,8 @@ struct WindowSystemState {
     win::HWND mdi_client = 0;
     win::WNDPROC client_procedure = nullptr;  // the document area's own procedure, which ours passes on to
     uiWindow* previous_active = nullptr;      // active before the first modal window came up
+    uiWindow* dialog_owner = nullptr;         // active before a standard dialog came up; active again after it
+    bool dialog_up = false;                   // a standard dialog is up (dialog_owner is noted)
     uiWindow* docked_top = nullptr;
     uiWindow* docked_bottom = nullptr;
     win::HWND last_activated = 0;
@@ -34,6 +47,15 @@ struct WindowSystemState {
 };
 
 WindowSystemState* window_system_of(yvContext* context);
+
+// ---- font records
+namespace font_record_flag {
+constexpr uint16_t window_system = 0x1;  // the owner flag: the window system's record
+}
+/// A new record for a surface, made from the system font and measured on the surface: null when the record
+/// or the font cannot be made (`out_status`, when given, says 12 or 1).
+uiWindowFont* new_font_record(yvContext* context, uiSurface* surface, uint16_t flags, uiStatus* out_status = nullptr);
+void free_font_record(yvContext* context, uiWindowFont* record);
 inline bool top_level_documents(const App* app) {
     return app && (app->flags & app_flag::top_level_documents);
 }
@@ -44,6 +66,9 @@ inline bool is_modal(const uiWindow* window) {
 bool has_own_native(const uiWindow* window);
 
 // ---- modal stack
+/// Notes the application's active window before a standard dialog takes the activation (disable_others with
+/// no window does it too, unless the dialog was shown first); enable_after_modal gives it back.
+void note_dialog_owner(yvContext* context);
 void disable_others(yvContext* context, uiWindow* window);
 void enable_after_modal(yvContext* context, bool activate);
 

@@ -42,18 +42,7 @@ namespace viewkit::graphics {
 uiColormap* default_colormap(yvContext* context);
 }
 
-/// A font record of a window or of the window system: made from the system font on the display.
-struct uiWindowFont {
-    uiSurface* surface = nullptr;  // null: the display
-    uint32_t* entries = nullptr;
-    uint16_t entry_count = 0;
-    uint16_t flags = 0;
-    win::HFONT font = 0;
-};
-
 namespace {
-
-constexpr uint16_t window_system_owns = 0x1;
 
 int32_t allocate_colour(yvContext* context, uiColormap* colormap, uint16_t red, uint16_t green, uint16_t blue) {
     if (!colormap) return uiNoColour;
@@ -67,14 +56,6 @@ int32_t allocate_colour(yvContext* context, uiColormap* colormap, uint16_t red, 
     colour.index = -1;
     int32_t cell = uiNoColour;
     return _UICOAD(context, colormap, &colour, &cell) == uiOk ? cell : uiNoColour;
-}
-
-uiWindowFont* new_font_record(yvContext* context, uint16_t flags) {
-    uiWindowFont* record = heap_new<uiWindowFont>(context);
-    if (!record) return nullptr;
-    record->flags = flags;
-    record->font = static_cast<win::HFONT>(win::GetStockObject(win::SYSTEM_FONT));
-    return record;
 }
 
 }  // namespace
@@ -95,12 +76,12 @@ VIEWKIT_API int32_t _UIWNFC(yvContext* context, uiWindow* window, uint16_t red, 
 VIEWKIT_API uiWindowFont* _UIWSGF(yvContext* context) {
     WindowSystemState* ws = window_system_of(context);
     if (!ws) return nullptr;
-    if (!ws->font) ws->font = new_font_record(context, window_system_owns);
+    if (!ws->font) ws->font = new_font_record(context, nullptr, font_record_flag::window_system);
     return ws->font;
 }
 
 VIEWKIT_API uiWindowFont* _UIWNGF(yvContext* context, uiWindow* window) {
     if (!app_of(context) || !window) return nullptr;
-    if (!window->font) window->font = new_font_record(context, 0);
+    if (!window->font) window->font = new_font_record(context, nullptr, 0);
     return window->font;
 }

@@ -1,29 +1,149 @@
-// The controls page: a horizontal and a vertical scroll bar, made when the page comes up in a document and
-// destroyed when it goes. Their values are logged as the user moves them.
-#include <map>
-
-#include "../gallery.h"
+// The controls page: a toolbar, checkboxes, a group of radio buttons, push buttons, labels and two scroll bars,
+// made when the page comes up in a document and destroyed when it goes. Each control logs what the user does
+// with it, and the label at the bottom repeats the last of it.
+#include "../page_views.h"
 
 namespace {
 
-/// The controls of the page in each document, by the document's view.
-std::map<uiView*, std::vector<uiView*>> shown;
+gallery::PageViews views;
 
-void on_bar(yvContext*, uiEvent* event, uintptr_t user_data) {
-    if (event->op != uiOpScroll) return;
-    gallery::log(std::string("control ") + (user_data ? "horizontal" : "vertical") + " bar " +
-                 std::to_string(event->data.scroll.value) + " " + std::to_string(event->data.scroll.reason));
+// Commands of the toolbar's buttons: no menu has them, so they come to the document's window.
+constexpr uint16_t cmd_new = 0x301, cmd_open = 0x302, cmd_save = 0x303, cmd_bold = 0x304, cmd_italic = 0x305,
+                   cmd_underline = 0x306;
+
+// The page is a form in the desktop's control colour, which checkboxes and radio buttons paint behind
+// themselves; labels are given it too.
+constexpr uint16_t form_grey = 0xEFEF;
+
+// Where the page's two columns and rows of controls start.
+constexpr int16_t left = 16, right = 250, toolbar_top = 8, first_row = 74, row = 26, rule_y = 40;
+
+/// The label that repeats the last thing done on the page, in the document whose canvas view this is.
+uiView* status_label(uiView* canvas_view) {
+    const std::vector<uiView*>& kept = views.of(canvas_view);
+    return kept.empty() ? nullptr : kept.back();
 }
 
-uiView* bar(gallery::Canvas& canvas, bool horizontal, int16_t x, int16_t y, int16_t length) {
+uiView* canvas_of(yvContext* context, uiView* control) {
     uiViewAttrs a{};
-    a.mask = uiVwCallback | uiVwPosition | uiVwOuterSize;
-    a.callback = on_bar;
-    a.userdata = horizontal ? 1 : 0;
-    a.x = x;
-    a.y = y;
-    a.outerwd = horizontal ? length : 16;
-    a.outerht = horizontal ? 16 : length;
+    a.mask = uiVwParent;
+    _UIVWG(context, control, &a);
+    return a.parent;
+}
+
+void report(yvContext* context, uiView* control, const std::string& line) {
+    gallery::log(line);
+    if (uiView* label = status_label(canvas_of(context, control))) {
+        const std::string shown = "Last: " + line;
+        uiLbAttrs a{};
+        a.mask = uiLbLabel;
+        a.label = gallery::text(shown.c_str());
+        _UILBS(context, label, &a);
+    }
+}
+
+const char* const box_names[] = {"grid", "mixed"};
+const char* const radio_names[] = {"small", "medium", "large"};
+const char* const button_names[] = {"apply", "reset"};
+
+void on_checkbox(yvContext* context, uiEvent* event, uintptr_t which) {
+    if (event->op != uiOpCheckboxChanged) return;
+    auto* box = static_cast<uiView*>(event->target);
+    report(context, box,
+           std::string("checkbox ") + box_names[which] + " " + std::to_string(uiCheckboxEventValue(event)));
+}
+
+void on_radio(yvContext* context, uiEvent* event, uintptr_t which) {
+    if (event->op != uiOpRadioSelected) return;
+    report(context, static_cast<uiView*>(event->target), std::string("radio ") + radio_names[which] + " selected");
+}
+
+void on_button(yvContext* context, uiEvent* event, uintptr_t which) {
+    if (event->op != uiOpButtonActivated) return;
+    report(context, static_cast<uiView*>(event->target), std::string("button ") + button_names[which] + " pressed");
+}
+
+void on_bar(yvContext* context, uiEvent* event, uintptr_t horizontal) {
+    if (event->op != uiOpScroll) return;
+    report(context, static_cast<uiView*>(event->target),
+           std::string("control ") + (horizontal ? "horizontal" : "vertical") + " bar " +
+               std::to_string(event->data.scroll.value) + " " + std::to_string(event->data.scroll.reason));
+}
+
+uiView* toolbar(gallery::Canvas& canvas) {
+    struct Tool {
+        uint16_t id, type;
+        const char *icon, *label;
+    };
+    static const Tool tools[] = {
+        {cmd_new, uiTbPush, "NEW", "New"},
+        {cmd_open, uiTbPush, "OPEN", "Open"},
+        {cmd_save, uiTbPush, "SAVE", "Save"},
+        {0, uiTbSeparator, nullptr, nullptr},
+        {cmd_bold, uiTbToggle, "BOLD", "Bold"},
+        {cmd_italic, uiTbToggle, "ITALIC", "Italic"},
+        {cmd_underline, uiTbToggle, "UNDERLINE", "Underline"},
+    };
+    uiMenuItemAttrs items[std::size(tools)]{};
+    uiMenuItemAttrs* pointers[std::size(tools)];
+    for (std::size_t i = 0; i < std::size(tools); ++i) {
+        items[i].mask = uiMiType | uiMiId;
+        items[i].type = tools[i].type;
+        items[i].id = tools[i].id;
+        if (tools[i].icon) {
+            items[i].mask |= uiMiIcon | uiMiLabel;
+            items[i].icon = gallery::text(tools[i].icon);
+            items[i].label = gallery::text(tools[i].label);
+        }
+        pointers[i] = &items[i];
+    }
+    uiTbAttrs bar{};
+    bar.mask = uiTbMenu;
+    bar.nitems = static_cast<uint16_t>(std::size(tools));
+    bar.items = pointers;
+    uiViewAttrs at = gallery::placed(left, toolbar_top, 0, 0, nullptr);
+    return _UITBC(canvas.context, canvas.view, &at, &bar);
+}
+
+uiView* label(gallery::Canvas& canvas, int16_t x, int16_t y, int16_t width, const char* words, bool bold) {
+    const int32_t form = canvas.colour(form_grey, form_grey, form_grey);
+    return gallery::label(canvas, x, y, width, 20, words, gallery::sans(canvas.context, 10, bold), &form);
+}
+
+uiView* checkbox(gallery::Canvas& canvas, int16_t y, uintptr_t which, const char* words, bool three_state) {
+    uiViewAttrs at = gallery::placed(left, y, 200, 22, on_checkbox, which);
+    uiCbAttrs a{};
+    a.mask = uiCbLabel | uiCbStyle;
+    a.label = gallery::text(words);
+    a.style = three_state ? 1 : 0;
+    return _UICBC(canvas.context, canvas.view, &at, &a);
+}
+
+uiView* radio(gallery::Canvas& canvas, int16_t y, uintptr_t which, const char* words) {
+    uiViewAttrs at = gallery::placed(left, y, 200, 22, on_radio, which);
+    if (which == 0) {
+        at.mask |= uiVwGroup;
+        at.group = 1;
+    }
+    uiRdAttrs a{};
+    a.mask = uiRdLabel | uiRdValue;
+    a.label = gallery::text(words);
+    a.value = which == 1 ? 1 : 0;
+    return _UIRDC(canvas.context, canvas.view, &at, &a);
+}
+
+uiView* push_button(gallery::Canvas& canvas, int16_t x, uintptr_t which, const char* words, bool is_default) {
+    uiViewAttrs at = gallery::placed(x, first_row + row, 96, 28, on_button, which);
+    uiPbAttrs a{};
+    a.mask = uiPbLabel | uiPbIsDefault;
+    a.label = gallery::text(words);
+    a.isdefault = is_default ? 1 : 0;
+    return _UIPBC(canvas.context, canvas.view, &at, &a);
+}
+
+uiView* scroll_bar(gallery::Canvas& canvas, bool horizontal, int16_t x, int16_t y, int16_t length) {
+    uiViewAttrs at = gallery::placed(x, y, horizontal ? length : 16, horizontal ? 16 : length, on_bar,
+                                     horizontal ? 1 : 0);
     uiSbAttrs b{};
     b.mask = uiSbHorizontal | uiSbRange | uiSbThumbSize | uiSbPageIncrement | uiSbLineIncrement;
     b.horizontal = horizontal ? 1 : 0;
@@ -32,40 +152,40 @@ uiView* bar(gallery::Canvas& canvas, bool horizontal, int16_t x, int16_t y, int1
     b.thumbsize = 20;
     b.pageincrement = 20;
     b.lineincrement = 5;
-    return _UISBC(canvas.context, canvas.view, &a, &b);
+    return _UISBC(canvas.context, canvas.view, &at, &b);
 }
 
 void enter(gallery::Canvas& canvas) {
-    std::vector<uiView*>& views = shown[canvas.view];
-    views.push_back(bar(canvas, true, 130, 30, 260));
-    views.push_back(bar(canvas, false, 130, 70, 160));
-    int made = 0;
-    for (uiView* view : views)
-        if (view) {
-            _UIVWMP(canvas.context, view);
-            ++made;
-        }
-    gallery::log("controls made " + std::to_string(made));
+    auto keep = [&](uiView* view) { views.keep(canvas, view); };
+    keep(toolbar(canvas));
+    keep(label(canvas, left, first_row - row, 200, "Checkboxes", true));
+    keep(checkbox(canvas, first_row, 0, "Show the grid", false));
+    keep(checkbox(canvas, first_row + row, 1, "Three states", true));
+    keep(label(canvas, left, first_row + 3 * row, 200, "Radio buttons", true));
+    keep(radio(canvas, first_row + 4 * row, 0, "Small"));
+    keep(radio(canvas, first_row + 5 * row, 1, "Medium"));
+    keep(radio(canvas, first_row + 6 * row, 2, "Large"));
+    keep(label(canvas, right, first_row - row, 200, "Push buttons", true));
+    keep(label(canvas, right, first_row, 260, "Enter presses Apply, the default.", false));
+    keep(push_button(canvas, right, 0, "Apply", true));
+    keep(push_button(canvas, right + 108, 1, "Reset", false));
+    keep(label(canvas, right, first_row + 3 * row, 200, "Scroll bars", true));
+    keep(scroll_bar(canvas, true, right, first_row + 4 * row + 2, 240));
+    keep(scroll_bar(canvas, false, right + 258, first_row - row, 7 * row));
+    // The status label goes last: status_label() finds it there.
+    keep(label(canvas, left, first_row + 8 * row, 480, "Last: nothing yet", false));
+    views.show(canvas);
 }
 
-void leave(gallery::Canvas& canvas, bool window_going) {
-    auto found = shown.find(canvas.view);
-    if (found == shown.end()) return;
-    if (!window_going)
-        for (uiView* view : found->second)
-            if (view) _UIVWD(canvas.context, view);
-    shown.erase(found);
-    gallery::log("controls gone");
-}
+void leave(gallery::Canvas& canvas, bool window_going) { views.drop(canvas, window_going); }
 
 void draw(gallery::Canvas& canvas) {
-    canvas.pen(0, 0, 0);
-    uiFontSpec spec{};
-    spec.mask = uiFnFace | uiFnSize;
-    spec.face = gallery::text("DejaVu Sans");
-    spec.size = 1000;
-    uiFont* font = _UIFNLK(canvas.context, &spec);
-    _UIOTX(canvas.context, "Scroll bars", -1, font, 12, 43, -1);
+    canvas.pen(form_grey, form_grey, form_grey);
+    const uiRect form{0, 0, canvas.width, canvas.height};
+    _UIOFRT(canvas.context, &form);
+    // A rule between the toolbar and the controls below it.
+    canvas.pen(0xA000, 0xA000, 0xA000);
+    _UIOLIN(canvas.context, 0, rule_y, canvas.width, rule_y);
 }
 
 }  // namespace

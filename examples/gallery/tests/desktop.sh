@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Works the gallery on the test display as a person would, with xdotool: in the frame and with documents in
-# windows of their own it takes menus by mouse, accelerators, the pop-up menu, two nested dialogs, ten
-# documents with the Window menu's list of them all, closing and Exit. It follows what the gallery writes to
-# its log, measures the processor time it takes while idle, and leaves screenshots beside the log.
+# windows of their own it takes menus by mouse, accelerators, the pop-up menu, two nested dialogs, the
+# standard dialogs and printing, ten documents with the Window menu's list of them all, every kind of control,
+# the images page, closing and Exit. It follows what the gallery writes to its log, measures the processor
+# time it takes while idle, and leaves screenshots (and the printed pages) beside the log.
 #
 #   desktop.sh <gallery program> <directory for logs and screenshots>
 set -u
@@ -12,6 +13,7 @@ mkdir -p "$out"
 [[ -n ${DISPLAY:-} ]] || { echo "FAIL: DISPLAY must name an X server (cmake/test-services.sh starts one)"; exit 1; }
 command -v xdotool >/dev/null || { echo "FAIL: xdotool is missing"; exit 1; }
 command -v import >/dev/null || { echo "FAIL: ImageMagick's import is missing"; exit 1; }
+command -v pdftotext >/dev/null || { echo "FAIL: pdftotext is missing"; exit 1; }
 
 pid=
 log=
@@ -47,7 +49,9 @@ start() {
   shift
   log=$out/gallery-$name.log
   rm -f "$log"
-  GALLERY_LOG=$log "$gallery" "$@" >"$out/gallery-$name.out" 2>&1 &
+  printed=$out/gallery-$name.pdf
+  rm -f "$printed"
+  GALLERY_LOG=$log GALLERY_PRINT_FILE=$printed "$gallery" "$@" >"$out/gallery-$name.out" 2>&1 &
   pid=$!
   expect '^ready'
   pages=$(sed -n 's/^ready [a-z]* \([0-9]*\) pages$/\1/p' "$log")
@@ -88,11 +92,94 @@ locate() {
 }
 click() { xdotool mousemove "$((left + $1))" "$((top + $2))" click "${3:-1}"; pause; }
 
+# The page of a document: its drawn view starts below the menu bar.
+bar=22
+click_page() { click "$1" $((bar + $2)) "${3:-1}"; }
+double_click_page() { xdotool mousemove "$((left + $1))" "$((top + bar + $2))" click --repeat 2 --delay 80 1; pause; }
+
+# The number of the page with that title.
+page_number() { sed -n "s/^page list \([0-9]*\) $1\$/\1/p" "$log"; }
+
+# Expects the line to appear after the mark and no line after the mark to contain the text.
+expect_never() { ! tail -n +"$(($2 + 1))" "$log" | grep -q -- "$1" || fail "the log shows '$1'"; }
+
+# The number of colours in a part of a screenshot (width x height at x, y of the screen).
+colours_in() { convert "$out/gallery-$1.png" -crop "$2x$3+$4+$5" +repage -format '%k' info:; }
+
 # The white paper of a document at a point of the screen.
 expect_paper() {
   local colour
   colour=$(convert "$out/gallery-$1.png" -format "%[pixel:p{$2,$3}]" info:)
   [[ $colour == white || $colour == "srgb(255,255,255)" ]] || fail "the page at $2,$3 of $1 is $colour, not white"
+}
+
+# A standard dialog from a drop-down: the title's x, the item's y; the dialog must come up with its caption,
+# and Escape must cancel it.
+menu_item() { click "$1" 10; click "$(($1 + 30))" "$2"; }
+dialog_up() { timeout 8 xdotool search --sync --onlyvisible --name "$1" >/dev/null || fail "no dialog named '$1'"; pause; }
+cancel_dialog() {
+  local title_x=$1 item_y=$2 caption=$3 shown=$4 cancelled=$5 mark
+  mark=$(lines)
+  menu_item "$title_x" "$item_y"
+  expect "^$shown" "$mark"
+  dialog_up "$caption"
+  shot "$mode-$6"
+  xdotool key Escape
+  expect "^$cancelled" "$mark"
+  pause
+}
+
+# The Dialogs menu's four dialogs, the printer dialogs and the font command, each opened and cancelled, and
+# the Text page printed into a PDF file that pdftotext reads back.
+dialogs_title=66
+format_title=247
+standard_dialogs() {
+  mode=$1
+  local start
+  start=$(lines)
+  # The Page menu's Text entry with the mouse.
+  click 117 10
+  click 149 49
+  expect '^page [0-9]* Text' "$start"
+  pause
+  cancel_dialog $dialogs_title 34 '^Gallery Alert$' 'alert shown' 'alert answered cancel 0' alert
+  cancel_dialog $dialogs_title 58 '^Open a File$' 'file dialog open shown' 'file dialog open cancelled' open
+  cancel_dialog $dialogs_title 82 '^Save a Copy As$' 'file dialog save shown' 'file dialog save cancelled' save
+  cancel_dialog $dialogs_title 106 '^Choose a Colour$' 'colour dialog shown' 'colour dialog cancelled' colour
+  cancel_dialog 17 91 '^Printer Setup$' 'printer setup shown' 'printer setup cancelled' printer-setup
+  cancel_dialog 17 115 '^Print$' 'print dialog shown' 'print cancelled 0' print
+  [[ ! -e $printed ]] || fail "a cancelled print wrote $printed"
+
+  local mark
+  mark=$(lines)
+  xdotool key ctrl+p
+  expect '^print dialog shown' "$mark"
+  dialog_up '^Print$'
+  xdotool key Return
+  expect "^printed $printed\$" "$mark"
+  [[ $(pdfinfo "$printed" | sed -n 's/^Pages: *//p') == 1 ]] || fail "$printed is not one page"
+  pdftotext "$printed" - | grep -q 'toolkit' || fail "$printed does not hold the Text page's words"
+
+  # The four font commands are one Font... entry of the Format menu. The toolkit's font dialog comes up from
+  # it where the toolkit has one; either way the gallery goes on working.
+  mark=$(lines)
+  menu_item $format_title 34
+  if timeout 3 xdotool search --sync --onlyvisible --name '^Font$' >/dev/null 2>&1; then
+    shot "$mode-font"
+    xdotool key Escape
+    pause
+    timeout 3 bash -c 'while xdotool search --onlyvisible --name "^Font\$" >/dev/null; do sleep 0.1; done' ||
+      fail "the font dialog stayed up after Escape"
+    echo "the font dialog came up and was cancelled in $mode mode"
+  else
+    xdotool key Escape
+    echo "note: Font... opened no dialog in $mode mode (the toolkit's font dialog is not there yet)"
+  fi
+  xdotool key ctrl+d
+  expect '^dialog 1 shown' "$mark"
+  pause
+  xdotool key Escape
+  expect '^dialog 1 ended 0' "$mark"
 }
 
 # ---------------------------------------------------------------------------------------------------------------
@@ -128,8 +215,8 @@ expect '^destroyed 3'
 
 # Window, Tile: the pages take the documents' new sizes.
 mark=$(lines)
-click 189 10
-click 210 91
+click 307 10
+click 328 91
 expect '^resized [12] ' "$mark"
 tail -n +"$((mark + 1))" "$log" | grep '^resized [12] ' | grep -qv ' 560 380$' || fail "tiling left the pages at their size"
 shot frame-tiled
@@ -148,10 +235,12 @@ pause
 xdotool key Return
 expect '^dialog 1 ended 0'
 
+standard_dialogs frame
+
 # Ten documents: the Window menu lists nine and offers the rest in a list, from which one is chosen.
 for _ in 4 5 6 7 8 9 10 11; do xdotool key ctrl+n; pause 0.2; done
 expect '^document 11 shown'
-click 189 10
+click 307 10
 pause
 shot frame-window-menu
 mark=$(lines)
@@ -169,7 +258,7 @@ expect '^destroyed [0-9]' "$mark"
 
 # File, Exit with the mouse ends the program.
 click 17 10
-click 40 92
+click 40 148
 expect '^bye'
 status=0
 wait "$pid" || status=$?
@@ -209,27 +298,94 @@ pause
 xdotool key Return
 expect '^dialog 1 ended 0'
 
+standard_dialogs single
+
 click 300 200 3
 shot single-popup
 click 340 $((200 + close_entry))
 expect '^popup command 3 289'
 expect '^destroyed 3'
 
-# The controls page makes its scroll bars when it comes up and destroys them when it goes; the bar's arrow
-# moves it a line.
-controls=$(sed -n 's/^page list \([0-9]*\) Controls$/\1/p' "$log")
-if [[ -n $controls ]]; then
-  locate '^Document 2 - '
-  click 300 200
-  xdotool key "shift+F$controls"
-  expect '^controls made 2'
-  pause
-  shot single-controls
-  click 382 60
-  expect '^control horizontal bar 5 3'
-  xdotool key shift+F1
-  expect '^controls gone'
-fi
+# The controls pages make their controls when they come up and destroy them when they go; each kind of
+# control is worked with the mouse or the keyboard and reports what was done.
+locate '^Document 2 - '
+click 300 200
+xdotool key "shift+F$(page_number Controls)"
+expect '^controls made 16'
+pause
+click 28 $((bar + 20))
+expect '^command 2 769'
+click_page 24 85
+expect '^checkbox grid 1'
+click_page 24 111
+expect '^checkbox mixed 1'
+click_page 24 111
+expect '^checkbox mixed 2'
+click_page 24 241
+expect '^radio large selected'
+click_page 298 114
+expect '^button apply pressed'
+click_page 482 188
+expect '^control horizontal bar 5 3'
+shot single-controls
+xdotool key "shift+F$(page_number Fields)"
+expect '^controls gone'
+expect '^controls made 16'
+pause
+
+mark=$(lines)
+# The editable pop-up list first: while its edit field has the keyboard the page's accelerators do not work.
+click_page 470 178
+click_page 425 230
+expect '^popup list size 2 Large$' "$mark"
+click_page 450 210
+xdotool key End
+xdotool type --delay 30 'ville'
+expect '^popup list town typed Northportville$' "$mark"
+xdotool key BackSpace BackSpace BackSpace BackSpace BackSpace
+expect '^popup list town 0 Northport$' "$mark"
+click_page 150 27
+xdotool type --delay 30 'Ada Lovelace wrote the first program'
+expect '^field name Ada Lovelace wrote t$' "$mark"
+pause
+expect_never '^field name .\{21\}' "$mark"
+click_page 150 59
+xdotool type --delay 30 'hunter2'
+expect '^field secret 7 characters$' "$mark"
+expect_never 'hunter2' "$mark"
+click_page 150 100
+xdotool key ctrl+End
+xdotool type --delay 30 ' More.'
+expect '^text edit notes 2 lines .* characters$' "$mark"
+click_page 430 56
+expect '^list fruit selected Cherries$' "$mark"
+double_click_page 430 72
+expect '^list fruit activated 3$' "$mark"
+click_page 70 260
+expect '^scroll box pressed 1,1$' "$mark"
+click_page 400 290
+expect '^drawn view pressed 70 34$' "$mark"
+shot single-fields
+
+# The images page: the picture in full colour, reduced to 16 and to 256 colours, and turned on white.
+xdotool key "shift+F$(page_number Images)"
+expect '^controls gone'
+expect '^images made 4'
+expect '^drawn 2 Images'
+pause
+shot single-images
+full=$(colours_in single-images 120 90 $((left + 14)) $((top + bar + 12)))
+sixteen=$(colours_in single-images 120 90 $((left + 148)) $((top + bar + 12)))
+nearest=$(colours_in single-images 120 90 $((left + 282)) $((top + bar + 12)))
+many=$(colours_in single-images 120 90 $((left + 416)) $((top + bar + 12)))
+echo "colours on the images page: $full in full colour, $sixteen and $nearest of 16, $many of 256"
+((full > 256)) || fail "the full-colour picture shows only $full colours"
+((sixteen <= 16 && sixteen >= 8)) || fail "the diffused 16-colour picture shows $sixteen colours"
+((nearest <= 16 && nearest >= 8)) || fail "the nearest 16-colour picture shows $nearest colours"
+((many <= 256 && many > 16)) || fail "the 256-colour picture shows $many colours"
+expect_paper single-images $((left + 16)) $((top + bar + 150))
+xdotool key shift+F1
+expect '^images gone'
 
 # The menu bar from the keyboard: Alt+F opens File, N is New Document.
 xdotool key alt+f

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace win::render {
 namespace {
@@ -185,3 +186,16 @@ std::unique_ptr<QPainter> painter(detail::Dc& dc) {
 }
 
 }  // namespace win::render
+
+namespace win {
+
+std::vector<std::string> InstalledFontFamilies() {
+  std::vector<std::string> families;
+  for (const QString& family : QFontDatabase::families())
+    if (!QFontDatabase::isPrivateFamily(family)) families.push_back(family.toStdString());
+  std::sort(families.begin(), families.end());
+  families.erase(std::unique(families.begin(), families.end()), families.end());
+  return families;
+}
+
+}  // namespace win

@@ -5,12 +5,16 @@
 #include <QPdfWriter>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "qt/host.h"
 #include "qt/render.h"
 #include "src/gdi_state.h"
+#include "src/print_queues.h"
 #include "src/state.h"
 
 namespace win {
@@ -344,6 +348,26 @@ HDC CreateCompatibleDC(HDC) {
   return new_dc(std::move(d));
 }
 
+namespace {
+
+constexpr const char* file_port = "FILE:";
+constexpr const char* pdf_port = "PDF:";
+constexpr const char* pdf_printer = "PDF";
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+/// A printer's own port "<printer>:" names its queue; the PDF printer has none.
+bool is_queue_port(const std::string& printer, const std::string& output) {
+  return !printer.empty() && !same_ignoring_case(printer, pdf_printer) && output.size() == printer.size() + 1 &&
+         output.back() == ':' && output.compare(0, printer.size(), printer) == 0;
+}
+
+}  // namespace
+
 HDC CreateDC(const char* driver, const char* device, const char* output, const void* init) {
   if (!Startup()) return 0;
   auto d = std::make_shared<Dc>();
@@ -355,21 +379,29 @@ HDC CreateDC(const char* driver, const char* device, const char* output, const v
     return new_dc(std::move(d));
   }
   d->kind = DcKind::Printer;
-  d->output = output && *output ? output : "";
-  if (d->output.empty()) {
+  std::string out = output ? output : "";
+  std::string printer = device ? device : "";
+  if (is_queue_port(printer, out)) {
+    d->queue = printer;
+  } else if (out.empty() || out == file_port || out == pdf_port) {
     const char* file = std::getenv("WIN_PRINT_FILE");
     d->output = file && *file ? file : "printout.pdf";
+  } else {
+    d->output = out;
   }
-  (void)device;
-  if (const auto* settings = static_cast<const DEVMODE*>(init))
+  if (const auto* settings = static_cast<const DEVMODE*>(init)) {
     d->landscape = (settings->dmFields & DM_ORIENTATION) && settings->dmOrientation == DMORIENT_LANDSCAPE;
+    if (settings->dmFields & DM_COPIES) d->copies = settings->dmCopies;
+    if (settings->dmFields & DM_PAPERSIZE) d->paper = settings->dmPaperSize;
+  }
   return new_dc(std::move(d));
 }
 
 BOOL DeleteDC(HDC hdc) {
   Dc* d = dc(hdc);
   if (!d) return FALSE;
-  if (d->kind == DcKind::Printer && d->pdfPainter) EndDoc(hdc);
+  // A document left open is finished into its file, but one for a queue is not sent without its EndDoc.
+  if (d->kind == DcKind::Printer && d->pdfPainter) d->documentToQueue ? AbortDoc(hdc) : EndDoc(hdc);
   free_dc_handle(hdc);
   return TRUE;
 }
@@ -979,8 +1011,20 @@ UINT GetSystemPaletteEntries(HDC hdc, UINT start, UINT count, PALETTEENTRY* entr
 int StartDoc(HDC hdc, const DOCINFO* info) {
   Dc* d = dc(hdc);
   if (!d || d->kind != DcKind::Printer) return -1;
-  if (info && info->lpszOutput && *info->lpszOutput) d->output = info->lpszOutput;
-  d->pdf = std::make_shared<QPdfWriter>(QString::fromStdString(d->output));
+  if (d->pdfPainter) return -1;  // a document is under way
+  d->documentToQueue = false;
+  if (info && info->lpszOutput && *info->lpszOutput) {
+    d->documentFile = info->lpszOutput;
+  } else if (!d->queue.empty()) {
+    std::optional<std::string> spool = make_spool_file();
+    if (!spool) return -1;
+    d->documentFile = *spool;
+    d->documentToQueue = true;
+  } else {
+    d->documentFile = d->output;
+  }
+  d->documentName = info && info->lpszDocName ? info->lpszDocName : "";
+  d->pdf = std::make_shared<QPdfWriter>(QString::fromStdString(d->documentFile));
   d->pdf->setResolution(printer_dpi);
   d->pdf->setPageSize(QPageSize(QPageSize::Letter));
   d->pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -990,6 +1034,8 @@ int StartDoc(HDC hdc, const DOCINFO* info) {
   if (!d->pdfPainter->begin(d->pdf.get())) {
     d->pdfPainter.reset();
     d->pdf.reset();
+    if (d->documentToQueue) QFile::remove(QString::fromStdString(d->documentFile));
+    d->documentToQueue = false;
     return -1;
   }
   d->pagesDone = 0;
@@ -1036,7 +1082,12 @@ int EndDoc(HDC hdc) {
   d->pdfPainter->end();
   d->pdfPainter.reset();
   d->pdf.reset();
-  return 1;
+  if (!d->documentToQueue) return 1;
+  d->documentToQueue = false;
+  QueueJob job{d->queue, d->documentFile, d->documentName, d->copies, media_of_paper(d->paper)};
+  bool taken = hand_to_queue(job);
+  QFile::remove(QString::fromStdString(d->documentFile));
+  return taken ? 1 : -1;
 }
 
 // An abandoned document leaves no file: what was printed of it is thrown away.
@@ -1047,7 +1098,8 @@ int AbortDoc(HDC hdc) {
   d->pdfPainter.reset();
   d->pdf.reset();
   d->pageStarted = false;
-  QFile::remove(QString::fromStdString(d->output));
+  d->documentToQueue = false;
+  QFile::remove(QString::fromStdString(d->documentFile));
   return 1;
 }
 

@@ -97,8 +97,14 @@ struct Dc {
   QImage page;
   bool pageStarted = false;
   int pagesDone = 0;
-  std::string output;
+  std::string output;      // the file the DC writes, when it is not for a queue
+  std::string queue;       // the system queue that takes the DC's documents
   bool landscape = false;  // from the settings record given to CreateDC
+  int copies = 1;          // these two also from the settings record, for the queue
+  short paper = DMPAPER_LETTER;
+  // The document under way: the file it is written to and whether it goes on to the queue when it ends.
+  std::string documentFile, documentName;
+  bool documentToQueue = false;
   std::vector<PageText> pageTexts;
 };
 

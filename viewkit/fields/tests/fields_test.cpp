@@ -209,6 +209,45 @@ TEST_F(OffscreenFields, CutAPasteToWhatFitsAndReportIt) {
     EXPECT_EQ(edit_value_of(edit), "a\nb\nc");
 }
 
+// Cut and Clear remove the selection whatever key came before them (the native window deletes it with a
+// Backspace that it sends itself), in fields and text edits alike.
+TEST_F(OffscreenFields, CutAndClearRemoveTheSelectionAfterAnyKey) {
+    uiFiAttrs start{};
+    start.mask = uiFiValue;
+    start.value = text("hello world");
+    uiView* view = field(&start);
+    uiTeAttrs edit_start{};
+    edit_start.mask = uiTeValue;
+    edit_start.value = text("one\ntwo");
+    uiView* edit = text_edit(&edit_start);
+    struct Case {
+        uiView* view;
+        uint16_t op;
+        int32_t first, last;
+        std::string left, clipboard;
+    };
+    for (const Case& c : {Case{view, uiOpCut, 0, 6, "world", "hello "}, Case{view, uiOpClear, 0, 1, "orld", "hello "},
+                          Case{edit, uiOpCut, 3, 4, "onetwo", "\r\n"}, Case{edit, uiOpClear, 0, 3, "two", "\r\n"}}) {
+        SCOPED_TRACE(c.left);
+        focus(c.view);
+        key(win::VK_END);  // a named key: its character is not a key of its own
+        uiFiAttrs selection{};
+        selection.mask = uiFiSelection;
+        selection.fselect = c.first, selection.lselect = c.last;
+        if (c.view == view) {
+            ASSERT_EQ(_UIFIS(context, view, &selection), uiOk);
+        } else {
+            uiTeAttrs lines{};
+            lines.mask = uiTeSelection;
+            lines.fselect = c.first, lines.lselect = c.last;
+            ASSERT_EQ(_UITES(context, edit, &lines), uiOk);
+        }
+        deliver(c.view, c.op);
+        EXPECT_EQ(c.view == view ? value_of(view) : edit_value_of(edit), c.left);
+        EXPECT_EQ(clipboard(), c.clipboard);
+    }
+}
+
 TEST_F(OffscreenFields, ReplaceCharactersWithinTheRangeAndTheLimit) {
     uiFiAttrs start{};
     start.mask = uiFiMaxLen | uiFiValue;

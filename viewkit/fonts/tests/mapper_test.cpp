@@ -92,6 +92,27 @@ TEST_F(Mapper, GlobalAnswersWhenTheDeviceHasNoTable) {
     EXPECT_EQ(seen.face, "Arial");
 }
 
+TEST_F(Mapper, APrinterUsesTheTablesOfItsDriverAndDeviceBeforeTheShorterOnes) {
+    // The test's printer is the PDF printer: device "PDF" of the driver "PRINTER".
+    write_aliases("[Global]\nHelv = Arial\nCourier = Fixedsys\n[Printer]\nHelv = Courier\n"
+                  "[Printer:PRINTER]\nTimes = \"Tms Rmn\"\n[Printer:PRINTER:PDF]\nHelv = Roman\n");
+    uiPrinter* printer = _UIPRC(context, nullptr);
+    ASSERT_NE(printer, nullptr);
+    auto on_printer = [&](const char* face) {
+        uiFontSpec spec = request(face, 1000);
+        spec.mask |= uiFnDevice;
+        spec.device = reinterpret_cast<uiSurface*>(printer);
+        return look_up(spec);
+    };
+    Seen own = on_printer("Helv");
+    EXPECT_EQ(own.resolved, 1);
+    EXPECT_EQ(own.face, "Roman") << "the device's own table";
+    EXPECT_EQ(on_printer("Times").face, "Tms Rmn") << "its driver's table";
+    EXPECT_EQ(on_printer("Courier").face, "Fixedsys") << "down to Global";
+    EXPECT_EQ(look_up(request("Helv", 1000)).face, "Arial") << "the display has no table of its own";
+    EXPECT_EQ(_UIPRD(context, printer), uiOk);
+}
+
 TEST_F(Mapper, DisplayTableFallsBackToGlobal) {
     write_aliases("[Display]\nHelv = Arial\n[global]\nTimes = \"Tms Rmn\"\n");
     EXPECT_EQ(look_up(request("Times", 1000)).face, "Tms Rmn");

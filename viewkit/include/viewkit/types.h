@@ -237,6 +237,9 @@ typedef struct uiEvent {
         struct {
             uint32_t mask;  // the generic attribute mask that was set
         } changed;
+        struct {
+            struct uiWindowFont* record;  // the font record the FONT command edited
+        } font;
         unsigned char bytes[20];
     } data;
 } uiEvent;

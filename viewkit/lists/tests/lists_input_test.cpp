@@ -1,6 +1,8 @@
 // Lists and pop-up lists on a real X server, worked with the mouse and the keyboard by xdotool.
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,8 +51,43 @@ struct Worked : DocumentWindow {
         return std::to_string(p.x) + " " + std::to_string(p.y);
     }
 
+    /// Starts input commands in the background; the test's end waits for them, so that no input of this
+    /// test reaches the next one's windows.
     void run(const std::string& commands) {
-        ASSERT_EQ(std::system(("(" + commands + ") >/dev/null 2>&1 &").c_str()), 0);
+        const std::string marker = "/tmp/viewkit_lists_background_" + std::to_string(getpid()) + "_" +
+                                   std::to_string(pending.size());
+        std::remove(marker.c_str());
+        pending.push_back(marker);
+        ASSERT_EQ(std::system(("((" + commands + ") >/dev/null 2>&1; echo $? >" + marker + ") &").c_str()), 0);
+    }
+
+    void TearDown() override {
+        for (const std::string& marker : pending) {
+            serve_until([&] { return std::system(("test -s " + marker).c_str()) == 0; }, 20s);
+            std::remove(marker.c_str());
+        }
+        DocumentWindow::TearDown();
+    }
+
+    std::vector<std::string> pending;
+
+    /// The edit window inside a pop-up list with an edit field.
+    win::HWND edit_window(uiView* pop) {
+        char name[16];
+        for (win::HWND child = win::GetWindow(_UI0MGVH(context, pop), win::GW_CHILD); child;
+             child = win::GetWindow(child, win::GW_HWNDNEXT))
+            if (win::GetClassName(child, name, sizeof name) > 0 && std::string(name) == "Edit") return child;
+        return 0;
+    }
+
+    /// Runs input commands and serves events until they have finished and their input has arrived.
+    void run_to_end(const std::string& commands) {
+        const std::string marker = "/tmp/viewkit_lists_input_" + std::to_string(getpid());
+        std::remove(marker.c_str());
+        ASSERT_EQ(std::system(("((" + commands + ") >/dev/null 2>&1; echo $? >" + marker + ") &").c_str()), 0);
+        ASSERT_TRUE(serve_until([&] { return std::system(("test -s " + marker).c_str()) == 0; }, 20s)) << commands;
+        serve_until([] { return false; }, 400ms);
+        std::remove(marker.c_str());
     }
 
     int row(uiView* list) { return static_cast<int>(win::SendMessage(_UI0MGVH(context, list), win::LB_GETITEMHEIGHT, 0, 0)); }
@@ -172,6 +209,40 @@ TEST_F(Worked, TypingIntoAnEditablePopUpNamesAnItemAndThenNone) {
     EXPECT_EQ(got.valueindex, -1);
     EXPECT_EQ(std::string(got.useritem.text, got.useritem.length), "deltaxy");
     _UIPLF(context, &got);
+}
+
+// The edit field runs the toolkit's keys: Control+A selects all, characters arrive once (in either event
+// mode), Backspace and Delete edit, and every change of what the text names is reported once.
+TEST_F(Worked, KeysEditAnEditablePopUpAndEachChangeIsReported) {
+    for (uint16_t mode : {uint16_t(uiEventModeClass), uint16_t(uiEventModeBoth)}) {
+        SCOPED_TRACE(mode);
+        uiPlAttrs a{};
+        a.mask = uiPlItems | uiPlStyle;
+        a.style = uiPlWithEdit;
+        a.itemcnt = static_cast<uint16_t>(items.size());
+        a.items = items.data();
+        uiViewAttrs generic = logged(uiVwPosition | uiVwOuterSize | uiVwEventMode);
+        generic.x = 20, generic.y = 20, generic.outerwd = 160, generic.outerht = 24;
+        generic.eventmode = mode;
+        uiView* pop = _UIPLC(context, content, &generic, &a);
+        ASSERT_NE(pop, nullptr);
+        shown(pop);
+        win::HWND edit = edit_window(pop);
+        ASSERT_NE(edit, win::HWND(0));
+        run_to_end("xdotool mousemove " + at(pop, 30, 10) + " && sleep 0.2 && xdotool click 1 && sleep 0.3 && "
+                   "xdotool key ctrl+a && xdotool type --delay 80 gammax && sleep 0.2 && "
+                   "xdotool key --delay 80 BackSpace Home Delete");
+        EXPECT_EQ(win::GetWindowTextString(edit), "amma");
+        std::vector<int> values;
+        for (const Seen& s : log.of(uiOpPopValue, pop)) values.push_back(uiListEventIndex(&s.event));
+        // "g" names nothing, "gamma" item 2, "gammax" nothing, "gamma" again item 2, "amma" nothing.
+        EXPECT_EQ(values, (std::vector<int>{-1, 2, -1, 2, -1}));
+        // One user-text report for each change that named no item: g, ga, gam, gamm, gammax, amma.
+        EXPECT_EQ(log.of(uiOpPopUserText, pop).size(), 6u);
+        EXPECT_EQ(_UIVWD(context, pop), uiOk);
+        run_waiting();
+        log.seen.clear();
+    }
 }
 
 }  // namespace

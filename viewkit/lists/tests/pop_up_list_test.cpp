@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <platform/window/testing.h>
+
 #include "../../controls/tests/controls_fixture.h"
+#include "../../fields/tests/fields_fixture.h"
 
 namespace {
 
@@ -148,6 +151,109 @@ TEST_F(PopUps, NotifyPostsTheValue) {
     auto seen = log.of(uiOpPopValue, pop);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(uiListEventIndex(&seen[0].event), 2);
+}
+
+/// A shown pop-up list with the focus, worked by keys and the edit commands.
+struct PopUpEdits : Fields {
+    std::vector<std::string> texts{"red", "green", "blue"};
+    std::vector<uiString> items;
+
+    void SetUp() override {
+        open(true);
+        for (auto& t : texts) items.push_back({t.data(), static_cast<int16_t>(t.size()), 0});
+    }
+
+    uiView* focused(uint16_t style, const char* user_item = nullptr, bool editable = true) {
+        uiPlAttrs a{};
+        a.mask = uiPlStyle | uiPlItems | (user_item ? uiPlUserItem : 0) | (style ? uiPlEditable : 0);
+        a.style = style;
+        a.itemcnt = static_cast<uint16_t>(items.size());
+        a.items = items.data();
+        a.useritem = {const_cast<char*>(user_item), -1, 0};
+        a.editable = editable ? 1 : 0;
+        uiViewAttrs generic = logged();
+        uiView* pop = _UIPLC(context, content, &generic, &a);
+        if (!pop) return nullptr;
+        _UIVWMP(context, pop);
+        focus(pop);
+        return pop;
+    }
+    win::HWND edit_of(uiView* pop) { return win::GetWindow(_UI0MGVH(context, pop), win::GW_CHILD); }
+    std::string text_of(uiView* pop) { return win::GetWindowTextString(edit_of(pop)); }
+    bool dropped(uiView* pop) { return win::SendMessage(_UI0MGVH(context, pop), win::CB_GETDROPPEDSTATE, 0, 0) != 0; }
+    void alt_key(win::UINT virtual_key) {
+        win::testing::SetModifiers(false, false, true);
+        win::testing::Key(virtual_key);
+        win::testing::SetModifiers(false, false, false);
+        win::testing::Pump();
+        run_waiting();
+    }
+    void select(uiView* pop, int first, int last) {
+        win::SendMessage(_UI0MGVH(context, pop), win::CB_SETEDITSEL, 0, win::MAKELPARAM(first, last));
+    }
+};
+
+TEST_F(PopUpEdits, ArrowsOpenAClosedListAndEnterOrTabCloseIt) {
+    for (uint16_t style : {uint16_t(uiPlDropDown), uint16_t(uiPlWithEdit)}) {
+        SCOPED_TRACE(style);
+        uiView* pop = focused(style);
+        ASSERT_NE(pop, nullptr);
+        key(win::VK_DOWN);
+        EXPECT_TRUE(dropped(pop));
+        alt_key(win::VK_UP);
+        EXPECT_FALSE(dropped(pop));
+        key(win::VK_UP);
+        ASSERT_TRUE(dropped(pop));
+        key(win::VK_RETURN, "\r");
+        EXPECT_FALSE(dropped(pop));
+        key(win::VK_DOWN);
+        ASSERT_TRUE(dropped(pop));
+        key(win::VK_TAB, "\t");
+        EXPECT_FALSE(dropped(pop));
+        EXPECT_EQ(_UIVWD(context, pop), uiOk);
+        run_waiting();
+    }
+}
+
+TEST_F(PopUpEdits, EditCommandsWorkOnTheSelectionOfAnEditableFieldOnly) {
+    uiView* pop = focused(uiPlWithEdit, "hello world");
+    ASSERT_NE(pop, nullptr);
+    ASSERT_EQ(text_of(pop), "hello world");
+    select(pop, 0, 6);
+    deliver(pop, uiOpCut);
+    EXPECT_EQ(text_of(pop), "world");
+    EXPECT_EQ(clipboard(), "hello ");
+    select(pop, 5, 5);
+    deliver(pop, uiOpPaste);
+    EXPECT_EQ(text_of(pop), "worldhello ");
+    // The change the commands made is the user's: it is reported.
+    EXPECT_FALSE(log.of(uiOpPopUserText, pop).empty());
+    select(pop, 0, 5);
+    deliver(pop, uiOpClear);
+    EXPECT_EQ(text_of(pop), "hello ");
+
+    // Control+Enter types a line feed, which never reaches the field; Control+A selects everything.
+    key(win::VK_RETURN, "\n", false, true);
+    EXPECT_EQ(text_of(pop), "hello ");
+    key('A', "\x01", false, true);
+    win::DWORD first = 1, last = 0;
+    win::SendMessage(edit_of(pop), win::EM_GETSEL, reinterpret_cast<win::WPARAM>(&first),
+                     reinterpret_cast<win::LPARAM>(&last));
+    EXPECT_EQ(first, 0u);
+    EXPECT_EQ(last, 6u);
+
+    // A read-only field may only be copied from, and typing does not reach it.
+    uiView* fixed = focused(uiPlWithEdit, "fixed text", false);
+    ASSERT_NE(fixed, nullptr);
+    select(fixed, 0, 5);
+    deliver(fixed, uiOpCut);
+    deliver(fixed, uiOpClear);
+    win::testing::Type("xyz");
+    win::testing::Pump();
+    run_waiting();
+    EXPECT_EQ(text_of(fixed), "fixed text");
+    deliver(fixed, uiOpCopy);
+    EXPECT_EQ(clipboard(), "fixed");
 }
 
 }  // namespace

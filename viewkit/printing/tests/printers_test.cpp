@@ -7,7 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <fstream>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include <viewkit/viewkit.h>
 
@@ -169,6 +173,194 @@ TEST_F(Printing, ASetDuringAJobIsRefusedAndEachJobGoesToItsOwnFile) {
     EXPECT_EQ(pages_in(first), 1);
     EXPECT_EQ(pages_in(second), 2);
     EXPECT_EQ(_UIPRD(context, printer), uiOk);
+}
+
+// Jobs for the system's print queues. The queues come from a printcap file of the test's own, and a recording
+// print command stands first on PATH: it keeps its arguments, a copy of the file it was given and that file's
+// mode, and exits with the status the test asks for.
+constexpr const char* recording_command = R"(#!/bin/sh
+PATH=/usr/bin:/bin
+n=$(( $(ls "$RECORD_DIR" | grep -c '^args') + 1 ))
+{ printf "%s\n" "$0"; for argument in "$@"; do printf "%s\n" "$argument"; done; } > "$RECORD_DIR/args$n"
+for argument in "$@"; do file=$argument; done
+cp "$file" "$RECORD_DIR/job$n.pdf"
+stat -c %a "$file" > "$RECORD_DIR/mode$n"
+exit $(cat "$RECORD_DIR/status" 2>/dev/null || echo 0)
+)";
+
+struct QueuePrinting : Printing {
+    std::filesystem::path bin, calls, spool;
+    std::string saved_path, saved_tmpdir;
+
+    void SetUp() override {
+        Printing::SetUp();
+        bin = dir / "bin", calls = dir / "calls", spool = dir / "spool";
+        for (const auto& folder : {bin, calls, spool}) std::filesystem::create_directories(folder);
+        std::ofstream(dir / "printcap") << "# the test's queues\n"
+                                           "lab|Laboratory laser:\\\n\t:lp=/dev/null:\n"
+                                           "-o rogue queue:\n";
+        saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+        saved_tmpdir = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+        setenv("WIN_PRINTCAP", (dir / "printcap").c_str(), 1);
+        setenv("TMPDIR", spool.c_str(), 1);
+        setenv("RECORD_DIR", calls.c_str(), 1);
+        install("lp");
+        setenv("PATH", (bin.string() + ":" + saved_path).c_str(), 1);
+    }
+    void TearDown() override {
+        setenv("PATH", saved_path.c_str(), 1);
+        if (saved_tmpdir.empty()) unsetenv("TMPDIR");
+        else setenv("TMPDIR", saved_tmpdir.c_str(), 1);
+        unsetenv("WIN_PRINTCAP");
+        unsetenv("WIN_PRINT_FILE");
+        Printing::TearDown();
+    }
+
+    void install(const std::string& name) {
+        std::ofstream(bin / name) << recording_command;
+        std::filesystem::permissions(bin / name, std::filesystem::perms::owner_all);
+    }
+
+    /// The argument lists of the print command's runs, in order.
+    std::vector<std::vector<std::string>> runs() const {
+        std::vector<std::vector<std::string>> all;
+        for (int n = 1;; ++n) {
+            std::ifstream in(calls / ("args" + std::to_string(n)));
+            if (!in) return all;
+            std::vector<std::string> arguments;
+            for (std::string line; std::getline(in, line);) arguments.push_back(line);
+            all.push_back(arguments);
+        }
+    }
+    std::string copy_of_run(int n) const { return (calls / ("job" + std::to_string(n) + ".pdf")).string(); }
+    std::string mode_of_run(int n) const {
+        std::string mode;
+        std::ifstream(calls / ("mode" + std::to_string(n))) >> mode;
+        return mode;
+    }
+    bool spool_is_empty() const { return std::filesystem::is_empty(spool); }
+
+    uiPrinter* printer_for(const char* name, const char* docname = "", uint16_t copies = 1) {
+        uiPrAttrs a{};
+        a.mask = uiPrPrinter | uiPrDocName | uiPrCopies;
+        a.printer = text(name);
+        a.docname = text(docname);
+        a.copies = copies;
+        return _UIPRC(context, &a);
+    }
+    void set_output(uiPrinter* printer, const char* name, const char* file) {
+        uiPrAttrs a{};
+        a.mask = uiPrPrinter | uiPrOutputFile;
+        a.printer = text(name);
+        a.outputfile = text(file);
+        ASSERT_EQ(_UIPRS(context, printer, &a), uiOk) << name << " / " << file;
+    }
+};
+
+TEST_F(QueuePrinting, AJobForAQueueReachesThePrintCommandAsAPrivatePdf) {
+    uiPrinter* printer = printer_for("lab", "Pay slips", 2);
+    ASSERT_NE(printer, nullptr);
+    print_pages(printer, 2);
+    EXPECT_EQ(_UIPRD(context, printer), uiOk);
+
+    auto all = runs();
+    ASSERT_EQ(all.size(), 1u);
+    const std::vector<std::string>& arguments = all[0];
+    ASSERT_EQ(arguments.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(arguments.begin(), arguments.end() - 1),
+              (std::vector<std::string>{(bin / "lp").string(), "-s", "-dlab", "-n2", "-tPay slips", "-o",
+                                        "media=Letter"}));
+    EXPECT_EQ(arguments.back().rfind(spool.string() + "/", 0), 0u) << arguments.back();
+    EXPECT_EQ(pages_in(copy_of_run(1)), 2);
+    EXPECT_NE(run("pdftotext '" + copy_of_run(1) + "' -").find("Quarterly totals page 2"), std::string::npos);
+    EXPECT_EQ(mode_of_run(1), "600");
+    EXPECT_TRUE(spool_is_empty());  // the file handed over is gone
+}
+
+TEST_F(QueuePrinting, JobsForFilesNeverReachTheQueueAndTheNextQueueJobDoes) {
+    uiPrinter* printer = printer_for("lab");
+    ASSERT_NE(printer, nullptr);
+    std::string own = (dir / "own.pdf").string(), fallback = (dir / "default.pdf").string();
+    setenv("WIN_PRINT_FILE", fallback.c_str(), 1);
+
+    set_output(printer, "lab", own.c_str());
+    print_pages(printer, 1);
+    EXPECT_EQ(pages_in(own), 1);
+
+    // A file that bears the queue's port name is still a file, in the current folder.
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    set_output(printer, "lab", "lab:");
+    print_pages(printer, 1);
+    std::filesystem::current_path(before);
+    EXPECT_EQ(pages_in((dir / "lab:").string()), 1);
+
+    set_output(printer, "lab, FILE:", "");
+    print_pages(printer, 3);
+    EXPECT_EQ(pages_in(fallback), 3);
+    EXPECT_TRUE(runs().empty());
+
+    set_output(printer, "lab, lab:", "");
+    print_pages(printer, 1);
+    EXPECT_EQ(runs().size(), 1u);
+    EXPECT_EQ(pages_in(copy_of_run(1)), 1);
+    EXPECT_EQ(pages_in(fallback), 3);  // not written again
+    EXPECT_EQ(_UIPRD(context, printer), uiOk);
+    EXPECT_TRUE(spool_is_empty());
+}
+
+TEST_F(QueuePrinting, AJobThePrintCommandRefusesFailsAndAnAbandonedOneGoesNowhere) {
+    std::ofstream(calls / "status") << 1;
+    uiPrinter* printer = printer_for("lab");
+    ASSERT_NE(printer, nullptr);
+    ASSERT_EQ(_UISFDB(context, reinterpret_cast<uiSurface*>(printer)), uiOk);
+    ASSERT_EQ(_UIOTXS(context, "refused", -1, 50, 50), uiOk);
+    ASSERT_EQ(_UISFDE(context), uiOk);
+    EXPECT_EQ(_UIPRQJ(context, printer), uiSystemCallFailed);
+    EXPECT_EQ(runs().size(), 1u);
+    EXPECT_TRUE(spool_is_empty());
+
+    // Abandoned halfway: the printer goes while its second page is being drawn.
+    ASSERT_EQ(_UISFDB(context, reinterpret_cast<uiSurface*>(printer)), uiOk);
+    ASSERT_EQ(_UIPRNP(context), uiOk);
+    ASSERT_EQ(_UIPRNP(context), uiOk);
+    ASSERT_EQ(_UIOTXS(context, "abandoned", -1, 50, 50), uiOk);
+    EXPECT_EQ(_UIPRD(context, printer), uiOk);
+    EXPECT_EQ(runs().size(), 1u);
+    EXPECT_TRUE(spool_is_empty());
+}
+
+TEST_F(QueuePrinting, QueueAndDocumentNamesArriveAsSingleArgumentsThatAreNoOptions) {
+    struct Case {
+        const char* command;
+        std::vector<std::string> expected;  // after the command, before the file
+    };
+    for (const Case& c : {Case{"lp", {"-s", "-d-o rogue queue", "-n1", "-t-n99 copies", "-o", "media=Letter"}},
+                          Case{"lpr", {"-P-o rogue queue", "-#1", "-J-n99 copies"}}}) {
+        std::filesystem::remove_all(calls);
+        std::filesystem::create_directories(calls);
+        std::filesystem::remove_all(bin);
+        std::filesystem::create_directories(bin);
+        install(c.command);
+        // Only the test's folder: whatever print commands the machine has are out of reach.
+        setenv("PATH", bin.c_str(), 1);
+
+        uiPrinter* printer = printer_for("-o rogue queue", "-n99 copies");
+        ASSERT_NE(printer, nullptr) << c.command;
+        EXPECT_EQ(name_of(printer), "-o rogue queue");
+        print_pages(printer, 1);
+        EXPECT_EQ(_UIPRD(context, printer), uiOk);
+        setenv("PATH", saved_path.c_str(), 1);
+
+        auto all = runs();
+        ASSERT_EQ(all.size(), 1u) << c.command;
+        std::vector<std::string> expected{(bin / c.command).string()};
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        EXPECT_EQ(std::vector<std::string>(all[0].begin(), all[0].end() - 1), expected) << c.command;
+        EXPECT_EQ(all[0].back().front(), '/') << c.command;  // the file, which cannot pass for an option either
+        EXPECT_EQ(pages_in(copy_of_run(1)), 1) << c.command;
+    }
+    EXPECT_TRUE(spool_is_empty());
 }
 
 }  // namespace

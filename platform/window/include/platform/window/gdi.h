@@ -4,7 +4,13 @@
 // and glyphs are rasterised by the host. Text measuring and drawing use the same advances.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <platform/window/types.h>
+
+#include <string>
+#include <vector>
 
 namespace win {
 
@@ -456,9 +462,14 @@ int DrawText(HDC dc, const char* text, int length, RECT* rect, UINT format);
 BOOL GrayString(HDC dc, HBRUSH brush, void* unused, LPARAM text, int length, int x, int y, int cx, int cy);
 using FONTENUMPROC = int (*)(const LOGFONT*, const TEXTMETRIC*, int, LPARAM);
 int EnumFonts(HDC dc, const char* face, FONTENUMPROC proc, LPARAM data);
+// The font families installed on the system (not the customary faces that EnumFonts lists), sorted.
+std::vector<std::string> InstalledFontFamilies();
 
-// ---- Printing. CreateDC("PRINTER" or any driver, printer name, file, 0) gives a printer page DC;
-// with a file name ending in ".pdf" (or with no printer) the pages go to that PDF file.
+// ---- Printing. CreateDC("PRINTER" or any driver, printer name, output, settings) gives a printer page DC.
+// The output is a file, which receives the pages as PDF, or a port: "FILE:", "PDF:" or none write the default
+// file (WIN_PRINT_FILE, else printout.pdf); the port "<queue>:" of the printer "<queue>" (any but "PDF")
+// sends each finished document to that queue of the system (see PrintQueues). A document's own lpszOutput always goes to that
+// file. EndDoc fails when the queue does not take the document; an abandoned document goes nowhere.
 struct DOCINFO {
   int cbSize = sizeof(DOCINFO);
   const char* lpszDocName = nullptr;
@@ -482,6 +493,9 @@ inline constexpr DWORD DM_COPIES = 0x100;
 inline constexpr DWORD DM_DEFAULTSOURCE = 0x200;
 inline constexpr short DMORIENT_PORTRAIT = 1;
 inline constexpr short DMORIENT_LANDSCAPE = 2;
+inline constexpr short DMPAPER_LETTER = 1;
+/// The print queues of the system, as its printcap file lists them (WIN_PRINTCAP names another such file).
+std::vector<std::string> PrintQueues();
 int StartDoc(HDC dc, const DOCINFO* info);
 int StartPage(HDC dc);
 int EndPage(HDC dc);
