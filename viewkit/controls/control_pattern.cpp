@@ -10,6 +10,7 @@
 #include "../core/strings.h"
 #include "key_translation.h"
 #include "native_views.h"
+#include "../windows/window_internal.h"
 
 namespace viewkit::controls {
 namespace {
@@ -36,13 +37,25 @@ void free_instance(yvContext* context, const Family& family, void* instance) {
     _SYVMMFR(context, instance);
 }
 
-/// The native window of a new control, below the nearest ancestor's native window.
+/// The native window of a new control, below the nearest ancestor's native window; a bar of the root frame
+/// without a window of its own goes, visible, into a floating window of its own.
 win::HWND create_native_window(const Family& family, uiView* view, const void* instance, uint16_t kind) {
     win::DWORD style = win::WS_CHILD | win::WS_CLIPSIBLINGS;
     if (family.style) style |= family.style(view, instance);
-    (void)kind;
-    return win::CreateWindow(family.native_class, "", style, 0, 0, 0, 0, native::parent_window_of(view),
-                             static_cast<win::HMENU>(family.control_id), 0, nullptr);
+    win::HWND parent = native::parent_window_of(view);
+    if (floats(view, kind)) {
+        parent = create_floating_window(view);
+        if (!parent) return 0;
+        style |= win::WS_VISIBLE;
+        view->flags |= view_flag::separate_window;
+    }
+    win::HWND hwnd = win::CreateWindow(family.native_class, "", style, 0, 0, 0, 0, parent,
+                                       static_cast<win::HMENU>(family.control_id), 0, nullptr);
+    if (!hwnd && (view->flags & view_flag::separate_window)) {
+        win::DestroyWindow(parent);
+        view->flags &= ~view_flag::separate_window;
+    }
+    return hwnd;
 }
 
 /// Links the native window to the view and puts the family's procedure in front of the native one.

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "../menus/menus_internal.h"
 #include "../windows/window_internal.h"
 #include "control_pattern.h"
 #include "key_translation.h"
@@ -194,6 +195,10 @@ win::HWND parent_window_of(const uiView* view) {
 
 void place(const uiView* view) {
     if (!(view->flags & view_flag::owns_native_window)) return;
+    if (view->flags & view_flag::separate_window) {
+        place_floating(view);
+        return;
+    }
     int x = view->x, y = view->y;
     for (const uiView* p = view->parent; p; p = p->parent) {
         x += p->canvas_x;
@@ -207,6 +212,11 @@ void place(const uiView* view) {
 
 void show(const uiView* view, bool shown) {
     if (!(view->flags & view_flag::owns_native_window)) return;
+    // A floating bar's control stays visible in its window, which shows and hides instead.
+    if (win::HWND floating = floating_window_of(view)) {
+        win::ShowWindow(floating, shown ? win::SW_SHOWNA : win::SW_HIDE);
+        return;
+    }
     win::ShowWindow(view->native_window, shown ? win::SW_SHOWNA : win::SW_HIDE);
 }
 
@@ -324,6 +334,10 @@ bool set_cursor(yvContext* context, uiWindow* window) {
         win::SetCursor(win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_WAIT)));
         return true;
     }
+    if (menus::help_mode(context)) {
+        win::SetCursor(win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_HELP)));
+        return true;
+    }
     if (!window || !window->cursor_handle) return false;
     win::SetCursor(window->cursor_handle);
     return true;
@@ -365,8 +379,19 @@ void release_view(yvContext* context, uiView* view) {
     if (view->control_brush) win::DeleteObject(view->control_brush);
     view->control_brush = 0;
     win::HWND hwnd = view->native_window;
-    view->flags &= ~view_flag::owns_native_window;
+    win::HWND floating = floating_window_of(view);
+    view->flags &= ~(view_flag::owns_native_window | view_flag::separate_window);
     view->native_window = 0;
+    if (floating && win::IsWindow(floating)) {
+        // The floating window goes with its bar.
+        if (win::IsWindow(hwnd)) {
+            if (view->native_procedure)
+                win::SetWindowLong(hwnd, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(view->native_procedure));
+            _UIZUTSETPARAMPROP(hwnd, nullptr);
+        }
+        win::DestroyWindow(floating);
+        return;
+    }
     if (!win::IsWindow(hwnd)) return;
     // Give the window back its own procedure, so that nothing of the view is reached while it goes.
     if (view->native_procedure)

@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "strings.h"
 #include "../graphics/graphics_state.h"
+#include "menus/menus_internal.h"
 
 namespace viewkit {
 
@@ -362,20 +363,29 @@ VIEWKIT_API uiStatus _UIAPRS(yvContext*) {
 VIEWKIT_API uiStatus _SSUIAPSF_SETFLAG(yvContext* context, uint16_t flag, uint16_t on) {
     App* app = app_of(context);
     if (!app) return uiWrongState;
-    if (flag != uiFlagExposeAtOnce) return uiUnknownFlag;
-    if (on)
-        app->flags |= app_flag::expose_at_once;
-    else
-        app->flags &= ~app_flag::expose_at_once;
-    return uiOk;
+    switch (flag) {
+        case uiFlagExposeAtOnce:
+            if (on)
+                app->flags |= app_flag::expose_at_once;
+            else
+                app->flags &= ~app_flag::expose_at_once;
+            return uiOk;
+        case uiFlagHelpMode:
+            // Help mode lives with the menus, which the window-system start makes.
+            if (!(app->flags & app_flag::ws_started)) return uiWrongState;
+            menus::set_help_mode(context, on != 0);
+            return uiOk;
+        default: return uiUnknownFlag;
+    }
 }
 
 VIEWKIT_API uiStatus _SSUIAPGF_GETFLAG(yvContext* context, uint16_t flag, uint16_t* out_on) {
     App* app = app_of(context);
     if (!app) return uiWrongState;
-    if (flag != uiFlagExposeAtOnce) return uiUnknownFlag;
+    if (flag != uiFlagExposeAtOnce && flag != uiFlagHelpMode) return uiUnknownFlag;
     if (!out_on) return uiMissing;
-    *out_on = (app->flags & app_flag::expose_at_once) ? 1 : 0;
+    const bool on = flag == uiFlagHelpMode ? menus::help_mode(context) : (app->flags & app_flag::expose_at_once);
+    *out_on = on ? 1 : 0;
     return uiOk;
 }
 

@@ -27,6 +27,7 @@ constexpr uint32_t resize_pending = 0x20000;
 constexpr uint32_t map_requested = 0x40000;
 constexpr uint32_t windowless = 0x100000;
 constexpr uint32_t windowless_shown = 0x400000;
+constexpr uint32_t separate_window = 0x800000;  // a frame bar of the root frame floating in a window of its own
 constexpr uint32_t background_painted = 0x2;
 constexpr uint32_t wholly_invalid = 0x80000;
 constexpr uint32_t area_bits = 0x0E000000;
@@ -63,6 +64,9 @@ constexpr uint32_t restored_while_hidden = 0x1;  // a maximized document that wa
 constexpr uint32_t running_modally = 0x8000;
 constexpr uint32_t move_pending = 0x200000;  // given while iconified, applied when restored
 constexpr uint32_t resize_pending = 0x400000;
+constexpr uint32_t focus_elsewhere = 0x800000;   // at the last menu-bar hit the focus lay in another window
+constexpr uint32_t bar_press_held = 0x1000000;   // a menu-bar press waits for the activation to be served
+constexpr uint32_t on_menu_bar = 0x2000000;      // the last hit test found the pointer on the menu bar
 constexpr uint32_t restore_pending = 0x4000000;  // a document's restore command waits for its move
 }  // namespace window_flag
 
@@ -131,6 +135,8 @@ void stop_transfers(yvContext* context);
 void invalidate_frame(yvContext* context, uiView* view);
 /// Gives a view a new canvas offset: the pixels move with it (children too) and what comes into view is damaged.
 void move_canvas(yvContext* context, uiView* view, int16_t x, int16_t y);
+/// A view's background cell as an RGB colour, from its window's colormap or the application's default one.
+uint32_t background_of(yvContext* context, const uiView* view);
 /// Where a view draws: its native window (or that of the windowed ancestor it draws in) and the offset of
 /// its view coordinates there (position and canvas offsets included).
 uint16_t native_of(const uiView* view, int* x, int* y);
@@ -212,6 +218,8 @@ struct uiWindow {
     int16_t insets[4] = {};                       // left, top, right, bottom
     uint8_t separators = viewkit::separator_flag::under_horizontal_toolbar | viewkit::separator_flag::above_status_bar;
     uint16_t cursor_handle = 0;
+    uint16_t icon_handle = 0;
+    int16_t held_press_x = 0, held_press_y = 0;  // screen point of a held-back menu-bar press
     // focus, selection and edit target
     uiView* focus_owner = nullptr;
     uiView* default_button = nullptr;

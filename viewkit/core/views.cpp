@@ -427,7 +427,8 @@ VIEWKIT_API uiStatus _UIVRS(yvContext* context, uiView* view, const uiViewAttrs*
     if (!view || !attributes) return uiMissing;
     uiViewAttrs effective = *attributes;
     if (mask_source) effective.mask = mask_source->mask;
-    if (view->kind != uiKindPlain)
+    // The window's layout places its special views; a floating bar is placed by whoever moves it.
+    if (view->kind != uiKindPlain && !(view->flags & view_flag::separate_window))
         effective.mask &= ~static_cast<uint32_t>(uiVwPosition | uiVwInnerSize | uiVwOuterSize);
     return apply(context, view, effective);
 }

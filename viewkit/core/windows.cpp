@@ -2,6 +2,7 @@
 // hiding and sizing, and the two-phase destruction that ends with the destroy event.
 #include <platform/window/api.h>
 
+#include "../graphics/graphics_state.h"
 #include "../windows/window_internal.h"
 #include "app.h"
 #include "menus/menus_internal.h"
@@ -177,6 +178,15 @@ void trim_system_menu(const uiWindow* window) {
 }
 
 
+/// The icon a window's icon image name stands for, from the application's icon cache; the system's
+/// application icon when the name names none; uiUnknownFlag when there is no icon at all.
+uiStatus icon_for(yvContext* context, const uiString& name, win::HICON* icon) {
+    uiStatus status = uiOk;
+    *icon = name.text ? graphics::screen_icon(context, name, &status) : win::HICON{0};
+    if (!*icon) *icon = win::LoadIcon(0, win::MAKEINTRESOURCE(win::IDI_APPLICATION));
+    return *icon ? uiOk : uiUnknownFlag;
+}
+
 uiStatus apply_attributes(yvContext* context, uiWindow* window, const uiWindowAttrs& a, bool creating) {
     const uint32_t mask = a.mask;
     const uint32_t ext = (mask & uiWnExtension) ? a.extension_mask : 0;
@@ -191,6 +201,10 @@ uiStatus apply_attributes(yvContext* context, uiWindow* window, const uiWindowAt
     if (!status) status = import(uiWnIcon, &icon_name, a.iconname);
     if (!status) status = import(uiWnIcon, &icon_image, a.iconimage);
     if (!status) status = import(uiWnTitle, &title, a.title);
+    // The icon is found before anything changes: a name of none leaves the window as it was.
+    win::HICON icon = 0;
+    if (!status && ((mask & uiWnIcon) || (creating && window->kind != uiWindowRootFrame)))
+        status = icon_for(context, (mask & uiWnIcon) ? icon_image : window->icon_image, &icon);
     if (status) {
         for (uiString* s : {&title, &cursor, &pattern, &icon_name, &icon_image}) _UIZUTSTRINGFREEINTERNAL(context, s);
         return status;
@@ -254,6 +268,7 @@ uiStatus apply_attributes(yvContext* context, uiWindow* window, const uiWindowAt
     if (ext & uiWnExtStatusType) window->status_type = a.statustype;
     replace(uiWnIcon, &window->icon_name, icon_name);
     replace(uiWnIcon, &window->icon_image, icon_image);
+    if (icon) window->icon_handle = icon;
     if (mask & uiWnMaximum) {
         window->max_width = a.maxwd;
         window->max_height = a.maxht;
@@ -443,6 +458,29 @@ uiView* create_node(yvContext* context, uiWindow* window, const uiWindowPart* pa
     return view;
 }
 
+/// Floating bars start at the screen's edges: the status bar at the bottom, the vertical toolbar at the left
+/// below the horizontal one; a position given in the bar's own attributes stands.
+void place_floating_bars(yvContext* context, uiWindow* window, const uiWindowAttrs& a) {
+    const uint32_t ext = (a.mask & uiWnExtension) ? a.extension_mask : 0;
+    auto position_given = [](bool given, const uiWindowPart& part) {
+        return given && part.attributes && (part.attributes->mask & uiVwPosition);
+    };
+    const int caption = win::GetSystemMetrics(win::SM_CYCAPTION);
+    auto move = [&](uiView* view, int x, int y) {
+        uiViewAttrs place{};
+        place.mask = uiVwPosition;
+        place.x = static_cast<int16_t>(x);
+        place.y = static_cast<int16_t>(y);
+        _UIVWS(context, view, &place);
+    };
+    uiView* horizontal = window->kind_views[4];
+    if (uiView* status = window->kind_views[5]; status && !position_given(ext & uiWnExtStatusClass, a.statusclass))
+        move(status, 0, screen_height() - status->height - caption / 2);
+    if (uiView* vertical = window->kind_views[3];
+        vertical && !position_given(ext & uiWnExtVerticalToolbarClass, a.vtaclass))
+        move(vertical, 0, (horizontal ? horizontal->height : 0) + caption / 2);
+}
+
 /// The bar's own part, given through the window's attributes for a client-chosen class.
 const uiWindowPart* part_if(bool given, const uiWindowPart& part) {
     return given ? &part : nullptr;
@@ -461,13 +499,24 @@ uiStatus create_frame_bars(yvContext* context, uiWindow* window, const uiWindowA
         {window->status_type, 5, uiKindStatusBar, part_if(ext & uiWnExtStatusClass, a.statusclass)},
         {window->vta_type, 3, uiKindVerticalFrameBar, part_if(ext & uiWnExtVerticalToolbarClass, a.vtaclass)},
     };
+    // The root frame's bars float when documents are top-level windows: a drawn view unless a class is given,
+    // so that each has a window of its own.
+    const bool floating = window->kind == uiWindowRootFrame && top_level_documents(app_of(context));
     for (const Bar& bar : bars) {
         if (bar.type != 2) continue;
-        uiView* view = create_node(context, window, bar.part, bar.node_kind);
+        uiWindowPart drawn{};
+        const uiWindowPart* part = bar.part;
+        if (floating && (!part || !part->view_class)) {
+            if (part) drawn = *part;
+            drawn.view_class = _UIDNVC(context);
+            part = &drawn;
+        }
+        uiView* view = create_node(context, window, part, bar.node_kind);
         if (!view) return uiModalStackFull;
         view->flags |= view_flag::frame_bar;
         window->kind_views[bar.slot] = view;
     }
+    if (floating) place_floating_bars(context, window, a);
     return uiOk;
 }
 
@@ -637,6 +686,7 @@ void deliver_window_event(yvContext* context, uiWindow* window, uiEvent* event) 
     }
     if (event->op != uiOpWindowDestroy) {
         if (!(window->flags & destroy_delivered)) _UIEDWN(context, window, event);
+        if (event->op == uiOpWindowActivated && app_of(context)) replay_held_bar_press(context, window);
         return;
     }
     if (window->flags & destroy_delivered) return;

@@ -198,5 +198,7 @@ win::HINSTANCE toolkit_module();
 /// The application's memory device context, made on first use.
 win::HDC memory_dc(yvContext* context);
 void release_icon_cache(yvContext* context);
+/// The screen icon of a name from the application's icon cache (loaded on first use); 0 with the cache's code.
+win::HICON screen_icon(yvContext* context, const uiString& name, uiStatus* status);
 
 }  // namespace viewkit::graphics

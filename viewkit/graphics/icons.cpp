@@ -768,6 +768,12 @@ win::HDC memory_dc(yvContext* context) {
     return g->memory_dc;
 }
 
+win::HICON screen_icon(yvContext* context, const uiString& name, uiStatus* status) {
+    IconEntry* entry = nullptr;
+    *status = lookup(context, name, form::screen, &entry);
+    return *status == uiOk ? entry->screen_icon : win::HICON{0};
+}
+
 void release_icon_cache(yvContext* context) {
     Graphics* g = graphics_of(context);
     if (!g || !g->icons) return;

@@ -310,19 +310,6 @@ int window_command(yvContext* context, App* app, uint16_t number) {
     return 1;
 }
 
-MenuRecord* shown_record(yvContext* context, uiWindow* window) {
-    MenuState* state = state_of(context);
-    if (!state || !window) return nullptr;
-    if (MenuRecord* own = record_of(context, window)) return own;
-    // In the multiple-document mode the frame shows the record of the active document.
-    auto frame = state->bars.find(bar_window_of(context, window));
-    return frame != state->bars.end() && frame->second.window == window ? frame->second.own : nullptr;
-}
-
-bool takes_app_menu(uiWindow* window) {
-    return !window || (window->flags & window_flag::app_menu);
-}
-
 /// The accelerator search: the window's record first, then the application's.
 MenuItem* find_accelerator(MenuRecord* app_record, MenuRecord* own, const uiKey& key) {
     const uint32_t character = upper_case(key.keyval);
@@ -360,6 +347,19 @@ MenuItem* find_menu_char(ItemList& list, uint32_t character, win::HMENU menu, in
 }
 
 }  // namespace
+
+MenuRecord* shown_record(yvContext* context, uiWindow* window) {
+    MenuState* state = state_of(context);
+    if (!state || !window) return nullptr;
+    if (MenuRecord* own = record_of(context, window)) return own;
+    // In the multiple-document mode the frame shows the record of the active document.
+    auto frame = state->bars.find(bar_window_of(context, window));
+    return frame != state->bars.end() && frame->second.window == window ? frame->second.own : nullptr;
+}
+
+bool takes_app_menu(uiWindow* window) {
+    return !window || (window->flags & window_flag::app_menu);
+}
 
 EditProbe edit_probe = nullptr;
 
@@ -452,7 +452,7 @@ int dispatch_command(yvContext* context, uint16_t number) {
     const uint16_t id = item ? item->id : static_cast<uint16_t>(uiCmdWindow);
     MenuRecord* record = item ? item->record : nullptr;
     if (state->help_mode) {
-        state->help_mode = false;
+        set_help_mode(context, false);
         if (from_app || !record || !record->window) deliver_ws(context, uiOpAppItemHelp, id);
         else deliver_window(context, record->window, uiOpWindowItemHelp, id, 0);
     }
@@ -651,6 +651,10 @@ bool window_message(yvContext* context, win::HWND hwnd, win::UINT message, win::
             *result = win::MAKELRESULT(static_cast<win::WORD>(position), win::MNC_EXECUTE);
             return true;
         }
+        case win::WM_MENUSELECT:
+            menu_select(context, w_param, l_param);
+            *result = 0;
+            return true;
         case win::WM_KEYDOWN:
         case win::WM_SYSKEYDOWN:
         case win::WM_CHAR:

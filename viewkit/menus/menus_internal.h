@@ -64,6 +64,13 @@ bool attach_bar_window(win::HWND hwnd, win::HMENU bar);
 /// WM_DRAWITEM for menu items, WM_MENUCHAR, and key messages (menu keys). True when taken, with the answer.
 bool window_message(yvContext* context, win::HWND hwnd, win::UINT message, win::WPARAM w_param,
                     win::LPARAM l_param, win::LRESULT* result);
+/// WM_MENUSELECT: the item left and the item highlighted are reported at once (the application menu's to the
+/// window system, a window menu's to the active window, a pop-up menu's to its view).
+void menu_select(yvContext* context, win::WPARAM id, win::LPARAM l_param);
+/// Help mode: while it is on, the next menu command chosen is first reported as a request for help on it,
+/// and the pointer shows the help cursor.
+bool help_mode(yvContext* context);
+void set_help_mode(yvContext* context, bool on);
 /// Runs a menu command number: 1 when it was the toolkit's and handled, 0 otherwise.
 int dispatch_command(yvContext* context, uint16_t number);
 /// The menu keys (accelerators, Alt+F4, Ctrl+F4, Ctrl+F6, F1, Insert): 1 used up, 2 not a menu key,

@@ -166,6 +166,10 @@ struct MenuState {
     uiWindow* showing = nullptr;  // a document that is being shown counts as shown already
     bool help_mode = false;
     bool help_request = false;
+    struct {
+        bool shown = false;  // an item was reported highlighted and not yet left
+        uint8_t origin = 0;
+    } highlight;
     win::HMENU window_list_menu = 0;
     int16_t mark_width = 0;
     uint8_t check_size[2] = {}, radio_size[2] = {}, arrow_size[2] = {};
@@ -217,6 +221,10 @@ uiStatus update_item(yvContext* context, MenuRecord* record, uint16_t id, const 
 
 // ---- commands
 // The application's active window is the core's active_window (objects.h).
+/// The record whose bar shows for a window: its own, or in the frame the active document's.
+MenuRecord* shown_record(yvContext* context, uiWindow* window);
+/// True when the window's bar carries the application menu (also without a window).
+bool takes_app_menu(uiWindow* window);
 /// Gives a native window its own procedure back and forgets it.
 void detach_window(win::HWND hwnd);
 /// While a pop-up menu is tracked its owner's menu messages reach the menus too.

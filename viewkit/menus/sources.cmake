@@ -2,6 +2,7 @@
 list(APPEND VIEWKIT_SOURCES
   menus/bars.cpp
   menus/commands.cpp
+  menus/item_help.cpp
   menus/owner_draw.cpp
   menus/pulldown.cpp
   menus/records.cpp)

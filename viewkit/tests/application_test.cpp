@@ -110,7 +110,9 @@ TEST_F(Application, FlagsAndFixedAnswers) {
     EXPECT_EQ(_SSUIAPSF_SETFLAG(context, uiFlagExposeAtOnce, 1), uiOk);
     EXPECT_EQ(_SSUIAPGF_GETFLAG(context, uiFlagExposeAtOnce, &on), uiOk);
     EXPECT_EQ(on, 1);
-    EXPECT_EQ(_SSUIAPSF_SETFLAG(context, 2, 1), uiUnknownFlag);
+    EXPECT_EQ(_SSUIAPSF_SETFLAG(context, 3, 1), uiUnknownFlag);
+    // Help mode belongs to the menus, which come with the window system.
+    EXPECT_EQ(_SSUIAPSF_SETFLAG(context, uiFlagHelpMode, 1), uiWrongState);
     EXPECT_EQ(_UIHPIN(context), uiNotSupported);
     EXPECT_EQ(_UIAPQP(), uiPlatformCode);
     uint16_t v[6];

@@ -12,6 +12,13 @@
 #include "internal.h"
 
 namespace viewkit {
+
+uint32_t background_of(yvContext* context, const uiView* view) {
+    uiColormap* colormap = view->window && view->window->colormap ? view->window->colormap
+                                                                   : graphics::default_colormap(context);
+    return _UICPZCOLORREF(context, colormap, static_cast<int32_t>(view->bgcolor)) & 0xFFFFFF;
+}
+
 namespace {
 
 // The damage an expose in progress repairs, in native coordinates; windowless children exposed from their
@@ -102,11 +109,6 @@ struct Repaint {
 };
 Repaint repainting;
 
-uint32_t background_of(yvContext* context, const uiView* view) {
-    uiColormap* colormap = view->window && view->window->colormap ? view->window->colormap
-                                                                   : graphics::default_colormap(context);
-    return _UICPZCOLORREF(context, colormap, static_cast<int32_t>(view->bgcolor)) & 0xFFFFFF;
-}
 
 bool transparent_pattern(const uiView* view) {
     constexpr std::string_view transparent = "transparent";

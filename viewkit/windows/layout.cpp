@@ -317,7 +317,9 @@ VIEWKIT_API uiStatus _UI0WAHI(yvContext* context, uiWindow* window) {
 
 namespace viewkit {
 
-win::HCURSOR cursor_for_name(yvContext* context, std::string_view name) {
+namespace {
+
+win::HCURSOR load_cursor(yvContext* context, std::string_view name) {
     if (name.empty() || name == "default") return 0;
     struct Named {
         std::string_view name;
@@ -340,6 +342,17 @@ win::HCURSOR cursor_for_name(yvContext* context, std::string_view name) {
     win::HCURSOR found = win::LoadCursor(win::GetModuleHandle("viewkit"), cursor.c_str());
     if (!found && app) found = win::LoadCursor(app->instance, cursor.c_str());
     return found;
+}
+
+}  // namespace
+
+win::HCURSOR cursor_for_name(yvContext* context, std::string_view name) {
+    WindowSystemState* ws = window_system_of(context);
+    if (!ws) return load_cursor(context, name);
+    if (auto known = ws->cursors.find(name); known != ws->cursors.end()) return known->second;
+    const win::HCURSOR cursor = load_cursor(context, name);
+    ws->cursors.emplace(std::string(name), cursor);
+    return cursor;
 }
 
 }  // namespace viewkit

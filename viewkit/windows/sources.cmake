@@ -1,5 +1,6 @@
 # The window code: procedures of the native windows, the modal stack, layout, window menus and services.
 list(APPEND VIEWKIT_SOURCES
+     windows/floating_bars.cpp
      windows/layout.cpp
      windows/modal.cpp
      windows/window_menus.cpp

@@ -2,6 +2,8 @@
 // disable and enable steps, layout and the window procedures.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,7 @@ struct WindowSystemState {
     uiWindow* docked_bottom = nullptr;
     win::HWND last_activated = 0;
     uiWindowFont* font = nullptr;
+    std::map<std::string, win::HCURSOR, std::less<>> cursors;  // by name; 0 for a name that names none
     uint16_t documents = 0;  // documents in the frame's document area
     bool menu_open = false;
     bool scrolling = false;
@@ -86,6 +89,16 @@ win::HCURSOR cursor_for_name(yvContext* context, std::string_view name);
 /// Re-places the windows docked above and below the frame's document area.
 void place_docked(yvContext* context);
 
+// ---- floating bars (the root frame's bars when documents are top-level windows)
+/// True when a view of that node kind floats in a window of its own.
+bool floats(const uiView* view, uint16_t node_kind);
+/// The always-on-top window a floating bar's control goes in, hidden and of no size; 0 on failure.
+win::HWND create_floating_window(uiView* view);
+/// The floating window around a bar (its control's parent), 0 for any other view.
+win::HWND floating_window_of(const uiView* view);
+/// Puts the floating window where the bar is, in screen coordinates, its client area the bar's size.
+void place_floating(const uiView* view);
+
 // ---- window procedures
 /// The procedures of each native window class; registered once for the loaded toolkit.
 bool register_window_classes();
@@ -97,6 +110,8 @@ extern const char* const modal_class_name;
 win::LRESULT client_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
 /// Activation bookkeeping; uiWrongState when nothing changes.
 uiStatus window_activated(yvContext* context, uiWindow* window, bool active);
+/// Opens the menu of a press on the menu bar that waited for the window's activation to be served.
+void replay_held_bar_press(yvContext* context, uiWindow* activated);
 /// Set while the toolkit itself shows a window, so that procedures leave activation and z-order alone.
 extern bool toolkit_showing;
 

@@ -148,14 +148,29 @@ void scroll_message(yvContext* context, uiWindow* window, win::UINT message, win
     if ((ws = window_system_of(context))) ws->scrolling = false;
 }
 
-/// The lines between the frame bars and the content, and the corner between two scroll bars.
-void paint_frame_bars(uiWindow* window) {
+/// Frame styles of the border drawing for a bar's border styles 1 (raised) and 2 (sunken); 0 is a plain line.
+constexpr int16_t frame_plain = 0, frame_raised = 3, frame_sunken = 4;
+
+/// The frame bars' borders and the lines between them and the content, and the corner between two scroll
+/// bars: what of the client area no view covers.
+void paint_frame_bars(yvContext* context, uiWindow* window) {
     using namespace separator_flag;
     uiView* const* v = window->kind_views;
     auto shown = [](const uiView* view) { return view && (view->flags & view_flag::mapped); };
-    if (!shown(v[3]) && !shown(v[4]) && !shown(v[5])) return;
+    const bool corner = v[0] && v[1] && v[2] && window->vsa_type != 1 && window->hsa_type != 1;
+    if (!shown(v[3]) && !shown(v[4]) && !shown(v[5]) && !corner) return;
     win::HDC dc = win::GetDC(window->native_window);
     if (!dc) return;
+    for (const uiView* bar : {v[4], v[3], v[5]}) {
+        if (!shown(bar) || !(bar->flags & view_flag::bordered) || !bar->border_width) continue;
+        const int16_t style = bar->borderbevel == 1 ? frame_raised : bar->borderbevel == 2 ? frame_sunken : frame_plain;
+        auto pack = [](int low, int high) {
+            return static_cast<uint32_t>(static_cast<uint16_t>(low)) |
+                   (static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16);
+        };
+        _UIFRZRECTANGLE(context, dc, pack(bar->x, bar->y), pack(bar->width, bar->height),
+                        static_cast<int16_t>(bar->border_width), style, background_of(context, bar));
+    }
     auto line = [&](int pen, int x1, int y1, int x2, int y2) {
         win::HGDIOBJ old = win::SelectObject(dc, win::GetStockObject(pen));
         win::MoveToEx(dc, x1, y1, nullptr);
@@ -170,7 +185,24 @@ void paint_frame_bars(uiWindow* window) {
     }
     if (shown(v[5]) && (window->separators & above_status_bar))
         line(win::WHITE_PEN, v[5]->x, v[5]->y - 1, v[5]->x + v[5]->width, v[5]->y - 1);
+    if (corner) {
+        // Below the vertical bar and beside the horizontal one.
+        const win::RECT square{v[1]->x, v[2]->y, v[1]->x + v[1]->width, v[2]->y + v[2]->height};
+        win::HBRUSH brush = win::CreateSolidBrush(background_of(context, v[0]));
+        if (brush) {
+            win::FillRect(dc, &square, brush);
+            win::DeleteObject(brush);
+        }
+    }
     win::ReleaseDC(window->native_window, dc);
+}
+
+/// An iconified window shows its icon.
+void paint_icon(uiWindow* window) {
+    win::PAINTSTRUCT paint{};
+    win::HDC dc = win::BeginPaint(window->native_window, &paint);
+    if (dc && window->icon_handle) win::DrawIcon(dc, 0, 0, window->icon_handle);
+    win::EndPaint(window->native_window, &paint);
 }
 
 struct Answer {
@@ -193,6 +225,39 @@ void store_position(uiWindow* window) {
         win::ScreenToClient(parent, &at);
     window->x = static_cast<int16_t>(at.x);
     window->y = static_cast<int16_t>(at.y);
+}
+
+/// The top-level native window that a native window lies in.
+win::HWND top_level_of(win::HWND hwnd) {
+    while (hwnd && (win::GetWindowLong(hwnd, win::GWL_STYLE) & win::WS_CHILD)) hwnd = win::GetParent(hwnd);
+    return hwnd;
+}
+
+void note_menu_bar_hit(uiWindow* window, bool on_bar) {
+    if (!on_bar) {
+        window->flags &= ~on_menu_bar;
+        return;
+    }
+    window->flags |= on_menu_bar;
+    const win::HWND focus = win::GetFocus();
+    if (focus && top_level_of(focus) != top_level_of(window->native_window))
+        window->flags |= focus_elsewhere;
+    else
+        window->flags &= ~focus_elsewhere;
+}
+
+/// A press on the menu bar of a window that is only now becoming active waits until its activation has been
+/// served, so that the application sees the window active before the menu opens. True when held back.
+bool hold_bar_press(yvContext* context, uiWindow* window, win::LPARAM lparam) {
+    App* app = app_of(context);
+    WindowSystemState* ws = window_system_of(context);
+    if (!app || !ws || !app->active || !(window->flags & on_menu_bar)) return false;
+    if (!(window->flags & focus_elsewhere) && app->active->native_window == ws->last_activated) return false;
+    window->flags |= bar_press_held;
+    window->held_press_x = static_cast<int16_t>(win::LOWORD(static_cast<uintptr_t>(lparam)));
+    window->held_press_y = static_cast<int16_t>(win::HIWORD(static_cast<uintptr_t>(lparam)));
+    ws->last_activated = app->active->native_window;
+    return true;
 }
 
 /// The handling every kind of window shares.
@@ -247,7 +312,11 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
             default: return {};
         }
     }
-    // Menu commands, menu keys and owner-drawn menu items go to the menus first.
+    // A closed menu sends flags 0xFFFF and no menu; the menus then report the item left.
+    if (message == win::WM_MENUSELECT && win::LOWORD(static_cast<uintptr_t>(lparam)) == 0xFFFF &&
+        !win::HIWORD(static_cast<uintptr_t>(lparam)))
+        if (WindowSystemState* ws = window_system_of(context)) ws->menu_open = false;
+    // Menu commands, highlights, menu keys and owner-drawn menu items go to the menus first.
     win::LRESULT menu_result = 0;
     if (menus::window_message(context, window->native_window, message, wparam, lparam, &menu_result))
         return taken(menu_result);
@@ -265,11 +334,18 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
                 win::SetFocus(window->native_window);
             return taken();
         }
-        case win::WM_PAINT:
-            paint_frame_bars(window);
-            // The content view repaints the damage of the client area (expose events).
-            if (paint_window(context, window)) return taken(0);
+        case win::WM_PAINT: {
+            if (window->flags & iconified) {
+                paint_icon(window);
+                return taken(0);
+            }
+            // The content view repaints the damage of the client area (expose events); the frame bars'
+            // borders go over what their views drew.
+            const bool painted = paint_window(context, window);
+            paint_frame_bars(context, window);
+            if (painted) return taken(0);
             return {};
+        }
         case win::WM_CLOSE:
             post_to_window(context, window, uiOpCloseRequest);
             return taken();
@@ -285,6 +361,10 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
             restore_native_focus(context);
             return {};
         case win::WM_SETCURSOR:
+            if (menus::help_mode(context) && win::LOWORD(static_cast<uintptr_t>(lparam)) == win::HTCLIENT) {
+                win::SetCursor(win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_HELP)));
+                return taken(win::TRUE);
+            }
             if (win::LOWORD(static_cast<uintptr_t>(lparam)) == win::HTCLIENT && window->cursor_handle &&
                 static_cast<win::HWND>(wparam) == window->native_window) {
                 win::SetCursor(window->cursor_handle);
@@ -295,7 +375,15 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
             if (lparam) size_limits(context, window, reinterpret_cast<win::MINMAXINFO*>(lparam));
             return {};
         case win::WM_QUERYDRAGICON:
-            return taken(0);
+            return taken(window->icon_handle);
+        case win::WM_NCHITTEST: {
+            const win::LRESULT hit = win::DefWindowProc(window->native_window, message, wparam, lparam);
+            note_menu_bar_hit(window, hit == win::HTMENU);
+            return taken(hit);
+        }
+        case win::WM_NCLBUTTONDOWN:
+            if (wparam == win::HTMENU && hold_bar_press(context, window, lparam)) return taken();
+            return {};
         case win::WM_WINDOWPOSCHANGED:
             store_position(window);
             return {};
@@ -310,10 +398,6 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
             return taken();
         case win::WM_INITMENU:
             if (WindowSystemState* ws = window_system_of(context)) ws->menu_open = true;
-            return {};
-        case win::WM_MENUSELECT:
-            if (win::HIWORD(wparam) == 0xFFFF)
-                if (WindowSystemState* ws = window_system_of(context)) ws->menu_open = false;
             return {};
         case win::WM_MOUSEACTIVATE:
             if (app->modal_depth == 0)
@@ -506,6 +590,23 @@ bool register_window_classes() {
     }
     registered = true;
     return true;
+}
+
+void replay_held_bar_press(yvContext* context, uiWindow* activated) {
+    App* app = app_of(context);
+    WindowSystemState* ws = window_system_of(context);
+    if (!app || !ws) return;
+    // The frame shows the bar of its documents; top-level documents show their own.
+    uiWindow* holder = top_level_documents(app) ? activated : app->root;
+    if (!holder || !(holder->flags & bar_press_held)) return;
+    holder->flags &= ~bar_press_held;
+    if (!has_own_native(holder) || !win::IsWindow(holder->native_window)) return;
+    const win::LPARAM at = win::MAKELPARAM(static_cast<win::WORD>(holder->held_press_x),
+                                           static_cast<win::WORD>(holder->held_press_y));
+    if (holder->kind == uiWindowRootFrame)
+        win::DefFrameProc(holder->native_window, ws->mdi_client, win::WM_NCLBUTTONDOWN, win::HTMENU, at);
+    else
+        win::DefWindowProc(holder->native_window, win::WM_NCLBUTTONDOWN, win::HTMENU, at);
 }
 
 uiStatus window_activated(yvContext* context, uiWindow* window, bool active) {

@@ -410,7 +410,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case HTMAXBUTTON: send(hwnd, WM_SYSCOMMAND, w->maximized ? SC_RESTORE : SC_MAXIMIZE, lParam); return 0;
         case HTCAPTION:
           if (w->parent) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-          if (w->ownFrame) drag_caption(hwnd, screen);
+          if (w->ownFrame || (!w->parent && (w->style & WS_POPUP))) drag_caption(hwnd, screen);
           return 0;
       }
       return 0;

@@ -11,7 +11,7 @@ constexpr UINT caret_timer_id = 1;
 constexpr UINT caret_blink_ms = 530;
 constexpr DWORD caret_blink_for_ms = 10000;  // then the caret stays on, so that an idle program does no work
 
-void activate(HWND top, bool byMouse) {
+void activate(HWND top, bool byMouse, bool fromHost) {
   auto& s = state();
   Window* w = window(top);
   if (!w || s.active == top) return;
@@ -29,7 +29,10 @@ void activate(HWND top, bool byMouse) {
   s.topLevels.insert(s.topLevels.begin(), top);
   send(top, WM_NCACTIVATE, TRUE, 0);
   send(top, WM_ACTIVATE, byMouse ? WA_CLICKACTIVE : WA_ACTIVE, MAKELPARAM(old, window(top) && window(top)->minimized));
-  if (window(top) && window(top)->hasNative) host::activate_native(top);
+  if (!fromHost && window(top) && window(top)->hasNative) {
+    s.asked_active = top;
+    host::activate_native(top);
+  }
 }
 
 void deactivate_all() {
@@ -267,7 +270,8 @@ UINT GetCaretBlinkTime() { return caret_blink_ms; }
 BOOL SetCaretBlinkTime(UINT) { return TRUE; }
 
 HCURSOR LoadCursor(HINSTANCE, const char* name) {
-  if (!IS_INTRESOURCE(name)) return 1;
+  // Modules carry no cursor resources here: a cursor by name is not found.
+  if (!IS_INTRESOURCE(name)) return 0;
   WORD id = static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name));
   for (std::size_t i = 0; i < std::size(cursor_shapes); ++i)
     if (cursor_shapes[i].id == id) return static_cast<HCURSOR>(i + 1);

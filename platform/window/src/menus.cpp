@@ -161,10 +161,13 @@ PopupLayout popup_layout(HMENU h, HWND owner) {
   Menu* m = menu(h);
   if (!m) return layout;
   int frame = style::menu_frame_width();
-  int y = frame, width = 120, shortcut = 0;
+  int y = frame, width = 120, shortcut = 0, label = 0;
   std::vector<QSize> sizes;
   for (const MenuItem& it : m->items) {
     QSize size = style::menu_item_size(label_of(it), shortcut_of(it), it.flags & MF_SEPARATOR);
+    // Labels stop where the shortcut column starts, also in entries without a shortcut.
+    if (!(it.flags & (MF_OWNERDRAW | MF_SEPARATOR)))
+      label = std::max(label, style::menu_item_size(label_of(it), QString(), false).width());
     if (it.flags & MF_OWNERDRAW) {
       MEASUREITEMSTRUCT mi{ODT_MENU, 0, it.id, 0, 0, it.data};
       send(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mi));
@@ -175,6 +178,7 @@ PopupLayout popup_layout(HMENU h, HWND owner) {
     sizes.push_back(size);
     width = std::max(width, size.width());
   }
+  width = std::max(width, label + shortcut);
   for (QSize size : sizes) {
     layout.rects.emplace_back(frame, y, width, size.height());
     y += size.height();

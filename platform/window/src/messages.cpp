@@ -233,8 +233,13 @@ bool convert_raw(const RawInput& in, MSG* msg) {
     case RawInput::Text:
       return convert_key(in, msg);
     case RawInput::Activate:
+      if (s.asked_active == in.top || !window(s.asked_active) || !IsWindowVisible(s.asked_active)) {
+        s.asked_active = 0;
+      } else {
+        return false;  // a report from before our last request
+      }
       if (window(in.top) && s.active != in.top && IsWindowEnabled(in.top) && activatable(*window(in.top)))
-        activate(in.top, false);
+        activate(in.top, false, true);
       return false;
     case RawInput::Deactivate:
       if (s.active == in.top) {

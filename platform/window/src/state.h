@@ -150,6 +150,7 @@ struct State {
   int sendDepth = 0;
   HWND focus = 0;
   HWND active = 0;
+  HWND asked_active = 0;  // the window the desktop was last asked to activate, until it says so
   HWND capture = 0;
   HWND lastMouseWindow = 0;
   HWND trackWindow = 0;  // a window with tracking in its own loop (scroll bars, menus)
@@ -209,7 +210,11 @@ void paint_frame(HWND hwnd);
 void flush_all();
 
 // Input and focus.
-void activate(HWND top, bool byMouse);
+// `fromHost`: the desktop has activated the window already. The desktop is not asked again, and while it has
+// still to carry out the last activation we asked for, its reports of other windows are stale and ignored:
+// answering each with a request of our own would let two windows shown in a row take the focus from each
+// other for ever.
+void activate(HWND top, bool byMouse, bool fromHost = false);
 void deactivate_all();
 void caret_hide_for_paint(HWND hwnd);
 void caret_show_after_paint(HWND hwnd);

@@ -127,6 +127,43 @@ TEST_F(WindowMenus, UnknownLettersAskTheOwnerAndOwnerDrawnItemsAreMeasuredAndDra
   EXPECT_TRUE(drawn);
 }
 
+int open_popup_width = 0;
+
+LRESULT width_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  // While the menu is tracked its window is there to be measured.
+  if (message == WM_MENUSELECT && LOWORD(static_cast<std::uintptr_t>(lParam)) != 0xFFFF)
+    if (HWND open = FindWindow("#32768", nullptr)) {
+      RECT r;
+      GetClientRect(open, &r);
+      open_popup_width = r.right;
+    }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(WindowMenus, ALongLabelKeepsItsRoomBesideTheShortcutColumn) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = width_proc;
+  wc.lpszClassName = "WidthOwner";
+  RegisterClass(&wc);
+  HWND hwnd = CreateWindow("WidthOwner", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 150, 0, 0, 0, nullptr);
+  const char* long_label = "An entry with a long label and no shortcut";
+  auto width_of = [&](bool with_shortcut) {
+    HMENU popup = CreatePopupMenu();
+    AppendMenu(popup, MF_STRING, 51, long_label);
+    if (with_shortcut) AppendMenu(popup, MF_STRING, 52, "S\tCtrl+S");
+    open_popup_width = 0;
+    win::testing::Key(VK_DOWN);
+    win::testing::Key(VK_ESCAPE, "\x1b");
+    TrackPopupMenu(popup, TPM_RETURNCMD, 20, 20, 0, hwnd, nullptr);
+    DestroyMenu(popup);
+    return open_popup_width;
+  };
+  const int alone = width_of(false), beside = width_of(true);
+  ASSERT_GT(alone, 0);
+  // The label column ends where the shortcuts begin: the menu grows by that column.
+  EXPECT_GE(beside, alone + 20);
+}
+
 TEST_F(WindowMenus, AcceleratorsSendCommandsMarkedAsSuch) {
   HWND hwnd = top();
   SetMenu(hwnd, make_bar());

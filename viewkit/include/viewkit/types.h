@@ -292,7 +292,9 @@ typedef struct uiAppAttrs {
 } uiAppAttrs;
 
 /// Flag numbers of _SSUIAPSF_SETFLAG and _SSUIAPGF_GETFLAG.
-enum { uiFlagExposeAtOnce = 1 };
+/// Help mode: the pointer shows the help cursor and the next menu command chosen is first reported as a
+/// request for help on its item (uiOpAppItemHelp, uiOpWindowItemHelp); choosing it ends the mode.
+enum { uiFlagExposeAtOnce = 1, uiFlagHelpMode = 2 };
 
 // ---------------------------------------------------------------------------------------------------------------
 // Window system

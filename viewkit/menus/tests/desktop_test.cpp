@@ -1,6 +1,8 @@
 // On the test display: the menu demo is worked as a person would with xdotool — a bar item chosen with the
 // mouse, an accelerator, an owner-drawn drop-down opened from the keyboard, a pop-up menu on the right
-// button, and Exit — and what it shows is photographed.
+// button, and Exit — and what it shows is photographed. Then the highlights as the pointer moves down a
+// drop-down, help mode, a press on the menu bar of a window that is not active, and the frame's status bar,
+// which floats in a window of its own, dragged by its strip.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -50,40 +52,89 @@ bool wait_for(const std::string& path, const std::string& text, int ms = 8000) {
     return false;
 }
 
-TEST(MenusDesktop, BarAcceleratorPopupAndExit) {
-    const char* display = std::getenv("DISPLAY");
-    ASSERT_TRUE(display && *display) << "DISPLAY must name an X server (cmake/test-services.sh starts one)";
-    ASSERT_FALSE(run("command -v xdotool").empty());
+/// The demo program on the test display, its window found and its frame measured.
+struct Demo {
     const std::string log = QUERLINE_BINARY_DIR "/tests/viewkit-menus-desktop.log";
-    std::remove(log.c_str());
-    pid_t app = fork();
-    if (app == 0) {
-        setpgid(0, 0);
-        execl("/bin/sh", "sh", "-c", ("exec " + demo + " >" + log + " 2>&1").c_str(), nullptr);
-        _exit(127);
+    pid_t app = -1;
+    std::string window;
+    int x = 0, y = 0, top = 0, left = 0;
+
+    ~Demo() {
+        // A test that stopped early leaves no program behind on the display.
+        if (app > 0 && waitpid(app, nullptr, WNOHANG) == 0) {
+            kill(-app, SIGTERM);
+            waitpid(app, nullptr, 0);
+        }
     }
-    ASSERT_TRUE(wait_for(log, "ready")) << slurp(log);
-    std::string window = run("xdotool search --sync --name '^Menu Demo$' | head -1");
-    ASSERT_FALSE(window.empty());
-    run("xdotool windowfocus --sync " + window);
-    std::istringstream geometry(run("xdotool getwindowgeometry --shell " + window));
-    int x = 0, y = 0;
-    for (std::string line; std::getline(geometry, line);) {
-        if (line.rfind("X=", 0) == 0) x = std::stoi(line.substr(2));
-        if (line.rfind("Y=", 0) == 0) y = std::stoi(line.substr(2));
+
+    void start() {
+        const char* display = std::getenv("DISPLAY");
+        ASSERT_TRUE(display && *display) << "DISPLAY must name an X server (cmake/test-services.sh starts one)";
+        ASSERT_FALSE(run("command -v xdotool").empty());
+        std::remove(log.c_str());
+        app = fork();
+        if (app == 0) {
+            setpgid(0, 0);
+            execl("/bin/sh", "sh", "-c", ("exec " + demo + " >" + log + " 2>&1").c_str(), nullptr);
+            _exit(127);
+        }
+        ASSERT_TRUE(wait_for(log, "ready")) << slurp(log);
+        window = find("Menu Demo");
+        ASSERT_FALSE(window.empty());
+        std::istringstream geometry(run("xdotool getwindowgeometry --shell " + window));
+        for (std::string line; std::getline(geometry, line);) {
+            if (line.rfind("X=", 0) == 0) x = std::stoi(line.substr(2));
+            if (line.rfind("Y=", 0) == 0) y = std::stoi(line.substr(2));
+        }
+        // Without a window manager the layer draws the frame: a 4-pixel border and a 22-pixel caption.
+        top = run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos ? 4 + 22 : 0;
+        left = top ? 4 : 0;
     }
-    // Without a window manager the layer draws the frame: a 4-pixel border and a 22-pixel caption.
-    const int top = run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos ? 4 + 22 : 0;
-    const int left = top ? 4 : 0;
-    auto click = [&](int dx, int dy, int button = 1) {
+    static std::string find(const std::string& title) {
+        return run("xdotool search --sync --name '^" + title + "$' | head -1");
+    }
+    void click(int dx, int dy, int button = 1) const {
         run("xdotool mousemove " + std::to_string(x + dx) + " " + std::to_string(y + dy) + " click " +
             std::to_string(button));
         pause(300);
-    };
+    }
+    void move(int dx, int dy) const {
+        run("xdotool mousemove " + std::to_string(x + dx) + " " + std::to_string(y + dy));
+        pause(300);
+    }
+    /// Where `first` appears in the log before `second`, both after the first `from` bytes.
+    bool in_order(const std::string& first, const std::string& second, std::size_t from = 0) const {
+        const std::string all = slurp(log);
+        const std::string text = from < all.size() ? all.substr(from) : std::string();
+        const std::size_t a = text.find(first), b = text.find(second, a == std::string::npos ? 0 : a);
+        return a != std::string::npos && b != std::string::npos;
+    }
+    /// File, Exit from the keyboard ends the program, which must end by itself.
+    void finish() {
+        run("xdotool windowfocus --sync " + window);
+        run("xdotool key alt+f x");
+        EXPECT_TRUE(wait_for(log, "bye")) << slurp(log);
+        int status = 0;
+        for (int waited = 0; waited < 5000 && waitpid(app, &status, WNOHANG) == 0; waited += 50) pause(50);
+        if (waitpid(app, &status, WNOHANG) == 0) {
+            kill(-app, SIGTERM);
+            waitpid(app, &status, 0);
+            FAIL() << "the program did not end: " << slurp(log);
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(log);
+    }
+};
+
+TEST(MenusDesktop, BarAcceleratorPopupAndExit) {
+    Demo d;
+    ASSERT_NO_FATAL_FAILURE(d.start());
+    const std::string& log = d.log;
+    const int left = d.left, top = d.top;
+    run("xdotool windowfocus --sync " + d.window);
 
     // File, Open with the mouse.
-    click(left + 15, top + 10);
-    click(left + 30, top + 22 + 10);
+    d.click(left + 15, top + 10);
+    d.click(left + 30, top + 22 + 10);
     EXPECT_TRUE(wait_for(log, "command 1 0")) << slurp(log);
 
     // The accelerator shown after Save.
@@ -106,23 +157,104 @@ TEST(MenusDesktop, BarAcceleratorPopupAndExit) {
     EXPECT_TRUE(wait_for(log, "command 40 0")) << slurp(log);
 
     // The pop-up menu on the right button, its second entry from the keyboard.
-    click(left + 200, top + 22 + 120, 3);
+    d.click(left + 200, top + 22 + 120, 3);
     pause(300);
     ASSERT_EQ(std::system((grab + " " QUERLINE_BINARY_DIR "/tests/viewkit-menus-popup.png").c_str()), 0);
-    run("xdotool key Down Down Return");
+    run("xdotool key Down Down");
+    EXPECT_TRUE(wait_for(log, "popup highlight 6")) << slurp(log);
+    run("xdotool key Return");
     EXPECT_TRUE(wait_for(log, "popup 6 42")) << slurp(log);
 
-    // File, Exit from the keyboard ends the program.
-    run("xdotool key alt+f x");
-    EXPECT_TRUE(wait_for(log, "bye")) << slurp(log);
-    int status = 0;
-    for (int waited = 0; waited < 5000 && waitpid(app, &status, WNOHANG) == 0; waited += 50) pause(50);
-    if (waitpid(app, &status, WNOHANG) == 0) {
-        kill(-app, SIGTERM);
-        waitpid(app, &status, 0);
-        FAIL() << "the program did not end: " << slurp(log);
-    }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(log);
+    d.finish();
+}
+
+TEST(MenusDesktop, HighlightsFollowThePointerAndHelpModeAsksAboutTheNextChoice) {
+    Demo d;
+    ASSERT_NO_FATAL_FAILURE(d.start());
+    const std::string& log = d.log;
+    const int left = d.left, top = d.top;
+    run("xdotool windowfocus --sync " + d.window);
+    ASSERT_TRUE(wait_for(log, "activated 1")) << slurp(log);
+
+    // Opening File highlights its title; moving down the drop-down highlights Open with its help text,
+    // then leaves it for the next entry; Escape closes the menu and leaves the last one.
+    d.click(left + 15, top + 10);
+    EXPECT_TRUE(wait_for(log, "highlight 100")) << slurp(log);
+    d.move(left + 30, top + 22 + 10);
+    EXPECT_TRUE(wait_for(log, "highlight 1 Opens a ledger")) << slurp(log);
+    d.move(left + 30, top + 22 + 10 + 24);
+    EXPECT_TRUE(wait_for(log, "highlight 50")) << slurp(log);
+    EXPECT_TRUE(d.in_order("highlight 1 Opens a ledger", "left")) << slurp(log);
+    run("xdotool key Escape Escape");
+    pause(300);
+    EXPECT_EQ(slurp(log).find("command"), std::string::npos) << slurp(log);
+
+    // Help Mode turns it on; the next press on an entry asks for help on it and then runs it.
+    d.click(left + 15, top + 10);
+    d.click(left + 30, top + 22 + 10 + 24);
+    ASSERT_TRUE(wait_for(log, "command 50 0")) << slurp(log);
+    d.click(left + 15, top + 10);
+    d.click(left + 30, top + 22 + 10);
+    EXPECT_TRUE(wait_for(log, "command 1 0")) << slurp(log);
+    EXPECT_TRUE(d.in_order("itemhelp 1", "command 1 0")) << slurp(log);
+    // Only that once.
+    d.click(left + 15, top + 10);
+    d.click(left + 30, top + 22 + 10);
+    pause(300);
+    const std::string text = slurp(log);
+    EXPECT_EQ(text.find("itemhelp 1", text.find("itemhelp 1") + 1), std::string::npos) << text;
+
+    d.finish();
+}
+
+TEST(MenusDesktop, APressOnAnInactiveWindowsMenuBarActivatesItBeforeTheMenuOpens) {
+    Demo d;
+    ASSERT_NO_FATAL_FAILURE(d.start());
+    const std::string& log = d.log;
+    const std::string second = Demo::find("Second Demo");
+    ASSERT_FALSE(second.empty());
+    run("xdotool windowfocus --sync " + second);
+    ASSERT_TRUE(wait_for(log, "activated 2")) << slurp(log);
+    pause(300);
+    const std::size_t before = slurp(log).size();
+
+    // One press on File of the inactive window: it is activated, the application hears of it, and only
+    // then does the drop-down open, so that Open can be chosen at once.
+    d.click(d.left + 15, d.top + 10);
+    EXPECT_TRUE(wait_for(log, "highlight 100")) << slurp(log);
+    EXPECT_TRUE(d.in_order("activated 1", "highlight 100", before)) << slurp(log);
+    d.click(d.left + 30, d.top + 22 + 10);
+    EXPECT_TRUE(wait_for(log, "command 1 0")) << slurp(log);
+
+    d.finish();
+}
+
+TEST(MenusDesktop, TheFramesFloatingStatusBarIsDraggedByItsStrip) {
+    Demo d;
+    ASSERT_NO_FATAL_FAILURE(d.start());
+    const std::string bar = Demo::find("Menus");
+    ASSERT_FALSE(bar.empty());
+    auto position = [&](int* x, int* y) {
+        std::istringstream geometry(run("xdotool getwindowgeometry --shell " + bar));
+        for (std::string line; std::getline(geometry, line);) {
+            if (line.rfind("X=", 0) == 0) *x = std::stoi(line.substr(2));
+            if (line.rfind("Y=", 0) == 0) *y = std::stoi(line.substr(2));
+        }
+    };
+    int x = 0, y = 0;
+    position(&x, &y);
+    ASSERT_GT(y, 900) << "at the bottom of the screen";
+    run("xdotool mousemove " + std::to_string(x + 200) + " " + std::to_string(y + 3) + " mousedown 1");
+    pause(200);
+    run("xdotool mousemove " + std::to_string(x + 300) + " " + std::to_string(y - 97));
+    pause(200);
+    run("xdotool mousemove " + std::to_string(x + 300) + " " + std::to_string(y - 97) + " mouseup 1");
+    pause(400);
+    int moved_x = 0, moved_y = 0;
+    position(&moved_x, &moved_y);
+    EXPECT_EQ(moved_x, x + 100);
+    EXPECT_EQ(moved_y, y - 100);
+    d.finish();
 }
 
 }  // namespace

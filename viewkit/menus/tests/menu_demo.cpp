@@ -1,6 +1,7 @@
-// A small program of menus for the desktop test: one document window with a menu bar (commands, an
-// accelerator, a check item, a radio group, Exit and About) and a pop-up menu on the right button. Every
-// command it receives is printed on a line of its own.
+// A small program of menus for the desktop test: a document window with a menu bar (commands with help
+// texts, an accelerator, a check item, a radio group, an entry that turns help mode on, Exit and About), a
+// pop-up menu on the right button, and a second document beside it. Every command, help request, highlight
+// and activation it receives is printed on a line of its own.
 #include <cstdio>
 #include <deque>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <platform/window/types.h>
 
 #include <viewkit/fonts.h>
+#include <viewkit/toolbar.h>
 #include <viewkit/viewkit.h>
 
 namespace {
@@ -35,12 +37,30 @@ void on_window_system(yvContext* c, uiEvent* event, uintptr_t) {
     }
 }
 
-void on_window(yvContext*, uiEvent* event, uintptr_t) {
-    if (event->op == uiOpWindowCommand) say("command %u %u", event->data.command.item, event->data.command.checked);
+constexpr uint16_t help_mode_id = 50;
+
+void on_window(yvContext* c, uiEvent* event, uintptr_t number) {
+    switch (event->op) {
+        case uiOpWindowCommand:
+            say("command %u %u", event->data.command.item, event->data.command.checked);
+            if (event->data.command.item == help_mode_id) _SSUIAPSF_SETFLAG(c, uiFlagHelpMode, 1);
+            break;
+        case uiOpWindowItemHelp: say("itemhelp %u", event->data.command.item); break;
+        case uiOpWindowActivated: say("activated %u", static_cast<unsigned>(number)); break;
+        case uiOpWindowItemHighlight: {
+            const uiToolbarHelp help = uiToolbarHelpOf(event);
+            std::printf("highlight %u %.*s\n", help.id, static_cast<int>(help.length), help.text ? help.text : "");
+            std::fflush(stdout);
+            break;
+        }
+        case uiOpWindowItemUnhighlight: say("left"); break;
+        default: break;
+    }
 }
 
 void on_content(yvContext*, uiEvent* event, uintptr_t) {
     if (event->op == uiOpMenuCommand) say("popup %u %u", event->data.command.item, event->data.command.user_value);
+    if (event->op == uiOpItemHighlight) say("popup highlight %u", uiToolbarHelpOf(event).id);
 }
 
 int on_message(yvContext* c, const void* raw, uintptr_t) {
@@ -72,16 +92,24 @@ int main() {
     context = _YVCNC();
     uiAppAttrs app{};
     app.mask = uiAppName;
-    app.name = uiString{const_cast<char*>("Menu Demo"), -1, 0};
+    app.name = uiString{const_cast<char*>("Menus"), -1, 0};  // the floating status bar's title
     if (_UIAPST(context, &app) != uiOk) return 1;
+    // The frame's status bar floats at the bottom of the screen, documents being top-level windows.
+    uiWindowAttrs root{};
+    root.mask = uiWnExtension;
+    root.extension_mask = uiWnExtStatusType;
+    root.statustype = 2;
     uiWsAttrs ws{};
-    ws.mask = uiWsCallback | uiWsTopLevelDocs;
+    ws.mask = uiWsCallback | uiWsTopLevelDocs | uiWsRootFrame;
+    ws.root_frame = &root;
     ws.callback = on_window_system;
     ws.top_level_documents = 1;
     if (_UIWSST(context, &ws) != uiOk) return 1;
 
     Items file, view, edit, bar, popup_items;
-    file.add(0, "Open", 1);
+    uiMenuItemAttrs& open = file.add(uiMiHelp, "Open", 1);
+    open.help = uiString{const_cast<char*>("Opens a ledger"), -1, 0};
+    file.add(0, "Help Mode", help_mode_id);
     uiMenuItemAttrs& save = file.add(uiMiAccelerator, "Save", 2);
     save.accelerator = uiKey{0, 'S', uiModControl, 0};
     file.add(uiMiType, nullptr, 0).type = uiItemSeparator;
@@ -116,6 +144,7 @@ int main() {
     window.mask = uiWnTitle | uiWnCallback | uiWnMenu | uiWnPosition | uiWnSize;
     window.title = uiString{const_cast<char*>("Menu Demo"), -1, 0};
     window.callback = on_window;
+    window.userdata = 1;
     window.menu = bar.desc();
     window.x = 40;
     window.y = 40;
@@ -138,6 +167,15 @@ int main() {
     const uint16_t presses[3] = {win::WM_RBUTTONDOWN, 0, win::WM_RBUTTONDOWN};
     void* hook = _UI0MCBR(context, on_message, 0, presses);
 
+    uiWindowAttrs beside = window;
+    beside.mask = uiWnTitle | uiWnCallback | uiWnPosition | uiWnSize;
+    beside.title = uiString{const_cast<char*>("Second Demo"), -1, 0};
+    beside.userdata = 2;
+    beside.x = 560;
+    uiWindow* second = _UIWNC(context, &beside);
+    if (!second) return 1;
+
+    _UIWNSH(context, second);
     _UIWNSH(context, document);
     uint16_t stopped = 0;
     _UIWSRNB(context, &stopped);

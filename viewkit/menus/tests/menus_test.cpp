@@ -9,6 +9,7 @@
 
 #include "../../tests/fixture.h"
 #include "menus/records.h"
+#include <viewkit/toolbar.h>
 
 namespace {
 
@@ -109,6 +110,7 @@ struct Seen {
     uint16_t item;
     uint16_t checked;
     uint32_t user_value;
+    std::string help{};  // of a highlight
 };
 std::vector<Seen> seen;
 
@@ -132,6 +134,15 @@ void record(yvContext*, uiEvent* event, uintptr_t) {
             seen.push_back(
                 {event->op, event->data.command.item, event->data.command.checked, event->data.command.user_value});
             break;
+        case uiOpAppItemHighlight:
+        case uiOpWindowItemHighlight: {
+            const uiToolbarHelp help = uiToolbarHelpOf(event);
+            seen.push_back({event->op, help.id, help.state, 0,
+                            help.text ? std::string(help.text, static_cast<std::size_t>(help.length)) : ""});
+            break;
+        }
+        case uiOpAppItemUnhighlight:
+        case uiOpWindowItemUnhighlight: seen.push_back({event->op, 0, 0, 0}); break;
         default: break;
     }
 }
@@ -317,6 +328,110 @@ TEST_F(MenuApp, CommandsBecomeEventsAndMarksFollowTheChoice) {
         send_number(window, number);
         EXPECT_TRUE(seen.empty()) << number;
     }
+}
+
+TEST_F(MenuApp, HighlightsReportTheItemLeftAndTheItemNowHighlighted) {
+    Menu app;
+    app.sub("Tools", std::move(Menu().add(command("Options", 20))), 2);
+    uiMenuDesc app_desc = app.desc();
+    start(true, &app_desc);
+    uiMenuItemAttrs save = command("Save", 21, uiMiHelp);
+    save.help = uiString{const_cast<char*>("Writes the ledger"), -1, 0};
+    Menu own;
+    own.sub("File", std::move(Menu().add(save).add(typed("Grid", 22, uiItemCheck, true))), 3);
+    uiMenuDesc desc = own.desc();
+    uiWindow* window = document("Ledger", &desc);
+    pump();
+    ASSERT_EQ(_UIWSGA(context), window);
+    win::HMENU bar = bar_of(window);
+    win::HMENU tools = dropdown(bar, 0), file = dropdown(bar, 1);
+    // As the window layer sends them while it tracks a menu, inside the application's loop.
+    auto select = [&](win::UINT id, win::UINT flags, win::HMENU menu) {
+        win::PostMessage(native(window), win::WM_MENUSELECT, id,
+                         win::MAKELPARAM(static_cast<win::WORD>(flags), static_cast<win::WORD>(menu)));
+        pump();
+    };
+    auto ops = [] {
+        std::vector<uint16_t> out;
+        for (const Seen& s : seen) out.push_back(s.op);
+        return out;
+    };
+    seen.clear();
+    select(win::GetMenuItemID(file, 0), win::MF_HILITE, file);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].op, uiOpWindowItemHighlight);
+    EXPECT_EQ(seen[0].item, 21);
+    EXPECT_EQ(seen[0].help, "Writes the ledger");
+    seen.clear();
+    select(win::GetMenuItemID(file, 1), win::MF_HILITE | win::MF_CHECKED, file);
+    EXPECT_EQ(ops(), (std::vector<uint16_t>{uiOpWindowItemUnhighlight, uiOpWindowItemHighlight}));
+    EXPECT_EQ(seen[1].item, 22);
+    EXPECT_EQ(seen[1].checked, 1);
+    // A drop-down title is found by its drop-down; the application menu's go to the window system.
+    seen.clear();
+    select(static_cast<win::UINT>(tools), win::MF_POPUP | win::MF_HILITE, bar);
+    select(win::GetMenuItemID(tools, 0), win::MF_HILITE, tools);
+    EXPECT_EQ(ops(), (std::vector<uint16_t>{uiOpWindowItemUnhighlight, uiOpAppItemHighlight, uiOpAppItemUnhighlight,
+                                            uiOpAppItemHighlight}));
+    EXPECT_EQ(seen[1].item, 2);
+    EXPECT_EQ(seen[3].item, 20);
+    // The window layer's own entries and the closing of the menu report only what was left.
+    seen.clear();
+    select(0xF060, win::MF_HILITE | win::MF_SYSMENU, 0);
+    EXPECT_EQ(ops(), (std::vector<uint16_t>{uiOpAppItemUnhighlight}));
+    select(win::GetMenuItemID(file, 0), win::MF_HILITE, file);
+    seen.clear();
+    select(0, 0xFFFF, 0);
+    select(0, 0xFFFF, 0);
+    EXPECT_EQ(ops(), (std::vector<uint16_t>{uiOpWindowItemUnhighlight}));
+}
+
+TEST_F(MenuApp, HelpModeReportsTheNextChosenItemThenRunsIt) {
+    Menu app;
+    app.sub("Tools", std::move(Menu().add(command("Options", 20)).add(standard(uiCmdExit))));
+    uiMenuDesc app_desc = app.desc();
+    start(true, &app_desc);
+    Menu own;
+    own.sub("File", std::move(Menu().add(command("Save", 21))));
+    uiMenuDesc desc = own.desc();
+    uiWindow* window = document("Ledger", &desc);
+    win::HMENU bar = bar_of(window);
+    win::HMENU tools = dropdown(bar, 0), file = dropdown(bar, 1);
+    uint16_t on = 9;
+    EXPECT_EQ(_SSUIAPSF_SETFLAG(context, 3, 1), uiUnknownFlag);
+    EXPECT_EQ(_SSUIAPGF_GETFLAG(context, 3, &on), uiUnknownFlag);
+    ASSERT_EQ(_SSUIAPGF_GETFLAG(context, uiFlagHelpMode, &on), uiOk);
+    EXPECT_EQ(on, 0);
+
+    struct Case {
+        win::HMENU menu;
+        int position;
+        uint16_t help_op, id, command_op;
+    };
+    const Case cases[] = {
+        {file, 0, uiOpWindowItemHelp, 21, uiOpWindowCommand},
+        {tools, 0, uiOpAppItemHelp, 20, uiOpAppCommand},
+        {tools, 1, uiOpAppItemHelp, uiCmdExit, uiOpQuitRequest},  // Exit still ends, after the help request
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(_SSUIAPSF_SETFLAG(context, uiFlagHelpMode, 1), uiOk);
+        ASSERT_EQ(_SSUIAPGF_GETFLAG(context, uiFlagHelpMode, &on), uiOk);
+        EXPECT_EQ(on, 1);
+        // The pointer shows the mode over the window.
+        win::SendMessage(native(window), win::WM_SETCURSOR, native(window),
+                         win::MAKELPARAM(win::HTCLIENT, win::WM_MOUSEMOVE));
+        EXPECT_EQ(win::GetCursor(), win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_HELP)));
+        choose(window, c.menu, c.position);
+        ASSERT_EQ(seen.size(), 2u) << c.id;
+        EXPECT_EQ(seen[0].op, c.help_op);
+        EXPECT_EQ(seen[0].item, c.id);
+        EXPECT_EQ(seen[1].op, c.command_op);
+        ASSERT_EQ(_SSUIAPGF_GETFLAG(context, uiFlagHelpMode, &on), uiOk);
+        EXPECT_EQ(on, 0) << "one choice ends the mode";
+    }
+    choose(window, file, 0);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].op, uiOpWindowCommand);
 }
 
 TEST_F(MenuApp, ReplacedItemsLeaveTheCommandTable) {

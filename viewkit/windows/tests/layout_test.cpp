@@ -1,5 +1,7 @@
 // Window layout: the native size around the content, where the scroll bars and frame bars go, size
 // changes from outside, iconifying, and windows docked under the frame's document area.
+#include <platform/window/gdi.h>
+
 #include "window_fixture.h"
 
 namespace window_tests {
@@ -61,6 +63,46 @@ TEST_F(Layout, ScrollBarsAndFrameBarsSurroundTheContent) {
     ASSERT_EQ(_UIWNG(context, window, &got), uiOk);
     EXPECT_EQ(got.wd, 340);
     EXPECT_EQ(got.ht, 210);
+}
+
+TEST_F(Layout, TheFrameBarsBordersAndTheCornerBetweenTheScrollBarsArePainted) {
+    start(true);
+    uiViewAttrs bar{};
+    bar.mask = uiVwOuterSize | uiVwBorderUse;
+    bar.outerwd = 10;
+    bar.outerht = 20;
+    bar.borderuse = 1;
+    uiWindowAttrs a{};
+    a.mask = uiWnSize | uiWnVerticalScrollType | uiWnHorizontalScrollType | uiWnExtension;
+    a.wd = 200;
+    a.ht = 100;
+    a.vsatype = a.hsatype = 2;
+    a.extension_mask = uiWnExtHorizontalToolbarType | uiWnExtHorizontalToolbarClass | uiWnExtUse3D;
+    a.htatype = 2;
+    a.use3D = 1;
+    a.htaclass.attributes = &bar;
+    uiWindow* window = _UIWNC(context, &a);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+    serve();
+    win::UpdateWindow(native(window));
+    serve();
+    auto pixel = [&](int x, int y) {
+        win::HDC dc = win::GetDC(native(window));
+        const win::COLORREF colour = win::GetPixel(dc, x, y) & 0xFFFFFF;
+        win::ReleaseDC(native(window), dc);
+        return colour;
+    };
+    const win::RECT client = client_of(window);
+    const int sv = win::GetSystemMetrics(win::SM_CXVSCROLL), sh = win::GetSystemMetrics(win::SM_CYHSCROLL);
+    // The toolbar's border goes round its face, and the line under it is black.
+    const win::COLORREF face = pixel(client.right / 2, 10);
+    for (const win::POINT edge : {win::POINT{0, 0}, win::POINT{client.right / 2, 0}, win::POINT{client.right - 1, 19}})
+        EXPECT_NE(pixel(edge.x, edge.y), face) << edge.x << "," << edge.y;
+    EXPECT_EQ(pixel(client.right / 2, 20), 0u);
+    // The corner square takes the content's background.
+    const win::COLORREF content = pixel(100, 21 + 50);
+    EXPECT_EQ(pixel(client.right - sv / 2, client.bottom - sh / 2), content);
 }
 
 TEST_F(Layout, AWindowMovedWhileIconifiedMovesWhenRestoredAndAMaximizedOneComesBackMaximized) {
@@ -132,6 +174,77 @@ TEST(LayoutWithStatusBar, DockingIsRefusedWhenTheFrameHasAStatusBar) {
     EXPECT_EQ(_UI0WASH(context, docked), uiFailed);
     EXPECT_FALSE(win::IsWindowVisible(_UI0MGWH(context, docked)));
     EXPECT_EQ(_UIWSSH(context), uiOk);
+    EXPECT_EQ(_UIAPSH(context), uiOk);
+    EXPECT_EQ(_YVCND(context), 0);
+}
+
+TEST(FloatingBars, TheRootFramesBarsFloatWhenDocumentsAreTopLevelWindows) {
+    ASSERT_TRUE(host_chosen);
+    ASSERT_EQ(_SSUIAPST(7, 0, 1), uiOk);
+    yvContext* context = _YVCNC();
+    ASSERT_EQ(_UIAPST(context, nullptr), uiOk);
+    uiViewAttrs toolbar{};
+    toolbar.mask = uiVwOuterSize;
+    toolbar.outerwd = 300;
+    toolbar.outerht = 28;
+    uiViewAttrs status = toolbar;
+    status.outerht = 20;
+    uiWindowAttrs root{};
+    root.mask = uiWnExtension;
+    root.extension_mask = uiWnExtHorizontalToolbarType | uiWnExtStatusType | uiWnExtVerticalToolbarType |
+                          uiWnExtHorizontalToolbarClass | uiWnExtStatusClass;
+    root.htatype = root.statustype = root.vtatype = 2;
+    root.htaclass.attributes = &toolbar;
+    root.statusclass.attributes = &status;
+    uiWsAttrs attributes{};
+    attributes.mask = uiWsRootFrame | uiWsTopLevelDocs;
+    attributes.root_frame = &root;
+    attributes.top_level_documents = 1;
+    ASSERT_EQ(_UIWSST(context, &attributes), uiOk);
+
+    const int caption = win::GetSystemMetrics(win::SM_CYCAPTION);
+    const int screen = win::GetSystemMetrics(win::SM_CYSCREEN);
+    std::vector<win::HWND> floating;
+    for (uiView* bar : {_UIWNGHT(context, nullptr), _UIWNGST(context, nullptr), _UIWNGVT(context, nullptr)}) {
+        ASSERT_NE(bar, nullptr);
+        const win::HWND control = _UI0MGVH(context, bar);
+        const win::HWND around = win::GetParent(control);
+        ASSERT_NE(around, 0);
+        ASSERT_NE(around, win::GetDesktopWindow());
+        floating.push_back(around);
+        // Always on top, shown with the frame, its client area the bar's and the bar filling it.
+        EXPECT_TRUE(win::GetWindowLong(around, win::GWL_EXSTYLE) & win::WS_EX_TOPMOST);
+        EXPECT_TRUE(win::GetWindowLong(around, win::GWL_STYLE) & win::WS_POPUP);
+        EXPECT_TRUE(win::IsWindowVisible(around));
+        win::RECT client{}, filled{};
+        win::GetClientRect(around, &client);
+        win::GetClientRect(control, &filled);
+        uiViewAttrs size{};
+        size.mask = uiVwOuterSize;
+        ASSERT_EQ(_UIVWG(context, bar, &size), uiOk);
+        EXPECT_EQ(client.right, size.outerwd);
+        EXPECT_EQ(client.bottom, size.outerht);
+        EXPECT_EQ(filled.right, client.right);
+        EXPECT_EQ(filled.bottom, client.bottom);
+        // It is dragged by the strip above the bar.
+        win::RECT outer{};
+        win::GetWindowRect(around, &outer);
+        EXPECT_EQ(win::SendMessage(around, win::WM_NCHITTEST, 0, win::MAKELPARAM(outer.left + 5, outer.top + 2)),
+                  win::HTCAPTION);
+        EXPECT_NE(win::SendMessage(around, win::WM_NCHITTEST, 0,
+                                   win::MAKELPARAM(outer.left + 5, outer.bottom - 3)),
+                  win::HTCAPTION);
+    }
+    // The status bar sits at the bottom of the screen, the vertical toolbar at the left under the other.
+    win::RECT placed{};
+    win::GetWindowRect(floating[1], &placed);
+    EXPECT_EQ(placed.top, screen - 20 - caption / 2);
+    win::GetWindowRect(floating[2], &placed);
+    EXPECT_EQ(placed.left, 0);
+    EXPECT_EQ(placed.top, 28 + caption / 2);
+
+    EXPECT_EQ(_UIWSSH(context), uiOk);
+    for (win::HWND around : floating) EXPECT_FALSE(win::IsWindow(around));
     EXPECT_EQ(_UIAPSH(context), uiOk);
     EXPECT_EQ(_YVCND(context), 0);
 }

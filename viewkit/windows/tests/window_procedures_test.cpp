@@ -1,6 +1,7 @@
 // Native messages reaching toolkit windows: closing, ending the session, keys, scrolling and activation.
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "window_fixture.h"
 
@@ -174,6 +175,50 @@ TEST_F(Procedures, TheHelpKeyAsksTheActiveWindowAtOnce) {
     EXPECT_EQ(asked, 1);
     serve();
     EXPECT_EQ(log.count(uiOpWindowKey), 0);  // the help key is no key of the window
+}
+
+TEST_F(Procedures, IconAndCursorNamesThatNameNothingFallBack) {
+    start(true);
+    uiWindow* document = make(uiWindowDocument);
+    ASSERT_EQ(_UIWNSH(context, document), uiOk);
+    auto icon = [&] { return win::SendMessage(native(document), win::WM_QUERYDRAGICON, 0, 0); };
+    const auto application = static_cast<win::LRESULT>(win::LoadIcon(0, win::MAKEINTRESOURCE(win::IDI_APPLICATION)));
+    EXPECT_EQ(icon(), application);
+    struct Case {
+        const char* name;
+        win::LRESULT expected;
+    };
+    const Case icons[] = {
+        {"question", static_cast<win::LRESULT>(win::LoadIcon(0, win::MAKEINTRESOURCE(win::IDI_QUESTION)))},
+        {"<nosuchmodule>ICON", application},  // a name never loads a library
+        {"no-such-icon", application},
+    };
+    for (const Case& c : icons) {
+        uiWindowAttrs a{};
+        a.mask = uiWnIcon;
+        a.iconname = text("Ledger");
+        a.iconimage = text(c.name);
+        EXPECT_EQ(_UIWNS(context, document, &a), uiOk) << c.name;
+        EXPECT_EQ(icon(), c.expected) << c.name;
+    }
+
+    auto cursor_over_client = [&] {
+        win::SetCursor(0);
+        win::SendMessage(native(document), win::WM_SETCURSOR, native(document),
+                         win::MAKELPARAM(win::HTCLIENT, win::WM_MOUSEMOVE));
+        return win::GetCursor();
+    };
+    const win::HCURSOR cross = win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_CROSS));
+    for (int round = 0; round < 2; ++round) {  // the second time from the cache
+        for (const char* name : {"crosshair", "no-such-cursor", "<nosuchmodule>CURSOR"}) {
+            uiWindowAttrs a{};
+            a.mask = uiWnCursor;
+            a.cursor = text(name);
+            ASSERT_EQ(_UIWNS(context, document, &a), uiOk);
+            const bool named = std::string_view(name) == "crosshair";
+            EXPECT_EQ(cursor_over_client() == cross, named) << name;
+        }
+    }
 }
 
 }  // namespace
