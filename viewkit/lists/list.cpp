@@ -161,6 +161,8 @@ void command(yvContext* context, uiView* view, uintptr_t, intptr_t lparam) {
     }
 }
 
+void items_changed(uiView* view, List& list);
+
 /// Fills the list with a new item list, drawn once at the end.
 uiStatus set_items(yvContext* context, uiView* view, List& list, uint16_t count, const uiString* items) {
     send(view, win::LB_RESETCONTENT);
@@ -181,6 +183,7 @@ uiStatus set_items(yvContext* context, uiView* view, List& list, uint16_t count,
     }
     send(view, win::WM_SETREDRAW, win::TRUE);
     win::InvalidateRect(view->native_window, nullptr, win::TRUE);
+    items_changed(view, list);
     if (list.style == uiTlMultiple) {
         list.selected = 0;
         list.changed = -1;
@@ -257,6 +260,14 @@ int widest_item(uiView* view, List& list) {
     win::ReleaseDC(hwnd, dc);
     list.widest = widest;
     return widest;
+}
+
+/// Measures the items again and tells the list box how wide they are, so that its horizontal bar shows only
+/// while some item is wider than the list.
+void items_changed(uiView* view, List& list) {
+    list.widest = -1;
+    const int extent = widest_item(view, list) + 4 * win::GetSystemMetrics(win::SM_CXBORDER);
+    send(view, win::LB_SETHORIZONTALEXTENT, static_cast<win::WPARAM>(extent));
 }
 
 struct Metrics {
@@ -497,7 +508,7 @@ VIEWKIT_API uiStatus _UITLIN(yvContext* context, uiView* view, int16_t index, co
     win::LRESULT r = send(view, win::LB_INSERTSTRING, static_cast<win::WPARAM>(static_cast<intptr_t>(index)),
                           reinterpret_cast<win::LPARAM>(text.c_str()));
     if (r < 0) return uiFailed;
-    list->widest = -1;
+    items_changed(view, *list);
     if (list->style == uiTlMultiple) return refresh_cache(context, view, *list);
     return uiOk;
 }
@@ -514,7 +525,7 @@ VIEWKIT_API uiStatus _UITLDL(yvContext* context, uiView* view, int16_t first, ui
         send(view, win::WM_SETREDRAW, win::TRUE);
         win::InvalidateRect(view->native_window, nullptr, win::TRUE);
     }
-    list->widest = -1;
+    items_changed(view, *list);
     if (list->style == uiTlMultiple) {
         list->changed = -1;
         return refresh_cache(context, view, *list);

@@ -216,6 +216,7 @@ uiView* scroll_box(gallery::Canvas& canvas, int16_t y) {
     drawn.canvasht = grid_canvas_height;
     uiSxAttrs a{};
     a.mask = uiSxContent;
+    a.content_class = _UIDNVC(canvas.context);  // the class is what makes the drawn record count
     a.content_generic = &content;
     a.content_attributes = &drawn;
     return _UISXC(canvas.context, canvas.view, &at, &a);

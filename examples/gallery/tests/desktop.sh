@@ -363,6 +363,10 @@ double_click_page 430 72
 expect '^list fruit activated 3$' "$mark"
 click_page 70 260
 expect '^scroll box pressed 1,1$' "$mark"
+click_page 298 280
+expect '^scroll box vertical 1$' "$mark"
+click_page 284 296
+expect '^scroll box horizontal 1$' "$mark"
 click_page 400 290
 expect '^drawn view pressed 70 34$' "$mark"
 shot single-fields

@@ -139,6 +139,35 @@ TEST_F(Lists, NaturalSizeShowsEveryItemBesideTheScrollBar) {
     EXPECT_EQ(size(more).second, 2 * size(few).second);
 }
 
+TEST_F(Lists, ShowTheHorizontalBarOnlyWhileAnItemIsWiderThanTheList) {
+    uiView* list = make(uiTlSingle, {"Apples", "Pears"});
+    ASSERT_NE(list, nullptr);
+    uiViewAttrs narrow{};
+    narrow.mask = uiVwOuterSize;
+    narrow.outerwd = 120, narrow.outerht = 100;
+    ASSERT_EQ(_UIVWS(context, list, &narrow), uiOk);
+    run_waiting();
+    win::HWND hwnd = _UI0MGVH(context, list);
+    auto client_height = [&] {
+        win::RECT r{};
+        EXPECT_TRUE(win::GetClientRect(hwnd, &r));
+        return static_cast<int>(r.bottom);
+    };
+    auto has_bar = [&] { return (win::GetWindowLong(hwnd, win::GWL_STYLE) & win::WS_HSCROLL) != 0; };
+    EXPECT_FALSE(has_bar());
+    const int full = client_height();
+
+    std::string wide(60, 'W');
+    uiString item{wide.data(), static_cast<int16_t>(wide.size()), 0};
+    ASSERT_EQ(_UITLIN(context, list, -1, &item), uiOk);
+    EXPECT_TRUE(has_bar());
+    EXPECT_EQ(client_height(), full - win::GetSystemMetrics(win::SM_CYHSCROLL));
+
+    ASSERT_EQ(_UITLDL(context, list, 2, 1), uiOk);
+    EXPECT_FALSE(has_bar());
+    EXPECT_EQ(client_height(), full);
+}
+
 TEST_F(Lists, NotifyPostsTheSelectionEvent) {
     uiView* list = make(uiTlSingle, {"a"});
     run_waiting();

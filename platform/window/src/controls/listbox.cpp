@@ -23,6 +23,8 @@ struct ListBox {
   bool tracking = false;
   bool redraw = true;
   HWND combo = 0;  // the combo box this list belongs to
+  bool horizontal_bar = false;  // made with WS_HSCROLL: the bar shows while the extent is wider than the list
+  int extent = 0;               // the width the items need, as the owner measured it
 };
 
 DWORD style_of(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
@@ -62,6 +64,11 @@ void notify(HWND hwnd, ListBox* l, WORD code) {
 }
 
 void update_scroll(HWND hwnd, ListBox* l) {
+  if (l->horizontal_bar) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    SetScrollRange(hwnd, SB_HORZ, 0, std::max(0, l->extent - static_cast<int>(r.right)), FALSE);
+  }
   if (!(style_of(hwnd) & WS_VSCROLL) && !(l->combo)) return;
   int maximum = std::max(0, static_cast<int>(l->items.size()) - visible_rows(hwnd, l));
   l->top = std::clamp(l->top, 0, maximum);
@@ -207,6 +214,7 @@ LRESULT listbox_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
       if (cs && cs->lpCreateParams && (static_cast<DWORD>(cs->style) & WS_POPUP))
         made->combo = static_cast<HWND>(reinterpret_cast<std::uintptr_t>(cs->lpCreateParams));
+      made->horizontal_bar = cs && (static_cast<DWORD>(cs->style) & WS_HSCROLL);
       return DefWindowProc(hwnd, message, wParam, lParam);
     }
     case WM_NCDESTROY: free_data<ListBox>(hwnd); return 0;
@@ -432,6 +440,11 @@ LRESULT listbox_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return i;
     }
     case LB_GETTOPINDEX: return l->top;
+    case LB_GETHORIZONTALEXTENT: return l->extent;
+    case LB_SETHORIZONTALEXTENT:
+      l->extent = static_cast<int>(wParam);
+      update_scroll(hwnd, l);
+      return 0;
     case LB_SETTOPINDEX:
       if (!valid(wParam)) return LB_ERR;
       l->top = static_cast<int>(wParam);
