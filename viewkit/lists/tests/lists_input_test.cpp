@@ -179,6 +179,39 @@ TEST_F(Worked, PopUpReportsAChoiceOnceWhenTheListCloses) {
     EXPECT_EQ(uiListEventIndex(&values[0].event), 2);
 }
 
+TEST_F(Worked, ArrowKeysMoveInAListDroppedDownByAClick) {
+    uiPlAttrs a{};
+    a.mask = uiPlItems;
+    a.itemcnt = static_cast<uint16_t>(items.size());
+    a.items = items.data();
+    uiViewAttrs generic = logged(uiVwPosition);
+    generic.x = 20, generic.y = 20;
+    // On a drawn page, as a form lays it out.
+    uiViewAttrs page_at{};
+    page_at.mask = uiVwPosition | uiVwOuterSize;
+    page_at.outerwd = 280, page_at.outerht = 240;
+    uiDnAttrs drawn{};
+    uiView* page = _UIDNC(context, content, &page_at, &drawn);
+    ASSERT_NE(page, nullptr);
+    _UIVWMP(context, page);
+    uiView* pop = _UIPLC(context, page, &generic, &a);
+    ASSERT_NE(pop, nullptr);
+    shown(pop);
+    win::HWND hwnd = _UI0MGVH(context, pop);
+    win::RECT r{};
+    win::GetClientRect(hwnd, &r);
+    int field = static_cast<int>(win::SendMessage(hwnd, win::CB_GETITEMHEIGHT, static_cast<win::WPARAM>(-1), 0));
+    run("xdotool mousemove " + at(pop, r.right / 2, field / 2) + " && sleep 0.2 && xdotool click 1 && sleep 0.5 && "
+        "xdotool key --delay 150 Down Down Down Return");
+    ASSERT_TRUE(serve_until([&] { return !log.of(uiOpPopValue, pop).empty(); }, 10s));
+    std::this_thread::sleep_for(300ms);
+    run_waiting();
+    auto values = log.of(uiOpPopValue, pop);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(uiListEventIndex(&values[0].event), 3);
+    EXPECT_EQ(win::SendMessage(hwnd, win::CB_GETCURSEL, 0, 0), 3);
+}
+
 TEST_F(Worked, TypingIntoAnEditablePopUpNamesAnItemAndThenNone) {
     uiPlAttrs a{};
     a.mask = uiPlItems | uiPlStyle;
