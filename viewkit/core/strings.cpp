@@ -1,5 +1,7 @@
 #include "strings.h"
 
+#include <array>
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -192,10 +194,20 @@ VIEWKIT_API uiStatus _UIZUTSTRINGSETTEXTALLOC(yvContext* context, uiString* stri
 namespace {
 constexpr int pointer_bytes = 8;
 
-std::string property_name(int index) {
-    std::string name = index < 4 ? property_high : property_low;
-    if (index % 4) name += "." + std::to_string(index % 4);
-    return name;
+/// The names of the eight properties that carry a record's address, made once: controls read them on
+/// every message.
+const std::string& property_name(int index) {
+    static const std::array<std::string, pointer_bytes> names = [] {
+        std::array<std::string, pointer_bytes> made;
+        for (int i = 0; i < pointer_bytes; ++i) {
+            std::string name = i < 4 ? property_high : property_low;
+            if (i % 4) name += "." + std::to_string(i % 4);
+            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            made[static_cast<std::size_t>(i)] = name;
+        }
+        return made;
+    }();
+    return names[static_cast<std::size_t>(index)];
 }
 
 void remove_properties(uiNativeWindow window, int count) {

@@ -52,7 +52,29 @@ Corners widened(const GcState& gc, int x, int y, int width, int height) {
     return c;
 }
 
-/// Draws a shape once, or as a mask pass and a colour pass for the stippled functions.
+/// Puts back the colours, background mode and raster operation that the graphic context realised.
+class RealisedSettings {
+public:
+    explicit RealisedSettings(win::HDC dc)
+        : dc_(dc), text_(win::GetTextColor(dc)), background_(win::GetBkColor(dc)), mode_(win::GetBkMode(dc)),
+          rop_(win::GetROP2(dc)) {}
+    ~RealisedSettings() {
+        win::SetTextColor(dc_, text_);
+        win::SetBkColor(dc_, background_);
+        win::SetBkMode(dc_, mode_);
+        win::SetROP2(dc_, rop_);
+    }
+    RealisedSettings(const RealisedSettings&) = delete;
+    RealisedSettings& operator=(const RealisedSettings&) = delete;
+
+private:
+    win::HDC dc_;
+    win::COLORREF text_, background_;
+    int mode_, rop_;
+};
+
+/// Draws a shape once, or as a mask pass and a colour pass for the stippled functions. The passes leave the
+/// realised settings as they found them, so that what is drawn next does not depend on a fill before it.
 template <class Draw>
 void in_passes(yvContext* context, Graphics& g, win::HDC dc, Draw draw) {
     uint16_t function = g.gc.function;
@@ -60,6 +82,7 @@ void in_passes(yvContext* context, Graphics& g, win::HDC dc, Draw draw) {
         draw();
         return;
     }
+    RealisedSettings realised(dc);
     bool plain = function == uiFnStipple || function == uiFnStippleInverted;
     win::SetBkMode(dc, win::TRANSPARENT);
     win::SetTextColor(dc, plain ? white : black);

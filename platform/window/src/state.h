@@ -51,7 +51,7 @@ struct Window {
   HINSTANCE instance = 0;
   std::vector<std::uint8_t> extra;
   LONG_PTR userData = 0;
-  std::map<std::string, HANDLE> props;
+  std::map<std::string, HANDLE, std::less<>> props;  // by lower-case name
   QRegion update;  // client coordinates
   bool erasePending = false;
   bool frameDirty = false;

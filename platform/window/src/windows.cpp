@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "qt/host.h"
 #include "src/gdi_state.h"
@@ -970,17 +971,29 @@ BOOL SetProp(HWND hwnd, const char* name, HANDLE value) {
   return TRUE;
 }
 
+namespace {
+/// Controls read their properties on every message: a name that is already in lower case is looked up as it
+/// stands, without making a key.
+std::map<std::string, HANDLE, std::less<>>::iterator find_prop(Window& w, const char* name) {
+  if (IS_INTRESOURCE(name)) return w.props.find(resource_key(name));
+  std::string_view text(name);
+  if (std::none_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+    return w.props.find(text);
+  return w.props.find(resource_key(name));
+}
+}  // namespace
+
 HANDLE GetProp(HWND hwnd, const char* name) {
   Window* w = window(hwnd);
   if (!w || !name) return 0;
-  auto found = w->props.find(resource_key(name));
+  auto found = find_prop(*w, name);
   return found == w->props.end() ? 0 : found->second;
 }
 
 HANDLE RemoveProp(HWND hwnd, const char* name) {
   Window* w = window(hwnd);
   if (!w || !name) return 0;
-  auto found = w->props.find(resource_key(name));
+  auto found = find_prop(*w, name);
   if (found == w->props.end()) return 0;
   HANDLE v = found->second;
   w->props.erase(found);

@@ -27,6 +27,18 @@ struct Primitives : Graphics {
         _UIOFRT(context, &all);
         _UIGRSF(context, foreground);
     }
+    /// Blue everywhere, then the gray50 tile in red with a stippled drawing function.
+    void red_stipple_over_blue(uint16_t function) {
+        uiString solid{const_cast<char*>(""), -1, 0};
+        ASSERT_EQ(_UIGRSP(context, &solid), uiOk);
+        ASSERT_EQ(_UIGRST(context, uiFnCopy), uiOk);
+        int32_t red = allocate(pixmap->colormap, 0xFFFF, 0, 0);
+        clear(allocate(pixmap->colormap, 0, 0, 0xFFFF));
+        uiString gray{const_cast<char*>("gray50"), -1, 0};
+        ASSERT_EQ(_UIGRSP(context, &gray), uiOk);
+        ASSERT_EQ(_UIGRSF(context, red), uiOk);
+        ASSERT_EQ(_UIGRST(context, function), uiOk);
+    }
     std::vector<std::string> picture(int width, int height) { return rows(dc, width, height); }
     int black_pixels() {
         int n = 0;
@@ -121,18 +133,35 @@ TEST_F(Primitives, PiesAndChords) {
 }
 
 TEST_F(Primitives, StippledFillsLeaveTheOtherPixels) {
-    int32_t red = allocate(pixmap->colormap, 0xFFFF, 0, 0);
-    int32_t blue = allocate(pixmap->colormap, 0, 0, 0xFFFF);
-    clear(blue);
-    uiString gray{const_cast<char*>("gray50"), -1, 0};
-    ASSERT_EQ(_UIGRSP(context, &gray), uiOk);
-    ASSERT_EQ(_UIGRSF(context, red), uiOk);
-    ASSERT_EQ(_UIGRST(context, uiFnStipple), uiOk);
+    red_stipple_over_blue(uiFnStipple);
     uiRect box{0, 0, 7, 7};
     _UIOFRT(context, &box);
     EXPECT_EQ(pixel(dc, 1, 0), win::RGB(255, 0, 0));
     EXPECT_EQ(pixel(dc, 0, 0), win::RGB(0, 0, 255));
     EXPECT_EQ(pixel(dc, 0, 1), win::RGB(255, 0, 0));
+}
+
+// The two passes work with their own colours and raster operations; lines, points and outlines drawn after a
+// stippled fill must come out as they did before it.
+TEST_F(Primitives, AStippledFillLeavesTheRealisedContext) {
+    for (uint16_t function : {uiFnStipple, uiFnStippleTransparent, uiFnStippleInverted,
+                              uiFnStippleInvertedTransparent}) {
+        SCOPED_TRACE(function);
+        red_stipple_over_blue(function);
+        auto draw = [&](int16_t y) {
+            _UIOLIN(context, 0, y, 9, y);
+            _UIOPNT(context, 20, y);
+            uiRect outline{25, static_cast<int16_t>(y - 2), 4, 4};
+            _UIORT(context, &outline);
+        };
+        draw(10);
+        uiRect box{0, 30, 7, 7};
+        _UIOFRT(context, &box);
+        draw(20);
+        for (int x : {5, 20, 25, 27})
+            EXPECT_EQ(pixel(dc, x, 20), pixel(dc, x, 10)) << "x " << x;
+        EXPECT_EQ(pixel(dc, 27, 22), pixel(dc, 27, 12));
+    }
 }
 
 TEST_F(Primitives, PixmapsCopyOnlyWithinTheirColormap) {
