@@ -157,7 +157,7 @@ TEST_F(DraggedBar, ScrollBoxArrowsOnADrawnPageScrollTheContent) {
         ASSERT_EQ(std::system(click.c_str()), 0);
         ASSERT_TRUE(serve_until([&] { return !log.of(uiOpScroll, scrolled).empty(); }, 5s))
             << (arrow.vertical ? "vertical" : "horizontal") << " arrow";
-        const auto& scroll = log.of(uiOpScroll, scrolled).front().event.data.scroll;
+        const auto scroll = log.of(uiOpScroll, scrolled).front().event.data.scroll;
         EXPECT_EQ(scroll.horizontal, arrow.vertical ? 0 : 1);
         EXPECT_EQ(scroll.reason, uiScrollLineForward);
         EXPECT_GT(scroll.value, 0);
