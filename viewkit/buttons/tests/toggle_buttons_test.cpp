@@ -262,13 +262,8 @@ struct ColouredToggles : ButtonWindow {
 
 TEST_F(ColouredToggles, PaintTheBackgroundTheyWereGiven) {
     // Straight in the window and on a drawn page, as forms are laid out.
-    uiViewAttrs at{};
-    at.mask = uiVwPosition | uiVwOuterSize;
-    at.x = 0, at.y = 100, at.outerwd = 280, at.outerht = 100;
-    uiDnAttrs drawn{};
-    uiView* page = _UIDNC(context, content, &at, &drawn);
+    uiView* page = drawn_page(100, 280, 100);
     ASSERT_NE(page, nullptr);
-    _UIVWMP(context, page);
     const int32_t orange = _UIWNFC(context, window, 0xFFFF, 0xC000, 0);
     ASSERT_NE(orange, uiNoColour);
     for (uiView* parent : {content, page}) {

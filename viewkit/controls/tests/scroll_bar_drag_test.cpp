@@ -107,13 +107,8 @@ TEST_F(DraggedBar, SendsDraggingEventsAndAFinalOneToTheBarAndItsScrollee) {
 
 TEST_F(DraggedBar, ScrollBoxArrowsOnADrawnPageScrollTheContent) {
     // As an application lays a form out: a drawn page holding a scroll box over a large canvas.
-    uiViewAttrs attributes{};
-    attributes.mask = uiVwPosition | uiVwOuterSize;
-    attributes.x = 0, attributes.y = 0, attributes.outerwd = 300, attributes.outerht = 240;
-    uiDnAttrs plain{};
-    uiView* page = _UIDNC(context, content, &attributes, &plain);
+    uiView* page = drawn_page(0, 300, 240);
     ASSERT_NE(page, nullptr);
-    _UIVWMP(context, page);
     uiViewAttrs content_attributes = logged();
     uiDnAttrs canvas{};
     canvas.mask = uiDnAutoScrolled | uiDnCanvasSize;
@@ -124,6 +119,8 @@ TEST_F(DraggedBar, ScrollBoxArrowsOnADrawnPageScrollTheContent) {
     box_attributes.content_class = _UIDNVC(context);
     box_attributes.content_generic = &content_attributes;
     box_attributes.content_attributes = &canvas;
+    uiViewAttrs attributes{};
+    attributes.mask = uiVwPosition | uiVwOuterSize;
     attributes.x = 20, attributes.y = 30, attributes.outerwd = 200, attributes.outerht = 150;
     uiView* box = _UISXC(context, page, &attributes, &box_attributes);
     ASSERT_NE(box, nullptr);

@@ -103,6 +103,19 @@ struct Worked : DocumentWindow {
         return _UITLC(context, content, &generic, &a);
     }
 
+    /// A drop-down pop-up list of the items, shown in the parent.
+    uiView* pop_up(uiView* parent) {
+        uiPlAttrs a{};
+        a.mask = uiPlItems;
+        a.itemcnt = static_cast<uint16_t>(items.size());
+        a.items = items.data();
+        uiViewAttrs generic = logged(uiVwPosition);
+        generic.x = 20, generic.y = 20;
+        uiView* pop = _UIPLC(context, parent, &generic, &a);
+        if (pop) shown(pop);
+        return pop;
+    }
+
     std::vector<uint16_t> selected(uiView* view) {
         uiTlAttrs a{};
         a.mask = uiTlSelections;
@@ -154,15 +167,8 @@ TEST_F(Worked, MultipleListFindsTheChangedItemAndEnterActivatesTheCaret) {
 }
 
 TEST_F(Worked, PopUpReportsAChoiceOnceWhenTheListCloses) {
-    uiPlAttrs a{};
-    a.mask = uiPlItems;
-    a.itemcnt = static_cast<uint16_t>(items.size());
-    a.items = items.data();
-    uiViewAttrs generic = logged(uiVwPosition);
-    generic.x = 20, generic.y = 20;
-    uiView* pop = _UIPLC(context, content, &generic, &a);
+    uiView* pop = pop_up(content);
     ASSERT_NE(pop, nullptr);
-    shown(pop);
     win::HWND hwnd = _UI0MGVH(context, pop);
     // Open it with a click, then pick the third item in the list below the field.
     win::RECT r{};
@@ -180,23 +186,11 @@ TEST_F(Worked, PopUpReportsAChoiceOnceWhenTheListCloses) {
 }
 
 TEST_F(Worked, ArrowKeysMoveInAListDroppedDownByAClick) {
-    uiPlAttrs a{};
-    a.mask = uiPlItems;
-    a.itemcnt = static_cast<uint16_t>(items.size());
-    a.items = items.data();
-    uiViewAttrs generic = logged(uiVwPosition);
-    generic.x = 20, generic.y = 20;
     // On a drawn page, as a form lays it out.
-    uiViewAttrs page_at{};
-    page_at.mask = uiVwPosition | uiVwOuterSize;
-    page_at.outerwd = 280, page_at.outerht = 240;
-    uiDnAttrs drawn{};
-    uiView* page = _UIDNC(context, content, &page_at, &drawn);
+    uiView* page = drawn_page(0, 280, 240);
     ASSERT_NE(page, nullptr);
-    _UIVWMP(context, page);
-    uiView* pop = _UIPLC(context, page, &generic, &a);
+    uiView* pop = pop_up(page);
     ASSERT_NE(pop, nullptr);
-    shown(pop);
     win::HWND hwnd = _UI0MGVH(context, pop);
     win::RECT r{};
     win::GetClientRect(hwnd, &r);
