@@ -94,6 +94,7 @@ void on_grid(yvContext* context, uiEvent* event, uintptr_t) {
         return;
     }
     if (event->op == uiOpButtonPress && event->data.press.button == uiButtonLeft) {
+        _UIFST(context, static_cast<uiView*>(event->target));
         gallery::log("scroll box pressed " + std::to_string(event->data.press.x / grid_step) + "," +
                      std::to_string(event->data.press.y / grid_step));
         return;
@@ -124,6 +125,7 @@ std::map<uiView*, Mark> marks;
 void on_pad(yvContext* context, uiEvent* event, uintptr_t) {
     auto* pad = static_cast<uiView*>(event->target);
     if (event->op == uiOpButtonPress && event->data.press.button == uiButtonLeft) {
+        _UIFST(context, pad);  // a click on the drawn view takes the keyboard from the fields
         marks[pad] = Mark{event->data.press.x, event->data.press.y};
         gallery::log("drawn view pressed " + std::to_string(event->data.press.x) + " " +
                      std::to_string(event->data.press.y));
@@ -216,6 +218,7 @@ uiView* scroll_box(gallery::Canvas& canvas, int16_t y) {
     drawn.canvasht = grid_canvas_height;
     uiSxAttrs a{};
     a.mask = uiSxContent;
+    a.content_class = _UIDNVC(canvas.context);  // the class is what makes the drawn record count
     a.content_generic = &content;
     a.content_attributes = &drawn;
     return _UISXC(canvas.context, canvas.view, &at, &a);

@@ -363,8 +363,18 @@ double_click_page 430 72
 expect '^list fruit activated 3$' "$mark"
 click_page 70 260
 expect '^scroll box pressed 1,1$' "$mark"
+click_page 298 280
+expect '^scroll box vertical 1$' "$mark"
+click_page 284 296
+expect '^scroll box horizontal 1$' "$mark"
 click_page 400 290
 expect '^drawn view pressed 70 34$' "$mark"
+# A click on the drawn view takes the keyboard from the editable pop-up list's field.
+click_page 450 210
+click_page 400 290
+xdotool type --delay 30 'zz'
+pause
+expect_never 'zz' "$mark"
 shot single-fields
 
 # The images page: the picture in full colour, reduced to 16 and to 256 colours, and turned on white.

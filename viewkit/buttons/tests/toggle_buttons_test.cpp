@@ -1,3 +1,7 @@
+#include <utility>
+
+#include <platform/window/gdi.h>
+
 #include "buttons_fixture.h"
 
 namespace {
@@ -250,6 +254,48 @@ TEST_F(Radios, GroupsStopAtTheNextGroupAndAGroupLedByALabelCoordinatesNothing) {
     click(clicked);
     EXPECT_TRUE(selected(after_label));
     EXPECT_TRUE(selected(clicked));
+}
+
+struct ColouredToggles : ButtonWindow {
+    void SetUp() override { open(true); }
+};
+
+TEST_F(ColouredToggles, PaintTheBackgroundTheyWereGiven) {
+    // Straight in the window and on a drawn page, as forms are laid out.
+    uiView* page = drawn_page(100, 280, 100);
+    ASSERT_NE(page, nullptr);
+    const int32_t orange = _UIWNFC(context, window, 0xFFFF, 0xC000, 0);
+    ASSERT_NE(orange, uiNoColour);
+    for (uiView* parent : {content, page}) {
+        next_y = 5;
+        auto coloured = [&] {
+            uiViewAttrs a = placed(uiVwOuterSize | uiVwBgColor);
+            a.outerwd = 200, a.outerht = 22;
+            a.bgcolor = static_cast<uint32_t>(orange);
+            return a;
+        };
+        uiViewAttrs box_at = coloured(), radio_at = coloured();
+        uiCbAttrs box{};
+        box.mask = uiCbLabel;
+        box.label = text("Hi");
+        uiRdAttrs radio{};
+        radio.mask = uiRdLabel;
+        radio.label = text("Hi");
+        const std::pair<const char*, uiView*> toggles[] = {{"checkbox", _UICBC(context, parent, &box_at, &box)},
+                                                           {"radio button", _UIRDC(context, parent, &radio_at, &radio)}};
+        for (auto [name, view] : toggles) {
+            ASSERT_NE(view, nullptr) << name;
+            _UIVWMP(context, view);
+            run_waiting();
+            win::HWND hwnd = _UI0MGVH(context, view);
+            win::InvalidateRect(hwnd, nullptr, win::TRUE);
+            win::UpdateWindow(hwnd);
+            win::HDC dc = win::GetDC(hwnd);
+            EXPECT_EQ(win::GetPixel(dc, 190, 11) & 0xFFFFFF, win::RGB(0xFF, 0xC0, 0))
+                << name << (parent == page ? " on the drawn page" : " in the window");
+            win::ReleaseDC(hwnd, dc);
+        }
+    }
 }
 
 }  // namespace

@@ -74,6 +74,17 @@ struct DocumentWindow : StartedWindowSystem {
         return attributes;
     }
 
+    /// A plain drawn view in the window's content, mapped: the page that a form lays its controls on.
+    uiView* drawn_page(int16_t y, int16_t width, int16_t height) {
+        uiViewAttrs attributes{};
+        attributes.mask = uiVwPosition | uiVwOuterSize;
+        attributes.x = 0, attributes.y = y, attributes.outerwd = width, attributes.outerht = height;
+        uiDnAttrs plain{};
+        uiView* page = _UIDNC(context, content, &attributes, &plain);
+        if (page) _UIVWMP(context, page);
+        return page;
+    }
+
     void run_waiting() {
         uint16_t stopped = 0;
         ASSERT_EQ(_UIWSRNB(context, &stopped), uiOk);

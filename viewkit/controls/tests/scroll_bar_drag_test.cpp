@@ -105,4 +105,64 @@ TEST_F(DraggedBar, SendsDraggingEventsAndAFinalOneToTheBarAndItsScrollee) {
     EXPECT_EQ(stepped[0].event.data.scroll.value, last.value + 1);
 }
 
+TEST_F(DraggedBar, ScrollBoxArrowsOnADrawnPageScrollTheContent) {
+    // As an application lays a form out: a drawn page holding a scroll box over a large canvas.
+    uiView* page = drawn_page(0, 300, 240);
+    ASSERT_NE(page, nullptr);
+    uiViewAttrs content_attributes = logged();
+    uiDnAttrs canvas{};
+    canvas.mask = uiDnAutoScrolled | uiDnCanvasSize;
+    canvas.autoscrolled = 1;
+    canvas.canvaswd = 900, canvas.canvasht = 900;
+    uiSxAttrs box_attributes{};
+    box_attributes.mask = uiSxContent;
+    box_attributes.content_class = _UIDNVC(context);
+    box_attributes.content_generic = &content_attributes;
+    box_attributes.content_attributes = &canvas;
+    uiViewAttrs attributes{};
+    attributes.mask = uiVwPosition | uiVwOuterSize;
+    attributes.x = 20, attributes.y = 30, attributes.outerwd = 200, attributes.outerht = 150;
+    uiView* box = _UISXC(context, page, &attributes, &box_attributes);
+    ASSERT_NE(box, nullptr);
+    _UIVWMP(context, box);
+    uiView* scrolled = _UISXGC(context, box);
+    uiView* vertical = _UISXGV(context, box);
+    uiView* horizontal = _UISXGH(context, box);
+    ASSERT_TRUE(scrolled && vertical && horizontal);
+    for (uiView* bar : {vertical, horizontal}) {
+        win::HWND hwnd = _UI0MGVH(context, bar);
+        ASSERT_TRUE(serve_until([&] { return win::IsWindowVisible(hwnd); }, 2s));
+    }
+    std::this_thread::sleep_for(300ms);
+    run_waiting();
+
+    // The lower arrow of the vertical bar and the right arrow of the horizontal one each step a line.
+    struct Arrow {
+        uiView* bar;
+        bool vertical;
+    };
+    for (Arrow arrow : {Arrow{vertical, true}, Arrow{horizontal, false}}) {
+        log.seen.clear();
+        win::HWND hwnd = _UI0MGVH(context, arrow.bar);
+        win::RECT client{};
+        ASSERT_TRUE(win::GetClientRect(hwnd, &client));
+        win::POINT at = arrow.vertical ? win::POINT{client.right / 2, client.bottom - 4}
+                                       : win::POINT{client.right - 4, client.bottom / 2};
+        ASSERT_TRUE(win::ClientToScreen(hwnd, &at));
+        std::string click = "xdotool mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) +
+                            " click 1 >/dev/null 2>&1";
+        ASSERT_EQ(std::system(click.c_str()), 0);
+        ASSERT_TRUE(serve_until([&] { return !log.of(uiOpScroll, scrolled).empty(); }, 5s))
+            << (arrow.vertical ? "vertical" : "horizontal") << " arrow";
+        const auto scroll = log.of(uiOpScroll, scrolled).front().event.data.scroll;
+        EXPECT_EQ(scroll.horizontal, arrow.vertical ? 0 : 1);
+        EXPECT_EQ(scroll.reason, uiScrollLineForward);
+        EXPECT_GT(scroll.value, 0);
+        uiViewAttrs origin{};
+        origin.mask = uiVwCanvas;
+        ASSERT_EQ(_UIVWG(context, scrolled, &origin), uiOk);
+        EXPECT_EQ(arrow.vertical ? origin.canvasy : origin.canvasx, -scroll.value);
+    }
+}
+
 }  // namespace

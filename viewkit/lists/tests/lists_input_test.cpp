@@ -103,6 +103,19 @@ struct Worked : DocumentWindow {
         return _UITLC(context, content, &generic, &a);
     }
 
+    /// A drop-down pop-up list of the items, shown in the parent.
+    uiView* pop_up(uiView* parent) {
+        uiPlAttrs a{};
+        a.mask = uiPlItems;
+        a.itemcnt = static_cast<uint16_t>(items.size());
+        a.items = items.data();
+        uiViewAttrs generic = logged(uiVwPosition);
+        generic.x = 20, generic.y = 20;
+        uiView* pop = _UIPLC(context, parent, &generic, &a);
+        if (pop) shown(pop);
+        return pop;
+    }
+
     std::vector<uint16_t> selected(uiView* view) {
         uiTlAttrs a{};
         a.mask = uiTlSelections;
@@ -154,15 +167,8 @@ TEST_F(Worked, MultipleListFindsTheChangedItemAndEnterActivatesTheCaret) {
 }
 
 TEST_F(Worked, PopUpReportsAChoiceOnceWhenTheListCloses) {
-    uiPlAttrs a{};
-    a.mask = uiPlItems;
-    a.itemcnt = static_cast<uint16_t>(items.size());
-    a.items = items.data();
-    uiViewAttrs generic = logged(uiVwPosition);
-    generic.x = 20, generic.y = 20;
-    uiView* pop = _UIPLC(context, content, &generic, &a);
+    uiView* pop = pop_up(content);
     ASSERT_NE(pop, nullptr);
-    shown(pop);
     win::HWND hwnd = _UI0MGVH(context, pop);
     // Open it with a click, then pick the third item in the list below the field.
     win::RECT r{};
@@ -177,6 +183,27 @@ TEST_F(Worked, PopUpReportsAChoiceOnceWhenTheListCloses) {
     auto values = log.of(uiOpPopValue, pop);
     ASSERT_EQ(values.size(), 1u);
     EXPECT_EQ(uiListEventIndex(&values[0].event), 2);
+}
+
+TEST_F(Worked, ArrowKeysMoveInAListDroppedDownByAClick) {
+    // On a drawn page, as a form lays it out.
+    uiView* page = drawn_page(0, 280, 240);
+    ASSERT_NE(page, nullptr);
+    uiView* pop = pop_up(page);
+    ASSERT_NE(pop, nullptr);
+    win::HWND hwnd = _UI0MGVH(context, pop);
+    win::RECT r{};
+    win::GetClientRect(hwnd, &r);
+    int field = static_cast<int>(win::SendMessage(hwnd, win::CB_GETITEMHEIGHT, static_cast<win::WPARAM>(-1), 0));
+    run("xdotool mousemove " + at(pop, r.right / 2, field / 2) + " && sleep 0.2 && xdotool click 1 && sleep 0.5 && "
+        "xdotool key --delay 150 Down Down Down Return");
+    ASSERT_TRUE(serve_until([&] { return !log.of(uiOpPopValue, pop).empty(); }, 10s));
+    std::this_thread::sleep_for(300ms);
+    run_waiting();
+    auto values = log.of(uiOpPopValue, pop);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(uiListEventIndex(&values[0].event), 3);
+    EXPECT_EQ(win::SendMessage(hwnd, win::CB_GETCURSEL, 0, 0), 3);
 }
 
 TEST_F(Worked, TypingIntoAnEditablePopUpNamesAnItemAndThenNone) {
