@@ -424,6 +424,7 @@ VIEWKIT_API intptr_t _UIVWZDEFWNDPROC(uiView* view, uiNativeWindow window, unsig
         case win::WM_SYSCHAR:
             return native::handle_key(context, app, view, message, wparam, lparam, not_handled);
         case win::WM_COMMAND:
+        case win::WM_CTLCOLOR:
         case win::WM_HSCROLL:
         case win::WM_VSCROLL: {
             win::LRESULT result = 0;
