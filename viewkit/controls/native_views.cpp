@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "../core/strings.h"
 #include "../windows/window_internal.h"
 #include "control_pattern.h"
 #include "key_translation.h"
@@ -322,6 +323,10 @@ bool set_cursor(yvContext* context, uiWindow* window) {
     if (!app) return false;
     if (app->flags & app_flag::busy_cursor) {
         win::SetCursor(win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_WAIT)));
+        return true;
+    }
+    if (win::HCURSOR named = cursor_for_name(context, string_view_of(app->ws_cursor))) {
+        win::SetCursor(named);
         return true;
     }
     if (!window || !window->cursor_handle) return false;
