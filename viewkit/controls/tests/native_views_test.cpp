@@ -157,6 +157,14 @@ TEST_F(NativeViews, TheApplicationsCursorShowsOverItsViews) {
     EXPECT_EQ(win::GetCursor(), win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_CROSS)));
 }
 
+TEST_F(NativeViews, EachF1InAControlAsksItsViewForHelp) {
+    uiView* view = both_ways_bar();
+    for (int press = 0; press < 2; ++press) handle(view, win::WM_KEYDOWN, win::VK_F1, 0, nullptr);
+    auto asked = log.of(uiOpHelpRequest);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].view, view);
+}
+
 TEST_F(NativeViews, AClickElsewhereAsksTheFocusOwnerAndIsEatenWhenItRefuses) {
     struct Owner {
         static void callback(yvContext*, uiEvent* event, uintptr_t user_data) {
