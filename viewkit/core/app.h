@@ -13,6 +13,9 @@ namespace viewkit {
 namespace graphics {
 struct Graphics;
 }
+namespace toolbar {
+struct ToolTips;
+}
 
 namespace app_flag {
 constexpr uint32_t stop_requested = 0x1;
@@ -151,6 +154,7 @@ struct App {
     bool suppress_focus = false;
     graphics::Graphics* graphics = nullptr;  // surfaces, graphic state, colormaps, icons: made on first use
     struct FontState* fonts = nullptr;  // the font list, standard fonts and mapper (viewkit/fonts)
+    toolbar::ToolTips* toolbars = nullptr;  // the toolbars' shared tool tip (viewkit/toolbar), from the first toolbar on
 };
 
 /// The application record of a context, or null before the start.

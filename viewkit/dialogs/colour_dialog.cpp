@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include <platform/base/files.h>
 #include <platform/base/paths.h>
 #include <platform/window/api.h>
 #include <platform/window/gdi.h>
@@ -71,16 +72,17 @@ void read_custom() {
     }
 }
 
+/// Writes the custom colours aside and renames them over the settings, so a failed write keeps the old ones.
 void write_custom() {
     std::filesystem::path file = settings_file();
     if (file.empty()) return;
-    std::ofstream out(file, std::ios::trunc);
-    out << section << '\n';
+    std::string text = std::string(section) + '\n';
     for (int i = 0; i < 16; ++i) {
         char value[16];
         std::snprintf(value, sizeof value, "%.8lX", static_cast<unsigned long>(custom[static_cast<std::size_t>(i)]));
-        out << "uiColor" << i << '=' << value << '\n';
+        text += "uiColor" + std::to_string(i) + '=' + value + '\n';
     }
+    base::write_file_replacing(file, text);
 }
 
 struct Run {
@@ -118,7 +120,8 @@ win::BOOL dialog_proc(win::HWND dialog, win::UINT message, win::WPARAM wparam, w
             win::SetWindowText(dialog, run->dialog->title.c_str());
             show_components(dialog, run->colour);
             for (int i = 0; i < 16; ++i)
-                win::SetDlgItemText(dialog, id_first_custom + i, swatch_text(custom[static_cast<std::size_t>(i)]).c_str());
+                win::SetDlgItemText(dialog, id_first_custom + i,
+                                    swatch_text(custom[static_cast<std::size_t>(i)]).c_str());
             return 1;
         case win::WM_COMMAND: {
             const int id = win::LOWORD(wparam);
@@ -172,7 +175,7 @@ VIEWKIT_API uiColorDialog* _UICDC(yvContext* context, uiCdAttrs* attributes) {
     uiColorDialog* dialog = heap_new<uiColorDialog>(context);
     if (!dialog) return nullptr;
     dialog->title = (attributes->mask & uiCdTitle) ? std::string(string_view_of(attributes->title))
-                                                    : std::string(message_text(Msg::colour));
+                                                   : std::string(message_text(Msg::colour));
     if (attributes->mask & uiCdColor) {
         dialog->red = attributes->red;
         dialog->green = attributes->green;
@@ -229,8 +232,10 @@ VIEWKIT_API uiStatus _UICDRU(yvContext* context, uiColorDialog* dialog, uint16_t
     }
     Run run{dialog, win::RGB(dialog->red >> 8, dialog->green >> 8, dialog->blue >> 8)};
     win::HWND owner = 0;
-    if (uiWindow* active = active_window(context)) owner = static_cast<win::HWND>(active->native_window);
-    else if (app->root) owner = static_cast<win::HWND>(app->root->native_window);
+    if (uiWindow* active = active_window(context))
+        owner = static_cast<win::HWND>(active->native_window);
+    else if (app->root)
+        owner = static_cast<win::HWND>(app->root->native_window);
     win::DialogTemplate t = colour_template();
     disable_others(context, nullptr);
     const int result = win::DialogBoxIndirectParam(0, &t, owner, dialog_proc, reinterpret_cast<win::LPARAM>(&run));

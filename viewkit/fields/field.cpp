@@ -10,6 +10,7 @@
 #include "../controls/control_pattern.h"
 #include "../controls/native_views.h"
 #include "../core/strings.h"
+#include "display_field.h"
 #include "edit_text.h"
 
 namespace viewkit::fields {
@@ -40,7 +41,6 @@ uiStatus init(yvContext*, void* instance, const void* attributes) {
         if (a->mask & uiFiAlignment) edit.alignment = a->alignment;
         if (a->mask & uiFiCaseFold) edit.casefold = a->casefold;
         if ((a->mask & uiFiSecure) && a->secure) edit.secure = true;
-        if ((a->mask & uiFiRendered) && a->rendered == 1 && !(a->mask & uiFiAlignment)) edit.alignment = uiAlignLeft;
     }
     if (edit.alignment < uiAlignCentre || edit.alignment > uiAlignTrailing) return uiNoRoom;
     if (edit.secure) edit.alignment = uiAlignLeading;
@@ -128,9 +128,21 @@ bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, wi
     return edit_message(view, field->edit, native_procedure_of(view), hwnd, msg, wparam, lparam, result);
 }
 
-uiViewClass field_class =
-    class_record<family>("field", event_mask::keys,
-                         uiClassBuiltIn | uiClassNoMapEvents | uiClassGetsActivation | uiClassFramed, edit_set_slot);
+/// A field made with rendered 1 is a display field.
+uiView* create_slot(yvContext* context, uiViewClass* view_class, uiView* parent, const uiViewAttrs* generic,
+                    void* attributes, uint16_t kind) {
+    const auto* a = static_cast<const uiFiAttrs*>(attributes);
+    if (a && (a->mask & uiFiRendered) && a->rendered == 1) return display::create(context, parent, generic, a, kind);
+    return Slots<family>::create(context, view_class, parent, generic, attributes, kind);
+}
+
+uiViewClass field_class = [] {
+    uiViewClass c = class_record<family>("field", event_mask::keys,
+                                         uiClassBuiltIn | uiClassNoMapEvents | uiClassGetsActivation | uiClassFramed,
+                                         edit_set_slot);
+    c.create = create_slot;
+    return c;
+}();
 
 const Family family{
     .view_class = &field_class,
@@ -171,6 +183,7 @@ VIEWKIT_API uiView* _UIFIC(yvContext* context, uiView* parent, uiViewAttrs* attr
 }
 
 VIEWKIT_API uiStatus _UIFIG(yvContext* context, uiView* view, uiFiAttrs* a) {
+    if (display::is_display_field(view)) return display::get(context, view, a);
     Field* field = field_of(view);
     if (!field || !a) return uiMissing;
     if (uiStatus status = get_shared(context, view, field->edit, a)) return status;
@@ -184,8 +197,9 @@ VIEWKIT_API void _UIFIF(yvContext* context, uiFiAttrs* a) {
 }
 
 VIEWKIT_API uiStatus _UIFIS(yvContext* context, uiView* view, uiFiAttrs* a) {
+    if (display::is_display_field(view) && a && !(a->mask & creation_only)) return display::set(context, view, a);
     Field* field = field_of(view);
-    if (!field || !a) return uiMissing;
+    if ((!field && !display::is_display_field(view)) || !a) return uiMissing;
     if (a->mask & creation_only) return uiCreationOnly;
     return apply(context, view, field, a);
 }
@@ -197,6 +211,7 @@ VIEWKIT_API uint32_t _UIFIU(yvContext*, uiFiAttrs* a) {
 }
 
 VIEWKIT_API uiStatus _UIFIRE(yvContext* context, uiView* view, int32_t first, int32_t last, const uiString* text) {
+    if (display::is_display_field(view)) return display::replace(context, view, first, last, text);
     Field* field = field_of(view);
     if (!field) return uiMissing;
     return replace(context, view, field->edit, first, last, text);
@@ -204,6 +219,6 @@ VIEWKIT_API uiStatus _UIFIRE(yvContext* context, uiView* view, int32_t first, in
 
 VIEWKIT_API uiStatus _UIFINO(yvContext* context, uiView* view) {
     Field* field = field_of(view);
-    if (!field) return uiMissing;
+    if (!field) return display::is_display_field(view) ? display::notify(context, view) : uiMissing;
     return post_change(context, view, field->edit);
 }

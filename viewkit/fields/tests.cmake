@@ -1,6 +1,6 @@
 # Fields and text edits on the offscreen host, with injected input.
 querline_test(viewkit_fields_tests
-  SOURCES fields/tests/fields_test.cpp
+  SOURCES fields/tests/fields_test.cpp fields/tests/display_field_test.cpp
   LIBS viewkit suppkit platform_window
   LABELS viewkit)
 
@@ -12,4 +12,14 @@ if(QUERLINE_TESTS)
                         GTest::gtest_main)
   add_test(NAME viewkit_fields_typed COMMAND viewkit_fields_display_tests)
   set_tests_properties(viewkit_fields_typed PROPERTIES LABELS "viewkit;display" TIMEOUT 90 RUN_SERIAL TRUE)
+endif()
+
+# Display fields clicked and typed into with xdotool, read back from the screen with ImageMagick: run alone.
+if(QUERLINE_TESTS)
+  add_executable(viewkit_display_field_desktop_tests fields/tests/display_field_desktop_test.cpp)
+  set_target_properties(viewkit_display_field_desktop_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(viewkit_display_field_desktop_tests PRIVATE viewkit suppkit platform_window GTest::gtest
+                        GTest::gtest_main)
+  add_test(NAME viewkit_display_fields_typed COMMAND viewkit_display_field_desktop_tests)
+  set_tests_properties(viewkit_display_fields_typed PROPERTIES LABELS "viewkit;display" TIMEOUT 90 RUN_SERIAL TRUE)
 endif()

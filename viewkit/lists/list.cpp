@@ -41,6 +41,8 @@ win::LRESULT send(const uiView* view, win::UINT msg, win::WPARAM wparam = 0, win
     return win::SendMessage(view->native_window, msg, wparam, lparam);
 }
 
+void update_extent(uiView* view, List& list);
+
 int item_count(const uiView* view) {
     win::LRESULT n = send(view, win::LB_GETCOUNT);
     return n < 0 ? 0 : static_cast<int>(n);
@@ -180,6 +182,7 @@ uiStatus set_items(yvContext* context, uiView* view, List& list, uint16_t count,
             status = uiFailed;
     }
     send(view, win::WM_SETREDRAW, win::TRUE);
+    update_extent(view, list);
     win::InvalidateRect(view->native_window, nullptr, win::TRUE);
     if (list.style == uiTlMultiple) {
         list.selected = 0;
@@ -235,28 +238,59 @@ uiStatus apply(yvContext* context, uiView* view, void* instance, const void* att
     return apply_attributes(context, view, *static_cast<List*>(instance), *static_cast<const uiTlAttrs*>(attributes));
 }
 
+/// The widths of item texts in the list's font.
+class ItemWidths {
+  public:
+    explicit ItemWidths(uiView* view) : view_(view), dc_(win::GetDC(view->native_window)) {
+        auto font = static_cast<win::HFONT>(send(view, win::WM_GETFONT));
+        if (font) old_ = win::SelectObject(dc_, font), selected_ = true;
+    }
+    ~ItemWidths() {
+        if (selected_) win::SelectObject(dc_, old_);
+        win::ReleaseDC(view_->native_window, dc_);
+    }
+    ItemWidths(const ItemWidths&) = delete;
+    ItemWidths& operator=(const ItemWidths&) = delete;
+
+    int of(int index) {
+        win::LRESULT length = send(view_, win::LB_GETTEXTLEN, static_cast<win::WPARAM>(index));
+        if (length < 0) return 0;
+        text_.resize(static_cast<std::size_t>(length) + 1);
+        send(view_, win::LB_GETTEXT, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(text_.data()));
+        win::SIZE size{};
+        win::GetTextExtentPoint(dc_, text_.c_str(), static_cast<int>(length), &size);
+        return size.cx;
+    }
+
+  private:
+    uiView* view_;
+    win::HDC dc_;
+    win::HGDIOBJ old_ = 0;
+    bool selected_ = false;
+    std::string text_;
+};
+
 /// The widest item text in the list's font, measured once for each change of the items.
 int widest_item(uiView* view, List& list) {
     if (list.widest >= 0) return list.widest;
-    win::HWND hwnd = view->native_window;
-    win::HDC dc = win::GetDC(hwnd);
-    auto font = static_cast<win::HFONT>(send(view, win::WM_GETFONT));
-    win::HGDIOBJ old = font ? win::SelectObject(dc, font) : 0;
+    ItemWidths widths(view);
     int widest = 0, n = item_count(view);
-    std::string text;
-    for (int i = 0; i < n; ++i) {
-        win::LRESULT length = send(view, win::LB_GETTEXTLEN, static_cast<win::WPARAM>(i));
-        if (length < 0) continue;
-        text.resize(static_cast<std::size_t>(length) + 1);
-        send(view, win::LB_GETTEXT, static_cast<win::WPARAM>(i), reinterpret_cast<win::LPARAM>(text.data()));
-        win::SIZE size{};
-        win::GetTextExtentPoint(dc, text.c_str(), static_cast<int>(length), &size);
-        widest = std::max<int>(widest, size.cx);
-    }
-    if (font) win::SelectObject(dc, old);
-    win::ReleaseDC(hwnd, dc);
+    for (int i = 0; i < n; ++i) widest = std::max(widest, widths.of(i));
     list.widest = widest;
     return widest;
+}
+
+/// Lets the list scroll sideways as far as its widest item needs.
+void update_extent(uiView* view, List& list) {
+    const int frame = 4 * win::GetSystemMetrics(win::SM_CXBORDER);
+    send(view, win::LB_SETHORIZONTALEXTENT,
+         static_cast<win::WPARAM>(std::min(widest_item(view, list) + frame, 0x7FFF)));
+}
+
+/// An inserted item widens the list's extent without measuring the others again.
+void item_inserted(uiView* view, List& list, int index) {
+    if (list.widest >= 0) list.widest = std::max(list.widest, ItemWidths(view).of(index));
+    update_extent(view, list);
 }
 
 struct Metrics {
@@ -497,7 +531,7 @@ VIEWKIT_API uiStatus _UITLIN(yvContext* context, uiView* view, int16_t index, co
     win::LRESULT r = send(view, win::LB_INSERTSTRING, static_cast<win::WPARAM>(static_cast<intptr_t>(index)),
                           reinterpret_cast<win::LPARAM>(text.c_str()));
     if (r < 0) return uiFailed;
-    list->widest = -1;
+    item_inserted(view, *list, static_cast<int>(r));
     if (list->style == uiTlMultiple) return refresh_cache(context, view, *list);
     return uiOk;
 }
@@ -515,6 +549,7 @@ VIEWKIT_API uiStatus _UITLDL(yvContext* context, uiView* view, int16_t first, ui
         win::InvalidateRect(view->native_window, nullptr, win::TRUE);
     }
     list->widest = -1;
+    update_extent(view, *list);
     if (list->style == uiTlMultiple) {
         list->changed = -1;
         return refresh_cache(context, view, *list);

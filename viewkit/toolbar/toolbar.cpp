@@ -19,6 +19,7 @@
 #include "../core/objects.h"
 #include "../core/strings.h"
 #include "../menus/menus_internal.h"
+#include "tool_tips.h"
 
 namespace viewkit::toolbar {
 namespace {
@@ -67,6 +68,7 @@ struct Toolbar {
     // the held button: its index in the entries while it is held, and the help it reported
     int pressed = -1;
     bool drawn_pressed = false;
+    int tip_entry = -1;  // the button under the pointer whose tip is pending or shown
     bool help_shown = false;
     uint16_t help_id = 0;
     bool help_app_menu = false;
@@ -88,10 +90,11 @@ constexpr Standard standards[] = {
 uiView* create_slot(yvContext*, uiViewClass*, uiView*, const uiViewAttrs*, void*, uint16_t);
 uiStatus set_slot(yvContext*, uiView*, void*, const uiViewAttrs*);
 uiStatus event_slot(yvContext*, uiView*, void*, uiEvent*);
+int release_class(yvContext*, uiViewClass*);
 
 uiViewClass toolbar_class = {
     {const_cast<char*>("toolbar"), 7, uiCharsetLiteral},
-    nullptr,
+    release_class,
     create_slot,
     set_slot,
     nullptr,
@@ -164,7 +167,13 @@ void measure_labels(yvContext* context, Toolbar& bar) {
     bar.labels_measured = true;
 }
 
+void cancel_tip_of(yvContext* context, Toolbar& bar) {
+    bar.tip_entry = -1;
+    cancel_tip(context, bar.view);
+}
+
 void lay_out(yvContext* context, Toolbar& bar) {
+    cancel_tip_of(context, bar);
     inner_size(bar.view, &bar.inner_width, &bar.inner_height);
     bar.horizontal = is_horizontal(bar, bar.inner_width, bar.inner_height);
     const bool labels = bar.show_labels == uiTbLabelsShown;
@@ -210,6 +219,7 @@ void end_help(yvContext* context, Toolbar& bar);
 
 /// The shown items, each in its box. An item whose icon cannot be found is hidden instead.
 void build_layout(yvContext* context, Toolbar& bar) {
+    cancel_tip_of(context, bar);
     end_help(context, bar);
     bar.entries.clear();
     bar.pressed = -1;
@@ -331,6 +341,7 @@ uiStatus set_items(yvContext* context, Toolbar& bar, uint16_t count, uiMenuItemA
         if (status != uiOk && result == uiOk) result = status;
     }
     // The old layout points into the old items: it goes with them.
+    cancel_tip_of(context, bar);
     end_help(context, bar);
     bar.items.swap(fresh);
     bar.entries.clear();
@@ -595,6 +606,7 @@ bool inside_box(const Toolbar& bar, int index, int16_t x, int16_t y) {
 }
 
 uiStatus press(yvContext* context, Toolbar& bar, const uiEvent& e) {
+    cancel_tip_of(context, bar);
     ensure_layout(context, bar);
     const int index = hit(bar, e.data.press.x, e.data.press.y);
     if (index < 0) return uiFailed;
@@ -609,8 +621,22 @@ uiStatus press(yvContext* context, Toolbar& bar, const uiEvent& e) {
     return uiOk;
 }
 
+/// Without a held button, the pointer resting on a button shows its tip; each motion over it starts the
+/// delay again, and a motion anywhere else cancels the tip.
+void track_tip(yvContext* context, Toolbar& bar, const uiEvent& e) {
+    ensure_layout(context, bar);
+    const int index = hit(bar, e.data.motion.x, e.data.motion.y);
+    if (bar.tip_entry >= 0 && index != bar.tip_entry) cancel_tip_of(context, bar);
+    if (index < 0) return;
+    bar.tip_entry = index;
+    start_tip_delay(context, bar.view, std::size_t(index));
+}
+
 void motion(yvContext* context, Toolbar& bar, const uiEvent& e) {
-    if (bar.pressed < 0) return;
+    if (bar.pressed < 0) {
+        track_tip(context, bar, e);
+        return;
+    }
     const Item& item = bar.items[bar.entries[bar.pressed].item];
     if (!item.enabled || item.state) return;
     const bool inside = inside_box(bar, bar.pressed, e.data.motion.x, e.data.motion.y);
@@ -665,11 +691,16 @@ void free_toolbar(Toolbar* bar) {
 
 uiView* create_slot(yvContext* context, uiViewClass*, uiView* parent, const uiViewAttrs* generic, void* attributes,
                     uint16_t kind) {
+    if (make_tip_resources(context) != uiOk) return nullptr;
     auto* bar = new (std::nothrow) Toolbar;
     if (!bar) return nullptr;
     uiViewAttrs copy{};
     if (generic) copy = *generic;
     copy.mask &= generic_set_cut;
+    if (!(copy.mask & uiVwFont)) {
+        copy.mask |= uiVwFont;
+        copy.font = toolbar_font(context);
+    }
     uiView* view = _UIVRC(context, &toolbar_class, bar, parent, &copy);
     if (!view) {
         free_toolbar(bar);
@@ -716,6 +747,7 @@ uiStatus event_slot(yvContext* context, uiView* view, void* instance, uiEvent* e
     bool missed = false;
     switch (e->op) {
         case uiOpViewDestroy:
+            cancel_tip_of(context, bar);
             end_help(context, bar);
             _UIVRCE(context, view, e);
             view->instance = nullptr;
@@ -734,6 +766,13 @@ uiStatus event_slot(yvContext* context, uiView* view, void* instance, uiEvent* e
             break;
         case uiOpExpose:
             draw(context, bar, *e);
+            break;
+        case uiOpPointerLeave:
+        case uiOpViewUnmapped:
+            cancel_tip_of(context, bar);
+            break;
+        case uiOpViewDeactivated:
+            check_tip_pointer(context);
             break;
         case uiOpResize:
             if (bar.laid_out) damage_all(context, view);
@@ -839,7 +878,35 @@ uiStatus set_item(yvContext* context, Toolbar& bar, uint16_t id, const uiMenuIte
     return uiOk;
 }
 
+int release_class(yvContext* context, uiViewClass*) {
+    release_tips(context);
+    return 0;
+}
+
 }  // namespace
+
+bool tip_button(yvContext*, uiView* view, std::size_t entry, TipButton* out) {
+    const Toolbar* bar = toolbar_of(view);
+    if (!bar || entry >= bar->entries.size()) return false;
+    const Entry& e = bar->entries[entry];
+    const Item& item = bar->items[e.item];
+    out->x = e.x, out->y = e.y, out->width = e.width, out->height = e.height;
+    out->label = item.label;
+    out->font = item.font;
+    out->tips_wanted = bar->show_labels == uiTbToolTips;
+    out->horizontal = bar->horizontal;
+    return true;
+}
+
+void tip_help_begins(yvContext* context, uiView* view, std::size_t entry) {
+    Toolbar* bar = toolbar_of(view);
+    if (bar && entry < bar->entries.size()) begin_help(context, *bar, bar->items[bar->entries[entry].item]);
+}
+
+void tip_help_ends(yvContext* context, uiView* view) {
+    if (Toolbar* bar = toolbar_of(view)) end_help(context, *bar);
+}
+
 }  // namespace viewkit::toolbar
 
 using namespace viewkit;
@@ -849,7 +916,9 @@ VIEWKIT_API uiView* _UITBC(yvContext* context, uiView* parent, uiViewAttrs* attr
     return _UIVWC(context, _UITBVC(context), parent, attributes, toolbar_attributes);
 }
 
-VIEWKIT_API uiViewClass* _UITBVC(yvContext*) {
+VIEWKIT_API uiViewClass* _UITBVC(yvContext* context) {
+    // Registered with the application, so that the class's release frees the shared tip.
+    if (app_of(context)) _UIVCRG(context, &toolbar_class);
     return &toolbar_class;
 }
 

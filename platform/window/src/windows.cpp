@@ -373,7 +373,9 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
     w.ownFrame = !popupKind && (style & WS_CAPTION) == WS_CAPTION && !host::window_manager_present();
     host::create_native(hwnd, popupKind, false);
     w.hasNative = true;
-    host::set_minimum_size(hwnd, mm.ptMinTrackSize.x, mm.ptMinTrackSize.y);
+    // The tracking minimum limits what a user drags; a bare pop-up (a tip, a list) has no frame to drag
+    // and may be as small as its program makes it.
+    if (!popupKind) host::set_minimum_size(hwnd, mm.ptMinTrackSize.x, mm.ptMinTrackSize.y);
     host::set_title(hwnd, w.text);
     if (w.cls->info.hIcon) {
       QImage icon = icon_of(w.cls->info.hIcon);

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,13 @@
 
 namespace querline::report::testing {
 
-/// The interpreter's own message texts, read from its catalogue files beside these tests.
+/// The interpreter's own message texts, read from its catalogue files in the source tree.
 class Catalogue {
   public:
     explicit Catalogue(const std::string& file) {
-        std::string here = __FILE__;
-        std::ifstream in(here.substr(0, here.rfind('/')) + "/../../messages/" + file);
+        const std::string path = std::string(QUEL31_MESSAGES_DIR) + "/" + file;
+        std::ifstream in(path);
+        if (!in) throw std::runtime_error("cannot read the message catalogue " + path);
         std::string line;
         while (std::getline(in, line)) {
             if (line.empty() || line[0] == '#') continue;

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include <platform/window/gdi.h>
+
 #include "../../controls/tests/controls_fixture.h"
 
 namespace {
@@ -146,6 +148,58 @@ TEST_F(Lists, NotifyPostsTheSelectionEvent) {
     ASSERT_EQ(_UITLNO(context, list), uiOk);
     run_waiting();
     EXPECT_EQ(log.of(uiOpListSelection, list).size(), 1u);
+}
+
+TEST_F(Lists, ScrollBarsComeAndGoWithTheItemsThatDoNotFit) {
+    uiView* list = make(uiTlSingle, {});
+    ASSERT_NE(list, nullptr);
+    uiViewAttrs size{};
+    size.mask = uiVwOuterSize;
+    size.outerwd = 90, size.outerht = 60;
+    ASSERT_EQ(_UIVWS(context, list, &size), uiOk);
+    _UIVWMP(context, list);
+    run_waiting();
+    win::HWND hwnd = _UI0MGVH(context, list);
+    auto range = [&](int bar) {
+        int minimum = 0, maximum = 0;
+        win::GetScrollRange(hwnd, bar, &minimum, &maximum);
+        bool shown =
+            win::GetWindowLong(hwnd, win::GWL_STYLE) & (bar == win::SB_HORZ ? win::WS_HSCROLL : win::WS_VSCROLL);
+        return shown ? maximum : -1;
+    };
+    EXPECT_EQ(range(win::SB_VERT), -1);
+    EXPECT_EQ(range(win::SB_HORZ), -1);
+
+    std::string wide = "an item far wider than the list that holds it";
+    for (int i = 0; i < 12; ++i) {
+        std::string text = i == 5 ? wide : "x";
+        uiString item{text.data(), static_cast<int16_t>(text.size()), 0};
+        ASSERT_EQ(_UITLIN(context, list, -1, &item), uiOk);
+    }
+    EXPECT_GT(range(win::SB_VERT), 0);
+    EXPECT_GT(range(win::SB_HORZ), 0);
+
+    // Scrolled to the right, the first item's text moves out of sight.
+    auto ink = [&] {
+        win::InvalidateRect(hwnd, nullptr, win::TRUE);
+        win::UpdateWindow(hwnd);
+        win::HDC dc = win::GetDC(hwnd);
+        win::COLORREF background = win::GetPixel(dc, 60, 2);
+        int dark = 0;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 20; ++x) dark += win::GetPixel(dc, x, y) != background;
+        win::ReleaseDC(hwnd, dc);
+        return dark;
+    };
+    EXPECT_GT(ink(), 0);
+    win::SendMessage(hwnd, win::WM_HSCROLL, win::SB_RIGHT, 0);
+    EXPECT_EQ(win::GetScrollPos(hwnd, win::SB_HORZ), range(win::SB_HORZ));
+    EXPECT_EQ(ink(), 0);
+
+    ASSERT_EQ(_UITLDL(context, list, 5, 1), uiOk);
+    EXPECT_EQ(range(win::SB_HORZ), -1);
+    ASSERT_EQ(_UITLDL(context, list, 0, 11), uiOk);
+    EXPECT_EQ(range(win::SB_VERT), -1);
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ struct ListBox {
   bool tracking = false;
   bool redraw = true;
   HWND combo = 0;  // the combo box this list belongs to
+  // The bars the list was made with: each shows only while the items do not fit.
+  bool vertical_bar = false, horizontal_bar = false;
+  int extent = 0;  // the width the items take, for scrolling sideways
+  int left = 0;    // how far the items are scrolled to the left
 };
 
 DWORD style_of(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
@@ -61,8 +65,19 @@ void notify(HWND hwnd, ListBox* l, WORD code) {
   if (style_of(hwnd) & LBS_NOTIFY) detail::notify_parent(hwnd, code);
 }
 
+void update_horizontal_scroll(HWND hwnd, ListBox* l) {
+  if (!l->horizontal_bar) return;
+  RECT r;
+  GetClientRect(hwnd, &r);
+  int maximum = std::max(0, l->extent - static_cast<int>(r.right));
+  l->left = std::clamp(l->left, 0, maximum);
+  SetScrollRange(hwnd, SB_HORZ, 0, maximum, FALSE);
+  SetScrollPos(hwnd, SB_HORZ, l->left, TRUE);
+}
+
 void update_scroll(HWND hwnd, ListBox* l) {
-  if (!(style_of(hwnd) & WS_VSCROLL) && !(l->combo)) return;
+  update_horizontal_scroll(hwnd, l);
+  if (!l->vertical_bar && !l->combo) return;
   int maximum = std::max(0, static_cast<int>(l->items.size()) - visible_rows(hwnd, l));
   l->top = std::clamp(l->top, 0, maximum);
   if (maximum == 0 && (style_of(hwnd) & LBS_DISABLENOSCROLL)) {
@@ -118,7 +133,7 @@ void paint(HWND hwnd, HDC hdc) {
     }
     auto p = painter(hdc, l->font);
     if (!p) return;
-    style::draw_list_item(*p, QRect(0, y, rc.right, h), qtext(item.text), item.selected,
+    style::draw_list_item(*p, QRect(-l->left, y, std::max<int>(rc.right + l->left, l->extent), h), qtext(item.text), item.selected,
                           focused && i == l->caret && multiple(hwnd) && GetFocus() == hwnd, enabled, text, background);
   }
   touched(hdc, QRect(0, 0, rc.right, rc.bottom));
@@ -207,6 +222,10 @@ LRESULT listbox_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
       if (cs && cs->lpCreateParams && (static_cast<DWORD>(cs->style) & WS_POPUP))
         made->combo = static_cast<HWND>(reinterpret_cast<std::uintptr_t>(cs->lpCreateParams));
+      if (cs) {
+        made->vertical_bar = static_cast<DWORD>(cs->style) & WS_VSCROLL;
+        made->horizontal_bar = static_cast<DWORD>(cs->style) & WS_HSCROLL;
+      }
       return DefWindowProc(hwnd, message, wParam, lParam);
     }
     case WM_NCDESTROY: free_data<ListBox>(hwnd); return 0;
@@ -276,6 +295,30 @@ LRESULT listbox_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       refresh(hwnd, l);
       return 0;
     }
+    case WM_HSCROLL: {
+      RECT r;
+      GetClientRect(hwnd, &r);
+      const int step = std::max(1, item_height(hwnd, l) / 2);
+      switch (LOWORD(wParam)) {
+        case SB_LINELEFT: l->left -= step; break;
+        case SB_LINERIGHT: l->left += step; break;
+        case SB_PAGELEFT: l->left -= std::max(1, static_cast<int>(r.right)); break;
+        case SB_PAGERIGHT: l->left += std::max(1, static_cast<int>(r.right)); break;
+        case SB_LEFT: l->left = 0; break;
+        case SB_RIGHT: l->left = l->extent; break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: l->left = static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam))); break;
+        default: return 0;
+      }
+      refresh(hwnd, l);
+      return 0;
+    }
+    case LB_GETHORIZONTALEXTENT: return l->extent;
+    case LB_SETHORIZONTALEXTENT:
+      l->extent = std::max(0, static_cast<int>(static_cast<std::int16_t>(wParam)));
+      update_horizontal_scroll(hwnd, l);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
     case WM_VSCROLL: {
       int rows = visible_rows(hwnd, l);
       switch (LOWORD(wParam)) {

@@ -1,0 +1,681 @@
+// The display field. While drawn it is a windowless view whose text lives in its own stored value; with the
+// focus it borrows its pair's hidden edit window and runs the same edit services as a field. A pair is the
+// edit window of one look (border, case, alignment, reading order, secure) in one toolkit window, shared by
+// every display field of that look there and destroyed with its last user.
+#include "display_field.h"
+
+#include <algorithm>
+#include <cctype>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <platform/window/gdi.h>
+#include <viewkit/graphics.h>
+#include <viewkit/text.h>
+
+#include "../controls/control_pattern.h"
+#include "../controls/native_views.h"
+#include "../core/strings.h"
+#include "../fonts/font_objects.h"
+#include "edit_text.h"
+
+namespace viewkit::fields::display {
+namespace {
+
+using namespace viewkit::controls;
+
+constexpr uint32_t generic_keep = ~uint32_t(0x01C0);  // no canvasmovable, canvasx/y or mnemonic
+constexpr int side_margin = 13;
+constexpr int text_inset = 3;  // from the view's edge to the text, border included
+constexpr uint16_t grey_level = 0x7FFF;
+
+/// The look that fields share an edit window by.
+struct Look {
+    bool bordered = true;
+    int16_t casefold = uiCaseAsTyped;
+    int16_t alignment = uiAlignLeft;
+    uint16_t direction = 0;
+    bool secure = false;
+    bool operator==(const Look&) const = default;
+};
+
+struct Pair {
+    uiWindow* window = nullptr;
+    Look look;
+    win::HWND edit = 0;
+    win::WNDPROC native = nullptr;  // the edit class's own procedure, put back before the window goes
+    int uses = 0;
+};
+
+/// Pairs of all windows. Each belongs to one toolkit window and goes with its last field, so the list holds
+/// only live windows' pairs; it is module-wide because fields of one window may come from any of its views.
+std::vector<Pair*> pairs;
+
+struct DisplayField {
+    EditState edit;
+    uiView* view = nullptr;
+    std::string stored;  // the text while the field is drawn
+    Pair* pair = nullptr;
+    int native_presses = 0;  // presses the edit window saw itself, not to be replayed
+};
+
+uiView* create_slot(yvContext*, uiViewClass*, uiView*, const uiViewAttrs*, void*, uint16_t);
+uiStatus generic_set(yvContext*, uiView*, void*, const uiViewAttrs*);
+uiStatus event_slot(yvContext*, uiView*, void*, uiEvent*);
+extern const Family family;
+
+/// Named "field" as well; it takes presses, so that the one that gives the focus can be replayed.
+uiViewClass display_class = [] {
+    uiViewClass c = class_record<family>("field", event_mask::keys | event_mask::buttons,
+                                         uiClassBuiltIn | uiClassNoMapEvents | uiClassGetsActivation, generic_set);
+    c.create = create_slot;
+    c.event = event_slot;
+    return c;
+}();
+
+void natural_size(yvContext* context, uiView* view, void* instance, int16_t* width, int16_t* height);
+void command(yvContext* context, uiView* view, uintptr_t wparam, intptr_t lparam);
+bool borrowed_event(yvContext* context, uiView* view, void* instance, uiEvent* event);
+bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam, win::LRESULT* result);
+void release(yvContext* context, void* instance);
+
+/// The rows a display field shares with fields while it holds a borrowed window.
+const Family family{
+    .view_class = &display_class,
+    .native_class = "edit",
+    .procedure = Slots<family>::procedure,
+    .instance_size = sizeof(DisplayField),
+    .generic_keep = generic_keep,
+    .notification_op = uiOpFieldTextChanged,
+    .natural_size = natural_size,
+    .command = command,
+    .event = borrowed_event,
+    .message = message,
+    .release = release,
+};
+
+DisplayField* display_of(const uiView* view) {
+    if (!view || view->view_class != &display_class || !view->instance) return nullptr;
+    return static_cast<DisplayField*>(view->instance);
+}
+
+bool is_borrowed(const uiView* view) {
+    return view->flags & view_flag::owns_native_window;
+}
+
+bool is_shown(const uiView* view) {
+    return view->flags & view_flag::windowless_shown;
+}
+
+// ---- pairs
+
+/// Left, right or centred: the leading edge is the right one in right-to-left order.
+int16_t placed_alignment(int16_t alignment, uint16_t direction) {
+    const bool right_to_left = direction != 0 && direction != direction_left_to_right;
+    if (alignment == uiAlignLeading) return right_to_left ? uiAlignRight : uiAlignLeft;
+    if (alignment == uiAlignTrailing) return right_to_left ? uiAlignLeft : uiAlignRight;
+    return alignment;
+}
+
+win::DWORD style_of(const Look& look) {
+    win::DWORD style = win::WS_CHILD | win::WS_CLIPSIBLINGS | win::ES_AUTOHSCROLL;
+    if (look.bordered) style |= win::WS_BORDER;
+    if (look.casefold == uiCaseUpper) style |= win::ES_UPPERCASE;
+    if (look.casefold == uiCaseLower) style |= win::ES_LOWERCASE;
+    if (look.secure) return style | win::ES_PASSWORD;
+    const int16_t alignment = placed_alignment(look.alignment, look.direction);
+    if (alignment == uiAlignCentre) style |= win::ES_CENTER;
+    if (alignment == uiAlignRight) style |= win::ES_RIGHT;
+    return style;
+}
+
+Look look_of(const uiView* view, const EditState& edit) {
+    return {bool(view->flags & view_flag::bordered), edit.casefold, edit.secure ? int16_t(uiAlignLeft) : edit.alignment,
+            view->direction, edit.secure};
+}
+
+/// A pair whose edit window went with its toolkit window (freed without its fields' destroy events) is
+/// dropped, so that a later window at the same address never meets it.
+void drop_dead_pairs() {
+    std::erase_if(pairs, [](Pair* pair) {
+        const bool alive = win::IsWindow(pair->edit) && reinterpret_cast<win::WNDPROC>(win::GetWindowLong(
+                                                            pair->edit, win::GWL_WNDPROC)) == family.procedure;
+        if (!alive) delete pair;
+        return !alive;
+    });
+}
+
+Pair* find_or_make_pair(uiView* view, const EditState& edit) {
+    drop_dead_pairs();
+    const Look look = look_of(view, edit);
+    for (Pair* pair : pairs)
+        if (pair->window == view->window && pair->look == look) {
+            ++pair->uses;
+            return pair;
+        }
+    win::HWND parent = view->window ? view->window->native_window : 0;
+    if (!parent) return nullptr;
+    win::HWND hwnd = win::CreateWindow("edit", "", style_of(look), 0, 0, 0, 0, parent, win::HMENU(1), 0, nullptr);
+    if (!hwnd) return nullptr;
+    auto* pair = new (std::nothrow) Pair{view->window, look, hwnd, nullptr, 1};
+    if (!pair) {
+        win::DestroyWindow(hwnd);
+        return nullptr;
+    }
+    // The maximum length is the toolkit's, in characters.
+    win::SendMessage(hwnd, win::EM_LIMITTEXT, 0, 0);
+    pair->native = reinterpret_cast<win::WNDPROC>(
+        win::SetWindowLong(hwnd, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(family.procedure)));
+    if (!family.native_procedure) family.native_procedure = pair->native;
+    pairs.push_back(pair);
+    return pair;
+}
+
+void release_pair(Pair* pair) {
+    if (!pair || std::find(pairs.begin(), pairs.end(), pair) == pairs.end() || --pair->uses > 0) return;
+    std::erase(pairs, pair);
+    if (win::IsWindow(pair->edit)) {
+        win::SetWindowLong(pair->edit, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(pair->native));
+        _UIZUTSETPARAMPROP(pair->edit, nullptr);
+        win::DestroyWindow(pair->edit);
+    }
+    delete pair;
+}
+
+// ---- drawing
+
+int32_t grey_cell(yvContext* context) {
+    int32_t cell = _UIWSFC(context, grey_level, grey_level, grey_level);
+    return cell < 0 ? 0 : cell;
+}
+
+int32_t black_cell(yvContext* context) {
+    int32_t cell = _UIWSFC(context, 0, 0, 0);
+    return cell < 0 ? 0 : cell;
+}
+
+/// The view's font, else the application's standard one.
+uiFont* font_of(yvContext* context, const uiView* view) {
+    return view->font ? view->font : standard_font(context, standard_default);
+}
+
+/// What the field shows: its text, or as many '*' as it has characters.
+std::string shown_text(const DisplayField& field) {
+    if (!field.edit.secure) return field.stored;
+    return std::string(count_characters(field.stored, false), '*');
+}
+
+void draw(yvContext* context, uiView* view, DisplayField& field) {
+    uiGcAttrs saved{};
+    saved.mask = uiGcForeground;
+    _UIGRG(context, &saved);
+    uiGcAttrs ink{};
+    ink.mask = uiGcForeground;
+    ink.foreground = static_cast<int32_t>(view->bgcolor);
+    _UIGRS(context, &ink);
+    const int16_t w = view->width, h = view->height;
+    uiRect all{0, 0, w, h};
+    _UIOFRT(context, &all);
+    if (view->flags & view_flag::bordered) {
+        ink.foreground = black_cell(context);
+        _UIGRS(context, &ink);
+        _UIOLIN(context, 0, 0, static_cast<int16_t>(w - 1), 0);
+        _UIOLIN(context, 0, static_cast<int16_t>(h - 1), static_cast<int16_t>(w - 1), static_cast<int16_t>(h - 1));
+        _UIOLIN(context, 0, 0, 0, static_cast<int16_t>(h - 1));
+        _UIOLIN(context, static_cast<int16_t>(w - 1), 0, static_cast<int16_t>(w - 1), static_cast<int16_t>(h - 1));
+    }
+    const std::string text = shown_text(field);
+    if (!text.empty()) {
+        uiTextRect extent{};
+        const auto length = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+        uiFont* font = font_of(context, view);
+        _UITXME(context, text.data(), length, font, 0, 0, -1, &extent);
+        const Look look = look_of(view, field.edit);
+        const int16_t alignment = placed_alignment(look.alignment, look.direction);
+        int x = text_inset;
+        if (alignment == uiAlignCentre) x = (w - extent.width) / 2;
+        if (alignment == uiAlignRight) x = w - text_inset - extent.width;
+        const int y = (h - extent.height) / 2 - extent.y;
+        ink.foreground = (view->flags & view_flag::enabled) ? static_cast<int32_t>(view->fgcolor) : grey_cell(context);
+        _UIGRS(context, &ink);
+        _UIOTX(context, text.data(), length, font, static_cast<int16_t>(x), static_cast<int16_t>(y), -1);
+    }
+    _UIGRS(context, &saved);
+}
+
+void redraw(yvContext* context, uiView* view) {
+    if (is_shown(view)) _UIVWAD(context, view, nullptr);
+}
+
+// ---- borrowing and giving back
+
+/// The edit window shows and measures in the font the field is drawn in.
+void send_font(yvContext* context, const uiView* view, win::HWND hwnd) {
+    if (uiFont* font = font_of(context, view))
+        if (win::HFONT handle = font_handle(context, font)) win::SendMessage(hwnd, win::WM_SETFONT, handle, 0);
+}
+
+/// Unlinked first: what the window hears while it goes (losing the native focus) is no longer the field's.
+/// Hiding it moves the native focus to its parent, and the toolkit's focus has already moved on.
+void hide_unlinked(yvContext* context, win::HWND hwnd, win::HWND parent) {
+    _UIZUTSETPARAMPROP(hwnd, nullptr);
+    App* app = app_of(context);
+    const bool suppressed = app && app->suppress_focus;
+    if (app) app->suppress_focus = true;
+    win::ShowWindow(hwnd, win::SW_HIDE);
+    if (parent) win::SetParent(hwnd, parent);
+    if (app) app->suppress_focus = suppressed;
+}
+
+void give_back(yvContext* context, uiView* view, DisplayField& field) {
+    if (!is_borrowed(view)) return;
+    win::HWND hwnd = view->native_window;
+    // What was typed stays, also when the field lost the focus while it was not shown.
+    field.stored = native_text(hwnd);
+    if (!field.edit.alwayshome) native_selection(hwnd, field.edit, &field.edit.stored_first, &field.edit.stored_last);
+    hide_unlinked(context, hwnd, view->window ? view->window->native_window : 0);
+    view->native_window = 0;
+    view->native_procedure = nullptr;
+    view->command_hook = nullptr;
+    view->flags &= ~view_flag::owns_native_window;
+    view->flags |= view_flag::windowless;
+    if (view->flags & view_flag::mapped) view->flags |= view_flag::windowless_shown;
+    field.native_presses = 0;
+    redraw(context, view);
+}
+
+bool borrow(yvContext* context, uiView* view, DisplayField& field) {
+    Pair* pair = field.pair;
+    if (!pair || !view->window || !(view->window->flags & window_flag::shown)) return false;
+    win::HWND hwnd = pair->edit;
+    if (uiView* holder = native::view_of(hwnd); holder && holder != view)
+        if (DisplayField* other = display_of(holder)) give_back(context, holder, *other);
+    win::SetParent(hwnd, native::parent_window_of(view));
+    if (_UIZUTSETPARAMPROP(hwnd, view) != uiOk) return false;
+    const bool shown = is_shown(view);
+    view->flags &= ~(view_flag::windowless | view_flag::windowless_shown);
+    view->flags |= view_flag::owns_native_window;
+    if (shown) view->flags |= view_flag::mapped;
+    view->native_window = hwnd;
+    view->native_procedure = pair->native;
+    view->command_hook = command;
+    win::EnableWindow(hwnd, (view->flags & view_flag::enabled) ? 1 : 0);
+    send_font(context, view, hwnd);
+    set_native_text(hwnd, field.edit, field.stored);
+    set_native_selection(
+        hwnd, field.edit, static_cast<int64_t>(field.edit.stored_first),
+        field.edit.stored_last == static_cast<std::size_t>(-1) ? -1 : static_cast<int64_t>(field.edit.stored_last));
+    apply_read_only(view, field.edit);
+    native::place(view);
+    native::show(view, shown);
+    restore_native_focus(context);
+    return true;
+}
+
+// ---- attributes
+
+std::string current_text(const uiView* view, const DisplayField& field) {
+    return is_borrowed(view) ? native_text(view->native_window) : field.stored;
+}
+
+void fold_case(std::string& text, int16_t casefold) {
+    if (casefold != uiCaseUpper && casefold != uiCaseLower) return;
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) c = static_cast<char>(casefold == uiCaseUpper ? std::toupper(byte) : std::tolower(byte));
+    }
+}
+
+int average_width_of(yvContext* context, const uiView* view, int* line) {
+    // The pair's edit window measures in the view's font, shown or not.
+    int average = 1;
+    win::HWND hwnd = display_of(view) && display_of(view)->pair ? display_of(view)->pair->edit : 0;
+    if (hwnd) send_font(context, view, hwnd);
+    font_metrics(hwnd, &average, line, nullptr);
+    return average;
+}
+
+void natural_size(yvContext* context, uiView* view, void* instance, int16_t* width, int16_t* height) {
+    const auto& edit = static_cast<DisplayField*>(instance)->edit;
+    int line = 1;
+    const int average = average_width_of(context, view, &line);
+    const int border = 2 * border_width(view);
+    *width = static_cast<int16_t>(std::clamp(edit.cwidth * average + side_margin + border, 0, 0x7FFF));
+    if (view->flags & view_flag::bordered) line = line * 3 / 2;
+    *height = static_cast<int16_t>(std::min(line + border, 0x7FFF));
+}
+
+int16_t cwidth_from(yvContext* context, const uiView* view) {
+    const int average = average_width_of(context, view, nullptr);
+    return static_cast<int16_t>(std::max(0, (view->width - 2 * border_width(view) - side_margin) / average));
+}
+
+uiStatus resize_to_cwidth(yvContext* context, uiView* view, DisplayField& field) {
+    int16_t width = 0, height = 0;
+    natural_size(context, view, &field, &width, &height);
+    uiViewAttrs size{};
+    size.mask = uiVwOuterSize;
+    size.outerwd = width;
+    size.outerht = view->height ? view->height : height;
+    return _UIVRS(context, view, &size, nullptr);
+}
+
+/// A new alignment is another look: the field moves to that look's pair, borrowing again if it held the old.
+uiStatus change_alignment(yvContext* context, uiView* view, DisplayField& field, int16_t alignment) {
+    const int16_t old_alignment = field.edit.alignment;
+    field.edit.alignment = alignment;
+    Pair* fresh = find_or_make_pair(view, field.edit);
+    if (!fresh) {
+        field.edit.alignment = old_alignment;
+        return uiNoMemory;
+    }
+    const bool held = is_borrowed(view);
+    if (held) give_back(context, view, field);
+    release_pair(field.pair);
+    field.pair = fresh;
+    if (held) borrow(context, view, field);
+    redraw(context, view);
+    return uiOk;
+}
+
+uiStatus apply(yvContext* context, uiView* view, DisplayField& field, const uiFiAttrs* attributes, bool creating) {
+    if (!attributes) return uiOk;
+    // The caller's record is read, never written.
+    const uiFiAttrs a = *attributes;
+    EditState& edit = field.edit;
+    std::string value;
+    std::size_t value_count = 0;
+    if (a.mask & uiFiValue) {
+        value = std::string(string_view_of(a.value));
+        value = value.substr(0, std::min(value.find_first_of("\r\n"), value.size()));
+        fold_case(value, edit.casefold);
+        value_count = count_characters(value, false);
+    }
+    const std::string present = current_text(view, field);
+    if (a.mask & uiFiMaxLen) {
+        if (a.maxlen < 0) return uiConflicting;
+        const std::size_t holding = (a.mask & uiFiValue) ? value_count : count_characters(present, false);
+        if (a.maxlen && static_cast<std::size_t>(a.maxlen) < holding) return uiConflicting;
+    } else if ((a.mask & uiFiValue) && edit.maxlen && static_cast<std::size_t>(edit.maxlen) < value_count) {
+        return uiConflicting;
+    }
+    if ((a.mask & uiFiAlignment) && !creating && a.alignment != edit.alignment && !edit.secure) {
+        if (a.alignment < uiAlignCentre || a.alignment > uiAlignTrailing) return uiNoRoom;
+        if (uiStatus status = change_alignment(context, view, field, a.alignment)) return status;
+    }
+    if (a.mask & uiFiAlwaysHome) edit.alwayshome = a.alwayshome != 0;
+    if (a.mask & uiFiEditable) edit.editable = a.editable != 0;
+    if (is_borrowed(view)) apply_read_only(view, edit);
+    if (a.mask & uiFiMaxLen) edit.maxlen = a.maxlen;
+    if ((a.mask & uiFiValue) && value != present) {
+        if (is_borrowed(view))
+            set_native_text(view->native_window, edit, value);
+        else
+            field.stored = value;
+        redraw(context, view);
+    }
+    if (a.mask & uiFiCursorPos) {
+        edit.stored_first = edit.stored_last = static_cast<std::size_t>(std::max(0, a.cursorpos));
+        if (is_borrowed(view)) set_native_selection(view->native_window, edit, a.cursorpos, a.cursorpos);
+    }
+    if ((a.mask & uiFiSelection) && a.fselect >= 0 && (a.lselect >= a.fselect || a.lselect == -1)) {
+        edit.stored_first = static_cast<std::size_t>(a.fselect);
+        edit.stored_last = a.lselect < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(a.lselect);
+        if (is_borrowed(view)) set_native_selection(view->native_window, edit, a.fselect, a.lselect);
+    }
+    if (a.mask & uiFiCwidth) {
+        edit.cwidth = std::max<int16_t>(0, a.cwidth);
+        if (!creating)
+            if (uiStatus status = resize_to_cwidth(context, view, field)) return status;
+    }
+    return uiOk;
+}
+
+// ---- class slots
+
+void free_field(yvContext* context, DisplayField* field) {
+    if (!field) return;
+    release_pair(field->pair);
+    field->~DisplayField();
+    _SYVMMFR(context, field);
+}
+
+/// A borrowing field freed without its destroy event (its window went first): the shared window is taken
+/// back from it before the view's release would destroy it with the view, and what the field holds is freed.
+/// The view's release frees the record itself.
+void release(yvContext* context, void* instance) {
+    auto* field = static_cast<DisplayField*>(instance);
+    if (uiView* view = field->view; view && is_borrowed(view)) {
+        hide_unlinked(context, view->native_window, 0);
+        view->native_window = 0;
+    }
+    release_pair(field->pair);
+    field->~DisplayField();
+}
+
+uiView* create_slot(yvContext* context, uiViewClass*, uiView* parent, const uiViewAttrs* generic, void* attributes,
+                    uint16_t kind) {
+    return create(context, parent, generic, static_cast<const uiFiAttrs*>(attributes), kind);
+}
+
+uiStatus generic_set(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes) {
+    uiStatus status = set_slot(context, view, instance, attributes);
+    auto* field = static_cast<DisplayField*>(instance);
+    if (!field || !attributes) return status;
+    if (is_borrowed(view) && (attributes->mask & uiVwEventMode)) apply_read_only(view, field->edit);
+    redraw(context, view);
+    return status;
+}
+
+void command(yvContext* context, uiView* view, uintptr_t, intptr_t lparam) {
+    if (DisplayField* field = display_of(view)) edit_command(context, view, field->edit, lparam);
+}
+
+bool borrowed_event(yvContext* context, uiView* view, void* instance, uiEvent* e) {
+    auto& field = *static_cast<DisplayField*>(instance);
+    if (e->op == uiOpResize) {
+        field.edit.cwidth = cwidth_from(context, view);
+        return true;
+    }
+    return edit_event(context, view, field.edit, field.pair ? field.pair->native : nullptr, e);
+}
+
+bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam,
+             win::LRESULT* result) {
+    DisplayField* field = display_of(view);
+    if (!field || !field->pair) return false;
+    // A field never takes a line break or Escape from the keyboard.
+    if (msg == win::WM_CHAR && field->edit.replaying && (wparam == '\n' || wparam == 27)) {
+        *result = 0;
+        return true;
+    }
+    if (msg == win::WM_LBUTTONDOWN) ++field->native_presses;
+    return edit_message(view, field->edit, field->pair->native, hwnd, msg, wparam, lparam, result);
+}
+
+/// The press that gave the focus came through the parent's window: the borrowed window gets it as if the
+/// user had clicked it, so that the caret lands where the user clicked.
+void replay_press(uiView* view, DisplayField& field, const uiEvent& e) {
+    const win::LPARAM point = win::MAKELPARAM(e.data.press.x, e.data.press.y);
+    field.edit.replaying = true;
+    win::CallWindowProc(field.pair->native, view->native_window, win::WM_LBUTTONDOWN, win::MK_LBUTTON, point);
+    win::CallWindowProc(field.pair->native, view->native_window, win::WM_LBUTTONUP, 0, point);
+    field.edit.replaying = false;
+    selection_changed(view->context, view, field.edit);
+}
+
+uiStatus drawn_event(yvContext* context, uiView* view, DisplayField& field, uiEvent* e) {
+    switch (e->op) {
+        case uiOpViewCreated:
+        case uiOpMayLoseFocus:
+        case uiOpRightButtonPress:
+        case uiOpFocusOut:
+            _UIEZCALLVWINSTANCE(context, e, view);
+            return uiOk;
+        case uiOpFocusIn:
+            if (borrow(context, view, field)) return controls::event_slot(context, view, &field, e);
+            _UIEZCALLVWINSTANCE(context, e, view);
+            return uiOk;
+        case uiOpViewEnabled:
+        case uiOpViewDisabled:
+            redraw(context, view);
+            return uiOk;
+        case uiOpExpose:
+            if (is_shown(view)) draw(context, view, field);
+            return uiOk;
+        case uiOpResize:
+            field.edit.cwidth = cwidth_from(context, view);
+            return uiOk;
+        case uiOpGeometryRequest:
+            return controls::event_slot(context, view, &field, e);
+        case uiOpPointerEnter:
+        case uiOpPointerLeave:
+        case uiOpButtonPress:
+        case uiOpButtonRelease:
+        case uiOpPointerMotion:
+            _UIVRCEP(context, view, e, 1);
+            return uiOk;
+        default:
+            if (e->op & uiOpClient) _UIEZCALLVWINSTANCE(context, e, view);
+            return uiFailed;
+    }
+}
+
+uiStatus event_slot(yvContext* context, uiView* view, void* instance, uiEvent* e) {
+    if (!view || !e || !instance) return uiMissing;
+    auto& field = *static_cast<DisplayField*>(instance);
+    if (e->op == uiOpViewDestroy) {
+        give_back(context, view, field);
+        _UIEZCALLVWINSTANCE(context, e, view);
+        view->instance = nullptr;
+        _UIVWZFREE(context, view, 1);
+        free_field(context, &field);
+        return uiOk;
+    }
+    if (!is_borrowed(view)) return drawn_event(context, view, field, e);
+
+    if (e->op == uiOpButtonPress && e->data.press.button == 1) {
+        if (field.native_presses > 0) {
+            --field.native_presses;
+        } else {
+            replay_press(view, field, *e);
+            return uiOk;
+        }
+    }
+    uiStatus status = controls::event_slot(context, view, &field, e);
+    if (e->op == uiOpFocusOut) give_back(context, view, field);
+    return status;
+}
+
+}  // namespace
+
+bool is_display_field(const uiView* view) {
+    return display_of(view) != nullptr;
+}
+
+uiView* create(yvContext* context, uiView* parent, const uiViewAttrs* generic, const uiFiAttrs* attributes,
+               uint16_t kind) {
+    if (!app_of(context) || !parent) return nullptr;
+    void* memory = _SYVMMAL(context, sizeof(DisplayField));
+    if (!memory) return nullptr;
+    auto* field = new (memory) DisplayField;
+    field->edit.header.family = &family;
+    field->edit.change_op = uiOpFieldTextChanged;
+    field->edit.alignment = uiAlignLeft;
+    if (attributes) {
+        if (attributes->mask & uiFiAlignment) field->edit.alignment = attributes->alignment;
+        if (attributes->mask & uiFiCaseFold) field->edit.casefold = attributes->casefold;
+        if ((attributes->mask & uiFiSecure) && attributes->secure) field->edit.secure = true;
+    }
+    if (field->edit.alignment < uiAlignCentre || field->edit.alignment > uiAlignTrailing) {
+        free_field(context, field);
+        return nullptr;
+    }
+    uiViewAttrs copy{};
+    if (generic) copy = *generic;
+    unset(family, context, &copy);
+    bordered_by_default(attributes, &copy);
+    const bool sized = copy.mask & (uiVwInnerSize | uiVwOuterSize);
+    uiView* view = _UIVRC(context, &display_class, field, parent, &copy);
+    if (!view) {
+        free_field(context, field);
+        return nullptr;
+    }
+    view->kind = kind;
+    field->view = view;
+    auto fail = [&]() -> uiView* {
+        view->instance = nullptr;
+        _UIVWZFREE(context, view, 1);
+        free_field(context, field);
+        return nullptr;
+    };
+    if (!(field->pair = find_or_make_pair(view, field->edit))) return fail();
+    if (apply(context, view, *field, attributes, true) != uiOk) return fail();
+    if (sized) {
+        field->edit.cwidth = cwidth_from(context, view);
+    } else if (resize_to_cwidth(context, view, *field) != uiOk) {
+        return fail();
+    }
+    return view;
+}
+
+uiStatus get(yvContext* context, uiView* view, uiFiAttrs* a) {
+    DisplayField* field = display_of(view);
+    if (!field || !a) return uiMissing;
+    const EditState& edit = field->edit;
+    if ((a->mask & uiFiValue) && export_text(context, &a->value, current_text(view, *field)) != uiOk)
+        return uiNoClientMemory;
+    if (a->mask & uiFiAlignment) a->alignment = edit.alignment;
+    if (a->mask & uiFiCwidth) a->cwidth = edit.cwidth;
+    if (a->mask & uiFiCaseFold) a->casefold = edit.casefold;
+    if (a->mask & uiFiMaxLen) a->maxlen = edit.maxlen;
+    if (a->mask & uiFiEditable) a->editable = edit.editable ? 1 : 0;
+    if (a->mask & uiFiSecure) a->secure = edit.secure ? 1 : 0;
+    if (a->mask & uiFiAlwaysHome) a->alwayshome = edit.alwayshome ? 1 : 0;
+    if (a->mask & (uiFiCursorPos | uiFiSelection)) {
+        std::size_t first = edit.stored_first, last = edit.stored_last;
+        if (is_borrowed(view)) {
+            native_selection(view->native_window, edit, &first, &last);
+        } else if (last == static_cast<std::size_t>(-1)) {
+            last = count_characters(field->stored, false);
+        }
+        if (a->mask & uiFiCursorPos) a->cursorpos = static_cast<int32_t>(is_borrowed(view) ? last : first);
+        if (a->mask & uiFiSelection) a->fselect = static_cast<int32_t>(first), a->lselect = static_cast<int32_t>(last);
+    }
+    if (a->mask & uiFiRendered) a->rendered = 0;
+    return uiOk;
+}
+
+uiStatus set(yvContext* context, uiView* view, const uiFiAttrs* a) {
+    DisplayField* field = display_of(view);
+    if (!field || !a) return uiMissing;
+    return apply(context, view, *field, a, false);
+}
+
+uiStatus replace(yvContext* context, uiView* view, int32_t first, int32_t last, const uiString* text) {
+    DisplayField* field = display_of(view);
+    if (!field) return uiMissing;
+    if (is_borrowed(view)) return fields::replace(context, view, field->edit, first, last, text);
+    const std::string& present = field->stored;
+    const std::size_t count = count_characters(present, false);
+    if (first < 0 || last < first || static_cast<std::size_t>(last) > count) return uiMissing;
+    std::string given = text ? std::string(string_view_of(*text)) : std::string();
+    given = given.substr(0, std::min(given.find_first_of("\r\n"), given.size()));
+    const std::size_t after = count - static_cast<std::size_t>(last - first) + count_characters(given, false);
+    if (field->edit.maxlen > 0 && after > static_cast<std::size_t>(field->edit.maxlen)) return uiMissing;
+    const std::size_t a = byte_offset(present, static_cast<std::size_t>(first), false);
+    const std::size_t b = byte_offset(present, static_cast<std::size_t>(last), false);
+    uiFiAttrs value{};
+    value.mask = uiFiValue;
+    const std::string result = present.substr(0, a) + given + present.substr(b);
+    value.value = {const_cast<char*>(result.c_str()), uiLengthMeasured, 0};
+    return apply(context, view, *field, &value, false);
+}
+
+uiStatus notify(yvContext* context, uiView* view) {
+    DisplayField* field = display_of(view);
+    return field ? post_change(context, view, field->edit) : uiMissing;
+}
+
+}  // namespace viewkit::fields::display
