@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "../core/strings.h"
 #include "../menus/menus_internal.h"
 #include "../windows/window_internal.h"
 #include "control_pattern.h"
@@ -142,7 +143,16 @@ win::LRESULT handle_key(yvContext* context, App* app, uiView* view, win::UINT me
         answer = KeyAnswer::consumed;
     }
     if (answer != KeyAnswer::leave_to_control) note_not_handled(not_handled, false);
-    if (answer != KeyAnswer::event_ready) return 0;
+    if (answer != KeyAnswer::event_ready) {
+        // The help key leaves a request behind in the translation; the view with the focus answers it.
+        if (menus::take_help_request(context)) {
+            uiEvent help{};
+            help.op = uiOpHelpRequest;
+            help.target = view;
+            deliver_view_event(context, view, &help);
+        }
+        return 0;
+    }
     bool callback_only = view->eventmode == uiEventModeCallback;
     bool goes_on = view->eventmode == uiEventModeBoth;
     uint32_t modifiers = event.data.key.modifiers;
@@ -336,6 +346,10 @@ bool set_cursor(yvContext* context, uiWindow* window) {
     }
     if (menus::help_mode(context)) {
         win::SetCursor(win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_HELP)));
+        return true;
+    }
+    if (win::HCURSOR named = cursor_for_name(context, string_view_of(app->ws_cursor))) {
+        win::SetCursor(named);
         return true;
     }
     if (!window || !window->cursor_handle) return false;

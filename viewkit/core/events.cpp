@@ -93,6 +93,8 @@ uiStatus enqueue(yvContext* context, Queue queue, TargetKind kind, void* target,
                  std::size_t client_size) {
     EventQueues* queues = queues_of(context);
     if (!queues) return uiWrongState;
+    // Delivery to a view reads its record, so a view event needs its view.
+    if (kind == TargetKind::view && !target) return uiMissing;
     if (target_going_away(kind, target, event->op)) return uiOk;
     EventNode* node = take_node(context, *queues);
     if (!node) return uiNoMemory;

@@ -404,6 +404,7 @@ namespace {
 void request_subtree(uiView* view) {
     if (view->flags & view_flag::private_view) return;
     for (uiView* child = view->first_child; child; child = child->next_sibling) {
+        if (child->flags & view_flag::private_view) continue;
         request_subtree(child);
         child->flags |= view_flag::map_requested;
     }

@@ -137,6 +137,8 @@ VIEWKIT_API uiStatus _UIWSST(yvContext* context, const uiWsAttrs* attributes) {
 VIEWKIT_API uiStatus _UIWSSH(yvContext* context) {
     App* app = app_of(context);
     if (!started(app) || (app->flags & app_flag::ws_events_enabled)) return uiWrongState;
+    // A modal run needs no main loop, but it still owns the queues and its loop record.
+    if (loop_depth(context) > 0) return uiWrongState;
     // Windows go before the classes of their views.
     free_all_windows(context);
     release_classes(context);

@@ -384,10 +384,14 @@ EditState edit_state(yvContext* context, uiWindow* window) {
     return state;
 }
 
+namespace edit_flag {
+constexpr uint16_t has_owner = 0x4, has_target = 0x8, refresh_cut_copy_clear = 0x40, refresh_paste = 0x80;
+}
+
 void edit_commands_changed(yvContext* context, uiWindow* window, uint16_t flags) {
     MenuState* state = state_of(context);
     if (!state || !window) return;
-    constexpr uint16_t has_owner = 0x4, has_target = 0x8, refresh_cut_copy_clear = 0x40, refresh_paste = 0x80;
+    using namespace edit_flag;
     std::vector<std::pair<uint16_t, bool>> commands;
     if (flags & refresh_paste) commands.emplace_back(uiCmdPaste, (flags & has_target) && clipboard_has_data(window));
     if (flags & refresh_cut_copy_clear)
@@ -463,6 +467,9 @@ int dispatch_command(yvContext* context, uint16_t number) {
             EditState edit = edit_state(context, active);
             uint16_t op = id == uiCmdCut ? uiOpCut : id == uiCmdCopy ? uiOpCopy : uiOpClear;
             deliver_view_op(context, edit.selection_owner, op);
+            // What was cut or copied may be pasted now.
+            if (active && active_window(context) == active && edit_state(context, active).edit_target)
+                edit_commands_changed(context, active, edit_flag::refresh_paste | edit_flag::has_target);
             return 1;
         }
         case command::unused: return 1;

@@ -99,6 +99,12 @@ TEST_F(EventLoop, ClientEventsNeedTheClientBit) {
     EXPECT_EQ(_UIEQWS(context, &event.head, sizeof event), uiNoRoom);
     event.head.op = uiOpClient;
     EXPECT_EQ(_UIEQWS(context, &event.head, sizeof event), uiOk);
+    // An event for a view needs the view; it is refused when posted, not found missing when served.
+    EXPECT_EQ(_UIEQVW(context, nullptr, &event.head, sizeof event), uiMissing);
+    EXPECT_EQ(_UIEQVWD(context, nullptr, &event.head, sizeof event), uiMissing);
+    uiEvent press{};
+    press.op = uiOpButtonPress;
+    EXPECT_EQ(_UIVWSC(context, &press), uiMissing);
     trace.seen.clear();
     run_waiting();
     EXPECT_EQ(trace.seen, (std::vector<std::string>{"lowest"}));

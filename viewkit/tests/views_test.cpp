@@ -112,8 +112,19 @@ TEST_F(Views, MappingFollowsTheParent) {
     EXPECT_TRUE(mapped(shown));  // exactly the ones that were up come back
     EXPECT_FALSE(mapped(hidden));
     _UIVWUN(context, root);
+    // A private child keeps itself and what it holds out of the whole-tree mapping.
+    uiViewAttrs mark{};
+    mark.mask = uiVwPrivate;
+    mark.private_view = 1;
+    uiView* inner = _UIVWC(context, nullptr, root, &mark, nullptr);
+    ASSERT_NE(inner, nullptr);
+    uiView* held = make(inner);
     _UIVWMT(context, root);  // the whole tree
     EXPECT_TRUE(mapped(hidden));
+    EXPECT_FALSE(mapped(inner));
+    _UIVWMP(context, inner);
+    EXPECT_TRUE(mapped(inner));
+    EXPECT_FALSE(mapped(held));
     _UIVWZFREE(context, root, 1);
     run_waiting();
 }

@@ -143,6 +143,28 @@ TEST_F(NativeViews, EnterIsConsumedOutsideTextEditsAndOtherKeysArePosted) {
     EXPECT_EQ(keys[1].event.data.key.code, uint32_t(uiKeyCharacter + 'a'));
 }
 
+TEST_F(NativeViews, TheApplicationsCursorShowsOverItsViews) {
+    uiView* view = both_ways_bar();
+    win::HWND hwnd = _UI0MGVH(context, view);
+    uiWsAttrs cursor{};
+    cursor.mask = uiWsCursor;
+    cursor.cursor = uiString{const_cast<char*>("crosshair"), -1, 0};
+    ASSERT_EQ(_UIWSS(context, &cursor), uiOk);
+    win::SetCursor(win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_ARROW)));
+    uint16_t not_handled = 1;
+    EXPECT_EQ(handle(view, win::WM_SETCURSOR, hwnd, win::MAKELPARAM(win::HTCLIENT, 0), &not_handled), 1);
+    EXPECT_EQ(not_handled, 0);
+    EXPECT_EQ(win::GetCursor(), win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_CROSS)));
+}
+
+TEST_F(NativeViews, EachF1InAControlAsksItsViewForHelp) {
+    uiView* view = both_ways_bar();
+    for (int press = 0; press < 2; ++press) handle(view, win::WM_KEYDOWN, win::VK_F1, 0, nullptr);
+    auto asked = log.of(uiOpHelpRequest);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].view, view);
+}
+
 TEST_F(NativeViews, AClickElsewhereAsksTheFocusOwnerAndIsEatenWhenItRefuses) {
     struct Owner {
         static void callback(yvContext*, uiEvent* event, uintptr_t user_data) {

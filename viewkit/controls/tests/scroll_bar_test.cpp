@@ -300,6 +300,20 @@ TEST_F(ScrollBars, PaintInTheirOwnColours) {
     EXPECT_EQ(win::GetBkColor(dc) & 0xFFFFFF, win::RGB(0xFF, 0xC0, 0));
     EXPECT_EQ(win::GetTextColor(dc) & 0xFFFFFF, win::RGB(0, 0, 0x80));
     win::ReleaseDC(hwnd, dc);
+    // Inside a drawn view the bar's parent window is the view's own; its colours are the same.
+    uiViewAttrs plain{};
+    uiDnAttrs drawn_attributes{};
+    uiView* drawn = _UIDNC(context, _UIWNGC(context, coloured), &plain, &drawn_attributes);
+    ASSERT_NE(drawn, nullptr);
+    uiView* inner = _UISBC(context, drawn, &attributes, &values);
+    ASSERT_NE(inner, nullptr);
+    win::HWND inner_hwnd = _UI0MGVH(context, inner);
+    win::HDC inner_dc = win::GetDC(inner_hwnd);
+    EXPECT_NE(win::SendMessage(_UI0MGVH(context, drawn), win::WM_CTLCOLOR, inner_dc,
+                               win::MAKELPARAM(inner_hwnd, win::CTLCOLOR_SCROLLBAR)),
+              0);
+    EXPECT_EQ(win::GetBkColor(inner_dc) & 0xFFFFFF, win::RGB(0xFF, 0xC0, 0));
+    win::ReleaseDC(inner_hwnd, inner_dc);
     ASSERT_EQ(_UIWND(context, coloured), uiOk);
     run_waiting();
     EXPECT_EQ(_UICPD(context, colormap), uiOk);

@@ -1,5 +1,6 @@
 // Menus over the window layer: bars built from the application menu and a window's menu, their commands as
 // events, pop-up menus, and the command table's limits.
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -652,6 +653,42 @@ TEST_F(MenuApp, EditCommandsGoToTheSelectionOwnerAndTheEditTarget) {
     choose(window, edit, 2);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].op, uiOpPaste);
+}
+
+/// A view that answers Copy by putting a line of text on the clipboard.
+void copy_to_clipboard(yvContext*, uiEvent* event, uintptr_t) {
+    if (event->op != uiOpCopy || !win::OpenClipboard(0)) return;
+    win::EmptyClipboard();
+    constexpr char line[] = "copied";
+    win::HGLOBAL block = win::GlobalAlloc(win::GMEM_MOVEABLE, sizeof line);
+    std::memcpy(win::GlobalLock(block), line, sizeof line);
+    win::GlobalUnlock(block);
+    win::SetClipboardData(win::CF_TEXT, block);
+    win::CloseClipboard();
+}
+
+TEST_F(MenuApp, PasteComesUpOnceCopyFilledTheClipboard) {
+    ASSERT_TRUE(win::OpenClipboard(0));
+    win::EmptyClipboard();
+    win::CloseClipboard();
+    start(true);
+    Menu own;
+    own.sub("Edit", std::move(Menu().add(standard(uiCmdCopy)).add(standard(uiCmdPaste))));
+    uiMenuDesc desc = own.desc();
+    uiWindow* window = document("Edit", &desc);
+    win::SetActiveWindow(native(window));
+    pump();
+    uiView* content = _UIWNGC(context, window);
+    uiViewAttrs callback{};
+    callback.mask = uiVwCallback;
+    callback.callback = copy_to_clipboard;
+    ASSERT_EQ(_UIVWS(context, content, &callback), uiOk);
+    ASSERT_EQ(_UISETA(context, content), uiOk);
+    ASSERT_EQ(_UITGTA(context, content), uiOk);
+    win::HMENU edit = dropdown(bar_of(window), 0);
+    EXPECT_TRUE(state_at(edit, 1) & win::MF_GRAYED);  // nothing to paste yet
+    choose(window, edit, 0);
+    EXPECT_FALSE(state_at(edit, 1) & win::MF_GRAYED);
 }
 
 TEST_F(MenuApp, ControlF4ClosesTheDocumentAndAltF4TheFrame) {

@@ -109,6 +109,39 @@ TEST_F(Modal, ModalRunsNestAndHidingTheLowerDialogEndsBoth) {
     EXPECT_TRUE(win::IsWindowEnabled(native(root())));
 }
 
+/// Tries to stop the window system from inside a modal run, then ends the run.
+struct StopInside {
+    uiWindow* dialog = nullptr;
+    uiStatus stop = uiOk;
+};
+
+void stop_inside_callback(yvContext* context, uiEvent* event, uintptr_t user_data) {
+    auto* s = reinterpret_cast<StopInside*>(user_data);
+    if (event->op != 0x8001) return;
+    s->stop = _UIWSSH(context);
+    if (s->stop != uiOk) _UIWNHI(context, s->dialog);
+}
+
+TEST_F(Modal, TheWindowSystemCannotBeStoppedInsideAModalRunWithoutAMainLoop) {
+    start(false);
+    StopInside s;
+    uiWindowAttrs a{};
+    a.mask = uiWnCallback | uiWnType | uiWnSize;
+    a.callback = stop_inside_callback;
+    a.userdata = reinterpret_cast<uintptr_t>(&s);
+    a.type = 3;
+    a.wd = 100;
+    a.ht = 60;
+    s.dialog = _UIWNC(context, &a);
+    ASSERT_NE(s.dialog, nullptr);
+    uiEvent go{};
+    go.op = 0x8001;
+    ASSERT_EQ(_UIEQWN(context, s.dialog, &go, sizeof go), uiOk);
+    EXPECT_EQ(_UIWNRU(context, s.dialog), uiOk);
+    EXPECT_EQ(s.stop, uiWrongState);
+    EXPECT_FALSE(win::IsWindowVisible(native(s.dialog)));
+}
+
 TEST_F(Modal, ASeventeenthModalRunIsRefusedBeforeItsWindowShows) {
     start(true);
     std::vector<uiWindow*> dialogs;
