@@ -1,5 +1,5 @@
 // Window font records: the font that a window, or the window system, offers its application to draw with,
-// kept as a specification and as the window layer's description, with entries of the application's own.
+// kept as a `uiFontSpec` and as the window layer's description, with entries of the application's own.
 // Records are made from the system font on first request and edited through _UIFMS or the FONT command.
 #include <cstring>
 
@@ -17,7 +17,7 @@ namespace viewkit {
 
 namespace {
 
-constexpr uint32_t record_fields = 0x7FF;  // every field of a specification
+constexpr uint32_t record_fields = 0x7FF;  // every field of a `uiFontSpec`
 constexpr uint16_t light_weight = uiFnDemiLight, heavy_weight = uiFnBold;
 constexpr int heaviest_light_weight = 500;
 constexpr uiStatus wrong_device = uiConflicting;

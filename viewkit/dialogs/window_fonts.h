@@ -23,7 +23,7 @@ constexpr int face_label = 201, face = 202, style_label = 203, style = 204, size
 }
 constexpr const char* font_dialog_title = "Font";
 
-/// The record's specification made again from its description. `size` is in 1/100 point; 0 measures the
+/// The record's `uiFontSpec` made again from its description. `size` is in 1/100 point; 0 measures the
 /// description on the record's surface (and sets its height to the measured character height). 0, 1 when the
 /// font cannot be made or measured, 12 when the face cannot be kept; the record is unchanged on failure.
 uiStatus rebuild_font_spec(yvContext* context, uiWindowFont* record, uint32_t size);

@@ -15,7 +15,7 @@
 #include "../core/objects.h"
 
 /// The font record of a window or of the window system: the device, the application's own entries, the
-/// font as a specification and as the window layer's description of it.
+/// font as a `uiFontSpec` and as the window layer's description of it.
 struct uiWindowFont {
     uiSurface* surface = nullptr;  // null: the display
     uint32_t* entries = nullptr;   // on the toolkit heap
