@@ -200,6 +200,35 @@ TEST_F(Lists, ScrollBarsComeAndGoWithTheItemsThatDoNotFit) {
     EXPECT_EQ(range(win::SB_HORZ), -1);
     ASSERT_EQ(_UITLDL(context, list, 0, 11), uiOk);
     EXPECT_EQ(range(win::SB_VERT), -1);
+
+    // A long list measures only the texts that may not fit: a wide one among many short ones still shows
+    // the bar, set whole or inserted, and texts that fitted need it once the list is narrower.
+    std::vector<std::string> texts(200, "short");
+    texts[150] = wide;
+    std::vector<uiString> items;
+    for (std::string& text : texts) items.push_back({text.data(), static_cast<int16_t>(text.size()), 0});
+    uiTlAttrs whole{};
+    whole.mask = uiTlItems;
+    whole.itemcnt = static_cast<uint16_t>(items.size());
+    whole.items = items.data();
+    ASSERT_EQ(_UITLS(context, list, &whole), uiOk);
+    EXPECT_GT(range(win::SB_HORZ), 0);
+    whole.itemcnt = 150;
+    ASSERT_EQ(_UITLS(context, list, &whole), uiOk);
+    EXPECT_EQ(range(win::SB_HORZ), -1);
+    ASSERT_EQ(_UITLIN(context, list, -1, &items[150]), uiOk);
+    EXPECT_GT(range(win::SB_HORZ), 0);
+
+    std::string medium = "medium text";
+    for (uiString& item : items) item = {medium.data(), static_cast<int16_t>(medium.size()), 0};
+    size.outerwd = 200;
+    ASSERT_EQ(_UIVWS(context, list, &size), uiOk);
+    ASSERT_EQ(_UITLS(context, list, &whole), uiOk);
+    EXPECT_EQ(range(win::SB_HORZ), -1);
+    size.outerwd = 50;
+    ASSERT_EQ(_UIVWS(context, list, &size), uiOk);
+    run_waiting();
+    EXPECT_GT(range(win::SB_HORZ), 0);
 }
 
 }  // namespace
