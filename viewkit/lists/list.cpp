@@ -23,6 +23,11 @@ constexpr uint32_t generic_keep = 0xFDFFFE3F;  // no canvasmovable, canvasx/y, m
 constexpr uint16_t cache_slack = 8;
 constexpr uint32_t navigation_first = win::VK_PRIOR, navigation_last = win::VK_DOWN;
 
+/// The printable ASCII characters, whose widths a list keeps to tell which texts may not fit.
+constexpr int first_printable = 0x20, last_printable = 0x7F;
+constexpr int printable_count = last_printable - first_printable + 1;
+constexpr int kerning_slack = 1;  // pixels a pair of characters may gain by kerning
+
 struct List {
     InstanceHeader header;
     uint16_t style;     // uiTlSingle or uiTlMultiple
@@ -37,7 +42,7 @@ struct List {
     int extent_width;
     int extent_room;
     int extent_character;  // the widest character of the list's font, 0 until read
-    int16_t advances[96];  // the widths of the printable ASCII characters in that font
+    int16_t advances[printable_count];  // the widths of the printable ASCII characters in that font
 };
 
 extern const Family family;
@@ -321,10 +326,10 @@ class LongItems {
         win::TEXTMETRIC tm{};
         win::GetTextMetrics(dc, &tm);
         list.extent_character = std::max<int>(1, tm.tmMaxCharWidth);
-        int widths[96] = {};
-        if (!win::GetCharWidth(dc, 0x20, 0x7F, widths))
+        int widths[printable_count] = {};
+        if (!win::GetCharWidth(dc, first_printable, last_printable, widths))
             std::fill(std::begin(widths), std::end(widths), list.extent_character);
-        for (int i = 0; i < 96; ++i)
+        for (int i = 0; i < printable_count; ++i)
             list.advances[i] = static_cast<int16_t>(std::clamp(widths[i], 0, static_cast<int>(INT16_MAX)));
         if (font) win::SelectObject(dc, old);
         win::ReleaseDC(view->native_window, dc);
@@ -339,7 +344,8 @@ class LongItems {
         long long bound = 0;
         for (int i = 0; i < length && bound <= room_; ++i) {
             auto byte = static_cast<unsigned char>(text_[static_cast<std::size_t>(i)]);
-            bound += byte >= 0x20 && byte < 0x80 ? list_.advances[byte - 0x20] + 1 : list_.extent_character;
+            const bool printable = byte >= first_printable && byte <= last_printable;
+            bound += printable ? list_.advances[byte - first_printable] + kerning_slack : list_.extent_character;
         }
         if (bound <= room_) return 0;
         if (!widths_) widths_.emplace(view_);
