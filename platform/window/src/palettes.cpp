@@ -41,15 +41,14 @@ int slot_of(const PALETTEENTRY& colour) {
   return -1;
 }
 
-int nearest_slot(const PALETTEENTRY& colour) {
-  const auto& table = system_palette();
-  int best = 0;
+// The index of the entry nearest to a colour (0 in an empty list).
+UINT nearest_entry(const std::vector<PALETTEENTRY>& entries, BYTE red, BYTE green, BYTE blue) {
+  UINT best = 0;
   long best_distance = LONG_MAX;
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    long dr = table[i].peRed - colour.peRed, dg = table[i].peGreen - colour.peGreen,
-         db = table[i].peBlue - colour.peBlue;
+  for (UINT i = 0; i < entries.size(); ++i) {
+    long dr = entries[i].peRed - red, dg = entries[i].peGreen - green, db = entries[i].peBlue - blue;
     long distance = dr * dr + dg * dg + db * db;
-    if (distance < best_distance) best_distance = distance, best = static_cast<int>(i);
+    if (distance < best_distance) best_distance = distance, best = i;
   }
   return best;
 }
@@ -87,8 +86,9 @@ UINT map_onto_table(Palette& palette) {
   palette.mapping.resize(palette.entries.size(), -1);
   UINT changed = 0;
   for (std::size_t i = 0; i < palette.entries.size(); ++i) {
-    int slot = slot_of(palette.entries[i]);
-    if (slot < 0) slot = nearest_slot(palette.entries[i]);
+    const PALETTEENTRY& e = palette.entries[i];
+    int slot = slot_of(e);
+    if (slot < 0) slot = static_cast<int>(nearest_entry(system_palette(), e.peRed, e.peGreen, e.peBlue));
     if (palette.mapping[i] != slot) ++changed;
     palette.mapping[i] = slot;
   }
@@ -167,19 +167,7 @@ UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEEN
 
 UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color) {
   GdiObject* p = gdi_of_type(palette, OBJ_PAL);
-  if (!p || p->palette.entries.empty()) return 0;
-  UINT best = 0;
-  long bestDistance = LONG_MAX;
-  for (UINT i = 0; i < p->palette.entries.size(); ++i) {
-    const auto& e = p->palette.entries[i];
-    long dr = e.peRed - GetRValue(color), dg = e.peGreen - GetGValue(color), db = e.peBlue - GetBValue(color);
-    long distance = dr * dr + dg * dg + db * db;
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = i;
-    }
-  }
-  return best;
+  return p ? nearest_entry(p->palette.entries, GetRValue(color), GetGValue(color), GetBValue(color)) : 0;
 }
 
 UINT GetSystemPaletteEntries(HDC, UINT start, UINT count, PALETTEENTRY* entries) {
