@@ -57,7 +57,7 @@ TEST_F(DisplayFields, DrawTheirTextAndEditItInABorrowedWindowWhileFocused) {
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(_UI0MGVH(context, first), 0);
-    EXPECT_EQ(_UIVWGC(context, first)->name.text, std::string("field"));
+    EXPECT_EQ(_UIVWGC(context, first), _UIFIVC(context));
     const int drawn = ink_width(ink_of(0));
     EXPECT_GT(drawn, 10);
     EXPECT_EQ(ink_width(ink_of(1)), 0);
