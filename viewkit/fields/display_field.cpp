@@ -332,11 +332,20 @@ void draw(yvContext* context, uiView* view, DisplayField& field) {
     int x = text_inset;
     if (alignment == uiAlignCentre) x = (w - extent.width) / 2;
     if (alignment == uiAlignRight) x = w - text_inset - extent.width;
+    const int16_t baseline = drawn_baseline(context, view);
+    // On a pattern the text stands on its background colour, so that it can be read.
+    if (!string_view_of(view->bgpattern).empty()) {
+        win::HDC dc = g->current->dc;
+        win::HBRUSH paper = win::CreateSolidBrush(nearest(dc, background_of(context, view)));
+        const win::RECT cells{x, baseline + extent.y, x + extent.width, baseline + extent.y + extent.height};
+        win::FillRect(dc, &cells, paper);
+        win::DeleteObject(paper);
+    }
     uiGcAttrs ink{};
     ink.mask = uiGcForeground;
     ink.foreground = (view->flags & view_flag::enabled) ? static_cast<int32_t>(view->fgcolor) : grey_cell(context);
     _UIGRS(context, &ink);
-    _UIOTX(context, text.data(), length, font, static_cast<int16_t>(x), drawn_baseline(context, view), -1);
+    _UIOTX(context, text.data(), length, font, static_cast<int16_t>(x), baseline, -1);
     _UIGRS(context, &saved);
 }
 

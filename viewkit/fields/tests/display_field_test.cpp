@@ -159,8 +159,9 @@ TEST_F(DisplayFields, DrawTheirBorderStyleAroundTheirBackgroundAndPattern) {
             generic.bgpattern = text(c.pattern);
         }
         uiFiAttrs a{};
-        a.mask = uiFiRendered;
+        a.mask = uiFiRendered | uiFiValue;
         a.rendered = 1;
+        a.value = text(c.pattern ? "." : "");
         uiView* view = _UIFIC(context, canvas, &generic, &a);
         ASSERT_NE(view, nullptr);
         _UIVWMP(context, view);
@@ -169,11 +170,14 @@ TEST_F(DisplayFields, DrawTheirBorderStyleAroundTheirBackgroundAndPattern) {
         const int mid = height / 2;
         SCOPED_TRACE(row);
         if (c.pattern) {
-            // Black and red alternate, counted from the canvas's own corner as the canvas tiles it.
-            for (int x = 4; x < 12; ++x) {
+            // Black and red alternate, counted from the canvas's own corner as the canvas tiles it; the text (a
+            // period on the baseline) stands on plain red.
+            for (int x = width - 20; x < width - 12; ++x) {
                 const bool odd = (x0 + x + y0 + mid) % 2;
                 EXPECT_EQ(pixels.at(x, mid), odd ? black : red_pixel) << x;
             }
+            EXPECT_EQ(pixels.at(4, mid - 3), red_pixel);
+            EXPECT_EQ(pixels.at(5, mid - 3), red_pixel);
         } else if (!c.borderuse) {
             EXPECT_EQ(pixels.at(0, mid), red_pixel);
             EXPECT_EQ(pixels.at(width - 1, 0), red_pixel);
