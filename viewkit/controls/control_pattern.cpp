@@ -78,7 +78,8 @@ void sync_native_state(yvContext* context, const uiView* view, uint32_t mask) {
     if (!(view->flags & view_flag::owns_native_window)) return;
     // The native control draws and measures its text in the view's font.
     if ((mask & uiVwFont) && view->font)
-        if (win::HFONT font = font_handle(context, view->font)) win::SendMessage(view->native_window, win::WM_SETFONT, font, 0);
+        if (win::HFONT font = font_handle(context, view->font))
+            win::SendMessage(view->native_window, win::WM_SETFONT, font, 0);
     if (mask & (uiVwPosition | uiVwInnerSize | uiVwOuterSize | uiVwCanvas)) native::place(view);
     if (mask & uiVwEnabled) win::EnableWindow(view->native_window, (view->flags & view_flag::enabled) ? 1 : 0);
     if (mask & uiVwNavigable) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,9 +76,9 @@ extern const Family family;
 
 /// Named "field" as well; it takes presses, so that the one that gives the focus can be replayed.
 uiViewClass display_class = [] {
-    uiViewClass c = class_record<family>("field", event_mask::keys | event_mask::buttons,
-                                         uiClassBuiltIn | uiClassNoMapEvents | uiClassGetsActivation | uiClassFramed,
-                                         generic_set);
+    uiViewClass c =
+        class_record<family>("field", event_mask::keys | event_mask::buttons,
+                             uiClassBuiltIn | uiClassNoMapEvents | uiClassGetsActivation | uiClassFramed, generic_set);
     c.create = create_slot;
     c.event = event_slot;
     return c;
@@ -223,12 +224,15 @@ win::COLORREF colour_of(yvContext* context, const uiView* view, uint32_t cell) {
 }
 
 uint32_t pack(int low, int high) {
-    return static_cast<uint32_t>(static_cast<uint16_t>(low)) | (static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16);
+    return static_cast<uint32_t>(static_cast<uint16_t>(low)) |
+           (static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16);
 }
 
 /// The field's background brush: its pattern (0 bits in the text colour, 1 bits in the background), tiled
-/// from the parent's canvas origin so that it lines up with the parent's own pattern, else its colour.
-win::HBRUSH background_brush(yvContext* context, uiView* view, win::HDC dc, win::COLORREF text, win::COLORREF paper) {
+/// from the parent's canvas origin so that it lines up with the parent's own pattern, else its colour. The
+/// device context's brush origin before is kept in `old_origin` when it changes.
+win::HBRUSH background_brush(yvContext* context, uiView* view, win::HDC dc, win::COLORREF text, win::COLORREF paper,
+                             std::optional<win::POINT>* old_origin) {
     win::HBRUSH brush = 0;
     if (!string_view_of(view->bgpattern).empty() &&
         graphics::create_pattern_brush(context, view->bgpattern, &brush, text, paper) == uiOk && brush) {
@@ -236,7 +240,9 @@ win::HBRUSH background_brush(yvContext* context, uiView* view, win::HDC dc, win:
         graphics::view_drawing_window(view, &x, &y);
         auto wrap = [](int v) { return ((v % pattern_tile) + pattern_tile) % pattern_tile; };
         win::UnrealizeObject(brush);
-        win::SetBrushOrg(dc, wrap(x - view->x - view->canvas_x), wrap(y - view->y - view->canvas_y));
+        win::POINT old{};
+        win::SetBrushOrgEx(dc, wrap(x - view->x - view->canvas_x), wrap(y - view->y - view->canvas_y), &old);
+        *old_origin = old;
         return brush;
     }
     return win::CreateSolidBrush(paper);
@@ -254,12 +260,12 @@ void line(win::HDC dc, win::COLORREF colour, int x1, int y1, int x2, int y2, int
 
 /// The sunken frame of the three-dimensional look, one pixel outside the view and along its edge: shadow and
 /// black above and to the left, the parent's background and highlight below and to the right.
-void sunken_frame(win::HDC dc, int w, int h, win::COLORREF inner_light) {
+void sunken_frame(win::HDC dc, int w, int h, win::COLORREF parent_background) {
     const win::COLORREF shadow = nearest(dc, win::GetSysColor(win::COLOR_BTNSHADOW));
     const win::COLORREF highlight = nearest(dc, win::GetSysColor(win::COLOR_BTNHIGHLIGHT));
     line(dc, shadow, -1, h, -1, -1, w + 1, -1);
     line(dc, nearest(dc, 0), 0, h - 1, 0, 0, w, 0);
-    line(dc, inner_light, 0, h - 1, w - 1, h - 1, w - 1, -1);
+    line(dc, parent_background, 0, h - 1, w - 1, h - 1, w - 1, -1);
     line(dc, highlight, -1, h, w, h, w, -2);
 }
 
@@ -274,7 +280,8 @@ void draw_background(yvContext* context, uiView* view, win::HDC dc) {
     const win::COLORREF old_paper = win::SetBkColor(dc, paper);
     const win::COLORREF old_text = win::SetTextColor(dc, text);
     const int old_mode = win::SetBkMode(dc, win::OPAQUE);
-    win::HBRUSH brush = background_brush(context, view, dc, text, paper);
+    std::optional<win::POINT> old_origin;
+    win::HBRUSH brush = background_brush(context, view, dc, text, paper, &old_origin);
     win::RECT inside{0, 0, w, h};
     if (view->flags & view_flag::bordered) {
         if (view->borderbevel) {
@@ -299,6 +306,7 @@ void draw_background(yvContext* context, uiView* view, win::HDC dc) {
     }
     if (!win::IsRectEmpty(&inside)) win::FillRect(dc, &inside, brush);
     win::DeleteObject(brush);
+    if (old_origin) win::SetBrushOrgEx(dc, old_origin->x, old_origin->y, nullptr);
     win::SetBkMode(dc, old_mode);
     win::SetTextColor(dc, old_text);
     win::SetBkColor(dc, old_paper);

@@ -64,7 +64,8 @@ struct Baselines : DisplayFieldsFixture {
             // An edit field inside the control draws the text in a window of its own.
             win::RECT outer{}, inner{}, client{};
             win::GetWindowRect(own, &outer);
-            if (win::HWND child = win::GetWindow(own, win::GW_CHILD); child && win::IsWindowVisible(child)) hwnd = child;
+            if (win::HWND child = win::GetWindow(own, win::GW_CHILD); child && win::IsWindowVisible(child))
+                hwnd = child;
             win::GetWindowRect(hwnd, &inner);
             win::GetClientRect(hwnd, &client);
             border = inner.top - outer.top + (inner.bottom - inner.top - client.bottom) / 2;

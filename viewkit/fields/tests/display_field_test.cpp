@@ -187,7 +187,8 @@ TEST_F(DisplayFields, DrawTheirBorderStyleAroundTheirBackgroundAndPattern) {
             EXPECT_EQ(pixels.at(1, mid), red_pixel);
         } else {
             // A frame two pixels wide: the raised one light above and to the left, the sunken one below.
-            const int top_left = brightness(pixels.at(0, mid)), bottom_right = brightness(pixels.at(width / 2, height - 1));
+            const int top_left = brightness(pixels.at(0, mid)),
+                      bottom_right = brightness(pixels.at(width / 2, height - 1));
             EXPECT_EQ(brightness(pixels.at(1, mid)), top_left);
             EXPECT_EQ(c.borderbevel == 1, top_left > bottom_right) << top_left << " " << bottom_right;
             EXPECT_NE(pixels.at(1, mid), red_pixel);

@@ -391,10 +391,10 @@ enum {
     uiVwBorderUse = 0x40000,  // creation only
     uiVwBorderWidth = 0x80000,
     uiVwBorderBevel = 0x100000,
-    uiVwViewport = 0x200000,  // get only
-    uiVwIsMapped = 0x400000,  // get only
-    uiVwMapped = 0x800000,    // get only
-    uiVwKind = 0x1000000,     // get only
+    uiVwViewport = 0x200000,   // get only
+    uiVwIsMapped = 0x400000,   // get only
+    uiVwMapped = 0x800000,     // get only
+    uiVwKind = 0x1000000,      // get only
     uiVwBaseline = 0x2000000,  // get only
     uiVwDeviceAttribute = 0x4000000,
     uiVwPrivate = 0x8000000,  // creation only
