@@ -140,7 +140,7 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
         view->flags |= view_flag::class_first;
     }
     if ((mask & uiVwBorderBevel) && view->borderbevel != a.borderbevel) view->borderbevel = a.borderbevel, repaint = true;
-    if ((mask & uiVwBgPattern) && !strings_equal(view->bgpattern, a.bgpattern, true)) {
+    if ((mask & uiVwBgPattern) && !strings_equal(context, view->bgpattern, a.bgpattern, true)) {
         repaint = true;
         view->flags |= view_flag::own_colours;
         _UIZUTSTRINGFREEINTERNAL(context, &view->bgpattern);

@@ -182,6 +182,12 @@ TEST_F(Views, ClientClassesAreFoundByNameAndReleasedOnce) {
     uiString name{const_cast<char*>("gauge"), -1, 0}, other{const_cast<char*>("Gauge"), -1, 0};
     EXPECT_EQ(_UIVCFD(context, &name), gauge);
     EXPECT_EQ(_UIVCFD(context, &other), nullptr);  // names compare exactly
+    // A name is found in the application's set and in plain ASCII, not in a set the application cannot show.
+    for (uint16_t charset : {uint16_t(0), uint16_t(1), uint16_t(yvCharsetUtf8)})
+        EXPECT_EQ(_UIVCFD(context, &(name.charset = charset, name)), gauge) << charset;
+    for (uint16_t charset : {uint16_t(832), uint16_t(31)})
+        EXPECT_EQ(_UIVCFD(context, &(name.charset = charset, name)), nullptr) << charset;
+    name.charset = 0;
 
     uiView* view = make(nullptr, gauge);
     ASSERT_NE(view, nullptr);
@@ -199,6 +205,43 @@ TEST_F(Views, ClientClassesAreFoundByNameAndReleasedOnce) {
     EXPECT_EQ(_UIVCD(context, gauge), uiOk);
     EXPECT_EQ(releases, 1);
     EXPECT_EQ(_UIVCFD(context, &name), nullptr);
+
+    // A class taken out of an application it was never registered with is told so all the same.
+    uiViewClass stranger{};
+    stranger.release = release;
+    EXPECT_EQ(_SSUIVCUNREGISTER(context, &stranger), uiUnknownFlag);
+    EXPECT_EQ(releases, 2);
+    ASSERT_EQ(_UIVCRG(context, &stranger), uiOk);
+    EXPECT_EQ(_SSUIVCUNREGISTER(context, &stranger), uiOk);
+    EXPECT_EQ(releases, 3);
+}
+
+void count_calls(yvContext*, uiEvent*, uintptr_t user_data) {
+    ++*reinterpret_cast<int*>(user_data);
+}
+
+TEST_F(Views, AViewsCallbackHearsNothingBeforeTheViewIsCreated) {
+    int calls = 0;
+    uiViewAttrs attributes{};
+    attributes.mask = uiVwCallback;
+    attributes.callback = count_calls;
+    attributes.userdata = reinterpret_cast<uintptr_t>(&calls);
+    // A bare record, as a class's create operation makes it, before the node creation marks it created.
+    uiView* bare = _UIVWZNEW(context, nullptr, nullptr, &attributes, nullptr);
+    ASSERT_NE(bare, nullptr);
+    ASSERT_EQ(_UIVRS(context, bare, &attributes, nullptr), uiOk);
+    uiEvent event{};
+    event.op = uiOpClient | 1;
+    _UIEZCALLVWINSTANCE(context, &event, bare);
+    _UIVRCE(context, bare, &event);
+    EXPECT_EQ(calls, 0);
+    _UIVWZFREE(context, bare, 1);
+    uiView* created = _UIVWC(context, nullptr, nullptr, &attributes, nullptr);
+    ASSERT_NE(created, nullptr);
+    _UIEZCALLVWINSTANCE(context, &event, created);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(_UIVWD(context, created), uiOk);
+    run_waiting();
 }
 
 }  // namespace
