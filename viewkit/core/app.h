@@ -105,6 +105,7 @@ struct App {
     uint16_t default_charset = yvCharsetUtf8, current_charset = yvCharsetUtf8;
     uint16_t layout_order = uiOrderLeftToRight, text_order = uiOrderLeftToRight;
     uint16_t pending_node_kind = 0;  // the node kind of the window view being created, 0 outside that
+    uiWindow* laying_out = nullptr;  // the window whose layout is placing its views
 
     uintptr_t client_user_data = 0;
     uiClientAllocate allocate = nullptr;

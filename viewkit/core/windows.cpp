@@ -433,10 +433,15 @@ uiView* create_node(yvContext* context, uiWindow* window, const uiWindowPart* pa
     uiViewAttrs* attributes = part ? part->attributes : nullptr;
     uiView* parent = window->top_view;
     if (parent->view_class && parent->view_class->containment == 0) return nullptr;
+    // The class's create and the generic one see which of the window's views they make.
+    App* app = app_of(context);
+    const uint16_t outer_kind = app->pending_node_kind;
+    app->pending_node_kind = node_kind;
     uiView* view = view_class && view_class->create
                        ? view_class->create(context, view_class, parent, attributes,
                                             part ? part->class_attributes : nullptr, node_kind)
                        : _UIVRC(context, view_class, nullptr, parent, attributes);
+    if (App* still = app_of(context); still == app) app->pending_node_kind = outer_kind;
     if (!view) return nullptr;
     view->kind = node_kind;
     view->window = window;

@@ -368,3 +368,74 @@ TEST_F(Windows, WithoutANamedCursorTheViewUnderThePointerSetsItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The content view of a window that goes asks, at its destroy event, for the window's status bar.
+struct Asker {
+    uiWindow* window = nullptr;
+    uiView* status_bar = reinterpret_cast<uiView*>(1);
+};
+void ask_for_status_bar(yvContext* context, uiEvent* event, uintptr_t user_data) {
+    auto* asker = reinterpret_cast<Asker*>(user_data);
+    if (event->op == uiOpViewDestroy) asker->status_bar = _UIWNGST(context, asker->window);
+}
+
+TEST_F(Windows, AFreedFrameBarIsNoLongerTheWindows) {
+    uiWindowAttrs a{};
+    a.mask = uiWnSize | uiWnExtension;
+    a.wd = 100;
+    a.ht = 60;
+    a.extension_mask = uiWnExtStatusType;
+    a.statustype = 2;
+    uiWindow* window = _UIWNC(context, &a);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(_UIWNGST(context, window), nullptr);
+    Asker asker{window};
+    uiViewAttrs callback{};
+    callback.mask = uiVwCallback;
+    callback.callback = ask_for_status_bar;
+    callback.userdata = reinterpret_cast<uintptr_t>(&asker);
+    ASSERT_EQ(_UIVWS(context, _UIWNGC(context, window), &callback), uiOk);
+    ASSERT_EQ(_UIWND(context, window), uiOk);
+    run_waiting();
+    EXPECT_EQ(asker.status_bar, nullptr);  // the bar went before the content view
+}
+
+TEST_F(Windows, ViewsOfAWindowThatGoesGetNoResizeAndTheFocusOwnerLosesTheFocusWhenItGoes) {
+    uiWindow* window = make(uiWindowDocument, 200, 100);
+    ASSERT_NE(window, nullptr);
+    uiView* content = _UIWNGC(context, window);
+    uiViewAttrs logged{};
+    logged.mask = uiVwCallback | uiVwOuterSize;
+    logged.callback = record;
+    logged.userdata = reinterpret_cast<uintptr_t>(&log);
+    logged.outerwd = 40;
+    logged.outerht = 20;
+    ASSERT_EQ(_UIVWS(context, content, &logged), uiOk);
+    uiView* group = _UIVWC(context, nullptr, content, &logged, nullptr);
+    ASSERT_NE(group, nullptr);
+    uiView* focused = _UIVWC(context, nullptr, group, &logged, nullptr);
+    uiView* resized = _UIVWC(context, nullptr, content, &logged, nullptr);
+    ASSERT_NE(focused, nullptr);
+    ASSERT_NE(resized, nullptr);
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+    ASSERT_EQ(_UIFST(context, focused), uiOk);
+    run_waiting();
+    log.ops.clear();
+    // The focus owner goes: the plain view above it hears that the focus left.
+    ASSERT_EQ(_UIVWD(context, focused), uiOk);
+    run_waiting();
+    EXPECT_EQ(std::count(log.ops.begin(), log.ops.end(), uint16_t(uiOpFocusOut)), 1);
+    EXPECT_EQ(_UIFSO(context, window), nullptr);
+
+    ASSERT_EQ(_UIWND(context, window), uiOk);
+    logged.mask = uiVwOuterSize;
+    logged.outerwd = 60;
+    ASSERT_EQ(_UIVWS(context, resized, &logged), uiOk);
+    log.ops.clear();
+    run_waiting();
+    EXPECT_EQ(std::count(log.ops.begin(), log.ops.end(), uint16_t(uiOpResize)), 0);
+}
+
+}  // namespace
