@@ -145,7 +145,8 @@ uiStatus destroy_tree(yvContext* context, uiView* view) {
     view->flags |= view_flag::being_destroyed;
     for (uiView* child = view->first_child; child; child = child->next_sibling)
         if (uiStatus status = destroy_tree(context, child)) return status;
-    // The record stays in the tree until its destroy event is served, so that it still answers queries.
+    // The record stays linked until its destroy event is served, so that it still answers queries; the tree
+    // getters pass over it.
     return post_view(context, view, uiOpViewDestroy, queue_deferred);
 }
 
@@ -236,6 +237,7 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
             _UIVWUN(context, view);
     }
     if (mask & uiVwExtension) {
+        if ((a.extension_mask & uiVwExtDirection) && right_to_left_support(app_of(context))) view->direction = a.direction;
         if (a.extension_mask & uiVwExtDirChange) view->dirchange = a.dirchange;
         if (a.extension_mask & uiVwExtValidKeys) view->validkeys = a.validkeys;
         if (a.extension_mask & uiVwExtDefaultKeys) view->defaultkeys = a.defaultkeys;
@@ -406,17 +408,29 @@ VIEWKIT_API int _UIVWID(yvContext*, uiView* view) {
 VIEWKIT_API uiView* _UIVWGP(yvContext*, uiView* view) {
     return view && view->kind == uiKindPlain ? view->parent : nullptr;
 }
+namespace {
+// A plain view that is being destroyed has left its parent for the application, although its record stays
+// linked until its destroy event is served.
+bool left_parent(const uiView* view) {
+    return view->kind == uiKindPlain && (view->flags & view_flag::being_destroyed);
+}
+uiView* staying(uiView* view, bool forward) {
+    while (view && left_parent(view)) view = forward ? view->next_sibling : view->previous_sibling;
+    return view;
+}
+}  // namespace
+
 VIEWKIT_API uiView* _UIVWGZ(yvContext*, uiView* view) {
-    return view ? view->first_child : nullptr;
+    return view ? staying(view->first_child, true) : nullptr;
 }
 VIEWKIT_API uiView* _UIVWGT(yvContext*, uiView* view) {
-    return view ? view->last_child : nullptr;
+    return view ? staying(view->last_child, false) : nullptr;
 }
 VIEWKIT_API uiView* _UIVWGA(yvContext*, uiView* view) {
-    return view ? view->next_sibling : nullptr;
+    return view && !left_parent(view) ? staying(view->next_sibling, true) : nullptr;
 }
 VIEWKIT_API uiView* _UIVWGB(yvContext*, uiView* view) {
-    return view ? view->previous_sibling : nullptr;
+    return view && !left_parent(view) ? staying(view->previous_sibling, false) : nullptr;
 }
 VIEWKIT_API uiWindow* _UIVWGW(yvContext* context, uiView* view) {
     if (!view) return nullptr;

@@ -69,7 +69,9 @@ TEST_F(Views, SiblingOrderCanBeChanged) {
 
 TEST_F(Views, DestructionIsDeferredAndTheDestroyEventAlwaysArrives) {
     uiView* root = make(nullptr);
+    uiView* before = make(root);
     uiView* child = make(root);
+    uiView* after = make(root);
     run_waiting();
     log.seen.clear();
     uiEvent client{};
@@ -82,11 +84,20 @@ TEST_F(Views, DestructionIsDeferredAndTheDestroyEventAlwaysArrives) {
     attributes.mask = uiVwKind;
     EXPECT_EQ(_UIVWG(context, child, &attributes), uiOk);  // still answers until it goes
     EXPECT_EQ(attributes.kind, uiKindPlain);
+    // It has left its parent's children already.
+    EXPECT_EQ(children(root), (std::vector<uiView*>{before, after}));
+    EXPECT_EQ(_UIVWGB(context, after), before);
+    EXPECT_EQ(_UIVWGA(context, child), nullptr);
+    ASSERT_EQ(_UIVWD(context, before), uiOk);
+    ASSERT_EQ(_UIVWD(context, after), uiOk);
+    EXPECT_EQ(_UIVWGZ(context, root), nullptr);
+    EXPECT_EQ(_UIVWGT(context, root), nullptr);
     run_waiting();
-    // First, at once, the request to drop links to other views; then the client event posted before the
-    // destroy; then the destroy event, once.
-    EXPECT_EQ(log.seen, (std::vector<std::string>{std::to_string(uiOpRequestFirst + 1), std::to_string(uiOpClient | 5),
-                                                  std::to_string(uiOpViewDestroy)}));
+    // First, at once, the requests to drop links to other views; then the client event posted before the
+    // destroy; then each destroy event, once.
+    const std::string drop_links = std::to_string(uiOpRequestFirst + 1), destroy = std::to_string(uiOpViewDestroy);
+    EXPECT_EQ(log.seen, (std::vector<std::string>{drop_links, drop_links, drop_links, std::to_string(uiOpClient | 5),
+                                                  destroy, destroy, destroy}));
     EXPECT_EQ(_UIVWGZ(context, root), nullptr);
     _UIVWZFREE(context, root, 1);
 }
@@ -168,6 +179,29 @@ uiStatus count_events(yvContext*, uiView*, void*, uiEvent* event) {
 int releases = 0;
 int release(yvContext*, uiViewClass*) {
     return ++releases, 0;
+}
+
+TEST_F(Views, AViewsReadingOrderChangesOnlyWithRightToLeftSupport) {
+    uiView* view = make(nullptr);
+    ASSERT_NE(view, nullptr);
+    uiViewAttrs set{};
+    set.mask = uiVwExtension;
+    set.extension_mask = uiVwExtDirection;
+    set.direction = uiOrderRightToLeft;
+    uiViewAttrs got{};
+    got.mask = uiVwExtension;
+    got.extension_mask = uiVwExtDirection;
+    ASSERT_EQ(_UIVWS(context, view, &set), uiOk);
+    ASSERT_EQ(_UIVWG(context, view, &got), uiOk);
+    EXPECT_EQ(got.direction, uiOrderLeftToRight);
+    uiAppAttrs right_to_left{};
+    right_to_left.mask = uiAppLayoutOrder;
+    right_to_left.layout_order = uiOrderRightToLeft;
+    ASSERT_EQ(_UIAPS(context, &right_to_left), uiOk);
+    ASSERT_EQ(_UIVWS(context, view, &set), uiOk);
+    ASSERT_EQ(_UIVWG(context, view, &got), uiOk);
+    EXPECT_EQ(got.direction, uiOrderRightToLeft);
+    _UIVWZFREE(context, view, 1);
 }
 
 TEST_F(Views, ClientClassesAreFoundByNameAndReleasedOnce) {

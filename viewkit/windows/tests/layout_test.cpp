@@ -114,6 +114,27 @@ TEST_F(Layout, TheContentMovesRoundAFrameBarThatIsResizedHiddenOrShown) {
     EXPECT_EQ(placed(bar).bottom, 20);
 }
 
+TEST_F(Layout, FrameBarsGivenNoSizeAreAToolbarsOrAStatusBarsBreadth) {
+    start(true);
+    uiWindowAttrs a{};
+    a.mask = uiWnSize | uiWnExtension;
+    a.wd = 300;
+    a.ht = 200;
+    a.extension_mask = uiWnExtHorizontalToolbarType | uiWnExtVerticalToolbarType | uiWnExtStatusType;
+    a.htatype = a.vtatype = a.statustype = 2;
+    uiWindow* window = _UIWNC(context, &a);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+    const win::RECT across = placed(_UIWNGHT(context, window)), down = placed(_UIWNGVT(context, window));
+    const win::RECT status = placed(_UIWNGST(context, window));
+    EXPECT_EQ(across.bottom - across.top, 30);
+    EXPECT_EQ(down.right - down.left, 30);
+    EXPECT_EQ(status.bottom - status.top, 20);
+    const win::RECT content = placed(_UIWNGC(context, window));
+    EXPECT_EQ(content.right - content.left, 300);
+    EXPECT_EQ(content.bottom - content.top, 200);
+}
+
 // A status bar class that notes what the generic unset leaves while the bar is being made.
 uint32_t unset_while_made = 0;
 uiView* make_status_bar(yvContext* context, uiViewClass* view_class, uiView* parent, const uiViewAttrs* attributes, void*,
