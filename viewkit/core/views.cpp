@@ -237,7 +237,8 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
             _UIVWUN(context, view);
     }
     if (mask & uiVwExtension) {
-        if ((a.extension_mask & uiVwExtDirection) && right_to_left_support(app_of(context))) view->direction = a.direction;
+        if ((a.extension_mask & uiVwExtDirection) && right_to_left_support(app_of(context)))
+            view->direction = a.direction;
         if (a.extension_mask & uiVwExtDirChange) view->dirchange = a.dirchange;
         if (a.extension_mask & uiVwExtValidKeys) view->validkeys = a.validkeys;
         if (a.extension_mask & uiVwExtDefaultKeys) view->defaultkeys = a.defaultkeys;

@@ -8,6 +8,37 @@ namespace window_tests {
 namespace {
 
 struct Layout : WindowSystem {
+    uiViewAttrs toolbar{}, status{};
+
+    /// A 300 x 200 window, shown, with a 24-high toolbar and an 18-high status bar, and the toolkit's own scroll
+    /// bars when asked for.
+    uiWindow* with_bars(bool scroll_bars) {
+        toolbar.mask = uiVwOuterSize;
+        toolbar.outerwd = 10;
+        toolbar.outerht = 24;
+        status = toolbar;
+        status.outerht = 18;
+        uiWindowAttrs a{};
+        a.mask = uiWnSize | uiWnExtension;
+        if (scroll_bars) {
+            a.mask |= uiWnVerticalScrollType | uiWnHorizontalScrollType;
+            a.vsatype = a.hsatype = 2;
+        }
+        a.wd = 300;
+        a.ht = 200;
+        a.extension_mask =
+            uiWnExtHorizontalToolbarType | uiWnExtStatusType | uiWnExtHorizontalToolbarClass | uiWnExtStatusClass;
+        a.htatype = a.statustype = 2;
+        a.htaclass.attributes = &toolbar;
+        a.statusclass.attributes = &status;
+        uiWindow* window = _UIWNC(context, &a);
+        EXPECT_NE(window, nullptr);
+        if (window) {
+            EXPECT_EQ(_UIWNSH(context, window), uiOk);
+        }
+        return window;
+    }
+
     win::RECT placed(uiView* view) {
         uiViewAttrs a{};
         a.mask = uiVwPosition | uiVwOuterSize;
@@ -18,25 +49,8 @@ struct Layout : WindowSystem {
 
 TEST_F(Layout, ScrollBarsAndFrameBarsSurroundTheContent) {
     start(true);
-    uiViewAttrs toolbar{};
-    toolbar.mask = uiVwOuterSize;
-    toolbar.outerwd = 10;
-    toolbar.outerht = 24;
-    uiViewAttrs status = toolbar;
-    status.outerht = 18;
-    uiWindowAttrs a{};
-    a.mask = uiWnSize | uiWnVerticalScrollType | uiWnHorizontalScrollType | uiWnExtension;
-    a.wd = 300;
-    a.ht = 200;
-    a.vsatype = a.hsatype = 2;
-    a.extension_mask = uiWnExtHorizontalToolbarType | uiWnExtStatusType | uiWnExtHorizontalToolbarClass |
-                       uiWnExtStatusClass;
-    a.htatype = a.statustype = 2;
-    a.htaclass.attributes = &toolbar;
-    a.statusclass.attributes = &status;
-    uiWindow* window = _UIWNC(context, &a);
+    uiWindow* window = with_bars(true);
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(_UIWNSH(context, window), uiOk);
     const int sv = win::GetSystemMetrics(win::SM_CXVSCROLL), sh = win::GetSystemMetrics(win::SM_CYHSCROLL);
     win::RECT client = client_of(window);
     // Content, scroll bars, the toolbar with its line under it, the status bar with its line above.
@@ -67,24 +81,8 @@ TEST_F(Layout, ScrollBarsAndFrameBarsSurroundTheContent) {
 
 TEST_F(Layout, TheContentMovesRoundAFrameBarThatIsResizedHiddenOrShown) {
     start(true);
-    uiViewAttrs toolbar{};
-    toolbar.mask = uiVwOuterSize;
-    toolbar.outerwd = 10;
-    toolbar.outerht = 24;
-    uiViewAttrs status = toolbar;
-    status.outerht = 18;
-    uiWindowAttrs a{};
-    a.mask = uiWnSize | uiWnExtension;
-    a.wd = 300;
-    a.ht = 200;
-    a.extension_mask = uiWnExtHorizontalToolbarType | uiWnExtStatusType | uiWnExtHorizontalToolbarClass |
-                       uiWnExtStatusClass;
-    a.htatype = a.statustype = 2;
-    a.htaclass.attributes = &toolbar;
-    a.statusclass.attributes = &status;
-    uiWindow* window = _UIWNC(context, &a);
+    uiWindow* window = with_bars(false);
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(_UIWNSH(context, window), uiOk);
     uiView* content = _UIWNGC(context, window);
     uiView* bar = _UIWNGHT(context, window);
     uiView* status_bar = _UIWNGST(context, window);
@@ -137,8 +135,8 @@ TEST_F(Layout, FrameBarsGivenNoSizeAreAToolbarsOrAStatusBarsBreadth) {
 
 // A status bar class that notes what the generic unset leaves while the bar is being made.
 uint32_t unset_while_made = 0;
-uiView* make_status_bar(yvContext* context, uiViewClass* view_class, uiView* parent, const uiViewAttrs* attributes, void*,
-                        uint16_t) {
+uiView* make_status_bar(yvContext* context, uiViewClass* view_class, uiView* parent, const uiViewAttrs* attributes,
+                        void*, uint16_t) {
     uiViewAttrs all{};
     all.mask = 0xFFFFFFFFu;
     _UIVRU(context, &all);
