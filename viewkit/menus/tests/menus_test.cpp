@@ -708,6 +708,76 @@ TEST_F(MenuApp, ControlF4ClosesTheDocumentAndAltF4TheFrame) {
     EXPECT_EQ(seen[1].op, uiOpQuitRequest);
 }
 
+win::WNDPROC spied_procedure = nullptr;
+std::vector<win::UINT> measured_heights;
+
+win::LRESULT spy_on_measures(win::HWND hwnd, win::UINT message, win::WPARAM w_param, win::LPARAM l_param) {
+    win::LRESULT answer = win::CallWindowProc(spied_procedure, hwnd, message, w_param, l_param);
+    if (message == win::WM_MEASUREITEM)
+        measured_heights.push_back(reinterpret_cast<win::MEASUREITEMSTRUCT*>(l_param)->itemHeight);
+    return answer;
+}
+
+TEST_F(MenuApp, AnItemKeepsItsOwnFontOnceTheApplicationFreesItsRecord) {
+    start(true);
+    uiFontSpec spec{};
+    spec.mask = uiFnFace | uiFnSize;
+    spec.face = uiString{const_cast<char*>("Courier"), -1, 0};
+    spec.size = 3600;
+    uiFont* large = _UIFNLK(context, &spec);
+    ASSERT_NE(large, nullptr);
+    uiMenuItemAttrs styled = command("Large", 1, uiMiFont);
+    styled.font = large;
+    Menu first;
+    first.sub("Type", std::move(Menu().add(styled).add(command("Plain", 2))));
+    uiMenuDesc first_desc = first.desc();
+    uiWindow* a = document("First", &first_desc);
+    ASSERT_NE(a, nullptr);
+
+    // The item's font comes back as a copy of its own that the item free operation gives back.
+    uiMenuItemAttrs got{};
+    got.mask = uiMiFont | uiMiLabel;
+    ASSERT_EQ(_UIWNGI(context, a, 1, &got), uiOk);
+    ASSERT_TRUE(got.mask & uiMiFont);
+    ASSERT_NE(got.font, nullptr);
+    EXPECT_NE(got.font, large);
+    uiFontSpec read{};
+    read.mask = uiFnSize | uiFnFace;
+    ASSERT_EQ(_UIFNG(context, got.font, &read), uiOk);
+    EXPECT_EQ(read.size, 3600u);
+    _UIFNF(context, &read);
+    uiMenuItemAttrs plain{};
+    plain.mask = uiMiFont;
+    ASSERT_EQ(_UIWNGI(context, a, 2, &plain), uiOk);
+    EXPECT_FALSE(plain.mask & uiMiFont);
+    EXPECT_EQ(plain.font, nullptr);
+
+    // A second menu made with that copy keeps drawing in the font after the application has freed it.
+    uiMenuItemAttrs again = command("Again", 1, uiMiFont);
+    again.font = got.font;
+    Menu second;
+    second.sub("Type", std::move(Menu().add(again).add(command("Plain", 2))));
+    uiMenuDesc second_desc = second.desc();
+    uiWindow* b = document("Second", &second_desc);
+    ASSERT_NE(b, nullptr);
+    _UIMNIF(context, &got);
+    EXPECT_EQ(got.font, nullptr);
+
+    // The window layer measures the drop-down's entries as it opens it; Escape, waiting already, closes it.
+    measured_heights.clear();
+    win::HWND hwnd = native(b);
+    spied_procedure = reinterpret_cast<win::WNDPROC>(
+        win::SetWindowLong(hwnd, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(&spy_on_measures)));
+    win::PostMessage(hwnd, win::WM_KEYDOWN, win::VK_ESCAPE, 0);
+    win::TrackPopupMenu(dropdown(bar_of(b), 0), 0, 10, 10, 0, hwnd, nullptr);
+    win::SetWindowLong(hwnd, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(spied_procedure));
+    ASSERT_GE(measured_heights.size(), 2u);  // each layout of the drop-down measures both
+    EXPECT_GT(measured_heights[0], 2 * measured_heights[1]);
+    _UIWND(context, a);
+    _UIWND(context, b);
+    pump();
+}
+
 // ---- pop-up menus
 
 struct PopupApp : MenuApp {
