@@ -218,6 +218,11 @@ uint32_t plain_character(uint32_t virtual_key, uint32_t modifiers) {
     return 0;
 }
 
+/// Tells the window procedures that the key message needs nothing more from them.
+void mark_key_handled(yvContext* context) {
+    if (App* app = app_of(context)) app->key_handled = true;
+}
+
 }  // namespace
 
 std::string key_name_text(const uiKey& key) {
@@ -246,6 +251,7 @@ int translate_key(yvContext* context, win::UINT message, win::WPARAM w_param, wi
         if (last_press.in_table && (c == '/' || c == '*' || c == '-' || c == '+' || c == '.' || c < 0x20)) {
             // The character of a named key (the number pad's '.', Enter's CR) is not a key again.
             last_press = LastPress{};
+            mark_key_handled(context);
             return 1;
         }
         if (printable(c)) {
@@ -276,6 +282,7 @@ int translate_key(yvContext* context, win::UINT message, win::WPARAM w_param, wi
         return 4;
     int answer = menus::menu_key(context, key);
     if (answer == 1) return f10 ? 4 : 1;
+    if (answer == 3) mark_key_handled(context);
     if (answer == 3 || answer == 4) return answer;
     return 2;
 }
@@ -400,8 +407,7 @@ VIEWKIT_API uiStatus _UIKYFN(yvContext* context, const uiString* name, uiKey* ou
             if (!entry) return uiMissing;
             out_key->modifiers |= entry->mask;
             start = end + 1;
-            if (start == text.size()) return uiFailed;  // a trailing separator names no key
-            continue;
+            continue;  // a trailing separator ends a text of modifiers alone, as their names are written
         }
         if (uint32_t code = single_character(token)) {
             if (!printable(code)) return uiFailed;

@@ -1,8 +1,15 @@
 #include <string>
+#include <vector>
 
+#include <platform/window/api.h>
+#include <platform/window/testing.h>
+
+#include "../core/app.h"
 #include "fixture.h"
 
 namespace {
+
+const bool offscreen = setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0;
 
 using Keys = StartedApp;
 
@@ -23,6 +30,8 @@ TEST_F(Keys, NamesRoundTrip) {
         {"Control++", 0, '+', uiModControl, "Control++"},
         {"page down", 0x22, 0, 0, "Page Down"},
         {"Alt+\xc3\xa9", 0, 0xE9, uiModAlt, "Alt+\xc3\xa9"},
+        {"Control+", 0, 0, uiModControl, "Control+"},  // modifiers alone, as a modifier key is named
+        {"alt-shift+", 0, 0, uiModAlt | uiModShift, "Shift+Alt+"},
     };
     for (const Case& c : cases) {
         uiString name = text(c.name);
@@ -43,7 +52,7 @@ TEST_F(Keys, BadNamesAreRefused) {
         const char* name;
         uiStatus expected;
     };
-    const Case cases[] = {{"Control+", uiFailed}, {"Hyper+x", uiMissing}, {"F5+Control", uiMissing},
+    const Case cases[] = {{"Control+Nokey", uiFailed}, {"Hyper+x", uiMissing}, {"F5+Control", uiMissing},
                           {"+x", uiMissing},      {"KP5", uiFailed},      {"Nokey", uiFailed}};
     for (const Case& c : cases) {
         uiString name = text(c.name);
@@ -70,6 +79,47 @@ TEST_F(Keys, StandardCodesAndModifierNames) {
     uiString esc = text("ESC");
     EXPECT_EQ(_UIKYCFN(context, &esc, &virtual_key), uiOk);
     EXPECT_EQ(virtual_key, 0x1Bu);
+}
+
+std::vector<uint32_t> window_keys;
+
+void record_window_keys(yvContext*, uiEvent* event, uintptr_t) {
+    if (event->op == uiOpWindowKey) window_keys.push_back(event->data.key.code);
+}
+
+TEST_F(Keys, ANamedKeysOwnCharacterIsDroppedAndTheKeyMarkedHandled) {
+    ASSERT_TRUE(offscreen);
+    ASSERT_EQ(_UIWSST(context, nullptr), uiOk);
+    uiWindowAttrs attributes{};
+    attributes.mask = uiWnCallback;
+    attributes.callback = record_window_keys;
+    uiWindow* window = _UIWNC(context, &attributes);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+    uint16_t stopped = 0;
+    _UIWSRNB(context, &stopped);
+    window_keys.clear();
+    viewkit::App* app = viewkit::app_of(context);
+    // The number pad's '.' types a '.' too; only the key itself is a key event, and the character that
+    // followed it needs nothing more from the window procedures.
+    win::testing::KeyDown(win::VK_DECIMAL, ".");
+    win::MSG message{};
+    int characters = 0;
+    while (win::PeekMessage(&message, 0, 0, 0, win::PM_REMOVE)) {
+        app->key_handled = false;
+        win::TranslateMessage(&message);
+        win::DispatchMessage(&message);
+        if (message.message != win::WM_CHAR) continue;
+        ++characters;
+        EXPECT_TRUE(app->key_handled);
+    }
+    EXPECT_EQ(characters, 1);
+    win::testing::KeyUp(win::VK_DECIMAL);
+    _UIWSRNB(context, &stopped);
+    EXPECT_EQ(window_keys, std::vector<uint32_t>{win::VK_DECIMAL});
+    _UIWND(context, window);
+    _UIWSRNB(context, &stopped);
+    EXPECT_EQ(_UIWSSH(context), uiOk);
 }
 
 }  // namespace
