@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string_view>
 
+#include <platform/window/api.h>
+
 #include "app.h"
 #include "messages.h"
 #include "strings.h"
@@ -119,6 +121,26 @@ uiStatus apply_attributes(yvContext* context, App* app, const uiAppAttrs& attrib
     return uiOk;
 }
 
+/// How the Window menu tiles documents, from the text resource "uiTileStyle" (type "TEXT") that an
+/// application adds to its module before it starts the toolkit; 0 without one or for an unknown text.
+uint16_t tile_style_of(win::HINSTANCE module) {
+    struct Style {
+        std::string_view text;
+        uint16_t style;
+    };
+    constexpr Style styles[] = {{"uiTILESTYLE_VERTONLY", tile_vertical_only}, {"uiTILESTYLE_BOTH", tile_both_ways}};
+    win::HRSRC resource = module ? win::FindResource(module, "uiTileStyle", "TEXT") : 0;
+    if (!resource) return tile_horizontal_only;
+    win::HGLOBAL block = win::LoadResource(module, resource);
+    const char* bytes = block ? static_cast<const char*>(win::LockResource(block)) : nullptr;
+    if (!bytes) return tile_horizontal_only;
+    std::string_view text(bytes, win::SizeofResource(module, resource));
+    text = text.substr(0, text.find('\0'));
+    for (const Style& style : styles)
+        if (text == style.text) return style.style;
+    return tile_horizontal_only;
+}
+
 }  // namespace
 
 int started_applications() {
@@ -188,6 +210,7 @@ VIEWKIT_API uiStatus _UIAPZST(yvContext* context, const uiAppAttrs* attributes, 
     app->context = context;
     app->instance = instance;
     app->previous_instance = previous;
+    app->tile_style = tile_style_of(instance);
     app->client_user_data = client_user_data;
     app->allocate = allocate;
     app->reallocate = reallocate;

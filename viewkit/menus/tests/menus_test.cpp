@@ -510,6 +510,63 @@ TEST_F(MenuApp, TheFrameListsTenDocumentsThroughMoreWindows) {
     EXPECT_EQ(window_menu, (Strings{"&Cascade", "&Tile", "&Arrange Icons", "-", "&1. Journal && Notes", "&2. Ledger 2", "&3. Ledger 3"}));
 }
 
+TEST_F(MenuApp, TheModulesTileStyleChoosesTheTileEntriesAndTheirDirection) {
+    constexpr win::HINSTANCE module = 7;  // the task the fixture registers
+    auto set_style = [&](const std::string& text) {
+        ASSERT_TRUE(win::AddResource(module, "TEXT", "uiTileStyle", text.c_str(), text.size() + 1));
+    };
+    struct Case {
+        const char* text;
+        Strings commands;
+        uint16_t tile;  // the entry chosen
+        bool side_by_side;
+    };
+    const Case cases[] = {
+        {"uiTILESTYLE_HORIZONLY", {"&Cascade", "&Tile", "&Arrange Icons"}, 0x7002, false},
+        {"uiTILESTYLE_VERTONLY", {"&Cascade", "&Tile", "&Arrange Icons"}, 0x7002, true},
+        {"uiTILESTYLE_BOTH", {"&Cascade", "Tile &Horizontal", "Tile &Vertical", "&Arrange Icons"}, 0x7004, true},
+        {"uiTILESTYLE_BOTH", {"&Cascade", "Tile &Horizontal", "Tile &Vertical", "&Arrange Icons"}, 0x7003, false},
+        {"uitilestyle_both", {"&Cascade", "&Tile", "&Arrange Icons"}, 0x7002, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(_UIAPSH(context), uiOk);
+        set_style(c.text);
+        ASSERT_EQ(_UIAPST(context, nullptr), uiOk);
+        start(false);
+        uiWindow* first = document("First", nullptr);
+        uiWindow* second = document("Second", nullptr);
+        ASSERT_TRUE(first && second);
+        win::HMENU bar = bar_of(second);
+        Strings titles = entries(bar);
+        ASSERT_FALSE(titles.empty());
+        Strings window_menu = entries(dropdown(bar, static_cast<int>(titles.size()) - 1));
+        window_menu.resize(c.commands.size());
+        EXPECT_EQ(window_menu, c.commands);
+
+        send_number(second, c.tile);
+        win::RECT a{}, b{};
+        win::GetWindowRect(native(first), &a);
+        win::GetWindowRect(native(second), &b);
+        if (c.side_by_side) {
+            EXPECT_EQ(a.top, b.top);
+            EXPECT_NE(a.left, b.left);
+        } else {
+            EXPECT_EQ(a.left, b.left);
+            EXPECT_NE(a.top, b.top);
+        }
+        _UIWND(context, first);
+        _UIWND(context, second);
+        pump();
+        ASSERT_EQ(_UIWSSH(context), uiOk);
+    }
+    // The other tests of this program run without a tile style, which this text stands for.
+    set_style("uiTILESTYLE_HORIZONLY");
+    ASSERT_EQ(_UIAPSH(context), uiOk);
+    ASSERT_EQ(_UIAPST(context, nullptr), uiOk);
+    start(false);
+}
+
 TEST_F(MenuApp, BarsThatShareADropDownAddExitOnceAndRemoveItWithTheLast) {
     Menu app;
     app.sub("Tools", std::move(Menu().add(command("Options", 20)))).add(standard(uiCmdExit));
