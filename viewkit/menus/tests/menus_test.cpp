@@ -106,6 +106,12 @@ using Strings = std::vector<std::string>;
 
 // ---- events seen
 
+struct FontChoice {
+    uiWindow* target;
+    uiWindowFont* record;
+};
+std::vector<FontChoice> font_choices;
+
 struct Seen {
     uint16_t op;
     uint16_t item;
@@ -144,6 +150,10 @@ void record(yvContext*, uiEvent* event, uintptr_t) {
         }
         case uiOpAppItemUnhighlight:
         case uiOpWindowItemUnhighlight: seen.push_back({event->op, 0, 0, 0}); break;
+        case uiOpWindowFontChosen:
+            seen.push_back({event->op, 0, 0, 0});
+            font_choices.push_back({static_cast<uiWindow*>(event->target), event->data.font.record});
+            break;
         default: break;
     }
 }
@@ -833,6 +843,25 @@ TEST_F(MenuApp, AnItemKeepsItsOwnFontOnceTheApplicationFreesItsRecord) {
     _UIWND(context, a);
     _UIWND(context, b);
     pump();
+}
+
+TEST_F(MenuApp, AFontChosenThroughAWindowsMenuGoesToThatWindow) {
+    start(true);
+    Menu own;
+    own.sub("Text", std::move(Menu().add(standard(uiCmdFont1))));
+    uiMenuDesc desc = own.desc();
+    uiWindow* owner = document("Owner", &desc);
+    uiWindow* active = document("Active", nullptr);
+    ASSERT_TRUE(owner && active);
+    pump();
+    ASSERT_EQ(_UIWSGA(context), active);
+    font_choices.clear();
+    // Enter, waiting already, closes the font dialog with OK; the dialog edits the active window's font.
+    win::testing::Key(win::VK_RETURN);
+    ASSERT_EQ(_UIWNMNO(context, owner, uiCmdFont1), uiOk);
+    ASSERT_EQ(font_choices.size(), 1u);
+    EXPECT_EQ(font_choices[0].target, owner);
+    EXPECT_EQ(font_choices[0].record, _UIWNGF(context, active));
 }
 
 // ---- pop-up menus
