@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <platform/window/api.h>
+#include <platform/window/gdi.h>
+#include <platform/window/icons.h>
 #include <platform/window/testing.h>
 
 #include "../../tests/fixture.h"
@@ -843,6 +845,88 @@ TEST_F(MenuApp, AnItemKeepsItsOwnFontOnceTheApplicationFreesItsRecord) {
     _UIWND(context, a);
     _UIWND(context, b);
     pump();
+}
+
+/// What an owner-drawn entry looked like when the window layer had it drawn: its rectangle's pixels by row.
+struct DrawnEntry {
+    win::RECT rect{};
+    std::vector<std::vector<win::COLORREF>> pixels;
+    win::COLORREF at(int x, int y) const { return pixels[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]; }
+};
+std::vector<DrawnEntry> drawn_entries;
+
+win::LRESULT spy_on_drawing(win::HWND hwnd, win::UINT message, win::WPARAM w_param, win::LPARAM l_param) {
+    win::LRESULT answer = win::CallWindowProc(spied_procedure, hwnd, message, w_param, l_param);
+    if (message != win::WM_DRAWITEM) return answer;
+    const auto* draw = reinterpret_cast<const win::DRAWITEMSTRUCT*>(l_param);
+    DrawnEntry entry{draw->rcItem, {}};
+    for (int y = draw->rcItem.top; y < draw->rcItem.bottom; ++y) {
+        entry.pixels.emplace_back();
+        for (int x = draw->rcItem.left; x < draw->rcItem.right; ++x)
+            entry.pixels.back().push_back(win::GetPixel(draw->hDC, x, y));
+    }
+    drawn_entries.push_back(std::move(entry));
+    // Once the drop-down is drawn it can close.
+    win::PostMessage(hwnd, win::WM_KEYDOWN, win::VK_ESCAPE, 0);
+    return answer;
+}
+
+TEST_F(MenuApp, DisabledIconsAreGreyedAndRightToLeftMenusStartAtTheRight) {
+    constexpr int side = 16, margin = 8;
+    const win::COLORREF ink = win::RGB(0x10, 0x20, 0x30);
+    std::vector<uint32_t> pixels(side * side, 0xFF102030);
+    ASSERT_TRUE(win::AddIconResource(7, "ink", win::CreateIconFromPixels(side, side, pixels.data(), true)));
+    for (bool right_to_left : {false, true}) {
+        SCOPED_TRACE(right_to_left ? "right to left" : "left to right");
+        if (right_to_left) {
+            uiAppAttrs order{};
+            order.mask = uiAppTextOrder;
+            order.text_order = uiOrderRightToLeft;
+            ASSERT_EQ(_UIAPS(context, &order), uiOk);
+        } else {
+            start(true);
+        }
+        uiMenuItemAttrs on = command("Ink", 1, uiMiIcon), off = command("Ink", 2, uiMiIcon | uiMiEnabled);
+        on.icon = off.icon = uiString{const_cast<char*>("ink"), -1, 0};
+        off.enabled = 0;
+        Menu own;
+        own.sub("Look", std::move(Menu().add(on).add(off)));
+        uiMenuDesc desc = own.desc();
+        uiWindow* window = document("Look", &desc);
+        ASSERT_NE(window, nullptr);
+        drawn_entries.clear();
+        win::HWND hwnd = native(window);
+        spied_procedure = reinterpret_cast<win::WNDPROC>(
+            win::SetWindowLong(hwnd, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(&spy_on_drawing)));
+        win::TrackPopupMenu(dropdown(bar_of(window), 0), 0, 10, 10, 0, hwnd, nullptr);
+        win::SetWindowLong(hwnd, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(spied_procedure));
+        ASSERT_GE(drawn_entries.size(), 2u);
+        const DrawnEntry& enabled = drawn_entries[0];
+        const DrawnEntry& disabled = drawn_entries[1];
+        const int width = enabled.rect.right - enabled.rect.left, height = enabled.rect.bottom - enabled.rect.top;
+        const int left = right_to_left ? width - margin - side : margin, top = (height - side) / 2;
+        const win::COLORREF background = enabled.at(right_to_left ? 1 : width - 2, 1);
+        // In full on the enabled entry; on the disabled one every other pixel, in a checkerboard, lightened by
+        // the background.
+        int lit[2] = {}, unchanged[2] = {};
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                ASSERT_EQ(enabled.at(left + x, top + y), ink) << x << "," << y;
+                win::COLORREF pixel = disabled.at(left + x, top + y);
+                lit[(x + y) % 2] += pixel == (ink | background);
+                unchanged[(x + y) % 2] += pixel == ink;
+            }
+        }
+        const int half = side * side / 2;
+        EXPECT_TRUE((lit[0] == half && unchanged[1] == half) || (lit[1] == half && unchanged[0] == half))
+            << lit[0] << " " << lit[1] << " " << unchanged[0] << " " << unchanged[1];
+        // The leading margin is on the reading side: nothing is drawn in the other side's first columns.
+        const int far = right_to_left ? margin : width - margin - side;
+        for (int y = 0; y < height; ++y)
+            for (int x = far; x < far + side; ++x) ASSERT_EQ(enabled.at(x, y), background) << x << "," << y;
+        _UIWND(context, window);
+        pump();
+    }
 }
 
 TEST_F(MenuApp, AFontChosenThroughAWindowsMenuGoesToThatWindow) {
