@@ -256,6 +256,9 @@ int translate_key(yvContext* context, win::UINT message, win::WPARAM w_param, wi
         }
         if (printable(c)) {
             key.keyval = c;
+            // A character typed with AltGr (Control and Alt together) is that character, not a combination.
+            if ((key.modifiers & (uiModControl | uiModAlt)) == (uiModControl | uiModAlt))
+                key.modifiers &= ~static_cast<uint32_t>(uiModControl | uiModAlt);
         } else if (control_only && last_press.virtual_key) {
             key.keyval = plain_character(last_press.virtual_key, key.modifiers);
         }

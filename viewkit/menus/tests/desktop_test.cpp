@@ -257,4 +257,37 @@ TEST(MenusDesktop, TheFramesFloatingStatusBarIsDraggedByItsStrip) {
     d.finish();
 }
 
+/// The display's keyboard layout for the length of a test, given back at its end.
+struct Layout {
+    std::string previous;
+    explicit Layout(const std::string& layout) {
+        std::istringstream query(run("setxkbmap -query"));
+        for (std::string line; std::getline(query, line);)
+            if (line.rfind("layout:", 0) == 0) previous = line.substr(line.find_first_not_of(' ', 7));
+        run("setxkbmap " + layout);
+    }
+    ~Layout() { run("setxkbmap " + (previous.empty() ? std::string("us") : previous)); }
+};
+
+TEST(MenusDesktop, ACharacterTypedWithAltGrArrivesAsThatCharacter) {
+    ASSERT_FALSE(run("command -v setxkbmap").empty());
+    Layout german("de");
+    Demo d;
+    ASSERT_NO_FATAL_FAILURE(d.start());
+    const std::string& log = d.log;
+    run("xdotool windowfocus --sync " + d.window);
+    ASSERT_TRUE(wait_for(log, "activated 1")) << slurp(log);
+    // On this layout AltGr and Q type '@' (64), AltGr and E the euro sign (8364); Control and S is still the
+    // accelerator of Save, and a plain q still a character.
+    run("xdotool key ISO_Level3_Shift+q");
+    EXPECT_TRUE(wait_for(log, "char 64 0")) << slurp(log);
+    run("xdotool key ISO_Level3_Shift+e");
+    EXPECT_TRUE(wait_for(log, "char 8364 0")) << slurp(log);
+    run("xdotool key ctrl+s");
+    EXPECT_TRUE(wait_for(log, "command 2 0")) << slurp(log);
+    run("xdotool key q");
+    EXPECT_TRUE(wait_for(log, "char 113 0")) << slurp(log);
+    d.finish();
+}
+
 }  // namespace
