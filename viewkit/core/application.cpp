@@ -245,6 +245,7 @@ VIEWKIT_API uiStatus _UIAPSH(yvContext* context) {
     unload_agent(context);
     stop_fonts(context);
     release_record(context, app);
+    if (module().started == 1) forget_keyboard();
     --module().started;
     return _SYVMMSH(context) == 0 ? uiOk : uiFailed;
 }

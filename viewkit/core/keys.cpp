@@ -1,5 +1,7 @@
 // Key records, key names ("Control+Shift+F5") and the standard key codes of the key-binding tables.
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -112,15 +114,43 @@ bool same_name(std::string_view a, std::string_view b) {
     return true;
 }
 
+/// The keyboard is asked once for the whole toolkit, on the first use of a key name, and again after the last
+/// application stopped: the function keys it lacks, and the rows after them (the number pad's and the PF
+/// keys, which no virtual key reaches), name no key from then on.
+struct KeyboardRows {
+    bool asked = false;
+    std::size_t present = std::size(key_table);  // rows from this one on name no key
+};
+KeyboardRows keyboard_rows;
+
+std::size_t first_function_row() {
+    for (std::size_t row = 0; row < std::size(key_table); ++row)
+        if (key_table[row].virtual_key == win::VK_F1) return row;
+    return std::size(key_table);
+}
+
+void ask_keyboard() {
+    if (keyboard_rows.asked) return;
+    constexpr int function_key_count = 2;
+    const int function_keys = std::max(0, win::GetKeyboardType(function_key_count));
+    keyboard_rows.present = std::min(std::size(key_table), first_function_row() + static_cast<std::size_t>(function_keys));
+    keyboard_rows.asked = true;
+}
+
+/// The rows that name keys, which the keyboard may have cut short.
+std::span<const KeyEntry> present_keys() {
+    return std::span<const KeyEntry>(key_table, keyboard_rows.present);
+}
+
 const KeyEntry* key_by_virtual(uint32_t virtual_key) {
     if (virtual_key == 0 || virtual_key > 0xFFFF) return nullptr;
-    for (const KeyEntry& entry : key_table)
+    for (const KeyEntry& entry : present_keys())
         if (entry.virtual_key == virtual_key) return &entry;
     return nullptr;
 }
 
 const KeyEntry* key_by_name(std::string_view name) {
-    for (const KeyEntry& entry : key_table)
+    for (const KeyEntry& entry : present_keys())
         if (same_name(entry.name, name)) return &entry;
     return nullptr;
 }
@@ -225,7 +255,12 @@ void mark_key_handled(yvContext* context) {
 
 }  // namespace
 
+void forget_keyboard() {
+    keyboard_rows = KeyboardRows{};
+}
+
 std::string key_name_text(const uiKey& key) {
+    ask_keyboard();
     std::string text = modifier_text(key.modifiers);
     if (key.keycap) {
         const KeyEntry* entry = key_by_virtual(key.keycap);
@@ -324,18 +359,20 @@ VIEWKIT_API uint16_t _UIKYCTS(yvContext*, uint32_t virtual_key) {
 
 VIEWKIT_API uint32_t _UIKYCFS(yvContext*, uint16_t standard_code) {
     if (standard_code == 0) return 0;
-    for (const KeyEntry& entry : key_table)
+    for (const KeyEntry& entry : present_keys())
         if (entry.standard_code == standard_code) return entry.virtual_key == no_virtual_key ? 0 : entry.virtual_key;
     return 0;
 }
 
 VIEWKIT_API uiStatus _UIKYCTN(yvContext* context, uint32_t virtual_key, uiString* out_name) {
+    ask_keyboard();
     const KeyEntry* entry = key_by_virtual(virtual_key);
     if (!out_name || !entry) return uiMissing;
     return client_string_from(context, out_name, entry->name) == uiOk ? uiOk : uiFailed;
 }
 
 VIEWKIT_API uiStatus _UIKYCFN(yvContext*, const uiString* name, uint32_t* out_virtual_key) {
+    ask_keyboard();
     if (!name || !out_virtual_key || !readable(name)) return uiMissing;
     const KeyEntry* entry = key_by_name(string_view_of(*name));
     if (!entry || entry->virtual_key == no_virtual_key) return uiMissing;
@@ -344,6 +381,7 @@ VIEWKIT_API uiStatus _UIKYCFN(yvContext*, const uiString* name, uint32_t* out_vi
 }
 
 VIEWKIT_API uiStatus _UIKYMTN(yvContext* context, uint32_t modifiers, uiString* out_text) {
+    ask_keyboard();
     if (!out_text) return uiMissing;
     std::string text = modifier_text(modifiers);
     if (text.empty()) return uiMissing;
@@ -351,6 +389,7 @@ VIEWKIT_API uiStatus _UIKYMTN(yvContext* context, uint32_t modifiers, uiString* 
 }
 
 VIEWKIT_API uiStatus _UIKYMFN(yvContext*, const uiString* names, uint32_t* in_out_modifiers) {
+    ask_keyboard();
     if (!names || !in_out_modifiers || !readable(names)) return uiMissing;
     std::string_view text = string_view_of(*names);
     if (text.size() > longest_token) return uiFailed;
@@ -370,6 +409,7 @@ VIEWKIT_API uiStatus _UIKYMFN(yvContext*, const uiString* names, uint32_t* in_ou
 }
 
 VIEWKIT_API uiStatus _UIKYTN(yvContext* context, const uiKey* key, uiString* out_text) {
+    ask_keyboard();
     if (!key || !out_text) return uiMissing;
     std::string text = modifier_text(key->modifiers);
     if (key->keycap) {
@@ -388,6 +428,7 @@ VIEWKIT_API uiStatus _UIKYTN(yvContext* context, const uiKey* key, uiString* out
 }
 
 VIEWKIT_API uiStatus _UIKYFN(yvContext* context, const uiString* name, uiKey* out_key) {
+    ask_keyboard();
     if (!name || !out_key || !readable(name)) return uiMissing;
     *out_key = uiKey{};
     out_key->cs = default_charset(context);

@@ -81,6 +81,42 @@ TEST_F(Keys, StandardCodesAndModifierNames) {
     EXPECT_EQ(virtual_key, 0x1Bu);
 }
 
+TEST_F(Keys, FunctionKeysTheKeyboardLacksNameNoKeyOnceItWasAsked) {
+    // Until a key name is used the keyboard has not been asked, and every function key converts.
+    EXPECT_EQ(_UIKYCFS(context, 30), 0x7Cu);  // F13
+    EXPECT_EQ(_UIKYCTS(context, 0x7C), 30);
+    // The test host's keyboard has twelve: F13 on, and the rows after them, name no key from then on.
+    uint32_t virtual_key = 0;
+    uiString f12 = text("F12"), f13 = text("F13"), f24 = text("f24");
+    ASSERT_EQ(_UIKYCFN(context, &f12, &virtual_key), uiOk);
+    EXPECT_EQ(virtual_key, 0x7Bu);
+    EXPECT_EQ(_UIKYCFN(context, &f13, &virtual_key), uiMissing);
+    EXPECT_EQ(_UIKYCFS(context, 30), 0u);
+    EXPECT_EQ(_UIKYCTS(context, 0x7C), 0);
+    uiKey key{};
+    EXPECT_EQ(_UIKYFN(context, &f24, &key), uiFailed);
+    key = uiKey{0x7C, 0, uiModShift, 0};
+    uiString shown{};
+    EXPECT_EQ(_UIKYTN(context, &key, &shown), uiFailed);
+    EXPECT_EQ(_UIKYCFS(context, 29), 0x7Bu);  // F12 still
+}
+
+TEST(KeyboardRows, AreAskedAgainOnceTheLastApplicationStopped) {
+    static bool registered = _SSUIAPST(7, 0, 1) == uiOk;
+    ASSERT_TRUE(registered);
+    for (int round = 0; round < 2; ++round) {
+        yvContext* context = _YVCNC();
+        ASSERT_EQ(_UIAPST(context, nullptr), uiOk);
+        EXPECT_EQ(_UIKYCFS(context, 30), 0x7Cu) << round;
+        uiString f1 = text("F1");
+        uint32_t virtual_key = 0;
+        ASSERT_EQ(_UIKYCFN(context, &f1, &virtual_key), uiOk);
+        EXPECT_EQ(_UIKYCFS(context, 30), 0u) << round;
+        ASSERT_EQ(_UIAPSH(context), uiOk);
+        EXPECT_EQ(_YVCND(context), 0);
+    }
+}
+
 std::vector<uint32_t> window_keys;
 
 void record_window_keys(yvContext*, uiEvent* event, uintptr_t) {

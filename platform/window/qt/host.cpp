@@ -350,6 +350,29 @@ bool start(std::string* error) {
 
 bool started() { return application != nullptr; }
 
+int function_key_count() {
+  constexpr int standard_keyboard = 12, most = 24;
+  constexpr xcb_keysym_t f1 = 0xFFBE;  // F1 to F24 follow one another
+  if (!application || QGuiApplication::platformName() != QLatin1String("xcb")) return standard_keyboard;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return standard_keyboard;
+  const xcb_setup_t* setup = xcb_get_setup(connection);
+  const int count = setup->max_keycode - setup->min_keycode + 1;
+  xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
+      connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, static_cast<uint8_t>(count)), nullptr);
+  if (!reply) return standard_keyboard;
+  const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply);
+  const int length = xcb_get_keyboard_mapping_keysyms_length(reply);
+  bool present[most] = {};
+  for (int i = 0; i < length; ++i)
+    if (keysyms[i] >= f1 && keysyms[i] < f1 + most) present[keysyms[i] - f1] = true;
+  free(reply);
+  int keys = 0;
+  while (keys < most && present[keys]) ++keys;
+  return keys;
+}
+
 bool window_manager_present() {
   static int present = -1;
   if (present >= 0) return present != 0;

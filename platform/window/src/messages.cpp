@@ -575,6 +575,17 @@ short GetKeyState(int virtualKey) {
 
 short GetAsyncKeyState(int virtualKey) { return GetKeyState(virtualKey); }
 
+int GetKeyboardType(int which) {
+  constexpr int enhanced_keyboard = 4;
+  switch (which) {
+    case 0: return enhanced_keyboard;
+    case 2:
+      Startup();  // the keyboard is asked through the host, which may not have started yet
+      return host::function_key_count();
+    default: return 0;
+  }
+}
+
 BOOL GetCursorPos(POINT* point) {
   if (!point) return FALSE;
   *point = state().cursor;

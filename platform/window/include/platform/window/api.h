@@ -130,6 +130,9 @@ BOOL ReleaseCapture();
 HWND GetCapture();
 short GetKeyState(int virtualKey);
 short GetAsyncKeyState(int virtualKey);
+// 0: the keyboard's type (4, an enhanced keyboard), 1: its subtype (0), 2: how many function keys it has, from
+// F1 on without a gap (asked of the X keyboard; 12 when there is none to ask).
+int GetKeyboardType(int which);
 BOOL GetCursorPos(POINT* point);
 BOOL SetCursorPos(int x, int y);
 UINT GetDoubleClickTime();
