@@ -133,7 +133,8 @@ void ask_keyboard() {
     if (keyboard_rows.asked) return;
     constexpr int function_key_count = 2;
     const int function_keys = std::max(0, win::GetKeyboardType(function_key_count));
-    keyboard_rows.present = std::min(std::size(key_table), first_function_row() + static_cast<std::size_t>(function_keys));
+    keyboard_rows.present =
+        std::min(std::size(key_table), first_function_row() + static_cast<std::size_t>(function_keys));
     keyboard_rows.asked = true;
 }
 

@@ -299,7 +299,8 @@ int window_command(yvContext* context, App* app, uint16_t number) {
         case command::tile:
             // One Tile entry tiles the way the application's tile style says.
             if (client)
-                win::SendMessage(client, win::WM_MDITILE, app->tile_style == tile_horizontal_only ? tile_horizontally : tile_vertically, 0);
+                win::SendMessage(client, win::WM_MDITILE,
+                                 app->tile_style == tile_horizontal_only ? tile_horizontally : tile_vertically, 0);
             return 1;
         case command::tile_horizontal:
             if (client) win::SendMessage(client, win::WM_MDITILE, tile_horizontally, 0);

@@ -53,7 +53,7 @@ TEST_F(Keys, BadNamesAreRefused) {
         uiStatus expected;
     };
     const Case cases[] = {{"Control+Nokey", uiFailed}, {"Hyper+x", uiMissing}, {"F5+Control", uiMissing},
-                          {"+x", uiMissing},      {"KP5", uiFailed},      {"Nokey", uiFailed}};
+                          {"+x", uiMissing},           {"KP5", uiFailed},      {"Nokey", uiFailed}};
     for (const Case& c : cases) {
         uiString name = text(c.name);
         uiKey key{};

@@ -11,8 +11,8 @@
 #include <platform/window/testing.h>
 #include <platform/window/window.h>
 
-#include "../../tests/fixture.h"
 #include <viewkit/toolbar.h>
+#include "../../tests/fixture.h"
 
 namespace {
 
@@ -310,8 +310,8 @@ TEST_F(Agent, ToolbarButtonsAreControlsOfTheirOwn) {
         uint16_t type, id;
         const char* label;
     };
-    const Button buttons[] = {{uiTbPush, 11, "Post"}, {uiTbSeparator, 0, ""}, {uiTbToggle, 12, "Hold"},
-                              {uiTbRadio, 13, "Void"}};
+    const Button buttons[] = {
+        {uiTbPush, 11, "Post"}, {uiTbSeparator, 0, ""}, {uiTbToggle, 12, "Hold"}, {uiTbRadio, 13, "Void"}};
     uiMenuItemAttrs records[4] = {};
     uiMenuItemAttrs* pointers[4] = {};
     for (int i = 0; i < 4; ++i) {
@@ -348,7 +348,8 @@ TEST_F(Agent, ToolbarButtonsAreControlsOfTheirOwn) {
         int type;
         const char* name;
         const char* label;
-    } expected[] = {{uiQaPushButton, "PushButton", "Post"}, {uiQaCheckBox, "CheckBox", "Hold"},
+    } expected[] = {{uiQaPushButton, "PushButton", "Post"},
+                    {uiQaCheckBox, "CheckBox", "Hold"},
                     {uiQaRadioButton, "RadioButton", "Void"}};
     std::vector<std::vector<int>> boxes;
     for (std::size_t i = 0; i < 3; ++i) {

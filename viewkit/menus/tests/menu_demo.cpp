@@ -51,7 +51,9 @@ void say_key(const uiEvent* event) {
 
 void on_window(yvContext* c, uiEvent* event, uintptr_t number) {
     switch (event->op) {
-        case uiOpWindowKey: say_key(event); break;
+        case uiOpWindowKey:
+            say_key(event);
+            break;
         case uiOpWindowCommand:
             say("command %u %u", event->data.command.item, event->data.command.checked);
             if (event->data.command.item == help_mode_id) _SSUIAPSF_SETFLAG(c, uiFlagHelpMode, 1);
