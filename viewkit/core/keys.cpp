@@ -236,6 +236,10 @@ uint32_t current_modifiers() {
     return modifiers;
 }
 
+bool altgr_down(uint32_t modifiers) {
+    return (modifiers & (uiModControl | uiModAlt)) == (uiModControl | uiModAlt) && win::GetKeyState(win::VK_RMENU) < 0;
+}
+
 bool is_modifier_key(uint32_t virtual_key) {
     return virtual_key == win::VK_SHIFT || virtual_key == win::VK_CONTROL || virtual_key == win::VK_MENU ||
            virtual_key == win::VK_CAPITAL;
@@ -292,9 +296,9 @@ int translate_key(yvContext* context, win::UINT message, win::WPARAM w_param, wi
         }
         if (printable(c)) {
             key.keyval = c;
-            // A character typed with AltGr (Control and Alt together) is that character, not a combination.
-            if ((key.modifiers & (uiModControl | uiModAlt)) == (uiModControl | uiModAlt))
-                key.modifiers &= ~static_cast<uint32_t>(uiModControl | uiModAlt);
+            // A character typed with AltGr (Control and the right Alt) is that character, not a combination;
+            // Control, the left Alt and a digit stay a combination.
+            if (altgr_down(key.modifiers)) key.modifiers &= ~static_cast<uint32_t>(uiModControl | uiModAlt);
         } else if (control_only && last_press.virtual_key) {
             key.keyval = plain_character(last_press.virtual_key, key.modifiers);
         }

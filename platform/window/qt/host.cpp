@@ -294,10 +294,11 @@ class HostWidget final : public QWidget {
       }
       if (kind == RawInput::KeyDown) input.text = event->text().toStdU32String();
       if (event->key() == Qt::Key_Backtab) detail::state().keyState[VK_SHIFT] |= 0x80;
+      if (event->key() == Qt::Key_AltGr) input.extended = true;  // the right Alt key
       detail::post_raw(input);
       if (event->key() == Qt::Key_AltGr) {
-        // AltGr holds Control and Alt together, as programs written for the window model expect; Control
-        // going down after Alt also keeps a lone AltGr from opening the menu bar.
+        // AltGr holds Control and the right Alt together, as programs written for the window model expect;
+        // Control going down after Alt also keeps a lone AltGr from opening the menu bar.
         RawInput control = input;
         control.virtualKey = VK_CONTROL;
         control.text.clear();

@@ -185,11 +185,15 @@ static bool convert_key(const RawInput& in, MSG* msg) {
   bool down = in.kind == RawInput::KeyDown;
   if (down) s.altAlone = vk == VK_MENU && !in.repeat ? true : (vk == VK_MENU ? s.altAlone : false);
   if (vk) {
+    // Which Alt key it is shows in the key state as well: the right one is an extended key.
+    const UINT side = vk == VK_MENU ? (in.extended ? VK_RMENU : VK_LMENU) : 0;
     if (down) {
       if (vk == VK_CAPITAL && !in.repeat) s.keyState[vk] ^= 0x01;
       s.keyState[vk] |= 0x80;
+      if (side) s.keyState[side] |= 0x80;
     } else {
       s.keyState[vk] &= 0x7F;
+      if (side) s.keyState[side] &= 0x7F;
     }
   }
   bool alt = s.keyState[VK_MENU] & 0x80;

@@ -277,8 +277,8 @@ TEST(MenusDesktop, ACharacterTypedWithAltGrArrivesAsThatCharacter) {
     const std::string& log = d.log;
     run("xdotool windowfocus --sync " + d.window);
     ASSERT_TRUE(wait_for(log, "activated 1")) << slurp(log);
-    // On this layout AltGr and Q type '@' (64), AltGr and E the euro sign (8364); Control and S is still the
-    // accelerator of Save, and a plain q still a character.
+    // On this layout AltGr and Q type '@' (64), AltGr and E the euro sign (8364) rather than opening Edit;
+    // Control and S is still the accelerator of Save, and a plain q still a character.
     run("xdotool key ISO_Level3_Shift+q");
     EXPECT_TRUE(wait_for(log, "char 64 0")) << slurp(log);
     run("xdotool key ISO_Level3_Shift+e");
@@ -287,6 +287,9 @@ TEST(MenusDesktop, ACharacterTypedWithAltGrArrivesAsThatCharacter) {
     EXPECT_TRUE(wait_for(log, "command 2 0")) << slurp(log);
     run("xdotool key q");
     EXPECT_TRUE(wait_for(log, "char 113 0")) << slurp(log);
+    // Control, the left Alt and a digit are no AltGr: they stay a combination (4 Control + 8 Alt).
+    run("xdotool key ctrl+alt+1");
+    EXPECT_TRUE(wait_for(log, "char 49 12")) << slurp(log);
     d.finish();
 }
 
