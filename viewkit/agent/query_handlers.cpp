@@ -303,14 +303,10 @@ void fill_item(uiView* toolbar, const toolbar::ShownItem& item, const ItemKind& 
     copy_text(info->text, sizeof info->text, item.label);
 }
 
-bool is_toolbar(yvContext* context, uiView* view, std::vector<toolbar::ShownItem>* items) {
-    return toolbar::shown_items(context, view, items);
-}
-
 /// Reports each button of a shown toolbar with its identifier and label.
 int enumerate_items(yvContext* context, uiView* toolbar, uiQaChildCallback callback, uintptr_t user_data) {
     std::vector<toolbar::ShownItem> items;
-    if (!is_toolbar(context, toolbar, &items)) return 0;
+    if (!toolbar::shown_items(context, toolbar, &items)) return 0;
     for (const toolbar::ShownItem& item : items) {
         const ItemKind* kind = kind_of_item(item.type);
         if (!kind) continue;
@@ -325,7 +321,7 @@ int enumerate_items(yvContext* context, uiView* toolbar, uiQaChildCallback callb
 /// True when `item` names a shown button of the toolbar.
 bool holds_item(yvContext* context, uiView* toolbar, const void* item) {
     std::vector<toolbar::ShownItem> items;
-    if (!item || !is_toolbar(context, toolbar, &items)) return false;
+    if (!item || !toolbar::shown_items(context, toolbar, &items)) return false;
     for (const toolbar::ShownItem& shown : items)
         if (shown.item == item && kind_of_item(shown.type)) return true;
     return false;
