@@ -224,6 +224,7 @@ bool readable(const uiString* string) {
 struct LastPress {
     uint32_t virtual_key = 0;
     bool in_table = false;  // a named key: the character it makes is not a key of its own
+    uint32_t typed = 0;     // the character already given with the press itself
 };
 LastPress last_press;
 
@@ -288,8 +289,10 @@ int translate_key(yvContext* context, win::UINT message, win::WPARAM w_param, wi
     bool f10 = false;
     if (message == win::WM_CHAR || message == win::WM_SYSCHAR) {
         auto c = static_cast<uint32_t>(w_param);
-        if (last_press.in_table && (c == '/' || c == '*' || c == '-' || c == '+' || c == '.' || c < 0x20)) {
-            // The character of a named key (the number pad's '.', Enter's CR) is not a key again.
+        if ((last_press.in_table && (c == '/' || c == '*' || c == '-' || c == '+' || c == '.' || c < 0x20)) ||
+            (last_press.typed && (c == last_press.typed || c < 0x20))) {
+            // The character of a named key (the number pad's '.', Enter's CR), or one already given with the
+            // press, is not a key again.
             last_press = LastPress{};
             mark_key_handled(context);
             return 1;
@@ -312,11 +315,24 @@ int translate_key(yvContext* context, win::UINT message, win::WPARAM w_param, wi
             last_press = LastPress{virtual_key, true};
         } else {
             last_press = LastPress{virtual_key, false};
+            // Control and a key that is no letter: the keyboard may type nothing with Control down (Control
+            // and '['), so the key's own character is given with the press, Shift as pressed and taken out.
+            const bool letter = virtual_key >= 'A' && virtual_key <= 'Z';
+            if (control_only && !letter) {
+                win::BYTE keyboard[256] = {};
+                if (key.modifiers & uiModShift) keyboard[win::VK_SHIFT] = 0x80;
+                const auto scan_code = static_cast<win::UINT>((l_param >> 16) & 0xFF);
+                win::WORD typed = 0;
+                if (win::ToAscii(virtual_key, scan_code, keyboard, &typed, 0) == 1 && printable(typed)) {
+                    key.keyval = typed;
+                    key.modifiers &= ~static_cast<uint32_t>(uiModShift);
+                    last_press.typed = typed;
+                }
+            }
         }
     } else {
         return 4;
     }
-    (void)l_param;
     if (out_key) *out_key = key;
     if (!key.keycap && !key.keyval) return 4;
     // Alt and a letter of a bar title opens that menu: the window layer does it.

@@ -293,4 +293,23 @@ TEST(MenusDesktop, ACharacterTypedWithAltGrArrivesAsThatCharacter) {
     d.finish();
 }
 
+TEST(MenusDesktop, ControlAndAKeyThatIsNoLetterArrivesOnceWithItsCharacter) {
+    Layout us("us");
+    Demo d;
+    ASSERT_NO_FATAL_FAILURE(d.start());
+    const std::string& log = d.log;
+    run("xdotool windowfocus --sync " + d.window);
+    ASSERT_TRUE(wait_for(log, "activated 1")) << slurp(log);
+    // The keyboard types nothing for Control and '[' (91) or '-' (45); Control and 1 (49) types a '1' as well,
+    // which must not come twice (4 is Control).
+    run("xdotool key ctrl+bracketleft ctrl+1 ctrl+minus");
+    EXPECT_TRUE(wait_for(log, "char 45 4")) << slurp(log);
+    const std::string text = slurp(log);
+    EXPECT_NE(text.find("char 91 4"), std::string::npos) << text;
+    const std::size_t one = text.find("char 49 4");
+    EXPECT_NE(one, std::string::npos) << text;
+    EXPECT_EQ(text.find("char 49", one + 1), std::string::npos) << text;
+    d.finish();
+}
+
 }  // namespace
