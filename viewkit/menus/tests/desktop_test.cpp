@@ -269,14 +269,24 @@ struct Layout {
     ~Layout() { run("setxkbmap " + (previous.empty() ? std::string("us") : previous)); }
 };
 
+/// The demo on a keyboard layout, its document window holding the keyboard.
+struct TypingDemo {
+    Layout layout;
+    Demo demo;
+    explicit TypingDemo(const std::string& name) : layout(name) {}
+    void start() {
+        ASSERT_NO_FATAL_FAILURE(demo.start());
+        run("xdotool windowfocus --sync " + demo.window);
+        ASSERT_TRUE(wait_for(demo.log, "activated 1")) << slurp(demo.log);
+    }
+};
+
 TEST(MenusDesktop, ACharacterTypedWithAltGrArrivesAsThatCharacter) {
     ASSERT_FALSE(run("command -v setxkbmap").empty());
-    Layout german("de");
-    Demo d;
-    ASSERT_NO_FATAL_FAILURE(d.start());
+    TypingDemo german("de");
+    ASSERT_NO_FATAL_FAILURE(german.start());
+    Demo& d = german.demo;
     const std::string& log = d.log;
-    run("xdotool windowfocus --sync " + d.window);
-    ASSERT_TRUE(wait_for(log, "activated 1")) << slurp(log);
     // On this layout AltGr and Q type '@' (64), AltGr and E the euro sign (8364) rather than opening Edit;
     // Control and S is still the accelerator of Save, and a plain q still a character.
     run("xdotool key ISO_Level3_Shift+q");
@@ -294,12 +304,10 @@ TEST(MenusDesktop, ACharacterTypedWithAltGrArrivesAsThatCharacter) {
 }
 
 TEST(MenusDesktop, ControlAndAKeyThatIsNoLetterArrivesOnceWithItsCharacter) {
-    Layout us("us");
-    Demo d;
-    ASSERT_NO_FATAL_FAILURE(d.start());
+    TypingDemo us("us");
+    ASSERT_NO_FATAL_FAILURE(us.start());
+    Demo& d = us.demo;
     const std::string& log = d.log;
-    run("xdotool windowfocus --sync " + d.window);
-    ASSERT_TRUE(wait_for(log, "activated 1")) << slurp(log);
     // The keyboard types nothing for Control and '[' (91) or '-' (45); Control and 1 (49) types a '1' as well,
     // which must not come twice (4 is Control).
     run("xdotool key ctrl+bracketleft ctrl+1 ctrl+minus");
