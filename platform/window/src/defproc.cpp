@@ -50,7 +50,8 @@ int frame_border(const Window& w) {
 bool has_child_caption(const Window& w) { return (w.parent || w.ownFrame) && (w.style & WS_CAPTION) == WS_CAPTION; }
 
 unsigned title_boxes(const Window& w) {
-  return ((w.style & WS_MINIMIZEBOX) ? 1u : 0u) | ((w.style & WS_MAXIMIZEBOX) ? 2u : 0u);
+  return ((w.style & WS_MINIMIZEBOX) ? style::minimize_box : 0u) | ((w.style & WS_MAXIMIZEBOX) ? style::maximize_box : 0u) |
+         (has_close_command(w.handle) ? style::close_box : 0u);
 }
 
 bool has_menu_bar(const Window& w) { return !w.parent && !(w.style & WS_CHILD) && w.menu && IsMenu(w.menu); }

@@ -206,6 +206,37 @@ TEST_F(Worked, ArrowKeysMoveInAListDroppedDownByAClick) {
     EXPECT_EQ(win::SendMessage(hwnd, win::CB_GETCURSEL, 0, 0), 3);
 }
 
+// Escape on an open list closes it and keeps the item it had, with or without an edit field; nothing is
+// reported.
+TEST_F(Worked, EscapeClosesAnOpenListAndKeepsItsItem) {
+    for (uint16_t style : {uint16_t(uiPlDropDown), uint16_t(uiPlWithEdit)}) {
+        SCOPED_TRACE(style);
+        uiPlAttrs a{};
+        a.mask = uiPlItems | uiPlStyle | uiPlValueIndex;
+        a.style = style;
+        a.itemcnt = static_cast<uint16_t>(items.size());
+        a.items = items.data();
+        a.valueindex = 1;
+        uiViewAttrs generic = logged(uiVwPosition | uiVwOuterSize);
+        generic.x = 20, generic.y = 20, generic.outerwd = 160, generic.outerht = 24;
+        uiView* pop = _UIPLC(context, content, &generic, &a);
+        ASSERT_NE(pop, nullptr);
+        shown(pop);
+        win::HWND hwnd = _UI0MGVH(context, pop);
+        // A click on a drop-down list opens it; the edit field takes the click and Alt+Down opens the list.
+        const std::string open = style == uiPlDropDown ? "" : " && sleep 0.2 && xdotool key alt+Down";
+        run("xdotool mousemove " + at(pop, 30, 10) + " && sleep 0.2 && xdotool click 1" + open);
+        ASSERT_TRUE(serve_until([&] { return win::SendMessage(hwnd, win::CB_GETDROPPEDSTATE, 0, 0) != 0; }, 10s));
+        run_to_end("sleep 0.3 && xdotool key --delay 150 Down Down Escape");
+        EXPECT_EQ(win::SendMessage(hwnd, win::CB_GETDROPPEDSTATE, 0, 0), 0) << "Escape left the list open";
+        EXPECT_EQ(win::SendMessage(hwnd, win::CB_GETCURSEL, 0, 0), 1);
+        EXPECT_TRUE(log.of(uiOpPopValue, pop).empty());
+        EXPECT_EQ(_UIVWD(context, pop), uiOk);
+        run_waiting();
+        log.seen.clear();
+    }
+}
+
 TEST_F(Worked, TypingIntoAnEditablePopUpNamesAnItemAndThenNone) {
     uiPlAttrs a{};
     a.mask = uiPlItems | uiPlStyle;
