@@ -218,6 +218,27 @@ TEST_F(WindowControls, ComboBoxHasARealEditAndDropsDownItsList) {
   EXPECT_EQ(codes.back(), CBN_SELENDOK);
 }
 
+// A combo box made as tall as its field, its items and the one border they share drops a list that shows
+// every item: the mouse on the last one neither scrolls the list nor misses the item.
+TEST_F(WindowControls, ADroppedListTallEnoughForItsItemsShowsThemAll) {
+  HWND parent = top();
+  HWND combo = child("combobox", CBS_DROPDOWNLIST, parent, 6, 150, 24);
+  for (const char* s : {"small", "medium", "large"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+  const int field = static_cast<int>(SendMessage(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+  const int item = static_cast<int>(SendMessage(combo, CB_GETITEMHEIGHT, 0, 0));
+  SetWindowPos(combo, 0, 0, 0, 150, field + 3 * item + 1, SWP_NOMOVE | SWP_NOZORDER);
+  SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  win::testing::Pump();
+  ASSERT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+  const int last_row = field + 3 * item;  // the last item's bottom row, in the combo box's coordinates
+  win::testing::MouseMove(combo, 20, last_row);
+  win::testing::Pump();
+  win::testing::Click(combo, 20, last_row);
+  win::testing::Pump();
+  EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0)) << "the click on the last item missed it";
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 2);
+}
+
 TEST_F(WindowControls, ScrollBarReportsArrowsAndTheEndOfScrolling) {
   HWND parent = top();
   HWND bar = child("scrollbar", SBS_HORZ, parent, 8, 150, 16);

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include <platform/window/testing.h>
 #include <platform/window/window.h>
 
 namespace {
@@ -231,6 +232,55 @@ TEST(WindowDesktop, AWindowWithoutACloseCommandHasNoCloseBox) {
   serve(300);
   EXPECT_GT(close_box_at(), 0);
   EXPECT_NE(caption_end(), without);
+  win::DestroyWindow(hwnd);
+  serve(100);
+}
+
+int open_menu_height = 0;
+
+win::LRESULT menu_owner_proc(win::HWND hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+  // A while after the menu opened, when the server has shown it, its window is measured and the menu closed.
+  if (message == win::WM_TIMER) {
+    win::KillTimer(hwnd, static_cast<win::UINT>(wParam));
+    if (win::HWND open = win::FindWindow("#32768", nullptr)) {
+      win::RECT r;
+      win::GetWindowRect(open, &r);
+      open_menu_height = r.bottom - r.top;
+    }
+    win::testing::Key(win::VK_ESCAPE, "\x1b");
+    return 0;
+  }
+  return win::DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// A drop-down on the screen is as tall as its entries and its frame, one entry as much as ten: no room is
+// left below.
+TEST(WindowDesktop, AMenuIsAsTallAsItsEntries) {
+  const char* display = std::getenv("DISPLAY");
+  ASSERT_TRUE(display && *display) << "DISPLAY must name an X server (cmake/test-services.sh starts one)";
+  ASSERT_TRUE(win::Startup()) << win::StartupError();
+  win::WNDCLASS wc;
+  wc.lpfnWndProc = menu_owner_proc;
+  wc.lpszClassName = "MenuHeights";
+  win::RegisterClass(&wc);
+  win::HWND hwnd = win::CreateWindow("MenuHeights", "Menu Heights", win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE, 60,
+                                     60, 300, 160, 0, 0, 0, nullptr);
+  ASSERT_TRUE(hwnd);
+  serve(300);
+  auto height_of = [&](int entries) {
+    win::HMENU popup = win::CreatePopupMenu();
+    for (int i = 0; i < entries; ++i) win::AppendMenu(popup, win::MF_STRING, static_cast<win::UINT>(60 + i), "Font...");
+    open_menu_height = 0;
+    win::SetTimer(hwnd, 1, 500, nullptr);
+    win::TrackPopupMenu(popup, win::TPM_RETURNCMD, 80, 80, 0, hwnd, nullptr);
+    win::DestroyMenu(popup);
+    return open_menu_height;
+  };
+  const int one = height_of(1), two = height_of(2), three = height_of(3);
+  const int entry = two - one;
+  ASSERT_GT(entry, 0);
+  EXPECT_EQ(three - two, entry);
+  EXPECT_LT(one - entry, entry) << "a menu of one entry of " << entry << " pixels is " << one << " tall";
   win::DestroyWindow(hwnd);
   serve(100);
 }
