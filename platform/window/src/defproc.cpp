@@ -297,6 +297,14 @@ static LRESULT nc_hit(Window& w, POINT screen) {
   return HTBORDER;
 }
 
+// The brush of the surface a child lies on, as its parent gives it for WM_CTLCOLOR naming itself.
+static const Brush* parent_surface(const Window& w, HDC hdc) {
+  if (!w.parent) return nullptr;
+  auto brush = static_cast<HBRUSH>(send(w.parent, WM_CTLCOLOR, hdc, MAKELPARAM(w.parent, CTLCOLOR_DLG)));
+  GdiObject* o = gdi_of_type(brush, OBJ_BRUSH);
+  return o ? &o->brush : nullptr;
+}
+
 static void nc_paint(Window& w) {
   HDC hdc = GetWindowDC(w.handle);
   Dc* d = dc(hdc);
@@ -318,6 +326,11 @@ static void nc_paint(Window& w) {
       }
       int border = frame_border(w) - inner;
       if (field_framed(w)) {
+        // The themed frame has rounded, partly transparent edges. What shows through them is the parent's
+        // surface, which the parent's own drawing never reaches (it leaves its children out): the parent
+        // names that surface's brush as it does for a dialog's background.
+        if (const Brush* under = parent_surface(w, hdc); under && under->style == BS_SOLID)
+          p->fillRect(whole, QColor(GetRValue(under->color), GetGValue(under->color), GetBValue(under->color)));
         style::draw_field_frame(*p, whole, true, state().focus == w.handle, !(w.style & WS_DISABLED));
       } else if (border == 1) {
         p->setPen(pal.color(QPalette::Shadow));

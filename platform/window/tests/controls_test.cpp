@@ -378,5 +378,43 @@ TEST_F(WindowControls, TheThreeDimensionalLookIsAFlagOnThemedPainting) {
   SetThreeDimensionalLook(true);
 }
 
+// A surface that answers WM_CTLCOLOR for itself with its own colour, and has old pixels of another colour
+// where its child comes.
+constexpr COLORREF surface_colour = RGB(200, 40, 40), old_pixels = RGB(20, 20, 200);
+HBRUSH surface_brush = 0;
+LRESULT surface_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CTLCOLOR && LOWORD(static_cast<std::uintptr_t>(lParam)) == hwnd) return surface_brush;
+  if (message == WM_ERASEBKGND) return 1;  // the program paints the surface itself
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// The rounded corners of a field's sunken frame show the parent's surface, not what was on the screen
+// before the field came.
+TEST_F(WindowControls, AFieldsRoundedCornersShowItsParentsSurface) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = surface_proc;
+  wc.lpszClassName = "Surface";
+  RegisterClass(&wc);
+  surface_brush = CreateSolidBrush(surface_colour);
+  HWND parent = CreateWindow("Surface", "surface", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200, 0, 0, 0, nullptr);
+  win::testing::Pump();
+  HDC dc = GetDC(parent);
+  HBRUSH old = CreateSolidBrush(old_pixels);
+  RECT all{0, 0, 300, 200};
+  FillRect(dc, &all, old);
+  ReleaseDC(parent, dc);
+  HWND field = child("edit", WS_BORDER, parent, 3, 120, 24);
+  win::testing::Pump();
+  HDC frame = GetWindowDC(field);
+  const COLORREF corner = GetPixel(frame, 0, 0), edge = GetPixel(frame, 60, 0), inside = GetPixel(frame, 60, 12);
+  ReleaseDC(field, frame);
+  EXPECT_EQ(corner, surface_colour);
+  EXPECT_NE(edge, old_pixels);
+  EXPECT_NE(inside, old_pixels);
+  DestroyWindow(parent);
+  DeleteObject(old);
+  DeleteObject(surface_brush);
+}
+
 }  // namespace
 }  // namespace wintest
