@@ -8,6 +8,7 @@
 #include "objects.h"
 #include "strings.h"
 #include "../controls/native_views.h"
+#include "../fields/display_field.h"
 
 namespace viewkit {
 namespace {
@@ -206,6 +207,11 @@ void drop_links(yvContext* context, uiView* view) {
     _UIVWSRS(context, view, &drop_link);
 }
 
+bool drawn_in_3d(const uiView* view) {
+    return view && view->window && (view->window->flags & window_flag::use_3d) && view->view_class &&
+           (view->view_class->flags & uiClassFramed) && (view->flags & view_flag::bordered) && view->borderbevel;
+}
+
 }  // namespace viewkit
 
 using namespace viewkit;
@@ -352,8 +358,11 @@ VIEWKIT_API uiView* _UIVWGB(yvContext*, uiView* view) {
 VIEWKIT_API uiWindow* _UIVWGW(yvContext*, uiView* view) {
     return view ? view->window : nullptr;
 }
-VIEWKIT_API uiViewClass* _UIVWGC(yvContext*, uiView* view) {
-    return view ? view->view_class : nullptr;
+VIEWKIT_API uiViewClass* _UIVWGC(yvContext* context, uiView* view) {
+    if (!view) return nullptr;
+    // A display field is a field to everyone else, whichever of its two class records it runs on.
+    if (fields::display::is_display_field(view)) return _UIFIVC(context);
+    return view->view_class;
 }
 
 namespace {
