@@ -287,6 +287,14 @@ QSize menu_item_size(const QString& text, const QString& shortcut, bool separato
   return QSize(width, std::max(m.height() + 8, 24));
 }
 
+static Qt::WindowFlags title_bar_flags(unsigned boxes) {
+  Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+  if (boxes & close_box) flags |= Qt::WindowCloseButtonHint;
+  if (boxes & minimize_box) flags |= Qt::WindowMinimizeButtonHint;
+  if (boxes & maximize_box) flags |= Qt::WindowMaximizeButtonHint;
+  return flags;
+}
+
 void draw_title_bar(QPainter& p, QRect rect, const QString& title, bool active, bool maximized, const QImage& icon,
                     unsigned boxes) {
   QStyleOptionTitleBar o;
@@ -298,11 +306,11 @@ void draw_title_bar(QPainter& p, QRect rect, const QString& title, bool active, 
   o.icon = icon.isNull() ? qstyle()->standardIcon(QStyle::SP_FileDialogDetailedView) : QIcon(QPixmap::fromImage(icon));
   o.state = QStyle::State_Enabled | (active ? QStyle::State_Active : QStyle::State_None);
   o.titleBarState = active ? QStyle::State_Active : QStyle::State_None;
-  o.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  if (boxes & 1) o.titleBarFlags |= Qt::WindowMinimizeButtonHint;
-  if (boxes & 2) o.titleBarFlags |= Qt::WindowMaximizeButtonHint;
+  o.titleBarFlags = title_bar_flags(boxes);
   if (maximized) o.titleBarState |= Qt::WindowMaximized;
   o.subControls = QStyle::SC_All;
+  // The style keys the close box to the window menu; a window menu without Close has none.
+  if (!(boxes & close_box)) o.subControls &= ~QStyle::SC_TitleBarCloseButton;
   qstyle()->drawComplexControl(QStyle::CC_TitleBar, &o, &p);
   p.restore();
 }
@@ -311,16 +319,14 @@ unsigned title_bar_button(QRect rect, QPoint point, bool maximized, unsigned box
   QStyleOptionTitleBar o;
   o.rect = QRect(QPoint(0, 0), rect.size());
   point -= rect.topLeft();
-  o.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  if (boxes & 1) o.titleBarFlags |= Qt::WindowMinimizeButtonHint;
-  if (boxes & 2) o.titleBarFlags |= Qt::WindowMaximizeButtonHint;
+  o.titleBarFlags = title_bar_flags(boxes);
   if (maximized) o.titleBarState |= Qt::WindowMaximized;
   o.subControls = QStyle::SC_All;
   switch (qstyle()->hitTestComplexControl(QStyle::CC_TitleBar, &o, point)) {
     case QStyle::SC_TitleBarMinButton: return SC_MINIMIZE;
     case QStyle::SC_TitleBarMaxButton: return SC_MAXIMIZE;
     case QStyle::SC_TitleBarNormalButton: return SC_RESTORE;
-    case QStyle::SC_TitleBarCloseButton: return SC_CLOSE;
+    case QStyle::SC_TitleBarCloseButton: return (boxes & close_box) ? SC_CLOSE : 0;
     default: return 0;
   }
 }

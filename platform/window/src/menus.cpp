@@ -900,6 +900,14 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
   return m;
 }
 
+bool detail::has_close_command(HWND hwnd) {
+  Window* w = window(hwnd);
+  if (!w || !(w->style & WS_SYSMENU)) return false;
+  auto found = system_menus().find(hwnd);
+  if (found == system_menus().end() || !IsMenu(found->second)) return true;
+  return GetMenuState(found->second, SC_CLOSE, MF_BYCOMMAND) != static_cast<UINT>(-1);
+}
+
 void detail::show_system_menu(HWND hwnd) {
   Window* w = window(hwnd);
   if (!w) return;

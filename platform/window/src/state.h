@@ -155,7 +155,11 @@ struct State {
   HWND lastMouseWindow = 0;
   HWND trackWindow = 0;  // a window with tracking in its own loop (scroll bars, menus)
   POINT cursor;
+  // The keys as the program has read them: a key counts as down from the moment its key-down message
+  // leaves the queue. Raw input is turned into messages ahead of that (a filtered peek turns everything it
+  // passes), so the keys as they arrived are kept apart, for GetAsyncKeyState and for making the messages.
   BYTE keyState[256] = {};
+  BYTE arrivedKeyState[256] = {};
   bool manualClock = false;
   DWORD manualTime = 0;
   Caret caret;
@@ -235,6 +239,8 @@ QRect menu_bar_rect(HWND hwnd);
 int menu_bar_height(HWND hwnd, int width);
 void destroy_window_menus(HWND hwnd);
 void show_system_menu(HWND hwnd);
+// Whether the window menu still offers Close: a program that deletes the command takes the close box away.
+bool has_close_command(HWND hwnd);
 BOOL is_dialog(HWND hwnd);
 std::string lower(std::string_view text);
 bool caret_overlay(HWND top, QRect* rect, QRegion* clip);

@@ -373,11 +373,9 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
     w.ownFrame = !popupKind && (style & WS_CAPTION) == WS_CAPTION && !host::window_manager_present();
     host::create_native(hwnd, popupKind, false);
     w.hasNative = true;
-    // The tracking minimum limits what a user drags; a bare pop-up such as a tip has no frame to drag and
-    // may be as small as its program makes it. Topmost pop-ups (the drop-down lists) keep the minimum: a
-    // smaller drop-down list left the keyboard away from the next control the user clicked.
-    if (!popupKind || (exStyle & WS_EX_TOPMOST))
-      host::set_minimum_size(hwnd, mm.ptMinTrackSize.x, mm.ptMinTrackSize.y);
+    // The tracking minimum limits what a user drags; a bare pop-up (a tip, a list, a menu) has no frame to
+    // drag and may be as small as its program makes it.
+    if (!popupKind) host::set_minimum_size(hwnd, mm.ptMinTrackSize.x, mm.ptMinTrackSize.y);
     host::set_title(hwnd, w.text);
     if (w.cls->info.hIcon) {
       QImage icon = icon_of(w.cls->info.hIcon);
