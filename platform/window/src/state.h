@@ -51,7 +51,7 @@ struct Window {
   HINSTANCE instance = 0;
   std::vector<std::uint8_t> extra;
   LONG_PTR userData = 0;
-  std::map<std::string, HANDLE, std::less<>> props;  // by lower-case name
+  std::vector<std::pair<ATOM, HANDLE>> props;  // by the atom of the name
   QRegion update;  // client coordinates
   bool erasePending = false;
   bool frameDirty = false;
@@ -161,6 +161,10 @@ struct State {
   Caret caret;
   std::deque<KeyTranslation> translations;
   std::map<std::string, UINT> registeredMessages;
+  // String atoms from 0xC000 on, by lower-case name. A name keeps its atom for the life of the process, so
+  // that a number never comes to stand for another name.
+  std::vector<std::string> atomNames;
+  std::map<std::string, ATOM, std::less<>> atomIds;
   UINT nextRegistered = 0xC000;
   // Double clicks.
   HWND lastClickWindow = 0;

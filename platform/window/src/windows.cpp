@@ -87,6 +87,43 @@ static bool is_shown(const Window& w) {
 // around every sibling that overlaps it.
 static bool transparent(const Window& w) { return w.exStyle & WS_EX_TRANSPARENT; }
 
+namespace {
+
+/// The rectangles that a window's visible part loses to windows above it, gathered so that they leave the
+/// region in one step: taking a thousand controls out of their parent one by one costs the square of it.
+class Cutouts {
+ public:
+  explicit Cutouts(const QRect& bounds) : bounds_(bounds) {}
+  /// Notes a window rectangle at `origin` (top-level coordinates) when it can take anything away.
+  void add(POINT origin, const RECT& r) {
+    const int left = origin.x + r.left, top = origin.y + r.top;
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    if (width <= 0 || height <= 0 || bounds_.isEmpty()) return;
+    if (left > bounds_.right() || top > bounds_.bottom() || left + width <= bounds_.left() ||
+        top + height <= bounds_.top())
+      return;
+    rects_.emplace_back(left, top, width, height);
+  }
+  void take_from(QRegion& region) {
+    if (rects_.empty()) return;
+    // Pairs are merged level by level, so that every rectangle takes part in a few small unions only.
+    std::vector<QRegion> parts(rects_.begin(), rects_.end());
+    while (parts.size() > 1) {
+      std::size_t kept = 0;
+      for (std::size_t i = 0; i < parts.size(); i += 2)
+        parts[kept++] = i + 1 < parts.size() ? parts[i].united(parts[i + 1]) : std::move(parts[i]);
+      parts.resize(kept);
+    }
+    region -= parts.front();
+  }
+
+ private:
+  QRect bounds_;
+  std::vector<QRect> rects_;
+};
+
+}  // namespace
+
 QRegion visible_region(HWND hwnd, bool client, bool clipChildren) {
   Window& w = window_or_throw(hwnd);
   if (!is_shown(w)) return QRegion();
@@ -96,6 +133,7 @@ QRegion visible_region(HWND hwnd, bool client, bool clipChildren) {
     own = QRect(offset.x + w.client.left, offset.y + w.client.top, w.client.right - w.client.left,
                 w.client.bottom - w.client.top);
   QRegion region(own);
+  auto& windows = state().windows;
   // Clip to every ancestor's client area, and leave out siblings above this window and above each ancestor.
   HWND child = hwnd;
   Window* cur = &w;
@@ -106,30 +144,28 @@ QRegion visible_region(HWND hwnd, bool client, bool clipChildren) {
     bool self = child == hwnd && transparent(w);
     // Siblings lie in the parent's client area, so their places follow from its offset; only those that
     // overlap what is left can take anything away (a window of many controls has many siblings).
-    const QRect bounds = region.boundingRect();
+    Cutouts above(region.boundingRect());
     for (HWND sibling : parent.children) {
       if (sibling == child) {
         if (self) continue;
         break;
       }
-      Window* s = window(sibling);
+      const Window* s = sibling < windows.size() ? windows[sibling].get() : nullptr;
       if (!s || !(s->style & WS_VISIBLE) || (transparent(*s) && !self)) continue;
-      QRect placed(po.x + s->rect.left, po.y + s->rect.top, s->rect.right - s->rect.left, s->rect.bottom - s->rect.top);
-      if (placed.intersects(bounds)) region -= QRegion(placed);
+      above.add(po, s->rect);
     }
+    above.take_from(region);
     child = parent.handle;
     cur = &parent;
   }
   if (clipChildren && !w.children.empty()) {
+    Cutouts children(region.boundingRect());
     const POINT inner = offset_in_top(hwnd, true);
-    const QRect bounds = region.boundingRect();
     for (HWND c : w.children) {
-      Window* cw = window(c);
-      if (!cw || !(cw->style & WS_VISIBLE)) continue;
-      QRect placed(inner.x + cw->rect.left, inner.y + cw->rect.top, cw->rect.right - cw->rect.left,
-                   cw->rect.bottom - cw->rect.top);
-      if (placed.intersects(bounds)) region -= QRegion(placed);
+      const Window* cw = c < windows.size() ? windows[c].get() : nullptr;
+      if (cw && (cw->style & WS_VISIBLE)) children.add(inner, cw->rect);
     }
+    children.take_from(region);
   }
   return region;
 }
@@ -968,36 +1004,82 @@ WORD SetWindowWord(HWND hwnd, int index, WORD value) {
   return old;
 }
 
+namespace {
+
+constexpr std::uintptr_t first_string_atom = 0xC000;
+constexpr std::size_t string_atoms = 0x10000 - first_string_atom;
+
+bool is_lower_case(std::string_view text) {
+  return std::none_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+/// "#n" names the integer atom n (1 to 0xBFFF); 0 for any other text.
+ATOM integer_atom_of_text(std::string_view text) {
+  if (text.size() < 2 || text.size() > 6 || text[0] != '#') return 0;
+  std::uintptr_t value = 0;
+  for (char c : text.substr(1)) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + static_cast<std::uintptr_t>(c - '0');
+  }
+  return value > 0 && value < first_string_atom ? static_cast<ATOM>(value) : 0;
+}
+
+/// The atom that a name stands for: an integer atom as it is, a string atom when it exists, "#n" as the
+/// integer atom n, and a text as the atom of its lower-case form, made when `add` is set; 0 for none.
+/// Controls look their properties up on every message: a text already in lower case is found as it stands.
+ATOM atom_of(const char* name, bool add) {
+  auto& s = state();
+  if (IS_INTRESOURCE(name)) {
+    const auto value = reinterpret_cast<std::uintptr_t>(name);
+    if (value < first_string_atom) return static_cast<ATOM>(value);
+    return value - first_string_atom < s.atomNames.size() ? static_cast<ATOM>(value) : 0;
+  }
+  std::string_view text(name);
+  if (ATOM integer = integer_atom_of_text(text)) return integer;
+  auto found = is_lower_case(text) ? s.atomIds.find(text) : s.atomIds.find(lower(text));
+  if (found != s.atomIds.end()) return found->second;
+  if (!add || s.atomNames.size() >= string_atoms) return 0;
+  const auto atom = static_cast<ATOM>(first_string_atom + s.atomNames.size());
+  s.atomNames.push_back(lower(text));
+  s.atomIds.emplace(s.atomNames.back(), atom);
+  return atom;
+}
+
+std::vector<std::pair<ATOM, HANDLE>>::iterator find_prop(Window& w, ATOM atom) {
+  return std::find_if(w.props.begin(), w.props.end(), [atom](const auto& p) { return p.first == atom; });
+}
+
+}  // namespace
+
+ATOM GlobalAddAtom(const char* name) { return name ? atom_of(name, true) : 0; }
+
 BOOL SetProp(HWND hwnd, const char* name, HANDLE value) {
   Window* w = window(hwnd);
   if (!w || !name) return FALSE;
-  w->props[resource_key(name)] = value;
+  ATOM atom = atom_of(name, true);
+  if (!atom) return FALSE;
+  if (auto found = find_prop(*w, atom); found != w->props.end())
+    found->second = value;
+  else
+    w->props.emplace_back(atom, value);
   return TRUE;
 }
-
-namespace {
-/// Controls read their properties on every message: a name that is already in lower case is looked up as it
-/// stands, without making a key.
-std::map<std::string, HANDLE, std::less<>>::iterator find_prop(Window& w, const char* name) {
-  if (IS_INTRESOURCE(name)) return w.props.find(resource_key(name));
-  std::string_view text(name);
-  if (std::none_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
-    return w.props.find(text);
-  return w.props.find(resource_key(name));
-}
-}  // namespace
 
 HANDLE GetProp(HWND hwnd, const char* name) {
   Window* w = window(hwnd);
   if (!w || !name) return 0;
-  auto found = find_prop(*w, name);
+  ATOM atom = atom_of(name, false);
+  if (!atom) return 0;
+  auto found = find_prop(*w, atom);
   return found == w->props.end() ? 0 : found->second;
 }
 
 HANDLE RemoveProp(HWND hwnd, const char* name) {
   Window* w = window(hwnd);
   if (!w || !name) return 0;
-  auto found = find_prop(*w, name);
+  ATOM atom = atom_of(name, false);
+  if (!atom) return 0;
+  auto found = find_prop(*w, atom);
   if (found == w->props.end()) return 0;
   HANDLE v = found->second;
   w->props.erase(found);
