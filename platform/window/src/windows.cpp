@@ -124,6 +124,19 @@ class Cutouts {
 
 }  // namespace
 
+/// The visible children of a window, topmost first, made again after any change of the layout.
+static const std::vector<ChildPlace>& visible_children(Window& w) {
+  auto& s = state();
+  if (w.placesMade == s.layoutGeneration) return w.places;
+  w.places.clear();
+  for (HWND c : w.children) {
+    const Window* cw = window(c);
+    if (cw && (cw->style & WS_VISIBLE)) w.places.push_back(ChildPlace{c, cw->rect, transparent(*cw)});
+  }
+  w.placesMade = s.layoutGeneration;
+  return w.places;
+}
+
 QRegion visible_region(HWND hwnd, bool client, bool clipChildren) {
   Window& w = window_or_throw(hwnd);
   if (!is_shown(w)) return QRegion();
@@ -133,7 +146,6 @@ QRegion visible_region(HWND hwnd, bool client, bool clipChildren) {
     own = QRect(offset.x + w.client.left, offset.y + w.client.top, w.client.right - w.client.left,
                 w.client.bottom - w.client.top);
   QRegion region(own);
-  auto& windows = state().windows;
   // Clip to every ancestor's client area, and leave out siblings above this window and above each ancestor.
   HWND child = hwnd;
   Window* cur = &w;
@@ -145,14 +157,13 @@ QRegion visible_region(HWND hwnd, bool client, bool clipChildren) {
     // Siblings lie in the parent's client area, so their places follow from its offset; only those that
     // overlap what is left can take anything away (a window of many controls has many siblings).
     Cutouts above(region.boundingRect());
-    for (HWND sibling : parent.children) {
-      if (sibling == child) {
+    // A shown window is among its parent's visible children.
+    for (const ChildPlace& sibling : visible_children(parent)) {
+      if (sibling.handle == child) {
         if (self) continue;
         break;
       }
-      const Window* s = sibling < windows.size() ? windows[sibling].get() : nullptr;
-      if (!s || !(s->style & WS_VISIBLE) || (transparent(*s) && !self)) continue;
-      above.add(po, s->rect);
+      if (!sibling.transparent || self) above.add(po, sibling.rect);
     }
     above.take_from(region);
     child = parent.handle;
@@ -161,10 +172,7 @@ QRegion visible_region(HWND hwnd, bool client, bool clipChildren) {
   if (clipChildren && !w.children.empty()) {
     Cutouts children(region.boundingRect());
     const POINT inner = offset_in_top(hwnd, true);
-    for (HWND c : w.children) {
-      const Window* cw = c < windows.size() ? windows[c].get() : nullptr;
-      if (cw && (cw->style & WS_VISIBLE)) children.add(inner, cw->rect);
-    }
+    for (const ChildPlace& c : visible_children(w)) children.add(inner, c.rect);
     children.take_from(region);
   }
   return region;
@@ -376,6 +384,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
     if (cx == CW_USEDEFAULT) cx = cy = 0;
     w.rect = RECT{x, y, x + cx, y + cy};
     window_or_throw(parent).children.push_back(hwnd);
+    layout_changed();
   } else {
     w.owner = top_level_of(parent);
     w.menu = menuOrId;
@@ -479,6 +488,7 @@ static void free_window(HWND hwnd) {
     if (!q.raw && q.msg.hwnd == hwnd) q.msg = MSG{};
   if (w->parent) {
     if (Window* p = window(w->parent)) std::erase(p->children, hwnd);
+    layout_changed();
   } else {
     std::erase(s.topLevels, hwnd);
     if (w->hasNative) host::destroy_native(hwnd);
@@ -633,6 +643,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) {
 
 static void reorder(Window& w, HWND insertAfter) {
   auto& s = state();
+  layout_changed();
   std::vector<HWND>* list = nullptr;
   if (w.parent)
     list = &window_or_throw(w.parent).children;
@@ -678,16 +689,19 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   bool sized = (newRect.right - newRect.left) != (w->rect.right - w->rect.left) ||
                (newRect.bottom - newRect.top) != (w->rect.bottom - w->rect.top);
   w->rect = newRect;
+  if (moved || sized) layout_changed();
   if (!(flags & SWP_NOZORDER)) reorder(*w, insertAfter);
   if (flags & SWP_SHOWWINDOW && !(w->style & WS_VISIBLE)) {
     send(hwnd, WM_SHOWWINDOW, TRUE, 0);
     if (!(w = window(hwnd))) return FALSE;
     w->style |= WS_VISIBLE;
+    layout_changed();
   }
   if (flags & SWP_HIDEWINDOW && (w->style & WS_VISIBLE)) {
     send(hwnd, WM_SHOWWINDOW, FALSE, 0);
     if (!(w = window(hwnd))) return FALSE;
     w->style &= ~WS_VISIBLE;
+    layout_changed();
     auto& s = state();
     if (s.focus && (s.focus == hwnd || IsChild(hwnd, s.focus))) {
       if (parent) SetFocus(parent);
@@ -760,6 +774,7 @@ HWND SetParent(HWND hwnd, HWND parent) {
   if (shown) ShowWindow(hwnd, SW_HIDE);
   std::erase(window_or_throw(old).children, hwnd);
   w->parent = parent;
+  layout_changed();
   window_or_throw(parent).children.insert(window_or_throw(parent).children.begin(), hwnd);
   if (shown) ShowWindow(hwnd, SW_SHOWNA);
   return old;
@@ -977,8 +992,8 @@ LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value) {
   LONG_PTR old = GetWindowLong(hwnd, index);
   switch (index) {
     case GWL_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); return old;
-    case GWL_STYLE: w->style = static_cast<DWORD>(value); return old;
-    case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(value); return old;
+    case GWL_STYLE: w->style = static_cast<DWORD>(value); layout_changed(); return old;
+    case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(value); layout_changed(); return old;
     case GWL_ID: w->id = value; return old;
     case GWL_USERDATA: w->userData = value; return old;
     case GWL_HINSTANCE: w->instance = static_cast<HINSTANCE>(value); return old;
