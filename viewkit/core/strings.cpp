@@ -194,13 +194,15 @@ VIEWKIT_API uiStatus _UIZUTSTRINGSETTEXTALLOC(yvContext* context, uiString* stri
 namespace {
 constexpr int pointer_bytes = 8;
 
+using PropertyKeys = std::array<const char*, pointer_bytes>;
+
 /// The keys of the eight properties that carry a record's address: atoms of their names, made once for the
 /// life of the process (controls read them on every message, and an atom is found without reading a text).
 /// Without an atom a key is the name itself, which names the same property.
-const char* property_key(int index) {
+const PropertyKeys& property_keys() {
     struct Keys {
         std::array<std::string, pointer_bytes> names;
-        std::array<const char*, pointer_bytes> keys{};
+        PropertyKeys keys{};
     };
     static const Keys made = [] {
         Keys k;
@@ -213,11 +215,12 @@ const char* property_key(int index) {
         }
         return k;
     }();
-    return made.keys[static_cast<std::size_t>(index)];
+    return made.keys;
 }
 
 void remove_properties(uiNativeWindow window, int count) {
-    for (int i = 0; i < count; ++i) win::RemoveProp(window, property_key(i));
+    const PropertyKeys& keys = property_keys();
+    for (int i = 0; i < count; ++i) win::RemoveProp(window, keys[static_cast<std::size_t>(i)]);
 }
 }  // namespace
 
@@ -227,9 +230,10 @@ VIEWKIT_API uiStatus _UIZUTSETPARAMPROP(uiNativeWindow window, void* record) {
         return uiOk;
     }
     auto bits = reinterpret_cast<std::uintptr_t>(record);
+    const PropertyKeys& keys = property_keys();
     for (int i = 0; i < pointer_bytes; ++i) {
         auto part = static_cast<win::HANDLE>(((bits >> (56 - 8 * i)) & 0xFF) + 0x100);
-        if (!win::SetProp(window, property_key(i), part)) {
+        if (!win::SetProp(window, keys[static_cast<std::size_t>(i)], part)) {
             remove_properties(window, i);
             return uiFailed;
         }
@@ -239,8 +243,9 @@ VIEWKIT_API uiStatus _UIZUTSETPARAMPROP(uiNativeWindow window, void* record) {
 
 VIEWKIT_API void* _UIZUTGETPARAMPROP(uiNativeWindow window) {
     std::uintptr_t bits = 0;
+    const PropertyKeys& keys = property_keys();
     for (int i = 0; i < pointer_bytes; ++i) {
-        win::HANDLE part = win::GetProp(window, property_key(i));
+        win::HANDLE part = win::GetProp(window, keys[static_cast<std::size_t>(i)]);
         if (!part) return nullptr;
         bits |= static_cast<std::uintptr_t>(part - 0x100) << (56 - 8 * i);
     }

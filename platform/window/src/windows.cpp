@@ -93,16 +93,25 @@ namespace {
 /// region in one step: taking a thousand controls out of their parent one by one costs the square of it.
 class Cutouts {
  public:
-  explicit Cutouts(const QRect& bounds) : bounds_(bounds) {}
-  /// Notes a window rectangle at `origin` (top-level coordinates) when it can take anything away.
-  void add(POINT origin, const RECT& r) {
-    const int left = origin.x + r.left, top = origin.y + r.top;
-    const int width = r.right - r.left, height = r.bottom - r.top;
-    if (width <= 0 || height <= 0 || bounds_.isEmpty()) return;
-    if (left > bounds_.right() || top > bounds_.bottom() || left + width <= bounds_.left() ||
-        top + height <= bounds_.top())
-      return;
-    rects_.emplace_back(left, top, width, height);
+  /// `bounds` is in top-level coordinates; the rectangles given come in those of the client area at `origin`.
+  Cutouts(const QRect& bounds, POINT origin) : origin_(origin), none_(bounds.isEmpty()) {
+    area_ = RECT{bounds.left() - origin.x, bounds.top() - origin.y, bounds.right() + 1 - origin.x,
+                 bounds.bottom() + 1 - origin.y};
+  }
+  /// Notes the visible siblings above `child` (and, for a transparent child, also those below it).
+  void add_above(const std::vector<ChildPlace>& siblings, HWND child, bool transparentChild) {
+    if (none_) return;
+    for (const ChildPlace& sibling : siblings) {
+      if (sibling.handle == child) {
+        if (transparentChild) continue;
+        break;
+      }
+      if (!sibling.transparent || transparentChild) add(sibling.rect);
+    }
+  }
+  void add_all(const std::vector<ChildPlace>& children) {
+    if (none_) return;
+    for (const ChildPlace& c : children) add(c.rect);
   }
   void take_from(QRegion& region) {
     if (rects_.empty()) return;
@@ -118,7 +127,17 @@ class Cutouts {
   }
 
  private:
-  QRect bounds_;
+  /// Notes a window rectangle when it can take anything away. Asked of every sibling, so kept in the loop.
+  [[gnu::always_inline]] void add(const RECT& r) {
+    if (r.left >= area_.right || r.right <= area_.left || r.top >= area_.bottom || r.bottom <= area_.top ||
+        r.right <= r.left || r.bottom <= r.top)
+      return;
+    rects_.emplace_back(r.left + origin_.x, r.top + origin_.y, r.right - r.left, r.bottom - r.top);
+  }
+
+  POINT origin_;
+  bool none_;
+  RECT area_;
   std::vector<QRect> rects_;
 };
 
@@ -156,23 +175,15 @@ QRegion visible_region(HWND hwnd, bool client, bool clipChildren) {
     bool self = child == hwnd && transparent(w);
     // Siblings lie in the parent's client area, so their places follow from its offset; only those that
     // overlap what is left can take anything away (a window of many controls has many siblings).
-    Cutouts above(region.boundingRect());
-    // A shown window is among its parent's visible children.
-    for (const ChildPlace& sibling : visible_children(parent)) {
-      if (sibling.handle == child) {
-        if (self) continue;
-        break;
-      }
-      if (!sibling.transparent || self) above.add(po, sibling.rect);
-    }
+    Cutouts above(region.boundingRect(), po);
+    above.add_above(visible_children(parent), child, self);  // a shown window is among them
     above.take_from(region);
     child = parent.handle;
     cur = &parent;
   }
   if (clipChildren && !w.children.empty()) {
-    Cutouts children(region.boundingRect());
-    const POINT inner = offset_in_top(hwnd, true);
-    for (const ChildPlace& c : visible_children(w)) children.add(inner, c.rect);
+    Cutouts children(region.boundingRect(), offset_in_top(hwnd, true));
+    children.add_all(visible_children(w));
     children.take_from(region);
   }
   return region;
@@ -1080,10 +1091,16 @@ BOOL SetProp(HWND hwnd, const char* name, HANDLE value) {
   return TRUE;
 }
 
+/// The key of a property to look up: an atom given as such is taken as it is, since only names with atoms
+/// were ever set.
+static ATOM lookup_key(const char* name) {
+  return IS_INTRESOURCE(name) ? static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(name)) : atom_of(name, false);
+}
+
 HANDLE GetProp(HWND hwnd, const char* name) {
   Window* w = window(hwnd);
   if (!w || !name) return 0;
-  ATOM atom = atom_of(name, false);
+  ATOM atom = lookup_key(name);
   if (!atom) return 0;
   auto found = find_prop(*w, atom);
   return found == w->props.end() ? 0 : found->second;
@@ -1092,7 +1109,7 @@ HANDLE GetProp(HWND hwnd, const char* name) {
 HANDLE RemoveProp(HWND hwnd, const char* name) {
   Window* w = window(hwnd);
   if (!w || !name) return 0;
-  ATOM atom = atom_of(name, false);
+  ATOM atom = lookup_key(name);
   if (!atom) return 0;
   auto found = find_prop(*w, atom);
   if (found == w->props.end()) return 0;
