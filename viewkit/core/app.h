@@ -104,6 +104,8 @@ struct App {
     std::string language_name;
     uint16_t default_charset = yvCharsetUtf8, current_charset = yvCharsetUtf8;
     uint16_t layout_order = uiOrderLeftToRight, text_order = uiOrderLeftToRight;
+    uint16_t pending_node_kind = 0;  // the node kind of the window view being created, 0 outside that
+    uiWindow* laying_out = nullptr;  // the window whose layout is placing its views
 
     uintptr_t client_user_data = 0;
     uiClientAllocate allocate = nullptr;
@@ -156,6 +158,11 @@ struct App {
     struct FontState* fonts = nullptr;  // the font list, standard fonts and mapper (viewkit/fonts)
     toolbar::ToolTips* toolbars = nullptr;  // the toolbars' shared tool tip (viewkit/toolbar), from the first toolbar on
 };
+
+/// Right-to-left support: the application reads or lays out right to left.
+inline bool right_to_left_support(const App* app) {
+    return app && (app->text_order == uiOrderRightToLeft || app->layout_order == uiOrderRightToLeft);
+}
 
 /// The application record of a context, or null before the start.
 inline App* app_of(yvContext* context) {

@@ -1,7 +1,11 @@
 // Task registration, the application record's start and stop, application attributes and client memory.
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <string_view>
+
+#include <platform/base/config.h>
+#include <platform/lang/charset.h>
 
 #include "app.h"
 #include "messages.h"
@@ -106,7 +110,9 @@ uiStatus apply_attributes(yvContext* context, App* app, const uiAppAttrs& attrib
         }
     }
     if (mask & uiAppUserValue) app->user_value = attributes.user_value;
-    if ((mask & uiAppClientMemory) && attributes.allocate && attributes.reallocate && attributes.free) {
+    if (mask & uiAppClientMemory) {
+        // Client copies are made and freed through all three; a missing one would lose or leak them.
+        if (!attributes.allocate || !attributes.reallocate || !attributes.free) return uiFailed;
         app->client_user_data = attributes.client_user_data;
         app->allocate = attributes.allocate;
         app->reallocate = attributes.reallocate;
@@ -117,6 +123,37 @@ uiStatus apply_attributes(yvContext* context, App* app, const uiAppAttrs& attrib
     if (mask & uiAppTextOrder) app->text_order = attributes.text_order;
     if (mask & uiAppLayoutOrder) app->layout_order = attributes.layout_order;
     return uiOk;
+}
+
+constexpr std::size_t longest_language_name = 255;
+
+bool is_name_part(std::string_view part) {
+    for (char c : part)
+        if (!std::isalpha(static_cast<unsigned char>(c)) && c != ' ' && c != '-') return false;
+    return true;
+}
+
+/// The application's language: the name given at the start, of the form language_territory.charset, or
+/// else the configured one (NLS_LANG). Its character set becomes the application's default and current
+/// set; a given name without a set part means UTF-8. False for a given name that is not of that form or
+/// names a set the system does not know.
+bool take_language(App* app, const char* given) {
+    const lang::Charset* set = nullptr;
+    std::string name;
+    if (given) {
+        name = given;
+        if (name.empty() || name.size() > longest_language_name) return false;
+        const base::NlsSetting parts = base::parse_nls_setting(name);
+        if (!is_name_part(parts.language) || !is_name_part(parts.territory)) return false;
+        set = parts.charset.empty() ? &lang::utf8() : lang::find_charset(parts.charset);
+        if (!set) return false;
+    } else {
+        name = base::config_value("NLS_LANG").value_or("").substr(0, longest_language_name);
+        set = &lang::default_charset();
+    }
+    app->language_name = name;
+    app->default_charset = app->current_charset = set->id();
+    return true;
 }
 
 }  // namespace
@@ -192,11 +229,9 @@ VIEWKIT_API uiStatus _UIAPZST(yvContext* context, const uiAppAttrs* attributes, 
     app->allocate = allocate;
     app->reallocate = reallocate;
     app->free = free;
-    uiStatus status = uiOk;
-    if (attributes) {
-        if ((attributes->mask & uiAppLanguage) && attributes->language) app->language_name = attributes->language;
-        status = apply_attributes(context, app, *attributes, true);
-    }
+    const bool language_given = attributes && (attributes->mask & uiAppLanguage) && attributes->language;
+    uiStatus status = take_language(app, language_given ? attributes->language : nullptr) ? uiOk : uiFailed;
+    if (status == uiOk && attributes) status = apply_attributes(context, app, *attributes, true);
     if (status == uiOk && !app->name.text) status = _UIZUTSTRINGSETNULL(context, &app->name);
     if (status == uiOk && !app->second_name.text) status = _UIZUTSTRINGSETNULL(context, &app->second_name);
     if (status == uiOk) status = start_fonts(context);

@@ -135,6 +135,9 @@ void stop_transfers(yvContext* context);
 void invalidate_frame(yvContext* context, uiView* view);
 /// Gives a view a new canvas offset: the pixels move with it (children too) and what comes into view is damaged.
 void move_canvas(yvContext* context, uiView* view, int16_t x, int16_t y);
+/// Whether a framed control has the three-dimensional look: its window has it and the control has a border with
+/// a border style. A windowless one draws its sunken frame one pixel outside its rectangle.
+bool drawn_in_3d(const uiView* view);
 /// A view's background cell as an RGB colour, from its window's colormap or the application's default one.
 uint32_t background_of(yvContext* context, const uiView* view);
 /// Where a view draws: its native window (or that of the windowed ancestor it draws in) and the offset of
