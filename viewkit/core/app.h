@@ -92,6 +92,9 @@ struct HookRecord {
 
 constexpr std::size_t modal_stack_capacity = 16;
 
+/// How the Window menu of an MDI application tiles its documents.
+enum TileStyle : uint16_t { tile_horizontal_only = 0, tile_vertical_only = 1, tile_both_ways = 2 };
+
 struct App {
     uint32_t flags = 0;
     uint16_t use_count = 0;
@@ -104,6 +107,7 @@ struct App {
     std::string language_name;
     uint16_t default_charset = yvCharsetUtf8, current_charset = yvCharsetUtf8;
     uint16_t layout_order = uiOrderLeftToRight, text_order = uiOrderLeftToRight;
+    uint16_t tile_style = tile_horizontal_only;  // from the module's "uiTileStyle" text
     uint16_t pending_node_kind = 0;  // the node kind of the window view being created, 0 outside that
     uiWindow* laying_out = nullptr;  // the window whose layout is placing its views
 

@@ -6,6 +6,7 @@
 
 #include <platform/base/config.h>
 #include <platform/lang/charset.h>
+#include <platform/window/api.h>
 
 #include "app.h"
 #include "messages.h"
@@ -125,6 +126,26 @@ uiStatus apply_attributes(yvContext* context, App* app, const uiAppAttrs& attrib
     return uiOk;
 }
 
+/// How the Window menu tiles documents, from the text resource "uiTileStyle" (type "TEXT") that an
+/// application adds to its module before it starts the toolkit; 0 without one or for an unknown text.
+uint16_t tile_style_of(win::HINSTANCE module) {
+    struct Style {
+        std::string_view text;
+        uint16_t style;
+    };
+    constexpr Style styles[] = {{"uiTILESTYLE_VERTONLY", tile_vertical_only}, {"uiTILESTYLE_BOTH", tile_both_ways}};
+    win::HRSRC resource = module ? win::FindResource(module, "uiTileStyle", "TEXT") : 0;
+    if (!resource) return tile_horizontal_only;
+    win::HGLOBAL block = win::LoadResource(module, resource);
+    const char* bytes = block ? static_cast<const char*>(win::LockResource(block)) : nullptr;
+    if (!bytes) return tile_horizontal_only;
+    std::string_view text(bytes, win::SizeofResource(module, resource));
+    text = text.substr(0, text.find('\0'));
+    for (const Style& style : styles)
+        if (text == style.text) return style.style;
+    return tile_horizontal_only;
+}
+
 constexpr std::size_t longest_language_name = 255;
 
 bool is_name_part(std::string_view part) {
@@ -225,6 +246,7 @@ VIEWKIT_API uiStatus _UIAPZST(yvContext* context, const uiAppAttrs* attributes, 
     app->context = context;
     app->instance = instance;
     app->previous_instance = previous;
+    app->tile_style = tile_style_of(instance);
     app->client_user_data = client_user_data;
     app->allocate = allocate;
     app->reallocate = reallocate;
@@ -257,6 +279,7 @@ VIEWKIT_API uiStatus _UIAPSH(yvContext* context) {
     unload_agent(context);
     stop_fonts(context);
     release_record(context, app);
+    if (module().started == 1) forget_keyboard();
     --module().started;
     return _SYVMMSH(context) == 0 ? uiOk : uiFailed;
 }
