@@ -7,6 +7,7 @@
 #include <QStyleOption>
 
 #include <algorithm>
+#include <vector>
 
 #include <platform/window/messages.h>
 #include <platform/window/styles.h>
@@ -16,8 +17,8 @@ namespace {
 
 QStyle* qstyle() { return QApplication::style(); }
 
-QPalette palette_with(QColor text, QColor background) {
-  QPalette p = QApplication::palette();
+QPalette made_palette_with(const QPalette& base, QColor text, QColor background) {
+  QPalette p = base;
   for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
     if (text.isValid()) {
       p.setColor(g, QPalette::WindowText, text);
@@ -30,6 +31,26 @@ QPalette palette_with(QColor text, QColor background) {
     }
   }
   return p;
+}
+
+// The style keeps what it has drawn (a combo box, for one) under the palette's key, and a palette made anew
+// has a key of its own: the same colours are given the same palette, so that a thousand controls draw from
+// the style's cache rather than each from scratch.
+constexpr std::size_t kept_palettes = 32;
+
+QPalette palette_with(QColor text, QColor background) {
+  struct Kept {
+    qint64 base;
+    QColor text, background;
+    QPalette palette;
+  };
+  static auto* kept = new std::vector<Kept>();  // lives to the end of the process, like the style
+  const QPalette base = QApplication::palette();
+  for (const Kept& k : *kept)
+    if (k.base == base.cacheKey() && k.text == text && k.background == background) return k.palette;
+  if (kept->size() >= kept_palettes) kept->erase(kept->begin());
+  kept->push_back(Kept{base.cacheKey(), text, background, made_palette_with(base, text, background)});
+  return kept->back().palette;
 }
 
 void fill_options(QStyleOption& o, QRect rect, bool enabled, bool focused, const QPainter& p) {

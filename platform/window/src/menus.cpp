@@ -853,8 +853,8 @@ BOOL SetMenu(HWND hwnd, HMENU h) {
   Window* w = window(hwnd);
   if (!w || w->parent || (h && !menu(h))) return FALSE;
   w->menu = h;
-  SetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-  return TRUE;
+  // Only a bar of another height moves the client area; otherwise the frame alone shows the new bar.
+  return DrawMenuBar(hwnd);
 }
 
 BOOL DrawMenuBar(HWND hwnd) {

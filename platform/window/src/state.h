@@ -34,6 +34,13 @@ struct ScrollBarState {
   bool enabled = true;
 };
 
+// Where a visible child lies in its parent's client area: what clipping reads of every sibling.
+struct ChildPlace {
+  HWND handle = 0;
+  RECT rect;
+  bool transparent = false;
+};
+
 struct Window {
   HWND handle = 0;
   WindowClass* cls = nullptr;
@@ -41,6 +48,9 @@ struct Window {
   HWND parent = 0;  // 0 for top-level windows
   HWND owner = 0;
   std::vector<HWND> children;  // topmost first
+  // The visible children, topmost first, as of `placesMade` (see State::layoutGeneration).
+  std::vector<ChildPlace> places;
+  std::uint64_t placesMade = 0;
   DWORD style = 0;
   DWORD exStyle = 0;
   RECT rect;    // window rectangle: in the parent's client coordinates, or on the screen for top-level windows
@@ -51,7 +61,7 @@ struct Window {
   HINSTANCE instance = 0;
   std::vector<std::uint8_t> extra;
   LONG_PTR userData = 0;
-  std::map<std::string, HANDLE, std::less<>> props;  // by lower-case name
+  std::vector<std::pair<ATOM, HANDLE>> props;  // by the atom of the name
   QRegion update;  // client coordinates
   bool erasePending = false;
   bool frameDirty = false;
@@ -141,6 +151,9 @@ struct State {
   std::vector<std::unique_ptr<Window>> windows;  // index = handle; 0 unused
   std::vector<HWND> freeHandles;
   std::vector<HWND> topLevels;  // z-order, topmost first
+  // Counts the changes of child windows' places, visibility, transparency and order, so that the lists of
+  // visible children (Window::places) are made again only after one.
+  std::uint64_t layoutGeneration = 1;
   std::map<std::string, std::unique_ptr<WindowClass>> classes;  // key: lower-case name
   std::deque<QueueEntry> queue;
   bool quitPosted = false;
@@ -165,6 +178,10 @@ struct State {
   Caret caret;
   std::deque<KeyTranslation> translations;
   std::map<std::string, UINT> registeredMessages;
+  // String atoms from 0xC000 on, by lower-case name. A name keeps its atom for the life of the process, so
+  // that a number never comes to stand for another name.
+  std::vector<std::string> atomNames;
+  std::map<std::string, ATOM, std::less<>> atomIds;
   UINT nextRegistered = 0xC000;
   // Double clicks.
   HWND lastClickWindow = 0;
@@ -196,6 +213,7 @@ RECT window_rect_on_screen(const Window& w);
 POINT client_origin_on_screen(const Window& w);
 void recompute_client(Window& w);
 QRegion visible_region(HWND hwnd, bool client, bool clipChildren);  // in top-level window coordinates
+inline void layout_changed() { ++state().layoutGeneration; }
 POINT offset_in_top(HWND hwnd, bool client);
 
 // Messages inside the layer.
