@@ -58,8 +58,8 @@ uiFont* default_font(yvContext* context, uiSurface* surface, uint16_t charset);
 /// The window-layer font of an object, made from its stored description on first use and kept.
 win::HFONT font_handle(yvContext* context, uiFont* font);
 /// A copy of a font object in one block from `allocate`, given back with one free of the matching kind: its
-/// faces live inside the block, and it shares the original's window-layer font, which lasts as long as the
-/// application does. Null when memory fails or `font` is null.
+/// faces live inside the block, and it shares the window-layer font of the font it copies, which lasts as long
+/// as the application does. Null when memory fails or `font` is null.
 uiFont* copy_font(yvContext* context, uiFont* font, void* (*allocate)(yvContext*, std::size_t));
 /// The description the window layer got for a font.
 const win::LOGFONT* font_logical(const uiFont* font);
