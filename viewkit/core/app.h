@@ -152,6 +152,7 @@ struct App {
     bool key_handled = false;
     bool swallow_pointer = false;
     bool suppress_focus = false;
+    uint16_t pending_kind = uiKindPlain;  // the node kind of the view a class's create operation is making
     graphics::Graphics* graphics = nullptr;  // surfaces, graphic state, colormaps, icons: made on first use
     struct FontState* fonts = nullptr;  // the font list, standard fonts and mapper (viewkit/fonts)
     toolbar::ToolTips* toolbars = nullptr;  // the toolbars' shared tool tip (viewkit/toolbar), from the first toolbar on

@@ -438,10 +438,15 @@ uiView* create_node(yvContext* context, uiWindow* window, const uiWindowPart* pa
     uiViewAttrs* attributes = part ? part->attributes : nullptr;
     uiView* parent = window->top_view;
     if (parent->view_class && parent->view_class->containment == 0) return nullptr;
+    // A generic create reads the kind it makes from the application.
+    App* app = app_of(context);
+    const uint16_t pending = app->pending_kind;
+    app->pending_kind = node_kind;
     uiView* view = view_class && view_class->create
                        ? view_class->create(context, view_class, parent, attributes,
                                             part ? part->class_attributes : nullptr, node_kind)
                        : _UIVRC(context, view_class, nullptr, parent, attributes);
+    app->pending_kind = pending;
     if (!view) return nullptr;
     view->kind = node_kind;
     view->window = window;

@@ -218,7 +218,7 @@ bool pointer_rests(yvContext* context, const ToolTips& tips) {
     const int16_t border = tips.toolbar->border_width;
     const int x = at.x - border, y = at.y - border;
     const bool inside = x >= button.x && x < button.x + button.width && y >= button.y && y < button.y + button.height;
-    return inside && win::WindowFromPoint(cursor) == native::parent_window_of(tips.toolbar);
+    return inside && win::WindowFromPoint(cursor) == native_of(tips.toolbar, nullptr, nullptr);
 }
 
 void poll_expired(yvContext* context, uiEvent*, uintptr_t user_data) {

@@ -100,8 +100,11 @@ TEST_F(Layout, TheFrameBarsBordersAndTheCornerBetweenTheScrollBarsArePainted) {
     for (const win::POINT edge : {win::POINT{0, 0}, win::POINT{client.right / 2, 0}, win::POINT{client.right - 1, 19}})
         EXPECT_NE(pixel(edge.x, edge.y), face) << edge.x << "," << edge.y;
     EXPECT_EQ(pixel(client.right / 2, 20), 0u);
-    // The corner square takes the content's background.
-    const win::COLORREF content = pixel(100, 21 + 50);
+    // The corner square takes the content's background, which its own window shows.
+    const win::HWND content_window = _UI0MGVH(context, _UIWNGC(context, window));
+    win::HDC content_dc = win::GetDC(content_window);
+    const win::COLORREF content = win::GetPixel(content_dc, 100, 50) & 0xFFFFFF;
+    win::ReleaseDC(content_window, content_dc);
     EXPECT_EQ(pixel(client.right - sv / 2, client.bottom - sh / 2), content);
 }
 
