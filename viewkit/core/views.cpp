@@ -234,8 +234,9 @@ bool is_frame_bar_kind(uint16_t kind) {
 /// A window's toolbars and status bar draw in the window's own native window, unless they float; a view that
 /// lies in no window has nowhere to put one.
 bool wants_own_window(const uiView* view, GenericWindow wanted) {
-    if (wanted == GenericWindow::none || !native::parent_window_of(view)) return false;
-    return !is_frame_bar_kind(view->kind) || (view->window && floats(view, view->kind));
+    if (wanted == GenericWindow::none) return false;
+    if (is_frame_bar_kind(view->kind)) return view->window && floats(view, view->kind);
+    return native::parent_window_of(view) != 0;
 }
 }  // namespace
 

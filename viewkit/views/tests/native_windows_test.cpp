@@ -187,3 +187,61 @@ TEST_F(NativeWindows, RestackingOverlappingSiblingsChangesWhichOneIsSeen) {
 }
 
 }  // namespace
+
+namespace {
+
+// In a window with the three-dimensional look a framed control is bevelled, and its frame, one pixel outside
+// it, is drawn by the parent and kept out of the parent's own expose.
+TEST_F(NativeWindows, AFramedControlsFrameIsKeptOutOfTheParentsExpose) {
+    uiWindowAttrs attributes{};
+    attributes.mask = uiWnCallback | uiWnSize | uiWnExtension;
+    attributes.callback = log_event;
+    attributes.userdata = reinterpret_cast<uintptr_t>(&log);
+    attributes.wd = 200, attributes.ht = 120;
+    attributes.extension_mask = uiWnExtUse3D;
+    attributes.use3D = 1;
+    uiWindow* framed_window = _UIWNC(context, &attributes);
+    ASSERT_NE(framed_window, nullptr);
+    uiView* area = _UIWNGC(context, framed_window);
+    uiViewAttrs logging{};
+    logging.mask = uiVwCallback;
+    logging.callback = log_event;
+    logging.userdata = reinterpret_cast<uintptr_t>(&log);
+    ASSERT_EQ(_UIVWS(context, area, &logging), uiOk);
+    uiViewAttrs place{};
+    place.mask = uiVwPosition | uiVwOuterSize;
+    place.x = 40, place.y = 30, place.outerwd = 100, place.outerht = 24;
+    uiView* field = _UIFIC(context, area, &place, nullptr);
+    ASSERT_NE(field, nullptr);
+    _UIVWMP(context, field);
+    ASSERT_EQ(_UIWNSH(context, framed_window), uiOk);
+    run_waiting();
+    uiViewAttrs border{};
+    border.mask = uiVwBorderUse | uiVwBorderBevel;
+    ASSERT_EQ(_UIVWG(context, field, &border), uiOk);
+    EXPECT_EQ(border.borderuse, 1);
+    EXPECT_EQ(border.borderbevel, 2);
+
+    // The frame is sunken: darker above and on the left than below and on the right.
+    const win::HWND hwnd = hwnd_of(area);
+    const win::COLORREF top = pixel(hwnd, 60, 29), bottom = pixel(hwnd, 60, 54), around = pixel(hwnd, 60, 20);
+    EXPECT_LT(brightness(top), brightness(bottom));
+    EXPECT_NE(top, around);
+
+    // Damage wholly on the frame gives the parent nothing to draw; damage beside it does.
+    log.events.clear();
+    win::RECT ring{39, 29, 141, 30};
+    win::InvalidateRect(hwnd, &ring, win::FALSE);
+    run_waiting();
+    EXPECT_EQ(exposes_of(area), 0);
+    EXPECT_EQ(pixel(hwnd, 60, 29), top);  // and the frame is still there
+    win::RECT beside{39, 20, 141, 30};
+    win::InvalidateRect(hwnd, &beside, win::FALSE);
+    run_waiting();
+    EXPECT_EQ(exposes_of(area), 1);
+    EXPECT_EQ(pixel(hwnd, 60, 29), top);
+    EXPECT_EQ(_UIWND(context, framed_window), uiOk);
+    run_waiting();
+}
+
+}  // namespace

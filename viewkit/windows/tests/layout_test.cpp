@@ -198,6 +198,7 @@ TEST(FloatingBars, TheRootFramesBarsFloatWhenDocumentsAreTopLevelWindows) {
                           uiWnExtHorizontalToolbarClass | uiWnExtStatusClass;
     root.htatype = root.statustype = root.vtatype = 2;
     root.htaclass.attributes = &toolbar;
+    root.htaclass.view_class = _UITBVC(context);  // made on the generic path, in a view window of its own
     root.statusclass.attributes = &status;
     uiWsAttrs attributes{};
     attributes.mask = uiWsRootFrame | uiWsTopLevelDocs;
@@ -215,6 +216,9 @@ TEST(FloatingBars, TheRootFramesBarsFloatWhenDocumentsAreTopLevelWindows) {
         ASSERT_NE(around, 0);
         ASSERT_NE(around, win::GetDesktopWindow());
         floating.push_back(around);
+        char name[32] = {};
+        win::GetClassName(control, name, sizeof name);
+        EXPECT_STREQ(name, floating.size() == 1 ? "vkit_viewcore" : "vkit_drawn");
         // Always on top, shown with the frame, its client area the bar's and the bar filling it.
         EXPECT_TRUE(win::GetWindowLong(around, win::GWL_EXSTYLE) & win::WS_EX_TOPMOST);
         EXPECT_TRUE(win::GetWindowLong(around, win::GWL_STYLE) & win::WS_POPUP);
