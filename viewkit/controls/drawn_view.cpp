@@ -90,15 +90,7 @@ Drawn* drawn_of(uiView* view) {
 
 bool register_window_class() {
     static bool registered = false;
-    if (registered) return true;
-    win::WNDCLASS wc{};
-    wc.style = win::CS_DBLCLKS | win::CS_GLOBALCLASS;
-    wc.lpfnWndProc = procedure;
-    wc.cbWndExtra = 4;
-    wc.hIcon = win::LoadIcon(0, win::MAKEINTRESOURCE(win::IDI_APPLICATION));
-    wc.hCursor = win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_ARROW));
-    wc.lpszClassName = window_class;
-    registered = win::RegisterClass(&wc) != 0;
+    if (!registered) registered = native::register_view_window_class(window_class, procedure, true);
     return registered;
 }
 

@@ -212,6 +212,17 @@ void post_pointer(yvContext* context, win::UINT msg, win::WPARAM key_state, win:
 static void destroy_native(const uiView* view, win::HWND hwnd, win::HWND floating);
 static void show_native(const uiView* view, bool shown);
 
+bool register_view_window_class(const char* name, win::WNDPROC procedure, bool with_icon) {
+    win::WNDCLASS wc{};
+    wc.style = win::CS_DBLCLKS | win::CS_GLOBALCLASS;
+    wc.lpfnWndProc = procedure;
+    wc.cbWndExtra = 4;
+    if (with_icon) wc.hIcon = win::LoadIcon(0, win::MAKEINTRESOURCE(win::IDI_APPLICATION));
+    wc.hCursor = win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_ARROW));
+    wc.lpszClassName = name;
+    return win::RegisterClass(&wc) != 0;
+}
+
 uiView* view_of(win::HWND hwnd) {
     if (!hwnd) return nullptr;
     // Toolkit windows are linked to their window records; every other linked window is a view's.

@@ -40,6 +40,10 @@ bool set_cursor(yvContext* context, uiWindow* window);
 /// left press also moves the focus to it), else the view itself.
 void client_mouse(uiView* view, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
 
+/// Registers a window class of the toolkit's own for views' windows: double clicks, global, 4 bytes of window
+/// data, the arrow cursor, no background, and an icon only when asked. False when the layer refuses.
+bool register_view_window_class(const char* name, win::WNDPROC procedure, bool with_icon);
+
 /// Makes the native window of a view whose class has no create operation: a child window of the toolkit's
 /// own view class below the parent's window, or, for a bar of a root frame whose documents are top-level
 /// windows, inside a floating window. False when none could be made; nothing is left then.

@@ -28,14 +28,7 @@ win::LRESULT procedure(win::HWND hwnd, win::UINT message, win::WPARAM wparam, wi
 
 bool register_class() {
     static bool registered = false;
-    if (registered) return true;
-    win::WNDCLASS wc{};
-    wc.style = win::CS_DBLCLKS | win::CS_GLOBALCLASS;
-    wc.lpfnWndProc = procedure;
-    wc.cbWndExtra = 4;
-    wc.hCursor = win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_ARROW));
-    wc.lpszClassName = view_core_class;
-    registered = win::RegisterClass(&wc) != 0;
+    if (!registered) registered = register_view_window_class(view_core_class, procedure, false);
     return registered;
 }
 

@@ -23,3 +23,14 @@ inline win::COLORREF seen_pixel(win::HWND hwnd, int x, int y) {
     win::ReleaseDC(hwnd, dc);
     return colour;
 }
+
+/// Paints a window's whole client area in one colour, as far as its device context reaches.
+inline void fill_client(win::HWND hwnd, win::COLORREF colour) {
+    win::HDC dc = win::GetDC(hwnd);
+    win::RECT client{};
+    win::GetClientRect(hwnd, &client);
+    win::HBRUSH brush = win::CreateSolidBrush(colour);
+    win::FillRect(dc, &client, brush);
+    win::DeleteObject(brush);
+    win::ReleaseDC(hwnd, dc);
+}

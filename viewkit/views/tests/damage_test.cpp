@@ -2,6 +2,7 @@
 // part of it, the pending-update list, scrolling, geometry requests and delivery by the event masks.
 #include <platform/window/gdi.h>
 
+#include "../../tests/pixels.h"
 #include "fixture.h"
 
 namespace {
@@ -110,12 +111,7 @@ TEST_F(Damage, AChildsWindowKeepsItsOwnDamageAndTheParentOffIt) {
         return colour;
     };
     paint_marker();
-    win::HDC dc = win::GetDC(own);
-    win::RECT all{0, 0, 60, 30};
-    win::HBRUSH brush = win::CreateSolidBrush(marker);
-    win::FillRect(dc, &all, brush);
-    win::DeleteObject(brush);
-    win::ReleaseDC(own, dc);
+    fill_client(own, marker);
     // Wholly inside the child: the child alone repaints, in its own coordinates.
     const uiViewRect inside{5, 5, 10, 10};
     _UIVWAD(context, label, &inside);

@@ -4,6 +4,7 @@
 
 #include <platform/window/gdi.h>
 
+#include "../../tests/pixels.h"
 #include "fixture.h"
 
 namespace {
@@ -29,15 +30,6 @@ struct NativeWindows : DocumentWindow {
         win::COLORREF colour = win::GetPixel(dc, x, y);
         win::ReleaseDC(hwnd, dc);
         return colour;
-    }
-
-    static void fill(win::HWND hwnd, win::COLORREF colour) {
-        win::HDC dc = win::GetDC(hwnd);
-        win::RECT all{0, 0, 400, 400};
-        win::HBRUSH brush = win::CreateSolidBrush(colour);
-        win::FillRect(dc, &all, brush);
-        win::DeleteObject(brush);
-        win::ReleaseDC(hwnd, dc);
     }
 
     int exposes_of(const uiView* view) { return log.count(uiOpExpose, view); }
@@ -83,7 +75,7 @@ TEST_F(NativeWindows, AnExposeOfAChildRepaintsOnlyTheChildsDamage) {
     run_waiting();
     log.events.clear();
     win::HWND hwnd = hwnd_of(view);
-    fill(hwnd, marker);
+    fill_client(hwnd, marker);
     const uiViewRect damage{10, 5, 20, 15};
     _UIVWAD(context, view, &damage);
     run_waiting();
@@ -132,14 +124,8 @@ TEST_F(NativeWindows, ABorderStyleDrawsABevelAroundTheView) {
 
 // Each view paints its client area in its own colour on every expose.
 void paint_own_colour(yvContext* context, uiEvent* event, uintptr_t colour) {
-    if (event->op != uiOpExpose) return;
-    win::HWND hwnd = _UI0MGVH(context, static_cast<uiView*>(event->target));
-    win::HDC dc = win::GetDC(hwnd);
-    win::RECT all{0, 0, 400, 400};
-    win::HBRUSH brush = win::CreateSolidBrush(static_cast<win::COLORREF>(colour));
-    win::FillRect(dc, &all, brush);
-    win::DeleteObject(brush);
-    win::ReleaseDC(hwnd, dc);
+    if (event->op == uiOpExpose)
+        fill_client(_UI0MGVH(context, static_cast<uiView*>(event->target)), static_cast<win::COLORREF>(colour));
 }
 
 TEST_F(NativeWindows, RestackingOverlappingSiblingsChangesWhichOneIsSeen) {
