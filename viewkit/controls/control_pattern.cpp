@@ -8,6 +8,7 @@
 #include <platform/window/gdi.h>
 
 #include "../core/strings.h"
+#include "../fonts/font_objects.h"
 #include "key_translation.h"
 #include "native_views.h"
 #include "../windows/window_internal.h"
@@ -73,8 +74,12 @@ bool subclass(const Family& family, uiView* view, win::HWND hwnd) {
     return true;
 }
 
-void sync_native_state(const uiView* view, uint32_t mask) {
+void sync_native_state(yvContext* context, const uiView* view, uint32_t mask) {
     if (!(view->flags & view_flag::owns_native_window)) return;
+    // The native control draws and measures its text in the view's font.
+    if ((mask & uiVwFont) && view->font)
+        if (win::HFONT font = font_handle(context, view->font))
+            win::SendMessage(view->native_window, win::WM_SETFONT, font, 0);
     if (mask & (uiVwPosition | uiVwInnerSize | uiVwOuterSize | uiVwCanvas)) native::place(view);
     if (mask & uiVwEnabled) win::EnableWindow(view->native_window, (view->flags & view_flag::enabled) ? 1 : 0);
     if (mask & uiVwNavigable) {
@@ -190,7 +195,7 @@ uiView* create(yvContext* context, const Family& family, uiView* parent, const u
     if (family.after_subclass) family.after_subclass(context, view, instance);
     if (family.apply && family.apply(context, view, instance, attributes) != uiOk) return fail();
     if (_UIVRS(context, view, &copy, nullptr) != uiOk) return fail();
-    sync_native_state(view, copy.mask);
+    sync_native_state(context, view, copy.mask);
     if (!(copy.mask & (uiVwInnerSize | uiVwOuterSize)) && family.natural_size) {
         uiViewAttrs size{};
         size.mask = uiVwOuterSize;
@@ -217,7 +222,7 @@ uiStatus apply_generic(yvContext* context, uiView* view, const Family& family, c
     copy.mask &= generic_settable & family.generic_keep;
     if (copy.mask & uiVwExtension) copy.extension_mask &= extension_settable;
     uiStatus status = _UIVRS(context, view, &copy, nullptr);
-    sync_native_state(view, copy.mask);
+    sync_native_state(context, view, copy.mask);
     return status;
 }
 
@@ -228,8 +233,10 @@ uiStatus set_slot(yvContext* context, uiView* view, void* instance, const uiView
 
 uiStatus get_slot(yvContext* context, uiView* view, void* instance, uiViewAttrs* attributes) {
     if (!view || !attributes || !instance) return uiMissing;
+    const Family& family = *static_cast<InstanceHeader*>(instance)->family;
     uint32_t asked = attributes->mask;
-    unset(*static_cast<InstanceHeader*>(instance)->family, context, attributes);
+    if ((asked & uiVwBaseline) && family.baseline) attributes->baseline = family.baseline(context, view, instance);
+    unset(family, context, attributes);
     uiStatus status = _UIVRG(context, view, attributes);
     attributes->mask = asked;
     return status;
@@ -299,6 +306,28 @@ win::WNDPROC native_procedure_of(const uiView* view) {
     if (view->native_procedure) return view->native_procedure;
     const Family* family = family_of(view);
     return family ? family->native_procedure : nullptr;
+}
+
+win::TEXTMETRIC native_text_metrics(win::HWND hwnd) {
+    win::TEXTMETRIC metrics{};
+    win::HDC dc = win::GetDC(hwnd);
+    if (!dc) return metrics;
+    auto font = static_cast<win::HFONT>(win::SendMessage(hwnd, win::WM_GETFONT, 0, 0));
+    if (!font) font = static_cast<win::HFONT>(win::GetStockObject(win::DEFAULT_GUI_FONT));
+    win::HGDIOBJ old = win::SelectObject(dc, font);
+    win::GetTextMetrics(dc, &metrics);
+    win::SelectObject(dc, old);
+    win::ReleaseDC(hwnd, dc);
+    return metrics;
+}
+
+int border_of(const uiView* view) {
+    return (view->flags & view_flag::bordered) ? view->border_width : 0;
+}
+
+int16_t centred_baseline(const uiView* view, int ascent, int height) {
+    const int border = border_of(view);
+    return static_cast<int16_t>((view->height - 2 * border - height) / 2 + ascent + border);
 }
 
 const Family* family_of(const uiView* view) {

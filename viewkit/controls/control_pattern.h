@@ -17,6 +17,7 @@
 #include <string>
 
 #include <platform/window/api.h>
+#include <platform/window/gdi.h>
 
 #include "../core/app.h"
 #include "../core/objects.h"
@@ -66,6 +67,8 @@ struct Family {
                     win::LRESULT* result) = nullptr;
     /// Frees what the instance holds (not the record itself).
     void (*release)(yvContext* context, void* instance) = nullptr;
+    /// The y of the text baseline in the view's outer rectangle, for the generic get; null: none reported.
+    int16_t (*baseline)(yvContext* context, uiView* view, void* instance) = nullptr;
 
     /// The native class's procedure, taken the first time a control of the family is subclassed.
     mutable win::WNDPROC native_procedure = nullptr;
@@ -124,6 +127,14 @@ bool default_handler_takes(win::UINT message);
 win::DWORD border_style(const uiView* view);
 /// The procedure the control's native window had before the family's subclassing.
 win::WNDPROC native_procedure_of(const uiView* view);
+
+/// The metrics of the font a native window draws its text in (the control font when it was given none).
+win::TEXTMETRIC native_text_metrics(win::HWND hwnd);
+/// The width of the view's border, 0 without one.
+int border_of(const uiView* view);
+/// The y at which one line of a font (its ascent and height) is centred in the view's inner height, the border
+/// added: where a control that centres its line has its text baseline.
+int16_t centred_baseline(const uiView* view, int ascent, int height);
 
 /// The family of a control view, or null for any other view.
 const Family* family_of(const uiView* view);

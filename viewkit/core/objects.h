@@ -134,8 +134,6 @@ void stop_transfers(yvContext* context);
 /// The three-dimensional test: the view's window has the three-dimensional look and the view is not a framed
 /// control, or is one with a border and a border style.
 bool passes_3d_test(const uiView* view);
-/// A framed control that passes the test: its frame is drawn one pixel outside it, in its parent.
-bool drawn_in_3d(const uiView* view);
 /// Whether the generic create makes a native window for the view (the toolkit's own view window) or lets it
 /// draw in its parent's.
 enum class GenericWindow { own, none };
@@ -146,6 +144,10 @@ uiView* create_generic(yvContext* context, uiViewClass* view_class, void* instan
 void invalidate_frame(yvContext* context, uiView* view);
 /// Gives a view a new canvas offset: the pixels move with it (children too) and what comes into view is damaged.
 void move_canvas(yvContext* context, uiView* view, int16_t x, int16_t y);
+/// Whether a framed control has the three-dimensional look: its window has it and the control has a border with
+/// a border style. Its sunken frame lies one pixel outside its rectangle: a windowless one draws it, a windowed
+/// one's parent does.
+bool drawn_in_3d(const uiView* view);
 /// A view's background cell as an RGB colour, from its window's colormap or the application's default one.
 uint32_t background_of(yvContext* context, const uiView* view);
 /// Where a view draws: its native window (or that of the windowed ancestor it draws in) and the offset of

@@ -8,6 +8,7 @@
 #include "objects.h"
 #include "strings.h"
 #include "../controls/native_views.h"
+#include "../fields/display_field.h"
 #include "../windows/window_internal.h"
 
 namespace viewkit {
@@ -284,7 +285,7 @@ bool passes_3d_test(const uiView* view) {
 }
 
 bool drawn_in_3d(const uiView* view) {
-    return view->view_class && (view->view_class->flags & uiClassFramed) && passes_3d_test(view);
+    return view && view->view_class && (view->view_class->flags & uiClassFramed) && passes_3d_test(view);
 }
 
 }  // namespace viewkit
@@ -410,8 +411,11 @@ VIEWKIT_API uiView* _UIVWGB(yvContext*, uiView* view) {
 VIEWKIT_API uiWindow* _UIVWGW(yvContext*, uiView* view) {
     return view ? view->window : nullptr;
 }
-VIEWKIT_API uiViewClass* _UIVWGC(yvContext*, uiView* view) {
-    return view ? view->view_class : nullptr;
+VIEWKIT_API uiViewClass* _UIVWGC(yvContext* context, uiView* view) {
+    if (!view) return nullptr;
+    // A display field is a field to everyone else, whichever of its two class records it runs on.
+    if (fields::display::is_display_field(view)) return _UIFIVC(context);
+    return view->view_class;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "../controls/native_views.h"
 #include "../core/strings.h"
 #include "../fonts/font_objects.h"
+#include "../graphics/graphics_state.h"
 #include "edit_text.h"
 
 namespace viewkit::fields::display {
@@ -29,6 +31,9 @@ constexpr uint32_t generic_keep = ~uint32_t(0x01C0);  // no canvasmovable, canva
 constexpr int side_margin = 13;
 constexpr int text_inset = 3;  // from the view's edge to the text, border included
 constexpr uint16_t grey_level = 0x7FFF;
+constexpr win::COLORREF palette_relative = 0x02000000;
+constexpr int pattern_tile = 8;  // patterns are 8 by 8
+constexpr int16_t frame_raised = 3, frame_sunken = 4;
 
 /// The look that fields share an edit window by.
 struct Look {
@@ -58,6 +63,10 @@ struct DisplayField {
     std::string stored;  // the text while the field is drawn
     Pair* pair = nullptr;
     int native_presses = 0;  // presses the edit window saw itself, not to be replayed
+    // The replayed press that gave the focus, in the edit window's coordinates: the edit window never saw it,
+    // so a second press there soon after is made its double click.
+    uint32_t click_time = 0;
+    int16_t click_x = 0, click_y = 0;
 };
 
 uiView* create_slot(yvContext*, uiViewClass*, uiView*, const uiViewAttrs*, void*, uint16_t);
@@ -67,14 +76,16 @@ extern const Family family;
 
 /// Named "field" as well; it takes presses, so that the one that gives the focus can be replayed.
 uiViewClass display_class = [] {
-    uiViewClass c = class_record<family>("field", event_mask::keys | event_mask::buttons,
-                                         uiClassBuiltIn | uiClassNoMapEvents | uiClassGetsActivation, generic_set);
+    uiViewClass c =
+        class_record<family>("field", event_mask::keys | event_mask::buttons,
+                             uiClassBuiltIn | uiClassNoMapEvents | uiClassGetsActivation | uiClassFramed, generic_set);
     c.create = create_slot;
     c.event = event_slot;
     return c;
 }();
 
 void natural_size(yvContext* context, uiView* view, void* instance, int16_t* width, int16_t* height);
+int16_t baseline(yvContext* context, uiView* view, void* instance);
 void command(yvContext* context, uiView* view, uintptr_t wparam, intptr_t lparam);
 bool borrowed_event(yvContext* context, uiView* view, void* instance, uiEvent* event);
 bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam, win::LRESULT* result);
@@ -93,6 +104,7 @@ const Family family{
     .event = borrowed_event,
     .message = message,
     .release = release,
+    .baseline = baseline,
 };
 
 DisplayField* display_of(const uiView* view) {
@@ -190,11 +202,6 @@ int32_t grey_cell(yvContext* context) {
     return cell < 0 ? 0 : cell;
 }
 
-int32_t black_cell(yvContext* context) {
-    int32_t cell = _UIWSFC(context, 0, 0, 0);
-    return cell < 0 ? 0 : cell;
-}
-
 /// The view's font, else the application's standard one.
 uiFont* font_of(yvContext* context, const uiView* view) {
     return view->font ? view->font : standard_font(context, standard_default);
@@ -206,46 +213,157 @@ std::string shown_text(const DisplayField& field) {
     return std::string(count_characters(field.stored, false), '*');
 }
 
+/// The view's colours as the device context shows them.
+win::COLORREF nearest(win::HDC dc, win::COLORREF colour) {
+    return win::GetNearestColor(dc, colour & ~palette_relative);
+}
+
+win::COLORREF colour_of(yvContext* context, const uiView* view, uint32_t cell) {
+    uiColormap* colormap = view->window && view->window->colormap ? view->window->colormap : _UIWSDP(context);
+    return colormap ? _UICPZCOLORREF(context, colormap, static_cast<int32_t>(cell)) : 0;
+}
+
+uint32_t pack(int low, int high) {
+    return static_cast<uint32_t>(static_cast<uint16_t>(low)) |
+           (static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16);
+}
+
+/// The field's background brush: its pattern (0 bits in the text colour, 1 bits in the background), tiled
+/// from the parent's canvas origin so that it lines up with the parent's own pattern, else its colour. The
+/// device context's brush origin before is kept in `old_origin` when it changes.
+win::HBRUSH background_brush(yvContext* context, uiView* view, win::HDC dc, win::COLORREF text, win::COLORREF paper,
+                             std::optional<win::POINT>* old_origin) {
+    win::HBRUSH brush = 0;
+    if (!string_view_of(view->bgpattern).empty() &&
+        graphics::create_pattern_brush(context, view->bgpattern, &brush, text, paper) == uiOk && brush) {
+        int x = 0, y = 0;
+        graphics::view_drawing_window(view, &x, &y);
+        auto wrap = [](int v) { return ((v % pattern_tile) + pattern_tile) % pattern_tile; };
+        win::UnrealizeObject(brush);
+        win::POINT old{};
+        win::SetBrushOrgEx(dc, wrap(x - view->x - view->canvas_x), wrap(y - view->y - view->canvas_y), &old);
+        *old_origin = old;
+        return brush;
+    }
+    return win::CreateSolidBrush(paper);
+}
+
+void line(win::HDC dc, win::COLORREF colour, int x1, int y1, int x2, int y2, int x3, int y3) {
+    win::HPEN pen = win::CreatePen(win::PS_SOLID, 1, colour);
+    win::HGDIOBJ old = win::SelectObject(dc, pen);
+    win::MoveToEx(dc, x1, y1, nullptr);
+    win::LineTo(dc, x2, y2);
+    win::LineTo(dc, x3, y3);
+    win::SelectObject(dc, old);
+    win::DeleteObject(pen);
+}
+
+/// The sunken frame of the three-dimensional look, one pixel outside the view and along its edge: shadow and
+/// black above and to the left, the parent's background and highlight below and to the right.
+void sunken_frame(win::HDC dc, int w, int h, win::COLORREF parent_background) {
+    const win::COLORREF shadow = nearest(dc, win::GetSysColor(win::COLOR_BTNSHADOW));
+    const win::COLORREF highlight = nearest(dc, win::GetSysColor(win::COLOR_BTNHIGHLIGHT));
+    line(dc, shadow, -1, h, -1, -1, w + 1, -1);
+    line(dc, nearest(dc, 0), 0, h - 1, 0, 0, w, 0);
+    line(dc, parent_background, 0, h - 1, w - 1, h - 1, w - 1, -1);
+    line(dc, highlight, -1, h, w, h, w, -2);
+}
+
+/// Background and border: a bevelled frame with a border style, a black line without one, nothing without a
+/// border; the brush fills what the frame leaves.
+void draw_background(yvContext* context, uiView* view, win::HDC dc) {
+    const int w = view->width, h = view->height;
+    const win::COLORREF paper = nearest(dc, background_of(context, view));
+    const win::COLORREF text = nearest(dc, (view->flags & view_flag::enabled) ? colour_of(context, view, view->fgcolor)
+                                                                              : win::GetSysColor(win::COLOR_GRAYTEXT));
+    const int old_rop = win::SetROP2(dc, win::R2_COPYPEN);
+    const win::COLORREF old_paper = win::SetBkColor(dc, paper);
+    const win::COLORREF old_text = win::SetTextColor(dc, text);
+    const int old_mode = win::SetBkMode(dc, win::OPAQUE);
+    std::optional<win::POINT> old_origin;
+    win::HBRUSH brush = background_brush(context, view, dc, text, paper, &old_origin);
+    win::RECT inside{0, 0, w, h};
+    if (view->flags & view_flag::bordered) {
+        if (view->borderbevel) {
+            const win::COLORREF frame = view->parent ? nearest(dc, background_of(context, view->parent)) : paper;
+            const int inset = drawn_in_3d(view) ? 1 : 2;
+            if (inset == 1)
+                sunken_frame(dc, w, h, frame);
+            else
+                _UIFRZRECTANGLE(context, dc, pack(0, 0), pack(w, h), 2,
+                                view->borderbevel == 1 ? frame_raised : frame_sunken, frame);
+            inside = {inset, inset, w - inset, h - inset};
+        } else {
+            win::HPEN pen = win::CreatePen(win::PS_INSIDEFRAME, 1, nearest(dc, 0));
+            win::HGDIOBJ old_pen = win::SelectObject(dc, pen);
+            win::HGDIOBJ old_brush = win::SelectObject(dc, brush);
+            win::Rectangle(dc, 0, 0, w, h);
+            win::SelectObject(dc, old_brush);
+            win::SelectObject(dc, old_pen);
+            win::DeleteObject(pen);
+            inside = {};
+        }
+    }
+    if (!win::IsRectEmpty(&inside)) win::FillRect(dc, &inside, brush);
+    win::DeleteObject(brush);
+    if (old_origin) win::SetBrushOrgEx(dc, old_origin->x, old_origin->y, nullptr);
+    win::SetBkMode(dc, old_mode);
+    win::SetTextColor(dc, old_text);
+    win::SetBkColor(dc, old_paper);
+    win::SetROP2(dc, old_rop);
+}
+
+/// Where the line of the field's font lies when the toolkit draws it: centred in the view.
+int16_t drawn_baseline(yvContext* context, const uiView* view) {
+    uiFontMetrics metrics{};
+    metrics.mask = uiFmAscent | uiFmDescent;
+    _UIFNGM(context, font_of(context, view), &metrics);
+    return centred_baseline(view, metrics.ascent, metrics.ascent + metrics.descent);
+}
+
 void draw(yvContext* context, uiView* view, DisplayField& field) {
+    graphics::Graphics* g = graphics::graphics_of(context);
+    if (!g || !g->current || !g->current->dc) return;
+    draw_background(context, view, g->current->dc);
+    const std::string text = shown_text(field);
+    if (text.empty()) return;
     uiGcAttrs saved{};
     saved.mask = uiGcForeground;
     _UIGRG(context, &saved);
+    uiTextRect extent{};
+    const auto length = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+    uiFont* font = font_of(context, view);
+    _UITXME(context, text.data(), length, font, 0, 0, -1, &extent);
+    const Look look = look_of(view, field.edit);
+    const int16_t alignment = placed_alignment(look.alignment, look.direction);
+    const int w = view->width;
+    int x = text_inset;
+    if (alignment == uiAlignCentre) x = (w - extent.width) / 2;
+    if (alignment == uiAlignRight) x = w - text_inset - extent.width;
+    const int16_t baseline = drawn_baseline(context, view);
+    // On a pattern the text stands on its background colour, so that it can be read.
+    if (!string_view_of(view->bgpattern).empty()) {
+        win::HDC dc = g->current->dc;
+        win::HBRUSH paper = win::CreateSolidBrush(nearest(dc, background_of(context, view)));
+        const win::RECT cells{x, baseline + extent.y, x + extent.width, baseline + extent.y + extent.height};
+        win::FillRect(dc, &cells, paper);
+        win::DeleteObject(paper);
+    }
     uiGcAttrs ink{};
     ink.mask = uiGcForeground;
-    ink.foreground = static_cast<int32_t>(view->bgcolor);
+    ink.foreground = (view->flags & view_flag::enabled) ? static_cast<int32_t>(view->fgcolor) : grey_cell(context);
     _UIGRS(context, &ink);
-    const int16_t w = view->width, h = view->height;
-    uiRect all{0, 0, w, h};
-    _UIOFRT(context, &all);
-    if (view->flags & view_flag::bordered) {
-        ink.foreground = black_cell(context);
-        _UIGRS(context, &ink);
-        _UIOLIN(context, 0, 0, static_cast<int16_t>(w - 1), 0);
-        _UIOLIN(context, 0, static_cast<int16_t>(h - 1), static_cast<int16_t>(w - 1), static_cast<int16_t>(h - 1));
-        _UIOLIN(context, 0, 0, 0, static_cast<int16_t>(h - 1));
-        _UIOLIN(context, static_cast<int16_t>(w - 1), 0, static_cast<int16_t>(w - 1), static_cast<int16_t>(h - 1));
-    }
-    const std::string text = shown_text(field);
-    if (!text.empty()) {
-        uiTextRect extent{};
-        const auto length = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
-        uiFont* font = font_of(context, view);
-        _UITXME(context, text.data(), length, font, 0, 0, -1, &extent);
-        const Look look = look_of(view, field.edit);
-        const int16_t alignment = placed_alignment(look.alignment, look.direction);
-        int x = text_inset;
-        if (alignment == uiAlignCentre) x = (w - extent.width) / 2;
-        if (alignment == uiAlignRight) x = w - text_inset - extent.width;
-        const int y = (h - extent.height) / 2 - extent.y;
-        ink.foreground = (view->flags & view_flag::enabled) ? static_cast<int32_t>(view->fgcolor) : grey_cell(context);
-        _UIGRS(context, &ink);
-        _UIOTX(context, text.data(), length, font, static_cast<int16_t>(x), static_cast<int16_t>(y), -1);
-    }
+    _UIOTX(context, text.data(), length, font, static_cast<int16_t>(x), baseline, -1);
     _UIGRS(context, &saved);
 }
 
 void redraw(yvContext* context, uiView* view) {
     if (is_shown(view)) _UIVWAD(context, view, nullptr);
+}
+
+/// While it holds the edit window the field's line is where that window has it.
+int16_t baseline(yvContext* context, uiView* view, void*) {
+    return is_borrowed(view) ? format_baseline(view) : drawn_baseline(context, view);
 }
 
 // ---- borrowing and giving back
@@ -283,6 +401,7 @@ void give_back(yvContext* context, uiView* view, DisplayField& field) {
     if (view->parent) view->parent->flags |= view_flag::covered_stale;
     if (view->flags & view_flag::mapped) view->flags |= view_flag::windowless_shown;
     field.native_presses = 0;
+    field.click_time = 0;
     redraw(context, view);
 }
 
@@ -483,6 +602,18 @@ bool borrowed_event(yvContext* context, uiView* view, void* instance, uiEvent* e
     return edit_event(context, view, field.edit, field.pair ? field.pair->native : nullptr, e);
 }
 
+/// Whether a press in the edit window is the second click of the replayed one: near it and soon after. Either
+/// way the replayed click is spent.
+bool second_click(DisplayField& field, win::LPARAM lparam) {
+    if (!field.click_time) return false;
+    const uint32_t elapsed = win::GetMessageTime() - field.click_time;
+    field.click_time = 0;
+    const int dx = std::abs(win::GET_X_LPARAM(lparam) - field.click_x);
+    const int dy = std::abs(win::GET_Y_LPARAM(lparam) - field.click_y);
+    return elapsed <= win::GetDoubleClickTime() && 2 * dx <= win::GetSystemMetrics(win::SM_CXDOUBLECLK) &&
+           2 * dy <= win::GetSystemMetrics(win::SM_CYDOUBLECLK);
+}
+
 bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam,
              win::LRESULT* result) {
     DisplayField* field = display_of(view);
@@ -492,7 +623,14 @@ bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, wi
         *result = 0;
         return true;
     }
-    if (msg == win::WM_LBUTTONDOWN) ++field->native_presses;
+    if (msg == win::WM_LBUTTONDOWN && !field->edit.replaying) {
+        ++field->native_presses;
+        if (second_click(*field, lparam)) {
+            *result = window_procedure(family, hwnd, win::WM_LBUTTONDBLCLK, wparam, lparam);
+            return true;
+        }
+    }
+    if (msg == win::WM_LBUTTONDBLCLK) ++field->native_presses;
     return edit_message(view, field->edit, field->pair->native, hwnd, msg, wparam, lparam, result);
 }
 
@@ -504,6 +642,9 @@ void replay_press(uiView* view, DisplayField& field, const uiEvent& e) {
     win::CallWindowProc(field.pair->native, view->native_window, win::WM_LBUTTONDOWN, win::MK_LBUTTON, point);
     win::CallWindowProc(field.pair->native, view->native_window, win::WM_LBUTTONUP, 0, point);
     field.edit.replaying = false;
+    field.click_time = std::max<uint32_t>(1, win::GetMessageTime());
+    field.click_x = e.data.press.x;
+    field.click_y = e.data.press.y;
     selection_changed(view->context, view, field.edit);
 }
 

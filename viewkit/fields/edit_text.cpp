@@ -662,6 +662,13 @@ void font_metrics(win::HWND hwnd, int* average_width, int* line_height, int* max
     if (maximum_width) *maximum_width = std::max(1, metrics.tmMaxCharWidth);
 }
 
+int16_t format_baseline(const uiView* view) {
+    win::RECT format{};
+    win::SendMessage(view->native_window, win::EM_GETRECT, 0, reinterpret_cast<win::LPARAM>(&format));
+    const int ascent = controls::native_text_metrics(view->native_window).tmAscent;
+    return static_cast<int16_t>(std::min<int>(format.top + ascent, format.bottom) + controls::border_of(view));
+}
+
 void apply_read_only(const uiView* view, const EditState& state) {
     if (!view->native_window) return;
     bool read_only = !state.editable || view->eventmode == uiEventModeCallback;

@@ -126,6 +126,9 @@ bool is_text_edit(const uiView* view);
 
 /// The metrics of the view's font on its native window: average character width and line height.
 void font_metrics(win::HWND hwnd, int* average_width, int* line_height, int* maximum_width);
+/// The baseline of a single-line edit window's text: the top of its format rectangle and the font's ascent,
+/// within the rectangle, inside the view's border.
+int16_t format_baseline(const uiView* view);
 /// EM_SETREADONLY by the editable flag and the view's event mode.
 void apply_read_only(const uiView* view, const EditState& state);
 

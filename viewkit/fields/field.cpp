@@ -128,6 +128,10 @@ bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, wi
     return edit_message(view, field->edit, native_procedure_of(view), hwnd, msg, wparam, lparam, result);
 }
 
+int16_t baseline(yvContext*, uiView* view, void*) {
+    return format_baseline(view);
+}
+
 /// A field made with rendered 1 is a display field.
 uiView* create_slot(yvContext* context, uiViewClass* view_class, uiView* parent, const uiViewAttrs* generic,
                     void* attributes, uint16_t kind) {
@@ -161,6 +165,7 @@ const Family family{
     .command = command,
     .event = event,
     .message = message,
+    .baseline = baseline,
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 # Fields and text edits on the offscreen host, with injected input.
 querline_test(viewkit_fields_tests
-  SOURCES fields/tests/fields_test.cpp fields/tests/display_field_test.cpp
+  SOURCES fields/tests/fields_test.cpp fields/tests/display_field_test.cpp fields/tests/baseline_test.cpp
   LIBS viewkit suppkit platform_window
   LABELS viewkit)
 

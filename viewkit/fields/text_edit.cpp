@@ -246,6 +246,11 @@ uiViewClass edit_class = class_record<family>("tedit", event_mask::keys,
                                                   uiClassFramed | uiClassScrollsHorizontally | uiClassScrollsVertically,
                                               edit_set_slot);
 
+/// The first line's: a text edit draws its lines from the top of its format rectangle, whatever its height.
+int16_t baseline(yvContext*, uiView* view, void*) {
+    return format_baseline(view);
+}
+
 const Family family{
     .view_class = &edit_class,
     .native_class = "edit",
@@ -263,6 +268,7 @@ const Family family{
     .command = command,
     .event = event,
     .message = message,
+    .baseline = baseline,
 };
 
 }  // namespace

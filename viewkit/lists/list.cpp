@@ -19,7 +19,7 @@ namespace {
 
 using namespace viewkit::controls;
 
-constexpr uint32_t generic_keep = 0xFDFFFE3F;  // no canvasmovable, canvasx/y, mnemonic or baseline
+constexpr uint32_t generic_keep = 0xFFFFFE3F;  // no canvasmovable, canvasx/y or mnemonic
 constexpr uint16_t cache_slack = 8;
 constexpr uint32_t navigation_first = win::VK_PRIOR, navigation_last = win::VK_DOWN;
 
@@ -497,6 +497,16 @@ bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, wi
     return false;
 }
 
+/// The first item's line, centred in its item as the list box draws it, within the client area.
+int16_t baseline(yvContext*, uiView* view, void*) {
+    const win::TEXTMETRIC metrics = native_text_metrics(view->native_window);
+    const int item = static_cast<int>(win::SendMessage(view->native_window, win::LB_GETITEMHEIGHT, 0, 0));
+    win::RECT client{};
+    win::GetClientRect(view->native_window, &client);
+    const int line = std::max(0, item - metrics.tmHeight) / 2 + metrics.tmAscent;
+    return static_cast<int16_t>(std::min<int>(line, client.bottom) + border_of(view));
+}
+
 void release(yvContext* context, void* instance) {
     auto& list = *static_cast<List*>(instance);
     if (list.cache) _SYVMMFR(context, list.cache);
@@ -534,6 +544,7 @@ const Family family{
     .event = event,
     .message = message,
     .release = release,
+    .baseline = baseline,
 };
 
 }  // namespace

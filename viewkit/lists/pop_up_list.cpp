@@ -18,7 +18,7 @@ namespace {
 
 using namespace viewkit::controls;
 
-constexpr uint32_t generic_keep = 0xFDFFFE3F;  // no canvasmovable, canvasx/y, mnemonic or baseline
+constexpr uint32_t generic_keep = 0xFFFFFE3F;  // no canvasmovable, canvasx/y or mnemonic
 constexpr uint16_t flag_editable = 0x1, flag_names_item = 0x2;
 constexpr int shown_items = 10;  // the drop-down shows at most this many items without scrolling
 constexpr int no_items_width = 100;
@@ -410,6 +410,22 @@ bool message(uiView* view, win::HWND, win::UINT msg, win::WPARAM wparam, win::LP
     return false;
 }
 
+/// An editable list has its line where its edit field has it; the other shows its value centred.
+int16_t baseline(yvContext*, uiView* view, void*) {
+    PopUp* pop = pop_up_of(view);
+    if (!pop || !pop->edit) {
+        const win::TEXTMETRIC metrics = native_text_metrics(view->native_window);
+        return centred_baseline(view, metrics.tmAscent, metrics.tmHeight);
+    }
+    win::RECT format{}, edit{}, outer{};
+    win::SendMessage(pop->edit, win::EM_GETRECT, 0, reinterpret_cast<win::LPARAM>(&format));
+    win::GetWindowRect(pop->edit, &edit);
+    win::GetWindowRect(view->native_window, &outer);
+    const int ascent = native_text_metrics(pop->edit).tmAscent;
+    // The edit field's place in the combo box, which takes the combo box's border into account.
+    return static_cast<int16_t>(std::min<int>(format.top + ascent, format.bottom) + edit.top - outer.top);
+}
+
 uiStatus client_text(yvContext* context, uiString* out, const std::string& text) {
     return client_string_from(context, out, text, default_charset(context));
 }
@@ -432,6 +448,7 @@ const Family family{
     .command = command,
     .event = event,
     .message = message,
+    .baseline = baseline,
 };
 
 }  // namespace

@@ -54,8 +54,12 @@ Place place_of(const uiView* view) {
     return place;
 }
 
+/// Where a view draws in its native window: a windowless framed control with the three-dimensional look also
+/// draws the ring of its sunken frame around its rectangle.
 win::RECT frame_rect(const uiView* view, const Place& place) {
-    return {place.frame_x, place.frame_y, place.frame_x + view->width, place.frame_y + view->height};
+    const int ring = (view->flags & view_flag::windowless) && drawn_in_3d(view) ? 1 : 0;
+    return {place.frame_x - ring, place.frame_y - ring, place.frame_x + view->width + ring,
+            place.frame_y + view->height + ring};
 }
 
 win::RECT native_rect(const Place& place, const uiViewRect& r) {

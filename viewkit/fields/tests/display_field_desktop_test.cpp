@@ -110,4 +110,33 @@ TEST_F(DesktopDisplayFields, AreTypedIntoSelectedAndDrawnAgainWithWhatWasTyped) 
     EXPECT_EQ(selection_of(field), (std::pair<int32_t, int32_t>{0, 0}));  // the caret where the click was
 }
 
+TEST_F(DesktopDisplayFields, TakeAQuickSecondClickAfterTheFocusingOneAsADoubleClick) {
+    uiView* field = display(0, "hello world");
+    ASSERT_NE(display(1, ""), nullptr);
+    const int on_world = width - 30;  // within "world", well right of the blank
+    struct Case {
+        const char* clicks;
+        bool word;
+    } cases[] = {
+        {"click --repeat 2 --delay 80 1", true},  // the word under the pointer
+        {"click 1 sleep 1 click 1", false},       // two clicks: the caret only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clicks);
+        click(1, width / 2);  // the focus elsewhere, so that the first click gives it to the field
+        ASSERT_EQ(_UI0MGVH(context, field), 0);
+        const win::POINT p = on_screen(0, on_world);
+        run("xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + c.clicks);
+        ASSERT_NE(_UI0MGVH(context, field), 0);
+        const auto [first, last] = selection_of(field);
+        if (c.word) {
+            EXPECT_EQ(first, 6);
+            EXPECT_EQ(last, 11);
+        } else {
+            EXPECT_EQ(first, last);
+            EXPECT_GT(first, 6);
+        }
+    }
+}
+
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(DisplayFields, DrawTheirTextAndEditItInABorrowedWindowWhileFocused) {
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(_UI0MGVH(context, first), 0);
-    EXPECT_EQ(_UIVWGC(context, first)->name.text, std::string("field"));
+    EXPECT_EQ(_UIVWGC(context, first), _UIFIVC(context));
     const int drawn = ink_width(ink_of(0));
     EXPECT_GT(drawn, 10);
     EXPECT_EQ(ink_width(ink_of(1)), 0);
@@ -123,6 +123,118 @@ TEST_F(DisplayFields, ShareOneWindowPerLookUntilTheLastOfThemGoes) {
     EXPECT_NE(_UI0MGVH(context, c), 0);
     EXPECT_EQ(win::GetWindowLong(_UI0MGVH(context, c), win::GWL_STYLE) & win::ES_RIGHT, 0);
     EXPECT_EQ(value_of(c), "c");
+}
+
+/// The pixels of a view's row on the canvas, from the field's own top left corner (negative: outside it).
+struct RowPixels {
+    win::HDC dc;
+    int x0, y0;
+    win::COLORREF at(int x, int y) const { return win::GetPixel(dc, x0 + x, y0 + y) & 0xFFFFFF; }
+};
+
+int brightness(win::COLORREF c) {
+    return (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF);
+}
+
+TEST_F(DisplayFields, DrawTheirBorderStyleAroundTheirBackgroundAndPattern) {
+    const int32_t red = _UIWNFC(context, window, 0xFFFF, 0, 0);
+    ASSERT_GE(red, 0);
+    constexpr win::COLORREF red_pixel = 0x0000FF, black = 0;
+    struct Case {
+        uint16_t borderuse, borderbevel;
+        const char* pattern;
+    } cases[] = {{0, 0, nullptr}, {1, 0, nullptr}, {1, 1, nullptr}, {1, 2, nullptr}, {0, 0, "gray50"}};
+    int row = 0;
+    for (const Case& c : cases) {
+        uiViewAttrs generic{};
+        generic.mask = uiVwPosition | uiVwOuterSize | uiVwBgColor | uiVwBorderUse | uiVwBorderBevel;
+        // The patterned one stands one pixel off, so that its own corner is not where the canvas tiles from.
+        const int x0 = c.pattern ? left + 1 : left, y0 = top + row_step * row;
+        generic.x = static_cast<int16_t>(x0), generic.y = static_cast<int16_t>(y0);
+        generic.outerwd = width, generic.outerht = height;
+        generic.bgcolor = static_cast<uint32_t>(red);
+        generic.borderuse = c.borderuse, generic.borderbevel = c.borderbevel;
+        if (c.pattern) {
+            generic.mask |= uiVwBgPattern;
+            generic.bgpattern = text(c.pattern);
+        }
+        uiFiAttrs a{};
+        a.mask = uiFiRendered | uiFiValue;
+        a.rendered = 1;
+        a.value = text(c.pattern ? "." : "");
+        uiView* view = _UIFIC(context, canvas, &generic, &a);
+        ASSERT_NE(view, nullptr);
+        _UIVWMP(context, view);
+        redraw();
+        const RowPixels pixels{win::GetDC(_UI0MGVH(context, canvas)), x0, y0};
+        const int mid = height / 2;
+        SCOPED_TRACE(row);
+        if (c.pattern) {
+            // Black and red alternate, counted from the canvas's own corner as the canvas tiles it; the text (a
+            // period on the baseline) stands on plain red.
+            for (int x = width - 20; x < width - 12; ++x) {
+                const bool odd = (x0 + x + y0 + mid) % 2;
+                EXPECT_EQ(pixels.at(x, mid), odd ? black : red_pixel) << x;
+            }
+            EXPECT_EQ(pixels.at(4, mid - 3), red_pixel);
+            EXPECT_EQ(pixels.at(5, mid - 3), red_pixel);
+        } else if (!c.borderuse) {
+            EXPECT_EQ(pixels.at(0, mid), red_pixel);
+            EXPECT_EQ(pixels.at(width - 1, 0), red_pixel);
+        } else if (!c.borderbevel) {
+            EXPECT_EQ(pixels.at(0, mid), black);
+            EXPECT_EQ(pixels.at(width / 2, height - 1), black);
+            EXPECT_EQ(pixels.at(1, mid), red_pixel);
+        } else {
+            // A frame two pixels wide: the raised one light above and to the left, the sunken one below.
+            const int top_left = brightness(pixels.at(0, mid)),
+                      bottom_right = brightness(pixels.at(width / 2, height - 1));
+            EXPECT_EQ(brightness(pixels.at(1, mid)), top_left);
+            EXPECT_EQ(c.borderbevel == 1, top_left > bottom_right) << top_left << " " << bottom_right;
+            EXPECT_NE(pixels.at(1, mid), red_pixel);
+            EXPECT_EQ(pixels.at(2, mid), red_pixel);
+        }
+        EXPECT_NE(pixels.at(-1, mid), red_pixel);  // nothing outside
+        win::ReleaseDC(_UI0MGVH(context, canvas), pixels.dc);
+        ++row;
+    }
+}
+
+/// In a window with the three-dimensional look a display field has a sunken frame around its rectangle.
+TEST_F(DisplayFields, WearASunkenFrameAroundThemInAThreeDimensionalWindow) {
+    uiWindowAttrs attributes{};
+    attributes.mask = uiWnSize | uiWnExtension;
+    attributes.wd = 300, attributes.ht = 260;
+    attributes.extension_mask = uiWnExtUse3D;
+    attributes.use3D = 1;
+    _UIWND(context, window);
+    window = _UIWNC(context, &attributes);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+    content = _UIWNGC(context, window);
+    make_canvas();
+    uiView* view = display(0, "");
+    ASSERT_NE(view, nullptr);
+    uiViewAttrs got{};
+    got.mask = uiVwBorderUse | uiVwBorderBevel;
+    ASSERT_EQ(_UIVWG(context, view, &got), uiOk);
+    EXPECT_EQ(got.borderuse, 1);
+    EXPECT_NE(got.borderbevel, 0);
+
+    // The canvas is exposed as a whole, so that it paints around the field first.
+    redraw();
+    const RowPixels pixels{win::GetDC(_UI0MGVH(context, canvas)), left, top};
+    const win::COLORREF canvas_background = pixels.at(-6, -6);
+    const int mid = height / 2;
+    EXPECT_EQ(pixels.at(-1, mid), win::GetSysColor(win::COLOR_BTNSHADOW) & 0xFFFFFF);
+    EXPECT_EQ(pixels.at(0, mid), 0u);
+    EXPECT_EQ(pixels.at(width / 2, -1), win::GetSysColor(win::COLOR_BTNSHADOW) & 0xFFFFFF);
+    EXPECT_EQ(pixels.at(width / 2, height), win::GetSysColor(win::COLOR_BTNHIGHLIGHT) & 0xFFFFFF);
+    EXPECT_EQ(pixels.at(width, mid), win::GetSysColor(win::COLOR_BTNHIGHLIGHT) & 0xFFFFFF);
+    EXPECT_EQ(pixels.at(width / 2, height - 1), canvas_background);
+    EXPECT_EQ(pixels.at(width - 1, mid), canvas_background);
+    EXPECT_EQ(pixels.at(-2, mid), canvas_background);
+    win::ReleaseDC(_UI0MGVH(context, canvas), pixels.dc);
 }
 
 TEST_F(DisplayFields, DrawASecureTextAsLeftAlignedStars) {

@@ -391,11 +391,11 @@ enum {
     uiVwBorderUse = 0x40000,  // creation only
     uiVwBorderWidth = 0x80000,
     uiVwBorderBevel = 0x100000,
-    uiVwViewport = 0x200000,  // get only
-    uiVwIsMapped = 0x400000,  // get only
-    uiVwMapped = 0x800000,    // get only
-    uiVwKind = 0x1000000,     // get only
-    uiVwUnnamed = 0x2000000,
+    uiVwViewport = 0x200000,   // get only
+    uiVwIsMapped = 0x400000,   // get only
+    uiVwMapped = 0x800000,     // get only
+    uiVwKind = 0x1000000,      // get only
+    uiVwBaseline = 0x2000000,  // get only
     uiVwDeviceAttribute = 0x4000000,
     uiVwPrivate = 0x8000000,  // creation only
     uiVwHighlightFocus = 0x10000000,
@@ -444,7 +444,9 @@ typedef struct uiViewAttrs {
     uint16_t mapped;
     uint16_t private_view;
     uint16_t kind;
-    uint16_t unnamed;
+    /// The y of the text baseline in the view, border included: filled by the classes that show text (fields,
+    /// text edits, lists, pop-up lists); the generic operations copy it only.
+    int16_t baseline;
     uint16_t cmdevat;
     uint16_t highlightfocus;
     uint32_t eventmask;
