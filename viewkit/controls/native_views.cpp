@@ -530,6 +530,8 @@ VIEWKIT_API intptr_t _UIVWZDEFWNDPROC(uiView* view, uiNativeWindow window, unsig
             return 0;
         }
         case win::WM_SHOWWINDOW: {
+            // The frame of a framed control shows and hides with it, in the parent.
+            if (drawn_in_3d(view) && view->parent) view->parent->flags |= view_flag::covered_stale;
             if (view->view_class && (view->view_class->flags & uiClassNoMapEvents)) return 0;
             uiEvent event{};
             event.op = wparam ? uiOpViewMapped : uiOpViewUnmapped;
