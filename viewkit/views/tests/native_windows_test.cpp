@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <platform/window/gdi.h>
+#include <platform/window/testing.h>
 
 #include "../../tests/pixels.h"
 #include "fixture.h"
@@ -227,6 +228,56 @@ TEST_F(NativeWindows, AFramedControlsFrameIsKeptOutOfTheParentsExpose) {
     EXPECT_EQ(exposes_of(area), 1);
     EXPECT_EQ(pixel(hwnd, 60, 29), top);
     EXPECT_EQ(_UIWND(context, framed_window), uiOk);
+    run_waiting();
+}
+
+}  // namespace
+
+namespace {
+
+// The view's window takes the pointer for the view, and hands it to a windowless child where one lies.
+TEST_F(NativeWindows, ThePointerReachesTheViewOrTheWindowlessChildUnderIt) {
+    uiView* view = child(content, 30, 20, 120, 80);
+    uiViewAttrs place{};
+    place.mask = uiVwCallback | uiVwPosition | uiVwOuterSize | uiVwEventMode;
+    place.callback = log_event;
+    place.userdata = reinterpret_cast<uintptr_t>(&log);
+    place.x = 10, place.y = 5, place.outerwd = 60, place.outerht = 20;
+    place.eventmode = uiEventModeBoth;  // its callback sees the pointer as well as its class
+    uiFiAttrs display{};
+    display.mask = uiFiRendered;
+    display.rendered = 1;
+    uiView* field = _UIFIC(context, view, &place, &display);
+    ASSERT_NE(field, nullptr);
+    _UIVWMP(context, field);
+    run_waiting();
+    log.events.clear();
+    const win::HWND hwnd = hwnd_of(view);
+    win::testing::MouseMove(hwnd, 25, 12);  // on the field
+    win::testing::MouseMove(hwnd, 90, 60);  // beside it
+    win::testing::MouseDown(hwnd, 91, 61);
+    win::testing::Pump();
+    run_waiting();
+    auto motions = [&](const uiView* target) {
+        std::vector<uiEvent> list;
+        for (const uiEvent& event : log.events)
+            if (event.op == uiOpPointerMotion && event.target == target) list.push_back(event);
+        return list;
+    };
+    ASSERT_EQ(motions(field).size(), 1u);
+    EXPECT_EQ(motions(field)[0].data.motion.x, 15);
+    EXPECT_EQ(motions(field)[0].data.motion.y, 7);
+    ASSERT_EQ(motions(view).size(), 1u);
+    EXPECT_EQ(motions(view)[0].data.motion.x, 90);
+    EXPECT_EQ(motions(view)[0].data.motion.y, 60);
+    ASSERT_EQ(log.count(uiOpButtonPress, view), 1);
+    for (const uiEvent& event : log.events)
+        if (event.op == uiOpButtonPress) {
+            EXPECT_EQ(event.data.press.x, 91);
+        }
+    EXPECT_EQ(log.count(uiOpButtonPress, field), 0);
+    win::testing::MouseUp(hwnd, 91, 61);
+    win::testing::Pump();
     run_waiting();
 }
 
