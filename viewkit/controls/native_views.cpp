@@ -255,7 +255,12 @@ void place(const uiView* view) {
         x += p->x;
         y += p->y;
     }
-    win::SetWindowPos(view->native_window, 0, x, y, view->width, view->height, win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+    // A bordered toolbar or status bar sits inside the frame its window draws round it.
+    const int inset = (view->flags & view_flag::frame_bar) && (view->flags & view_flag::bordered) && view->core_window
+                          ? view->border_width
+                          : 0;
+    win::SetWindowPos(view->native_window, 0, x + inset, y + inset, view->width - 2 * inset, view->height - 2 * inset,
+                      win::SWP_NOZORDER | win::SWP_NOACTIVATE);
 }
 
 void show(const uiView* view, bool shown) {

@@ -40,6 +40,10 @@ bool is_client_mouse(win::UINT message) {
     return message >= win::WM_MOUSEFIRST && message <= win::WM_MBUTTONDBLCLK;
 }
 
+bool is_frame_bar(uint16_t kind) {
+    return kind == uiKindVerticalFrameBar || kind == uiKindHorizontalFrameBar || kind == uiKindStatusBar;
+}
+
 bool has_border(win::HWND hwnd) {
     return win::GetWindowLong(hwnd, win::GWL_STYLE) & win::WS_BORDER;
 }
@@ -148,7 +152,9 @@ bool create_core_window(yvContext* context, uiView* view) {
     App* app = app_of(context);
     if (!app || !register_class()) return false;
     win::DWORD style = win::WS_CHILD | win::WS_CLIPSIBLINGS | win::WS_CLIPCHILDREN;
-    if ((view->flags & view_flag::bordered) && !(view->flags & view_flag::frame_bar)) style |= win::WS_BORDER;
+    // A window frames its toolbars and status bar itself, around their windows.
+    const bool bar = (view->flags & view_flag::frame_bar) || is_frame_bar(view->kind);
+    if ((view->flags & view_flag::bordered) && !bar) style |= win::WS_BORDER;
     win::HWND parent = parent_window_of(view);
     const bool floating = view->window && floats(view, app->pending_kind);
     if (floating) {

@@ -134,6 +134,9 @@ void stop_transfers(yvContext* context);
 /// The three-dimensional test: the view's window has the three-dimensional look and the view is not a framed
 /// control, or is one with a border and a border style.
 bool passes_3d_test(const uiView* view);
+/// How far inside its outer edge a view that draws its own border starts drawing: the border width, unless its
+/// native window already leaves the border out (a bordered view with a window of its own).
+int16_t drawing_inset(const uiView* view);
 /// Whether the generic create makes a native window for the view (the toolkit's own view window) or lets it
 /// draw in its parent's.
 enum class GenericWindow { own, none };

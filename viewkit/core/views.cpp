@@ -232,14 +232,19 @@ bool is_frame_bar_kind(uint16_t kind) {
     return kind == uiKindVerticalFrameBar || kind == uiKindHorizontalFrameBar || kind == uiKindStatusBar;
 }
 
-/// A window's toolbars and status bar draw in the window's own native window, unless they float; a view that
-/// lies in no window has nowhere to put one.
+/// A view that lies in no window has nowhere to put one; a root frame's floating bar makes its own.
 bool wants_own_window(const uiView* view, GenericWindow wanted) {
     if (wanted == GenericWindow::none) return false;
-    if (is_frame_bar_kind(view->kind)) return view->window && floats(view, view->kind);
+    if (is_frame_bar_kind(view->kind) && view->window && floats(view, view->kind)) return true;
     return native::parent_window_of(view) != 0;
 }
 }  // namespace
+
+int16_t drawing_inset(const uiView* view) {
+    const bool border_left_out = !(view->flags & view_flag::windowless) && (view->flags & view_flag::bordered) &&
+                                 view->native_window && !(view->flags & view_flag::separate_window);
+    return border_left_out ? 0 : static_cast<int16_t>(view->border_width);
+}
 
 uiView* create_generic(yvContext* context, uiViewClass* view_class, void* instance, uiView* parent,
                        const uiViewAttrs* attributes, GenericWindow wanted) {
