@@ -13,10 +13,25 @@
 
 namespace viewkit {
 
-uint32_t background_of(yvContext* context, const uiView* view) {
+namespace {
+
+constexpr int pattern_tile = 8;  // fill patterns repeat every 8 pixels
+
+/// A colour cell of a view as an RGB colour, from its window's colormap or the application's default one.
+uint32_t cell_colour(yvContext* context, const uiView* view, uint32_t cell) {
     uiColormap* colormap = view->window && view->window->colormap ? view->window->colormap
                                                                    : graphics::default_colormap(context);
-    return _UICPZCOLORREF(context, colormap, static_cast<int32_t>(view->bgcolor)) & 0xFFFFFF;
+    return _UICPZCOLORREF(context, colormap, static_cast<int32_t>(cell)) & 0xFFFFFF;
+}
+
+win::COLORREF foreground_of(yvContext* context, const uiView* view) {
+    return cell_colour(context, view, view->fgcolor);
+}
+
+}  // namespace
+
+uint32_t background_of(yvContext* context, const uiView* view) {
+    return cell_colour(context, view, view->bgcolor);
 }
 
 namespace {
@@ -125,15 +140,31 @@ bool transparent_pattern(const uiView* view) {
                       [](char a, char b) { return (a | 0x20) == b; });
 }
 
-/// Fills the damaged part of the view (`clip`, native coordinates) with its background.
-void erase_background(yvContext* context, uiView* view, win::HWND hwnd, win::HRGN clip) {
+/// Fills the damaged part of the view (`clip`, native coordinates) with its background: its fill pattern (0
+/// bits in the foreground colour, 1 bits in the background), tiled from the view's canvas origin so that its
+/// children's patterns line up with it, else its background colour.
+void erase_background(yvContext* context, uiView* view, const Place& place, win::HRGN clip) {
     if (transparent_pattern(view)) return;
-    win::HDC dc = win::GetDC(hwnd);
+    win::HDC dc = win::GetDC(place.hwnd);
     if (!dc) return;
-    win::HBRUSH brush = win::CreateSolidBrush(background_of(context, view));
+    const win::COLORREF paper = background_of(context, view);
+    win::HBRUSH brush = 0;
+    if (view->bgpattern.text && view->bgpattern.length &&
+        graphics::create_pattern_brush(context, view->bgpattern, &brush, foreground_of(context, view), paper) != uiOk)
+        brush = 0;
+    if (brush) {
+        // A two-colour pattern takes its colours from the device context.
+        win::SetTextColor(dc, foreground_of(context, view));
+        win::SetBkColor(dc, paper);
+        auto wrap = [](int v) { return ((v % pattern_tile) + pattern_tile) % pattern_tile; };
+        win::UnrealizeObject(brush);
+        win::SetBrushOrg(dc, wrap(place.origin_x), wrap(place.origin_y));
+    } else {
+        brush = win::CreateSolidBrush(paper);
+    }
     win::FillRgn(dc, clip, brush);
     win::DeleteObject(brush);
-    win::ReleaseDC(hwnd, dc);
+    win::ReleaseDC(place.hwnd, dc);
 }
 
 /// The raw delivery step of a served view event: the class's event operation, else the view's callback.
@@ -425,7 +456,7 @@ int expose_view(yvContext* context, uiView* view, uiEvent* event) {
     int code = 0;
     if (left != win::NULLREGION && left != win::ERROR) {
         if ((view->flags & view_flag::clear_damage) && !(view->flags & view_flag::background_painted))
-            erase_background(context, view, place.hwnd, own);
+            erase_background(context, view, place, own);
         view->flags &= ~view_flag::background_painted;
         win::RECT own_box{};
         win::GetRgnBox(own, &own_box);

@@ -282,3 +282,21 @@ TEST_F(NativeWindows, ThePointerReachesTheViewOrTheWindowlessChildUnderIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A view on a fill pattern gets the pattern, not a plain colour, where its expose clears the damage.
+TEST_F(NativeWindows, AnExposeClearsTheDamageWithTheViewsPattern) {
+    uiViewAttrs patterned{};
+    patterned.bgpattern = uiString{const_cast<char*>("gray50"), -1, 0};
+    uiView* view = child(content, 20, 20, 40, 30, uiVwBgPattern, &patterned);
+    ASSERT_NE(view, nullptr);
+    run_waiting();
+    const win::HWND hwnd = hwnd_of(view);
+    int changes = 0;
+    for (int x = 4; x < 12; ++x) changes += pixel(hwnd, x, 6) != pixel(hwnd, x + 1, 6);
+    EXPECT_EQ(changes, 8);  // every other pixel
+    EXPECT_NE(pixel(hwnd, 4, 6), pixel(hwnd, 4, 7));
+}
+
+}  // namespace
