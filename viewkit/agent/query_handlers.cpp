@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <platform/window/window.h>
 
@@ -15,6 +16,7 @@
 #include "core/objects.h"
 #include "core/strings.h"
 #include "edit_queries.h"
+#include "toolbar/toolbar_items.h"
 
 namespace viewkit {
 
@@ -272,6 +274,81 @@ uiView* windowless_at(uiView* view, win::POINT point) {
     return nullptr;
 }
 
+// ---- toolbar buttons, which the toolbar draws in its own area
+
+struct ItemKind {
+    uint16_t tool_type;
+    uint16_t control_type;
+    std::string_view name;
+};
+
+constexpr ItemKind item_kinds[] = {
+    {uiTbPush, uiQaPushButton, "PushButton"},
+    {uiTbToggle, uiQaCheckBox, "CheckBox"},
+    {uiTbRadio, uiQaRadioButton, "RadioButton"},
+};
+
+/// How a button is reported; null for a separator, which is not.
+const ItemKind* kind_of_item(uint16_t type) {
+    for (const ItemKind& kind : item_kinds)
+        if (kind.tool_type == type) return &kind;
+    return nullptr;
+}
+
+/// Where a view's own coordinates start in its host window.
+win::POINT origin_in_host(const uiView* view) {
+    if (!windowless(view)) return win::POINT{0, 0};
+    uiQaRect frame = frame_of(view);
+    return win::POINT{frame.left, frame.top};
+}
+
+void fill_item(uiView* toolbar, const toolbar::ShownItem& item, const ItemKind& kind, uiQaWindowInfo* info) {
+    win::POINT origin = origin_in_host(toolbar);
+    uiQaRect rect{item.left + origin.x, item.top + origin.y, item.right + origin.x, item.bottom + origin.y};
+    agent_link().entries.set_child(host_of(toolbar), toolbar, const_cast<void*>(item.item), kind.name.data(), &rect,
+                                   info);
+    info->control_type = kind.control_type;
+    copy_text(info->class_name, sizeof info->class_name, kind.name);
+    copy_text(info->text, sizeof info->text, item.label);
+}
+
+/// Reports each button of a shown toolbar with its identifier and label.
+int enumerate_items(yvContext* context, uiView* toolbar, uiQaChildCallback callback, uintptr_t user_data) {
+    std::vector<toolbar::ShownItem> items;
+    if (!toolbar::shown_items(context, toolbar, &items)) return 0;
+    for (const toolbar::ShownItem& item : items) {
+        const ItemKind* kind = kind_of_item(item.type);
+        if (!kind) continue;
+        uiQaWindowInfo local{};
+        agent_link().entries.init_info(&local);
+        fill_item(toolbar, item, *kind, &local);
+        if (int answer = callback(&local, item.id, local.text, user_data)) return answer;
+    }
+    return 0;
+}
+
+/// True when `item` names a shown button of the toolbar.
+bool holds_item(yvContext* context, uiView* toolbar, const void* item) {
+    std::vector<toolbar::ShownItem> items;
+    if (!item || !toolbar::shown_items(context, toolbar, &items)) return false;
+    for (const toolbar::ShownItem& shown : items)
+        if (shown.item == item && kind_of_item(shown.type)) return true;
+    return false;
+}
+
+/// Fills `out` with the button under a point of the toolbar's host window; false when there is none.
+bool item_at_point(yvContext* context, uiView* toolbar, win::POINT point, uiQaWindowInfo* out) {
+    win::POINT origin = origin_in_host(toolbar);
+    toolbar::ShownItem item;
+    if (!toolbar::item_at(context, toolbar, static_cast<int16_t>(point.x - origin.x),
+                          static_cast<int16_t>(point.y - origin.y), &item))
+        return false;
+    const ItemKind* kind = kind_of_item(item.type);
+    if (!kind) return false;
+    fill_item(toolbar, item, *kind, out);
+    return true;
+}
+
 // ---- field queries through the view's class
 
 /// Asks a view's class; true when it answered.
@@ -316,7 +393,10 @@ VIEWKIT_API int _UIQAEC_ENUMCHILDREN(uiQaWindowInfo* info, uiQaChildCallback cal
     if (!found.view) found = content_of(info);
     auto next = next_handler<EnumChildren>(uiQaEnumChildren);
     if (found.view) {
-        if (is_built_in_control(found.view)) return 0;
+        if (is_built_in_control(found.view)) {
+            if (info->item || !shown(found.view)) return 0;
+            return enumerate_items(found.context, found.view, callback, user_data);
+        }
         if (int answer = enumerate_children(found.context, found.view, callback, user_data)) return answer;
         if (windowless(found.view) || !next) return 0;
         // Then the window's native children that are no views of the toolkit.
@@ -349,13 +429,24 @@ VIEWKIT_API int _UIQAGAP_GETATPOINT(uiQaWindowInfo* info, int32_t x, int32_t y, 
     if (!out->record) describe_window_content(found, out);
     win::POINT point{x, y};
     win::ScreenToClient(host_of(found.view), &point);
-    if (uiView* hit = windowless_at(found.view, point)) fill_view(found.context, hit, out);
+    uiView* target = found.view;
+    if (uiView* hit = windowless_at(found.view, point)) {
+        fill_view(found.context, hit, out);
+        target = hit;
+    }
+    item_at_point(found.context, target, point, out);
     return 1;
 }
 
 VIEWKIT_API int _UIQAGP_GETPARENT(uiQaWindowInfo* info, uint32_t flags, uiQaWindowInfo* out) {
     if (!agent_link().bound || !info || !out) return 0;
     Located found = view_of(info);
+    if (found.view && info->item) {
+        if (!holds_item(found.context, found.view, info->item)) return 0;
+        agent_link().entries.init_info(out);
+        fill_view(found.context, found.view, out);
+        return 1;
+    }
     if (found.view && windowless(found.view) && found.view->parent) {
         uiView* parent = found.view->parent;
         agent_link().entries.init_info(out);

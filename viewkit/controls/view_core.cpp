@@ -156,7 +156,7 @@ bool create_core_window(yvContext* context, uiView* view) {
     const bool bar = (view->flags & view_flag::frame_bar) || is_frame_bar(view->kind);
     if ((view->flags & view_flag::bordered) && !bar) style |= win::WS_BORDER;
     win::HWND parent = parent_window_of(view);
-    const bool floating = view->window && floats(view, app->pending_kind);
+    const bool floating = view->window && floats(view, view->kind);
     if (floating) {
         parent = create_floating_window(view);
         if (!parent) return false;

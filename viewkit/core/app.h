@@ -92,6 +92,9 @@ struct HookRecord {
 
 constexpr std::size_t modal_stack_capacity = 16;
 
+/// How the Window menu of an MDI application tiles its documents.
+enum TileStyle : uint16_t { tile_horizontal_only = 0, tile_vertical_only = 1, tile_both_ways = 2 };
+
 struct App {
     uint32_t flags = 0;
     uint16_t use_count = 0;
@@ -104,6 +107,9 @@ struct App {
     std::string language_name;
     uint16_t default_charset = yvCharsetUtf8, current_charset = yvCharsetUtf8;
     uint16_t layout_order = uiOrderLeftToRight, text_order = uiOrderLeftToRight;
+    uint16_t tile_style = tile_horizontal_only;  // from the module's "uiTileStyle" text
+    uint16_t pending_node_kind = 0;  // the node kind of the window view being created, 0 outside that
+    uiWindow* laying_out = nullptr;  // the window whose layout is placing its views
 
     uintptr_t client_user_data = 0;
     uiClientAllocate allocate = nullptr;
@@ -152,11 +158,15 @@ struct App {
     bool key_handled = false;
     bool swallow_pointer = false;
     bool suppress_focus = false;
-    uint16_t pending_kind = uiKindPlain;  // the node kind of the view a class's create operation is making
     graphics::Graphics* graphics = nullptr;  // surfaces, graphic state, colormaps, icons: made on first use
     struct FontState* fonts = nullptr;  // the font list, standard fonts and mapper (viewkit/fonts)
     toolbar::ToolTips* toolbars = nullptr;  // the toolbars' shared tool tip (viewkit/toolbar), from the first toolbar on
 };
+
+/// Right-to-left support: the application reads or lays out right to left.
+inline bool right_to_left_support(const App* app) {
+    return app && (app->text_order == uiOrderRightToLeft || app->layout_order == uiOrderRightToLeft);
+}
 
 /// The application record of a context, or null before the start.
 inline App* app_of(yvContext* context) {

@@ -1,7 +1,12 @@
 // Task registration, the application record's start and stop, application attributes and client memory.
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <string_view>
+
+#include <platform/base/config.h>
+#include <platform/lang/charset.h>
+#include <platform/window/api.h>
 
 #include "app.h"
 #include "messages.h"
@@ -106,7 +111,9 @@ uiStatus apply_attributes(yvContext* context, App* app, const uiAppAttrs& attrib
         }
     }
     if (mask & uiAppUserValue) app->user_value = attributes.user_value;
-    if ((mask & uiAppClientMemory) && attributes.allocate && attributes.reallocate && attributes.free) {
+    if (mask & uiAppClientMemory) {
+        // Client copies are made and freed through all three; a missing one would lose or leak them.
+        if (!attributes.allocate || !attributes.reallocate || !attributes.free) return uiFailed;
         app->client_user_data = attributes.client_user_data;
         app->allocate = attributes.allocate;
         app->reallocate = attributes.reallocate;
@@ -117,6 +124,57 @@ uiStatus apply_attributes(yvContext* context, App* app, const uiAppAttrs& attrib
     if (mask & uiAppTextOrder) app->text_order = attributes.text_order;
     if (mask & uiAppLayoutOrder) app->layout_order = attributes.layout_order;
     return uiOk;
+}
+
+/// How the Window menu tiles documents, from the text resource "uiTileStyle" (type "TEXT") that an
+/// application adds to its module before it starts the toolkit; 0 without one or for an unknown text.
+uint16_t tile_style_of(win::HINSTANCE module) {
+    struct Style {
+        std::string_view text;
+        uint16_t style;
+    };
+    constexpr Style styles[] = {{"uiTILESTYLE_VERTONLY", tile_vertical_only}, {"uiTILESTYLE_BOTH", tile_both_ways}};
+    win::HRSRC resource = module ? win::FindResource(module, "uiTileStyle", "TEXT") : 0;
+    if (!resource) return tile_horizontal_only;
+    win::HGLOBAL block = win::LoadResource(module, resource);
+    const char* bytes = block ? static_cast<const char*>(win::LockResource(block)) : nullptr;
+    if (!bytes) return tile_horizontal_only;
+    std::string_view text(bytes, win::SizeofResource(module, resource));
+    text = text.substr(0, text.find('\0'));
+    for (const Style& style : styles)
+        if (text == style.text) return style.style;
+    return tile_horizontal_only;
+}
+
+constexpr std::size_t longest_language_name = 255;
+
+bool is_name_part(std::string_view part) {
+    for (char c : part)
+        if (!std::isalpha(static_cast<unsigned char>(c)) && c != ' ' && c != '-') return false;
+    return true;
+}
+
+/// The application's language: the name given at the start, of the form language_territory.charset, or
+/// else the configured one (NLS_LANG). Its character set becomes the application's default and current
+/// set; a given name without a set part means UTF-8. False for a given name that is not of that form or
+/// names a set the system does not know.
+bool take_language(App* app, const char* given) {
+    const lang::Charset* set = nullptr;
+    std::string name;
+    if (given) {
+        name = given;
+        if (name.empty() || name.size() > longest_language_name) return false;
+        const base::NlsSetting parts = base::parse_nls_setting(name);
+        if (!is_name_part(parts.language) || !is_name_part(parts.territory)) return false;
+        set = parts.charset.empty() ? &lang::utf8() : lang::find_charset(parts.charset);
+        if (!set) return false;
+    } else {
+        name = base::config_value("NLS_LANG").value_or("").substr(0, longest_language_name);
+        set = &lang::default_charset();
+    }
+    app->language_name = name;
+    app->default_charset = app->current_charset = set->id();
+    return true;
 }
 
 }  // namespace
@@ -188,15 +246,14 @@ VIEWKIT_API uiStatus _UIAPZST(yvContext* context, const uiAppAttrs* attributes, 
     app->context = context;
     app->instance = instance;
     app->previous_instance = previous;
+    app->tile_style = tile_style_of(instance);
     app->client_user_data = client_user_data;
     app->allocate = allocate;
     app->reallocate = reallocate;
     app->free = free;
-    uiStatus status = uiOk;
-    if (attributes) {
-        if ((attributes->mask & uiAppLanguage) && attributes->language) app->language_name = attributes->language;
-        status = apply_attributes(context, app, *attributes, true);
-    }
+    const bool language_given = attributes && (attributes->mask & uiAppLanguage) && attributes->language;
+    uiStatus status = take_language(app, language_given ? attributes->language : nullptr) ? uiOk : uiFailed;
+    if (status == uiOk && attributes) status = apply_attributes(context, app, *attributes, true);
     if (status == uiOk && !app->name.text) status = _UIZUTSTRINGSETNULL(context, &app->name);
     if (status == uiOk && !app->second_name.text) status = _UIZUTSTRINGSETNULL(context, &app->second_name);
     if (status == uiOk) status = start_fonts(context);
@@ -222,6 +279,7 @@ VIEWKIT_API uiStatus _UIAPSH(yvContext* context) {
     unload_agent(context);
     stop_fonts(context);
     release_record(context, app);
+    if (module().started == 1) forget_keyboard();
     --module().started;
     return _SYVMMSH(context) == 0 ? uiOk : uiFailed;
 }

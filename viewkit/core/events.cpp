@@ -374,8 +374,10 @@ Pass one_pass(yvContext* context, App* app, EventQueues& queues, const LoopRecor
 
 uiStatus post_event(yvContext* context, Queue queue, const uiEvent& event) {
     TargetKind kind;
-    if (!kind_of(event.op, &kind)) return uiMissing;
-    if (queue == queue_deferred && kind == TargetKind::window_system) return uiWrongState;
+    const bool known = kind_of(event.op, &kind);
+    // Only views and windows have deferred events.
+    if (queue == queue_deferred && (!known || kind == TargetKind::window_system)) return uiWrongState;
+    if (!known) return uiMissing;
     return enqueue(context, queue, kind, event.target, &event, 0);
 }
 
@@ -515,7 +517,7 @@ VIEWKIT_API void _UIEDVW(yvContext* context, uiView* view, uiEvent* event) {
 }
 
 VIEWKIT_API void _UIEZCALLVWINSTANCE(yvContext* context, uiEvent* event, uiView* view) {
-    if (!view || !event || !view->callback) return;
+    if (!view || !event || !view->callback || !(view->flags & view_flag::created)) return;
     last_callback = {view, event};
     if (event->op == uiOpViewDestroy || !(view->flags & view_flag::destroy_delivered))
         view->callback(context, event, view->user_data);

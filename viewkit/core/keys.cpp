@@ -1,5 +1,7 @@
 // Key records, key names ("Control+Shift+F5") and the standard key codes of the key-binding tables.
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -112,15 +114,44 @@ bool same_name(std::string_view a, std::string_view b) {
     return true;
 }
 
+/// The keyboard is asked once for the whole toolkit, on the first use of a key name, and again after the last
+/// application stopped: the function keys it lacks, and the rows after them (the number pad's and the PF
+/// keys, which no virtual key reaches), name no key from then on.
+struct KeyboardRows {
+    bool asked = false;
+    std::size_t present = std::size(key_table);  // rows from this one on name no key
+};
+KeyboardRows keyboard_rows;
+
+std::size_t first_function_row() {
+    for (std::size_t row = 0; row < std::size(key_table); ++row)
+        if (key_table[row].virtual_key == win::VK_F1) return row;
+    return std::size(key_table);
+}
+
+void ask_keyboard() {
+    if (keyboard_rows.asked) return;
+    constexpr int function_key_count = 2;
+    const int function_keys = std::max(0, win::GetKeyboardType(function_key_count));
+    keyboard_rows.present =
+        std::min(std::size(key_table), first_function_row() + static_cast<std::size_t>(function_keys));
+    keyboard_rows.asked = true;
+}
+
+/// The rows that name keys, which the keyboard may have cut short.
+std::span<const KeyEntry> present_keys() {
+    return std::span<const KeyEntry>(key_table, keyboard_rows.present);
+}
+
 const KeyEntry* key_by_virtual(uint32_t virtual_key) {
     if (virtual_key == 0 || virtual_key > 0xFFFF) return nullptr;
-    for (const KeyEntry& entry : key_table)
+    for (const KeyEntry& entry : present_keys())
         if (entry.virtual_key == virtual_key) return &entry;
     return nullptr;
 }
 
 const KeyEntry* key_by_name(std::string_view name) {
-    for (const KeyEntry& entry : key_table)
+    for (const KeyEntry& entry : present_keys())
         if (same_name(entry.name, name)) return &entry;
     return nullptr;
 }
@@ -193,6 +224,7 @@ bool readable(const uiString* string) {
 struct LastPress {
     uint32_t virtual_key = 0;
     bool in_table = false;  // a named key: the character it makes is not a key of its own
+    uint32_t typed = 0;     // the character already given with the press itself
 };
 LastPress last_press;
 
@@ -203,6 +235,10 @@ uint32_t current_modifiers() {
     if (win::GetKeyState(win::VK_CONTROL) < 0) modifiers |= uiModControl;
     if (win::GetKeyState(win::VK_CAPITAL) & 1) modifiers |= uiModCapsLock;
     return modifiers;
+}
+
+bool altgr_down(uint32_t modifiers) {
+    return (modifiers & (uiModControl | uiModAlt)) == (uiModControl | uiModAlt) && win::GetKeyState(win::VK_RMENU) < 0;
 }
 
 bool is_modifier_key(uint32_t virtual_key) {
@@ -218,9 +254,19 @@ uint32_t plain_character(uint32_t virtual_key, uint32_t modifiers) {
     return 0;
 }
 
+/// Tells the window procedures that the key message needs nothing more from them.
+void mark_key_handled(yvContext* context) {
+    if (App* app = app_of(context)) app->key_handled = true;
+}
+
 }  // namespace
 
+void forget_keyboard() {
+    keyboard_rows = KeyboardRows{};
+}
+
 std::string key_name_text(const uiKey& key) {
+    ask_keyboard();
     std::string text = modifier_text(key.modifiers);
     if (key.keycap) {
         const KeyEntry* entry = key_by_virtual(key.keycap);
@@ -243,13 +289,19 @@ int translate_key(yvContext* context, win::UINT message, win::WPARAM w_param, wi
     bool f10 = false;
     if (message == win::WM_CHAR || message == win::WM_SYSCHAR) {
         auto c = static_cast<uint32_t>(w_param);
-        if (last_press.in_table && (c == '/' || c == '*' || c == '-' || c == '+' || c == '.' || c < 0x20)) {
-            // The character of a named key (the number pad's '.', Enter's CR) is not a key again.
+        if ((last_press.in_table && (c == '/' || c == '*' || c == '-' || c == '+' || c == '.' || c < 0x20)) ||
+            (last_press.typed && (c == last_press.typed || c < 0x20))) {
+            // The character of a named key (the number pad's '.', Enter's CR), or one already given with the
+            // press, is not a key again.
             last_press = LastPress{};
+            mark_key_handled(context);
             return 1;
         }
         if (printable(c)) {
             key.keyval = c;
+            // A character typed with AltGr (Control and the right Alt) is that character, not a combination;
+            // Control, the left Alt and a digit stay a combination.
+            if (altgr_down(key.modifiers)) key.modifiers &= ~static_cast<uint32_t>(uiModControl | uiModAlt);
         } else if (control_only && last_press.virtual_key) {
             key.keyval = plain_character(last_press.virtual_key, key.modifiers);
         }
@@ -263,11 +315,24 @@ int translate_key(yvContext* context, win::UINT message, win::WPARAM w_param, wi
             last_press = LastPress{virtual_key, true};
         } else {
             last_press = LastPress{virtual_key, false};
+            // Control and a key that is no letter: the keyboard may type nothing with Control down (Control
+            // and '['), so the key's own character is given with the press, Shift as pressed and taken out.
+            const bool letter = virtual_key >= 'A' && virtual_key <= 'Z';
+            if (control_only && !letter) {
+                win::BYTE keyboard[256] = {};
+                if (key.modifiers & uiModShift) keyboard[win::VK_SHIFT] = 0x80;
+                const auto scan_code = static_cast<win::UINT>((l_param >> 16) & 0xFF);
+                win::WORD typed = 0;
+                if (win::ToAscii(virtual_key, scan_code, keyboard, &typed, 0) == 1 && printable(typed)) {
+                    key.keyval = typed;
+                    key.modifiers &= ~static_cast<uint32_t>(uiModShift);
+                    last_press.typed = typed;
+                }
+            }
         }
     } else {
         return 4;
     }
-    (void)l_param;
     if (out_key) *out_key = key;
     if (!key.keycap && !key.keyval) return 4;
     // Alt and a letter of a bar title opens that menu: the window layer does it.
@@ -276,6 +341,7 @@ int translate_key(yvContext* context, win::UINT message, win::WPARAM w_param, wi
         return 4;
     int answer = menus::menu_key(context, key);
     if (answer == 1) return f10 ? 4 : 1;
+    if (answer == 3) mark_key_handled(context);
     if (answer == 3 || answer == 4) return answer;
     return 2;
 }
@@ -314,18 +380,20 @@ VIEWKIT_API uint16_t _UIKYCTS(yvContext*, uint32_t virtual_key) {
 
 VIEWKIT_API uint32_t _UIKYCFS(yvContext*, uint16_t standard_code) {
     if (standard_code == 0) return 0;
-    for (const KeyEntry& entry : key_table)
+    for (const KeyEntry& entry : present_keys())
         if (entry.standard_code == standard_code) return entry.virtual_key == no_virtual_key ? 0 : entry.virtual_key;
     return 0;
 }
 
 VIEWKIT_API uiStatus _UIKYCTN(yvContext* context, uint32_t virtual_key, uiString* out_name) {
+    ask_keyboard();
     const KeyEntry* entry = key_by_virtual(virtual_key);
     if (!out_name || !entry) return uiMissing;
     return client_string_from(context, out_name, entry->name) == uiOk ? uiOk : uiFailed;
 }
 
 VIEWKIT_API uiStatus _UIKYCFN(yvContext*, const uiString* name, uint32_t* out_virtual_key) {
+    ask_keyboard();
     if (!name || !out_virtual_key || !readable(name)) return uiMissing;
     const KeyEntry* entry = key_by_name(string_view_of(*name));
     if (!entry || entry->virtual_key == no_virtual_key) return uiMissing;
@@ -334,6 +402,7 @@ VIEWKIT_API uiStatus _UIKYCFN(yvContext*, const uiString* name, uint32_t* out_vi
 }
 
 VIEWKIT_API uiStatus _UIKYMTN(yvContext* context, uint32_t modifiers, uiString* out_text) {
+    ask_keyboard();
     if (!out_text) return uiMissing;
     std::string text = modifier_text(modifiers);
     if (text.empty()) return uiMissing;
@@ -341,6 +410,7 @@ VIEWKIT_API uiStatus _UIKYMTN(yvContext* context, uint32_t modifiers, uiString* 
 }
 
 VIEWKIT_API uiStatus _UIKYMFN(yvContext*, const uiString* names, uint32_t* in_out_modifiers) {
+    ask_keyboard();
     if (!names || !in_out_modifiers || !readable(names)) return uiMissing;
     std::string_view text = string_view_of(*names);
     if (text.size() > longest_token) return uiFailed;
@@ -360,6 +430,7 @@ VIEWKIT_API uiStatus _UIKYMFN(yvContext*, const uiString* names, uint32_t* in_ou
 }
 
 VIEWKIT_API uiStatus _UIKYTN(yvContext* context, const uiKey* key, uiString* out_text) {
+    ask_keyboard();
     if (!key || !out_text) return uiMissing;
     std::string text = modifier_text(key->modifiers);
     if (key->keycap) {
@@ -378,6 +449,7 @@ VIEWKIT_API uiStatus _UIKYTN(yvContext* context, const uiKey* key, uiString* out
 }
 
 VIEWKIT_API uiStatus _UIKYFN(yvContext* context, const uiString* name, uiKey* out_key) {
+    ask_keyboard();
     if (!name || !out_key || !readable(name)) return uiMissing;
     *out_key = uiKey{};
     out_key->cs = default_charset(context);
@@ -400,8 +472,7 @@ VIEWKIT_API uiStatus _UIKYFN(yvContext* context, const uiString* name, uiKey* ou
             if (!entry) return uiMissing;
             out_key->modifiers |= entry->mask;
             start = end + 1;
-            if (start == text.size()) return uiFailed;  // a trailing separator names no key
-            continue;
+            continue;  // a trailing separator ends a text of modifiers alone, as their names are written
         }
         if (uint32_t code = single_character(token)) {
             if (!printable(code)) return uiFailed;

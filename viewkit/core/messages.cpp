@@ -58,6 +58,7 @@ constexpr int kind_help_first = 12;
 constexpr int kind_first_without_path = 27;
 constexpr std::size_t longest_version = 4;
 constexpr std::size_t longest_prefix = 2;
+constexpr std::size_t short_version = 2;  // a key with a longer version is tried once more with this many
 
 // Extensions by file kind; the rows of other products' kinds are empty here.
 constexpr const char* extensions[file_kinds] = {
@@ -90,6 +91,19 @@ std::vector<std::string> path_elements(std::string_view path) {
         start = end + 1;
     }
     return elements;
+}
+
+/// The search path configured for a record and file kind: the value named by the product code and version
+/// ("_ICON" added for icons), else by the product code and the version's first two characters.
+std::string configured_path(const uiFileSearch& search, int kind) {
+    if (!search.product || !*search.product || kind >= kind_first_without_path) return {};
+    const std::string product = search.product;
+    const std::string version = search.version ? std::string(search.version).substr(0, longest_version) : "";
+    const std::string suffix = kind == kind_icon ? "_ICON" : "";
+    auto value = base::config_value(product + version + suffix);
+    if (!value && version.size() > short_version)
+        value = base::config_value(product + version.substr(0, short_version) + suffix);
+    return value ? *value : std::string();
 }
 
 bool exists(const std::filesystem::path& path) {
@@ -128,21 +142,19 @@ VIEWKIT_API void _SLFINDDISPOSE(uiFileSearch* search) {
 VIEWKIT_API int _SLFINDFILE(uiSearchStatus* status, uiFileSearch* search, int kind, const char* base_name,
                             int language_flag, int prefix_flag, char* buffer, size_t size) {
     set_status(status, search_ok);
+    auto* state = search ? static_cast<SearchState*>(search->state) : nullptr;
+    // The outcome goes to the caller's status record and stays in the search's state.
+    auto finish = [&](int16_t code) {
+        set_status(status, code);
+        if (state) state->status = code;
+    };
     if (!search || !base_name || !safe_base_name(base_name) || kind < 0 || kind >= file_kinds) {
-        set_status(status, search_bad_arguments);
+        finish(search_bad_arguments);
         return 0;
     }
-    auto* state = static_cast<SearchState*>(search->state);
     std::string language = language_flag ? base::message_language() : std::string();
     std::string prefix = prefix_flag && search->prefix ? std::string(search->prefix).substr(0, longest_prefix) : "";
-    std::string key = search->product ? search->product : "";
-    if (!key.empty() && search->version) key += std::string(search->version).substr(0, longest_version);
-    std::string path;
-    if (!key.empty() && kind < kind_first_without_path) {
-        auto value = base::config_value(kind == kind_icon ? key + "_ICON" : key);
-        if (value) path = *value;
-    }
-    std::vector<std::string> directories = path_elements(path);
+    std::vector<std::string> directories = path_elements(configured_path(*search, kind));
     directories.emplace_back(".");
     auto found = [&](const std::string& candidate) -> std::optional<std::string> {
         for (const std::string& directory : directories) {
@@ -163,14 +175,15 @@ VIEWKIT_API int _SLFINDFILE(uiSearchStatus* status, uiFileSearch* search, int ki
             if (state) state->candidate = candidate;
             if (auto result = found(candidate)) {
                 if (!buffer || result->size() + 1 > size) {
-                    set_status(status, search_no_room);
+                    finish(search_no_room);
                     return 0;
                 }
                 std::memcpy(buffer, result->c_str(), result->size() + 1);
+                finish(search_ok);
                 return static_cast<int>(result->size() + 1);
             }
         }
     }
-    set_status(status, search_not_found);
+    finish(search_not_found);
     return 0;
 }

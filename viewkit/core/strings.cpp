@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include <platform/lang/charset.h>
 #include <platform/window/api.h>
 
 #include "app.h"
@@ -75,11 +76,16 @@ std::size_t string_from_literal(uiString* destination, const char* text) {
 uiStatus double_ampersands(yvContext* context, uiString* string) {
     std::string_view text = string_view_of(*string);
     if (text.find('&') == std::string_view::npos) return uiOk;
+    // Only an '&' that is a character of its own is doubled, never a byte inside a longer character.
+    const lang::Charset* set = lang::find_charset(string->charset ? string->charset : default_charset(context));
+    if (!set) set = &lang::utf8();
     std::string doubled;
     doubled.reserve(text.size() * 2);
-    for (char c : text) {
-        if (c == '&') doubled += '&';
-        doubled += c;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = set->char_length(text, at);
+        if (length == 1 && text[at] == '&') doubled += '&';
+        doubled.append(text.substr(at, length));
+        at += length;
     }
     uiString replacement{};
     if (uiStatus status = string_from(context, &replacement, doubled, string->charset)) return status;
@@ -111,8 +117,11 @@ std::size_t count_line_breaks(const uiString& string, std::size_t* out_length) {
     return count;
 }
 
-bool strings_equal(const uiString& a, const uiString& b, bool ignore_case) {
-    std::string_view x = string_view_of(a), y = string_view_of(b);
+bool strings_equal(yvContext* context, const uiString& stored, const uiString& given, bool ignore_case) {
+    // A text in a set the application's cannot show is never equal to one of the toolkit's.
+    const uint16_t application_set = default_charset(context);
+    if (!_UICSISS(context, given.charset ? given.charset : application_set, application_set)) return false;
+    std::string_view x = string_view_of(stored), y = string_view_of(given);
     if (x.size() != y.size()) return false;
     for (std::size_t i = 0; i < x.size(); ++i) {
         char p = x[i], q = y[i];

@@ -24,8 +24,9 @@ uiStatus double_ampersands(yvContext* context, uiString* string);
 std::string single_ampersands(std::string_view stored);
 /// The number of CR LF pairs, and the resolved length through `out_length`.
 std::size_t count_line_breaks(const uiString& string, std::size_t* out_length);
-/// 1 when the texts are equal; `ignore_case` compares ASCII letters without case.
-bool strings_equal(const uiString& a, const uiString& b, bool ignore_case);
+/// True when a descriptor's text equals a toolkit string's; `ignore_case` compares ASCII letters without case.
+/// The descriptor's character set (0: the application's) must be one the application's set can show.
+bool strings_equal(yvContext* context, const uiString& stored, const uiString& given, bool ignore_case);
 uint16_t default_charset(yvContext* context);
 
 }  // namespace viewkit

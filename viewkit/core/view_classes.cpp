@@ -50,18 +50,17 @@ VIEWKIT_API uiStatus _UIVCRG(yvContext* context, uiViewClass* view_class) {
 VIEWKIT_API uiStatus _SSUIVCUNREGISTER(yvContext* context, uiViewClass* view_class) {
     App* app = app_of(context);
     if (!app || !view_class) return uiUnknownFlag;
-    if (std::find(app->classes.begin(), app->classes.end(), view_class) == app->classes.end()) return uiUnknownFlag;
+    // The class is told that it leaves the application even when it was never registered with it.
     if (view_class->release)
         if (int code = view_class->release(context, view_class)) return code;
-    remove_registration(app, view_class);
-    return uiOk;
+    return remove_registration(app, view_class) ? uiOk : uiUnknownFlag;
 }
 
 VIEWKIT_API uiViewClass* _UIVCFD(yvContext* context, const uiString* name) {
     App* app = app_of(context);
     if (!app || !name) return nullptr;
     for (uiViewClass* view_class : app->classes)
-        if (strings_equal(view_class->name, *name, false)) return view_class;
+        if (strings_equal(context, view_class->name, *name, false)) return view_class;
     return nullptr;
 }
 

@@ -22,6 +22,55 @@ bool is_special_kind(uint16_t kind) {
     return kind != uiKindPlain;
 }
 
+bool is_frame_bar_kind(uint16_t kind) {
+    return kind == uiKindVerticalFrameBar || kind == uiKindHorizontalFrameBar || kind == uiKindStatusBar;
+}
+
+/// A toolbar or status bar laid out inside its window (not one floating in a window of its own).
+bool is_docked_frame_bar(const uiView* view) {
+    return is_frame_bar_kind(view->kind) && !(view->flags & view_flag::separate_window);
+}
+
+/// A frame bar is being made right below a window's top view.
+bool creating_frame_bar(yvContext* context, const uiView* parent) {
+    App* app = app_of(context);
+    return app && is_frame_bar_kind(app->pending_node_kind) && parent && parent->window &&
+           parent == parent->window->top_view;
+}
+
+/// Where a window keeps its view of a node kind; -1 for plain views.
+int kind_slot(uint16_t kind) {
+    switch (kind) {
+        case uiKindContent: return 0;
+        case uiKindVerticalScrollBar: return 1;
+        case uiKindHorizontalScrollBar: return 2;
+        case uiKindVerticalFrameBar: return 3;
+        case uiKindHorizontalFrameBar: return 4;
+        case uiKindStatusBar: return 5;
+        default: return -1;
+    }
+}
+
+constexpr int16_t toolbar_breadth = 30, status_bar_height = 20;
+
+/// The size of a new view given none: as large as its window, except that a toolbar is 30 pixels across
+/// and a status bar 20 high.
+void default_size(const uiView* view, uiViewAttrs* attributes) {
+    attributes->mask |= uiVwOuterSize;
+    attributes->outerwd = view->window->width;
+    attributes->outerht = view->window->height;
+    if (view->kind == uiKindVerticalFrameBar) attributes->outerwd = toolbar_breadth;
+    if (view->kind == uiKindHorizontalFrameBar) attributes->outerht = toolbar_breadth;
+    if (view->kind == uiKindStatusBar) attributes->outerht = status_bar_height;
+}
+
+/// The window's content moves round a frame bar that came, went or changed its size.
+void lay_out_around(yvContext* context, const uiView* view) {
+    App* app = app_of(context);
+    if (app && view->window && (view->flags & view_flag::created) && app->laying_out != view->window)
+        _UIWNZADJUSTAPISIZE(context, view->window);
+}
+
 void link_last(uiView* parent, uiView* view) {
     view->parent = parent;
     view->previous_sibling = parent->last_child;
@@ -106,7 +155,8 @@ uiStatus destroy_tree(yvContext* context, uiView* view) {
     view->flags |= view_flag::being_destroyed;
     for (uiView* child = view->first_child; child; child = child->next_sibling)
         if (uiStatus status = destroy_tree(context, child)) return status;
-    // The record stays in the tree until its destroy event is served, so that it still answers queries.
+    // The record stays linked until its destroy event is served, so that it still answers queries; the tree
+    // getters pass over it.
     return post_view(context, view, uiOpViewDestroy, queue_deferred);
 }
 
@@ -157,7 +207,7 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
         view->flags |= view_flag::class_first;
     }
     if ((mask & uiVwBorderBevel) && view->borderbevel != a.borderbevel) view->borderbevel = a.borderbevel, repaint = true;
-    if ((mask & uiVwBgPattern) && !strings_equal(view->bgpattern, a.bgpattern, true)) {
+    if ((mask & uiVwBgPattern) && !strings_equal(context, view->bgpattern, a.bgpattern, true)) {
         repaint = true;
         view->flags |= view_flag::own_colours;
         _UIZUTSTRINGFREEINTERNAL(context, &view->bgpattern);
@@ -208,6 +258,8 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
             _UIVWUN(context, view);
     }
     if (mask & uiVwExtension) {
+        if ((a.extension_mask & uiVwExtDirection) && right_to_left_support(app_of(context)))
+            view->direction = a.direction;
         if (a.extension_mask & uiVwExtDirChange) view->dirchange = a.dirchange;
         if (a.extension_mask & uiVwExtValidKeys) view->validkeys = a.validkeys;
         if (a.extension_mask & uiVwExtDefaultKeys) view->defaultkeys = a.defaultkeys;
@@ -216,6 +268,21 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
     return uiOk;
 }
 
+}  // namespace
+
+namespace {
+/// A toolbar or status bar keeps the size it is given, and its window lays its content out round it.
+void resize_frame_bar(yvContext* context, uiView* view, const uiViewAttrs& a, uint32_t sizes) {
+    if (sizes & uiVwOuterSize) {
+        view->width = a.outerwd;
+        view->height = a.outerht;
+    } else {
+        const int16_t border = (view->flags & view_flag::bordered) ? static_cast<int16_t>(2 * view->border_width) : 0;
+        view->width = static_cast<int16_t>(a.innerwd + border);
+        view->height = static_cast<int16_t>(a.innerht + border);
+    }
+    lay_out_around(context, view);
+}
 }  // namespace
 
 void drop_links(yvContext* context, uiView* view) {
@@ -228,10 +295,6 @@ void drop_links(yvContext* context, uiView* view) {
 }
 
 namespace {
-bool is_frame_bar_kind(uint16_t kind) {
-    return kind == uiKindVerticalFrameBar || kind == uiKindHorizontalFrameBar || kind == uiKindStatusBar;
-}
-
 /// A view that lies in no window has nowhere to put one; a root frame's floating bar makes its own.
 bool wants_own_window(const uiView* view, GenericWindow wanted) {
     if (wanted == GenericWindow::none) return false;
@@ -253,13 +316,17 @@ uiView* create_generic(yvContext* context, uiViewClass* view_class, void* instan
     if (parent && parent->view_class && parent->view_class->containment == 0) return nullptr;
     uiViewAttrs copy{};
     if (attributes) copy = *attributes;
-    copy.mask &= ~unsettable;
+    const bool frame_bar = creating_frame_bar(context, parent);
+    copy.mask &= ~(frame_bar ? unsettable & ~static_cast<uint32_t>(uiVwBorderWidth) : unsettable);
     copy.extension_mask &= settable_extensions;
     copy.cleared = 0;
     uiView* view = _UIVWZNEW(context, nullptr, parent, &copy, view_class);
     if (!view) return nullptr;
     view->instance = instance;
-    view->kind = app->pending_kind;
+    if (frame_bar) {
+        view->kind = app->pending_node_kind;
+        view->flags |= view_flag::frame_bar;
+    }
     if (wants_own_window(view, wanted)) {
         if (!native::create_core_window(context, view)) {
             view->instance = nullptr;
@@ -270,12 +337,7 @@ uiView* create_generic(yvContext* context, uiViewClass* view_class, void* instan
         // Drawn in the parent's native window.
         view->flags |= view_flag::windowless;
     }
-    if (!(copy.mask & (uiVwInnerSize | uiVwOuterSize)) && view->window) {
-        // Without a size a view is as large as its window.
-        copy.mask |= uiVwOuterSize;
-        copy.outerwd = view->window->width;
-        copy.outerht = view->window->height;
-    }
+    if (!(copy.mask & (uiVwInnerSize | uiVwOuterSize)) && view->window) default_size(view, &copy);
     if (apply(context, view, copy) != uiOk) {
         _UIVWZFREE(context, view, 1);
         return nullptr;
@@ -357,6 +419,8 @@ VIEWKIT_API uiView* _UIVWZNEW(yvContext* context, uiWindow* window, uiView* pare
 
 VIEWKIT_API void _UIVWZFREE(yvContext* context, uiView* view, int free_record) {
     if (!view) return;
+    // The focus goes to nobody the usual way, so that the views it leaves hear of it.
+    if (view->window && view->window->focus_owner == view) native::change_focus(context, nullptr, view->window);
     // Nothing may point at the record once it is gone: focus, selection, edit target, repaint lists.
     forget_view(context, view);
     while (uiView* child = view->first_child) _UIVWZFREE(context, child, 1);
@@ -364,7 +428,10 @@ VIEWKIT_API void _UIVWZFREE(yvContext* context, uiView* view, int free_record) {
     unlink(view);
     purge_events(context, view);
     _UIZUTSTRINGFREEINTERNAL(context, &view->bgpattern);
-    if (free_record) heap_delete(context, view);
+    if (!free_record) return;
+    if (const int slot = kind_slot(view->kind); slot >= 0 && view->window && view->window->kind_views[slot] == view)
+        view->window->kind_views[slot] = nullptr;
+    heap_delete(context, view);
 }
 
 VIEWKIT_API uiView* _UIVRC(yvContext* context, uiViewClass* view_class, void* instance, uiView* parent,
@@ -401,20 +468,36 @@ VIEWKIT_API int _UIVWID(yvContext*, uiView* view) {
 VIEWKIT_API uiView* _UIVWGP(yvContext*, uiView* view) {
     return view && view->kind == uiKindPlain ? view->parent : nullptr;
 }
+namespace {
+// A plain view that is being destroyed has left its parent for the application, although its record stays
+// linked until its destroy event is served.
+bool left_parent(const uiView* view) {
+    return view->kind == uiKindPlain && (view->flags & view_flag::being_destroyed);
+}
+uiView* staying(uiView* view, bool forward) {
+    while (view && left_parent(view)) view = forward ? view->next_sibling : view->previous_sibling;
+    return view;
+}
+}  // namespace
+
 VIEWKIT_API uiView* _UIVWGZ(yvContext*, uiView* view) {
-    return view ? view->first_child : nullptr;
+    return view ? staying(view->first_child, true) : nullptr;
 }
 VIEWKIT_API uiView* _UIVWGT(yvContext*, uiView* view) {
-    return view ? view->last_child : nullptr;
+    return view ? staying(view->last_child, false) : nullptr;
 }
 VIEWKIT_API uiView* _UIVWGA(yvContext*, uiView* view) {
-    return view ? view->next_sibling : nullptr;
+    return view && !left_parent(view) ? staying(view->next_sibling, true) : nullptr;
 }
 VIEWKIT_API uiView* _UIVWGB(yvContext*, uiView* view) {
-    return view ? view->previous_sibling : nullptr;
+    return view && !left_parent(view) ? staying(view->previous_sibling, false) : nullptr;
 }
-VIEWKIT_API uiWindow* _UIVWGW(yvContext*, uiView* view) {
-    return view ? view->window : nullptr;
+VIEWKIT_API uiWindow* _UIVWGW(yvContext* context, uiView* view) {
+    if (!view) return nullptr;
+    // With top-level documents the root frame is no window the application sees.
+    App* app = app_of(context);
+    if (app && (app->flags & app_flag::top_level_documents) && view->window == app->root) return nullptr;
+    return view->window;
 }
 VIEWKIT_API uiViewClass* _UIVWGC(yvContext* context, uiView* view) {
     if (!view) return nullptr;
@@ -477,6 +560,7 @@ VIEWKIT_API void _UIVWMP(yvContext* context, uiView* view) {
         return;
     }
     map_tree(context, view, true);
+    if (is_docked_frame_bar(view)) lay_out_around(context, view);
 }
 
 VIEWKIT_API void _UIVWUN(yvContext* context, uiView* view) {
@@ -485,6 +569,7 @@ VIEWKIT_API void _UIVWUN(yvContext* context, uiView* view) {
         return;
     if (!is_mapped(view) && !(view->flags & view_flag::map_requested)) return;
     unmap_tree(context, view, true);
+    if (is_docked_frame_bar(view)) lay_out_around(context, view);
 }
 
 namespace {
@@ -515,10 +600,13 @@ VIEWKIT_API uiStatus _UIVRS(yvContext* context, uiView* view, const uiViewAttrs*
     if (!view || !attributes) return uiMissing;
     uiViewAttrs effective = *attributes;
     if (mask_source) effective.mask = mask_source->mask;
+    const uint32_t sizes = effective.mask & (uiVwInnerSize | uiVwOuterSize);
     // The window's layout places its special views; a floating bar is placed by whoever moves it.
     if (view->kind != uiKindPlain && !(view->flags & view_flag::separate_window))
         effective.mask &= ~static_cast<uint32_t>(uiVwPosition | uiVwInnerSize | uiVwOuterSize);
-    return apply(context, view, effective);
+    if (uiStatus status = apply(context, view, effective)) return status;
+    if (sizes && is_docked_frame_bar(view)) resize_frame_bar(context, view, effective, sizes);
+    return uiOk;
 }
 
 VIEWKIT_API uiStatus _UIVRG(yvContext* context, uiView* view, uiViewAttrs* a) {
@@ -578,9 +666,12 @@ VIEWKIT_API uiStatus _UIVRG(yvContext* context, uiView* view, uiViewAttrs* a) {
     return uiOk;
 }
 
-VIEWKIT_API uiStatus _UIVRU(yvContext*, uiViewAttrs* attributes) {
+VIEWKIT_API uiStatus _UIVRU(yvContext* context, uiViewAttrs* attributes) {
     if (!attributes) return uiMissing;
-    attributes->mask &= ~unsettable;
+    // While a toolbar or status bar is made, its border width may be given.
+    App* app = app_of(context);
+    const bool frame_bar = app && is_frame_bar_kind(app->pending_node_kind);
+    attributes->mask &= ~(frame_bar ? unsettable & ~static_cast<uint32_t>(uiVwBorderWidth) : unsettable);
     if (attributes->mask & uiVwExtension) {
         attributes->extension_mask &= settable_extensions;
         attributes->cleared = 0;
@@ -666,7 +757,8 @@ VIEWKIT_API uiStatus _UIVWCG(yvContext*) {
 VIEWKIT_API uiStatus _UIEZENQUEUERESIZE(yvContext* context, uiView* view) {
     if (!view) return uiMissing;
     if ((view->view_class && (view->view_class->flags & uiClassNoResizeEvents)) ||
-        (view->flags & view_flag::resize_pending))
+        (view->flags & view_flag::resize_pending) ||
+        (view->window && (view->window->flags & window_flag::being_destroyed)))
         return uiOk;
     uiEvent event{};
     event.op = uiOpResize;

@@ -2,6 +2,7 @@
 // document mode and small queries.
 #include <cstring>
 
+#include <platform/lang/charset.h>
 #include <platform/window/api.h>
 
 #include "../windows/window_internal.h"
@@ -19,12 +20,42 @@ bool started(App* app) {
     return app && (app->flags & app_flag::ws_started);
 }
 
+/// Asks the view under the pointer to set its cursor, as the pointer's move over it would; false when there is
+/// none.
+bool cursor_from_view_under_pointer(App* app) {
+    uiView* view = app->view_under_pointer;
+    if (!view || !view->native_window) return false;
+    const win::HWND hwnd = view->native_window;
+    const win::LPARAM hit = win::MAKELPARAM(win::HTCLIENT, win::WM_MOUSEMOVE);
+    if (view->native_procedure)
+        win::CallWindowProc(view->native_procedure, hwnd, win::WM_SETCURSOR, hwnd, hit);
+    else
+        win::DefWindowProc(hwnd, win::WM_SETCURSOR, hwnd, hit);
+    return true;
+}
+
 void show_cursor(App* app) {
-    // The busy cursor, else the application's named one, else the arrow.
-    win::HCURSOR named = (app->flags & app_flag::busy_cursor) ? 0 : cursor_for_name(app->context, string_view_of(app->ws_cursor));
-    win::SetCursor(named ? named
-                         : win::LoadCursor(0, win::MAKEINTRESOURCE(app->flags & app_flag::busy_cursor ? win::IDC_WAIT
-                                                                                                        : win::IDC_ARROW)));
+    // The busy cursor, else the application's named one, else the one of the view under the pointer, else
+    // the arrow.
+    if (app->flags & app_flag::busy_cursor) {
+        win::SetCursor(win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_WAIT)));
+        return;
+    }
+    if (win::HCURSOR named = cursor_for_name(app->context, string_view_of(app->ws_cursor))) {
+        win::SetCursor(named);
+        return;
+    }
+    if (!cursor_from_view_under_pointer(app)) win::SetCursor(win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_ARROW)));
+}
+
+constexpr uint32_t right_to_left_kind = 11;
+constexpr uint32_t arabic_kind_added = 4;
+
+bool arabic_charset(uint16_t charset) {
+    using namespace lang::charset_id;
+    for (lang::CharsetId arabic : {iso88596, asmo708, asmo449, cp720, cp1256, macarabic})
+        if (charset == arabic) return true;
+    return false;
 }
 
 /// The attributes that may be set at any time.
@@ -44,7 +75,7 @@ uiStatus apply_attributes(yvContext* context, App* app, const uiWsAttrs& attribu
     if ((mask & uiWsMenuBar) && attributes.menu_bar && app->root)
         if (uiStatus status = menus::set_app_menu(context, attributes.menu_bar)) return status;
     if (mask & uiWsCharset) app->current_charset = attributes.charset ? attributes.charset : app->default_charset;
-    if (mask & uiWsOrder) app->ws_order = attributes.order;
+    if ((mask & uiWsOrder) && right_to_left_support(app)) app->ws_order = attributes.order;
     if (mask & uiWsTypeOver) {
         if (attributes.type_over > 1) return uiNoRoom;
         if (attributes.type_over)
@@ -175,19 +206,30 @@ VIEWKIT_API uiStatus _UIWSG(yvContext* context, uiWsAttrs* attributes) {
     if (mask & uiWsSystemName) string_from_literal(&attributes->system_name, system_name);
     if (mask & uiWsLoopDepth) attributes->loop_depth = loop_depth(context);
     if (mask & uiWsAutoSubclass) attributes->auto_subclass = (app->flags & app_flag::auto_subclass) ? 1 : 0;
-    if (mask & uiWsCursor)
-        if (uiStatus status = _UIZUTSTRINGEXPORT(context, &attributes->cursor, &app->ws_cursor)) return status;
-    if ((mask & uiWsMenuBar) && attributes->menu_bar)
-        if (uiStatus status = _UIWSGM(context, attributes->menu_bar)) {
-            if (mask & uiWsCursor) _UIZUTSTRINGFREECLIENT(context, &attributes->cursor);
-            return status;
+    if ((mask & uiWsRightToLeftKind) && right_to_left_support(app))
+        attributes->right_to_left_kind = right_to_left_kind + (arabic_charset(app->default_charset) ? arabic_kind_added : 0);
+    // The copies: on a failure, what was copied before goes again.
+    uiStatus status = uiOk;
+    const bool cursor = mask & uiWsCursor, second = mask & uiWsSecondString;
+    if (cursor) status = _UIZUTSTRINGEXPORT(context, &attributes->cursor, &app->ws_cursor);
+    if (status == uiOk && second) {
+        status = _UIZUTSTRINGEXPORT(context, &attributes->second_string, &app->ws_second_string);
+        if (status != uiOk && cursor) _UIZUTSTRINGFREECLIENT(context, &attributes->cursor);
+    }
+    if (status == uiOk && (mask & uiWsMenuBar) && attributes->menu_bar) {
+        status = _UIWSGM(context, attributes->menu_bar);
+        if (status != uiOk) {
+            if (cursor) _UIZUTSTRINGFREECLIENT(context, &attributes->cursor);
+            if (second) _UIZUTSTRINGFREECLIENT(context, &attributes->second_string);
         }
-    return uiOk;
+    }
+    return status;
 }
 
 VIEWKIT_API void _UIWSF(yvContext* context, uiWsAttrs* attributes) {
     if (!attributes) return;
     if (attributes->mask & uiWsCursor) _UIZUTSTRINGFREECLIENT(context, &attributes->cursor);
+    if (attributes->mask & uiWsSecondString) _UIZUTSTRINGFREECLIENT(context, &attributes->second_string);
     if ((attributes->mask & uiWsMenuBar) && attributes->menu_bar) _UIMNF(context, attributes->menu_bar);
 }
 
@@ -270,5 +312,11 @@ VIEWKIT_API uiStatus _UIWSSY(yvContext* context) {
     if (!started(app)) return uiWrongState;
     win::MSG message{};
     while (win::PeekMessage(&message, 0, win::WM_PAINT, win::WM_PAINT, win::PM_REMOVE)) win::DispatchMessage(&message);
+    // Every window is updated and every view waiting for its draw event in a shown window gets it now; a
+    // view that asks to be drawn again while it draws waits for the loop.
+    std::size_t waiting = 0;
+    for (uiView* view = app->update_head; view; view = view->update_next) ++waiting;
+    bool delivered = idle_updates(context);
+    while (delivered && --waiting > 0 && app_of(context) == app) delivered = idle_updates(context);
     return uiOk;
 }

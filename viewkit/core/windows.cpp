@@ -53,11 +53,6 @@ void free_strings(yvContext* context, uiWindow* window) {
 int screen_width() { return win::GetSystemMetrics(win::SM_CXSCREEN); }
 int screen_height() { return win::GetSystemMetrics(win::SM_CYSCREEN); }
 
-/// An application that reads right to left lays its windows out that way too, when they ask for it.
-bool right_to_left_capable(const App* app) {
-    return app && (app->text_order == uiOrderRightToLeft || app->layout_order == uiOrderRightToLeft);
-}
-
 // At this share of free drawing resources or less, no window is made.
 constexpr win::UINT least_free_resources = 9;
 
@@ -65,7 +60,7 @@ uiStatus init_record(yvContext* context, App* app, uiWindow* window, uint16_t ki
     window->kind = kind;
     window->context = context;
     if (win::GetFreeSystemResources(win::GFSR_GDIRESOURCES) <= least_free_resources) return uiSystemCallFailed;
-    if (right_to_left_capable(app)) window->direction = app->text_order;
+    if (right_to_left_support(app)) window->direction = app->text_order;
     if (uiStatus status = string_from(context, &window->icon_image, "application")) return status;
     const int w = screen_width(), h = screen_height();
     window->max_width = static_cast<int16_t>(w);
@@ -297,7 +292,7 @@ uiStatus apply_attributes(yvContext* context, uiWindow* window, const uiWindowAt
     replace(uiWnTitle, &window->title, title);
     if (ext & uiWnExtMaximized) set_flag(window, maximized, a.maximized);
     if (ext & uiWnExtIconified) set_flag(window, iconified, a.iconified);
-    if ((ext & uiWnExtDirection) && right_to_left_capable(app_of(context)) &&
+    if ((ext & uiWnExtDirection) && right_to_left_support(app_of(context)) &&
         (a.direction == uiOrderLeftToRight || a.direction == uiOrderRightToLeft))
         window->direction = a.direction;
     return uiOk;
@@ -438,15 +433,15 @@ uiView* create_node(yvContext* context, uiWindow* window, const uiWindowPart* pa
     uiViewAttrs* attributes = part ? part->attributes : nullptr;
     uiView* parent = window->top_view;
     if (parent->view_class && parent->view_class->containment == 0) return nullptr;
-    // A generic create reads the kind it makes from the application.
+    // The class's create and the generic one see which of the window's views they make.
     App* app = app_of(context);
-    const uint16_t pending = app->pending_kind;
-    app->pending_kind = node_kind;
+    const uint16_t outer_kind = app->pending_node_kind;
+    app->pending_node_kind = node_kind;
     uiView* view = view_class && view_class->create
                        ? view_class->create(context, view_class, parent, attributes,
                                             part ? part->class_attributes : nullptr, node_kind)
                        : _UIVRC(context, view_class, nullptr, parent, attributes);
-    app->pending_kind = pending;
+    if (App* still = app_of(context); still == app) app->pending_node_kind = outer_kind;
     if (!view) return nullptr;
     view->kind = node_kind;
     view->window = window;

@@ -3,6 +3,7 @@
 // fonts and the default font of a surface.
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include <platform/lang/charset.h>
 
@@ -526,6 +527,31 @@ win::HFONT font_handle(yvContext*, uiFont* font) {
     if (!font) return 0;
     if (!font->handle) font->handle = win::CreateFontIndirect(&font->logical);
     return font->handle;
+}
+
+uiFont* copy_font(yvContext* context, uiFont* font, void* (*allocate)(yvContext*, std::size_t)) {
+    if (!font) return nullptr;
+    // The copy never makes a window-layer font of its own, which nothing would delete when it is freed.
+    win::HFONT shared = font_handle(context, font);
+    auto face_size = [](const uiFontSpec& spec) { return string_view_of(spec.face).size() + 1; };
+    const std::size_t bytes = sizeof(uiFont) + face_size(font->effective) + face_size(font->requested);
+    void* memory = allocate(context, bytes);
+    if (!memory) return nullptr;
+    auto* copy = new (memory) uiFont(*font);
+    char* text = reinterpret_cast<char*>(copy + 1);
+    auto place_face = [&text](uiFontSpec& spec) {
+        std::string_view face = string_view_of(spec.face);
+        std::memcpy(text, face.data(), face.size());
+        text[face.size()] = '\0';
+        spec.face.text = spec.face.text ? text : nullptr;
+        text += face.size() + 1;
+    };
+    place_face(copy->effective);
+    place_face(copy->requested);
+    copy->next = nullptr;
+    copy->handle = shared;
+    copy->stock_handle = true;
+    return copy;
 }
 
 const win::LOGFONT* font_logical(const uiFont* font) {

@@ -3,6 +3,7 @@
 // start and stop; font objects are never freed one by one.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include <platform/window/gdi.h>
@@ -56,6 +57,10 @@ uiFont* standard_font(yvContext* context, StandardFont which);
 uiFont* default_font(yvContext* context, uiSurface* surface, uint16_t charset);
 /// The window-layer font of an object, made from its stored description on first use and kept.
 win::HFONT font_handle(yvContext* context, uiFont* font);
+/// A copy of a font object in one block from `allocate`, given back with one free of the matching kind: its
+/// faces live inside the block, and it shares the original's window-layer font, which lasts as long as the
+/// application does. Null when memory fails or `font` is null.
+uiFont* copy_font(yvContext* context, uiFont* font, void* (*allocate)(yvContext*, std::size_t));
 /// The description the window layer got for a font.
 const win::LOGFONT* font_logical(const uiFont* font);
 /// The style bits of a description: italic, underline and overstrike.

@@ -77,9 +77,10 @@ FontSwitches font_switches(const MenuRecord* record) {
     return FontSwitches{values[0], values[1], values[2], values[3]};
 }
 
-/// The FONT command on the window system's font record or the active window's; a choice made with OK is
-/// posted to the record's owner.
-void run_font(yvContext* context, bool for_window_system, uiWindow* active) {
+/// The FONT command on the window system's font record or the active window's; a choice made with OK goes
+/// at once to the window system, or to the window whose menu holds the item (a window can run its menu's
+/// commands while another one is active).
+void run_font(yvContext* context, bool for_window_system, uiWindow* active, uiWindow* owner) {
     MenuState* state = state_of(context);
     if (!for_window_system && !active) return;
     uiWindowFont* record = for_window_system ? _UIWSGF(context) : _UIWNGF(context, active);
@@ -89,9 +90,14 @@ void run_font(yvContext* context, bool for_window_system, uiWindow* active) {
     if (run_font_command(context, record, font_switches(menu), &ok) != uiOk || !ok) return;
     uiEvent event{};
     event.op = for_window_system ? uiOpAppFontChosen : uiOpWindowFontChosen;
-    event.target = for_window_system ? nullptr : active;
     event.data.font.record = record;
-    post_event(context, queue_first, event);
+    if (for_window_system) {
+        _UIEDWS(context, &event);
+        return;
+    }
+    if (!owner || (owner->flags & (window_flag::being_destroyed | window_flag::being_freed))) return;
+    event.target = owner;
+    _UIEDWN(context, owner, &event);
 }
 
 void deliver_view_op(yvContext* context, uiView* view, uint16_t op) {
@@ -291,7 +297,10 @@ int window_command(yvContext* context, App* app, uint16_t number) {
             if (client) win::SendMessage(client, win::WM_MDICASCADE, 0, 0);
             return 1;
         case command::tile:
-            if (client) win::SendMessage(client, win::WM_MDITILE, tile_horizontally, 0);
+            // One Tile entry tiles the way the application's tile style says.
+            if (client)
+                win::SendMessage(client, win::WM_MDITILE,
+                                 app->tile_style == tile_horizontal_only ? tile_horizontally : tile_vertically, 0);
             return 1;
         case command::tile_horizontal:
             if (client) win::SendMessage(client, win::WM_MDITILE, tile_horizontally, 0);
@@ -473,7 +482,9 @@ int dispatch_command(yvContext* context, uint16_t number) {
             return 1;
         }
         case command::unused: return 1;
-        case command::font: run_font(context, from_app, active); return 1;
+        case command::font:
+            run_font(context, from_app, active, record && record->window ? record->window : active);
+            return 1;
         case command::paste: deliver_view_op(context, edit_state(context, active).edit_target, uiOpPaste); return 1;
         case command::exit: deliver_ws(context, uiOpQuitRequest); return 1;
         case command::window: return window_command(context, app, number);

@@ -113,5 +113,7 @@ namespace viewkit {
 int translate_key(yvContext* context, win::UINT message, win::WPARAM w_param, win::LPARAM l_param, uiKey* out_key);
 /// A key's name as menus show it after a label ("Control+X"); empty when it has none.
 std::string key_name_text(const uiKey& key);
+/// The keyboard is asked again at the next use of a key name (the last application stopped).
+void forget_keyboard();
 
 }  // namespace viewkit

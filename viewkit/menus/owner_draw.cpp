@@ -20,6 +20,7 @@ namespace {
 constexpr int margin = 8;
 constexpr int mark_size = 13;
 constexpr int label_gap = 11;
+constexpr win::DWORD pattern_or = 0x00FA0089;  // the destination ORed with the pattern
 
 int round_down8(int value) {
     return value & ~7;
@@ -206,6 +207,46 @@ void draw_bullet(win::HDC dc, int x, int y, bool checked, win::COLORREF colour) 
     if (fill) win::DeleteObject(fill);
 }
 
+/// A disabled item's icon: drawn on the item's background, then every other pixel, in a checkerboard, ORed
+/// with the background colour, so that the picture looks faded. False when a drawing object cannot be made.
+bool draw_icon_greyed(win::HDC dc, int x, int y, int width, int height, win::HICON icon, win::COLORREF background) {
+    // Monochrome rows are padded to 16 bits.
+    static const uint8_t checkerboard[16] = {0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0};
+    win::HDC memory = win::CreateCompatibleDC(dc);
+    win::HBITMAP picture = memory ? win::CreateCompatibleBitmap(dc, width, height) : 0;
+    win::HBITMAP pattern_bits = win::CreateBitmap(8, 8, 1, 1, checkerboard);
+    win::HBRUSH pattern = pattern_bits ? win::CreatePatternBrush(pattern_bits) : 0;
+    win::HBRUSH fill = win::CreateSolidBrush(background);
+    const bool made = memory && picture && pattern && fill;
+    if (made) {
+        win::HGDIOBJ old_bitmap = win::SelectObject(memory, picture);
+        win::RECT all{0, 0, width, height};
+        win::FillRect(memory, &all, fill);
+        win::DrawIcon(memory, 0, 0, icon);
+        // The pattern's set bits take the background colour, its clear bits black, which ORs nothing in.
+        win::SetTextColor(memory, win::RGB(0, 0, 0));
+        win::SetBkColor(memory, background);
+        win::HGDIOBJ old_brush = win::SelectObject(memory, pattern);
+        win::PatBlt(memory, 0, 0, width, height, pattern_or);
+        win::SelectObject(memory, old_brush);
+        win::BitBlt(dc, x, y, width, height, memory, 0, 0, win::SRCCOPY);
+        win::SelectObject(memory, old_bitmap);
+    }
+    if (fill) win::DeleteObject(fill);
+    if (pattern) win::DeleteObject(pattern);
+    if (pattern_bits) win::DeleteObject(pattern_bits);
+    if (picture) win::DeleteObject(picture);
+    if (memory) win::DeleteDC(memory);
+    return made;
+}
+
+/// Entries of a menu that reads right to left are laid out from the right edge.
+bool reads_right_to_left(yvContext* context, const ItemList& list) {
+    if (list.window) return list.window->direction == uiOrderRightToLeft;
+    App* app = app_of(context);
+    return app && app->text_order == uiOrderRightToLeft;
+}
+
 void draw_piece(win::HDC dc, const std::string& text, int* x, int y, bool enabled, win::COLORREF colour) {
     if (text.empty()) return;
     win::SIZE size = extent(dc, text);
@@ -263,22 +304,29 @@ bool draw_item(yvContext* context, const win::DRAWITEMSTRUCT* draw) {
     win::FillRect(dc, &r, brush);
     win::DeleteObject(brush);
     const int height = r.bottom - r.top;
+    const bool from_right = reads_right_to_left(context, list);
+    // Where something `width` wide starts at offset x from the leading edge.
+    auto place = [&](int offset, int width) { return from_right ? r.right - width - offset : r.left + offset; };
     int x = margin;
     const win::COLORREF mark_colour = enabled ? foreground : grey;
     const int mark_y = r.top + (height - mark_size) / 2;
     if (item->type == uiItemCheck) {
-        if (item->checked()) draw_check(dc, r.left + x, mark_y, mark_colour);
+        if (item->checked()) draw_check(dc, place(x, mark_size), mark_y, mark_colour);
         x += state->mark_width;
     } else if (item->type == uiItemRadio) {
-        draw_bullet(dc, r.left + x, mark_y, item->checked(), mark_colour);
+        draw_bullet(dc, place(x, mark_size), mark_y, item->checked(), mark_colour);
         x += state->mark_width;
     } else if (list.has_marks) {
         x += state->mark_width;
     }
     if ((item->mask & uiMiIcon) && item->icon_width) {
-        // A disabled item's icon is left out rather than drawn in full colour.
-        if (win::HICON icon = item_icon(context, item); icon && enabled)
-            win::DrawIcon(dc, r.left + x, r.top + (height - item->icon_height) / 2, icon);
+        if (win::HICON icon = item_icon(context, item)) {
+            const int icon_x = place(x, item->icon_width), icon_y = r.top + (height - item->icon_height) / 2;
+            if (enabled)
+                win::DrawIcon(dc, icon_x, icon_y, icon);
+            else
+                draw_icon_greyed(dc, icon_x, icon_y, item->icon_width, item->icon_height, icon, background);
+        }
         x += item->icon_width;
         if (has_text(item)) x = round_down8(x + label_gap);
     }
@@ -291,7 +339,9 @@ bool draw_item(yvContext* context, const win::DRAWITEMSTRUCT* draw) {
         win::SetTextColor(dc, foreground);
         Pieces p = pieces_of(item, context);
         const int y = r.top + (height - (item->label_height ? item->label_height : item->accel_height)) / 2;
-        int at = r.left + x;
+        const int label_width =
+            item->label_width ? item->label_width : static_cast<int>(extent(dc, p.before + p.mnemonic + p.rest).cx);
+        int at = place(x, label_width);
         draw_piece(dc, p.before, &at, y, enabled, grey);
         if (!p.mnemonic.empty()) {
             if (underlined) win::SelectObject(dc, underlined);
@@ -300,7 +350,7 @@ bool draw_item(yvContext* context, const win::DRAWITEMSTRUCT* draw) {
         }
         draw_piece(dc, p.rest, &at, y, enabled, grey);
         if (item->mask & uiMiAccelerator) {
-            int column = r.left + list.accel_column;
+            int column = place(list.accel_column, item->accel_width);
             draw_piece(dc, std::string(string_view_of(item->accel_text)), &column, y, enabled, grey);
         }
         win::SelectObject(dc, old_font);

@@ -10,6 +10,7 @@
 
 #include "core/messages.h"
 #include "core/strings.h"
+#include "fonts/font_objects.h"
 
 namespace viewkit::menus {
 
@@ -138,6 +139,8 @@ std::string doubled(std::string_view text) {
 void free_strings(yvContext* context, MenuItem* item) {
     for (uiString* s : {&item->accel_text, &item->native_text, &item->label, &item->icon, &item->help})
         _UIZUTSTRINGFREEINTERNAL(context, s);
+    _SYVMMFR(context, item->font);
+    item->font = nullptr;
 }
 
 void free_list(yvContext* context, ItemList& list);
@@ -394,7 +397,9 @@ uiStatus create_item(yvContext* context, MenuRecord* record, const uiMenuItemAtt
         item->command = static_cast<uint16_t>(slot | range_of(*item) | (record->app_menu ? command::app_bit : 0));
     }
     if (given(a, uiMiFont) && a.font) {
-        item->font = a.font;
+        // The item's own copy: the application may free or reuse its font record once the menu is set.
+        item->font = copy_font(context, a.font, _SYVMMAL);
+        if (!item->font) return fail(uiNoMemory);
         item->state |= item_state::own_font;
     }
     if (uiStatus status = set_label(context, record, item, a)) return fail(status);
@@ -715,9 +720,8 @@ uiStatus apply_item_attrs(yvContext* context, MenuRecord* record, MenuItem* item
 
 uiStatus export_item(yvContext* context, const MenuItem* item, uint32_t mask, uiMenuItemAttrs* out) {
     *out = uiMenuItemAttrs{};
-    // A tear-off flag and help texts are never reported; font objects belong to the application and are not
-    // copied.
-    mask &= ~static_cast<uint32_t>(uiMiTearOff | uiMiHelp | uiMiFont);
+    // A tear-off flag and help texts are never reported.
+    mask &= ~static_cast<uint32_t>(uiMiTearOff | uiMiHelp);
     out->mask = mask;
     auto clear = [&](uint32_t bit) { out->mask &= ~bit; };
     if (mask & uiMiType) out->type = item->type;
@@ -737,7 +741,13 @@ uiStatus export_item(yvContext* context, const MenuItem* item, uint32_t mask, ui
         *out = uiMenuItemAttrs{};
         return status;
     };
-    out->mask &= ~static_cast<uint32_t>(uiMiLabel | uiMiIcon | uiMiSubmenu);
+    out->mask &= ~static_cast<uint32_t>(uiMiLabel | uiMiIcon | uiMiSubmenu | uiMiFont);
+    if ((mask & uiMiFont) && item->font) {
+        // A copy in client memory, which the item free operation gives back.
+        out->font = copy_font(context, item->font, _UIAPCAL);
+        if (!out->font) return fail(uiNoClientMemory);
+        out->mask |= uiMiFont;
+    }
     if (mask & uiMiLabel) {
         // The label comes back as the application gave it: the doubled '&' of the stored label are single again.
         if (uiStatus status = client_string_from(context, &out->label, single_ampersands(string_view_of(item->label)),

@@ -102,7 +102,7 @@ struct ItemList {
 struct MenuItem {
     uint32_t mask = 0;
     uint16_t type = 0, id = 0;
-    uiFont* font = nullptr;  // the application's font object, by reference
+    uiFont* font = nullptr;  // the item's own copy of the font object (one block of the heap)
     uiString accel_text{}, native_text{}, label{}, icon{}, help{};
     uint16_t mnemonic_position = 0;
     bool has_mnemonic_position = false;

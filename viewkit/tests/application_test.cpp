@@ -68,6 +68,58 @@ TEST_F(Application, ArgumentsComeBackWithoutTheToolkitsOwn) {
     EXPECT_EQ(got.name.text, nullptr);
 }
 
+TEST_F(Application, TheLanguageNamedAtTheStartGivesTheCharacterSet) {
+    ASSERT_EQ(_UIAPSH(context), uiOk);
+    const struct {
+        const char* language;
+        uiStatus status;
+        uint16_t charset;
+    } cases[] = {
+        {"GERMAN_GERMANY.UTF8", uiOk, yvCharsetUtf8},
+        {"FRENCH_FRANCE.ISO-8859-1", uiOk, 31},
+        {"JAPANESE_JAPAN.SJIS", uiOk, 832},
+        {"AMERICAN", uiOk, yvCharsetUtf8},
+        {"GERMAN_GERMANY.NOSUCHSET", uiFailed, 0},
+        {"", uiFailed, 0},
+        {"../GERMAN", uiFailed, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        uiAppAttrs start{};
+        start.mask = uiAppLanguage;
+        start.language = c.language;
+        ASSERT_EQ(_UIAPST(context, &start), c.status);
+        if (c.status != uiOk) {
+            EXPECT_EQ(context->slot[yvSlotApplication], nullptr);
+            continue;
+        }
+        uiAppAttrs got{};
+        got.mask = uiAppLanguage | uiAppDefaultCharset;
+        ASSERT_EQ(_UIAPG(context, &got), uiOk);
+        EXPECT_STREQ(got.language, c.language);
+        EXPECT_EQ(got.default_charset, c.charset);
+        _UIAPF(context, &got);
+        // The window system's current set starts as the language's.
+        ASSERT_EQ(_UIWSST(context, nullptr), uiOk);
+        uiWsAttrs ws{};
+        ws.mask = uiWsCharset;
+        ASSERT_EQ(_UIWSG(context, &ws), uiOk);
+        EXPECT_EQ(ws.charset, c.charset);
+        ASSERT_EQ(_UIWSSH(context), uiOk);
+        ASSERT_EQ(_UIAPSH(context), uiOk);
+    }
+    // A default set given beside the language wins over the language's.
+    uiAppAttrs start{};
+    start.mask = uiAppLanguage | uiAppDefaultCharset;
+    start.language = "JAPANESE_JAPAN.SJIS";
+    start.default_charset = yvCharsetUtf8;
+    ASSERT_EQ(_UIAPST(context, &start), uiOk);
+    uiAppAttrs got{};
+    got.mask = uiAppDefaultCharset;
+    ASSERT_EQ(_UIAPG(context, &got), uiOk);
+    EXPECT_EQ(got.default_charset, yvCharsetUtf8);
+}
+
 struct CountingMemory {
     int live = 0;
     static void* allocate(uintptr_t self, size_t size) {
@@ -101,6 +153,28 @@ TEST_F(Application, ClientMemoryGoesThroughTheApplicationsCallbacks) {
     void* block = _UIAPCAL(context, 10);
     EXPECT_EQ(_UIAPCRL(context, block, 0), nullptr);
     EXPECT_EQ(memory.live, 0);
+
+    // A set of callbacks with one missing is refused and the old ones stay.
+    uiAppAttrs partial = set;
+    partial.client_user_data = 0;
+    partial.free = nullptr;
+    EXPECT_EQ(_UIAPS(context, &partial), uiFailed);
+    block = _UIAPCAL(context, 10);
+    EXPECT_EQ(memory.live, 1);
+    _UIAPCFR(context, block);
+    EXPECT_EQ(memory.live, 0);
+}
+
+TEST(ApplicationStart, AMissingClientMemoryCallbackFailsTheStart) {
+    yvContext* context = _YVCNC();
+    ASSERT_EQ(_SSUIAPST(1, 0, 0), uiOk);
+    uiAppAttrs attributes{};
+    attributes.mask = uiAppClientMemory;
+    attributes.allocate = CountingMemory::allocate;
+    attributes.free = CountingMemory::free;
+    EXPECT_EQ(_UIAPST(context, &attributes), uiFailed);
+    EXPECT_EQ(context->slot[yvSlotApplication], nullptr);
+    EXPECT_EQ(_YVCND(context), 0);
 }
 
 TEST_F(Application, FlagsAndFixedAnswers) {

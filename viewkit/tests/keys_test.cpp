@@ -1,8 +1,15 @@
 #include <string>
+#include <vector>
 
+#include <platform/window/api.h>
+#include <platform/window/testing.h>
+
+#include "../core/app.h"
 #include "fixture.h"
 
 namespace {
+
+const bool offscreen = setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0;
 
 using Keys = StartedApp;
 
@@ -23,6 +30,8 @@ TEST_F(Keys, NamesRoundTrip) {
         {"Control++", 0, '+', uiModControl, "Control++"},
         {"page down", 0x22, 0, 0, "Page Down"},
         {"Alt+\xc3\xa9", 0, 0xE9, uiModAlt, "Alt+\xc3\xa9"},
+        {"Control+", 0, 0, uiModControl, "Control+"},  // modifiers alone, as a modifier key is named
+        {"alt-shift+", 0, 0, uiModAlt | uiModShift, "Shift+Alt+"},
     };
     for (const Case& c : cases) {
         uiString name = text(c.name);
@@ -43,8 +52,8 @@ TEST_F(Keys, BadNamesAreRefused) {
         const char* name;
         uiStatus expected;
     };
-    const Case cases[] = {{"Control+", uiFailed}, {"Hyper+x", uiMissing}, {"F5+Control", uiMissing},
-                          {"+x", uiMissing},      {"KP5", uiFailed},      {"Nokey", uiFailed}};
+    const Case cases[] = {{"Control+Nokey", uiFailed}, {"Hyper+x", uiMissing}, {"F5+Control", uiMissing},
+                          {"+x", uiMissing},           {"KP5", uiFailed},      {"Nokey", uiFailed}};
     for (const Case& c : cases) {
         uiString name = text(c.name);
         uiKey key{};
@@ -70,6 +79,83 @@ TEST_F(Keys, StandardCodesAndModifierNames) {
     uiString esc = text("ESC");
     EXPECT_EQ(_UIKYCFN(context, &esc, &virtual_key), uiOk);
     EXPECT_EQ(virtual_key, 0x1Bu);
+}
+
+TEST_F(Keys, FunctionKeysTheKeyboardLacksNameNoKeyOnceItWasAsked) {
+    // Until a key name is used the keyboard has not been asked, and every function key converts.
+    EXPECT_EQ(_UIKYCFS(context, 30), 0x7Cu);  // F13
+    EXPECT_EQ(_UIKYCTS(context, 0x7C), 30);
+    // The test host's keyboard has twelve: F13 on, and the rows after them, name no key from then on.
+    uint32_t virtual_key = 0;
+    uiString f12 = text("F12"), f13 = text("F13"), f24 = text("f24");
+    ASSERT_EQ(_UIKYCFN(context, &f12, &virtual_key), uiOk);
+    EXPECT_EQ(virtual_key, 0x7Bu);
+    EXPECT_EQ(_UIKYCFN(context, &f13, &virtual_key), uiMissing);
+    EXPECT_EQ(_UIKYCFS(context, 30), 0u);
+    EXPECT_EQ(_UIKYCTS(context, 0x7C), 0);
+    uiKey key{};
+    EXPECT_EQ(_UIKYFN(context, &f24, &key), uiFailed);
+    key = uiKey{0x7C, 0, uiModShift, 0};
+    uiString shown{};
+    EXPECT_EQ(_UIKYTN(context, &key, &shown), uiFailed);
+    EXPECT_EQ(_UIKYCFS(context, 29), 0x7Bu);  // F12 still
+}
+
+TEST(KeyboardRows, AreAskedAgainOnceTheLastApplicationStopped) {
+    static bool registered = _SSUIAPST(7, 0, 1) == uiOk;
+    ASSERT_TRUE(registered);
+    for (int round = 0; round < 2; ++round) {
+        yvContext* context = _YVCNC();
+        ASSERT_EQ(_UIAPST(context, nullptr), uiOk);
+        EXPECT_EQ(_UIKYCFS(context, 30), 0x7Cu) << round;
+        uiString f1 = text("F1");
+        uint32_t virtual_key = 0;
+        ASSERT_EQ(_UIKYCFN(context, &f1, &virtual_key), uiOk);
+        EXPECT_EQ(_UIKYCFS(context, 30), 0u) << round;
+        ASSERT_EQ(_UIAPSH(context), uiOk);
+        EXPECT_EQ(_YVCND(context), 0);
+    }
+}
+
+std::vector<uint32_t> window_keys;
+
+void record_window_keys(yvContext*, uiEvent* event, uintptr_t) {
+    if (event->op == uiOpWindowKey) window_keys.push_back(event->data.key.code);
+}
+
+TEST_F(Keys, ANamedKeysOwnCharacterIsDroppedAndTheKeyMarkedHandled) {
+    ASSERT_TRUE(offscreen);
+    ASSERT_EQ(_UIWSST(context, nullptr), uiOk);
+    uiWindowAttrs attributes{};
+    attributes.mask = uiWnCallback;
+    attributes.callback = record_window_keys;
+    uiWindow* window = _UIWNC(context, &attributes);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+    uint16_t stopped = 0;
+    _UIWSRNB(context, &stopped);
+    window_keys.clear();
+    viewkit::App* app = viewkit::app_of(context);
+    // The number pad's '.' types a '.' too; only the key itself is a key event, and the character that
+    // followed it needs nothing more from the window procedures.
+    win::testing::KeyDown(win::VK_DECIMAL, ".");
+    win::MSG message{};
+    int characters = 0;
+    while (win::PeekMessage(&message, 0, 0, 0, win::PM_REMOVE)) {
+        app->key_handled = false;
+        win::TranslateMessage(&message);
+        win::DispatchMessage(&message);
+        if (message.message != win::WM_CHAR) continue;
+        ++characters;
+        EXPECT_TRUE(app->key_handled);
+    }
+    EXPECT_EQ(characters, 1);
+    win::testing::KeyUp(win::VK_DECIMAL);
+    _UIWSRNB(context, &stopped);
+    EXPECT_EQ(window_keys, std::vector<uint32_t>{win::VK_DECIMAL});
+    _UIWND(context, window);
+    _UIWSRNB(context, &stopped);
+    EXPECT_EQ(_UIWSSH(context), uiOk);
 }
 
 }  // namespace

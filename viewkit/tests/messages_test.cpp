@@ -69,6 +69,20 @@ TEST_F(FileSearch, IconsHaveTheirOwnPath) {
     EXPECT_EQ(find(9, "stop"), (root / "second" / "stop.ico").string());
 }
 
+TEST_F(FileSearch, ALongerVersionFallsBackToTheKeyWithTwoVersionCharacters) {
+    touch(root / "second" / "legend.cfg");
+    search.version = "10b";
+    EXPECT_EQ(find(26, "legend"), (root / "second" / "legend.cfg").string());
+    EXPECT_EQ(find(9, "stop"), "");  // the icon key falls back the same way, to a directory without it
+    touch(root / "second" / "stop.ico");
+    EXPECT_EQ(find(9, "stop"), (root / "second" / "stop.ico").string());
+    // A value of the whole key stands.
+    ::setenv("VKT10b", (root / "first dir").string().c_str(), 1);
+    EXPECT_EQ(find(26, "legend"), "");
+    EXPECT_EQ(status.code, -3);
+    ::unsetenv("VKT10b");
+}
+
 TEST_F(FileSearch, RefusesBadArgumentsAndShortBuffers) {
     touch(root / "second" / "a.cfg");
     std::string path = (root / "second" / "a.cfg").string();

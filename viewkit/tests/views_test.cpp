@@ -69,7 +69,9 @@ TEST_F(Views, SiblingOrderCanBeChanged) {
 
 TEST_F(Views, DestructionIsDeferredAndTheDestroyEventAlwaysArrives) {
     uiView* root = make(nullptr);
+    uiView* before = make(root);
     uiView* child = make(root);
+    uiView* after = make(root);
     run_waiting();
     log.seen.clear();
     uiEvent client{};
@@ -82,11 +84,20 @@ TEST_F(Views, DestructionIsDeferredAndTheDestroyEventAlwaysArrives) {
     attributes.mask = uiVwKind;
     EXPECT_EQ(_UIVWG(context, child, &attributes), uiOk);  // still answers until it goes
     EXPECT_EQ(attributes.kind, uiKindPlain);
+    // It has left its parent's children already.
+    EXPECT_EQ(children(root), (std::vector<uiView*>{before, after}));
+    EXPECT_EQ(_UIVWGB(context, after), before);
+    EXPECT_EQ(_UIVWGA(context, child), nullptr);
+    ASSERT_EQ(_UIVWD(context, before), uiOk);
+    ASSERT_EQ(_UIVWD(context, after), uiOk);
+    EXPECT_EQ(_UIVWGZ(context, root), nullptr);
+    EXPECT_EQ(_UIVWGT(context, root), nullptr);
     run_waiting();
-    // First, at once, the request to drop links to other views; then the client event posted before the
-    // destroy; then the destroy event, once.
-    EXPECT_EQ(log.seen, (std::vector<std::string>{std::to_string(uiOpRequestFirst + 1), std::to_string(uiOpClient | 5),
-                                                  std::to_string(uiOpViewDestroy)}));
+    // First, at once, the requests to drop links to other views; then the client event posted before the
+    // destroy; then each destroy event, once.
+    const std::string drop_links = std::to_string(uiOpRequestFirst + 1), destroy = std::to_string(uiOpViewDestroy);
+    EXPECT_EQ(log.seen, (std::vector<std::string>{drop_links, drop_links, drop_links, std::to_string(uiOpClient | 5),
+                                                  destroy, destroy, destroy}));
     EXPECT_EQ(_UIVWGZ(context, root), nullptr);
     _UIVWZFREE(context, root, 1);
 }
@@ -170,6 +181,29 @@ int release(yvContext*, uiViewClass*) {
     return ++releases, 0;
 }
 
+TEST_F(Views, AViewsReadingOrderChangesOnlyWithRightToLeftSupport) {
+    uiView* view = make(nullptr);
+    ASSERT_NE(view, nullptr);
+    uiViewAttrs set{};
+    set.mask = uiVwExtension;
+    set.extension_mask = uiVwExtDirection;
+    set.direction = uiOrderRightToLeft;
+    uiViewAttrs got{};
+    got.mask = uiVwExtension;
+    got.extension_mask = uiVwExtDirection;
+    ASSERT_EQ(_UIVWS(context, view, &set), uiOk);
+    ASSERT_EQ(_UIVWG(context, view, &got), uiOk);
+    EXPECT_EQ(got.direction, uiOrderLeftToRight);
+    uiAppAttrs right_to_left{};
+    right_to_left.mask = uiAppLayoutOrder;
+    right_to_left.layout_order = uiOrderRightToLeft;
+    ASSERT_EQ(_UIAPS(context, &right_to_left), uiOk);
+    ASSERT_EQ(_UIVWS(context, view, &set), uiOk);
+    ASSERT_EQ(_UIVWG(context, view, &got), uiOk);
+    EXPECT_EQ(got.direction, uiOrderRightToLeft);
+    _UIVWZFREE(context, view, 1);
+}
+
 TEST_F(Views, ClientClassesAreFoundByNameAndReleasedOnce) {
     uiVcAttrs attributes{};
     attributes.mask = uiVcName | uiVcEvent | uiVcRelease | uiVcContainment;
@@ -182,6 +216,12 @@ TEST_F(Views, ClientClassesAreFoundByNameAndReleasedOnce) {
     uiString name{const_cast<char*>("gauge"), -1, 0}, other{const_cast<char*>("Gauge"), -1, 0};
     EXPECT_EQ(_UIVCFD(context, &name), gauge);
     EXPECT_EQ(_UIVCFD(context, &other), nullptr);  // names compare exactly
+    // A name is found in the application's set and in plain ASCII, not in a set the application cannot show.
+    for (uint16_t charset : {uint16_t(0), uint16_t(1), uint16_t(yvCharsetUtf8)})
+        EXPECT_EQ(_UIVCFD(context, &(name.charset = charset, name)), gauge) << charset;
+    for (uint16_t charset : {uint16_t(832), uint16_t(31)})
+        EXPECT_EQ(_UIVCFD(context, &(name.charset = charset, name)), nullptr) << charset;
+    name.charset = 0;
 
     uiView* view = make(nullptr, gauge);
     ASSERT_NE(view, nullptr);
@@ -199,6 +239,43 @@ TEST_F(Views, ClientClassesAreFoundByNameAndReleasedOnce) {
     EXPECT_EQ(_UIVCD(context, gauge), uiOk);
     EXPECT_EQ(releases, 1);
     EXPECT_EQ(_UIVCFD(context, &name), nullptr);
+
+    // A class taken out of an application it was never registered with is told so all the same.
+    uiViewClass stranger{};
+    stranger.release = release;
+    EXPECT_EQ(_SSUIVCUNREGISTER(context, &stranger), uiUnknownFlag);
+    EXPECT_EQ(releases, 2);
+    ASSERT_EQ(_UIVCRG(context, &stranger), uiOk);
+    EXPECT_EQ(_SSUIVCUNREGISTER(context, &stranger), uiOk);
+    EXPECT_EQ(releases, 3);
+}
+
+void count_calls(yvContext*, uiEvent*, uintptr_t user_data) {
+    ++*reinterpret_cast<int*>(user_data);
+}
+
+TEST_F(Views, AViewsCallbackHearsNothingBeforeTheViewIsCreated) {
+    int calls = 0;
+    uiViewAttrs attributes{};
+    attributes.mask = uiVwCallback;
+    attributes.callback = count_calls;
+    attributes.userdata = reinterpret_cast<uintptr_t>(&calls);
+    // A bare record, as a class's create operation makes it, before the node creation marks it created.
+    uiView* bare = _UIVWZNEW(context, nullptr, nullptr, &attributes, nullptr);
+    ASSERT_NE(bare, nullptr);
+    ASSERT_EQ(_UIVRS(context, bare, &attributes, nullptr), uiOk);
+    uiEvent event{};
+    event.op = uiOpClient | 1;
+    _UIEZCALLVWINSTANCE(context, &event, bare);
+    _UIVRCE(context, bare, &event);
+    EXPECT_EQ(calls, 0);
+    _UIVWZFREE(context, bare, 1);
+    uiView* created = _UIVWC(context, nullptr, nullptr, &attributes, nullptr);
+    ASSERT_NE(created, nullptr);
+    _UIEZCALLVWINSTANCE(context, &event, created);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(_UIVWD(context, created), uiOk);
+    run_waiting();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <platform/window/api.h>
+#include <platform/window/testing.h>
 
 #include "fixture.h"
 
@@ -252,3 +253,190 @@ TEST_F(Windows, WithoutColoursOfTheirOwnWindowsTakeTheSystemColours) {
     EXPECT_EQ(colour_of(got.fgcolor), win::GetSysColor(win::COLOR_WINDOWTEXT));
     _UIWNF(context, &got);
 }
+
+namespace {
+
+TEST_F(Windows, SynchronisingDrawsTheWaitingViewsOfShownWindowsAtOnce) {
+    uiWindow* shown = make(uiWindowDocument, 120, 80);
+    uiWindow* hidden = make(uiWindowDocument, 120, 80);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(hidden, nullptr);
+    ASSERT_EQ(_UIWNSH(context, shown), uiOk);
+    uiViewAttrs logged{};
+    logged.mask = uiVwCallback;
+    logged.callback = record;
+    logged.userdata = reinterpret_cast<uintptr_t>(&log);
+    uiView* content = _UIWNGC(context, shown);
+    ASSERT_EQ(_UIVWS(context, content, &logged), uiOk);
+    uiView* child = _UIVWC(context, nullptr, content, &logged, nullptr);
+    ASSERT_NE(child, nullptr);
+    _UIVWMP(context, child);
+    uiView* elsewhere = _UIWNGC(context, hidden);
+    ASSERT_EQ(_UIVWS(context, elsewhere, &logged), uiOk);
+    run_waiting();
+    auto draws = [&] { return std::count(log.ops.begin(), log.ops.end(), uint16_t(uiOpDraw)); };
+    log.ops.clear();
+    for (uiView* view : {content, child, elsewhere}) _UIVWUP(context, view);
+    ASSERT_EQ(_UIWSSY(context), uiOk);
+    EXPECT_EQ(draws(), 2);  // without a pass of the loop
+    // The hidden window's view waits until its window is shown.
+    ASSERT_EQ(_UIWNSH(context, hidden), uiOk);
+    run_waiting();
+    EXPECT_EQ(draws(), 3);
+}
+
+TEST_F(Windows, WindowSystemAttributesOfTheSecondStringAndTheReadingOrder) {
+    ASSERT_EQ(_UIWSSH(context), uiOk);
+    uiWsAttrs start{};
+    start.mask = uiWsSecondString;
+    start.second_string = uiString{const_cast<char*>("reports"), -1, 0};
+    ASSERT_EQ(_UIWSST(context, &start), uiOk);
+    uiWsAttrs got{};
+    got.mask = uiWsSecondString | uiWsOrder | uiWsRightToLeftKind;
+    got.right_to_left_kind = 99;
+    ASSERT_EQ(_UIWSG(context, &got), uiOk);
+    EXPECT_EQ(std::string(got.second_string.text, static_cast<size_t>(got.second_string.length)), "reports");
+    EXPECT_EQ(got.right_to_left_kind, 99u);  // left alone without right-to-left support
+    _UIWSF(context, &got);
+    EXPECT_EQ(got.second_string.text, nullptr);
+
+    // The reading order changes only with right-to-left support, which then has a kind to report.
+    uiWsAttrs order{};
+    order.mask = uiWsOrder;
+    order.order = uiOrderRightToLeft;
+    ASSERT_EQ(_UIWSS(context, &order), uiOk);
+    got.mask = uiWsOrder;
+    ASSERT_EQ(_UIWSG(context, &got), uiOk);
+    EXPECT_EQ(got.order, uiOrderLeftToRight);
+    uiAppAttrs right_to_left{};
+    right_to_left.mask = uiAppTextOrder;
+    right_to_left.text_order = uiOrderRightToLeft;
+    ASSERT_EQ(_UIAPS(context, &right_to_left), uiOk);
+    ASSERT_EQ(_UIWSS(context, &order), uiOk);
+    got.mask = uiWsOrder | uiWsRightToLeftKind;
+    ASSERT_EQ(_UIWSG(context, &got), uiOk);
+    EXPECT_EQ(got.order, uiOrderRightToLeft);
+    EXPECT_EQ(got.right_to_left_kind, 11u);
+}
+
+TEST(WindowSystemStart, AnArabicApplicationReportsItsRightToLeftKind) {
+    ASSERT_TRUE(offscreen);
+    yvContext* context = _YVCNC();
+    ASSERT_EQ(_SSUIAPST(1, 0, 0), uiOk);
+    uiAppAttrs attributes{};
+    attributes.mask = uiAppLanguage | uiAppTextOrder;
+    attributes.language = "ARABIC_EGYPT.ISO-8859-6";
+    attributes.text_order = uiOrderRightToLeft;
+    ASSERT_EQ(_UIAPST(context, &attributes), uiOk);
+    ASSERT_EQ(_UIWSST(context, nullptr), uiOk);
+    uiWsAttrs got{};
+    got.mask = uiWsRightToLeftKind;
+    ASSERT_EQ(_UIWSG(context, &got), uiOk);
+    EXPECT_EQ(got.right_to_left_kind, 15u);
+    EXPECT_EQ(_UIWSSH(context), uiOk);
+    EXPECT_EQ(_UIAPSH(context), uiOk);
+    EXPECT_EQ(_YVCND(context), 0);
+}
+
+TEST_F(Windows, WithoutANamedCursorTheViewUnderThePointerSetsItsOwn) {
+    uiWindow* window = make(uiWindowDocument, 200, 100);
+    ASSERT_NE(window, nullptr);
+    uiViewAttrs place{};
+    place.mask = uiVwPosition | uiVwOuterSize;
+    place.x = 10;
+    place.y = 10;
+    place.outerwd = 150;
+    place.outerht = 30;
+    uiView* field = _UIFIC(context, _UIWNGC(context, window), &place, nullptr);
+    ASSERT_NE(field, nullptr);
+    _UIVWMP(context, field);
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+    run_waiting();
+    win::HWND edit = _UI0MGVH(context, field);
+    ASSERT_NE(edit, 0);
+    win::testing::MouseMove(edit, 20, 10);
+    run_waiting();
+    const win::HCURSOR ibeam = win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_IBEAM));
+    ASSERT_EQ(win::GetCursor(), ibeam);
+    uiWsAttrs cursor{};
+    cursor.mask = uiWsCursor;
+    cursor.cursor = uiString{const_cast<char*>("crosshair"), -1, 0};
+    ASSERT_EQ(_UIWSS(context, &cursor), uiOk);
+    EXPECT_EQ(win::GetCursor(), win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_CROSS)));
+    cursor.cursor = uiString{const_cast<char*>(""), -1, 0};
+    ASSERT_EQ(_UIWSS(context, &cursor), uiOk);
+    EXPECT_EQ(win::GetCursor(), ibeam);
+}
+
+}  // namespace
+
+namespace {
+
+// The content view of a window that goes asks, at its destroy event, for the window's status bar.
+struct Asker {
+    uiWindow* window = nullptr;
+    uiView* status_bar = reinterpret_cast<uiView*>(1);
+};
+void ask_for_status_bar(yvContext* context, uiEvent* event, uintptr_t user_data) {
+    auto* asker = reinterpret_cast<Asker*>(user_data);
+    if (event->op == uiOpViewDestroy) asker->status_bar = _UIWNGST(context, asker->window);
+}
+
+TEST_F(Windows, AFreedFrameBarIsNoLongerTheWindows) {
+    uiWindowAttrs a{};
+    a.mask = uiWnSize | uiWnExtension;
+    a.wd = 100;
+    a.ht = 60;
+    a.extension_mask = uiWnExtStatusType;
+    a.statustype = 2;
+    uiWindow* window = _UIWNC(context, &a);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(_UIWNGST(context, window), nullptr);
+    Asker asker{window};
+    uiViewAttrs callback{};
+    callback.mask = uiVwCallback;
+    callback.callback = ask_for_status_bar;
+    callback.userdata = reinterpret_cast<uintptr_t>(&asker);
+    ASSERT_EQ(_UIVWS(context, _UIWNGC(context, window), &callback), uiOk);
+    ASSERT_EQ(_UIWND(context, window), uiOk);
+    run_waiting();
+    EXPECT_EQ(asker.status_bar, nullptr);  // the bar went before the content view
+}
+
+TEST_F(Windows, ViewsOfAWindowThatGoesGetNoResizeAndTheFocusOwnerLosesTheFocusWhenItGoes) {
+    uiWindow* window = make(uiWindowDocument, 200, 100);
+    ASSERT_NE(window, nullptr);
+    uiView* content = _UIWNGC(context, window);
+    uiViewAttrs logged{};
+    logged.mask = uiVwCallback | uiVwOuterSize;
+    logged.callback = record;
+    logged.userdata = reinterpret_cast<uintptr_t>(&log);
+    logged.outerwd = 40;
+    logged.outerht = 20;
+    ASSERT_EQ(_UIVWS(context, content, &logged), uiOk);
+    uiView* group = _UIVWC(context, nullptr, content, &logged, nullptr);
+    ASSERT_NE(group, nullptr);
+    uiView* focused = _UIVWC(context, nullptr, group, &logged, nullptr);
+    uiView* resized = _UIVWC(context, nullptr, content, &logged, nullptr);
+    ASSERT_NE(focused, nullptr);
+    ASSERT_NE(resized, nullptr);
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+    ASSERT_EQ(_UIFST(context, focused), uiOk);
+    run_waiting();
+    log.ops.clear();
+    // The focus owner goes: the plain view above it hears that the focus left.
+    ASSERT_EQ(_UIVWD(context, focused), uiOk);
+    run_waiting();
+    EXPECT_EQ(std::count(log.ops.begin(), log.ops.end(), uint16_t(uiOpFocusOut)), 1);
+    EXPECT_EQ(_UIFSO(context, window), nullptr);
+
+    ASSERT_EQ(_UIWND(context, window), uiOk);
+    logged.mask = uiVwOuterSize;
+    logged.outerwd = 60;
+    ASSERT_EQ(_UIVWS(context, resized, &logged), uiOk);
+    log.ops.clear();
+    run_waiting();
+    EXPECT_EQ(std::count(log.ops.begin(), log.ops.end(), uint16_t(uiOpResize)), 0);
+}
+
+}  // namespace

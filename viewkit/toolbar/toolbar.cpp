@@ -20,6 +20,7 @@
 #include "../core/strings.h"
 #include "../menus/menus_internal.h"
 #include "tool_tips.h"
+#include "toolbar_items.h"
 
 namespace viewkit::toolbar {
 namespace {
@@ -895,6 +896,42 @@ bool tip_button(yvContext*, uiView* view, std::size_t entry, TipButton* out) {
     out->font = item.font;
     out->tips_wanted = bar->show_labels == uiTbToolTips;
     out->horizontal = bar->horizontal;
+    return true;
+}
+
+namespace {
+
+ShownItem shown_item(const Toolbar& bar, const Entry& e) {
+    const Item& item = bar.items[e.item];
+    const int16_t b = drawing_inset(bar.view);
+    return ShownItem{&item,
+                     item.type,
+                     item.id,
+                     item.label,
+                     static_cast<int16_t>(e.x + b),
+                     static_cast<int16_t>(e.y + b),
+                     static_cast<int16_t>(e.x + b + e.width),
+                     static_cast<int16_t>(e.y + b + e.height)};
+}
+
+}  // namespace
+
+bool shown_items(yvContext* context, uiView* view, std::vector<ShownItem>* out) {
+    Toolbar* bar = toolbar_of(view);
+    if (!bar) return false;
+    ensure_layout(context, *bar);
+    out->clear();
+    for (const Entry& e : bar->entries) out->push_back(shown_item(*bar, e));
+    return true;
+}
+
+bool item_at(yvContext* context, uiView* view, int16_t x, int16_t y, ShownItem* out) {
+    Toolbar* bar = toolbar_of(view);
+    if (!bar) return false;
+    ensure_layout(context, *bar);
+    const int index = hit(*bar, x, y);
+    if (index < 0) return false;
+    *out = shown_item(*bar, bar->entries[static_cast<std::size_t>(index)]);
     return true;
 }
 

@@ -24,6 +24,12 @@ bool has_own_window(const uiView* view) {
     return !(view->flags & view_flag::windowless) && view->native_window;
 }
 
+/// Nonzero when the view is a pop-up list whose list is dropped down: moving the native focus would close it.
+win::LRESULT dropped_list(yvContext* context, const uiView* view) {
+    if (view->view_class != _UIPLVC(context) || !has_own_window(view)) return 0;
+    return win::SendMessage(view->native_window, win::CB_GETDROPPEDSTATE, 0, 0);
+}
+
 uiStatus post_view(yvContext* context, uiView* view, uint16_t op) {
     uiEvent event{};
     event.op = op;
@@ -219,7 +225,7 @@ void restore_native_focus(yvContext* context) {
         uiWindow* active = active_window(context);
         target = active ? active->focus_owner : nullptr;
     }
-    if (!target || !has_own_window(target)) return;
+    if (!target || !has_own_window(target) || dropped_list(context, target)) return;
     if (window_active(target->window) || active_window(context) == target->window) win::SetFocus(target->native_window);
 }
 
@@ -277,8 +283,9 @@ VIEWKIT_API uiStatus _UIFST(yvContext* context, uiView* view) {
     uiWindow* window = view->window;
     if (window->focus_owner == view) {
         win::HWND focus = win::GetFocus();
-        if (focus && has_own_window(view) && focus != view->native_window && window_active(window))
-            win::SetFocus(view->native_window);
+        if (!focus || !has_own_window(view) || focus == view->native_window) return uiOk;
+        if (const win::LRESULT dropped = dropped_list(context, view)) return static_cast<uiStatus>(dropped);
+        if (window_active(window)) win::SetFocus(view->native_window);
         return uiOk;
     }
     if (uiStatus status = change_focus(context, window, view)) return status;

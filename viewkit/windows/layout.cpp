@@ -139,10 +139,8 @@ void set_native_size(yvContext* context, uiWindow* window) {
     sizing_natively = false;
 }
 
-uiStatus layout(yvContext* context, uiWindow* window) {
-    App* app = app_of(context);
-    if (!app || !window || !window->top_view || frame_without_window(app, window) || !has_own_native(window))
-        return uiOk;
+namespace {
+uiStatus place_views(yvContext* context, uiWindow* window) {
     win::RECT client{};
     win::GetClientRect(window->native_window, &client);
     const int w = client.right - client.left, h = client.bottom - client.top;
@@ -186,6 +184,19 @@ uiStatus layout(yvContext* context, uiWindow* window) {
         }
     }
     return uiOk;
+}
+}  // namespace
+
+uiStatus layout(yvContext* context, uiWindow* window) {
+    App* app = app_of(context);
+    if (!app || !window || !window->top_view || frame_without_window(app, window) || !has_own_native(window))
+        return uiOk;
+    // The views placed here tell their classes, which must not ask for the layout again.
+    uiWindow* outer = app->laying_out;
+    app->laying_out = window;
+    const uiStatus status = place_views(context, window);
+    if (app_of(context) == app) app->laying_out = outer;
+    return status;
 }
 
 void size_changed(yvContext* context, uiWindow* window, unsigned kind, int, int) {

@@ -18,6 +18,8 @@
 
 #include <xcb/xcb.h>
 
+#include <vector>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -294,7 +296,16 @@ class HostWidget final : public QWidget {
       }
       if (kind == RawInput::KeyDown) input.text = event->text().toStdU32String();
       if (event->key() == Qt::Key_Backtab) detail::state().keyState[VK_SHIFT] |= 0x80;
+      if (event->key() == Qt::Key_AltGr) input.extended = true;  // the right Alt key
       detail::post_raw(input);
+      if (event->key() == Qt::Key_AltGr) {
+        // AltGr holds Control and the right Alt together, as programs written for the window model expect;
+        // Control going down after Alt also keeps a lone AltGr from opening the menu bar.
+        RawInput control = input;
+        control.virtualKey = VK_CONTROL;
+        control.text.clear();
+        detail::post_raw(control);
+      }
       event->accept();
     } catch (...) {
     }
@@ -341,6 +352,60 @@ bool start(std::string* error) {
 }
 
 bool started() { return application != nullptr; }
+
+// The X keyboard's keysyms, `per_key` for each keycode from `first`; empty when there is no X keyboard to ask.
+struct KeyboardMapping {
+  std::vector<xcb_keysym_t> keysyms;
+  int first = 0, per_key = 0;
+};
+
+KeyboardMapping keyboard_mapping() {
+  KeyboardMapping mapping;
+  if (!application || QGuiApplication::platformName() != QLatin1String("xcb")) return mapping;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return mapping;
+  const xcb_setup_t* setup = xcb_get_setup(connection);
+  const int count = setup->max_keycode - setup->min_keycode + 1;
+  xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
+      connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, static_cast<uint8_t>(count)), nullptr);
+  if (!reply) return mapping;
+  const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply);
+  mapping.keysyms.assign(keysyms, keysyms + xcb_get_keyboard_mapping_keysyms_length(reply));
+  mapping.first = setup->min_keycode;
+  mapping.per_key = reply->keysyms_per_keycode;
+  free(reply);
+  return mapping;
+}
+
+int function_key_count() {
+  constexpr int standard_keyboard = 12, most = 24;
+  constexpr xcb_keysym_t f1 = 0xFFBE;  // F1 to F24 follow one another
+  KeyboardMapping mapping = keyboard_mapping();
+  if (mapping.keysyms.empty()) return standard_keyboard;
+  bool present[most] = {};
+  for (xcb_keysym_t keysym : mapping.keysyms)
+    if (keysym >= f1 && keysym < f1 + most) present[keysym - f1] = true;
+  int keys = 0;
+  while (keys < most && present[keys]) ++keys;
+  return keys;
+}
+
+char32_t key_character(UINT scanCode, bool shift) {
+  constexpr xcb_keysym_t unicode_keysyms = 0x01000000;
+  KeyboardMapping mapping = keyboard_mapping();
+  const int key = static_cast<int>(scanCode) - mapping.first;
+  if (mapping.keysyms.empty() || key < 0 || mapping.per_key < 1) return 0;
+  const std::size_t at = static_cast<std::size_t>(key) * static_cast<std::size_t>(mapping.per_key);
+  if (at >= mapping.keysyms.size()) return 0;
+  xcb_keysym_t keysym = mapping.keysyms[at];
+  if (shift && mapping.per_key > 1 && at + 1 < mapping.keysyms.size() && mapping.keysyms[at + 1])
+    keysym = mapping.keysyms[at + 1];
+  // Latin-1 keysyms are their characters; others carry a Unicode code point above 0x01000000.
+  if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF)) return keysym;
+  if (keysym > unicode_keysyms && keysym <= unicode_keysyms + 0x10FFFF) return keysym - unicode_keysyms;
+  return 0;
+}
 
 bool window_manager_present() {
   static int present = -1;

@@ -22,6 +22,10 @@ QStyle* style();
 // Whether a window manager frames top-level windows; without one the layer draws captions itself.
 // WIN_OWN_FRAME=1 or 0 decides it by hand.
 bool window_manager_present();
+// The function keys the keyboard has, from F1 on without a gap; 12 when no keyboard can be asked.
+int function_key_count();
+// The character a key of the X keyboard types by itself or with Shift; 0 when none or no keyboard can be asked.
+char32_t key_character(UINT scanCode, bool shift);
 
 void create_native(HWND hwnd, bool popup, bool tool);
 void destroy_native(HWND hwnd);

@@ -451,8 +451,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETCURSOR: {
       if (w->parent && send(w->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
       int hit = static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam)));
-      if (hit == HTCLIENT && w->cls->info.hCursor) {
-        SetCursor(w->cls->info.hCursor);
+      // In a client area the cursor is the class cursor of the window under the pointer, also when one of its
+      // parents is asked.
+      const Window* under = window(static_cast<HWND>(wParam));
+      if (!under) under = w;
+      if (hit == HTCLIENT && under->cls->info.hCursor) {
+        SetCursor(under->cls->info.hCursor);
         return TRUE;
       }
       WORD shape = IDC_ARROW;

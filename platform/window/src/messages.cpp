@@ -185,11 +185,15 @@ static bool convert_key(const RawInput& in, MSG* msg) {
   bool down = in.kind == RawInput::KeyDown;
   if (down) s.altAlone = vk == VK_MENU && !in.repeat ? true : (vk == VK_MENU ? s.altAlone : false);
   if (vk) {
+    // Which Alt key it is shows in the key state as well: the right one is an extended key.
+    const UINT side = vk == VK_MENU ? (in.extended ? VK_RMENU : VK_LMENU) : 0;
     if (down) {
       if (vk == VK_CAPITAL && !in.repeat) s.keyState[vk] ^= 0x01;
       s.keyState[vk] |= 0x80;
+      if (side) s.keyState[side] |= 0x80;
     } else {
       s.keyState[vk] &= 0x7F;
+      if (side) s.keyState[side] &= 0x7F;
     }
   }
   bool alt = s.keyState[VK_MENU] & 0x80;
@@ -574,6 +578,51 @@ short GetKeyState(int virtualKey) {
 }
 
 short GetAsyncKeyState(int virtualKey) { return GetKeyState(virtualKey); }
+
+namespace {
+
+// What a key types on a US keyboard, for hosts that have no keyboard map to ask.
+char32_t us_key_character(UINT virtualKey, bool shift) {
+  struct Pair {
+    UINT key;
+    char plain, shifted;
+  };
+  static constexpr Pair punctuation[] = {
+      {VK_OEM_1, ';', ':'}, {VK_OEM_PLUS, '=', '+'},  {VK_OEM_COMMA, ',', '<'}, {VK_OEM_MINUS, '-', '_'},
+      {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'}, {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},
+      {VK_OEM_5, '\\', '|'},  {VK_OEM_6, ']', '}'},   {VK_OEM_7, '\'', '"'},    {VK_SPACE, ' ', ' '},
+  };
+  static constexpr char shifted_digits[] = ")!@#$%^&*(";
+  if (virtualKey >= 'A' && virtualKey <= 'Z') return shift ? virtualKey : virtualKey + ('a' - 'A');
+  if (virtualKey >= '0' && virtualKey <= '9') return shift ? shifted_digits[virtualKey - '0'] : virtualKey;
+  for (const Pair& p : punctuation)
+    if (p.key == virtualKey) return static_cast<char32_t>(shift ? p.shifted : p.plain);
+  return 0;
+}
+
+}  // namespace
+
+int ToAscii(UINT virtualKey, UINT scanCode, const BYTE* keyState, WORD* character, UINT) {
+  if (!character) return 0;
+  const bool shift = keyState && (keyState[VK_SHIFT] & 0x80);
+  Startup();  // the keyboard map is asked through the host
+  char32_t c = host::key_character(scanCode, shift);
+  if (!c) c = us_key_character(virtualKey, shift);
+  if (!c || c > 0xFFFF) return 0;
+  *character = static_cast<WORD>(c);
+  return 1;
+}
+
+int GetKeyboardType(int which) {
+  constexpr int enhanced_keyboard = 4;
+  switch (which) {
+    case 0: return enhanced_keyboard;
+    case 2:
+      Startup();  // the keyboard is asked through the host, which may not have started yet
+      return host::function_key_count();
+    default: return 0;
+  }
+}
 
 BOOL GetCursorPos(POINT* point) {
   if (!point) return FALSE;

@@ -5,9 +5,9 @@
 // request is one line; the answer is lines ending with a line holding a single ".":
 //
 //   windows                              top-level windows
-//   children <hwnd> <record>             the entries inside an entry
+//   children <hwnd> <record> [<item>]    the entries inside an entry
 //   at <x> <y>                           the entry under a point of the screen
-//   parent <hwnd> <record>               the entry around an entry
+//   parent <hwnd> <record> [<item>]      the entry around an entry (a toolbar button's is its toolbar)
 //   field <hwnd> <record>                a field's attribute bits
 //   lines <hwnd> <record>                a field's lines: <number> TAB <text>
 //   selection <hwnd> <record>            <start line> <start> <end line> <end>
@@ -239,15 +239,20 @@ win::BOOL collect_top_level(win::HWND hwnd, win::LPARAM data) {
     return 1;
 }
 
-/// An entry named by a request: its native window and record.
-std::optional<uiQaWindowInfo> named_entry(std::istringstream& words) {
+void* pointer_of(const std::string& hex_text) {
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(std::strtoull(hex_text.c_str(), nullptr, 16)));
+}
+
+/// An entry named by a request: its native window, record and, after them, perhaps a toolbar item.
+std::optional<uiQaWindowInfo> named_entry(std::istringstream& words, bool may_name_item) {
     unsigned long hwnd = 0;
     std::string record;
     if (!(words >> hwnd >> record)) return std::nullopt;
     uiQaWindowInfo info;
     init_info(&info);
     info.native_window = static_cast<uint16_t>(hwnd);
-    info.record = reinterpret_cast<void*>(static_cast<uintptr_t>(std::strtoull(record.c_str(), nullptr, 16)));
+    info.record = pointer_of(record);
+    if (std::string item; may_name_item && words >> item) info.item = pointer_of(item);
     return info;
 }
 
@@ -274,7 +279,7 @@ std::string answer(const std::string& request) {
             return entry_line(result);
         return entry_line(info);
     }
-    std::optional<uiQaWindowInfo> entry = named_entry(words);
+    std::optional<uiQaWindowInfo> entry = named_entry(words, verb == "children" || verb == "parent");
     if (!entry) return "? " + verb + " needs a window and a record\n";
     if (verb == "children") {
         first<EnumChildren>(uiQaEnumChildren)(&*entry, &collect_entry, reinterpret_cast<uintptr_t>(&out));

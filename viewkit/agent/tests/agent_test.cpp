@@ -11,6 +11,7 @@
 #include <platform/window/testing.h>
 #include <platform/window/window.h>
 
+#include <viewkit/toolbar.h>
 #include "../../tests/fixture.h"
 
 namespace {
@@ -304,6 +305,110 @@ TEST_F(Agent, FieldQueriesGoToTheViewsClassAndSecureTextStaysInside) {
     EXPECT_EQ(fields(children[4])[6], "caf\xC3\xA9 au lait");
     win::DestroyWindow(edit);
     win::DestroyWindow(plain);
+}
+
+std::vector<int> rect_of(const std::string& text) {
+    std::vector<int> r;
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, ',');) r.push_back(std::stoi(part));
+    return r;
+}
+
+TEST_F(Agent, ToolbarButtonsAreControlsOfTheirOwn) {
+    struct Button {
+        uint16_t type, id;
+        const char* label;
+    };
+    const Button buttons[] = {
+        {uiTbPush, 11, "Post"}, {uiTbSeparator, 0, ""}, {uiTbToggle, 12, "Hold"}, {uiTbRadio, 13, "Void"}};
+    uiMenuItemAttrs records[4] = {};
+    uiMenuItemAttrs* pointers[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        records[i].mask = uiMiType | uiMiId | uiMiLabel | uiMiIcon;
+        records[i].type = buttons[i].type;
+        records[i].id = buttons[i].id;
+        records[i].label = uiString{const_cast<char*>(buttons[i].label), -1, 0};
+        records[i].icon = uiString{const_cast<char*>("CUT"), -1, 0};
+        pointers[i] = &records[i];
+    }
+    uiTbAttrs items{};
+    items.mask = uiTbMenu;
+    items.nitems = 4;
+    items.items = pointers;
+    uiViewAttrs generic{};
+    generic.mask = uiVwPosition;
+    generic.x = 20;
+    generic.y = 30;
+    uiView* toolbar = _UITBC(context, content, &generic, &items);
+    ASSERT_NE(toolbar, nullptr);
+    std::string toolbar_entry = entry(toolbar);
+    // Not shown yet: no buttons to report.
+    EXPECT_TRUE(ask("children " + toolbar_entry).empty());
+    _UIVWMP(context, toolbar);
+
+    auto listed = ask("children " + std::to_string(hwnd) + " 0");
+    ASSERT_EQ(listed.size(), 1u);
+    const std::vector<int> frame = rect_of(fields(listed[0])[5]);
+
+    // The separator is left out; each button comes with its kind, its label and its box inside the toolbar.
+    auto children = ask("children " + toolbar_entry);
+    ASSERT_EQ(children.size(), 3u);
+    struct Expected {
+        int type;
+        const char* name;
+        const char* label;
+    } expected[] = {{uiQaPushButton, "PushButton", "Post"},
+                    {uiQaCheckBox, "CheckBox", "Hold"},
+                    {uiQaRadioButton, "RadioButton", "Void"}};
+    std::vector<std::vector<int>> boxes;
+    for (std::size_t i = 0; i < 3; ++i) {
+        auto f = fields(children[i]);
+        ASSERT_EQ(f.size(), 7u) << children[i];
+        EXPECT_EQ(f[0], std::to_string(hwnd));
+        EXPECT_EQ(f[1], hex(toolbar));
+        EXPECT_NE(f[2], "0");
+        EXPECT_EQ(f[3], std::to_string(expected[i].type));
+        EXPECT_EQ(f[4], expected[i].name);
+        EXPECT_EQ(f[6], expected[i].label);
+        std::vector<int> box = rect_of(f[5]);
+        ASSERT_EQ(box.size(), 4u);
+        EXPECT_GE(box[0], frame[0]);
+        EXPECT_GE(box[1], frame[1]);
+        EXPECT_LE(box[2], frame[2]);
+        EXPECT_LE(box[3], frame[3]);
+        EXPECT_LT(box[0], box[2]);
+        if (!boxes.empty()) {
+            EXPECT_GT(box[0], boxes.back()[2]);
+        }
+        boxes.push_back(box);
+    }
+    // The separator's place keeps the first two buttons further apart than the last two.
+    EXPECT_GT(boxes[1][0] - boxes[0][2], boxes[2][0] - boxes[1][2]);
+    EXPECT_TRUE(ask("children " + toolbar_entry + " " + fields(children[0])[2]).empty());
+
+    // The hit test finds each button at its box, the toolbar itself between the buttons.
+    for (std::size_t i = 0; i < 3; ++i) {
+        win::POINT point{(boxes[i][0] + boxes[i][2]) / 2, (boxes[i][1] + boxes[i][3]) / 2};
+        win::ClientToScreen(hwnd, &point);
+        auto at = ask("at " + std::to_string(point.x) + " " + std::to_string(point.y));
+        ASSERT_EQ(at.size(), 1u);
+        EXPECT_EQ(fields(at[0])[2], fields(children[i])[2]);
+        EXPECT_EQ(fields(at[0])[4], expected[i].name);
+    }
+    win::POINT gap{(boxes[0][2] + boxes[1][0]) / 2, (boxes[0][1] + boxes[0][3]) / 2};
+    win::ClientToScreen(hwnd, &gap);
+    auto between = ask("at " + std::to_string(gap.x) + " " + std::to_string(gap.y));
+    ASSERT_EQ(between.size(), 1u);
+    EXPECT_EQ(fields(between[0])[1], hex(toolbar));
+    EXPECT_EQ(fields(between[0])[2], "0");
+
+    // A button's parent is its toolbar; an item the toolbar does not hold has none.
+    auto parent = ask("parent " + toolbar_entry + " " + fields(children[1])[2]);
+    ASSERT_EQ(parent.size(), 1u);
+    EXPECT_EQ(fields(parent[0])[1], hex(toolbar));
+    EXPECT_EQ(fields(parent[0])[2], "0");
+    EXPECT_EQ(rect_of(fields(parent[0])[5]), frame);
+    EXPECT_TRUE(ask("parent " + toolbar_entry + " 12345678").empty());
 }
 
 TEST_F(Agent, UnknownRequestsAreAnsweredWithAReason) {

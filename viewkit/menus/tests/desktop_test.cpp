@@ -257,4 +257,67 @@ TEST(MenusDesktop, TheFramesFloatingStatusBarIsDraggedByItsStrip) {
     d.finish();
 }
 
+/// The display's keyboard layout for the length of a test, given back at its end.
+struct Layout {
+    std::string previous;
+    explicit Layout(const std::string& layout) {
+        std::istringstream query(run("setxkbmap -query"));
+        for (std::string line; std::getline(query, line);)
+            if (line.rfind("layout:", 0) == 0) previous = line.substr(line.find_first_not_of(' ', 7));
+        run("setxkbmap " + layout);
+    }
+    ~Layout() { run("setxkbmap " + (previous.empty() ? std::string("us") : previous)); }
+};
+
+/// The demo on a keyboard layout, its document window holding the keyboard.
+struct TypingDemo {
+    Layout layout;
+    Demo demo;
+    explicit TypingDemo(const std::string& name) : layout(name) {}
+    void start() {
+        ASSERT_NO_FATAL_FAILURE(demo.start());
+        run("xdotool windowfocus --sync " + demo.window);
+        ASSERT_TRUE(wait_for(demo.log, "activated 1")) << slurp(demo.log);
+    }
+};
+
+TEST(MenusDesktop, ACharacterTypedWithAltGrArrivesAsThatCharacter) {
+    ASSERT_FALSE(run("command -v setxkbmap").empty());
+    TypingDemo german("de");
+    ASSERT_NO_FATAL_FAILURE(german.start());
+    Demo& d = german.demo;
+    const std::string& log = d.log;
+    // On this layout AltGr and Q type '@' (64), AltGr and E the euro sign (8364) rather than opening Edit;
+    // Control and S is still the accelerator of Save, and a plain q still a character.
+    run("xdotool key ISO_Level3_Shift+q");
+    EXPECT_TRUE(wait_for(log, "char 64 0")) << slurp(log);
+    run("xdotool key ISO_Level3_Shift+e");
+    EXPECT_TRUE(wait_for(log, "char 8364 0")) << slurp(log);
+    run("xdotool key ctrl+s");
+    EXPECT_TRUE(wait_for(log, "command 2 0")) << slurp(log);
+    run("xdotool key q");
+    EXPECT_TRUE(wait_for(log, "char 113 0")) << slurp(log);
+    // Control, the left Alt and a digit are no AltGr: they stay a combination (4 Control + 8 Alt).
+    run("xdotool key ctrl+alt+1");
+    EXPECT_TRUE(wait_for(log, "char 49 12")) << slurp(log);
+    d.finish();
+}
+
+TEST(MenusDesktop, ControlAndAKeyThatIsNoLetterArrivesOnceWithItsCharacter) {
+    TypingDemo us("us");
+    ASSERT_NO_FATAL_FAILURE(us.start());
+    Demo& d = us.demo;
+    const std::string& log = d.log;
+    // The keyboard types nothing for Control and '[' (91) or '-' (45); Control and 1 (49) types a '1' as well,
+    // which must not come twice (4 is Control).
+    run("xdotool key ctrl+bracketleft ctrl+1 ctrl+minus");
+    EXPECT_TRUE(wait_for(log, "char 45 4")) << slurp(log);
+    const std::string text = slurp(log);
+    EXPECT_NE(text.find("char 91 4"), std::string::npos) << text;
+    const std::size_t one = text.find("char 49 4");
+    EXPECT_NE(one, std::string::npos) << text;
+    EXPECT_EQ(text.find("char 49", one + 1), std::string::npos) << text;
+    d.finish();
+}
+
 }  // namespace

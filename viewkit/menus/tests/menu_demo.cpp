@@ -39,8 +39,21 @@ void on_window_system(yvContext* c, uiEvent* event, uintptr_t) {
 
 constexpr uint16_t help_mode_id = 50;
 
+/// A key event as "char <code> <modifiers>" for a character, "key <virtual key> <modifiers>" otherwise.
+void say_key(const uiEvent* event) {
+    const uint32_t code = event->data.key.code;
+    const unsigned modifiers = event->data.key.modifiers & ~uint32_t{uiModCapsLock};
+    if (code >= uiKeyCharacter)
+        say("char %u %u", code - uiKeyCharacter, modifiers);
+    else
+        say("key %u %u", code, modifiers);
+}
+
 void on_window(yvContext* c, uiEvent* event, uintptr_t number) {
     switch (event->op) {
+        case uiOpWindowKey:
+            say_key(event);
+            break;
         case uiOpWindowCommand:
             say("command %u %u", event->data.command.item, event->data.command.checked);
             if (event->data.command.item == help_mode_id) _SSUIAPSF_SETFLAG(c, uiFlagHelpMode, 1);
@@ -59,6 +72,7 @@ void on_window(yvContext* c, uiEvent* event, uintptr_t number) {
 }
 
 void on_content(yvContext*, uiEvent* event, uintptr_t) {
+    if (event->op == uiOpKey) say_key(event);
     if (event->op == uiOpMenuCommand) say("popup %u %u", event->data.command.item, event->data.command.user_value);
     if (event->op == uiOpItemHighlight) say("popup highlight %u", uiToolbarHelpOf(event).id);
 }

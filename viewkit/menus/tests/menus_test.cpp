@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <platform/window/api.h>
+#include <platform/window/gdi.h>
+#include <platform/window/icons.h>
 #include <platform/window/testing.h>
 
 #include "../../tests/fixture.h"
@@ -106,6 +108,12 @@ using Strings = std::vector<std::string>;
 
 // ---- events seen
 
+struct FontChoice {
+    uiWindow* target;
+    uiWindowFont* record;
+};
+std::vector<FontChoice> font_choices;
+
 struct Seen {
     uint16_t op;
     uint16_t item;
@@ -144,6 +152,10 @@ void record(yvContext*, uiEvent* event, uintptr_t) {
         }
         case uiOpAppItemUnhighlight:
         case uiOpWindowItemUnhighlight: seen.push_back({event->op, 0, 0, 0}); break;
+        case uiOpWindowFontChosen:
+            seen.push_back({event->op, 0, 0, 0});
+            font_choices.push_back({static_cast<uiWindow*>(event->target), event->data.font.record});
+            break;
         default: break;
     }
 }
@@ -510,6 +522,63 @@ TEST_F(MenuApp, TheFrameListsTenDocumentsThroughMoreWindows) {
     EXPECT_EQ(window_menu, (Strings{"&Cascade", "&Tile", "&Arrange Icons", "-", "&1. Journal && Notes", "&2. Ledger 2", "&3. Ledger 3"}));
 }
 
+TEST_F(MenuApp, TheModulesTileStyleChoosesTheTileEntriesAndTheirDirection) {
+    constexpr win::HINSTANCE module = 7;  // the task the fixture registers
+    auto set_style = [&](const std::string& text) {
+        ASSERT_TRUE(win::AddResource(module, "TEXT", "uiTileStyle", text.c_str(), text.size() + 1));
+    };
+    struct Case {
+        const char* text;
+        Strings commands;
+        uint16_t tile;  // the entry chosen
+        bool side_by_side;
+    };
+    const Case cases[] = {
+        {"uiTILESTYLE_HORIZONLY", {"&Cascade", "&Tile", "&Arrange Icons"}, 0x7002, false},
+        {"uiTILESTYLE_VERTONLY", {"&Cascade", "&Tile", "&Arrange Icons"}, 0x7002, true},
+        {"uiTILESTYLE_BOTH", {"&Cascade", "Tile &Horizontal", "Tile &Vertical", "&Arrange Icons"}, 0x7004, true},
+        {"uiTILESTYLE_BOTH", {"&Cascade", "Tile &Horizontal", "Tile &Vertical", "&Arrange Icons"}, 0x7003, false},
+        {"uitilestyle_both", {"&Cascade", "&Tile", "&Arrange Icons"}, 0x7002, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(_UIAPSH(context), uiOk);
+        set_style(c.text);
+        ASSERT_EQ(_UIAPST(context, nullptr), uiOk);
+        start(false);
+        uiWindow* first = document("First", nullptr);
+        uiWindow* second = document("Second", nullptr);
+        ASSERT_TRUE(first && second);
+        win::HMENU bar = bar_of(second);
+        Strings titles = entries(bar);
+        ASSERT_FALSE(titles.empty());
+        Strings window_menu = entries(dropdown(bar, static_cast<int>(titles.size()) - 1));
+        window_menu.resize(c.commands.size());
+        EXPECT_EQ(window_menu, c.commands);
+
+        send_number(second, c.tile);
+        win::RECT a{}, b{};
+        win::GetWindowRect(native(first), &a);
+        win::GetWindowRect(native(second), &b);
+        if (c.side_by_side) {
+            EXPECT_EQ(a.top, b.top);
+            EXPECT_NE(a.left, b.left);
+        } else {
+            EXPECT_EQ(a.left, b.left);
+            EXPECT_NE(a.top, b.top);
+        }
+        _UIWND(context, first);
+        _UIWND(context, second);
+        pump();
+        ASSERT_EQ(_UIWSSH(context), uiOk);
+    }
+    // The other tests of this program run without a tile style, which this text stands for.
+    set_style("uiTILESTYLE_HORIZONLY");
+    ASSERT_EQ(_UIAPSH(context), uiOk);
+    ASSERT_EQ(_UIAPST(context, nullptr), uiOk);
+    start(false);
+}
+
 TEST_F(MenuApp, BarsThatShareADropDownAddExitOnceAndRemoveItWithTheLast) {
     Menu app;
     app.sub("Tools", std::move(Menu().add(command("Options", 20)))).add(standard(uiCmdExit));
@@ -706,6 +775,177 @@ TEST_F(MenuApp, ControlF4ClosesTheDocumentAndAltF4TheFrame) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].op, uiOpCloseRequest);
     EXPECT_EQ(seen[1].op, uiOpQuitRequest);
+}
+
+win::WNDPROC spied_procedure = nullptr;
+std::vector<win::UINT> measured_heights;
+
+win::LRESULT spy_on_measures(win::HWND hwnd, win::UINT message, win::WPARAM w_param, win::LPARAM l_param) {
+    win::LRESULT answer = win::CallWindowProc(spied_procedure, hwnd, message, w_param, l_param);
+    if (message == win::WM_MEASUREITEM)
+        measured_heights.push_back(reinterpret_cast<win::MEASUREITEMSTRUCT*>(l_param)->itemHeight);
+    return answer;
+}
+
+TEST_F(MenuApp, AnItemKeepsItsOwnFontOnceTheApplicationFreesItsRecord) {
+    start(true);
+    uiFontSpec spec{};
+    spec.mask = uiFnFace | uiFnSize;
+    spec.face = uiString{const_cast<char*>("Courier"), -1, 0};
+    spec.size = 3600;
+    uiFont* large = _UIFNLK(context, &spec);
+    ASSERT_NE(large, nullptr);
+    uiMenuItemAttrs styled = command("Large", 1, uiMiFont);
+    styled.font = large;
+    Menu first;
+    first.sub("Type", std::move(Menu().add(styled).add(command("Plain", 2))));
+    uiMenuDesc first_desc = first.desc();
+    uiWindow* a = document("First", &first_desc);
+    ASSERT_NE(a, nullptr);
+
+    // The item's font comes back as a copy of its own that the item free operation gives back.
+    uiMenuItemAttrs got{};
+    got.mask = uiMiFont | uiMiLabel;
+    ASSERT_EQ(_UIWNGI(context, a, 1, &got), uiOk);
+    ASSERT_TRUE(got.mask & uiMiFont);
+    ASSERT_NE(got.font, nullptr);
+    EXPECT_NE(got.font, large);
+    uiFontSpec read{};
+    read.mask = uiFnSize | uiFnFace;
+    ASSERT_EQ(_UIFNG(context, got.font, &read), uiOk);
+    EXPECT_EQ(read.size, 3600u);
+    _UIFNF(context, &read);
+    uiMenuItemAttrs plain{};
+    plain.mask = uiMiFont;
+    ASSERT_EQ(_UIWNGI(context, a, 2, &plain), uiOk);
+    EXPECT_FALSE(plain.mask & uiMiFont);
+    EXPECT_EQ(plain.font, nullptr);
+
+    // A second menu made with that copy keeps drawing in the font after the application has freed it.
+    uiMenuItemAttrs again = command("Again", 1, uiMiFont);
+    again.font = got.font;
+    Menu second;
+    second.sub("Type", std::move(Menu().add(again).add(command("Plain", 2))));
+    uiMenuDesc second_desc = second.desc();
+    uiWindow* b = document("Second", &second_desc);
+    ASSERT_NE(b, nullptr);
+    _UIMNIF(context, &got);
+    EXPECT_EQ(got.font, nullptr);
+
+    // The window layer measures the drop-down's entries as it opens it; Escape, waiting already, closes it.
+    measured_heights.clear();
+    win::HWND hwnd = native(b);
+    spied_procedure = reinterpret_cast<win::WNDPROC>(
+        win::SetWindowLong(hwnd, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(&spy_on_measures)));
+    win::PostMessage(hwnd, win::WM_KEYDOWN, win::VK_ESCAPE, 0);
+    win::TrackPopupMenu(dropdown(bar_of(b), 0), 0, 10, 10, 0, hwnd, nullptr);
+    win::SetWindowLong(hwnd, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(spied_procedure));
+    ASSERT_GE(measured_heights.size(), 2u);  // each layout of the drop-down measures both
+    EXPECT_GT(measured_heights[0], 2 * measured_heights[1]);
+    _UIWND(context, a);
+    _UIWND(context, b);
+    pump();
+}
+
+/// What an owner-drawn entry looked like when the window layer had it drawn: its rectangle's pixels by row.
+struct DrawnEntry {
+    win::RECT rect{};
+    std::vector<std::vector<win::COLORREF>> pixels;
+    win::COLORREF at(int x, int y) const { return pixels[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]; }
+};
+std::vector<DrawnEntry> drawn_entries;
+
+win::LRESULT spy_on_drawing(win::HWND hwnd, win::UINT message, win::WPARAM w_param, win::LPARAM l_param) {
+    win::LRESULT answer = win::CallWindowProc(spied_procedure, hwnd, message, w_param, l_param);
+    if (message != win::WM_DRAWITEM) return answer;
+    const auto* draw = reinterpret_cast<const win::DRAWITEMSTRUCT*>(l_param);
+    DrawnEntry entry{draw->rcItem, {}};
+    for (int y = draw->rcItem.top; y < draw->rcItem.bottom; ++y) {
+        entry.pixels.emplace_back();
+        for (int x = draw->rcItem.left; x < draw->rcItem.right; ++x)
+            entry.pixels.back().push_back(win::GetPixel(draw->hDC, x, y));
+    }
+    drawn_entries.push_back(std::move(entry));
+    // Once the drop-down is drawn it can close.
+    win::PostMessage(hwnd, win::WM_KEYDOWN, win::VK_ESCAPE, 0);
+    return answer;
+}
+
+TEST_F(MenuApp, DisabledIconsAreGreyedAndRightToLeftMenusStartAtTheRight) {
+    constexpr int side = 16, margin = 8;
+    const win::COLORREF ink = win::RGB(0x10, 0x20, 0x30);
+    std::vector<uint32_t> pixels(side * side, 0xFF102030);
+    ASSERT_TRUE(win::AddIconResource(7, "ink", win::CreateIconFromPixels(side, side, pixels.data(), true)));
+    for (bool right_to_left : {false, true}) {
+        SCOPED_TRACE(right_to_left ? "right to left" : "left to right");
+        if (right_to_left) {
+            uiAppAttrs order{};
+            order.mask = uiAppTextOrder;
+            order.text_order = uiOrderRightToLeft;
+            ASSERT_EQ(_UIAPS(context, &order), uiOk);
+        } else {
+            start(true);
+        }
+        uiMenuItemAttrs on = command("Ink", 1, uiMiIcon), off = command("Ink", 2, uiMiIcon | uiMiEnabled);
+        on.icon = off.icon = uiString{const_cast<char*>("ink"), -1, 0};
+        off.enabled = 0;
+        Menu own;
+        own.sub("Look", std::move(Menu().add(on).add(off)));
+        uiMenuDesc desc = own.desc();
+        uiWindow* window = document("Look", &desc);
+        ASSERT_NE(window, nullptr);
+        drawn_entries.clear();
+        win::HWND hwnd = native(window);
+        spied_procedure = reinterpret_cast<win::WNDPROC>(
+            win::SetWindowLong(hwnd, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(&spy_on_drawing)));
+        win::TrackPopupMenu(dropdown(bar_of(window), 0), 0, 10, 10, 0, hwnd, nullptr);
+        win::SetWindowLong(hwnd, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(spied_procedure));
+        ASSERT_GE(drawn_entries.size(), 2u);
+        const DrawnEntry& enabled = drawn_entries[0];
+        const DrawnEntry& disabled = drawn_entries[1];
+        const int width = enabled.rect.right - enabled.rect.left, height = enabled.rect.bottom - enabled.rect.top;
+        const int left = right_to_left ? width - margin - side : margin, top = (height - side) / 2;
+        const win::COLORREF background = enabled.at(right_to_left ? 1 : width - 2, 1);
+        // In full on the enabled entry; on the disabled one every other pixel, in a checkerboard, lightened by
+        // the background.
+        int lit[2] = {}, unchanged[2] = {};
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                ASSERT_EQ(enabled.at(left + x, top + y), ink) << x << "," << y;
+                win::COLORREF pixel = disabled.at(left + x, top + y);
+                lit[(x + y) % 2] += pixel == (ink | background);
+                unchanged[(x + y) % 2] += pixel == ink;
+            }
+        }
+        const int half = side * side / 2;
+        EXPECT_TRUE((lit[0] == half && unchanged[1] == half) || (lit[1] == half && unchanged[0] == half))
+            << lit[0] << " " << lit[1] << " " << unchanged[0] << " " << unchanged[1];
+        // The leading margin is on the reading side: nothing is drawn in the other side's first columns.
+        const int far = right_to_left ? margin : width - margin - side;
+        for (int y = 0; y < height; ++y)
+            for (int x = far; x < far + side; ++x) ASSERT_EQ(enabled.at(x, y), background) << x << "," << y;
+        _UIWND(context, window);
+        pump();
+    }
+}
+
+TEST_F(MenuApp, AFontChosenThroughAWindowsMenuGoesToThatWindow) {
+    start(true);
+    Menu own;
+    own.sub("Text", std::move(Menu().add(standard(uiCmdFont1))));
+    uiMenuDesc desc = own.desc();
+    uiWindow* owner = document("Owner", &desc);
+    uiWindow* active = document("Active", nullptr);
+    ASSERT_TRUE(owner && active);
+    pump();
+    ASSERT_EQ(_UIWSGA(context), active);
+    font_choices.clear();
+    // Enter, waiting already, closes the font dialog with OK; the dialog edits the active window's font.
+    win::testing::Key(win::VK_RETURN);
+    ASSERT_EQ(_UIWNMNO(context, owner, uiCmdFont1), uiOk);
+    ASSERT_EQ(font_choices.size(), 1u);
+    EXPECT_EQ(font_choices[0].target, owner);
+    EXPECT_EQ(font_choices[0].record, _UIWNGF(context, active));
 }
 
 // ---- pop-up menus

@@ -183,3 +183,44 @@ TEST_F(Focus, AFreedViewIsNoLongerFocusOwnerSelectionOwnerOrEditTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Focus, APopUpListWhoseListIsDroppedDownKeepsTheFocusAndTheListStaysOpen) {
+    ASSERT_EQ(_UIWNRA(context, window), uiOk);
+    std::vector<uiString> items;
+    for (const char* text : {"north", "south", "east"}) items.push_back({const_cast<char*>(text), -1, 0});
+    uiPlAttrs list{};
+    list.mask = uiPlStyle | uiPlItems | uiPlEditable;
+    list.style = uiPlWithEdit;
+    list.editable = 1;
+    list.itemcnt = static_cast<uint16_t>(items.size());
+    list.items = items.data();
+    uiViewAttrs place{};
+    place.mask = uiVwPosition | uiVwOuterSize;
+    place.outerwd = 120;
+    place.outerht = 24;
+    uiView* pop = _UIPLC(context, content, &place, &list);
+    ASSERT_NE(pop, nullptr);
+    _UIVWMP(context, pop);
+    run_waiting();
+    ASSERT_EQ(_UIFST(context, pop), uiOk);
+    run_waiting();
+    const win::HWND combo = _UI0MGVH(context, pop);
+    auto dropped = [&] { return win::SendMessage(combo, win::CB_GETDROPPEDSTATE, 0, 0) != 0; };
+    win::SendMessage(combo, win::CB_SHOWDROPDOWN, win::TRUE, 0);
+    ASSERT_TRUE(dropped());
+    // The focus sits in the list's own edit field, not on the list itself.
+    ASSERT_NE(win::GetFocus(), combo);
+    EXPECT_EQ(_UIFST(context, pop), 1);  // the answer that the list is down
+    EXPECT_TRUE(dropped());
+    // The window getting the focus back gives it to its focus owner, but not while the list is open.
+    win::SendMessage(combo, win::CB_SHOWDROPDOWN, win::TRUE, 0);
+    ASSERT_TRUE(dropped());
+    win::SendMessage(_UI0MGWH(context, window), win::WM_SETFOCUS, 0, 0);
+    EXPECT_TRUE(dropped());
+    win::SendMessage(combo, win::CB_SHOWDROPDOWN, win::FALSE, 0);
+    EXPECT_EQ(_UIFST(context, pop), uiOk);
+}
+
+}  // namespace

@@ -9,6 +9,37 @@ namespace window_tests {
 namespace {
 
 struct Layout : WindowSystem {
+    uiViewAttrs toolbar{}, status{};
+
+    /// A 300 x 200 window, shown, with a 24-high toolbar and an 18-high status bar, and the toolkit's own scroll
+    /// bars when asked for.
+    uiWindow* with_bars(bool scroll_bars) {
+        toolbar.mask = uiVwOuterSize;
+        toolbar.outerwd = 10;
+        toolbar.outerht = 24;
+        status = toolbar;
+        status.outerht = 18;
+        uiWindowAttrs a{};
+        a.mask = uiWnSize | uiWnExtension;
+        if (scroll_bars) {
+            a.mask |= uiWnVerticalScrollType | uiWnHorizontalScrollType;
+            a.vsatype = a.hsatype = 2;
+        }
+        a.wd = 300;
+        a.ht = 200;
+        a.extension_mask =
+            uiWnExtHorizontalToolbarType | uiWnExtStatusType | uiWnExtHorizontalToolbarClass | uiWnExtStatusClass;
+        a.htatype = a.statustype = 2;
+        a.htaclass.attributes = &toolbar;
+        a.statusclass.attributes = &status;
+        uiWindow* window = _UIWNC(context, &a);
+        EXPECT_NE(window, nullptr);
+        if (window) {
+            EXPECT_EQ(_UIWNSH(context, window), uiOk);
+        }
+        return window;
+    }
+
     win::RECT placed(uiView* view) {
         uiViewAttrs a{};
         a.mask = uiVwPosition | uiVwOuterSize;
@@ -19,25 +50,8 @@ struct Layout : WindowSystem {
 
 TEST_F(Layout, ScrollBarsAndFrameBarsSurroundTheContent) {
     start(true);
-    uiViewAttrs toolbar{};
-    toolbar.mask = uiVwOuterSize;
-    toolbar.outerwd = 10;
-    toolbar.outerht = 24;
-    uiViewAttrs status = toolbar;
-    status.outerht = 18;
-    uiWindowAttrs a{};
-    a.mask = uiWnSize | uiWnVerticalScrollType | uiWnHorizontalScrollType | uiWnExtension;
-    a.wd = 300;
-    a.ht = 200;
-    a.vsatype = a.hsatype = 2;
-    a.extension_mask = uiWnExtHorizontalToolbarType | uiWnExtStatusType | uiWnExtHorizontalToolbarClass |
-                       uiWnExtStatusClass;
-    a.htatype = a.statustype = 2;
-    a.htaclass.attributes = &toolbar;
-    a.statusclass.attributes = &status;
-    uiWindow* window = _UIWNC(context, &a);
+    uiWindow* window = with_bars(true);
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(_UIWNSH(context, window), uiOk);
     const int sv = win::GetSystemMetrics(win::SM_CXVSCROLL), sh = win::GetSystemMetrics(win::SM_CYHSCROLL);
     win::RECT client = client_of(window);
     // Content, scroll bars, the toolbar with its line under it, the status bar with its line above.
@@ -64,6 +78,113 @@ TEST_F(Layout, ScrollBarsAndFrameBarsSurroundTheContent) {
     ASSERT_EQ(_UIWNG(context, window, &got), uiOk);
     EXPECT_EQ(got.wd, 340);
     EXPECT_EQ(got.ht, 210);
+}
+
+TEST_F(Layout, TheContentMovesRoundAFrameBarThatIsResizedHiddenOrShown) {
+    start(true);
+    uiWindow* window = with_bars(false);
+    ASSERT_NE(window, nullptr);
+    uiView* content = _UIWNGC(context, window);
+    uiView* bar = _UIWNGHT(context, window);
+    uiView* status_bar = _UIWNGST(context, window);
+    const int bottom = 24 + 1 + 200;
+    ASSERT_EQ(placed(content).bottom, bottom);
+
+    uiViewAttrs taller{};
+    taller.mask = uiVwOuterSize;
+    taller.outerwd = 10;
+    taller.outerht = 30;
+    ASSERT_EQ(_UIVWS(context, status_bar, &taller), uiOk);
+    EXPECT_EQ(placed(status_bar).bottom - placed(status_bar).top, 30);
+    EXPECT_EQ(placed(content).bottom, bottom - 12);
+    EXPECT_EQ(placed(status_bar).top, bottom - 12 + 1);
+    // An inner size counts the border on top.
+    uiViewAttrs inner{};
+    inner.mask = uiVwInnerSize;
+    inner.innerwd = 10;
+    inner.innerht = 20;
+    ASSERT_EQ(_UIVWS(context, bar, &inner), uiOk);
+    EXPECT_EQ(placed(content).top, 20 + 1);
+
+    _UIVWUN(context, bar);
+    EXPECT_EQ(placed(content).top, 0);
+    _UIVWMP(context, bar);
+    EXPECT_EQ(placed(content).top, 21);
+    EXPECT_EQ(placed(bar).bottom, 20);
+}
+
+TEST_F(Layout, FrameBarsGivenNoSizeAreAToolbarsOrAStatusBarsBreadth) {
+    start(true);
+    uiWindowAttrs a{};
+    a.mask = uiWnSize | uiWnExtension;
+    a.wd = 300;
+    a.ht = 200;
+    a.extension_mask = uiWnExtHorizontalToolbarType | uiWnExtVerticalToolbarType | uiWnExtStatusType;
+    a.htatype = a.vtatype = a.statustype = 2;
+    uiWindow* window = _UIWNC(context, &a);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+    const win::RECT across = placed(_UIWNGHT(context, window)), down = placed(_UIWNGVT(context, window));
+    const win::RECT status = placed(_UIWNGST(context, window));
+    EXPECT_EQ(across.bottom - across.top, 30);
+    EXPECT_EQ(down.right - down.left, 30);
+    EXPECT_EQ(status.bottom - status.top, 20);
+    const win::RECT content = placed(_UIWNGC(context, window));
+    EXPECT_EQ(content.right - content.left, 300);
+    EXPECT_EQ(content.bottom - content.top, 200);
+}
+
+// A status bar class that notes what the generic unset leaves while the bar is being made.
+uint32_t unset_while_made = 0;
+uiView* make_status_bar(yvContext* context, uiViewClass* view_class, uiView* parent, const uiViewAttrs* attributes,
+                        void*, uint16_t) {
+    uiViewAttrs all{};
+    all.mask = 0xFFFFFFFFu;
+    _UIVRU(context, &all);
+    unset_while_made = all.mask;
+    return _UIVRC(context, view_class, nullptr, parent, attributes);
+}
+
+TEST_F(Layout, AFrameBarIsMadeWithTheBorderWidthItIsGiven) {
+    start(true);
+    uiVcAttrs class_attributes{};
+    class_attributes.mask = uiVcCreate;
+    class_attributes.create = make_status_bar;
+    uiViewClass* bar_class = _UIVCC(context, &class_attributes);
+    ASSERT_NE(bar_class, nullptr);
+    uiViewAttrs status{};
+    status.mask = uiVwOuterSize | uiVwBorderUse | uiVwBorderWidth;
+    status.outerwd = 10;
+    status.outerht = 24;
+    status.borderuse = 1;
+    status.borderwd = 3;
+    uiWindowAttrs a{};
+    a.mask = uiWnSize | uiWnExtension;
+    a.wd = 200;
+    a.ht = 100;
+    a.extension_mask = uiWnExtStatusType | uiWnExtStatusClass;
+    a.statustype = 2;
+    a.statusclass = uiWindowPart{bar_class, &status, nullptr};
+    uiWindow* window = _UIWNC(context, &a);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(unset_while_made, 0xFB5FFFFFu);
+    uiViewAttrs all{};
+    all.mask = 0xFFFFFFFFu;
+    _UIVRU(context, &all);
+    EXPECT_EQ(all.mask, 0xFB57FFFFu);
+    uiViewAttrs got{};
+    got.mask = uiVwBorderWidth | uiVwInnerSize;
+    ASSERT_EQ(_UIVWG(context, _UIWNGST(context, window), &got), uiOk);
+    EXPECT_EQ(got.borderwd, 3);
+    EXPECT_EQ(got.innerht, 24 - 6);
+    // Outside the making a view's border width stays as it is.
+    uiView* plain = _UIVRC(context, nullptr, nullptr, _UIWNGC(context, window), &status);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_EQ(_UIVWG(context, plain, &got), uiOk);
+    EXPECT_EQ(got.borderwd, win::GetSystemMetrics(win::SM_CXBORDER));
+    _UIVWZFREE(context, plain, 1);
+    ASSERT_EQ(_UIWND(context, window), uiOk);
+    serve();
 }
 
 void count_exposes(yvContext*, uiEvent* event, uintptr_t count) {
@@ -249,7 +370,13 @@ TEST(FloatingBars, TheRootFramesBarsFloatWhenDocumentsAreTopLevelWindows) {
         EXPECT_NE(win::SendMessage(around, win::WM_NCHITTEST, 0,
                                    win::MAKELPARAM(outer.left + 5, outer.bottom - 3)),
                   win::HTCAPTION);
+        // The root frame is no window of the application's here, so its bars answer none.
+        EXPECT_EQ(_UIVWGW(context, bar), nullptr);
     }
+    uiWindowAttrs plain{};
+    uiWindow* document = _UIWNC(context, &plain);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(_UIVWGW(context, _UIWNGC(context, document)), document);
     // The status bar sits at the bottom of the screen, the vertical toolbar at the left under the other.
     win::RECT placed{};
     win::GetWindowRect(floating[1], &placed);

@@ -130,6 +130,12 @@ BOOL ReleaseCapture();
 HWND GetCapture();
 short GetKeyState(int virtualKey);
 short GetAsyncKeyState(int virtualKey);
+// 0: the keyboard's type (4, an enhanced keyboard), 1: its subtype (0), 2: how many function keys it has, from
+// F1 on without a gap (asked of the X keyboard; 12 when there is none to ask).
+int GetKeyboardType(int which);
+// The character a key types with the Shift state of `keyState` (Control, Alt and Caps Lock count as up), from
+// the X keyboard's map by scan code, else as a US keyboard would: 1 and the character, or 0 when it types none.
+int ToAscii(UINT virtualKey, UINT scanCode, const BYTE* keyState, WORD* character, UINT flags);
 BOOL GetCursorPos(POINT* point);
 BOOL SetCursorPos(int x, int y);
 UINT GetDoubleClickTime();
