@@ -341,6 +341,7 @@ TEST_F(Agent, ToolbarButtonsAreControlsOfTheirOwn) {
     generic.y = 30;
     uiView* toolbar = _UITBC(context, content, &generic, &items);
     ASSERT_NE(toolbar, nullptr);
+    const win::HWND host = _UI0MGVH(context, toolbar);  // the toolbar's own window, where its buttons are
     std::string toolbar_entry = entry(toolbar);
     // Not shown yet: no buttons to report.
     EXPECT_TRUE(ask("children " + toolbar_entry).empty());
@@ -364,7 +365,7 @@ TEST_F(Agent, ToolbarButtonsAreControlsOfTheirOwn) {
     for (std::size_t i = 0; i < 3; ++i) {
         auto f = fields(children[i]);
         ASSERT_EQ(f.size(), 7u) << children[i];
-        EXPECT_EQ(f[0], std::to_string(hwnd));
+        EXPECT_EQ(f[0], std::to_string(host));
         EXPECT_EQ(f[1], hex(toolbar));
         EXPECT_NE(f[2], "0");
         EXPECT_EQ(f[3], std::to_string(expected[i].type));
@@ -389,14 +390,14 @@ TEST_F(Agent, ToolbarButtonsAreControlsOfTheirOwn) {
     // The hit test finds each button at its box, the toolbar itself between the buttons.
     for (std::size_t i = 0; i < 3; ++i) {
         win::POINT point{(boxes[i][0] + boxes[i][2]) / 2, (boxes[i][1] + boxes[i][3]) / 2};
-        win::ClientToScreen(hwnd, &point);
+        win::ClientToScreen(host, &point);
         auto at = ask("at " + std::to_string(point.x) + " " + std::to_string(point.y));
         ASSERT_EQ(at.size(), 1u);
         EXPECT_EQ(fields(at[0])[2], fields(children[i])[2]);
         EXPECT_EQ(fields(at[0])[4], expected[i].name);
     }
     win::POINT gap{(boxes[0][2] + boxes[1][0]) / 2, (boxes[0][1] + boxes[0][3]) / 2};
-    win::ClientToScreen(hwnd, &gap);
+    win::ClientToScreen(host, &gap);
     auto between = ask("at " + std::to_string(gap.x) + " " + std::to_string(gap.y));
     ASSERT_EQ(between.size(), 1u);
     EXPECT_EQ(fields(between[0])[1], hex(toolbar));
