@@ -203,24 +203,33 @@ VIEWKIT_API uiStatus _UIZUTSTRINGSETTEXTALLOC(yvContext* context, uiString* stri
 namespace {
 constexpr int pointer_bytes = 8;
 
-/// The names of the eight properties that carry a record's address, made once: controls read them on
-/// every message.
-const std::string& property_name(int index) {
-    static const std::array<std::string, pointer_bytes> names = [] {
-        std::array<std::string, pointer_bytes> made;
+using PropertyKeys = std::array<const char*, pointer_bytes>;
+
+/// The keys of the eight properties that carry a record's address: atoms of their names, made once for the
+/// life of the process (controls read them on every message, and an atom is found without reading a text).
+/// Without an atom a key is the name itself, which names the same property.
+const PropertyKeys& property_keys() {
+    struct Keys {
+        std::array<std::string, pointer_bytes> names;
+        PropertyKeys keys{};
+    };
+    static const Keys made = [] {
+        Keys k;
         for (int i = 0; i < pointer_bytes; ++i) {
-            std::string name = i < 4 ? property_high : property_low;
-            if (i % 4) name += "." + std::to_string(i % 4);
-            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            made[static_cast<std::size_t>(i)] = name;
+            auto at = static_cast<std::size_t>(i);
+            k.names[at] = i < 4 ? property_high : property_low;
+            if (i % 4) k.names[at] += "." + std::to_string(i % 4);
+            const win::ATOM atom = win::GlobalAddAtom(k.names[at].c_str());
+            k.keys[at] = atom ? win::MAKEINTATOM(atom) : k.names[at].c_str();
         }
-        return made;
+        return k;
     }();
-    return names[static_cast<std::size_t>(index)];
+    return made.keys;
 }
 
 void remove_properties(uiNativeWindow window, int count) {
-    for (int i = 0; i < count; ++i) win::RemoveProp(window, property_name(i).c_str());
+    const PropertyKeys& keys = property_keys();
+    for (int i = 0; i < count; ++i) win::RemoveProp(window, keys[static_cast<std::size_t>(i)]);
 }
 }  // namespace
 
@@ -230,9 +239,10 @@ VIEWKIT_API uiStatus _UIZUTSETPARAMPROP(uiNativeWindow window, void* record) {
         return uiOk;
     }
     auto bits = reinterpret_cast<std::uintptr_t>(record);
+    const PropertyKeys& keys = property_keys();
     for (int i = 0; i < pointer_bytes; ++i) {
         auto part = static_cast<win::HANDLE>(((bits >> (56 - 8 * i)) & 0xFF) + 0x100);
-        if (!win::SetProp(window, property_name(i).c_str(), part)) {
+        if (!win::SetProp(window, keys[static_cast<std::size_t>(i)], part)) {
             remove_properties(window, i);
             return uiFailed;
         }
@@ -242,8 +252,9 @@ VIEWKIT_API uiStatus _UIZUTSETPARAMPROP(uiNativeWindow window, void* record) {
 
 VIEWKIT_API void* _UIZUTGETPARAMPROP(uiNativeWindow window) {
     std::uintptr_t bits = 0;
+    const PropertyKeys& keys = property_keys();
     for (int i = 0; i < pointer_bytes; ++i) {
-        win::HANDLE part = win::GetProp(window, property_name(i).c_str());
+        win::HANDLE part = win::GetProp(window, keys[static_cast<std::size_t>(i)]);
         if (!part) return nullptr;
         bits |= static_cast<std::uintptr_t>(part - 0x100) << (56 - 8 * i);
     }

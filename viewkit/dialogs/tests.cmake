@@ -6,7 +6,8 @@ querline_test(viewkit_window_fonts_tests
 # The dialogs worked with xdotool on the test X server: one program, its groups run alone.
 if(QUERLINE_TESTS)
   add_executable(viewkit_dialogs_tests dialogs/tests/alert_test.cpp dialogs/tests/file_dialog_test.cpp
-                 dialogs/tests/colour_dialog_test.cpp dialogs/tests/font_dialog_test.cpp)
+                 dialogs/tests/colour_dialog_test.cpp dialogs/tests/font_dialog_test.cpp
+                 dialogs/tests/input_helper_test.cpp)
   set_target_properties(viewkit_dialogs_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(viewkit_dialogs_tests PRIVATE viewkit suppkit platform_window GTest::gtest GTest::gtest_main)
   foreach(group Alerts FileDialogs OnDisplay FontDialog)

@@ -92,6 +92,9 @@ bool key(const PopUpList& list, uiEvent* event) {
     const bool dropped = win::SendMessage(list.combo, win::CB_GETDROPPEDSTATE, 0, 0) != 0;
     auto consumed = [&]() { return take_key(event); };
     auto close = [&]() { win::SendMessage(list.combo, win::CB_SHOWDROPDOWN, 0, 0); };
+    // Escape on an open list is the combo box's: it closes the list and puts back the item it had when it
+    // opened, whatever the edit field may take.
+    if (code == win::VK_ESCAPE && dropped && !alt) return to_combo(list, win::WM_KEYDOWN, code), consumed();
     // A read-only edit field leaves every key but the page and arrow keys alone.
     if (with_edit && !writable && !(code >= win::VK_PRIOR && code <= win::VK_DOWN)) return false;
     if (code >= uiKeyCharacter) {

@@ -392,10 +392,6 @@ bool event(yvContext* context, uiView* view, void* instance, uiEvent* e) {
             if (send(view, win::CB_GETDROPPEDSTATE)) send(view, win::CB_SHOWDROPDOWN, win::FALSE);
             check(context, view, pop);
             return true;
-        case uiOpKey:
-            // Escape that closes an open list is the list's (the keyboard's other keys are the edit field's).
-            if (e->data.key.code == win::VK_ESCAPE && send(view, win::CB_GETDROPPEDSTATE)) e->data.key.consumed = 1;
-            return false;
         default:
             return false;
     }

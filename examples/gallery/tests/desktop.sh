@@ -234,6 +234,16 @@ expect '^dialog 2 ended 0'
 pause
 xdotool key Return
 expect '^dialog 1 ended 0'
+# Straight after the dialog, with no click in between, the document's accelerators and menu letters work.
+mark=$(lines)
+xdotool key "shift+F$(page_number Patterns)"
+expect '^page [0-9]* Patterns' "$mark"
+xdotool key F6
+expect '^page [0-9]* Controls' "$mark"
+xdotool key alt+p
+pause
+xdotool key s
+expect '^page [0-9]* Shapes' "$mark"
 
 standard_dialogs frame
 

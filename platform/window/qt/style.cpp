@@ -7,6 +7,7 @@
 #include <QStyleOption>
 
 #include <algorithm>
+#include <vector>
 
 #include <platform/window/messages.h>
 #include <platform/window/styles.h>
@@ -16,8 +17,8 @@ namespace {
 
 QStyle* qstyle() { return QApplication::style(); }
 
-QPalette palette_with(QColor text, QColor background) {
-  QPalette p = QApplication::palette();
+QPalette made_palette_with(const QPalette& base, QColor text, QColor background) {
+  QPalette p = base;
   for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
     if (text.isValid()) {
       p.setColor(g, QPalette::WindowText, text);
@@ -30,6 +31,26 @@ QPalette palette_with(QColor text, QColor background) {
     }
   }
   return p;
+}
+
+// The style keeps what it has drawn (a combo box, for one) under the palette's key, and a palette made anew
+// has a key of its own: the same colours are given the same palette, so that a thousand controls draw from
+// the style's cache rather than each from scratch.
+constexpr std::size_t kept_palettes = 32;
+
+QPalette palette_with(QColor text, QColor background) {
+  struct Kept {
+    qint64 base;
+    QColor text, background;
+    QPalette palette;
+  };
+  static auto* kept = new std::vector<Kept>();  // lives to the end of the process, like the style
+  const QPalette base = QApplication::palette();
+  for (const Kept& k : *kept)
+    if (k.base == base.cacheKey() && k.text == text && k.background == background) return k.palette;
+  if (kept->size() >= kept_palettes) kept->erase(kept->begin());
+  kept->push_back(Kept{base.cacheKey(), text, background, made_palette_with(base, text, background)});
+  return kept->back().palette;
 }
 
 void fill_options(QStyleOption& o, QRect rect, bool enabled, bool focused, const QPainter& p) {
@@ -287,6 +308,14 @@ QSize menu_item_size(const QString& text, const QString& shortcut, bool separato
   return QSize(width, std::max(m.height() + 8, 24));
 }
 
+static Qt::WindowFlags title_bar_flags(unsigned boxes) {
+  Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+  if (boxes & close_box) flags |= Qt::WindowCloseButtonHint;
+  if (boxes & minimize_box) flags |= Qt::WindowMinimizeButtonHint;
+  if (boxes & maximize_box) flags |= Qt::WindowMaximizeButtonHint;
+  return flags;
+}
+
 void draw_title_bar(QPainter& p, QRect rect, const QString& title, bool active, bool maximized, const QImage& icon,
                     unsigned boxes) {
   QStyleOptionTitleBar o;
@@ -298,11 +327,11 @@ void draw_title_bar(QPainter& p, QRect rect, const QString& title, bool active, 
   o.icon = icon.isNull() ? qstyle()->standardIcon(QStyle::SP_FileDialogDetailedView) : QIcon(QPixmap::fromImage(icon));
   o.state = QStyle::State_Enabled | (active ? QStyle::State_Active : QStyle::State_None);
   o.titleBarState = active ? QStyle::State_Active : QStyle::State_None;
-  o.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  if (boxes & 1) o.titleBarFlags |= Qt::WindowMinimizeButtonHint;
-  if (boxes & 2) o.titleBarFlags |= Qt::WindowMaximizeButtonHint;
+  o.titleBarFlags = title_bar_flags(boxes);
   if (maximized) o.titleBarState |= Qt::WindowMaximized;
   o.subControls = QStyle::SC_All;
+  // The style keys the close box to the window menu; a window menu without Close has none.
+  if (!(boxes & close_box)) o.subControls &= ~QStyle::SC_TitleBarCloseButton;
   qstyle()->drawComplexControl(QStyle::CC_TitleBar, &o, &p);
   p.restore();
 }
@@ -311,16 +340,14 @@ unsigned title_bar_button(QRect rect, QPoint point, bool maximized, unsigned box
   QStyleOptionTitleBar o;
   o.rect = QRect(QPoint(0, 0), rect.size());
   point -= rect.topLeft();
-  o.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  if (boxes & 1) o.titleBarFlags |= Qt::WindowMinimizeButtonHint;
-  if (boxes & 2) o.titleBarFlags |= Qt::WindowMaximizeButtonHint;
+  o.titleBarFlags = title_bar_flags(boxes);
   if (maximized) o.titleBarState |= Qt::WindowMaximized;
   o.subControls = QStyle::SC_All;
   switch (qstyle()->hitTestComplexControl(QStyle::CC_TitleBar, &o, point)) {
     case QStyle::SC_TitleBarMinButton: return SC_MINIMIZE;
     case QStyle::SC_TitleBarMaxButton: return SC_MAXIMIZE;
     case QStyle::SC_TitleBarNormalButton: return SC_RESTORE;
-    case QStyle::SC_TitleBarCloseButton: return SC_CLOSE;
+    case QStyle::SC_TitleBarCloseButton: return (boxes & close_box) ? SC_CLOSE : 0;
     default: return 0;
   }
 }

@@ -62,7 +62,8 @@ void draw_menu_item(QPainter& p, QRect rect, const QString& text, const QString&
 QSize menu_item_size(const QString& text, const QString& shortcut, bool separator);
 int menu_frame_width();
 
-// `boxes`: bit 1 a minimise box, bit 2 a maximise box.
+// The boxes of a title bar besides its menu box.
+constexpr unsigned minimize_box = 1, maximize_box = 2, close_box = 4;
 void draw_title_bar(QPainter& p, QRect rect, const QString& title, bool active, bool maximized, const QImage& icon,
                     unsigned boxes);
 // Which title-bar button lies under a point: 0 none, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE or SC_CLOSE.

@@ -50,7 +50,8 @@ int frame_border(const Window& w) {
 bool has_child_caption(const Window& w) { return (w.parent || w.ownFrame) && (w.style & WS_CAPTION) == WS_CAPTION; }
 
 unsigned title_boxes(const Window& w) {
-  return ((w.style & WS_MINIMIZEBOX) ? 1u : 0u) | ((w.style & WS_MAXIMIZEBOX) ? 2u : 0u);
+  return ((w.style & WS_MINIMIZEBOX) ? style::minimize_box : 0u) | ((w.style & WS_MAXIMIZEBOX) ? style::maximize_box : 0u) |
+         (has_close_command(w.handle) ? style::close_box : 0u);
 }
 
 bool has_menu_bar(const Window& w) { return !w.parent && !(w.style & WS_CHILD) && w.menu && IsMenu(w.menu); }
@@ -296,6 +297,14 @@ static LRESULT nc_hit(Window& w, POINT screen) {
   return HTBORDER;
 }
 
+// The brush of the surface a child lies on, as its parent gives it for WM_CTLCOLOR naming itself.
+static const Brush* parent_surface(const Window& w, HDC hdc) {
+  if (!w.parent) return nullptr;
+  auto brush = static_cast<HBRUSH>(send(w.parent, WM_CTLCOLOR, hdc, MAKELPARAM(w.parent, CTLCOLOR_DLG)));
+  GdiObject* o = gdi_of_type(brush, OBJ_BRUSH);
+  return o ? &o->brush : nullptr;
+}
+
 static void nc_paint(Window& w) {
   HDC hdc = GetWindowDC(w.handle);
   Dc* d = dc(hdc);
@@ -317,6 +326,11 @@ static void nc_paint(Window& w) {
       }
       int border = frame_border(w) - inner;
       if (field_framed(w)) {
+        // The themed frame has rounded, partly transparent edges. What shows through them is the parent's
+        // surface, which the parent's own drawing never reaches (it leaves its children out): the parent
+        // names that surface's brush as it does for a dialog's background.
+        if (const Brush* under = parent_surface(w, hdc); under && under->style == BS_SOLID)
+          p->fillRect(whole, QColor(GetRValue(under->color), GetGValue(under->color), GetBValue(under->color)));
         style::draw_field_frame(*p, whole, true, state().focus == w.handle, !(w.style & WS_DISABLED));
       } else if (border == 1) {
         p->setPen(pal.color(QPalette::Shadow));

@@ -853,8 +853,8 @@ BOOL SetMenu(HWND hwnd, HMENU h) {
   Window* w = window(hwnd);
   if (!w || w->parent || (h && !menu(h))) return FALSE;
   w->menu = h;
-  SetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-  return TRUE;
+  // Only a bar of another height moves the client area; otherwise the frame alone shows the new bar.
+  return DrawMenuBar(hwnd);
 }
 
 BOOL DrawMenuBar(HWND hwnd) {
@@ -898,6 +898,14 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
   HMENU m = make_system_menu();
   table[hwnd] = m;
   return m;
+}
+
+bool detail::has_close_command(HWND hwnd) {
+  Window* w = window(hwnd);
+  if (!w || !(w->style & WS_SYSMENU)) return false;
+  auto found = system_menus().find(hwnd);
+  if (found == system_menus().end() || !IsMenu(found->second)) return true;
+  return GetMenuState(found->second, SC_CLOSE, MF_BYCOMMAND) != static_cast<UINT>(-1);
 }
 
 void detail::show_system_menu(HWND hwnd) {

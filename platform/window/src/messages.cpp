@@ -58,12 +58,33 @@ static bool matches(const MSG& m, HWND filter, UINT first, UINT last) {
 static WPARAM mouse_key_state() {
   auto& s = state();
   WPARAM k = 0;
-  if (s.keyState[VK_LBUTTON] & 0x80) k |= MK_LBUTTON;
-  if (s.keyState[VK_RBUTTON] & 0x80) k |= MK_RBUTTON;
-  if (s.keyState[VK_MBUTTON] & 0x80) k |= MK_MBUTTON;
-  if (s.keyState[VK_SHIFT] & 0x80) k |= MK_SHIFT;
-  if (s.keyState[VK_CONTROL] & 0x80) k |= MK_CONTROL;
+  if (s.arrivedKeyState[VK_LBUTTON] & 0x80) k |= MK_LBUTTON;
+  if (s.arrivedKeyState[VK_RBUTTON] & 0x80) k |= MK_RBUTTON;
+  if (s.arrivedKeyState[VK_MBUTTON] & 0x80) k |= MK_MBUTTON;
+  if (s.arrivedKeyState[VK_SHIFT] & 0x80) k |= MK_SHIFT;
+  if (s.arrivedKeyState[VK_CONTROL] & 0x80) k |= MK_CONTROL;
   return k;
+}
+
+static void press(BYTE* keys, UINT vk, bool down, bool repeat, bool extended = false) {
+  // Which Alt key it is shows in the key state as well: the right one is an extended key.
+  const UINT side = vk == VK_MENU ? (extended ? VK_RMENU : VK_LMENU) : 0;
+  if (down) {
+    if (vk == VK_CAPITAL && !repeat) keys[vk] ^= 0x01;
+    keys[vk] |= 0x80;
+    if (side) keys[side] |= 0x80;
+  } else {
+    keys[vk] &= 0x7F;
+    if (side) keys[side] &= 0x7F;
+  }
+}
+
+// A key message leaving the queue moves the program's view of the keyboard on.
+static void note_key_read(const MSG& m) {
+  bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
+  if (!down && m.message != WM_KEYUP && m.message != WM_SYSKEYUP) return;
+  UINT vk = static_cast<UINT>(m.wParam) & 0xFF;
+  if (vk) press(state().keyState, vk, down, (m.lParam & KF_REPEAT) != 0, (m.lParam & KF_EXTENDED) != 0);
 }
 
 static UINT button_vk(int button) { return button == 1 ? VK_LBUTTON : button == 2 ? VK_RBUTTON : VK_MBUTTON; }
@@ -71,8 +92,11 @@ static UINT button_vk(int button) { return button == 1 ? VK_LBUTTON : button == 
 static bool convert_mouse(const RawInput& in, MSG* msg) {
   auto& s = state();
   s.cursor = in.screen;
-  if (in.kind == RawInput::MouseDown) s.keyState[button_vk(in.button)] |= 0x80;
-  if (in.kind == RawInput::MouseUp) s.keyState[button_vk(in.button)] &= 0x7F;
+  if (in.kind == RawInput::MouseDown || in.kind == RawInput::MouseUp) {
+    bool down = in.kind == RawInput::MouseDown;
+    press(s.arrivedKeyState, button_vk(in.button), down, false);
+    press(s.keyState, button_vk(in.button), down, false);
+  }
   HWND target = s.capture;
   int hit = HTCLIENT;
   if (!target) {
@@ -184,20 +208,9 @@ static bool convert_key(const RawInput& in, MSG* msg) {
   UINT vk = in.virtualKey;
   bool down = in.kind == RawInput::KeyDown;
   if (down) s.altAlone = vk == VK_MENU && !in.repeat ? true : (vk == VK_MENU ? s.altAlone : false);
-  if (vk) {
-    // Which Alt key it is shows in the key state as well: the right one is an extended key.
-    const UINT side = vk == VK_MENU ? (in.extended ? VK_RMENU : VK_LMENU) : 0;
-    if (down) {
-      if (vk == VK_CAPITAL && !in.repeat) s.keyState[vk] ^= 0x01;
-      s.keyState[vk] |= 0x80;
-      if (side) s.keyState[side] |= 0x80;
-    } else {
-      s.keyState[vk] &= 0x7F;
-      if (side) s.keyState[side] &= 0x7F;
-    }
-  }
-  bool alt = s.keyState[VK_MENU] & 0x80;
-  bool ctrl = s.keyState[VK_CONTROL] & 0x80;
+  if (vk) press(s.arrivedKeyState, vk, down, in.repeat, in.extended);
+  bool alt = s.arrivedKeyState[VK_MENU] & 0x80;
+  bool ctrl = s.arrivedKeyState[VK_CONTROL] & 0x80;
   HWND target = s.focus;
   bool sys = (alt && !ctrl) || vk == VK_F10 || (vk == VK_MENU);
   if (!target) {
@@ -314,7 +327,10 @@ static bool retrieve(MSG* out, HWND filter, UINT first, UINT last, UINT flags, b
         continue;
       }
       if (matches(m, filter, first, last)) {
-        if (remove) s.queue.erase(s.queue.begin() + static_cast<long>(i));
+        if (remove) {
+          s.queue.erase(s.queue.begin() + static_cast<long>(i));
+          note_key_read(m);
+        }
         *out = m;
         s.current = m;
         return true;
@@ -577,7 +593,10 @@ short GetKeyState(int virtualKey) {
   return result;
 }
 
-short GetAsyncKeyState(int virtualKey) { return GetKeyState(virtualKey); }
+short GetAsyncKeyState(int virtualKey) {
+  BYTE b = state().arrivedKeyState[virtualKey & 0xFF];
+  return (b & 0x80) ? static_cast<short>(0x8000) : 0;
+}
 
 namespace {
 

@@ -19,6 +19,7 @@ namespace {
 
 constexpr std::uint32_t opaque = 0xFF000000u;
 constexpr std::uint32_t colour_bits = 0x00FFFFFFu;
+constexpr BYTE patcopy = static_cast<BYTE>(PATCOPY >> 16);  // the raster operation of PATCOPY
 
 // 8 x 8 hatch patterns, one byte a row, most significant bit leftmost.
 constexpr BYTE hatch_rows[6][8] = {
@@ -82,6 +83,16 @@ void raster(QImage& target, const QRegion& area, BYTE rop, const PatternSource& 
   QRegion clipped = area & QRegion(0, 0, target.width(), target.height());
   bool needPattern = uses_pattern(rop);
   bool needSource = source && source->image && uses_source(rop);
+  if (rop == patcopy && (!pattern.brush || pattern.brush->style == BS_SOLID)) {
+    // A plain fill, the commonest operation of all (every background), goes row by row.
+    const std::uint32_t pixel = (pattern.solid & colour_bits) | opaque;
+    for (const QRect& r : clipped)
+      for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(target.scanLine(y));
+        std::fill(row + r.left(), row + r.right() + 1, pixel);
+      }
+    return;
+  }
   for (const QRect& r : clipped) {
     for (int y = r.top(); y <= r.bottom(); ++y) {
       auto* row = reinterpret_cast<std::uint32_t*>(target.scanLine(y));

@@ -34,6 +34,13 @@ struct ScrollBarState {
   bool enabled = true;
 };
 
+// Where a visible child lies in its parent's client area: what clipping reads of every sibling.
+struct ChildPlace {
+  HWND handle = 0;
+  RECT rect;
+  bool transparent = false;
+};
+
 struct Window {
   HWND handle = 0;
   WindowClass* cls = nullptr;
@@ -41,6 +48,9 @@ struct Window {
   HWND parent = 0;  // 0 for top-level windows
   HWND owner = 0;
   std::vector<HWND> children;  // topmost first
+  // The visible children, topmost first, as of `placesMade` (see State::layoutGeneration).
+  std::vector<ChildPlace> places;
+  std::uint64_t placesMade = 0;
   DWORD style = 0;
   DWORD exStyle = 0;
   RECT rect;    // window rectangle: in the parent's client coordinates, or on the screen for top-level windows
@@ -51,7 +61,7 @@ struct Window {
   HINSTANCE instance = 0;
   std::vector<std::uint8_t> extra;
   LONG_PTR userData = 0;
-  std::map<std::string, HANDLE, std::less<>> props;  // by lower-case name
+  std::vector<std::pair<ATOM, HANDLE>> props;  // by the atom of the name
   QRegion update;  // client coordinates
   bool erasePending = false;
   bool frameDirty = false;
@@ -141,6 +151,9 @@ struct State {
   std::vector<std::unique_ptr<Window>> windows;  // index = handle; 0 unused
   std::vector<HWND> freeHandles;
   std::vector<HWND> topLevels;  // z-order, topmost first
+  // Counts the changes of child windows' places, visibility, transparency and order, so that the lists of
+  // visible children (Window::places) are made again only after one.
+  std::uint64_t layoutGeneration = 1;
   std::map<std::string, std::unique_ptr<WindowClass>> classes;  // key: lower-case name
   std::deque<QueueEntry> queue;
   bool quitPosted = false;
@@ -155,12 +168,20 @@ struct State {
   HWND lastMouseWindow = 0;
   HWND trackWindow = 0;  // a window with tracking in its own loop (scroll bars, menus)
   POINT cursor;
+  // The keys as the program has read them: a key counts as down from the moment its key-down message
+  // leaves the queue. Raw input is turned into messages ahead of that (a filtered peek turns everything it
+  // passes), so the keys as they arrived are kept apart, for GetAsyncKeyState and for making the messages.
   BYTE keyState[256] = {};
+  BYTE arrivedKeyState[256] = {};
   bool manualClock = false;
   DWORD manualTime = 0;
   Caret caret;
   std::deque<KeyTranslation> translations;
   std::map<std::string, UINT> registeredMessages;
+  // String atoms from 0xC000 on, by lower-case name. A name keeps its atom for the life of the process, so
+  // that a number never comes to stand for another name.
+  std::vector<std::string> atomNames;
+  std::map<std::string, ATOM, std::less<>> atomIds;
   UINT nextRegistered = 0xC000;
   // Double clicks.
   HWND lastClickWindow = 0;
@@ -192,6 +213,7 @@ RECT window_rect_on_screen(const Window& w);
 POINT client_origin_on_screen(const Window& w);
 void recompute_client(Window& w);
 QRegion visible_region(HWND hwnd, bool client, bool clipChildren);  // in top-level window coordinates
+inline void layout_changed() { ++state().layoutGeneration; }
 POINT offset_in_top(HWND hwnd, bool client);
 
 // Messages inside the layer.
@@ -235,6 +257,8 @@ QRect menu_bar_rect(HWND hwnd);
 int menu_bar_height(HWND hwnd, int width);
 void destroy_window_menus(HWND hwnd);
 void show_system_menu(HWND hwnd);
+// Whether the window menu still offers Close: a program that deletes the command takes the close box away.
+bool has_close_command(HWND hwnd);
 BOOL is_dialog(HWND hwnd);
 std::string lower(std::string_view text);
 bool caret_overlay(HWND top, QRect* rect, QRegion* clip);

@@ -87,6 +87,75 @@ static bool is_shown(const Window& w) {
 // around every sibling that overlaps it.
 static bool transparent(const Window& w) { return w.exStyle & WS_EX_TRANSPARENT; }
 
+namespace {
+
+/// The rectangles that a window's visible part loses to windows above it, gathered so that they leave the
+/// region in one step: taking a thousand controls out of their parent one by one costs the square of it.
+class Cutouts {
+ public:
+  /// `bounds` is in top-level coordinates; the rectangles given come in those of the client area at `origin`.
+  Cutouts(const QRect& bounds, POINT origin) : origin_(origin), none_(bounds.isEmpty()) {
+    area_ = RECT{bounds.left() - origin.x, bounds.top() - origin.y, bounds.right() + 1 - origin.x,
+                 bounds.bottom() + 1 - origin.y};
+  }
+  /// Notes the visible siblings above `child` (and, for a transparent child, also those below it).
+  void add_above(const std::vector<ChildPlace>& siblings, HWND child, bool transparentChild) {
+    if (none_) return;
+    for (const ChildPlace& sibling : siblings) {
+      if (sibling.handle == child) {
+        if (transparentChild) continue;
+        break;
+      }
+      if (!sibling.transparent || transparentChild) add(sibling.rect);
+    }
+  }
+  void add_all(const std::vector<ChildPlace>& children) {
+    if (none_) return;
+    for (const ChildPlace& c : children) add(c.rect);
+  }
+  void take_from(QRegion& region) {
+    if (rects_.empty()) return;
+    // Pairs are merged level by level, so that every rectangle takes part in a few small unions only.
+    std::vector<QRegion> parts(rects_.begin(), rects_.end());
+    while (parts.size() > 1) {
+      std::size_t kept = 0;
+      for (std::size_t i = 0; i < parts.size(); i += 2)
+        parts[kept++] = i + 1 < parts.size() ? parts[i].united(parts[i + 1]) : std::move(parts[i]);
+      parts.resize(kept);
+    }
+    region -= parts.front();
+  }
+
+ private:
+  /// Notes a window rectangle when it can take anything away. Asked of every sibling, so kept in the loop.
+  [[gnu::always_inline]] void add(const RECT& r) {
+    if (r.left >= area_.right || r.right <= area_.left || r.top >= area_.bottom || r.bottom <= area_.top ||
+        r.right <= r.left || r.bottom <= r.top)
+      return;
+    rects_.emplace_back(r.left + origin_.x, r.top + origin_.y, r.right - r.left, r.bottom - r.top);
+  }
+
+  POINT origin_;
+  bool none_;
+  RECT area_;
+  std::vector<QRect> rects_;
+};
+
+}  // namespace
+
+/// The visible children of a window, topmost first, made again after any change of the layout.
+static const std::vector<ChildPlace>& visible_children(Window& w) {
+  auto& s = state();
+  if (w.placesMade == s.layoutGeneration) return w.places;
+  w.places.clear();
+  for (HWND c : w.children) {
+    const Window* cw = window(c);
+    if (cw && (cw->style & WS_VISIBLE)) w.places.push_back(ChildPlace{c, cw->rect, transparent(*cw)});
+  }
+  w.placesMade = s.layoutGeneration;
+  return w.places;
+}
+
 QRegion visible_region(HWND hwnd, bool client, bool clipChildren) {
   Window& w = window_or_throw(hwnd);
   if (!is_shown(w)) return QRegion();
@@ -106,30 +175,16 @@ QRegion visible_region(HWND hwnd, bool client, bool clipChildren) {
     bool self = child == hwnd && transparent(w);
     // Siblings lie in the parent's client area, so their places follow from its offset; only those that
     // overlap what is left can take anything away (a window of many controls has many siblings).
-    const QRect bounds = region.boundingRect();
-    for (HWND sibling : parent.children) {
-      if (sibling == child) {
-        if (self) continue;
-        break;
-      }
-      Window* s = window(sibling);
-      if (!s || !(s->style & WS_VISIBLE) || (transparent(*s) && !self)) continue;
-      QRect placed(po.x + s->rect.left, po.y + s->rect.top, s->rect.right - s->rect.left, s->rect.bottom - s->rect.top);
-      if (placed.intersects(bounds)) region -= QRegion(placed);
-    }
+    Cutouts above(region.boundingRect(), po);
+    above.add_above(visible_children(parent), child, self);  // a shown window is among them
+    above.take_from(region);
     child = parent.handle;
     cur = &parent;
   }
   if (clipChildren && !w.children.empty()) {
-    const POINT inner = offset_in_top(hwnd, true);
-    const QRect bounds = region.boundingRect();
-    for (HWND c : w.children) {
-      Window* cw = window(c);
-      if (!cw || !(cw->style & WS_VISIBLE)) continue;
-      QRect placed(inner.x + cw->rect.left, inner.y + cw->rect.top, cw->rect.right - cw->rect.left,
-                   cw->rect.bottom - cw->rect.top);
-      if (placed.intersects(bounds)) region -= QRegion(placed);
-    }
+    Cutouts children(region.boundingRect(), offset_in_top(hwnd, true));
+    children.add_all(visible_children(w));
+    children.take_from(region);
   }
   return region;
 }
@@ -340,6 +395,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
     if (cx == CW_USEDEFAULT) cx = cy = 0;
     w.rect = RECT{x, y, x + cx, y + cy};
     window_or_throw(parent).children.push_back(hwnd);
+    layout_changed();
   } else {
     w.owner = top_level_of(parent);
     w.menu = menuOrId;
@@ -373,11 +429,9 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
     w.ownFrame = !popupKind && (style & WS_CAPTION) == WS_CAPTION && !host::window_manager_present();
     host::create_native(hwnd, popupKind, false);
     w.hasNative = true;
-    // The tracking minimum limits what a user drags; a bare pop-up such as a tip has no frame to drag and
-    // may be as small as its program makes it. Topmost pop-ups (the drop-down lists) keep the minimum: a
-    // smaller drop-down list left the keyboard away from the next control the user clicked.
-    if (!popupKind || (exStyle & WS_EX_TOPMOST))
-      host::set_minimum_size(hwnd, mm.ptMinTrackSize.x, mm.ptMinTrackSize.y);
+    // The tracking minimum limits what a user drags; a bare pop-up (a tip, a list, a menu) has no frame to
+    // drag and may be as small as its program makes it.
+    if (!popupKind) host::set_minimum_size(hwnd, mm.ptMinTrackSize.x, mm.ptMinTrackSize.y);
     host::set_title(hwnd, w.text);
     if (w.cls->info.hIcon) {
       QImage icon = icon_of(w.cls->info.hIcon);
@@ -443,6 +497,7 @@ static void free_window(HWND hwnd) {
     if (!q.raw && q.msg.hwnd == hwnd) q.msg = MSG{};
   if (w->parent) {
     if (Window* p = window(w->parent)) std::erase(p->children, hwnd);
+    layout_changed();
   } else {
     std::erase(s.topLevels, hwnd);
     if (w->hasNative) host::destroy_native(hwnd);
@@ -597,6 +652,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) {
 
 static void reorder(Window& w, HWND insertAfter) {
   auto& s = state();
+  layout_changed();
   std::vector<HWND>* list = nullptr;
   if (w.parent)
     list = &window_or_throw(w.parent).children;
@@ -657,16 +713,19 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   bool sized = (newRect.right - newRect.left) != (w->rect.right - w->rect.left) ||
                (newRect.bottom - newRect.top) != (w->rect.bottom - w->rect.top);
   w->rect = newRect;
+  if (moved || sized) layout_changed();
   if (!(flags & SWP_NOZORDER)) reorder(*w, insertAfter);
   if (flags & SWP_SHOWWINDOW && !(w->style & WS_VISIBLE)) {
     send(hwnd, WM_SHOWWINDOW, TRUE, 0);
     if (!(w = window(hwnd))) return FALSE;
     w->style |= WS_VISIBLE;
+    layout_changed();
   }
   if (flags & SWP_HIDEWINDOW && (w->style & WS_VISIBLE)) {
     send(hwnd, WM_SHOWWINDOW, FALSE, 0);
     if (!(w = window(hwnd))) return FALSE;
     w->style &= ~WS_VISIBLE;
+    layout_changed();
     auto& s = state();
     if (s.focus && (s.focus == hwnd || IsChild(hwnd, s.focus))) {
       if (parent) SetFocus(parent);
@@ -740,6 +799,7 @@ HWND SetParent(HWND hwnd, HWND parent) {
   if (shown) ShowWindow(hwnd, SW_HIDE);
   std::erase(window_or_throw(old).children, hwnd);
   w->parent = parent;
+  layout_changed();
   window_or_throw(parent).children.insert(window_or_throw(parent).children.begin(), hwnd);
   if (shown) ShowWindow(hwnd, SW_SHOWNA);
   return old;
@@ -957,8 +1017,8 @@ LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value) {
   LONG_PTR old = GetWindowLong(hwnd, index);
   switch (index) {
     case GWL_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); return old;
-    case GWL_STYLE: w->style = static_cast<DWORD>(value); return old;
-    case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(value); return old;
+    case GWL_STYLE: w->style = static_cast<DWORD>(value); layout_changed(); return old;
+    case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(value); layout_changed(); return old;
     case GWL_ID: w->id = value; return old;
     case GWL_USERDATA: w->userData = value; return old;
     case GWL_HINSTANCE: w->instance = static_cast<HINSTANCE>(value); return old;
@@ -984,36 +1044,88 @@ WORD SetWindowWord(HWND hwnd, int index, WORD value) {
   return old;
 }
 
+namespace {
+
+constexpr std::uintptr_t first_string_atom = 0xC000;
+constexpr std::size_t string_atoms = 0x10000 - first_string_atom;
+
+bool is_lower_case(std::string_view text) {
+  return std::none_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+/// "#n" names the integer atom n (1 to 0xBFFF); 0 for any other text.
+ATOM integer_atom_of_text(std::string_view text) {
+  if (text.size() < 2 || text.size() > 6 || text[0] != '#') return 0;
+  std::uintptr_t value = 0;
+  for (char c : text.substr(1)) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + static_cast<std::uintptr_t>(c - '0');
+  }
+  return value > 0 && value < first_string_atom ? static_cast<ATOM>(value) : 0;
+}
+
+/// The atom that a name stands for: an integer atom as it is, a string atom when it exists, "#n" as the
+/// integer atom n, and a text as the atom of its lower-case form, made when `add` is set; 0 for none.
+/// Controls look their properties up on every message: a text already in lower case is found as it stands.
+ATOM atom_of(const char* name, bool add) {
+  auto& s = state();
+  if (IS_INTRESOURCE(name)) {
+    const auto value = reinterpret_cast<std::uintptr_t>(name);
+    if (value < first_string_atom) return static_cast<ATOM>(value);
+    return value - first_string_atom < s.atomNames.size() ? static_cast<ATOM>(value) : 0;
+  }
+  std::string_view text(name);
+  if (ATOM integer = integer_atom_of_text(text)) return integer;
+  auto found = is_lower_case(text) ? s.atomIds.find(text) : s.atomIds.find(lower(text));
+  if (found != s.atomIds.end()) return found->second;
+  if (!add || s.atomNames.size() >= string_atoms) return 0;
+  const auto atom = static_cast<ATOM>(first_string_atom + s.atomNames.size());
+  s.atomNames.push_back(lower(text));
+  s.atomIds.emplace(s.atomNames.back(), atom);
+  return atom;
+}
+
+std::vector<std::pair<ATOM, HANDLE>>::iterator find_prop(Window& w, ATOM atom) {
+  return std::find_if(w.props.begin(), w.props.end(), [atom](const auto& p) { return p.first == atom; });
+}
+
+}  // namespace
+
+ATOM GlobalAddAtom(const char* name) { return name ? atom_of(name, true) : 0; }
+
 BOOL SetProp(HWND hwnd, const char* name, HANDLE value) {
   Window* w = window(hwnd);
   if (!w || !name) return FALSE;
-  w->props[resource_key(name)] = value;
+  ATOM atom = atom_of(name, true);
+  if (!atom) return FALSE;
+  if (auto found = find_prop(*w, atom); found != w->props.end())
+    found->second = value;
+  else
+    w->props.emplace_back(atom, value);
   return TRUE;
 }
 
-namespace {
-/// Controls read their properties on every message: a name that is already in lower case is looked up as it
-/// stands, without making a key.
-std::map<std::string, HANDLE, std::less<>>::iterator find_prop(Window& w, const char* name) {
-  if (IS_INTRESOURCE(name)) return w.props.find(resource_key(name));
-  std::string_view text(name);
-  if (std::none_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
-    return w.props.find(text);
-  return w.props.find(resource_key(name));
+/// The key of a property to look up: an atom given as such is taken as it is, since only names with atoms
+/// were ever set.
+static ATOM lookup_key(const char* name) {
+  return IS_INTRESOURCE(name) ? static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(name)) : atom_of(name, false);
 }
-}  // namespace
 
 HANDLE GetProp(HWND hwnd, const char* name) {
   Window* w = window(hwnd);
   if (!w || !name) return 0;
-  auto found = find_prop(*w, name);
+  ATOM atom = lookup_key(name);
+  if (!atom) return 0;
+  auto found = find_prop(*w, atom);
   return found == w->props.end() ? 0 : found->second;
 }
 
 HANDLE RemoveProp(HWND hwnd, const char* name) {
   Window* w = window(hwnd);
   if (!w || !name) return 0;
-  auto found = find_prop(*w, name);
+  ATOM atom = lookup_key(name);
+  if (!atom) return 0;
+  auto found = find_prop(*w, atom);
   if (found == w->props.end()) return 0;
   HANDLE v = found->second;
   w->props.erase(found);

@@ -218,6 +218,27 @@ TEST_F(WindowControls, ComboBoxHasARealEditAndDropsDownItsList) {
   EXPECT_EQ(codes.back(), CBN_SELENDOK);
 }
 
+// A combo box made as tall as its field, its items and the one border they share drops a list that shows
+// every item: the mouse on the last one neither scrolls the list nor misses the item.
+TEST_F(WindowControls, ADroppedListTallEnoughForItsItemsShowsThemAll) {
+  HWND parent = top();
+  HWND combo = child("combobox", CBS_DROPDOWNLIST, parent, 6, 150, 24);
+  for (const char* s : {"small", "medium", "large"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+  const int field = static_cast<int>(SendMessage(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+  const int item = static_cast<int>(SendMessage(combo, CB_GETITEMHEIGHT, 0, 0));
+  SetWindowPos(combo, 0, 0, 0, 150, field + 3 * item + 1, SWP_NOMOVE | SWP_NOZORDER);
+  SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  win::testing::Pump();
+  ASSERT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+  const int last_row = field + 3 * item;  // the last item's bottom row, in the combo box's coordinates
+  win::testing::MouseMove(combo, 20, last_row);
+  win::testing::Pump();
+  win::testing::Click(combo, 20, last_row);
+  win::testing::Pump();
+  EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0)) << "the click on the last item missed it";
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 2);
+}
+
 TEST_F(WindowControls, ScrollBarReportsArrowsAndTheEndOfScrolling) {
   HWND parent = top();
   HWND bar = child("scrollbar", SBS_HORZ, parent, 8, 150, 16);
@@ -355,6 +376,44 @@ TEST_F(WindowControls, TheThreeDimensionalLookIsAFlagOnThemedPainting) {
   ReleaseDC(flat, dc);
   EXPECT_NE(edge, GetSysColor(COLOR_WINDOW));
   SetThreeDimensionalLook(true);
+}
+
+// A surface that answers WM_CTLCOLOR for itself with its own colour, and has old pixels of another colour
+// where its child comes.
+constexpr COLORREF surface_colour = RGB(200, 40, 40), old_pixels = RGB(20, 20, 200);
+HBRUSH surface_brush = 0;
+LRESULT surface_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CTLCOLOR && LOWORD(static_cast<std::uintptr_t>(lParam)) == hwnd) return surface_brush;
+  if (message == WM_ERASEBKGND) return 1;  // the program paints the surface itself
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// The rounded corners of a field's sunken frame show the parent's surface, not what was on the screen
+// before the field came.
+TEST_F(WindowControls, AFieldsRoundedCornersShowItsParentsSurface) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = surface_proc;
+  wc.lpszClassName = "Surface";
+  RegisterClass(&wc);
+  surface_brush = CreateSolidBrush(surface_colour);
+  HWND parent = CreateWindow("Surface", "surface", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200, 0, 0, 0, nullptr);
+  win::testing::Pump();
+  HDC dc = GetDC(parent);
+  HBRUSH old = CreateSolidBrush(old_pixels);
+  RECT all{0, 0, 300, 200};
+  FillRect(dc, &all, old);
+  ReleaseDC(parent, dc);
+  HWND field = child("edit", WS_BORDER, parent, 3, 120, 24);
+  win::testing::Pump();
+  HDC frame = GetWindowDC(field);
+  const COLORREF corner = GetPixel(frame, 0, 0), edge = GetPixel(frame, 60, 0), inside = GetPixel(frame, 60, 12);
+  ReleaseDC(field, frame);
+  EXPECT_EQ(corner, surface_colour);
+  EXPECT_NE(edge, old_pixels);
+  EXPECT_NE(inside, old_pixels);
+  DestroyWindow(parent);
+  DeleteObject(old);
+  DeleteObject(surface_brush);
 }
 
 }  // namespace

@@ -122,6 +122,21 @@ TEST_F(WindowDrawing, RasterOperationsCombinePatternSourceAndDestination) {
   DeleteObject(brush);
 }
 
+TEST_F(WindowDrawing, FillsCopyTheirBrushPlainOrHatched) {
+  Canvas c(8, 8);
+  HBRUSH solid = CreateSolidBrush(red);
+  HBRUSH hatched = CreateHatchBrush(HS_HORIZONTAL, blue);
+  RECT left{0, 0, 4, 8}, right{4, 0, 8, 8};
+  FillRect(c.dc, &left, solid);
+  FillRect(c.dc, &right, hatched);
+  for (int y = 0; y < 8; ++y) {
+    EXPECT_EQ(c.row(y, 0, 4, red), "####") << y;
+    EXPECT_EQ(c.row(y, 4, 8, blue), y == 4 ? "####" : "....") << y;  // the hatch line, on the background
+  }
+  DeleteObject(solid);
+  DeleteObject(hatched);
+}
+
 TEST_F(WindowDrawing, MonochromeBlitsUseTheTextAndBackgroundColours) {
   Canvas colour(4, 1), mask(4, 1, true);
   const BYTE bits[2] = {0xA0, 0x00};  // 1 0 1 0
@@ -227,6 +242,44 @@ TEST_F(WindowDrawing, ChildWindowsClipTheirParentAndSiblings) {
   EXPECT_EQ(pixel(parent, 10, 10), blue);
   EXPECT_EQ(pixel(child, 5, 5), GetSysColor(COLOR_WINDOW));  // the child kept its pixels
   DeleteObject(brush);
+}
+
+TEST_F(WindowDrawing, OverlappingAndHiddenChildrenClipAsTheyLie) {
+  HWND parent = top(200, 120, WS_POPUP | WS_VISIBLE);
+  auto child = [&](int x, int y, int width, int height, DWORD shown) {
+    return CreateWindow("Recorder", "", WS_CHILD | shown, x, y, width, height, parent, static_cast<HMENU>(1), 0,
+                        nullptr);
+  };
+  HWND upper = child(20, 20, 40, 40, WS_VISIBLE);
+  HWND lower = child(40, 40, 40, 40, WS_VISIBLE);  // a new child goes below its siblings
+  child(100, 20, 30, 30, 0);                       // hidden: takes nothing away
+  for (int i = 0; i < 30; ++i) child(140 + i, 60 + i, 20, 20, WS_VISIBLE);  // a staircase of overlaps
+  win::testing::Pump();
+  auto fill = [](HWND hwnd, COLORREF colour) {
+    HDC dc = GetDC(hwnd);
+    RECT all{0, 0, 400, 400};
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    ReleaseDC(hwnd, dc);
+  };
+  fill(parent, blue);
+  fill(lower, red);
+  const COLORREF window = GetSysColor(COLOR_WINDOW);
+  const auto clipped = static_cast<COLORREF>(-1);  // what GetPixel reads outside the visible part
+  const struct {
+    HWND hwnd;
+    int x, y;
+    COLORREF expected;
+  } cases[] = {
+      {parent, 10, 10, blue},    {parent, 110, 30, blue},  // beside the children and where the hidden one is
+      {parent, 145, 65, clipped}, {parent, 175, 95, clipped}, {parent, 141, 79, clipped},  // on the staircase
+      {parent, 179, 61, blue},   {parent, 190, 70, blue},  // beside it
+      {upper, 30, 30, window},                              // the child above kept its pixels
+      {lower, 30, 30, red},      {lower, 10, 10, clipped},  // the lower child is covered where they overlap
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(pixel(c.hwnd, c.x, c.y), c.expected) << c.hwnd << " at " << c.x << ", " << c.y;
 }
 
 TEST_F(WindowDrawing, TheMonochromeProfileMapsColoursToBlackAndWhite) {

@@ -223,5 +223,35 @@ TEST_F(WindowMenus, AltSpaceOpensTheWindowMenuWhoseCommandsAreSystemCommands) {
   EXPECT_TRUE(IsIconic(hwnd));
 }
 
+TEST_F(WindowMenus, ABarOfTheSameHeightRepaintsTheFrameAndLeavesTheClientArea) {
+  HWND hwnd = top();
+  SetMenu(hwnd, make_bar());
+  HWND child = CreateWindow("Recorder", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, hwnd, static_cast<HMENU>(1), 0,
+                            nullptr);
+  win::testing::Pump();
+  RECT before;
+  GetClientRect(hwnd, &before);
+  HMENU other = CreateMenu();
+  AppendMenu(other, MF_STRING, open_id, "&Other");
+  seen().clear();
+  SetMenu(hwnd, other);
+  RECT update;
+  EXPECT_FALSE(GetUpdateRect(hwnd, &update, FALSE));
+  EXPECT_FALSE(GetUpdateRect(child, &update, FALSE));
+  win::testing::Pump();
+  EXPECT_EQ(messages_of(hwnd, {WM_NCPAINT, WM_PAINT}), std::vector<UINT>{WM_NCPAINT});
+  EXPECT_TRUE(messages_of(child, {WM_PAINT}).empty());
+  // Without a bar the client area grows, and all of it is painted again.
+  seen().clear();
+  SetMenu(hwnd, 0);
+  RECT after;
+  GetClientRect(hwnd, &after);
+  EXPECT_GT(after.bottom, before.bottom);
+  EXPECT_TRUE(GetUpdateRect(hwnd, &update, FALSE));
+  win::testing::Pump();
+  EXPECT_EQ(messages_of(child, {WM_PAINT}), std::vector<UINT>{WM_PAINT});
+  DestroyWindow(hwnd);
+}
+
 }  // namespace
 }  // namespace wintest

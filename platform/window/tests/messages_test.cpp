@@ -120,6 +120,27 @@ TEST_F(WindowMessages, KeyDownAndCharacterAreSeparateAndReplayable) {
   EXPECT_EQ(chars, (std::vector<WPARAM>{0xE9, 0x20AC}));
 }
 
+// Keys typed quickly are all in the queue before the program reads the first: a peek for other messages
+// passes over them, yet each key message still sees the modifiers as they were when it was typed.
+TEST_F(WindowMessages, KeyStateFollowsTheMessagesReadNotTheKeysQueued) {
+  HWND hwnd = top();
+  SetFocus(hwnd);
+  win::testing::Pump();
+  win::testing::SetModifiers(true, false, false);
+  win::testing::KeyDown(VK_F2);
+  win::testing::KeyUp(VK_F2);
+  win::testing::SetModifiers(false, false, false);
+  MSG m;
+  EXPECT_FALSE(PeekMessage(&m, 0, WM_TIMER, WM_TIMER, PM_REMOVE));
+  EXPECT_GE(GetKeyState(VK_SHIFT), 0) << "Shift counts as down before its message is read";
+  EXPECT_GE(GetAsyncKeyState(VK_SHIFT), 0) << "Shift has come up again as far as the keyboard goes";
+  std::vector<std::pair<WPARAM, bool>> keys;  // key-downs with whether Shift was down for them
+  while (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
+    if (m.message == WM_KEYDOWN) keys.emplace_back(m.wParam, GetKeyState(VK_SHIFT) < 0);
+  EXPECT_EQ(keys, (std::vector<std::pair<WPARAM, bool>>{{VK_SHIFT, true}, {VK_F2, true}}));
+  EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+}
+
 LRESULT refusing_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCACTIVATE && !wParam) return FALSE;
   return DefWindowProc(hwnd, message, wParam, lParam);

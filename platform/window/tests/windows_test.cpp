@@ -139,6 +139,24 @@ TEST_F(WindowTree, WordsPropertiesSubclassesAndSuperclasses) {
   EXPECT_EQ(GetProp(button, "owner"), 77);
   EXPECT_EQ(RemoveProp(button, "OWNER"), 77);
   EXPECT_EQ(GetProp(button, "Owner"), 0);
+  // An atom names the same property as its text, in any case; "#n" is the integer atom n.
+  ATOM owner = GlobalAddAtom("OWNER");
+  ASSERT_NE(owner, 0);
+  EXPECT_EQ(GlobalAddAtom("owner"), owner);
+  EXPECT_NE(GlobalAddAtom("owners"), owner);
+  EXPECT_TRUE(SetProp(button, "Owner", 78));
+  EXPECT_EQ(GetProp(button, MAKEINTATOM(owner)), 78);
+  EXPECT_TRUE(SetProp(button, MAKEINTATOM(owner), 79));
+  EXPECT_EQ(GetProp(button, "oWnEr"), 79);
+  EXPECT_EQ(GetProp(button, "owners"), 0);
+  EXPECT_EQ(GlobalAddAtom("#12"), 12);
+  EXPECT_TRUE(SetProp(button, MAKEINTATOM(12), 80));
+  EXPECT_EQ(GetProp(button, "#12"), 80);
+  EXPECT_EQ(GetProp(button, MAKEINTATOM(0xFFF0)), 0);  // no such atom
+  EXPECT_FALSE(SetProp(button, MAKEINTATOM(0xFFF0), 81));
+  EXPECT_EQ(RemoveProp(button, MAKEINTATOM(owner)), 79);
+  EXPECT_EQ(GetProp(button, "owner"), 0);
+  EXPECT_EQ(GetProp(button, "#12"), 80);  // the other property stays
   // A superclass: the button's class under a new name, with a procedure of its own before the button's.
   WNDCLASS wc;
   ASSERT_TRUE(GetClassInfo(0, "BUTTON", &wc));

@@ -1,7 +1,10 @@
 // A shown document window on the test X server, a log of window-system events, and input sent by xdotool.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -44,9 +47,8 @@ struct OnDisplay : StartedWindowSystem {
     void TearDown() override {
         // Input still on its way would reach whatever the next test shows: wait for it, then stop what is left.
         for (long pid : input_scripts()) {
-            for (int waited = 0; waited < 100 && kill(static_cast<pid_t>(pid), 0) == 0; ++waited)
-                serve_for(std::chrono::milliseconds(50));
-            kill(static_cast<pid_t>(pid), SIGTERM);
+            for (int waited = 0; waited < 100 && running(pid); ++waited) serve_for(std::chrono::milliseconds(50));
+            stop_input(pid);
         }
         input_scripts().clear();
         if (window) {
@@ -78,19 +80,33 @@ struct OnDisplay : StartedWindowSystem {
         return false;
     }
 
-    /// Runs xdotool in the background after a pause, so that a blocking run is waiting when it arrives.
+    /// Runs xdotool in the background after a pause, so that a blocking run is waiting when it arrives. The
+    /// arguments may go on with more shell commands. The script runs in a process group of its own, whose
+    /// number is kept: stopping the group stops the xdotool it is running, not only the shell around it.
     static std::vector<long>& input_scripts() {
         static std::vector<long> pids;
         return pids;
     }
+    /// Whether the script still runs; one that has ended is reaped here.
+    static bool running(long pid) { return waitpid(static_cast<pid_t>(pid), nullptr, WNOHANG) == 0; }
+    static void stop_input(long pid) {
+        kill(-static_cast<pid_t>(pid), SIGTERM);
+        waitpid(static_cast<pid_t>(pid), nullptr, 0);
+    }
     static void later(const std::string& xdotool_arguments, double delay = 0.6) {
-        std::string script =
-            "(sleep " + std::to_string(delay) + " && xdotool " + xdotool_arguments + ") >/dev/null 2>&1 & echo $!";
-        FILE* shell = popen(script.c_str(), "r");
-        ASSERT_NE(shell, nullptr);
-        long pid = 0;
-        if (std::fscanf(shell, "%ld", &pid) == 1 && pid > 0) input_scripts().push_back(pid);
-        ASSERT_EQ(pclose(shell), 0);
+        const std::string script = "sleep " + std::to_string(delay) + " && xdotool " + xdotool_arguments;
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            setpgid(0, 0);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execl("/bin/sh", "sh", "-c", script.c_str(), nullptr);
+            _exit(127);
+        }
+        setpgid(pid, pid);
+        input_scripts().push_back(pid);
     }
     /// Clicks at a point of a native window's client area.
     static void click_later(win::HWND hwnd, int x, int y, double delay = 0.6) {

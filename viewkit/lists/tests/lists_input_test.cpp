@@ -1,4 +1,5 @@
 // Lists and pop-up lists on a real X server, worked with the mouse and the keyboard by xdotool.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -116,6 +117,23 @@ struct Worked : DocumentWindow {
         return pop;
     }
 
+    /// A pop-up list of the items in the given style, 160 x 24 in the content, shown; with that current item
+    /// unless it is -2, and in that event mode unless it is -1.
+    uiView* styled_pop_up(uint16_t style, int16_t value = -2, int event_mode = -1) {
+        uiPlAttrs a{};
+        a.mask = uiPlItems | uiPlStyle | (value != -2 ? static_cast<uint32_t>(uiPlValueIndex) : 0u);
+        a.style = style;
+        a.itemcnt = static_cast<uint16_t>(items.size());
+        a.items = items.data();
+        a.valueindex = value;
+        uiViewAttrs generic = logged(uiVwPosition | uiVwOuterSize | (event_mode >= 0 ? static_cast<uint32_t>(uiVwEventMode) : 0u));
+        generic.x = 20, generic.y = 20, generic.outerwd = 160, generic.outerht = 24;
+        generic.eventmode = static_cast<uint16_t>(std::max(event_mode, 0));
+        uiView* pop = _UIPLC(context, content, &generic, &a);
+        if (pop) shown(pop);
+        return pop;
+    }
+
     std::vector<uint16_t> selected(uiView* view) {
         uiTlAttrs a{};
         a.mask = uiTlSelections;
@@ -206,17 +224,31 @@ TEST_F(Worked, ArrowKeysMoveInAListDroppedDownByAClick) {
     EXPECT_EQ(win::SendMessage(hwnd, win::CB_GETCURSEL, 0, 0), 3);
 }
 
+// Escape on an open list closes it and keeps the item it had, with or without an edit field; nothing is
+// reported.
+TEST_F(Worked, EscapeClosesAnOpenListAndKeepsItsItem) {
+    for (uint16_t style : {uint16_t(uiPlDropDown), uint16_t(uiPlWithEdit)}) {
+        SCOPED_TRACE(style);
+        uiView* pop = styled_pop_up(style, 1);
+        ASSERT_NE(pop, nullptr);
+        win::HWND hwnd = _UI0MGVH(context, pop);
+        // A click on a drop-down list opens it; the edit field takes the click and Alt+Down opens the list.
+        const std::string open = style == uiPlDropDown ? "" : " && sleep 0.2 && xdotool key alt+Down";
+        run("xdotool mousemove " + at(pop, 30, 10) + " && sleep 0.2 && xdotool click 1" + open);
+        ASSERT_TRUE(serve_until([&] { return win::SendMessage(hwnd, win::CB_GETDROPPEDSTATE, 0, 0) != 0; }, 10s));
+        run_to_end("sleep 0.3 && xdotool key --delay 150 Down Down Escape");
+        EXPECT_EQ(win::SendMessage(hwnd, win::CB_GETDROPPEDSTATE, 0, 0), 0) << "Escape left the list open";
+        EXPECT_EQ(win::SendMessage(hwnd, win::CB_GETCURSEL, 0, 0), 1);
+        EXPECT_TRUE(log.of(uiOpPopValue, pop).empty());
+        EXPECT_EQ(_UIVWD(context, pop), uiOk);
+        run_waiting();
+        log.seen.clear();
+    }
+}
+
 TEST_F(Worked, TypingIntoAnEditablePopUpNamesAnItemAndThenNone) {
-    uiPlAttrs a{};
-    a.mask = uiPlItems | uiPlStyle;
-    a.style = uiPlWithEdit;
-    a.itemcnt = static_cast<uint16_t>(items.size());
-    a.items = items.data();
-    uiViewAttrs generic = logged(uiVwPosition | uiVwOuterSize);
-    generic.x = 20, generic.y = 20, generic.outerwd = 160, generic.outerht = 24;
-    uiView* pop = _UIPLC(context, content, &generic, &a);
+    uiView* pop = styled_pop_up(uiPlWithEdit);
     ASSERT_NE(pop, nullptr);
-    shown(pop);
     win::HWND hwnd = _UI0MGVH(context, pop);
     run("xdotool mousemove " + at(pop, 30, 10) + " && sleep 0.2 && xdotool click 1 && sleep 0.2 && "
         "xdotool key ctrl+a BackSpace && sleep 0.2 && xdotool type --delay 60 delta && sleep 0.3 && "
@@ -243,17 +275,8 @@ TEST_F(Worked, TypingIntoAnEditablePopUpNamesAnItemAndThenNone) {
 TEST_F(Worked, KeysEditAnEditablePopUpAndEachChangeIsReported) {
     for (uint16_t mode : {uint16_t(uiEventModeClass), uint16_t(uiEventModeBoth)}) {
         SCOPED_TRACE(mode);
-        uiPlAttrs a{};
-        a.mask = uiPlItems | uiPlStyle;
-        a.style = uiPlWithEdit;
-        a.itemcnt = static_cast<uint16_t>(items.size());
-        a.items = items.data();
-        uiViewAttrs generic = logged(uiVwPosition | uiVwOuterSize | uiVwEventMode);
-        generic.x = 20, generic.y = 20, generic.outerwd = 160, generic.outerht = 24;
-        generic.eventmode = mode;
-        uiView* pop = _UIPLC(context, content, &generic, &a);
+        uiView* pop = styled_pop_up(uiPlWithEdit, -2, mode);
         ASSERT_NE(pop, nullptr);
-        shown(pop);
         win::HWND edit = edit_window(pop);
         ASSERT_NE(edit, win::HWND(0));
         run_to_end("xdotool mousemove " + at(pop, 30, 10) + " && sleep 0.2 && xdotool click 1 && sleep 0.3 && "

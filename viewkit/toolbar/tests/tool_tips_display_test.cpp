@@ -73,12 +73,11 @@ TEST_F(TipsOnTheDesktop, AppearWhereThePointerRestsAndGoWhenItLeaves) {
     ASSERT_EQ(help.size(), 1u);
     EXPECT_EQ(uiToolbarHelpOf(&help[0].event).id, uiCmdCopy);
 
-    // On the screen: black ink on yellow and white.
+    // On the screen: black ink on yellow. (The corners of its frame show the surface the tip lies on.)
     win::RECT r{};
     ASSERT_TRUE(win::GetWindowRect(tip_window_of(tip), &r));
     const std::string colours = screen_colours(r);
     EXPECT_NE(colours.find("#FFFF00"), std::string::npos) << colours;
-    EXPECT_NE(colours.find("#FFFFFF"), std::string::npos) << colours;
     EXPECT_NE(colours.find("#000000"), std::string::npos) << colours;
 
     pointer_to({centre.x + 150, centre.y + 150});

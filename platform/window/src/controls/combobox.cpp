@@ -102,7 +102,9 @@ void drop_down(HWND hwnd, Combo* c) {
   GetWindowRect(hwnd, &wr);
   int count = static_cast<int>(list(c, LB_GETCOUNT));
   int itemHeight = static_cast<int>(list(c, LB_GETITEMHEIGHT));
-  int height = std::clamp(count * itemHeight + 2, itemHeight + 2, std::max(c->droppedHeight, itemHeight + 2));
+  // The dropped height counts the border between field and list once, as the combo box's total height does;
+  // the list has a border of its own on both sides.
+  int height = std::clamp(count * itemHeight + 2, itemHeight + 2, std::max(c->droppedHeight + 1, itemHeight + 2));
   QRect screen = detail::state().windows.empty() ? QRect() : QRect();
   (void)screen;
   if (c->edit) {
@@ -504,7 +506,7 @@ LRESULT combobox_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (lParam) {
         RECT r;
         GetWindowRect(hwnd, &r);
-        r.bottom = r.top + c->fieldHeight + c->droppedHeight;
+        r.bottom = r.top + c->fieldHeight + c->droppedHeight + 1;
         *reinterpret_cast<RECT*>(lParam) = r;
       }
       return CB_OKAY;

@@ -294,6 +294,11 @@ LRESULT DefFrameProc(HWND hwnd, HWND client, UINT message, WPARAM wParam, LPARAM
     case WM_SETFOCUS:
       if (client) SetFocus(client);
       return 0;
+    case WM_NCACTIVATE:
+      // The active document is active with its frame: its caption, and its program's idea of which window
+      // has the keyboard, follow the frame's.
+      if (HWND child = active_child(client)) SendMessage(child, WM_NCACTIVATE, wParam, lParam);
+      break;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }

@@ -71,6 +71,9 @@ LONG_PTR GetWindowLong(HWND hwnd, int index);
 LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value);
 WORD GetWindowWord(HWND hwnd, int index);
 WORD SetWindowWord(HWND hwnd, int index, WORD value);
+// A property name is a text (case does not matter) or an atom of one, given with MAKEINTATOM; both name the
+// same property.
+ATOM GlobalAddAtom(const char* name);
 BOOL SetProp(HWND hwnd, const char* name, HANDLE value);
 HANDLE GetProp(HWND hwnd, const char* name);
 HANDLE RemoveProp(HWND hwnd, const char* name);
