@@ -799,8 +799,11 @@ VIEWKIT_API uiStatus _UIWNSH(yvContext* context, uiWindow* window) {
         win::ShowWindow(window->native_window, command);
         if (document_in_frame(app, window)) {
             if (modal || !document_on_modal_stack(app)) {
+                // Raising tells the other applications of the document's colours, changed or not.
+                if (ws) ws->raising = true;
                 win::BringWindowToTop(window->native_window);
                 if (ws && ws->mdi_client) win::SendMessage(ws->mdi_client, win::WM_MDIACTIVATE, window->native_window, 0);
+                if ((ws = window_system_of(context))) ws->raising = false;
             }
             window->flags &= ~restored_while_hidden;
         }

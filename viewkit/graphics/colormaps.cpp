@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "../windows/window_internal.h"
 #include "graphics_state.h"
 
 namespace viewkit::graphics {
@@ -228,6 +229,32 @@ void destroy_colormap(yvContext* context, uiColormap* colormap) {
     }
     _SYVMMFR(context, colormap->cells);
     heap_delete(context, colormap);
+}
+
+unsigned realize_window_palette(yvContext* context, uiWindow* window, bool background) {
+    App* app = app_of(context);
+    if (!app || !window || !has_own_native(window)) return 0;
+    uiColormap* colormap = window->colormap ? window->colormap : default_colormap(context);
+    if (!colormap || _UICPZBUILD(context, colormap) != uiOk) return 0;
+    const win::HWND hwnd = window->native_window;
+    win::HDC dc = win::GetDC(hwnd);
+    if (!dc) return 0;
+    const win::HPALETTE palette = colormap->palette;
+    const win::HPALETTE previous = win::SelectPalette(dc, palette, background ? win::TRUE : win::FALSE);
+    const unsigned changed = win::RealizePalette(dc);
+    if (previous) win::SelectPalette(dc, previous, win::TRUE);
+    win::RealizePalette(dc);
+    win::ReleaseDC(hwnd, dc);
+    // Whoever the change was announced to may have let the application go.
+    if (changed == 0 || app_of(context) != app || !win::IsWindow(hwnd)) return changed;
+    if (top_level_documents(app)) {
+        realize_view_palette(window->top_view, palette, background, window->flags & window_flag::colormap_redraw);
+    } else {
+        app->flags |= app_flag::realise_palettes;
+        win::MSG waiting{};
+        if (!win::PeekMessage(&waiting, 0, 0, 0, win::PM_NOREMOVE)) wake_loop(context);
+    }
+    return changed;
 }
 
 }  // namespace viewkit::graphics

@@ -65,17 +65,18 @@ int dark_component(int c, int average) {
 
 }  // namespace
 
-/// The light and dark pens of a base colour, made once for each colour, widths and device technology.
-void make_3d_pens(yvContext* context, win::HDC dc, uint16_t light_width, uint16_t dark_width, int style,
+/// The light and dark pens of a base colour, made once for each colour, widths and device technology. False,
+/// with neither pen kept, when they cannot both be made.
+bool make_3d_pens(yvContext* context, win::HDC dc, uint16_t light_width, uint16_t dark_width, int style,
                   win::COLORREF base) {
     Graphics* g = graphics_of(context);
-    if (!g) return;
+    if (!g) return false;
     GcState& s = g->gc;
     int16_t technology = static_cast<int16_t>(win::GetDeviceCaps(dc, win::TECHNOLOGY));
     int32_t key = static_cast<int32_t>(base);
     if (s.light_pen && s.dark_pen && s.pen_technology == technology && s.pen_base == key &&
         s.light_width == light_width && s.dark_width == dark_width)
-        return;
+        return true;
     if (s.light_pen) win::DeleteObject(s.light_pen);
     if (s.dark_pen) win::DeleteObject(s.dark_pen);
     s.light_pen = s.dark_pen = 0;
@@ -114,6 +115,11 @@ void make_3d_pens(yvContext* context, win::HDC dc, uint16_t light_width, uint16_
     }
     s.light_pen = win::CreatePen(style, light_width, light);
     s.dark_pen = win::CreatePen(style, dark_width, dark);
+    if (s.light_pen && s.dark_pen) return true;
+    if (s.light_pen) win::DeleteObject(s.light_pen);
+    if (s.dark_pen) win::DeleteObject(s.dark_pen);
+    s.light_pen = s.dark_pen = 0;
+    return false;
 }
 
 void frame_rectangle(yvContext* context, win::HDC dc, int x, int y, int width, int height, int thickness, int style,
@@ -282,8 +288,10 @@ VIEWKIT_API uiStatus _UIOSP(yvContext* context, const uiSeparatorAttrs* separato
 
     win::HDC dc = g->current->dc;
     if (d > 1 && etched) {
-        make_3d_pens(context, dc, static_cast<uint16_t>(d - 1), static_cast<uint16_t>(d), win::PS_SOLID,
-                     win::GetTextColor(dc));
+        // Without both pens the pair cannot be drawn in its shades: nothing is drawn.
+        if (!make_3d_pens(context, dc, static_cast<uint16_t>(d - 1), static_cast<uint16_t>(d), win::PS_SOLID,
+                          win::GetTextColor(dc)))
+            return _UIGRS(context, &saved);
         win::HGDIOBJ previous = win::SelectObject(dc, g->gc.dark_pen);
         draw_line(context, s.x1, s.y1, s.x2, s.y2);
         Offsets o = light_offsets(horizontal, style, d);

@@ -167,6 +167,10 @@ uiStatus standard_colors(yvContext* context, uiColormap* colormap, int32_t* firs
 uiStatus colormap_color_table(yvContext* context, uiColormap* colormap, uiColorTable** table, uint16_t* count);
 /// Destroys any colormap, the default one too (the application's stop).
 void destroy_colormap(yvContext* context, uiColormap* colormap);
+/// Realises the palette of a window's colormap (or of the default one) in its native window, as a background
+/// palette or not, and answers how many entries changed. When some did, top-level documents apply the palette
+/// to their views at once; in the document area the loop does it for every window.
+unsigned realize_window_palette(yvContext* context, uiWindow* window, bool background);
 
 // ---- colour tables
 

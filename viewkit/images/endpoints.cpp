@@ -299,7 +299,8 @@ VIEWKIT_API uiStatus _UIIMSU(yvContext* context, uiImageSource* source, uiImageD
 
 VIEWKIT_API uiStatus _UIIMSGN(yvContext* context, uiImageSource* source, uiImageDirect* direct) {
     if (!context || !source || !direct) return uiFailed;
-    if (source->state == uiImIdle) return uiWrongState;
+    // Direct access is offered instead of rows, so only before the rows are limited.
+    if (source->state != uiImStarted) return uiWrongState;
     if (!source->rows) return uiFailed;
     return source->rows(source->userdata, direct);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -118,9 +119,9 @@ std::string for_layer(yvContext* context, const std::string& raw, const Piece& p
 
 /// The pieces of a line: ordered here when the application reads right to left or a run holds right-to-left
 /// characters; single-byte sets are put in visual order, UTF-8 stretches keep their reading order for the
-/// layer to shape, with their direction fixed.
-bool pieces_of(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
-               uint16_t count, bool right_to_left, std::vector<Piece>* pieces) {
+/// layer to shape, with their direction fixed. False when the bidirectional layout fails.
+bool ordered_pieces(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
+                    uint16_t count, bool right_to_left, std::vector<Piece>* pieces) {
     bool ordered = right_to_left_app(context);
     for (uint16_t r = 0; r < count && !ordered; ++r)
         ordered = has_right_to_left(context, run_text(texts[r], lengths ? lengths[r] : -1),
@@ -146,12 +147,23 @@ bool pieces_of(yvContext* context, const char* const* texts, const int32_t* leng
     return true;
 }
 
+/// The pieces of a line; 1 when the bidirectional layout fails, 12 when memory for it runs out.
+uiStatus pieces_of(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
+                   uint16_t count, bool right_to_left, std::vector<Piece>* pieces) {
+    try {
+        return ordered_pieces(context, texts, lengths, fonts, count, right_to_left, pieces) ? uiOk : uiFailed;
+    } catch (const std::bad_alloc&) {
+        pieces->clear();
+        return uiNoMemory;
+    }
+}
+
 /// Lays the runs out; false when a font cannot be used or the bidirectional layout fails (`status`).
 bool lay_out(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
              uint16_t count, int16_t width, bool right_to_left, Line* line, uiStatus* status) {
     std::vector<Piece> pieces;
-    if (!pieces_of(context, texts, lengths, fonts, count, right_to_left, &pieces)) {
-        *status = uiFailed;
+    if (uiStatus laid = pieces_of(context, texts, lengths, fonts, count, right_to_left, &pieces)) {
+        *status = laid;
         return false;
     }
 

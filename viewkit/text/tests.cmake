@@ -6,6 +6,7 @@ querline_test(viewkit_text_tests
     text/tests/draw_test.cpp
     text/tests/bidi_test.cpp
     text/tests/clipboard_test.cpp
+    text/tests/out_of_memory_test.cpp
     $<TARGET_OBJECTS:viewkit>
   LIBS suppkit ${VIEWKIT_PRIVATE_LIBS}
   LABELS viewkit)

@@ -9,6 +9,7 @@
 #include <platform/window/gdi.h>
 
 #include "../graphics/graphics_state.h"
+#include "../windows/window_internal.h"
 #include "internal.h"
 
 namespace viewkit {
@@ -503,6 +504,11 @@ void repaint_damaged(yvContext* context) {
 bool idle_updates(yvContext* context) {
     App* app = app_of(context);
     if (!app) return false;
+    if (app->flags & app_flag::realise_palettes) {
+        app->flags &= ~app_flag::realise_palettes;
+        realise_window_palettes(context);
+        if (app_of(context) != app) return false;
+    }
     const uint32_t before = app->flags & app_flag::expose_at_once;
     app->flags |= app_flag::expose_at_once;
     for (uiWindow* window = app->first_window; window; window = window->next)

@@ -4,6 +4,7 @@ querline_test(viewkit_windows_tests
     windows/tests/modal_test.cpp
     windows/tests/layout_test.cpp
     windows/tests/window_menus_test.cpp
+    windows/tests/window_palettes_test.cpp
   LIBS viewkit suppkit platform_window
   LABELS viewkit)
 

@@ -44,6 +44,8 @@ struct WindowSystemState {
     bool scrolling = false;
     bool document_just_activated = false;
     bool application_active = false;
+    bool raising = false;            // a shown document is being brought to the front of the document area
+    bool palette_broadcast = false;  // the frame is telling every top-level window of a palette change
 };
 
 WindowSystemState* window_system_of(yvContext* context);
@@ -114,5 +116,23 @@ uiStatus window_activated(yvContext* context, uiWindow* window, bool active);
 void replay_held_bar_press(yvContext* context, uiWindow* activated);
 /// Set while the toolkit itself shows a window, so that procedures leave activation and z-order alone.
 extern bool toolkit_showing;
+/// The top-level native window that a native window lies in.
+win::HWND top_level_of(win::HWND hwnd);
+
+// ---- palettes
+/// WM_QUERYNEWPALETTE (in the foreground) and WM_PALETTECHANGED (in the background) of any window: realises
+/// its palette and answers how many entries changed. False when the message is left to the default procedure:
+/// the change came from this window, or it is iconified and not about to open.
+bool window_palette_message(uiWindow* window, win::UINT message, win::WPARAM wparam, win::LRESULT* answer);
+/// The same messages at the frame of the document area, which answers for its documents.
+bool root_palette_message(uiWindow* root, win::UINT message, win::WPARAM wparam, win::LRESULT* answer);
+/// WM_QUERYOPEN: the window realises its palette before it opens from an icon.
+void query_palette_before_opening(uiWindow* window);
+/// For the view and each descendant with a native window of its own: repaints it when `background` or
+/// `repaint`, else selects the palette into its device context, realises it and updates the colours.
+void realize_view_palette(uiView* view, win::HPALETTE palette, bool background, bool repaint);
+/// The loop's palette work (application flag realise_palettes): every window's palette, the active
+/// window's in the foreground.
+void realise_window_palettes(yvContext* context);
 
 }  // namespace viewkit

@@ -227,12 +227,6 @@ void store_position(uiWindow* window) {
     window->y = static_cast<int16_t>(at.y);
 }
 
-/// The top-level native window that a native window lies in.
-win::HWND top_level_of(win::HWND hwnd) {
-    while (hwnd && (win::GetWindowLong(hwnd, win::GWL_STYLE) & win::WS_CHILD)) hwnd = win::GetParent(hwnd);
-    return hwnd;
-}
-
 void note_menu_bar_hit(uiWindow* window, bool on_bar) {
     if (!on_bar) {
         window->flags &= ~on_menu_bar;
@@ -403,6 +397,15 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
             if (app->modal_depth == 0)
                 if (WindowSystemState* ws = window_system_of(context)) ws->previous_active = nullptr;
             return {};
+        case win::WM_QUERYOPEN:
+            query_palette_before_opening(window);
+            return {};
+        case win::WM_QUERYNEWPALETTE:
+        case win::WM_PALETTECHANGED: {
+            win::LRESULT changed = 0;
+            if (window_palette_message(window, message, wparam, &changed)) return taken(changed);
+            return {};
+        }
         default:
             return {};
     }
@@ -459,6 +462,12 @@ win::LRESULT root_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wpara
                 return win::DefFrameProc(hwnd, client, message, wparam, lparam);
             }
             break;
+        case win::WM_QUERYNEWPALETTE:
+        case win::WM_PALETTECHANGED: {
+            win::LRESULT answer = 0;
+            if (root_palette_message(window, message, wparam, &answer)) return answer;
+            return win::DefFrameProc(hwnd, client, message, wparam, lparam);
+        }
         default:
             break;
     }
@@ -499,6 +508,14 @@ win::LRESULT mdi_document_procedure(win::HWND hwnd, win::UINT message, win::WPAR
         case win::WM_MOUSEACTIVATE:
             if (ws) ws->document_just_activated = true;
             break;
+        case win::WM_MDIACTIVATE: {
+            // The frame answers the palette query for the document now in front.
+            App* app = app_of(context);
+            if (wparam && !(window->flags & window_flag::iconified) && app && app->root && has_own_native(app->root))
+                win::SendMessage(app->root->native_window, win::WM_QUERYNEWPALETTE, 0, 0);
+            if (!record_of(hwnd)) return win::DefMDIChildProc(hwnd, message, wparam, lparam);
+            break;
+        }
         default:
             break;
     }
@@ -544,6 +561,11 @@ win::LRESULT dialog_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wpa
 }
 
 }  // namespace
+
+win::HWND top_level_of(win::HWND hwnd) {
+    while (hwnd && (win::GetWindowLong(hwnd, win::GWL_STYLE) & win::WS_CHILD)) hwnd = win::GetParent(hwnd);
+    return hwnd;
+}
 
 /// The frame's document area: keys typed there belong to the frame.
 win::LRESULT client_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {

@@ -940,71 +940,10 @@ BOOL PtInRect(const RECT* r, POINT p) {
   return r && p.x >= r->left && p.x < r->right && p.y >= r->top && p.y < r->bottom;
 }
 
-// ---- Palettes: kept as tables; on the palette profile, drawing maps colours to the nearest colour
-// the display shows.
-HPALETTE CreatePalette(const LOGPALETTE* palette) {
-  if (!palette || !Startup()) return 0;
-  GdiObject o;
-  o.type = OBJ_PAL;
-  o.palette.entries.assign(palette->palPalEntry, palette->palPalEntry + std::min<int>(256, palette->palNumEntries));
-  return gdi_new(std::move(o));
-}
-
-HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL) {
-  Dc* d = dc(hdc);
-  if (!d || !gdi_of_type(palette, OBJ_PAL)) return 0;
-  HPALETTE old = d->attrs.palette;
-  d->attrs.palette = palette;
-  return old;
-}
-
-UINT RealizePalette(HDC hdc) {
-  Dc* d = dc(hdc);
-  GdiObject* p = d ? gdi_of_type(d->attrs.palette, OBJ_PAL) : nullptr;
-  return p ? static_cast<UINT>(p->palette.entries.size()) : 0;
-}
-
-UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries) {
-  GdiObject* p = gdi_of_type(palette, OBJ_PAL);
-  if (!p) return 0;
-  UINT n = 0;
-  for (; n < count && start + n < p->palette.entries.size(); ++n)
-    if (entries) entries[n] = p->palette.entries[start + n];
-  return n;
-}
-
-UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries) {
-  GdiObject* p = gdi_of_type(palette, OBJ_PAL);
-  if (!p || p->stock || !entries) return 0;
-  UINT n = 0;
-  for (; n < count && start + n < p->palette.entries.size(); ++n) p->palette.entries[start + n] = entries[n];
-  return n;
-}
-
-UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color) {
-  GdiObject* p = gdi_of_type(palette, OBJ_PAL);
-  if (!p || p->palette.entries.empty()) return 0;
-  UINT best = 0;
-  long bestDistance = LONG_MAX;
-  for (UINT i = 0; i < p->palette.entries.size(); ++i) {
-    const auto& e = p->palette.entries[i];
-    long dr = e.peRed - GetRValue(color), dg = e.peGreen - GetGValue(color), db = e.peBlue - GetBValue(color);
-    long distance = dr * dr + dg * dg + db * db;
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = i;
-    }
-  }
-  return best;
-}
-
+// ---- Colours: on the palette profile, drawing maps colours to the nearest colour the display shows.
 COLORREF GetNearestColor(HDC hdc, COLORREF color) {
   Dc* d = dc(hdc);
   return d ? colorref_of(pixel_of(*d, color)) : color;
-}
-
-UINT GetSystemPaletteEntries(HDC hdc, UINT start, UINT count, PALETTEENTRY* entries) {
-  return GetPaletteEntries(GetStockObject(DEFAULT_PALETTE), start, count, entries) + (hdc ? 0 : 0);
 }
 
 // ---- Printing: pages are drawn into an image at the printer's resolution and written as PDF pages.

@@ -50,6 +50,7 @@ struct Region {
 
 struct Palette {
   std::vector<PALETTEENTRY> entries;
+  std::vector<int> mapping;  // the system palette slot of each entry at the last realisation; -1 before
 };
 
 enum class DcKind { Window, Memory, Printer, Screen, Info };
@@ -59,6 +60,7 @@ struct DcAttributes {
   HBRUSH brush = 0;
   HFONT font = 0;
   HPALETTE palette = 0;
+  bool paletteBackground = true;  // selected as a background palette
   COLORREF textColor = 0;
   COLORREF bkColor = 0xFFFFFF;
   int bkMode = OPAQUE;

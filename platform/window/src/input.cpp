@@ -29,6 +29,8 @@ void activate(HWND top, bool byMouse, bool fromHost) {
   s.topLevels.insert(s.topLevels.begin(), top);
   send(top, WM_NCACTIVATE, TRUE, 0);
   send(top, WM_ACTIVATE, byMouse ? WA_CLICKACTIVE : WA_ACTIVE, MAKELPARAM(old, window(top) && window(top)->minimized));
+  // The window in front may realise a palette of its own.
+  if (window(top) && s.active == top) send(top, WM_QUERYNEWPALETTE, 0, 0);
   if (!fromHost && window(top) && window(top)->hasNative) {
     s.asked_active = top;
     host::activate_native(top);

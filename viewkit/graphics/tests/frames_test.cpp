@@ -113,6 +113,38 @@ TEST_F(Frames, SeparatorsAreStraightAndLeaveTheContextAsItWas) {
     EXPECT_EQ(framed.mask, uint32_t{uiFrStyle | uiFrThickness});
 }
 
+TEST_F(Frames, AnEtchedSeparatorWithoutItsTwoPensDrawsNothing) {
+    // The context already holds what the separator sets, so that the two pens are all it makes.
+    uiGcAttrs line{};
+    line.mask = uiGcFunction | uiGcLineWidth | uiGcLineStyle | uiGcPairFirst | uiGcPairSecond;
+    line.function = uiFnCopy;
+    line.line_width = 2;
+    line.line_style = uiLineSolid;
+    line.pair_first = line.pair_second = 1;
+    ASSERT_EQ(_UIGRS(context, &line), uiOk);
+    auto all_pixels = [&] {
+        std::vector<win::COLORREF> all;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) all.push_back(pixel(dc, x, y));
+        return all;
+    };
+    const std::vector<win::COLORREF> before = all_pixels();
+    // Room for one drawing object more in the window layer: the light pen, not the dark one.
+    std::vector<win::HPEN> taken;
+    while (win::HPEN pen = win::CreatePen(win::PS_SOLID, 1, 0)) taken.push_back(pen);
+    ASSERT_FALSE(taken.empty());
+    win::DeleteObject(taken.back());
+    taken.pop_back();
+    uiSeparatorAttrs etched{uiSpEnds | uiSpStyle, 2, 20, 30, 20, 0, 1};
+    const uiStatus status = _UIOSP(context, &etched);
+    for (win::HPEN pen : taken) win::DeleteObject(pen);
+    EXPECT_EQ(status, uiOk);
+    EXPECT_EQ(all_pixels(), before);
+    // With room again it draws.
+    EXPECT_EQ(_UIOSP(context, &etched), uiOk);
+    EXPECT_NE(all_pixels(), before);
+}
+
 }  // namespace
 
 namespace {

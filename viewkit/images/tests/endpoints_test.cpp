@@ -44,11 +44,15 @@ uiStatus count_negotiate(const uiImageDesc*, void* u, uiImageDesc*) {
 uiStatus no_tags(uiImageTags*, void*) {
     return uiOk;
 }
+uiStatus no_direct_rows(void*, uiImageDirect* direct) {
+    direct->dc = 0;
+    return uiOk;
+}
 
 uiImageSourceAttrs counting_table(Counters& c) {
     uiImageSourceAttrs a{};
     a.mask = uiImsInitialise | uiImsStart | uiImsLimit | uiImsRead | uiImsEnd | uiImsDestroy | uiImsUserData |
-             uiImsNegotiate;
+             uiImsNegotiate | uiImsRows;
     a.initialise = count_initialise;
     a.start = count_start;
     a.limit = count_limit;
@@ -56,6 +60,7 @@ uiImageSourceAttrs counting_table(Counters& c) {
     a.end = count_end;
     a.destroy = count_destroy;
     a.negotiate = count_negotiate;
+    a.rows = no_direct_rows;
     a.userdata = &c;
     return a;
 }
@@ -86,9 +91,12 @@ TEST_F(Endpoints, SourceStatesAreKept) {
     uint8_t row[64];
     uiImageRect r{0, 0, 4, 2};
     uiImageDesc d = request(uiImdSize | uiImdType | uiImdDepth | uiImdColorCount | uiImdColorTable);
+    uiImageDirect direct{uiImdirDc, 0, 0, nullptr, nullptr};
     EXPECT_EQ(_UIIMSL(context, s, &r), uiWrongState);  // limit before start
     EXPECT_EQ(_UIIMSN(context, s), uiWrongState);      // end while idle
+    EXPECT_EQ(_UIIMSGN(context, s, &direct), uiWrongState);
     ASSERT_EQ(_UIIMST(context, s, &d), uiOk);
+    EXPECT_EQ(_UIIMSGN(context, s, &direct), uiOk);  // direct access instead of rows: only before the limit
     // Without a filter only size and type are answered; the rest are defaults.
     EXPECT_EQ(d.redbits, 8);
     EXPECT_EQ(d.indexbits, 0);
@@ -97,6 +105,7 @@ TEST_F(Endpoints, SourceStatesAreKept) {
     EXPECT_EQ(_UIIMSB(context, s, row), uiWrongState);  // read before limit
     EXPECT_EQ(_UIIMSL(context, s, &r), uiOk);
     EXPECT_EQ(_UIIMSB(context, s, row), uiOk);
+    EXPECT_EQ(_UIIMSGN(context, s, &direct), uiWrongState);
     _UIIMSD(context, s);  // a reading source is ended, then destroyed
     EXPECT_EQ(c.ends, 1);
     EXPECT_EQ(c.destroys, 1);

@@ -430,10 +430,16 @@ HBITMAP LoadBitmap(HINSTANCE instance, const char* name);
 HBITMAP LoadBitmapFromFile(const char* path);
 BOOL SaveBitmapToFile(HBITMAP bitmap, const char* path);
 
-// ---- Palettes.
+// ---- Palettes. The system palette is a table of up to 256 colours, the twenty static ones first. Realising
+// a palette selected in the foreground (not as a background palette, in a DC of the active window) gives its
+// missing colours places in the table, answers how many it placed and, when that is not 0, sends
+// WM_PALETTECHANGED with the DC's window to every top-level window. A background realisation maps the palette
+// onto the table and answers how many entries map elsewhere than before. Bitmaps and printers answer the
+// palette's size. The display shows true colour: UpdateColors only shows the window's pixels again.
 HPALETTE CreatePalette(const LOGPALETTE* palette);
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL background);
 UINT RealizePalette(HDC dc);
+BOOL UpdateColors(HDC dc);
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
 UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries);
 UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color);

@@ -32,5 +32,7 @@ void Type(const std::string& text);
 void Pump();
 // A top-level window's backing image written to a PNG file.
 bool SaveWindowImage(HWND hwnd, const std::string& path);
+// Puts the system palette back to its twenty static colours.
+void ResetSystemPalette();
 
 }  // namespace win::testing
