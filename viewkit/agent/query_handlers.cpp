@@ -239,11 +239,20 @@ bool shown(const uiView* view) {
     return view->flags & (windowless(view) ? view_flag::windowless_shown : view_flag::mapped);
 }
 
-/// Reports the children that draw in their parent's window; those with windows of their own are the native
-/// children of that window.
-int enumerate_windowless(yvContext* context, uiView* parent, uiQaChildCallback callback, uintptr_t user_data) {
+/// Passes on a shown native child of a view's window that no view owns; the views' own were reported with
+/// them, and a hidden one (a field's edit waiting for its next field) is nothing to drive.
+int foreign_child(uiQaWindowInfo* info, uint32_t id, const char* text, uintptr_t wrapper) {
+    auto* caller = reinterpret_cast<const uiQaChildWrapper*>(wrapper);
+    if (!caller || !caller->callback || !info || !win::IsWindowVisible(info->native_window)) return 0;
+    if (find_view([&](uiView* view) { return view->native_window == info->native_window; }).view) return 0;
+    return caller->callback(info, id, text, caller->user_data);
+}
+
+/// Reports a view's children: one drawn in its parent's window with its frame there, any other in its own
+/// window with that window's client rectangle.
+int enumerate_children(yvContext* context, uiView* parent, uiQaChildCallback callback, uintptr_t user_data) {
     for (uiView* child = parent->first_child; child; child = child->next_sibling) {
-        if (!windowless(child) || (child->flags & view_flag::being_destroyed)) continue;
+        if (child->flags & view_flag::being_destroyed) continue;
         uiQaWindowInfo local{};
         agent_link().entries.init_info(&local);
         fill_view(context, child, &local);
@@ -382,17 +391,20 @@ VIEWKIT_API int _UIQAEC_ENUMCHILDREN(uiQaWindowInfo* info, uiQaChildCallback cal
     if (!agent_link().bound || !callback || !info) return 0;
     Located found = view_of(info);
     if (!found.view) found = content_of(info);
+    auto next = next_handler<EnumChildren>(uiQaEnumChildren);
     if (found.view) {
         if (is_built_in_control(found.view)) {
             if (info->item || !shown(found.view)) return 0;
             return enumerate_items(found.context, found.view, callback, user_data);
         }
-        if (int answer = enumerate_windowless(found.context, found.view, callback, user_data)) return answer;
-        if (windowless(found.view)) return 0;
-        info->native_window = found.view->native_window;
+        if (int answer = enumerate_children(found.context, found.view, callback, user_data)) return answer;
+        if (windowless(found.view) || !next) return 0;
+        // Then the window's native children that are no views of the toolkit.
+        if (info->record) info->native_window = found.view->native_window;
+        uiQaChildWrapper others{callback, user_data};
+        return next(info, &foreign_child, reinterpret_cast<uintptr_t>(&others));
     }
     uiQaChildWrapper wrapper{callback, user_data};
-    auto next = next_handler<EnumChildren>(uiQaEnumChildren);
     return next ? next(info, reinterpret_cast<uiQaChildCallback>(&_UIQACP_CHILDPROC),
                        reinterpret_cast<uintptr_t>(&wrapper))
                 : 0;

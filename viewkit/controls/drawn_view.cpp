@@ -23,7 +23,6 @@ struct Drawn {
     int16_t canvas_height, canvas_width;
     uiView* vertical_bar;
     uiView* horizontal_bar;
-    bool pointer_over_child;
 };
 
 uiView* create_slot(yvContext*, uiViewClass*, uiView*, const uiViewAttrs*, void*, uint16_t);
@@ -91,15 +90,7 @@ Drawn* drawn_of(uiView* view) {
 
 bool register_window_class() {
     static bool registered = false;
-    if (registered) return true;
-    win::WNDCLASS wc{};
-    wc.style = win::CS_DBLCLKS | win::CS_GLOBALCLASS;
-    wc.lpfnWndProc = procedure;
-    wc.cbWndExtra = 4;
-    wc.hIcon = win::LoadIcon(0, win::MAKEINTRESOURCE(win::IDI_APPLICATION));
-    wc.hCursor = win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_ARROW));
-    wc.lpszClassName = window_class;
-    registered = win::RegisterClass(&wc) != 0;
+    if (!registered) registered = native::register_view_window_class(window_class, procedure, true);
     return registered;
 }
 
@@ -281,66 +272,6 @@ bool event(yvContext* context, uiView* view, void* instance, uiEvent* e) {
     return true;
 }
 
-bool is_shown_windowless(const uiView* view) {
-    return (view->flags & view_flag::windowless) && (view->flags & view_flag::windowless_shown);
-}
-
-/// The first mapped windowless child under a point of the canvas.
-uiView* child_at(uiView* view, win::POINT canvas) {
-    for (uiView* child = view->first_child; child; child = child->next_sibling)
-        if (is_shown_windowless(child) && canvas.x >= child->x && canvas.x < child->x + child->width &&
-            canvas.y >= child->y && canvas.y < child->y + child->height)
-            return child;
-    return nullptr;
-}
-
-bool has_windowless_children(const uiView* view) {
-    for (const uiView* child = view->first_child; child; child = child->next_sibling)
-        if (is_shown_windowless(child)) return true;
-    return false;
-}
-
-void post_pointer(yvContext* context, win::UINT msg, win::WPARAM key_state, win::POINT point, uiView* target) {
-    uiEvent e{};
-    if (native::mouse_event(context, msg, key_state, point, target, &e)) native::post_late(context, target, e);
-}
-
-/// Client mouse messages: a windowless child under the pointer takes them, else the drawn view itself.
-void client_mouse(uiView* view, Drawn& drawn, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam) {
-    yvContext* context = view->context;
-    win::POINT point = win::MAKEPOINT(lparam);
-    win::POINT canvas{point.x - view->canvas_x, point.y - view->canvas_y};
-    uiView* child = has_windowless_children(view) ? child_at(view, canvas) : nullptr;
-    if (!child || !(child->flags & view_flag::enabled)) {
-        if (!child) drawn.pointer_over_child = false;
-        post_pointer(context, msg, wparam, point, view);
-        return;
-    }
-    native::pointer_crossing(context, child);
-    win::POINT in_child{canvas.x - child->x, canvas.y - child->y};
-    // mouse_event takes points of the view's own window; a child's canvas offset is undone there.
-    win::POINT child_point{in_child.x + child->canvas_x, in_child.y + child->canvas_y};
-    if (child->eventmode == uiEventModeCallback) {
-        post_pointer(context, msg, wparam, child_point, child);
-        return;
-    }
-    drawn.pointer_over_child = true;
-    if (msg != win::WM_LBUTTONDOWN) {
-        post_pointer(context, msg, wparam, child_point, child);
-        return;
-    }
-    uiWindow* window = child->window;
-    if (uiView* owner = window ? window->focus_owner : nullptr; owner && owner != child) {
-        uiFocusQuery query{child, 0};
-        native::send_request(context, owner, uiOpMayLoseFocus, &query, 0);
-        if (query.refused) return;
-    }
-    native::change_focus(context, child, window);
-    // A class that works with presses itself (a toolbar) gets the press as well.
-    if (child->view_class && (child->view_class->event_mask & event_mask::buttons))
-        post_pointer(context, msg, wparam, child_point, child);
-}
-
 bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam,
              win::LRESULT* result) {
     Drawn* drawn = drawn_of(view);
@@ -358,7 +289,7 @@ bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, wi
             if (win::GetCapture() == hwnd) win::ReleaseCapture();
             return true;
         case win::WM_SETCURSOR:
-            if (!drawn->pointer_over_child) return false;
+            if (!view->pointer_over_child) return false;
             if (!native::set_cursor(context, view->window))
                 win::SetCursor(win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_IBEAM)));
             *result = 1;
@@ -374,7 +305,7 @@ bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, wi
         return native::post_late(context, view, e) == uiOk;
     }
     if (msg >= win::WM_MOUSEFIRST && msg <= win::WM_MBUTTONDBLCLK) {
-        client_mouse(view, *drawn, msg, wparam, lparam);
+        native::client_mouse(view, msg, wparam, lparam);
         return true;
     }
     return false;

@@ -183,7 +183,45 @@ win::LRESULT mouse_activate(yvContext* context, App* app, uiView* view) {
     return query.refused && app->active == window ? win::MA_NOACTIVATEANDEAT : win::MA_ACTIVATE;
 }
 
+bool is_shown_windowless(const uiView* view) {
+    return (view->flags & view_flag::windowless) && (view->flags & view_flag::windowless_shown);
+}
+
+/// The first mapped windowless child under a point of the canvas.
+uiView* child_at(uiView* view, win::POINT canvas) {
+    for (uiView* child = view->first_child; child; child = child->next_sibling)
+        if (is_shown_windowless(child) && canvas.x >= child->x && canvas.x < child->x + child->width &&
+            canvas.y >= child->y && canvas.y < child->y + child->height)
+            return child;
+    return nullptr;
+}
+
+bool has_windowless_children(const uiView* view) {
+    for (const uiView* child = view->first_child; child; child = child->next_sibling)
+        if (is_shown_windowless(child)) return true;
+    return false;
+}
+
+void post_pointer(yvContext* context, win::UINT msg, win::WPARAM key_state, win::POINT point, uiView* target) {
+    uiEvent e{};
+    if (mouse_event(context, msg, key_state, point, target, &e)) post_late(context, target, e);
+}
+
 }  // namespace
+
+static void destroy_native(const uiView* view, win::HWND hwnd, win::HWND floating);
+static void show_native(const uiView* view, bool shown);
+
+bool register_view_window_class(const char* name, win::WNDPROC procedure, bool with_icon) {
+    win::WNDCLASS wc{};
+    wc.style = win::CS_DBLCLKS | win::CS_GLOBALCLASS;
+    wc.lpfnWndProc = procedure;
+    wc.cbWndExtra = 4;
+    if (with_icon) wc.hIcon = win::LoadIcon(0, win::MAKEINTRESOURCE(win::IDI_APPLICATION));
+    wc.hCursor = win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_ARROW));
+    wc.lpszClassName = name;
+    return win::RegisterClass(&wc) != 0;
+}
 
 uiView* view_of(win::HWND hwnd) {
     if (!hwnd) return nullptr;
@@ -217,11 +255,25 @@ void place(const uiView* view) {
         x += p->x;
         y += p->y;
     }
-    win::SetWindowPos(view->native_window, 0, x, y, view->width, view->height, win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+    // A bordered toolbar or status bar sits inside the frame its window draws round it.
+    const int inset = (view->flags & view_flag::frame_bar) && (view->flags & view_flag::bordered) && view->core_window
+                          ? view->border_width
+                          : 0;
+    win::SetWindowPos(view->native_window, 0, x + inset, y + inset, view->width - 2 * inset, view->height - 2 * inset,
+                      win::SWP_NOZORDER | win::SWP_NOACTIVATE);
 }
 
 void show(const uiView* view, bool shown) {
     if (!(view->flags & view_flag::owns_native_window)) return;
+    // The native focus that a hidden window hands to its parent makes no other view the focus owner.
+    App* app = shown ? nullptr : app_of(view->context);
+    const bool suppressed = app && app->suppress_focus;
+    if (app) app->suppress_focus = true;
+    show_native(view, shown);
+    if (app && app_of(view->context) == app) app->suppress_focus = suppressed;
+}
+
+static void show_native(const uiView* view, bool shown) {
     // A floating bar's control stays visible in its window, which shows and hides instead.
     if (win::HWND floating = floating_window_of(view)) {
         win::ShowWindow(floating, shown ? win::SW_SHOWNA : win::SW_HIDE);
@@ -381,6 +433,42 @@ void collect_dbcs_char(yvContext* context, unsigned character, bool* pass_on, bo
     }
 }
 
+void client_mouse(uiView* view, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam) {
+    yvContext* context = view->context;
+    win::POINT point = win::MAKEPOINT(lparam);
+    win::POINT canvas{point.x - view->canvas_x, point.y - view->canvas_y};
+    uiView* child = has_windowless_children(view) ? child_at(view, canvas) : nullptr;
+    if (!child || !(child->flags & view_flag::enabled)) {
+        if (!child) view->pointer_over_child = false;
+        post_pointer(context, msg, wparam, point, view);
+        return;
+    }
+    pointer_crossing(context, child);
+    win::POINT in_child{canvas.x - child->x, canvas.y - child->y};
+    // mouse_event takes points of the view's own window; a child's canvas offset is undone there.
+    win::POINT child_point{in_child.x + child->canvas_x, in_child.y + child->canvas_y};
+    if (child->eventmode == uiEventModeCallback) {
+        post_pointer(context, msg, wparam, child_point, child);
+        return;
+    }
+    view->pointer_over_child = true;
+    if (msg != win::WM_LBUTTONDOWN) {
+        post_pointer(context, msg, wparam, child_point, child);
+        return;
+    }
+    uiWindow* window = child->window;
+    if (uiView* owner = window ? window->focus_owner : nullptr; owner && owner != child) {
+        uiFocusQuery query{child, 0};
+        send_request(context, owner, uiOpMayLoseFocus, &query, 0);
+        if (query.refused) return;
+    }
+    change_focus(context, child, window);
+    // A class that works with presses itself (a toolbar) gets the press as well.
+    if (child->view_class && (child->view_class->event_mask & event_mask::buttons))
+        post_pointer(context, msg, wparam, child_point, child);
+}
+
+
 void release_view(yvContext* context, uiView* view) {
     if (App* app = app_of(context)) {
         if (app->view_under_pointer == view) app->view_under_pointer = nullptr;
@@ -396,6 +484,16 @@ void release_view(yvContext* context, uiView* view) {
     win::HWND floating = floating_window_of(view);
     view->flags &= ~(view_flag::owns_native_window | view_flag::separate_window);
     view->native_window = 0;
+    view->core_window = false;
+    // The native focus that leaves with the window makes no other view the focus owner.
+    App* app = app_of(context);
+    const bool suppressed = app && app->suppress_focus;
+    if (app) app->suppress_focus = true;
+    destroy_native(view, hwnd, floating);
+    if (app_of(context) == app && app) app->suppress_focus = suppressed;
+}
+
+static void destroy_native(const uiView* view, win::HWND hwnd, win::HWND floating) {
     if (floating && win::IsWindow(floating)) {
         // The floating window goes with its bar.
         if (win::IsWindow(hwnd)) {
@@ -437,6 +535,8 @@ VIEWKIT_API intptr_t _UIVWZDEFWNDPROC(uiView* view, uiNativeWindow window, unsig
             return 0;
         }
         case win::WM_SHOWWINDOW: {
+            // The frame of a framed control shows and hides with it, in the parent.
+            if (drawn_in_3d(view) && view->parent) view->parent->flags |= view_flag::covered_stale;
             if (view->view_class && (view->view_class->flags & uiClassNoMapEvents)) return 0;
             uiEvent event{};
             event.op = wparam ? uiOpViewMapped : uiOpViewUnmapped;

@@ -36,6 +36,21 @@ uiStatus change_focus(yvContext* context, uiView* view, uiWindow* window);
 /// The wait cursor while the application is busy, else the window's own; true when a cursor was set.
 bool set_cursor(yvContext* context, uiWindow* window);
 
+/// Client mouse messages of a view's own window: a shown windowless child under the pointer takes them (a
+/// left press also moves the focus to it), else the view itself.
+void client_mouse(uiView* view, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
+
+/// Registers a window class of the toolkit's own for views' windows: double clicks, global, 4 bytes of window
+/// data, the arrow cursor, no background, and an icon only when asked. False when the layer refuses.
+bool register_view_window_class(const char* name, win::WNDPROC procedure, bool with_icon);
+
+/// Makes the native window of a view whose class has no create operation: a child window of the toolkit's
+/// own view class below the parent's window, or, for a bar of a root frame whose documents are top-level
+/// windows, inside a floating window. False when none could be made; nothing is left then.
+bool create_core_window(yvContext* context, uiView* view);
+/// Draws the bevelled frame of a bordered view with a border style over its whole native window.
+void draw_bevel(yvContext* context, const uiView* view);
+
 /// The double-byte character collector of control window procedures. `pass_on` says whether the native
 /// control should see the byte; `wait` that a lead byte was held back.
 void collect_dbcs_char(yvContext* context, unsigned character, bool* pass_on, bool* wait);

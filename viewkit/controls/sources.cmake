@@ -6,4 +6,5 @@ list(APPEND VIEWKIT_SOURCES
   controls/key_translation.cpp
   controls/native_views.cpp
   controls/scroll_bar.cpp
-  controls/scroll_box.cpp)
+  controls/scroll_box.cpp
+  controls/view_core.cpp)

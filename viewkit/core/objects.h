@@ -131,12 +131,25 @@ uiWindow* active_window(yvContext* context);
 /// The state of the clipboard and of selection transfers, made with the queues and released with them.
 uiStatus start_transfers(yvContext* context);
 void stop_transfers(yvContext* context);
+/// The three-dimensional test: the view's window has the three-dimensional look and the view is not a framed
+/// control, or is one with a border and a border style.
+bool passes_3d_test(const uiView* view);
+/// How far inside its outer edge a view that draws its own border starts drawing: the border width, unless its
+/// native window already leaves the border out (a bordered view with a window of its own).
+int16_t drawing_inset(const uiView* view);
+/// Whether the generic create makes a native window for the view (the toolkit's own view window) or lets it
+/// draw in its parent's.
+enum class GenericWindow { own, none };
+/// The generic create of a class without a create operation (_UIVRC), for classes that choose to be windowless.
+uiView* create_generic(yvContext* context, uiViewClass* view_class, void* instance, uiView* parent,
+                       const uiViewAttrs* attributes, GenericWindow wanted);
 /// Damages a view's outer rectangle where it draws (its windowless area in the parent when it has no window).
 void invalidate_frame(yvContext* context, uiView* view);
 /// Gives a view a new canvas offset: the pixels move with it (children too) and what comes into view is damaged.
 void move_canvas(yvContext* context, uiView* view, int16_t x, int16_t y);
 /// Whether a framed control has the three-dimensional look: its window has it and the control has a border with
-/// a border style. A windowless one draws its sunken frame one pixel outside its rectangle.
+/// a border style. Its sunken frame lies one pixel outside its rectangle: a windowless one draws it, a windowed
+/// one's parent does.
 bool drawn_in_3d(const uiView* view);
 /// A view's background cell as an RGB colour, from its window's colormap or the application's default one.
 uint32_t background_of(yvContext* context, const uiView* view);
@@ -189,6 +202,8 @@ struct uiView {
     void (*command_hook)(yvContext* context, uiView* view, uintptr_t wparam, intptr_t lparam) = nullptr;
     uint16_t control_brush = 0;  // the brush a native control paints its own background with, and its colour
     uint32_t control_brush_colour = 0;
+    bool core_window = false;         // the native window is the toolkit's own view window, made for this view
+    bool pointer_over_child = false;  // the pointer is over a windowless child drawn in the view's window
 };
 
 struct uiWindow {

@@ -9,6 +9,7 @@
 #include "strings.h"
 #include "../controls/native_views.h"
 #include "../fields/display_field.h"
+#include "../windows/window_internal.h"
 
 namespace viewkit {
 namespace {
@@ -81,6 +82,7 @@ void link_last(uiView* parent, uiView* view) {
 void unlink(uiView* view) {
     uiView* parent = view->parent;
     if (!parent) return;
+    parent->flags |= view_flag::covered_stale;
     (view->previous_sibling ? view->previous_sibling->next_sibling : parent->first_child) = view->next_sibling;
     (view->next_sibling ? view->next_sibling->previous_sibling : parent->last_child) = view->previous_sibling;
     view->next_sibling = view->previous_sibling = nullptr;
@@ -98,6 +100,11 @@ bool is_mapped(const uiView* view) {
     return view->flags & (view->flags & view_flag::windowless ? view_flag::windowless_shown : view_flag::mapped);
 }
 
+/// The parent works out again what its children cover of its window.
+void parent_covered_stale(uiView* view) {
+    if (view->parent) view->parent->flags |= view_flag::covered_stale;
+}
+
 uiStatus post_view(yvContext* context, uiView* view, uint16_t op, Queue queue = queue_first) {
     uiEvent event{};
     event.op = op;
@@ -108,6 +115,7 @@ uiStatus post_view(yvContext* context, uiView* view, uint16_t op, Queue queue = 
 uiStatus map_tree(yvContext* context, uiView* view, bool force) {
     if (!is_mapped(view) && (force || (view->flags & view_flag::map_requested))) {
         view->flags |= view_flag::mapped;
+        parent_covered_stale(view);
         native::show(view, true);
         if (view->flags & view_flag::windowless) {
             view->flags |= view_flag::windowless_shown;
@@ -125,6 +133,7 @@ uiStatus unmap_tree(yvContext* context, uiView* view, bool top) {
     if (is_mapped(view) || (view->flags & view_flag::map_requested)) {
         bool was_windowless_shown = view->flags & view_flag::windowless_shown;
         view->flags &= ~(view_flag::mapped | view_flag::windowless_shown);
+        parent_covered_stale(view);
         native::show(view, false);
         // Descendants remember that they were up, so that they return with the top view.
         set_flag(view, view_flag::map_requested, !top);
@@ -161,6 +170,10 @@ uiStatus send_request(yvContext* context, uiView* view, uint16_t op, void* data)
     return event.data.request.answered;
 }
 
+bool parent_canvas_moved(const uiView* view) {
+    return view->parent && (view->parent->canvas_x || view->parent->canvas_y);
+}
+
 uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
     uint32_t mask = a.mask;
     bool repaint = false;
@@ -173,8 +186,11 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
     if (mask & uiVwTabStop) set_flag(view, view_flag::tabstop, a.tabstop);
     if ((mask & uiVwEnabled) && bool(a.enabled) != bool(view->flags & view_flag::enabled)) {
         set_flag(view, view_flag::enabled, a.enabled);
-        if (view->flags & view_flag::windowless)
+        if (view->flags & view_flag::windowless) {
             if (post_view(context, view, a.enabled ? uiOpViewEnabled : uiOpViewDisabled)) return uiFailed;
+        } else if (view->core_window) {
+            win::EnableWindow(view->native_window, a.enabled ? 1 : 0);
+        }
     }
     if (mask & uiVwClearDamage) set_flag(view, view_flag::clear_damage, a.cleardamage);
     if ((mask & uiVwCanvas) && (view->flags & view_flag::canvas_movable)) move_canvas(context, view, a.canvasx, a.canvasy);
@@ -213,6 +229,7 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
     const bool moves = (mask & (uiVwPosition | uiVwInnerSize | uiVwOuterSize)) && (view->flags & view_flag::windowless) &&
                        is_mapped(view);
     if (moves) invalidate_frame(context, view);
+    if (mask & (uiVwPosition | uiVwInnerSize | uiVwOuterSize)) parent_covered_stale(view);
     if (mask & uiVwPosition) view->x = a.x, view->y = a.y;
     if (mask & (uiVwInnerSize | uiVwOuterSize)) {
         int16_t border = (view->flags & view_flag::bordered) ? static_cast<int16_t>(2 * view->border_width) : 0;
@@ -230,6 +247,9 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
         }
     }
     if (moves) invalidate_frame(context, view);
+    // The toolkit's own view window follows the view; control families place theirs themselves.
+    if (view->core_window && ((mask & (uiVwPosition | uiVwInnerSize | uiVwOuterSize)) || parent_canvas_moved(view)))
+        native::place(view);
     if ((mask & uiVwMnemonic) && view->mnemonic != a.mnemonic) view->mnemonic = a.mnemonic, repaint = true;
     if ((mask & uiVwExtension) && (a.extension_mask & uiVwExtMapRequest)) {
         if (a.maprequest == 1)
@@ -274,9 +294,65 @@ void drop_links(yvContext* context, uiView* view) {
     _UIVWSRS(context, view, &drop_link);
 }
 
+namespace {
+/// A view that lies in no window has nowhere to put one; a root frame's floating bar makes its own.
+bool wants_own_window(const uiView* view, GenericWindow wanted) {
+    if (wanted == GenericWindow::none) return false;
+    if (is_frame_bar_kind(view->kind) && view->window && floats(view, view->kind)) return true;
+    return native::parent_window_of(view) != 0;
+}
+}  // namespace
+
+int16_t drawing_inset(const uiView* view) {
+    const bool border_left_out = !(view->flags & view_flag::windowless) && (view->flags & view_flag::bordered) &&
+                                 view->native_window && !(view->flags & view_flag::separate_window);
+    return border_left_out ? 0 : static_cast<int16_t>(view->border_width);
+}
+
+uiView* create_generic(yvContext* context, uiViewClass* view_class, void* instance, uiView* parent,
+                       const uiViewAttrs* attributes, GenericWindow wanted) {
+    App* app = app_of(context);
+    if (!app) return nullptr;
+    if (parent && parent->view_class && parent->view_class->containment == 0) return nullptr;
+    uiViewAttrs copy{};
+    if (attributes) copy = *attributes;
+    const bool frame_bar = creating_frame_bar(context, parent);
+    copy.mask &= ~(frame_bar ? unsettable & ~static_cast<uint32_t>(uiVwBorderWidth) : unsettable);
+    copy.extension_mask &= settable_extensions;
+    copy.cleared = 0;
+    uiView* view = _UIVWZNEW(context, nullptr, parent, &copy, view_class);
+    if (!view) return nullptr;
+    view->instance = instance;
+    if (frame_bar) {
+        view->kind = app->pending_node_kind;
+        view->flags |= view_flag::frame_bar;
+    }
+    if (wants_own_window(view, wanted)) {
+        if (!native::create_core_window(context, view)) {
+            view->instance = nullptr;
+            _UIVWZFREE(context, view, 1);
+            return nullptr;
+        }
+    } else {
+        // Drawn in the parent's native window.
+        view->flags |= view_flag::windowless;
+    }
+    if (!(copy.mask & (uiVwInnerSize | uiVwOuterSize)) && view->window) default_size(view, &copy);
+    if (apply(context, view, copy) != uiOk) {
+        _UIVWZFREE(context, view, 1);
+        return nullptr;
+    }
+    return view;
+}
+
+bool passes_3d_test(const uiView* view) {
+    return view->window && (view->window->flags & window_flag::use_3d) &&
+           (!view->view_class || !(view->view_class->flags & uiClassFramed) ||
+            ((view->flags & view_flag::bordered) && view->borderbevel));
+}
+
 bool drawn_in_3d(const uiView* view) {
-    return view && view->window && (view->window->flags & window_flag::use_3d) && view->view_class &&
-           (view->view_class->flags & uiClassFramed) && (view->flags & view_flag::bordered) && view->borderbevel;
+    return view && view->view_class && (view->view_class->flags & uiClassFramed) && passes_3d_test(view);
 }
 
 }  // namespace viewkit
@@ -330,9 +406,7 @@ VIEWKIT_API uiView* _UIVWZNEW(yvContext* context, uiWindow* window, uiView* pare
     view->view_class = view_class;
     view->window = parent ? parent->window : window;
     // In a window with the three-dimensional look a framed control is bordered and bevelled unless told not to.
-    const bool parent_3d = parent && parent->window && (parent->window->flags & window_flag::use_3d) &&
-                           (!parent->view_class || !(parent->view_class->flags & uiClassFramed) ||
-                            ((parent->flags & view_flag::bordered) && parent->borderbevel));
+    const bool parent_3d = parent && passes_3d_test(parent);
     if (parent_3d && view_class && (view_class->flags & uiClassFramed)) {
         if (!(attributes && (attributes->mask & uiVwBorderUse) && !attributes->borderuse)) {
             view->flags |= view_flag::bordered;
@@ -362,28 +436,7 @@ VIEWKIT_API void _UIVWZFREE(yvContext* context, uiView* view, int free_record) {
 
 VIEWKIT_API uiView* _UIVRC(yvContext* context, uiViewClass* view_class, void* instance, uiView* parent,
                            const uiViewAttrs* attributes) {
-    if (parent && parent->view_class && parent->view_class->containment == 0) return nullptr;
-    uiViewAttrs copy{};
-    if (attributes) copy = *attributes;
-    const bool frame_bar = creating_frame_bar(context, parent);
-    copy.mask &= ~(frame_bar ? unsettable & ~static_cast<uint32_t>(uiVwBorderWidth) : unsettable);
-    copy.extension_mask &= settable_extensions;
-    copy.cleared = 0;
-    // Views without a native window of their own draw in their parent's.
-    uiView* view = _UIVWZNEW(context, nullptr, parent, &copy, view_class);
-    if (!view) return nullptr;
-    view->instance = instance;
-    view->flags |= view_flag::windowless;
-    if (frame_bar) {
-        view->kind = app_of(context)->pending_node_kind;
-        view->flags |= view_flag::frame_bar;
-    }
-    if (!(copy.mask & (uiVwInnerSize | uiVwOuterSize)) && view->window) default_size(view, &copy);
-    if (apply(context, view, copy) != uiOk) {
-        _UIVWZFREE(context, view, 1);
-        return nullptr;
-    }
-    return view;
+    return create_generic(context, view_class, instance, parent, attributes, GenericWindow::own);
 }
 
 VIEWKIT_API uiView* _UIVWC(yvContext* context, uiViewClass* view_class, uiView* parent, uiViewAttrs* attributes,
@@ -456,6 +509,25 @@ VIEWKIT_API uiViewClass* _UIVWGC(yvContext* context, uiView* view) {
 namespace {
 enum { uiNotPlain = 16 };
 
+bool has_own_window(const uiView* view) {
+    return (view->flags & view_flag::owns_native_window) && !(view->flags & view_flag::separate_window) &&
+           view->native_window;
+}
+
+/// Moves a view's native window to its place among its siblings': the lowest, the highest, or right below the
+/// nearest higher sibling that has a window of its own.
+void restack(const uiView* view) {
+    if (!has_own_window(view)) return;
+    win::HWND after = win::HWND_TOP;
+    if (!view->previous_sibling) after = win::HWND_BOTTOM;
+    for (const uiView* higher = view->next_sibling; higher && view->previous_sibling; higher = higher->next_sibling)
+        if (has_own_window(higher)) {
+            after = higher->native_window;
+            break;
+        }
+    win::SetWindowPos(view->native_window, after, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOACTIVATE);
+}
+
 uiStatus relink(uiView* view, uiView* other, bool after) {
     if (!view || view->kind != uiKindPlain || (other && (other->kind != uiKindPlain || other->parent != view->parent)))
         return uiNotPlain;
@@ -469,6 +541,7 @@ uiStatus relink(uiView* view, uiView* other, bool after) {
     view->previous_sibling = next ? next->previous_sibling : parent->last_child;
     (view->previous_sibling ? view->previous_sibling->next_sibling : parent->first_child) = view;
     (next ? next->previous_sibling : parent->last_child) = view;
+    restack(view);
     return uiOk;
 }
 }  // namespace

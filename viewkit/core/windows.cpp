@@ -699,7 +699,11 @@ void deliver_window_event(yvContext* context, uiWindow* window, uiEvent* event) 
 
 void free_all_windows(yvContext* context) {
     App* app = app_of(context);
-    while (app && app->last_window) free_record(context, app->last_window);
+    while (app && app->last_window) {
+        // Views whose class keeps a record of its own free it with their destroy event.
+        destroy_views_of(context, app->last_window);
+        free_record(context, app->last_window);
+    }
 }
 
 }  // namespace viewkit

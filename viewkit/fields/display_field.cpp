@@ -398,6 +398,7 @@ void give_back(yvContext* context, uiView* view, DisplayField& field) {
     view->command_hook = nullptr;
     view->flags &= ~view_flag::owns_native_window;
     view->flags |= view_flag::windowless;
+    if (view->parent) view->parent->flags |= view_flag::covered_stale;
     if (view->flags & view_flag::mapped) view->flags |= view_flag::windowless_shown;
     field.native_presses = 0;
     field.click_time = 0;
@@ -415,6 +416,7 @@ bool borrow(yvContext* context, uiView* view, DisplayField& field) {
     const bool shown = is_shown(view);
     view->flags &= ~(view_flag::windowless | view_flag::windowless_shown);
     view->flags |= view_flag::owns_native_window;
+    if (view->parent) view->parent->flags |= view_flag::covered_stale;
     if (shown) view->flags |= view_flag::mapped;
     view->native_window = hwnd;
     view->native_procedure = pair->native;
@@ -738,7 +740,7 @@ uiView* create(yvContext* context, uiView* parent, const uiViewAttrs* generic, c
     unset(family, context, &copy);
     bordered_by_default(attributes, &copy);
     const bool sized = copy.mask & (uiVwInnerSize | uiVwOuterSize);
-    uiView* view = _UIVRC(context, &display_class, field, parent, &copy);
+    uiView* view = create_generic(context, &display_class, field, parent, &copy, GenericWindow::none);
     if (!view) {
         free_field(context, field);
         return nullptr;

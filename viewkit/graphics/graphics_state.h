@@ -191,6 +191,9 @@ inline uint8_t nearest_entry(const uiColorTable* table, uint8_t red, uint8_t gre
 int draw_line(yvContext* context, int x1, int y1, int x2, int y2);
 /// Rectangle, through the off-screen bitmap where the application asks for it on views.
 int draw_rectangle(yvContext* context, win::HDC dc, int left, int top, int right, int bottom);
+/// A three-dimensional frame of a frame style (see _UIOFR) in shades of `base`, straight onto a device context.
+void frame_rectangle(yvContext* context, win::HDC dc, int x, int y, int width, int height, int thickness, int style,
+                     win::COLORREF base);
 
 // ---- patterns and icons
 

@@ -71,9 +71,10 @@ TEST_F(Windows, CreatedShownSizedAndHidden) {
     EXPECT_EQ(_UIVWGW(context, content), window);
     EXPECT_EQ(_UIWNGCN(context, window), context);
     EXPECT_EQ(_UIZUTGETPARAMPROP(_UI0MGWH(context, window)), window);
-    win::HWND native = _UI0MGVH(context, content);
+    win::HWND native = _UI0MGWH(context, window);
     ASSERT_NE(native, 0);
     EXPECT_EQ(win::GetWindowTextString(native), "R&D");
+    EXPECT_EQ(win::GetParent(_UI0MGVH(context, content)), native);  // the content view's own window is in it
 
     EXPECT_EQ(_UIWNSH(context, window), uiOk);
     EXPECT_TRUE(win::IsWindowVisible(native));

@@ -147,7 +147,7 @@ void tip_callback(yvContext* context, uiEvent* event, uintptr_t user_data) {
 /// The tip's top left corner on the screen: centred under a horizontal toolbar's button (above it near the
 /// screen's bottom), centred right of a vertical one's (left of it near the right edge).
 win::POINT placement(yvContext* context, uiView* toolbar, const TipButton& b, int16_t width, int16_t height) {
-    const int16_t border = toolbar->border_width;
+    const int16_t border = drawing_inset(toolbar);
     uiViewPoint at{};
     if (b.horizontal) {
         at.x = static_cast<int16_t>(border + b.x + (b.width - width) / 2);
@@ -215,10 +215,10 @@ bool pointer_rests(yvContext* context, const ToolTips& tips) {
     if (!win::GetCursorPos(&cursor)) return false;
     uiViewPoint screen{static_cast<int16_t>(cursor.x), static_cast<int16_t>(cursor.y)}, at{};
     if (_UIVWFD(context, tips.toolbar, &screen, &at) != uiOk) return false;
-    const int16_t border = tips.toolbar->border_width;
+    const int16_t border = drawing_inset(tips.toolbar);
     const int x = at.x - border, y = at.y - border;
     const bool inside = x >= button.x && x < button.x + button.width && y >= button.y && y < button.y + button.height;
-    return inside && win::WindowFromPoint(cursor) == native::parent_window_of(tips.toolbar);
+    return inside && win::WindowFromPoint(cursor) == native_of(tips.toolbar, nullptr, nullptr);
 }
 
 void poll_expired(yvContext* context, uiEvent*, uintptr_t user_data) {

@@ -252,7 +252,7 @@ void damage_all(yvContext* context, uiView* view) {
 }
 
 void damage_box(yvContext* context, const Toolbar& bar, const Entry& e) {
-    uiViewRect r{static_cast<int16_t>(e.x + bar.view->border_width), static_cast<int16_t>(e.y + bar.view->border_width),
+    uiViewRect r{static_cast<int16_t>(e.x + drawing_inset(bar.view)), static_cast<int16_t>(e.y + drawing_inset(bar.view)),
                  e.width, e.height};
     _UIVWAD(context, bar.view, &r);
 }
@@ -453,7 +453,7 @@ void draw_icon(yvContext* context, const Toolbar& bar, const Item& item, int16_t
 
 void draw_button(yvContext* context, const Toolbar& bar, const Entry& e, bool pressed) {
     const Item& item = bar.items[e.item];
-    const int16_t b = bar.view->border_width;
+    const int16_t b = drawing_inset(bar.view);
     const int16_t x = static_cast<int16_t>(e.x + b), y = static_cast<int16_t>(e.y + b);
     uiFrameAttrs frame{};
     frame.mask = uiFrPosition | uiFrSize | uiFrThickness | uiFrStyle;
@@ -486,7 +486,7 @@ void draw(yvContext* context, Toolbar& bar, const uiEvent& e) {
     inner_size(bar.view, &w, &h);
     const bool horizontal = is_horizontal(bar, w, h);
     if (horizontal != bar.horizontal || (horizontal ? h != bar.inner_height : w != bar.inner_width)) lay_out(context, bar);
-    const int16_t b = bar.view->border_width;
+    const int16_t b = drawing_inset(bar.view);
     const auto& x = e.data.expose;
     for (std::size_t i = 0; i < bar.entries.size(); ++i) {
         const Entry& entry = bar.entries[i];
@@ -593,7 +593,7 @@ void choose_radio(yvContext* context, Toolbar& bar, std::size_t clicked) {
 }
 
 int hit(const Toolbar& bar, int16_t x, int16_t y) {
-    const int16_t b = bar.view->border_width;
+    const int16_t b = drawing_inset(bar.view);
     for (std::size_t i = 0; i < bar.entries.size(); ++i) {
         const Entry& e = bar.entries[i];
         if (bar.items[e.item].type == uiTbSeparator) continue;
@@ -903,7 +903,7 @@ namespace {
 
 ShownItem shown_item(const Toolbar& bar, const Entry& e) {
     const Item& item = bar.items[e.item];
-    const int16_t b = bar.view->border_width;
+    const int16_t b = drawing_inset(bar.view);
     return ShownItem{&item,
                      item.type,
                      item.id,

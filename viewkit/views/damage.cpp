@@ -14,13 +14,30 @@
 
 namespace viewkit {
 
-uint32_t background_of(yvContext* context, const uiView* view) {
+namespace {
+
+constexpr int pattern_tile = 8;  // fill patterns repeat every 8 pixels
+
+/// A colour cell of a view as an RGB colour, from its window's colormap or the application's default one.
+uint32_t cell_colour(yvContext* context, const uiView* view, uint32_t cell) {
     uiColormap* colormap = view->window && view->window->colormap ? view->window->colormap
                                                                    : graphics::default_colormap(context);
-    return _UICPZCOLORREF(context, colormap, static_cast<int32_t>(view->bgcolor)) & 0xFFFFFF;
+    return _UICPZCOLORREF(context, colormap, static_cast<int32_t>(cell)) & 0xFFFFFF;
+}
+
+win::COLORREF foreground_of(yvContext* context, const uiView* view) {
+    return cell_colour(context, view, view->fgcolor);
+}
+
+}  // namespace
+
+uint32_t background_of(yvContext* context, const uiView* view) {
+    return cell_colour(context, view, view->bgcolor);
 }
 
 namespace {
+
+constexpr int sunken_frame = 4;
 
 // The damage an expose in progress repairs, in native coordinates; windowless children exposed from their
 // parent's expose take it from here.
@@ -124,15 +141,31 @@ bool transparent_pattern(const uiView* view) {
                       [](char a, char b) { return (a | 0x20) == b; });
 }
 
-/// Fills the damaged part of the view (`clip`, native coordinates) with its background.
-void erase_background(yvContext* context, uiView* view, win::HWND hwnd, win::HRGN clip) {
+/// Fills the damaged part of the view (`clip`, native coordinates) with its background: its fill pattern (0
+/// bits in the foreground colour, 1 bits in the background), tiled from the view's canvas origin so that its
+/// children's patterns line up with it, else its background colour.
+void erase_background(yvContext* context, uiView* view, const Place& place, win::HRGN clip) {
     if (transparent_pattern(view)) return;
-    win::HDC dc = win::GetDC(hwnd);
+    win::HDC dc = win::GetDC(place.hwnd);
     if (!dc) return;
-    win::HBRUSH brush = win::CreateSolidBrush(background_of(context, view));
+    const win::COLORREF paper = background_of(context, view);
+    win::HBRUSH brush = 0;
+    if (view->bgpattern.text && view->bgpattern.length &&
+        graphics::create_pattern_brush(context, view->bgpattern, &brush, foreground_of(context, view), paper) != uiOk)
+        brush = 0;
+    if (brush) {
+        // A two-colour pattern takes its colours from the device context.
+        win::SetTextColor(dc, foreground_of(context, view));
+        win::SetBkColor(dc, paper);
+        auto wrap = [](int v) { return ((v % pattern_tile) + pattern_tile) % pattern_tile; };
+        win::UnrealizeObject(brush);
+        win::SetBrushOrg(dc, wrap(place.origin_x), wrap(place.origin_y));
+    } else {
+        brush = win::CreateSolidBrush(paper);
+    }
     win::FillRgn(dc, clip, brush);
     win::DeleteObject(brush);
-    win::ReleaseDC(hwnd, dc);
+    win::ReleaseDC(place.hwnd, dc);
 }
 
 /// The raw delivery step of a served view event: the class's event operation, else the view's callback.
@@ -163,6 +196,59 @@ PaintNode* take_paint_node(App* app, uiView* view) {
         return node;
     }
     return nullptr;
+}
+
+/// The area of a view's native window that its shown children paint, one way or another, outside their own
+/// native windows: windowless children, and the frames of framed controls drawn in 3-D, which lie one pixel
+/// outside the control. Kept with a view that has a window of its own until a child moves, shows or hides;
+/// null when the window layer refuses a region.
+win::HRGN covered_region(uiView* view) {
+    const bool cached = !(view->flags & view_flag::windowless);
+    if (cached && view->covered_region && !(view->flags & view_flag::covered_stale)) return view->covered_region;
+    win::HRGN covered = win::CreateRectRgn(0, 0, 0, 0);
+    if (!covered) return 0;
+    const Place place = place_of(view);
+    for (uiView* child = view->first_child; child; child = child->next_sibling) {
+        if (!is_shown(child)) continue;
+        win::RECT frame{};
+        if (child->flags & view_flag::windowless) {
+            frame = frame_rect(child, place_of(child));
+        } else if (drawn_in_3d(child)) {
+            const int left = place.origin_x + child->x, top = place.origin_y + child->y;
+            frame = {left - 1, top - 1, left + child->width + 1, top + child->height + 1};
+        } else {
+            continue;
+        }
+        win::HRGN piece = win::CreateRectRgnIndirect(&frame);
+        if (!piece) {
+            win::DeleteObject(covered);
+            return 0;
+        }
+        win::CombineRgn(covered, covered, piece, win::RGN_OR);
+        win::DeleteObject(piece);
+    }
+    if (view->covered_region) win::DeleteObject(view->covered_region);
+    view->covered_region = covered;
+    view->flags &= ~view_flag::covered_stale;
+    return covered;
+}
+
+/// The sunken frames of a view's framed 3-D children where they lie in the damage.
+void draw_3d_frames(yvContext* context, const uiView* view, const Place& place, win::HRGN damage) {
+    win::HDC dc = 0;
+    for (const uiView* child = view->first_child; child; child = child->next_sibling) {
+        if (!is_shown(child) || (child->flags & view_flag::windowless) || !drawn_in_3d(child)) continue;
+        const int left = place.origin_x + child->x - 1, top = place.origin_y + child->y - 1;
+        const win::RECT frame{left, top, left + child->width + 2, top + child->height + 2};
+        if (!win::RectInRegion(damage, &frame)) continue;
+        if (!dc) {
+            if (!(dc = win::GetDC(place.hwnd))) return;
+            win::SelectClipRgn(dc, damage);
+        }
+        graphics::frame_rectangle(context, dc, left, top, child->width + 2, child->height + 2, 1, sunken_frame,
+                                  background_of(context, view));
+    }
+    if (dc) win::ReleaseDC(place.hwnd, dc);
 }
 
 }  // namespace
@@ -264,7 +350,8 @@ void destroy_views_of(yvContext* context, uiWindow* window) {
 
 bool paint_window(yvContext* context, uiWindow* window) {
     uiView* content = window ? window->kind_views[0] : nullptr;
-    if (!content || !window->native_window) return false;
+    // A content view with a window of its own repaints there.
+    if (!content || !window->native_window || content->native_window != window->native_window) return false;
     return paint_native_view(context, content, window->native_window);
 }
 
@@ -337,15 +424,11 @@ int expose_view(yvContext* context, uiView* view, uiEvent* event) {
         return 0;
     }
 
-    // Windowless children paint their own part of the damage and keep the view off it.
-    win::HRGN covered = win::CreateRectRgn(0, 0, 0, 0);
+    // Windowless children paint their own part of the damage first.
     for (uiView* child = view->first_child; child; child = child->next_sibling) {
         if (!is_shown(child) || !(child->flags & view_flag::windowless)) continue;
         Place child_place = place_of(child);
         win::RECT child_frame = frame_rect(child, child_place);
-        win::HRGN child_region = win::CreateRectRgnIndirect(&child_frame);
-        win::CombineRgn(covered, covered, child_region, win::RGN_OR);
-        win::DeleteObject(child_region);
         if (!win::RectInRegion(region, &child_frame)) continue;
         win::RECT part{std::max(box.left, child_frame.left), std::max(box.top, child_frame.top),
                        std::min(box.right, child_frame.right), std::min(box.bottom, child_frame.bottom)};
@@ -362,16 +445,19 @@ int expose_view(yvContext* context, uiView* view, uiEvent* event) {
         deliver_view_event(context, child, &child_event);
         current_repaint = saved;
     }
-    if (view->covered_region) win::DeleteObject(view->covered_region);
-    view->covered_region = covered;
-    view->flags &= ~view_flag::covered_stale;
+    win::HRGN covered = covered_region(view);
+    if (!covered) {
+        win::DeleteObject(region);
+        return uiSystemCallFailed;
+    }
+    draw_3d_frames(context, view, place, region);
 
     win::HRGN own = win::CreateRectRgn(0, 0, 0, 0);
     int left = win::CombineRgn(own, region, covered, win::RGN_DIFF);
     int code = 0;
     if (left != win::NULLREGION && left != win::ERROR) {
         if ((view->flags & view_flag::clear_damage) && !(view->flags & view_flag::background_painted))
-            erase_background(context, view, place.hwnd, own);
+            erase_background(context, view, place, own);
         view->flags &= ~view_flag::background_painted;
         win::RECT own_box{};
         win::GetRgnBox(own, &own_box);
@@ -495,7 +581,8 @@ VIEWKIT_API int _UIRTWH(const uiViewRect* r, uint32_t point) {
 
 VIEWKIT_API uiStatus _UIVWDB(yvContext* context, uiView* view) {
     if (!app_of(context) || !view) return uiMissing;
-    if (!place_of(view).hwnd) return uiFailed;
+    // A view drawn in its parent's window is drawn only through its expose and draw events.
+    if ((view->flags & view_flag::windowless) || !place_of(view).hwnd) return uiFailed;
     return graphics::begin_view_drawing(context, view, nullptr, 0);
 }
 

@@ -1,7 +1,8 @@
 # Focus, selection, the clipboard, drawing and damage of views, offscreen; and the clipboard on the X server
 # that DISPLAY names, read by another program.
 querline_test(viewkit_views_tests
-  SOURCES views/tests/damage_test.cpp views/tests/focus_test.cpp views/tests/transfer_test.cpp
+  SOURCES views/tests/damage_test.cpp views/tests/focus_test.cpp views/tests/native_windows_test.cpp
+    views/tests/transfer_test.cpp
   LIBS viewkit suppkit platform_window
   LABELS viewkit)
 

@@ -145,14 +145,18 @@ win::HWND floating_window_of(const uiView* view) {
 void place_floating(const uiView* view) {
     win::HWND hwnd = floating_window_of(view);
     if (!hwnd) return;
-    // The window around the bar: its client area is the bar's size.
-    win::RECT outer{}, client{};
-    win::GetWindowRect(hwnd, &outer);
-    win::GetClientRect(hwnd, &client);
-    const int extra_width = (outer.right - outer.left) - client.right;
-    const int extra_height = (outer.bottom - outer.top) - client.bottom;
-    win::SetWindowPos(hwnd, 0, view->x, view->y, view->width + extra_width, view->height + extra_height,
-                      win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+    // The window around the bar: its client area is the bar's size. A window still too small for its own
+    // frame shows none of it, so the frame is measured again once the window has a size.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        win::RECT outer{}, client{};
+        win::GetWindowRect(hwnd, &outer);
+        win::GetClientRect(hwnd, &client);
+        if (attempt && client.right == view->width && client.bottom == view->height) break;
+        const int extra_width = (outer.right - outer.left) - client.right;
+        const int extra_height = (outer.bottom - outer.top) - client.bottom;
+        win::SetWindowPos(hwnd, 0, view->x, view->y, view->width + extra_width, view->height + extra_height,
+                          win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+    }
 }
 
 }  // namespace viewkit

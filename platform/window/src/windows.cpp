@@ -669,6 +669,21 @@ static void reorder(Window& w, HWND insertAfter) {
   }
 }
 
+/// After a restacking the siblings a child overlaps show their part of the overlap again: whichever of them is
+/// now on top paints it.
+static void invalidate_overlapping_siblings(const Window& w) {
+  const QRegion area(w.rect.left, w.rect.top, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top);
+  for (HWND c : window_or_throw(w.parent).children) {
+    Window* sibling = window(c);
+    if (!sibling || c == w.handle || !(sibling->style & WS_VISIBLE)) continue;
+    QRegion overlap = area.translated(-sibling->rect.left, -sibling->rect.top) &
+                      QRegion(0, 0, sibling->rect.right - sibling->rect.left, sibling->rect.bottom - sibling->rect.top);
+    if (overlap.isEmpty()) continue;
+    invalidate_frame(c);
+    invalidate(c, overlap.translated(-sibling->client.left, -sibling->client.top), true, true);
+  }
+}
+
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
   Window* w = window(hwnd);
   if (!w) return FALSE;
@@ -755,6 +770,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
       invalidate_frame(hwnd);
       invalidate(hwnd, QRegion(0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top), true,
                  true);
+      if (parent) invalidate_overlapping_siblings(*w);
     }
   }
   (void)parentOrigin;

@@ -170,10 +170,14 @@ struct Agent : StartedApp {
         return out.str();
     }
 
-    std::string entry(const void* view) { return std::to_string(hwnd) + " " + hex(view); }
+    /// A view's entry: its own native window, or the window's for a view drawn in its parent's.
+    std::string entry(uiView* view) {
+        const win::HWND own = _UI0MGVH(context, view);
+        return std::to_string(own ? own : hwnd) + " " + hex(view);
+    }
 };
 
-TEST_F(Agent, ViewsWithoutWindowsAreFoundInTheirParentsWindow) {
+TEST_F(Agent, ViewsAreFoundInTheirOwnWindows) {
     uiView* left = make(content, 10, 10, 60, 40);
     uiView* right = make(content, 100, 20, 120, 100);
     uiView* inner = make(right, 5, 5, 30, 30);
@@ -185,16 +189,17 @@ TEST_F(Agent, ViewsWithoutWindowsAreFoundInTheirParentsWindow) {
     for (const std::string& line : ask("windows")) listed |= fields(line)[0] == std::to_string(top);
     EXPECT_TRUE(listed);
 
-    // The window's entries are its content view's children, where they are in its client area.
+    // The window's entries are its content view's children, each in its own window of the view class.
     auto children = ask("children " + std::to_string(hwnd) + " 0");
     ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(fields(children[0])[0], std::to_string(_UI0MGVH(context, left)));
     EXPECT_EQ(fields(children[0])[1], hex(left));
-    EXPECT_EQ(fields(children[0])[5], "10,10,70,50");
+    EXPECT_EQ(fields(children[0])[5], "0,0,60,40");
     EXPECT_EQ(fields(children[1])[1], hex(right));
     auto nested = ask("children " + entry(right));
     ASSERT_EQ(nested.size(), 1u);
     EXPECT_EQ(fields(nested[0])[1], hex(inner));
-    EXPECT_EQ(fields(nested[0])[5], "105,25,135,55");
+    EXPECT_EQ(fields(nested[0])[5], "0,0,30,30");
     EXPECT_TRUE(ask("children " + entry(inner)).empty());
 
     auto parent = ask("parent " + entry(inner));
@@ -234,7 +239,7 @@ TEST_F(Agent, ViewsWithoutWindowsAreFoundInTheirParentsWindow) {
     // Only the window's native children come back then.
     auto made_up = ask("children " + std::to_string(hwnd) + " 12345678");
     ASSERT_EQ(made_up.size(), 1u);
-    EXPECT_EQ(fields(made_up[0])[1], hex(bar));
+    EXPECT_EQ(fields(made_up[0])[1], hex(content));  // whose window holds all the others
     EXPECT_EQ(ask("field " + std::to_string(hwnd) + " 12345678"), std::vector<std::string>{"0"});
 }
 
@@ -262,12 +267,16 @@ TEST_F(Agent, FieldQueriesGoToTheViewsClassAndSecureTextStaysInside) {
     ASSERT_EQ(described.size(), 2u);  // the two notes
     EXPECT_EQ(fields(described[0])[4], "note");
 
-    // A field drawn in its parent's window, whose class does not answer, is a display-only field.
-    uiVcAttrs field_attributes{};
-    field_attributes.mask = uiVcName;
-    field_attributes.name = uiString{const_cast<char*>("field"), -1, 0};
-    uiView* display_only = make(content, 0, 80, 100, 20, _UIVCC(context, &field_attributes));
+    // A field drawn in its parent's window is a display-only field.
+    uiViewAttrs place{};
+    place.mask = uiVwPosition | uiVwOuterSize;
+    place.y = 80, place.outerwd = 100, place.outerht = 20;
+    uiFiAttrs display{};
+    display.mask = uiFiRendered;
+    display.rendered = 1;
+    uiView* display_only = _UIFIC(context, content, &place, &display);
     ASSERT_NE(display_only, nullptr);
+    _UIVWMP(context, display_only);
     EXPECT_EQ(ask("field " + entry(display_only)), std::vector<std::string>{"7"});
 
     EXPECT_EQ(ask("field " + entry(hidden))[0],
@@ -332,6 +341,7 @@ TEST_F(Agent, ToolbarButtonsAreControlsOfTheirOwn) {
     generic.y = 30;
     uiView* toolbar = _UITBC(context, content, &generic, &items);
     ASSERT_NE(toolbar, nullptr);
+    const win::HWND host = _UI0MGVH(context, toolbar);  // the toolbar's own window, where its buttons are
     std::string toolbar_entry = entry(toolbar);
     // Not shown yet: no buttons to report.
     EXPECT_TRUE(ask("children " + toolbar_entry).empty());
@@ -355,7 +365,7 @@ TEST_F(Agent, ToolbarButtonsAreControlsOfTheirOwn) {
     for (std::size_t i = 0; i < 3; ++i) {
         auto f = fields(children[i]);
         ASSERT_EQ(f.size(), 7u) << children[i];
-        EXPECT_EQ(f[0], std::to_string(hwnd));
+        EXPECT_EQ(f[0], std::to_string(host));
         EXPECT_EQ(f[1], hex(toolbar));
         EXPECT_NE(f[2], "0");
         EXPECT_EQ(f[3], std::to_string(expected[i].type));
@@ -380,14 +390,14 @@ TEST_F(Agent, ToolbarButtonsAreControlsOfTheirOwn) {
     // The hit test finds each button at its box, the toolbar itself between the buttons.
     for (std::size_t i = 0; i < 3; ++i) {
         win::POINT point{(boxes[i][0] + boxes[i][2]) / 2, (boxes[i][1] + boxes[i][3]) / 2};
-        win::ClientToScreen(hwnd, &point);
+        win::ClientToScreen(host, &point);
         auto at = ask("at " + std::to_string(point.x) + " " + std::to_string(point.y));
         ASSERT_EQ(at.size(), 1u);
         EXPECT_EQ(fields(at[0])[2], fields(children[i])[2]);
         EXPECT_EQ(fields(at[0])[4], expected[i].name);
     }
     win::POINT gap{(boxes[0][2] + boxes[1][0]) / 2, (boxes[0][1] + boxes[0][3]) / 2};
-    win::ClientToScreen(hwnd, &gap);
+    win::ClientToScreen(host, &gap);
     auto between = ask("at " + std::to_string(gap.x) + " " + std::to_string(gap.y));
     ASSERT_EQ(between.size(), 1u);
     EXPECT_EQ(fields(between[0])[1], hex(toolbar));

@@ -164,9 +164,14 @@ TEST_F(DrawnViews, ReportEveryGenericSetAndRefuseCreationOnlyBits) {
 
 TEST_F(DrawnViews, ExposeTheirWindowAndGiveThePointerToWindowlessChildren) {
     uiView* view = drawn(0, 0, 0);
-    uiViewAttrs attributes = logged(uiVwPosition | uiVwOuterSize);
+    // A display field is drawn in its parent's window; in event mode 2 its callback sees the pointer too.
+    uiViewAttrs attributes = logged(uiVwPosition | uiVwOuterSize | uiVwEventMode);
     attributes.x = 50, attributes.y = 20, attributes.outerwd = 40, attributes.outerht = 30;
-    uiView* child = _UIVWC(context, nullptr, view, &attributes, nullptr);
+    attributes.eventmode = uiEventModeBoth;
+    uiFiAttrs display{};
+    display.mask = uiFiRendered;
+    display.rendered = 1;
+    uiView* child = _UIFIC(context, view, &attributes, &display);
     ASSERT_NE(child, nullptr);
     _UIVWMP(context, child);
     run_waiting();

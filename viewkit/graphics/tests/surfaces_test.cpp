@@ -4,6 +4,7 @@
 
 #include <platform/window/gdi.h>
 
+#include "../../tests/pixels.h"
 #include "graphics_fixture.h"
 
 namespace {
@@ -297,13 +298,7 @@ struct ViewSurface : Graphics {
         uint16_t stopped = 0;
         ASSERT_EQ(_UIWSRNB(context, &stopped), uiOk);
     }
-    win::COLORREF window_pixel(int x, int y) {
-        win::HWND hwnd = _UI0MGWH(context, window);
-        win::HDC dc = win::GetDC(hwnd);
-        win::COLORREF colour = win::GetPixel(dc, x, y) & 0xFFFFFF;
-        win::ReleaseDC(hwnd, dc);
-        return colour;
-    }
+    win::COLORREF window_pixel(int x, int y) { return seen_pixel(_UI0MGWH(context, window), x, y) & 0xFFFFFF; }
 };
 
 TEST_F(ViewSurface, DrawingOnAViewStaysInsideIt) {

@@ -49,6 +49,11 @@ void say_key(const uiEvent* event) {
         say("key %u %u", code, modifiers);
 }
 
+/// The content view sees a key before its window does: "view <code> <modifiers>".
+void say_view_key(const uiEvent* event) {
+    say("view %u %u", event->data.key.code, event->data.key.modifiers & ~uint32_t{uiModCapsLock});
+}
+
 void on_window(yvContext* c, uiEvent* event, uintptr_t number) {
     switch (event->op) {
         case uiOpWindowKey:
@@ -72,7 +77,7 @@ void on_window(yvContext* c, uiEvent* event, uintptr_t number) {
 }
 
 void on_content(yvContext*, uiEvent* event, uintptr_t) {
-    if (event->op == uiOpKey) say_key(event);
+    if (event->op == uiOpKey) say_view_key(event);
     if (event->op == uiOpMenuCommand) say("popup %u %u", event->data.command.item, event->data.command.user_value);
     if (event->op == uiOpItemHighlight) say("popup highlight %u", uiToolbarHelpOf(event).id);
 }

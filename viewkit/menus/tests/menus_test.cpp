@@ -1096,6 +1096,7 @@ TEST_F(PopupApp, EditCommandsFollowAReadOnlyEditWithASelection) {
     win::SendMessage(edit, win::EM_SETSEL, 0, win::MAKELPARAM(0, 4));
     uiView* view = _UIVWC(context, nullptr, content, nullptr, nullptr);
     ASSERT_NE(view, nullptr);
+    const win::HWND own = view->native_window;  // the view's own window, put back before the view goes
     view->native_window = edit;
     Menu items;
     items.add(standard(uiCmdCut)).add(standard(uiCmdCopy)).add(standard(uiCmdPaste)).add(standard(uiCmdClear));
@@ -1127,7 +1128,7 @@ TEST_F(PopupApp, EditCommandsFollowAReadOnlyEditWithASelection) {
     pop();
     EXPECT_EQ(enabled(uiCmdCopy), 0);
     ASSERT_EQ(_UISERL(context, view), uiOk);
-    view->native_window = 0;
+    view->native_window = own;
     win::DestroyWindow(edit);
 }
 

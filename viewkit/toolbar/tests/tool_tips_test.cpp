@@ -57,13 +57,12 @@ TEST_F(ToolTips, ShowTheLabelUnderTheRestingPointerAndGoWhenItLeaves) {
     EXPECT_EQ(h.id, uiCmdCut);
     EXPECT_EQ(std::string(h.text, h.length), "Cut");
 
-    // Resting on, the tip stays; the poll finds the pointer gone and the tip goes with its help.
+    // Resting on, the tip stays; when the pointer leaves the toolbar's window the tip goes with its help.
     wait(1500);
     EXPECT_TRUE(win::IsWindowVisible(tip));
     EXPECT_TRUE(log.of(uiOpWindowItemUnhighlight).empty());
     move_away();
-    EXPECT_TRUE(win::IsWindowVisible(tip));
-    wait(501);
+    wait(1);
     EXPECT_FALSE(win::IsWindowVisible(tip));
     EXPECT_EQ(log.of(uiOpWindowItemUnhighlight).size(), 1u);
     // Idle, nothing more happens.

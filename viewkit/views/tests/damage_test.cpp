@@ -1,7 +1,8 @@
-// Damage and its repair: exposes carry and repaint only the damaged area, windowless children paint their own
+// Damage and its repair: exposes carry and repaint only the damaged area, a child's window repaints its own
 // part of it, the pending-update list, scrolling, geometry requests and delivery by the event masks.
 #include <platform/window/gdi.h>
 
+#include "../../tests/pixels.h"
 #include "fixture.h"
 
 namespace {
@@ -16,7 +17,7 @@ struct Damage : DocumentWindow {
         DocumentWindow::SetUp();
     }
 
-    win::HWND native() { return _UI0MGWH(context, window); }
+    win::HWND native() { return _UI0MGVH(context, content); }
 
     /// Paints the whole client area in a colour the toolkit never erases with.
     void paint_marker() {
@@ -97,12 +98,20 @@ TEST_F(Damage, TheHandlerDrawsThroughTheDamageOnly) {
     EXPECT_EQ(_UIGRGVW(context), nullptr);
 }
 
-TEST_F(Damage, ChildrenPaintTheirOwnPartAndKeepTheParentOffIt) {
+TEST_F(Damage, AChildsWindowKeepsItsOwnDamageAndTheParentOffIt) {
     uiView* label = child(content, 50, 40, 60, 30);
     ASSERT_NE(label, nullptr);
     run_waiting();
     log.events.clear();
+    const win::HWND own = _UI0MGVH(context, label);
+    auto label_pixel = [&](int x, int y) {
+        win::HDC dc = win::GetDC(own);
+        win::COLORREF colour = win::GetPixel(dc, x, y);
+        win::ReleaseDC(own, dc);
+        return colour;
+    };
     paint_marker();
+    fill_client(own, marker);
     // Wholly inside the child: the child alone repaints, in its own coordinates.
     const uiViewRect inside{5, 5, 10, 10};
     _UIVWAD(context, label, &inside);
@@ -112,19 +121,18 @@ TEST_F(Damage, ChildrenPaintTheirOwnPartAndKeepTheParentOffIt) {
     ASSERT_EQ(exposes.size(), 1u);
     EXPECT_EQ(exposes[0].data.expose.x, 5);
     EXPECT_EQ(exposes[0].data.expose.width, 10);
-    EXPECT_NE(pixel(56, 46), marker);
-    EXPECT_EQ(pixel(54, 44), marker);
+    EXPECT_NE(label_pixel(6, 6), marker);
+    EXPECT_EQ(label_pixel(4, 4), marker);
 
-    // Across the edge: both, each with its part.
+    // Across the edge in the parent: the parent repaints around the child and leaves the child's pixels be.
     log.events.clear();
     const uiViewRect across{40, 40, 20, 10};
     _UIVWAD(context, content, &across);
     run_waiting();
     ASSERT_EQ(exposes_of(content).size(), 1u);
-    exposes = exposes_of(label);
-    ASSERT_EQ(exposes.size(), 1u);
-    EXPECT_EQ(exposes[0].data.expose.x, 0);
-    EXPECT_EQ(exposes[0].data.expose.width, 10);
+    EXPECT_TRUE(exposes_of(label).empty());
+    EXPECT_NE(pixel(45, 45), marker);
+    EXPECT_EQ(label_pixel(2, 2), marker);
 }
 
 TEST_F(Damage, ShowingHidingAndRecolouringAViewRepaintItsArea) {
@@ -384,8 +392,10 @@ TEST_F(Damage, TheViewsOfADestroyedWindowSeeTheirDestroyEvent) {
     EXPECT_LT(at(plain, uiOpViewDestroy), at(content, uiOpViewDestroy));
 }
 
-TEST_F(Damage, AWindowlessViewReportsItsEdgesWhenResized) {
-    uiView* view = child(content, 0, 0, 10, 10);
+TEST_F(Damage, AResizedViewReportsTheClientSizeOfItsWindow) {
+    uiViewAttrs bordered{};
+    bordered.borderuse = 1;
+    uiView* view = child(content, 0, 0, 10, 10, uiVwBorderUse, &bordered);
     run_waiting();
     log.events.clear();
     uiViewAttrs attributes{};
@@ -398,9 +408,9 @@ TEST_F(Damage, AWindowlessViewReportsItsEdgesWhenResized) {
     run_waiting();
     ASSERT_EQ(log.count(uiOpResize, view), 1);
     for (const uiEvent& event : log.events)
-        if (event.op == uiOpResize) {
-            EXPECT_EQ(event.data.resize.width, 110);
-            EXPECT_EQ(event.data.resize.height, 25);
+        if (event.op == uiOpResize) {  // inside its one-pixel border
+            EXPECT_EQ(event.data.resize.width, 98);
+            EXPECT_EQ(event.data.resize.height, 18);
         }
 }
 

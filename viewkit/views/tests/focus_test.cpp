@@ -60,7 +60,7 @@ TEST_F(Focus, AKeyTypedIntoTheWindowReachesTheFocusOwnerFirst) {
     ASSERT_EQ(_UIFST(context, a), uiOk);
     run_waiting();
     log.events.clear();
-    win::PostMessage(_UI0MGWH(context, window), win::WM_KEYDOWN, win::VK_TAB, 0);
+    win::PostMessage(_UI0MGVH(context, a), win::WM_KEYDOWN, win::VK_TAB, 0);  // a's window has the focus
     run_waiting();
     EXPECT_EQ(log.count(uiOpKey, a), 1);        // the owner saw it and left it
     EXPECT_EQ(log.count(uiOpKey, content), 1);  // so it climbed

@@ -2,6 +2,7 @@
 // changes from outside, iconifying, and windows docked under the frame's document area.
 #include <platform/window/gdi.h>
 
+#include "../../tests/pixels.h"
 #include "window_fixture.h"
 
 namespace window_tests {
@@ -186,10 +187,17 @@ TEST_F(Layout, AFrameBarIsMadeWithTheBorderWidthItIsGiven) {
     serve();
 }
 
+void count_exposes(yvContext*, uiEvent* event, uintptr_t count) {
+    if (event->op == uiOpExpose) ++*reinterpret_cast<int*>(count);
+}
+
 TEST_F(Layout, TheFrameBarsBordersAndTheCornerBetweenTheScrollBarsArePainted) {
     start(true);
+    int bar_exposes = 0;
     uiViewAttrs bar{};
-    bar.mask = uiVwOuterSize | uiVwBorderUse;
+    bar.mask = uiVwOuterSize | uiVwBorderUse | uiVwCallback;
+    bar.callback = count_exposes;
+    bar.userdata = reinterpret_cast<uintptr_t>(&bar_exposes);
     bar.outerwd = 10;
     bar.outerht = 20;
     bar.borderuse = 1;
@@ -208,12 +216,8 @@ TEST_F(Layout, TheFrameBarsBordersAndTheCornerBetweenTheScrollBarsArePainted) {
     serve();
     win::UpdateWindow(native(window));
     serve();
-    auto pixel = [&](int x, int y) {
-        win::HDC dc = win::GetDC(native(window));
-        const win::COLORREF colour = win::GetPixel(dc, x, y) & 0xFFFFFF;
-        win::ReleaseDC(native(window), dc);
-        return colour;
-    };
+    // What shows, through whichever window lies at the point: the views' own or the window's.
+    auto pixel = [&](int x, int y) { return seen_pixel(native(window), x, y) & 0xFFFFFF; };
     const win::RECT client = client_of(window);
     const int sv = win::GetSystemMetrics(win::SM_CXVSCROLL), sh = win::GetSystemMetrics(win::SM_CYHSCROLL);
     // The toolbar's border goes round its face, and the line under it is black.
@@ -221,6 +225,13 @@ TEST_F(Layout, TheFrameBarsBordersAndTheCornerBetweenTheScrollBarsArePainted) {
     for (const win::POINT edge : {win::POINT{0, 0}, win::POINT{client.right / 2, 0}, win::POINT{client.right - 1, 19}})
         EXPECT_NE(pixel(edge.x, edge.y), face) << edge.x << "," << edge.y;
     EXPECT_EQ(pixel(client.right / 2, 20), 0u);
+    // The bar repaints in a window of its own, inside the border.
+    EXPECT_GT(bar_exposes, 0);
+    const win::HWND bar_window = _UI0MGVH(context, _UIWNGHT(context, window));
+    EXPECT_EQ(win::GetParent(bar_window), native(window));
+    win::RECT inside{};
+    win::GetClientRect(bar_window, &inside);
+    EXPECT_EQ(inside.bottom, 18);
     // The corner square takes the content's background.
     const win::COLORREF content = pixel(100, 21 + 50);
     EXPECT_EQ(pixel(client.right - sv / 2, client.bottom - sh / 2), content);
@@ -316,6 +327,7 @@ TEST(FloatingBars, TheRootFramesBarsFloatWhenDocumentsAreTopLevelWindows) {
                           uiWnExtHorizontalToolbarClass | uiWnExtStatusClass;
     root.htatype = root.statustype = root.vtatype = 2;
     root.htaclass.attributes = &toolbar;
+    root.htaclass.view_class = _UITBVC(context);  // made on the generic path, in a view window of its own
     root.statusclass.attributes = &status;
     uiWsAttrs attributes{};
     attributes.mask = uiWsRootFrame | uiWsTopLevelDocs;
@@ -333,6 +345,9 @@ TEST(FloatingBars, TheRootFramesBarsFloatWhenDocumentsAreTopLevelWindows) {
         ASSERT_NE(around, 0);
         ASSERT_NE(around, win::GetDesktopWindow());
         floating.push_back(around);
+        char name[32] = {};
+        win::GetClassName(control, name, sizeof name);
+        EXPECT_STREQ(name, floating.size() == 1 ? "vkit_viewcore" : "vkit_drawn");
         // Always on top, shown with the frame, its client area the bar's and the bar filling it.
         EXPECT_TRUE(win::GetWindowLong(around, win::GWL_EXSTYLE) & win::WS_EX_TOPMOST);
         EXPECT_TRUE(win::GetWindowLong(around, win::GWL_STYLE) & win::WS_POPUP);
