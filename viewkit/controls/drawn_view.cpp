@@ -6,6 +6,7 @@
 #include "../views/internal.h"
 #include "control_pattern.h"
 #include "native_views.h"
+#include "../windows/window_internal.h"
 
 namespace viewkit::controls {
 namespace {
@@ -191,6 +192,7 @@ void natural_size(yvContext*, uiView* view, void*, int16_t* width, int16_t* heig
     if (view->kind == uiKindVerticalFrameBar) *width = toolbar_thickness;
     if (view->kind == uiKindHorizontalFrameBar) *height = toolbar_thickness;
     if (view->kind == uiKindStatusBar) *height = status_bar_height;
+    docked_size(view, width, height);
 }
 
 void after_create(yvContext* context, uiView* view, void* instance, const uiViewAttrs& generic) {

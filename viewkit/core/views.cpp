@@ -12,6 +12,23 @@
 #include "../windows/window_internal.h"
 
 namespace viewkit {
+
+/// A bar of the root frame floats when documents are top-level windows: toolbars across and the status bar
+/// span the screen, and a toolbar down the side is as high as the screen leaves below the other bars.
+void docked_size(const uiView* view, int16_t* width, int16_t* height) {
+    const uiWindow* window = view->window;
+    if (!window || window->kind != uiWindowRootFrame || !top_level_documents(app_of(view->context))) return;
+    if (view->kind == uiKindHorizontalFrameBar || view->kind == uiKindStatusBar) {
+        *width = static_cast<int16_t>(win::GetSystemMetrics(win::SM_CXFULLSCREEN));
+    } else if (view->kind == uiKindVerticalFrameBar) {
+        const int caption = win::GetSystemMetrics(win::SM_CYCAPTION);
+        int length = caption + win::GetSystemMetrics(win::SM_CYFULLSCREEN) - caption / 2;
+        for (const uiView* bar : {window->kind_views[4], window->kind_views[5]})  // the toolbar across, the status bar
+            if (bar) length -= caption / 2 + bar->height;
+        *height = static_cast<int16_t>(length);
+    }
+}
+
 namespace {
 
 constexpr uint32_t unsettable = 0x04A80000;  // border width, viewport, mapped, device attribute
@@ -62,6 +79,7 @@ void default_size(const uiView* view, uiViewAttrs* attributes) {
     if (view->kind == uiKindVerticalFrameBar) attributes->outerwd = toolbar_breadth;
     if (view->kind == uiKindHorizontalFrameBar) attributes->outerht = toolbar_breadth;
     if (view->kind == uiKindStatusBar) attributes->outerht = status_bar_height;
+    docked_size(view, &attributes->outerwd, &attributes->outerht);
 }
 
 /// The window's content moves round a frame bar that came, went or changed its size.

@@ -58,6 +58,9 @@ constexpr uint16_t window_system = 0x1;  // the owner flag: the window system's 
 /// or the font cannot be made (`out_status`, when given, says 12 or 1).
 uiWindowFont* new_font_record(yvContext* context, uiSurface* surface, uint16_t flags, uiStatus* out_status = nullptr);
 void free_font_record(yvContext* context, uiWindowFont* record);
+/// The length a frame bar of the root frame takes when it floats, given none: unchanged for any other view.
+void docked_size(const uiView* view, int16_t* width, int16_t* height);
+
 inline bool top_level_documents(const App* app) {
     return app && (app->flags & app_flag::top_level_documents);
 }

@@ -384,6 +384,13 @@ TEST(FloatingBars, TheRootFramesBarsFloatWhenDocumentsAreTopLevelWindows) {
     win::GetWindowRect(floating[2], &placed);
     EXPECT_EQ(placed.left, 0);
     EXPECT_EQ(placed.top, 28 + caption / 2);
+    // Given no size, the toolbar down the side takes the height the screen leaves below the other two bars.
+    uiViewAttrs side{};
+    side.mask = uiVwOuterSize;
+    ASSERT_EQ(_UIVWG(context, _UIWNGVT(context, nullptr), &side), uiOk);
+    EXPECT_EQ(side.outerwd, 30);
+    EXPECT_EQ(side.outerht, caption + win::GetSystemMetrics(win::SM_CYFULLSCREEN) - caption / 2 -
+                                (caption / 2 + 28) - (caption / 2 + 20));
 
     EXPECT_EQ(_UIWSSH(context), uiOk);
     for (win::HWND around : floating) EXPECT_FALSE(win::IsWindow(around));
