@@ -217,7 +217,6 @@ class HostWidget final : public QWidget {
     return QWidget::inputMethodQuery(query);
   }
   void changeEvent(QEvent* event) override {
-    if (std::getenv("WIN_DEBUG_KEYS") && event->type() == QEvent::ActivationChange) std::fprintf(stderr, "activation %d\n", isActiveWindow());
     try {
       if (event->type() == QEvent::ActivationChange) {
         RawInput input;
@@ -279,7 +278,6 @@ class HostWidget final : public QWidget {
     }
   }
   void key(RawInput::Kind kind, QKeyEvent* event) {
-    if (std::getenv("WIN_DEBUG_KEYS")) std::fprintf(stderr, "key %d %x text=%s\n", kind, event->key(), event->text().toStdString().c_str());
     try {
       RawInput input;
       input.kind = kind;
