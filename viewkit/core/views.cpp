@@ -13,22 +13,6 @@
 
 namespace viewkit {
 
-/// A bar of the root frame floats when documents are top-level windows: toolbars across and the status bar
-/// span the screen, and a toolbar down the side is as high as the screen leaves below the other bars.
-void docked_size(const uiView* view, int16_t* width, int16_t* height) {
-    const uiWindow* window = view->window;
-    if (!window || window->kind != uiWindowRootFrame || !top_level_documents(app_of(view->context))) return;
-    if (view->kind == uiKindHorizontalFrameBar || view->kind == uiKindStatusBar) {
-        *width = static_cast<int16_t>(win::GetSystemMetrics(win::SM_CXFULLSCREEN));
-    } else if (view->kind == uiKindVerticalFrameBar) {
-        const int caption = win::GetSystemMetrics(win::SM_CYCAPTION);
-        int length = caption + win::GetSystemMetrics(win::SM_CYFULLSCREEN) - caption / 2;
-        for (const uiView* bar : {window->kind_views[4], window->kind_views[5]})  // the toolbar across, the status bar
-            if (bar) length -= caption / 2 + bar->height;
-        *height = static_cast<int16_t>(length);
-    }
-}
-
 namespace {
 
 constexpr uint32_t unsettable = 0x04A80000;  // border width, viewport, mapped, device attribute
@@ -288,7 +272,24 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
 
 }  // namespace
 
+/// A bar of the root frame floats when documents are top-level windows: toolbars across and the status bar
+/// span the screen, and a toolbar down the side is as high as the screen leaves below the other bars.
+void docked_size(const uiView* view, int16_t* width, int16_t* height) {
+    const uiWindow* window = view->window;
+    if (!window || window->kind != uiWindowRootFrame || !top_level_documents(app_of(view->context))) return;
+    if (view->kind == uiKindHorizontalFrameBar || view->kind == uiKindStatusBar) {
+        *width = static_cast<int16_t>(win::GetSystemMetrics(win::SM_CXFULLSCREEN));
+    } else if (view->kind == uiKindVerticalFrameBar) {
+        const int caption = win::GetSystemMetrics(win::SM_CYCAPTION);
+        int length = caption + win::GetSystemMetrics(win::SM_CYFULLSCREEN) - caption / 2;
+        for (uint16_t kind : {uiKindHorizontalFrameBar, uiKindStatusBar})
+            if (const uiView* bar = window->kind_views[kind_slot(kind)]) length -= caption / 2 + bar->height;
+        *height = static_cast<int16_t>(length);
+    }
+}
+
 namespace {
+
 /// A toolbar or status bar keeps the size it is given, and its window lays its content out round it.
 void resize_frame_bar(yvContext* context, uiView* view, const uiViewAttrs& a, uint32_t sizes) {
     if (sizes & uiVwOuterSize) {
