@@ -14,175 +14,185 @@ namespace win::render {
 namespace {
 
 struct FaceMapping {
-  const char* customary;
-  const char* installed;
-  bool fixed;
+    const char* customary;
+    const char* installed;
+    bool fixed;
 };
 constexpr FaceMapping face_table[] = {
-    {"system", "DejaVu Sans", false},       {"ms sans serif", "DejaVu Sans", false},
-    {"helv", "DejaVu Sans", false},         {"helvetica", "DejaVu Sans", false},
-    {"arial", "DejaVu Sans", false},        {"ms shell dlg", "DejaVu Sans", false},
-    {"tms rmn", "DejaVu Serif", false},     {"times new roman", "DejaVu Serif", false},
-    {"times", "DejaVu Serif", false},       {"roman", "DejaVu Serif", false},
-    {"ms serif", "DejaVu Serif", false},    {"courier", "DejaVu Sans Mono", true},
-    {"courier new", "DejaVu Sans Mono", true}, {"fixedsys", "DejaVu Sans Mono", true},
-    {"terminal", "DejaVu Sans Mono", true}, {"modern", "DejaVu Sans Mono", true},
+    {"system", "DejaVu Sans", false},
+    {"ms sans serif", "DejaVu Sans", false},
+    {"helv", "DejaVu Sans", false},
+    {"helvetica", "DejaVu Sans", false},
+    {"arial", "DejaVu Sans", false},
+    {"ms shell dlg", "DejaVu Sans", false},
+    {"tms rmn", "DejaVu Serif", false},
+    {"times new roman", "DejaVu Serif", false},
+    {"times", "DejaVu Serif", false},
+    {"roman", "DejaVu Serif", false},
+    {"ms serif", "DejaVu Serif", false},
+    {"courier", "DejaVu Sans Mono", true},
+    {"courier new", "DejaVu Sans Mono", true},
+    {"fixedsys", "DejaVu Sans Mono", true},
+    {"terminal", "DejaVu Sans Mono", true},
+    {"modern", "DejaVu Sans Mono", true},
 };
 
 // The paint device whose resolution measuring and drawing share.
 const QImage& reference_device() {
-  static QImage image(1, 1, QImage::Format_RGB32);
-  return image;
+    static QImage image(1, 1, QImage::Format_RGB32);
+    return image;
 }
 
 }  // namespace
 
 std::shared_ptr<detail::Font> make_font(const LOGFONT& logical) {
-  auto font = std::make_shared<detail::Font>();
-  font->logical = logical;
-  std::string face = logical.lfFaceName;
-  std::string key = face;
-  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const char* installed = nullptr;
-  bool fixed = (logical.lfPitchAndFamily & 0x3) == FIXED_PITCH || (logical.lfPitchAndFamily & 0xF0) == FF_MODERN;
-  for (const auto& m : face_table)
-    if (key == m.customary) {
-      installed = m.installed;
-      fixed = m.fixed;
+    auto font = std::make_shared<detail::Font>();
+    font->logical = logical;
+    std::string face = logical.lfFaceName;
+    std::string key = face;
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const char* installed = nullptr;
+    bool fixed = (logical.lfPitchAndFamily & 0x3) == FIXED_PITCH || (logical.lfPitchAndFamily & 0xF0) == FF_MODERN;
+    for (const auto& m : face_table)
+        if (key == m.customary) {
+            installed = m.installed;
+            fixed = m.fixed;
+        }
+    if (!installed) {
+        if (!face.empty() && QFontDatabase::hasFamily(QString::fromStdString(face)))
+            installed = nullptr;
+        else if (fixed)
+            installed = "DejaVu Sans Mono";
+        else if ((logical.lfPitchAndFamily & 0xF0) == FF_ROMAN)
+            installed = "DejaVu Serif";
+        else
+            installed = "DejaVu Sans";
     }
-  if (!installed) {
-    if (!face.empty() && QFontDatabase::hasFamily(QString::fromStdString(face)))
-      installed = nullptr;
-    else if (fixed)
-      installed = "DejaVu Sans Mono";
-    else if ((logical.lfPitchAndFamily & 0xF0) == FF_ROMAN)
-      installed = "DejaVu Serif";
-    else
-      installed = "DejaVu Sans";
-  }
-  QFont q(installed ? QString::fromLatin1(installed) : QString::fromStdString(face));
-  int height = logical.lfHeight;
-  if (height == 0) height = -13;
-  int pixels = height < 0 ? -height : std::max(1, height * 4 / 5);
-  q.setPixelSize(std::max(1, pixels));
-  q.setWeight(logical.lfWeight >= FW_BOLD ? QFont::Bold : logical.lfWeight >= FW_SEMIBOLD ? QFont::DemiBold
-              : logical.lfWeight > 0 && logical.lfWeight <= FW_LIGHT ? QFont::Light : QFont::Normal);
-  q.setItalic(logical.lfItalic);
-  q.setUnderline(logical.lfUnderline);
-  q.setStrikeOut(logical.lfStrikeOut);
-  q.setKerning(false);
-  q.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
-  q.setHintingPreference(QFont::PreferFullHinting);
-  if (fixed) q.setFixedPitch(true);
-  if (logical.lfWidth > 0) {
+    QFont q(installed ? QString::fromLatin1(installed) : QString::fromStdString(face));
+    int height = logical.lfHeight;
+    if (height == 0) height = -13;
+    int pixels = height < 0 ? -height : std::max(1, height * 4 / 5);
+    q.setPixelSize(std::max(1, pixels));
+    q.setWeight(logical.lfWeight >= FW_BOLD                            ? QFont::Bold
+                : logical.lfWeight >= FW_SEMIBOLD                      ? QFont::DemiBold
+                : logical.lfWeight > 0 && logical.lfWeight <= FW_LIGHT ? QFont::Light
+                                                                       : QFont::Normal);
+    q.setItalic(logical.lfItalic);
+    q.setUnderline(logical.lfUnderline);
+    q.setStrikeOut(logical.lfStrikeOut);
+    q.setKerning(false);
+    q.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+    q.setHintingPreference(QFont::PreferFullHinting);
+    if (fixed) q.setFixedPitch(true);
+    if (logical.lfWidth > 0) {
+        QFontMetrics m(q, &reference_device());
+        int natural = std::max(1, m.averageCharWidth());
+        q.setStretch(std::clamp(logical.lfWidth * 100 / natural, 1, 4000));
+    }
+    font->qfont = q;
     QFontMetrics m(q, &reference_device());
-    int natural = std::max(1, m.averageCharWidth());
-    q.setStretch(std::clamp(logical.lfWidth * 100 / natural, 1, 4000));
-  }
-  font->qfont = q;
-  QFontMetrics m(q, &reference_device());
-  font->ascent = m.ascent();
-  font->descent = m.descent();
-  font->height = m.ascent() + m.descent();
-  font->internalLeading = std::max(0, font->height - pixels);
-  font->externalLeading = std::max(0, m.leading());
-  font->fixedPitch = fixed;
-  font->averageWidth = std::max(1, fixed ? m.horizontalAdvance(QLatin1Char('x')) : m.averageCharWidth());
-  font->maxWidth = std::max(font->averageWidth, m.maxWidth());
-  return font;
+    font->ascent = m.ascent();
+    font->descent = m.descent();
+    font->height = m.ascent() + m.descent();
+    font->internalLeading = std::max(0, font->height - pixels);
+    font->externalLeading = std::max(0, m.leading());
+    font->fixedPitch = fixed;
+    font->averageWidth = std::max(1, fixed ? m.horizontalAdvance(QLatin1Char('x')) : m.averageCharWidth());
+    font->maxWidth = std::max(font->averageWidth, m.maxWidth());
+    return font;
 }
 
 int advance(const detail::Font& font, const QString& text) {
-  if (text.isEmpty()) return 0;
-  QFontMetrics m(font.qfont, &reference_device());
-  return m.horizontalAdvance(text);
+    if (text.isEmpty()) return 0;
+    QFontMetrics m(font.qfont, &reference_device());
+    return m.horizontalAdvance(text);
 }
 
 QImage glyphs(const detail::Font& font, const QString& text, int width) {
-  QImage image(std::max(1, width + font.height / 2), std::max(1, font.height), QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter p(&image);
-  p.setFont(font.qfont);
-  p.setPen(Qt::white);
-  p.drawText(QPointF(0, font.ascent), text);
-  p.end();
-  QImage coverage(image.size(), QImage::Format_Grayscale8);
-  for (int y = 0; y < image.height(); ++y) {
-    const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    uchar* dst = coverage.scanLine(y);
-    for (int x = 0; x < image.width(); ++x) dst[x] = static_cast<uchar>(qAlpha(src[x]));
-  }
-  return coverage;
+    QImage image(std::max(1, width + font.height / 2), std::max(1, font.height), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setFont(font.qfont);
+    p.setPen(Qt::white);
+    p.drawText(QPointF(0, font.ascent), text);
+    p.end();
+    QImage coverage(image.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uchar* dst = coverage.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) dst[x] = static_cast<uchar>(qAlpha(src[x]));
+    }
+    return coverage;
 }
 
 static QImage blank_mask(QRect bounds) {
-  QImage mask(std::max(1, bounds.width()), std::max(1, bounds.height()), QImage::Format_Grayscale8);
-  mask.fill(0);
-  return mask;
+    QImage mask(std::max(1, bounds.width()), std::max(1, bounds.height()), QImage::Format_Grayscale8);
+    mask.fill(0);
+    return mask;
 }
 
 QImage fill_mask(const QPainterPath& path, QRect bounds, bool winding) {
-  QImage mask = blank_mask(bounds);
-  QPainter p(&mask);
-  p.setRenderHint(QPainter::Antialiasing, false);
-  QPainterPath shifted = path.translated(-bounds.left(), -bounds.top());
-  shifted.setFillRule(winding ? Qt::WindingFill : Qt::OddEvenFill);
-  p.fillPath(shifted, Qt::white);
-  p.end();
-  return mask;
+    QImage mask = blank_mask(bounds);
+    QPainter p(&mask);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QPainterPath shifted = path.translated(-bounds.left(), -bounds.top());
+    shifted.setFillRule(winding ? Qt::WindingFill : Qt::OddEvenFill);
+    p.fillPath(shifted, Qt::white);
+    p.end();
+    return mask;
 }
 
 QImage stroke_mask(const QPainterPath& path, QRect bounds, int width) {
-  QImage mask = blank_mask(bounds);
-  QPainter p(&mask);
-  p.setRenderHint(QPainter::Antialiasing, false);
-  QPen pen(Qt::white);
-  pen.setWidth(width <= 1 ? 0 : width);
-  pen.setCapStyle(Qt::SquareCap);
-  pen.setJoinStyle(Qt::MiterJoin);
-  p.setPen(pen);
-  p.setBrush(Qt::NoBrush);
-  p.drawPath(path.translated(-bounds.left(), -bounds.top()));
-  p.end();
-  return mask;
+    QImage mask = blank_mask(bounds);
+    QPainter p(&mask);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(Qt::white);
+    pen.setWidth(width <= 1 ? 0 : width);
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path.translated(-bounds.left(), -bounds.top()));
+    p.end();
+    return mask;
 }
 
 static QRegion region_of_mask(const QImage& mask, QPoint origin) {
-  QRegion region;
-  for (int y = 0; y < mask.height(); ++y) {
-    const uchar* row = mask.constScanLine(y);
-    int x = 0;
-    while (x < mask.width()) {
-      while (x < mask.width() && row[x] < 128) ++x;
-      int start = x;
-      while (x < mask.width() && row[x] >= 128) ++x;
-      if (x > start) region += QRect(origin.x() + start, origin.y() + y, x - start, 1);
+    QRegion region;
+    for (int y = 0; y < mask.height(); ++y) {
+        const uchar* row = mask.constScanLine(y);
+        int x = 0;
+        while (x < mask.width()) {
+            while (x < mask.width() && row[x] < 128) ++x;
+            int start = x;
+            while (x < mask.width() && row[x] >= 128) ++x;
+            if (x > start) region += QRect(origin.x() + start, origin.y() + y, x - start, 1);
+        }
     }
-  }
-  return region;
+    return region;
 }
 
 QRegion round_rect_region(QRect rect, int width, int height) {
-  QPainterPath path;
-  path.addRoundedRect(QRectF(rect.x(), rect.y(), rect.width() - 1, rect.height() - 1), width / 2.0, height / 2.0);
-  QRect bounds = rect.adjusted(-1, -1, 1, 1);
-  return region_of_mask(fill_mask(path, bounds, false), bounds.topLeft());
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect.x(), rect.y(), rect.width() - 1, rect.height() - 1), width / 2.0, height / 2.0);
+    QRect bounds = rect.adjusted(-1, -1, 1, 1);
+    return region_of_mask(fill_mask(path, bounds, false), bounds.topLeft());
 }
 
 QRegion polygon_region(const POINT* points, int count, bool winding) {
-  QPolygon polygon;
-  for (int i = 0; i < count; ++i) polygon << QPoint(points[i].x, points[i].y);
-  return QRegion(polygon, winding ? Qt::WindingFill : Qt::OddEvenFill);
+    QPolygon polygon;
+    for (int i = 0; i < count; ++i) polygon << QPoint(points[i].x, points[i].y);
+    return QRegion(polygon, winding ? Qt::WindingFill : Qt::OddEvenFill);
 }
 
 std::unique_ptr<QPainter> painter(detail::Dc& dc) {
-  QImage* surface = detail::dc_surface(dc);
-  if (!surface) return nullptr;
-  auto p = std::make_unique<QPainter>(surface);
-  p->setClipRegion(detail::dc_clip(dc));
-  POINT o = detail::dc_to_surface(dc, 0, 0);
-  p->translate(o.x, o.y);
-  return p;
+    QImage* surface = detail::dc_surface(dc);
+    if (!surface) return nullptr;
+    auto p = std::make_unique<QPainter>(surface);
+    p->setClipRegion(detail::dc_clip(dc));
+    POINT o = detail::dc_to_surface(dc, 0, 0);
+    p->translate(o.x, o.y);
+    return p;
 }
 
 }  // namespace win::render
@@ -190,12 +200,12 @@ std::unique_ptr<QPainter> painter(detail::Dc& dc) {
 namespace win {
 
 std::vector<std::string> InstalledFontFamilies() {
-  std::vector<std::string> families;
-  for (const QString& family : QFontDatabase::families())
-    if (!QFontDatabase::isPrivateFamily(family)) families.push_back(family.toStdString());
-  std::sort(families.begin(), families.end());
-  families.erase(std::unique(families.begin(), families.end()), families.end());
-  return families;
+    std::vector<std::string> families;
+    for (const QString& family : QFontDatabase::families())
+        if (!QFontDatabase::isPrivateFamily(family)) families.push_back(family.toStdString());
+    std::sort(families.begin(), families.end());
+    families.erase(std::unique(families.begin(), families.end()), families.end());
+    return families;
 }
 
 }  // namespace win

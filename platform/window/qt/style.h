@@ -13,18 +13,18 @@ namespace win::style {
 enum class ButtonKind { Push, Check, Radio, Group };
 
 struct ButtonLook {
-  QRect rect;
-  ButtonKind kind = ButtonKind::Push;
-  QString text;  // '&' marks the mnemonic, "&&" is a literal '&'
-  int check = 0;  // 0, 1 or 2 (indeterminate)
-  bool pushed = false;
-  bool focused = false;
-  bool enabled = true;
-  bool isDefault = false;
-  bool leftText = false;
-  bool threeD = true;
-  QColor textColor;
-  QColor background;  // invalid: leave the background alone
+    QRect rect;
+    ButtonKind kind = ButtonKind::Push;
+    QString text;   // '&' marks the mnemonic, "&&" is a literal '&'
+    int check = 0;  // 0, 1 or 2 (indeterminate)
+    bool pushed = false;
+    bool focused = false;
+    bool enabled = true;
+    bool isDefault = false;
+    bool leftText = false;
+    bool threeD = true;
+    QColor textColor;
+    QColor background;  // invalid: leave the background alone
 };
 void draw_button(QPainter& p, const ButtonLook& look);
 QSize check_indicator_size();
@@ -35,12 +35,12 @@ void draw_field_frame(QPainter& p, QRect rect, bool threeD, bool focused, bool e
 int field_frame_width(bool threeD);
 
 struct ScrollLook {
-  QRect rect;
-  bool horizontal = false;
-  int minimum = 0, maximum = 100, position = 0;
-  int pressedPart = -1;  // an SB_* code, or SB_THUMBTRACK for the thumb
-  bool enabled = true;
-  int thumbPosition = -1;  // while dragging: where the thumb is shown
+    QRect rect;
+    bool horizontal = false;
+    int minimum = 0, maximum = 100, position = 0;
+    int pressedPart = -1;  // an SB_* code, or SB_THUMBTRACK for the thumb
+    bool enabled = true;
+    int thumbPosition = -1;  // while dragging: where the thumb is shown
 };
 void draw_scroll_bar(QPainter& p, const ScrollLook& look);
 // The SB_* code under a point (SB_THUMBTRACK for the thumb), or -1.
@@ -57,8 +57,8 @@ void draw_menu_bar_background(QPainter& p, QRect rect);
 void draw_menu_bar_item(QPainter& p, QRect rect, const QString& text, bool selected, bool enabled);
 QSize menu_bar_item_size(const QString& text);
 void draw_menu_frame(QPainter& p, QRect rect);
-void draw_menu_item(QPainter& p, QRect rect, const QString& text, const QString& shortcut, bool selected,
-                    bool enabled, bool checked, bool separator, bool submenu, int shortcutColumn);
+void draw_menu_item(QPainter& p, QRect rect, const QString& text, const QString& shortcut, bool selected, bool enabled,
+                    bool checked, bool separator, bool submenu, int shortcutColumn);
 QSize menu_item_size(const QString& text, const QString& shortcut, bool separator);
 int menu_frame_width();
 

@@ -17,109 +17,109 @@ class QPdfWriter;
 namespace win::detail {
 
 struct Pen {
-  int style = PS_SOLID;
-  int width = 1;
-  COLORREF color = 0;
+    int style = PS_SOLID;
+    int width = 1;
+    COLORREF color = 0;
 };
 
 struct Brush {
-  UINT style = BS_SOLID;
-  COLORREF color = 0;
-  int hatch = 0;
-  QImage pattern;         // BS_PATTERN: 8 x 8 (or the bitmap's size), RGB32
-  bool patternMono = false;  // a 1-bit pattern takes the DC's text and background colours
+    UINT style = BS_SOLID;
+    COLORREF color = 0;
+    int hatch = 0;
+    QImage pattern;            // BS_PATTERN: 8 x 8 (or the bitmap's size), RGB32
+    bool patternMono = false;  // a 1-bit pattern takes the DC's text and background colours
 };
 
 struct Font {
-  LOGFONT logical;
-  QFont qfont;
-  int ascent = 0, descent = 0, height = 0, internalLeading = 0, externalLeading = 0;
-  int averageWidth = 0, maxWidth = 0;
-  bool fixedPitch = false;
+    LOGFONT logical;
+    QFont qfont;
+    int ascent = 0, descent = 0, height = 0, internalLeading = 0, externalLeading = 0;
+    int averageWidth = 0, maxWidth = 0;
+    bool fixedPitch = false;
 };
 
 struct Bitmap {
-  QImage image;  // RGB32; a monochrome bitmap holds only black and white
-  bool mono = false;
-  HDC selectedInto = 0;
+    QImage image;  // RGB32; a monochrome bitmap holds only black and white
+    bool mono = false;
+    HDC selectedInto = 0;
 };
 
 struct Region {
-  QRegion region;
+    QRegion region;
 };
 
 struct Palette {
-  std::vector<PALETTEENTRY> entries;
-  std::vector<int> mapping;  // the system palette slot of each entry at the last realisation; -1 before
+    std::vector<PALETTEENTRY> entries;
+    std::vector<int> mapping;  // the system palette slot of each entry at the last realisation; -1 before
 };
 
 enum class DcKind { Window, Memory, Printer, Screen, Info };
 
 struct DcAttributes {
-  HPEN pen = 0;
-  HBRUSH brush = 0;
-  HFONT font = 0;
-  HPALETTE palette = 0;
-  bool paletteBackground = true;  // selected as a background palette
-  COLORREF textColor = 0;
-  COLORREF bkColor = 0xFFFFFF;
-  int bkMode = OPAQUE;
-  int rop2 = R2_COPYPEN;
-  int fillMode = ALTERNATE;
-  UINT textAlign = 0;
-  int charExtra = 0;
-  int justifyExtra = 0, justifyBreaks = 0;
-  POINT position;
-  POINT brushOrigin;
-  POINT viewportOrigin;
-  POINT windowOrigin;
-  std::optional<QRegion> clip;  // in device coordinates of the window's client (or of the bitmap)
+    HPEN pen = 0;
+    HBRUSH brush = 0;
+    HFONT font = 0;
+    HPALETTE palette = 0;
+    bool paletteBackground = true;  // selected as a background palette
+    COLORREF textColor = 0;
+    COLORREF bkColor = 0xFFFFFF;
+    int bkMode = OPAQUE;
+    int rop2 = R2_COPYPEN;
+    int fillMode = ALTERNATE;
+    UINT textAlign = 0;
+    int charExtra = 0;
+    int justifyExtra = 0, justifyBreaks = 0;
+    POINT position;
+    POINT brushOrigin;
+    POINT viewportOrigin;
+    POINT windowOrigin;
+    std::optional<QRegion> clip;  // in device coordinates of the window's client (or of the bitmap)
 };
 
 // A run of text drawn on a printer page, written into the page's file as text too.
 struct PageText {
-  int x = 0, baseline = 0, pixelHeight = 0;
-  QFont font;
-  QString text;
+    int x = 0, baseline = 0, pixelHeight = 0;
+    QFont font;
+    QString text;
 };
 
 struct Dc {
-  DcKind kind = DcKind::Memory;
-  HWND hwnd = 0;
-  bool client = true;
-  bool paint = false;   // made by BeginPaint
-  HBITMAP bitmap = 0;   // memory DCs
-  QRegion visible;      // what may be drawn, in surface coordinates
-  POINT surfaceOrigin;  // where device point (0, 0) lies in the surface
-  DcAttributes attrs;
-  std::vector<DcAttributes> saved;
-  // Printers: the page being drawn and where the pages go.
-  std::shared_ptr<QPdfWriter> pdf;
-  std::shared_ptr<QPainter> pdfPainter;
-  QImage page;
-  bool pageStarted = false;
-  int pagesDone = 0;
-  std::string output;      // the file the DC writes, when it is not for a queue
-  std::string queue;       // the system queue that takes the DC's documents
-  bool landscape = false;  // from the settings record given to CreateDC
-  int copies = 1;          // these two also from the settings record, for the queue
-  short paper = DMPAPER_LETTER;
-  // The document under way: the file it is written to and whether it goes on to the queue when it ends.
-  std::string documentFile, documentName;
-  bool documentToQueue = false;
-  std::vector<PageText> pageTexts;
+    DcKind kind = DcKind::Memory;
+    HWND hwnd = 0;
+    bool client = true;
+    bool paint = false;   // made by BeginPaint
+    HBITMAP bitmap = 0;   // memory DCs
+    QRegion visible;      // what may be drawn, in surface coordinates
+    POINT surfaceOrigin;  // where device point (0, 0) lies in the surface
+    DcAttributes attrs;
+    std::vector<DcAttributes> saved;
+    // Printers: the page being drawn and where the pages go.
+    std::shared_ptr<QPdfWriter> pdf;
+    std::shared_ptr<QPainter> pdfPainter;
+    QImage page;
+    bool pageStarted = false;
+    int pagesDone = 0;
+    std::string output;      // the file the DC writes, when it is not for a queue
+    std::string queue;       // the system queue that takes the DC's documents
+    bool landscape = false;  // from the settings record given to CreateDC
+    int copies = 1;          // these two also from the settings record, for the queue
+    short paper = DMPAPER_LETTER;
+    // The document under way: the file it is written to and whether it goes on to the queue when it ends.
+    std::string documentFile, documentName;
+    bool documentToQueue = false;
+    std::vector<PageText> pageTexts;
 };
 
 struct GdiObject {
-  int type = 0;  // OBJ_*
-  bool stock = false;
-  Pen pen;
-  Brush brush;
-  std::shared_ptr<Font> font;
-  std::shared_ptr<Bitmap> bitmap;
-  Region region;
-  Palette palette;
-  std::shared_ptr<Dc> dc;
+    int type = 0;  // OBJ_*
+    bool stock = false;
+    Pen pen;
+    Brush brush;
+    std::shared_ptr<Font> font;
+    std::shared_ptr<Bitmap> bitmap;
+    Region region;
+    Palette palette;
+    std::shared_ptr<Dc> dc;
 };
 
 GdiObject* gdi(HGDIOBJ handle);
@@ -145,21 +145,20 @@ COLORREF colorref_of(std::uint32_t pixel);
 // The one raster-operation routine: for every pixel of `area` (surface coordinates, already clipped)
 // computes rop3(pattern, source, destination). `source` may be null (no source operand).
 struct PatternSource {
-  const Brush* brush = nullptr;
-  std::uint32_t solid = 0;
-  std::uint32_t foreground = 0, background = 0;  // for monochrome patterns and hatches
-  POINT origin;  // brush origin in surface coordinates
-  bool none = true;
+    const Brush* brush = nullptr;
+    std::uint32_t solid = 0;
+    std::uint32_t foreground = 0, background = 0;  // for monochrome patterns and hatches
+    POINT origin;                                  // brush origin in surface coordinates
+    bool none = true;
 };
 struct SourcePixels {
-  const QImage* image = nullptr;
-  int dx = 0, dy = 0;  // source = image pixel at (x + dx, y + dy)
-  bool convertMonoToColor = false;
-  bool convertColorToMono = false;
-  std::uint32_t foreground = 0, background = 0, monoKey = 0;
+    const QImage* image = nullptr;
+    int dx = 0, dy = 0;  // source = image pixel at (x + dx, y + dy)
+    bool convertMonoToColor = false;
+    bool convertColorToMono = false;
+    std::uint32_t foreground = 0, background = 0, monoKey = 0;
 };
-void raster(QImage& target, const QRegion& area, BYTE rop3, const PatternSource& pattern,
-            const SourcePixels* source);
+void raster(QImage& target, const QRegion& area, BYTE rop3, const PatternSource& pattern, const SourcePixels* source);
 BYTE rop3_of_rop2(int rop2);
 PatternSource pattern_of_brush(const Dc& dc, HBRUSH brush);
 PatternSource pattern_of_pen(const Dc& dc);

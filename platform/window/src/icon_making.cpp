@@ -16,16 +16,16 @@ constexpr int largest_side = 256;
 constexpr int file_icon_side = 32;
 
 HICON owned_icon(QImage image, bool shared = false) {
-  GdiObject o;
-  o.type = OBJ_ICON_INTERNAL;
-  o.stock = shared;
-  o.bitmap = std::make_shared<Bitmap>();
-  o.bitmap->image = image.convertToFormat(QImage::Format_ARGB32);
-  return gdi_new(std::move(o));
+    GdiObject o;
+    o.type = OBJ_ICON_INTERNAL;
+    o.stock = shared;
+    o.bitmap = std::make_shared<Bitmap>();
+    o.bitmap->image = image.convertToFormat(QImage::Format_ARGB32);
+    return gdi_new(std::move(o));
 }
 
 bool plane_bit(const BYTE* plane, int rowBytes, int x, int y) {
-  return (plane[y * rowBytes + x / 8] >> (7 - x % 8)) & 1;
+    return (plane[y * rowBytes + x / 8] >> (7 - x % 8)) & 1;
 }
 
 }  // namespace
@@ -35,46 +35,45 @@ using namespace detail;
 
 HICON CreateIcon(HINSTANCE, int width, int height, BYTE planes, BYTE bitsPerPixel, const void* andBits,
                  const void* xorBits) {
-  if (planes != 1 || bitsPerPixel != 1 || !andBits || !xorBits) return 0;
-  if (width <= 0 || height <= 0 || width > largest_side || height > largest_side || !Startup()) return 0;
-  int rowBytes = ((width + 15) / 16) * 2;
-  auto* a = static_cast<const BYTE*>(andBits);
-  auto* x = static_cast<const BYTE*>(xorBits);
-  QImage image(width, height, QImage::Format_ARGB32);
-  for (int row = 0; row < height; ++row)
-    for (int column = 0; column < width; ++column) {
-      std::uint32_t pixel = plane_bit(a, rowBytes, column, row)  ? 0x00000000u
-                            : plane_bit(x, rowBytes, column, row) ? 0xFFFFFFFFu
-                                                                  : 0xFF000000u;
-      image.setPixel(column, row, pixel);
-    }
-  return owned_icon(image);
+    if (planes != 1 || bitsPerPixel != 1 || !andBits || !xorBits) return 0;
+    if (width <= 0 || height <= 0 || width > largest_side || height > largest_side || !Startup()) return 0;
+    int rowBytes = ((width + 15) / 16) * 2;
+    auto* a = static_cast<const BYTE*>(andBits);
+    auto* x = static_cast<const BYTE*>(xorBits);
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            std::uint32_t pixel = plane_bit(a, rowBytes, column, row)   ? 0x00000000u
+                                  : plane_bit(x, rowBytes, column, row) ? 0xFFFFFFFFu
+                                                                        : 0xFF000000u;
+            image.setPixel(column, row, pixel);
+        }
+    return owned_icon(image);
 }
 
 HICON CreateIconFromPixels(int width, int height, const std::uint32_t* pixels, bool shared) {
-  if (!pixels || width <= 0 || height <= 0 || width > largest_side || height > largest_side || !Startup())
-    return 0;
-  QImage image(width, height, QImage::Format_ARGB32);
-  for (int row = 0; row < height; ++row)
-    for (int column = 0; column < width; ++column) image.setPixel(column, row, pixels[row * width + column]);
-  return owned_icon(image, shared);
+    if (!pixels || width <= 0 || height <= 0 || width > largest_side || height > largest_side || !Startup()) return 0;
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) image.setPixel(column, row, pixels[row * width + column]);
+    return owned_icon(image, shared);
 }
 
 HICON CreateIconFromFile(const char* path) {
-  if (!path || !Startup()) return 0;
-  QImage image = QImageReader(QString::fromUtf8(path)).read();
-  if (image.isNull()) return 0;
-  if (image.width() > largest_side || image.height() > largest_side)
-    image = image.scaled(file_icon_side, file_icon_side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  return owned_icon(image);
+    if (!path || !Startup()) return 0;
+    QImage image = QImageReader(QString::fromUtf8(path)).read();
+    if (image.isNull()) return 0;
+    if (image.width() > largest_side || image.height() > largest_side)
+        image = image.scaled(file_icon_side, file_icon_side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return owned_icon(image);
 }
 
 BOOL GetIconSize(HICON icon, int* width, int* height) {
-  GdiObject* o = gdi(icon);
-  if (!o || o->type != OBJ_ICON_INTERNAL) return FALSE;
-  if (width) *width = o->bitmap->image.width();
-  if (height) *height = o->bitmap->image.height();
-  return TRUE;
+    GdiObject* o = gdi(icon);
+    if (!o || o->type != OBJ_ICON_INTERNAL) return FALSE;
+    if (width) *width = o->bitmap->image.width();
+    if (height) *height = o->bitmap->image.height();
+    return TRUE;
 }
 
 }  // namespace win

@@ -14,28 +14,28 @@ namespace win {
 using namespace detail;
 
 HBITMAP CaptureScreen(int x, int y, int width, int height) {
-  if (width <= 0 || height <= 0 || width > 32767 || height > 32767 || !Startup()) return 0;
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-      QPixmap grabbed = screen->grabWindow(0, x, y, width, height);
-      if (!grabbed.isNull()) painter.drawPixmap(0, 0, grabbed);
+    if (width <= 0 || height <= 0 || width > 32767 || height > 32767 || !Startup()) return 0;
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            QPixmap grabbed = screen->grabWindow(0, x, y, width, height);
+            if (!grabbed.isNull()) painter.drawPixmap(0, 0, grabbed);
+        }
+        // Our windows as they are now, bottom-most first, whatever the host has shown of them yet.
+        const std::vector<HWND>& order = state().topLevels;
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            Window* w = window(*it);
+            if (!w || !(w->style & WS_VISIBLE) || w->minimized || w->backing.isNull()) continue;
+            painter.drawImage(QPoint(w->rect.left - x, w->rect.top - y), w->backing);
+        }
     }
-    // Our windows as they are now, bottom-most first, whatever the host has shown of them yet.
-    const std::vector<HWND>& order = state().topLevels;
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-      Window* w = window(*it);
-      if (!w || !(w->style & WS_VISIBLE) || w->minimized || w->backing.isNull()) continue;
-      painter.drawImage(QPoint(w->rect.left - x, w->rect.top - y), w->backing);
-    }
-  }
-  GdiObject o;
-  o.type = OBJ_BITMAP;
-  o.bitmap = std::make_shared<Bitmap>();
-  o.bitmap->image = std::move(image);
-  return gdi_new(std::move(o));
+    GdiObject o;
+    o.type = OBJ_BITMAP;
+    o.bitmap = std::make_shared<Bitmap>();
+    o.bitmap->image = std::move(image);
+    return gdi_new(std::move(o));
 }
 
 }  // namespace win

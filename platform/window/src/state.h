@@ -20,187 +20,189 @@
 namespace win::detail {
 
 struct WindowClass {
-  std::string name;  // as registered
-  WNDCLASS info;
-  std::vector<std::uint8_t> extra;
-  bool system = false;
+    std::string name;  // as registered
+    WNDCLASS info;
+    std::vector<std::uint8_t> extra;
+    bool system = false;
 };
 
 struct ScrollBarState {
-  int minimum = 0;
-  int maximum = 100;
-  int position = 0;
-  bool visible = false;
-  bool enabled = true;
+    int minimum = 0;
+    int maximum = 100;
+    int position = 0;
+    bool visible = false;
+    bool enabled = true;
 };
 
 // Where a visible child lies in its parent's client area: what clipping reads of every sibling.
 struct ChildPlace {
-  HWND handle = 0;
-  RECT rect;
-  bool transparent = false;
+    HWND handle = 0;
+    RECT rect;
+    bool transparent = false;
 };
 
 struct Window {
-  HWND handle = 0;
-  WindowClass* cls = nullptr;
-  WNDPROC proc = nullptr;
-  HWND parent = 0;  // 0 for top-level windows
-  HWND owner = 0;
-  std::vector<HWND> children;  // topmost first
-  // The visible children, topmost first, as of `placesMade` (see State::layoutGeneration).
-  std::vector<ChildPlace> places;
-  std::uint64_t placesMade = 0;
-  DWORD style = 0;
-  DWORD exStyle = 0;
-  RECT rect;    // window rectangle: in the parent's client coordinates, or on the screen for top-level windows
-  RECT client;  // client rectangle in window coordinates
-  std::string text;
-  LONG_PTR id = 0;
-  HMENU menu = 0;
-  HINSTANCE instance = 0;
-  std::vector<std::uint8_t> extra;
-  LONG_PTR userData = 0;
-  std::vector<std::pair<ATOM, HANDLE>> props;  // by the atom of the name
-  QRegion update;  // client coordinates
-  bool erasePending = false;
-  bool frameDirty = false;
-  bool internalPaint = false;
-  ScrollBarState vbar, hbar;
-  HWND lastFocus = 0;  // top-level: the child that had the focus when it was deactivated
-  bool minimized = false;
-  bool maximized = false;
-  RECT restoreRect;
-  bool destroying = false;
-  bool created = false;
-  bool redraw = true;
-  int menuHot = -1;  // highlighted menu bar item
-  bool hasNative = false;
-  bool ownFrame = false;  // a top-level window that draws its own caption and border (no window manager)
-  QImage backing;  // top-level windows: what the host shows
-  QRegion dirty;   // top-level windows: backing pixels not yet shown, in window coordinates
+    HWND handle = 0;
+    WindowClass* cls = nullptr;
+    WNDPROC proc = nullptr;
+    HWND parent = 0;  // 0 for top-level windows
+    HWND owner = 0;
+    std::vector<HWND> children;  // topmost first
+    // The visible children, topmost first, as of `placesMade` (see State::layoutGeneration).
+    std::vector<ChildPlace> places;
+    std::uint64_t placesMade = 0;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    RECT rect;    // window rectangle: in the parent's client coordinates, or on the screen for top-level windows
+    RECT client;  // client rectangle in window coordinates
+    std::string text;
+    LONG_PTR id = 0;
+    HMENU menu = 0;
+    HINSTANCE instance = 0;
+    std::vector<std::uint8_t> extra;
+    LONG_PTR userData = 0;
+    std::vector<std::pair<ATOM, HANDLE>> props;  // by the atom of the name
+    QRegion update;                              // client coordinates
+    bool erasePending = false;
+    bool frameDirty = false;
+    bool internalPaint = false;
+    ScrollBarState vbar, hbar;
+    HWND lastFocus = 0;  // top-level: the child that had the focus when it was deactivated
+    bool minimized = false;
+    bool maximized = false;
+    RECT restoreRect;
+    bool destroying = false;
+    bool created = false;
+    bool redraw = true;
+    int menuHot = -1;  // highlighted menu bar item
+    bool hasNative = false;
+    bool ownFrame = false;  // a top-level window that draws its own caption and border (no window manager)
+    QImage backing;         // top-level windows: what the host shows
+    QRegion dirty;          // top-level windows: backing pixels not yet shown, in window coordinates
 };
 
 // One waiting entry of the queue: either a message, or raw input that becomes a message when its turn
 // comes (so that hit testing and activation see the state left by the messages before it).
 struct RawInput {
-  enum Kind { MouseMove, MouseDown, MouseUp, Wheel, KeyDown, KeyUp, Text, Activate, Deactivate, Close, Geometry };
-  Kind kind = MouseMove;
-  HWND top = 0;
-  POINT screen;
-  int button = 0;  // 1 left, 2 right, 3 middle
-  int delta = 0;
-  UINT virtualKey = 0;
-  UINT scanCode = 0;
-  bool repeat = false;
-  bool extended = false;
-  std::u32string text;
-  RECT geometry;
-  DWORD time = 0;
+    enum Kind { MouseMove, MouseDown, MouseUp, Wheel, KeyDown, KeyUp, Text, Activate, Deactivate, Close, Geometry };
+    Kind kind = MouseMove;
+    HWND top = 0;
+    POINT screen;
+    int button = 0;  // 1 left, 2 right, 3 middle
+    int delta = 0;
+    UINT virtualKey = 0;
+    UINT scanCode = 0;
+    bool repeat = false;
+    bool extended = false;
+    std::u32string text;
+    RECT geometry;
+    DWORD time = 0;
 };
 
 struct QueueEntry {
-  bool raw = false;
-  MSG msg;
-  RawInput input;
+    bool raw = false;
+    MSG msg;
+    RawInput input;
 };
 
 struct Timer {
-  HWND hwnd = 0;
-  UINT id = 0;
-  UINT interval = 0;
-  DWORD due = 0;
-  TIMERPROC proc = nullptr;
-  bool system = false;  // caret blinking and scroll-bar repeat: handled inside the layer
+    HWND hwnd = 0;
+    UINT id = 0;
+    UINT interval = 0;
+    DWORD due = 0;
+    TIMERPROC proc = nullptr;
+    bool system = false;  // caret blinking and scroll-bar repeat: handled inside the layer
 };
 
 struct Caret {
-  HWND owner = 0;
-  int width = 0, height = 0;
-  POINT pos;
-  int hideCount = 1;
-  bool on = false;  // currently drawn
-  DWORD lastInput = 0;
+    HWND owner = 0;
+    int width = 0, height = 0;
+    POINT pos;
+    int hideCount = 1;
+    bool on = false;  // currently drawn
+    DWORD lastInput = 0;
 };
 
 struct KeyTranslation {
-  DWORD time = 0;
-  WPARAM virtualKey = 0;
-  std::u32string text;
+    DWORD time = 0;
+    WPARAM virtualKey = 0;
+    std::u32string text;
 };
 
 struct MemoryBlock {
-  std::vector<std::uint8_t> bytes;
-  int locks = 0;
+    std::vector<std::uint8_t> bytes;
+    int locks = 0;
 };
 
 struct Module {
-  std::string name;
-  int usage = 0;
+    std::string name;
+    int usage = 0;
 };
 
 struct Resource {
-  HINSTANCE module = 0;
-  std::string type;
-  std::string name;
-  std::vector<std::uint8_t> data;
-  std::shared_ptr<void> object;  // templates kept in their C++ form
+    HINSTANCE module = 0;
+    std::string type;
+    std::string name;
+    std::vector<std::uint8_t> data;
+    std::shared_ptr<void> object;  // templates kept in their C++ form
 };
 
 struct State {
-  std::vector<std::unique_ptr<Window>> windows;  // index = handle; 0 unused
-  std::vector<HWND> freeHandles;
-  std::vector<HWND> topLevels;  // z-order, topmost first
-  // Counts the changes of child windows' places, visibility, transparency and order, so that the lists of
-  // visible children (Window::places) are made again only after one.
-  std::uint64_t layoutGeneration = 1;
-  std::map<std::string, std::unique_ptr<WindowClass>> classes;  // key: lower-case name
-  std::deque<QueueEntry> queue;
-  bool quitPosted = false;
-  int quitCode = 0;
-  std::vector<Timer> timers;
-  MSG current;  // the last message retrieved
-  int sendDepth = 0;
-  HWND focus = 0;
-  HWND active = 0;
-  HWND asked_active = 0;  // the window the desktop was last asked to activate, until it says so
-  HWND capture = 0;
-  HWND lastMouseWindow = 0;
-  HWND trackWindow = 0;  // a window with tracking in its own loop (scroll bars, menus)
-  POINT cursor;
-  // The keys as the program has read them: a key counts as down from the moment its key-down message
-  // leaves the queue. Raw input is turned into messages ahead of that (a filtered peek turns everything it
-  // passes), so the keys as they arrived are kept apart, for GetAsyncKeyState and for making the messages.
-  BYTE keyState[256] = {};
-  BYTE arrivedKeyState[256] = {};
-  bool manualClock = false;
-  DWORD manualTime = 0;
-  Caret caret;
-  std::deque<KeyTranslation> translations;
-  std::map<std::string, UINT> registeredMessages;
-  // String atoms from 0xC000 on, by lower-case name. A name keeps its atom for the life of the process, so
-  // that a number never comes to stand for another name.
-  std::vector<std::string> atomNames;
-  std::map<std::string, ATOM, std::less<>> atomIds;
-  UINT nextRegistered = 0xC000;
-  // Double clicks.
-  HWND lastClickWindow = 0;
-  int lastClickButton = 0;
-  DWORD lastClickTime = 0;
-  POINT lastClickPoint;
-  // Memory blocks and modules.
-  std::vector<std::unique_ptr<MemoryBlock>> blocks;
-  std::vector<Module> modules;  // index = instance
-  std::vector<Resource> resources;
-  HCURSOR cursorShape = 0;
-  int cursorShowCount = 0;
-  bool threeD = true;
-  bool altAlone = false;  // Alt is down with no other key pressed since
+    std::vector<std::unique_ptr<Window>> windows;  // index = handle; 0 unused
+    std::vector<HWND> freeHandles;
+    std::vector<HWND> topLevels;  // z-order, topmost first
+    // Counts the changes of child windows' places, visibility, transparency and order, so that the lists of
+    // visible children (Window::places) are made again only after one.
+    std::uint64_t layoutGeneration = 1;
+    std::map<std::string, std::unique_ptr<WindowClass>> classes;  // key: lower-case name
+    std::deque<QueueEntry> queue;
+    bool quitPosted = false;
+    int quitCode = 0;
+    std::vector<Timer> timers;
+    MSG current;  // the last message retrieved
+    int sendDepth = 0;
+    HWND focus = 0;
+    HWND active = 0;
+    HWND asked_active = 0;  // the window the desktop was last asked to activate, until it says so
+    HWND capture = 0;
+    HWND lastMouseWindow = 0;
+    HWND trackWindow = 0;  // a window with tracking in its own loop (scroll bars, menus)
+    POINT cursor;
+    // The keys as the program has read them: a key counts as down from the moment its key-down message
+    // leaves the queue. Raw input is turned into messages ahead of that (a filtered peek turns everything it
+    // passes), so the keys as they arrived are kept apart, for GetAsyncKeyState and for making the messages.
+    BYTE keyState[256] = {};
+    BYTE arrivedKeyState[256] = {};
+    bool manualClock = false;
+    DWORD manualTime = 0;
+    Caret caret;
+    std::deque<KeyTranslation> translations;
+    std::map<std::string, UINT> registeredMessages;
+    // String atoms from 0xC000 on, by lower-case name. A name keeps its atom for the life of the process, so
+    // that a number never comes to stand for another name.
+    std::vector<std::string> atomNames;
+    std::map<std::string, ATOM, std::less<>> atomIds;
+    UINT nextRegistered = 0xC000;
+    // Double clicks.
+    HWND lastClickWindow = 0;
+    int lastClickButton = 0;
+    DWORD lastClickTime = 0;
+    POINT lastClickPoint;
+    // Memory blocks and modules.
+    std::vector<std::unique_ptr<MemoryBlock>> blocks;
+    std::vector<Module> modules;  // index = instance
+    std::vector<Resource> resources;
+    HCURSOR cursorShape = 0;
+    int cursorShowCount = 0;
+    bool threeD = true;
+    bool altAlone = false;  // Alt is down with no other key pressed since
 };
 
 State& state();
 // Top-level windows with a caption take activation; pop-ups without one (menus, dropped lists) never do.
-inline bool activatable(const Window& w) { return (w.style & 0x00C00000u) == 0x00C00000u; }
+inline bool activatable(const Window& w) {
+    return (w.style & 0x00C00000u) == 0x00C00000u;
+}
 
 // Handle tables.
 Window* window(HWND hwnd);
@@ -213,7 +215,9 @@ RECT window_rect_on_screen(const Window& w);
 POINT client_origin_on_screen(const Window& w);
 void recompute_client(Window& w);
 QRegion visible_region(HWND hwnd, bool client, bool clipChildren);  // in top-level window coordinates
-inline void layout_changed() { ++state().layoutGeneration; }
+inline void layout_changed() {
+    ++state().layoutGeneration;
+}
 POINT offset_in_top(HWND hwnd, bool client);
 
 // Messages inside the layer.

@@ -11,159 +11,161 @@ namespace detail {
 namespace {
 
 QString qtext(const char* text, int length) {
-  if (!text) return QString();
-  if (length < 0) return QString::fromUtf8(text);
-  return QString::fromUtf8(text, length);
+    if (!text) return QString();
+    if (length < 0) return QString::fromUtf8(text);
+    return QString::fromUtf8(text, length);
 }
 
 int text_width(const Dc& d, const Font& f, const QString& text) {
-  int w = render::advance(f, text);
-  w += d.attrs.charExtra * static_cast<int>(text.toStdU32String().size());
-  return w;
+    int w = render::advance(f, text);
+    w += d.attrs.charExtra * static_cast<int>(text.toStdU32String().size());
+    return w;
 }
 
 void blend_coverage(Dc& d, const QImage& coverage, QPoint at, COLORREF color) {
-  QImage* surface = dc_surface(d);
-  if (!surface) return;
-  QRegion clip = dc_clip(d) & QRegion(at.x(), at.y(), coverage.width(), coverage.height());
-  std::uint32_t ink = pixel_of(d, color);
-  bool mono = dc_mono(d);
-  int ir = (ink >> 16) & 0xFF, ig = (ink >> 8) & 0xFF, ib = ink & 0xFF;
-  for (const QRect& r : clip) {
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-      const uchar* cov = coverage.constScanLine(y - at.y());
-      auto* row = reinterpret_cast<std::uint32_t*>(surface->scanLine(y));
-      for (int x = r.left(); x <= r.right(); ++x) {
-        int c = cov[x - at.x()];
-        if (c == 0) continue;
-        if (mono || c == 255) {
-          if (!mono || c >= 128) row[x] = ink;
-          continue;
+    QImage* surface = dc_surface(d);
+    if (!surface) return;
+    QRegion clip = dc_clip(d) & QRegion(at.x(), at.y(), coverage.width(), coverage.height());
+    std::uint32_t ink = pixel_of(d, color);
+    bool mono = dc_mono(d);
+    int ir = (ink >> 16) & 0xFF, ig = (ink >> 8) & 0xFF, ib = ink & 0xFF;
+    for (const QRect& r : clip) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const uchar* cov = coverage.constScanLine(y - at.y());
+            auto* row = reinterpret_cast<std::uint32_t*>(surface->scanLine(y));
+            for (int x = r.left(); x <= r.right(); ++x) {
+                int c = cov[x - at.x()];
+                if (c == 0) continue;
+                if (mono || c == 255) {
+                    if (!mono || c >= 128) row[x] = ink;
+                    continue;
+                }
+                std::uint32_t v = row[x];
+                int r0 = (v >> 16) & 0xFF, g0 = (v >> 8) & 0xFF, b0 = v & 0xFF;
+                int rr = r0 + (ir - r0) * c / 255, gg = g0 + (ig - g0) * c / 255, bb = b0 + (ib - b0) * c / 255;
+                row[x] = 0xFF000000u | (rr << 16) | (gg << 8) | bb;
+            }
         }
-        std::uint32_t v = row[x];
-        int r0 = (v >> 16) & 0xFF, g0 = (v >> 8) & 0xFF, b0 = v & 0xFF;
-        int rr = r0 + (ir - r0) * c / 255, gg = g0 + (ig - g0) * c / 255, bb = b0 + (ib - b0) * c / 255;
-        row[x] = 0xFF000000u | (rr << 16) | (gg << 8) | bb;
-      }
     }
-  }
-  dc_touched(d, clip.boundingRect());
+    dc_touched(d, clip.boundingRect());
 }
 
 void fill_background(Dc& d, QRect surfaceRect) {
-  QImage* surface = dc_surface(d);
-  if (!surface) return;
-  PatternSource bk;
-  bk.none = false;
-  bk.solid = pixel_of(d, d.attrs.bkColor);
-  QRegion r = QRegion(surfaceRect) & dc_clip(d);
-  raster(*surface, r, 0xF0, bk, nullptr);
-  dc_touched(d, r.boundingRect());
+    QImage* surface = dc_surface(d);
+    if (!surface) return;
+    PatternSource bk;
+    bk.none = false;
+    bk.solid = pixel_of(d, d.attrs.bkColor);
+    QRegion r = QRegion(surfaceRect) & dc_clip(d);
+    raster(*surface, r, 0xF0, bk, nullptr);
+    dc_touched(d, r.boundingRect());
 }
 
 // Draws one run of text with its cell's top-left at the logical point; advances per character when given.
 int draw_run(Dc& d, int x, int y, const QString& text, const int* dx, const RECT* opaqueRect, const RECT* clipRect) {
-  Font& f = dc_font(d);
-  std::u32string chars = text.toStdU32String();
-  int width = 0;
-  if (dx)
-    for (std::size_t i = 0; i < chars.size(); ++i) width += dx[i];
-  else
-    width = text_width(d, f, text);
-  UINT align = d.attrs.textAlign;
-  if (align & TA_UPDATECP) {
-    x = d.attrs.position.x;
-    y = d.attrs.position.y;
-  }
-  int left = x;
-  if ((align & TA_CENTER) == TA_CENTER)
-    left = x - width / 2;
-  else if (align & TA_RIGHT)
-    left = x - width;
-  int top = y;
-  if ((align & TA_BASELINE) == TA_BASELINE)
-    top = y - f.ascent;
-  else if (align & TA_BOTTOM)
-    top = y - f.height;
-  std::optional<QRegion> savedClip = d.attrs.clip;
-  if (clipRect) {
-    POINT a = dc_to_surface(d, clipRect->left, clipRect->top);
-    QRegion c(a.x - d.surfaceOrigin.x, a.y - d.surfaceOrigin.y, clipRect->right - clipRect->left,
-              clipRect->bottom - clipRect->top);
-    d.attrs.clip = savedClip ? (*savedClip & c) : c;
-  }
-  POINT p = dc_to_surface(d, left, top);
-  if (d.kind == DcKind::Printer && d.pageStarted && !text.isEmpty())
-    d.pageTexts.push_back(PageText{p.x, p.y + f.ascent, f.ascent + f.descent, f.qfont, text});
-  if (opaqueRect) {
-    POINT a = dc_to_surface(d, opaqueRect->left, opaqueRect->top);
-    fill_background(d, QRect(a.x, a.y, opaqueRect->right - opaqueRect->left, opaqueRect->bottom - opaqueRect->top));
-  } else if (d.attrs.bkMode == OPAQUE) {
-    fill_background(d, QRect(p.x, p.y, width, f.height));
-  }
-  if (dx) {
-    int at = 0;
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-      QString one = QString::fromStdU32String(std::u32string(1, chars[i]));
-      int w = render::advance(f, one);
-      blend_coverage(d, render::glyphs(f, one, w), QPoint(p.x + at, p.y), d.attrs.textColor);
-      at += dx[i];
+    Font& f = dc_font(d);
+    std::u32string chars = text.toStdU32String();
+    int width = 0;
+    if (dx)
+        for (std::size_t i = 0; i < chars.size(); ++i) width += dx[i];
+    else
+        width = text_width(d, f, text);
+    UINT align = d.attrs.textAlign;
+    if (align & TA_UPDATECP) {
+        x = d.attrs.position.x;
+        y = d.attrs.position.y;
     }
-  } else if (d.attrs.charExtra) {
-    int at = 0;
-    for (char32_t c : chars) {
-      QString one = QString::fromStdU32String(std::u32string(1, c));
-      int w = render::advance(f, one);
-      blend_coverage(d, render::glyphs(f, one, w), QPoint(p.x + at, p.y), d.attrs.textColor);
-      at += w + d.attrs.charExtra;
+    int left = x;
+    if ((align & TA_CENTER) == TA_CENTER)
+        left = x - width / 2;
+    else if (align & TA_RIGHT)
+        left = x - width;
+    int top = y;
+    if ((align & TA_BASELINE) == TA_BASELINE)
+        top = y - f.ascent;
+    else if (align & TA_BOTTOM)
+        top = y - f.height;
+    std::optional<QRegion> savedClip = d.attrs.clip;
+    if (clipRect) {
+        POINT a = dc_to_surface(d, clipRect->left, clipRect->top);
+        QRegion c(a.x - d.surfaceOrigin.x, a.y - d.surfaceOrigin.y, clipRect->right - clipRect->left,
+                  clipRect->bottom - clipRect->top);
+        d.attrs.clip = savedClip ? (*savedClip & c) : c;
     }
-  } else if (!text.isEmpty()) {
-    blend_coverage(d, render::glyphs(f, text, width), QPoint(p.x, p.y), d.attrs.textColor);
-  }
-  d.attrs.clip = savedClip;
-  if (align & TA_UPDATECP) d.attrs.position.x = ((align & TA_RIGHT) ? left : left + width);
-  return width;
+    POINT p = dc_to_surface(d, left, top);
+    if (d.kind == DcKind::Printer && d.pageStarted && !text.isEmpty())
+        d.pageTexts.push_back(PageText{p.x, p.y + f.ascent, f.ascent + f.descent, f.qfont, text});
+    if (opaqueRect) {
+        POINT a = dc_to_surface(d, opaqueRect->left, opaqueRect->top);
+        fill_background(d, QRect(a.x, a.y, opaqueRect->right - opaqueRect->left, opaqueRect->bottom - opaqueRect->top));
+    } else if (d.attrs.bkMode == OPAQUE) {
+        fill_background(d, QRect(p.x, p.y, width, f.height));
+    }
+    if (dx) {
+        int at = 0;
+        for (std::size_t i = 0; i < chars.size(); ++i) {
+            QString one = QString::fromStdU32String(std::u32string(1, chars[i]));
+            int w = render::advance(f, one);
+            blend_coverage(d, render::glyphs(f, one, w), QPoint(p.x + at, p.y), d.attrs.textColor);
+            at += dx[i];
+        }
+    } else if (d.attrs.charExtra) {
+        int at = 0;
+        for (char32_t c : chars) {
+            QString one = QString::fromStdU32String(std::u32string(1, c));
+            int w = render::advance(f, one);
+            blend_coverage(d, render::glyphs(f, one, w), QPoint(p.x + at, p.y), d.attrs.textColor);
+            at += w + d.attrs.charExtra;
+        }
+    } else if (!text.isEmpty()) {
+        blend_coverage(d, render::glyphs(f, text, width), QPoint(p.x, p.y), d.attrs.textColor);
+    }
+    d.attrs.clip = savedClip;
+    if (align & TA_UPDATECP) d.attrs.position.x = ((align & TA_RIGHT) ? left : left + width);
+    return width;
 }
 
-int tab_width_default(const Font& f) { return 8 * f.averageWidth; }
+int tab_width_default(const Font& f) {
+    return 8 * f.averageWidth;
+}
 
 int next_tab(int position, int origin, int tabs, const int* stops, const Font& f) {
-  int rel = position - origin;
-  if (tabs <= 0 || !stops) {
+    int rel = position - origin;
+    if (tabs <= 0 || !stops) {
+        int w = tab_width_default(f);
+        return origin + (rel / w + 1) * w;
+    }
+    if (tabs == 1) {
+        int w = std::max(1, stops[0]);
+        return origin + (rel / w + 1) * w;
+    }
+    for (int i = 0; i < tabs; ++i)
+        if (stops[i] > rel) return origin + stops[i];
     int w = tab_width_default(f);
     return origin + (rel / w + 1) * w;
-  }
-  if (tabs == 1) {
-    int w = std::max(1, stops[0]);
-    return origin + (rel / w + 1) * w;
-  }
-  for (int i = 0; i < tabs; ++i)
-    if (stops[i] > rel) return origin + stops[i];
-  int w = tab_width_default(f);
-  return origin + (rel / w + 1) * w;
 }
 
 // Walks text with tabs: calls draw for each piece between tabs with its x; answers the total width.
 template <typename Draw>
 int tabbed(const Dc& d, const QString& text, int x, int tabs, const int* stops, int origin, Draw draw) {
-  const Font& f = const_cast<Dc&>(d).attrs.font ? dc_font(const_cast<Dc&>(d)) : dc_font(const_cast<Dc&>(d));
-  int position = x;
-  int start = 0;
-  for (int i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == QLatin1Char('\t')) {
-      QString piece = text.mid(start, i - start);
-      int w = text_width(d, f, piece);
-      draw(piece, position, w);
-      position += w;
-      if (i < text.size()) {
-        int next = next_tab(position, origin, tabs, stops, f);
-        draw(QString(), position, next - position);
-        position = next;
-      }
-      start = i + 1;
+    const Font& f = const_cast<Dc&>(d).attrs.font ? dc_font(const_cast<Dc&>(d)) : dc_font(const_cast<Dc&>(d));
+    int position = x;
+    int start = 0;
+    for (int i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == QLatin1Char('\t')) {
+            QString piece = text.mid(start, i - start);
+            int w = text_width(d, f, piece);
+            draw(piece, position, w);
+            position += w;
+            if (i < text.size()) {
+                int next = next_tab(position, origin, tabs, stops, f);
+                draw(QString(), position, next - position);
+                position = next;
+            }
+            start = i + 1;
+        }
     }
-  }
-  return position - x;
+    return position - x;
 }
 
 }  // namespace
@@ -172,284 +174,286 @@ int tabbed(const Dc& d, const QString& text, int x, int tabs, const int* stops, 
 using namespace detail;
 
 HFONT CreateFontIndirect(const LOGFONT* font) {
-  if (!font || !Startup()) return 0;
-  GdiObject o;
-  o.type = OBJ_FONT;
-  o.font = render::make_font(*font);
-  return gdi_new(std::move(o));
+    if (!font || !Startup()) return 0;
+    GdiObject o;
+    o.type = OBJ_FONT;
+    o.font = render::make_font(*font);
+    return gdi_new(std::move(o));
 }
 
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
                  DWORD pitchAndFamily, const char* face) {
-  LOGFONT lf;
-  lf.lfHeight = height;
-  lf.lfWidth = width;
-  lf.lfEscapement = escapement;
-  lf.lfOrientation = orientation;
-  lf.lfWeight = weight;
-  lf.lfItalic = static_cast<BYTE>(italic);
-  lf.lfUnderline = static_cast<BYTE>(underline);
-  lf.lfStrikeOut = static_cast<BYTE>(strikeOut);
-  lf.lfCharSet = static_cast<BYTE>(charSet);
-  lf.lfOutPrecision = static_cast<BYTE>(outPrecision);
-  lf.lfClipPrecision = static_cast<BYTE>(clipPrecision);
-  lf.lfQuality = static_cast<BYTE>(quality);
-  lf.lfPitchAndFamily = static_cast<BYTE>(pitchAndFamily);
-  if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
-  return CreateFontIndirect(&lf);
+    LOGFONT lf;
+    lf.lfHeight = height;
+    lf.lfWidth = width;
+    lf.lfEscapement = escapement;
+    lf.lfOrientation = orientation;
+    lf.lfWeight = weight;
+    lf.lfItalic = static_cast<BYTE>(italic);
+    lf.lfUnderline = static_cast<BYTE>(underline);
+    lf.lfStrikeOut = static_cast<BYTE>(strikeOut);
+    lf.lfCharSet = static_cast<BYTE>(charSet);
+    lf.lfOutPrecision = static_cast<BYTE>(outPrecision);
+    lf.lfClipPrecision = static_cast<BYTE>(clipPrecision);
+    lf.lfQuality = static_cast<BYTE>(quality);
+    lf.lfPitchAndFamily = static_cast<BYTE>(pitchAndFamily);
+    if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return CreateFontIndirect(&lf);
 }
 
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
-  Dc* d = dc(hdc);
-  if (!d || !tm) return FALSE;
-  Font& f = dc_font(*d);
-  *tm = TEXTMETRIC{};
-  tm->tmHeight = f.height;
-  tm->tmAscent = f.ascent;
-  tm->tmDescent = f.descent;
-  tm->tmInternalLeading = f.internalLeading;
-  tm->tmExternalLeading = f.externalLeading;
-  tm->tmAveCharWidth = f.averageWidth;
-  tm->tmMaxCharWidth = f.maxWidth;
-  tm->tmWeight = f.logical.lfWeight ? f.logical.lfWeight : FW_NORMAL;
-  tm->tmItalic = f.logical.lfItalic;
-  tm->tmUnderlined = f.logical.lfUnderline;
-  tm->tmStruckOut = f.logical.lfStrikeOut;
-  tm->tmFirstChar = 32;
-  tm->tmLastChar = 255;
-  tm->tmDefaultChar = '?';
-  tm->tmBreakChar = ' ';
-  tm->tmPitchAndFamily = static_cast<BYTE>((f.fixedPitch ? 0 : 1) | (f.logical.lfPitchAndFamily & 0xF0));
-  tm->tmCharSet = ANSI_CHARSET;
-  return TRUE;
+    Dc* d = dc(hdc);
+    if (!d || !tm) return FALSE;
+    Font& f = dc_font(*d);
+    *tm = TEXTMETRIC{};
+    tm->tmHeight = f.height;
+    tm->tmAscent = f.ascent;
+    tm->tmDescent = f.descent;
+    tm->tmInternalLeading = f.internalLeading;
+    tm->tmExternalLeading = f.externalLeading;
+    tm->tmAveCharWidth = f.averageWidth;
+    tm->tmMaxCharWidth = f.maxWidth;
+    tm->tmWeight = f.logical.lfWeight ? f.logical.lfWeight : FW_NORMAL;
+    tm->tmItalic = f.logical.lfItalic;
+    tm->tmUnderlined = f.logical.lfUnderline;
+    tm->tmStruckOut = f.logical.lfStrikeOut;
+    tm->tmFirstChar = 32;
+    tm->tmLastChar = 255;
+    tm->tmDefaultChar = '?';
+    tm->tmBreakChar = ' ';
+    tm->tmPitchAndFamily = static_cast<BYTE>((f.fixedPitch ? 0 : 1) | (f.logical.lfPitchAndFamily & 0xF0));
+    tm->tmCharSet = ANSI_CHARSET;
+    return TRUE;
 }
 
 int GetTextFace(HDC hdc, int size, char* face) {
-  Dc* d = dc(hdc);
-  if (!d || !face || size <= 0) return 0;
-  std::string name = dc_font(*d).logical.lfFaceName;
-  int n = std::min<int>(size - 1, static_cast<int>(name.size()));
-  std::memcpy(face, name.data(), static_cast<size_t>(n));
-  face[n] = 0;
-  return n;
+    Dc* d = dc(hdc);
+    if (!d || !face || size <= 0) return 0;
+    std::string name = dc_font(*d).logical.lfFaceName;
+    int n = std::min<int>(size - 1, static_cast<int>(name.size()));
+    std::memcpy(face, name.data(), static_cast<size_t>(n));
+    face[n] = 0;
+    return n;
 }
 
 BOOL GetTextExtentPoint(HDC hdc, const char* text, int length, SIZE* size) {
-  Dc* d = dc(hdc);
-  if (!d || !size) return FALSE;
-  Font& f = dc_font(*d);
-  size->cx = text_width(*d, f, qtext(text, length));
-  size->cy = f.height;
-  return TRUE;
+    Dc* d = dc(hdc);
+    if (!d || !size) return FALSE;
+    Font& f = dc_font(*d);
+    size->cx = text_width(*d, f, qtext(text, length));
+    size->cy = f.height;
+    return TRUE;
 }
 
 DWORD GetTextExtent(HDC hdc, const char* text, int length) {
-  SIZE s;
-  if (!GetTextExtentPoint(hdc, text, length, &s)) return 0;
-  return MAKELONG(static_cast<WORD>(s.cx), static_cast<WORD>(s.cy));
+    SIZE s;
+    if (!GetTextExtentPoint(hdc, text, length, &s)) return 0;
+    return MAKELONG(static_cast<WORD>(s.cx), static_cast<WORD>(s.cy));
 }
 
 BOOL GetCharWidth(HDC hdc, UINT first, UINT last, int* widths) {
-  Dc* d = dc(hdc);
-  if (!d || !widths || last < first) return FALSE;
-  Font& f = dc_font(*d);
-  for (UINT c = first; c <= last; ++c)
-    widths[c - first] = render::advance(f, QString::fromStdU32String(std::u32string(1, static_cast<char32_t>(c))));
-  return TRUE;
+    Dc* d = dc(hdc);
+    if (!d || !widths || last < first) return FALSE;
+    Font& f = dc_font(*d);
+    for (UINT c = first; c <= last; ++c)
+        widths[c - first] = render::advance(f, QString::fromStdU32String(std::u32string(1, static_cast<char32_t>(c))));
+    return TRUE;
 }
 
 BOOL TextOut(HDC hdc, int x, int y, const char* text, int length) {
-  Dc* d = dc(hdc);
-  if (!d || !text) return FALSE;
-  draw_run(*d, x, y, qtext(text, length), nullptr, nullptr, nullptr);
-  return TRUE;
+    Dc* d = dc(hdc);
+    if (!d || !text) return FALSE;
+    draw_run(*d, x, y, qtext(text, length), nullptr, nullptr, nullptr);
+    return TRUE;
 }
 
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, const char* text, UINT length, const int* dx) {
-  Dc* d = dc(hdc);
-  if (!d) return FALSE;
-  QString s = qtext(text ? text : "", text ? static_cast<int>(length) : 0);
-  int savedMode = d->attrs.bkMode;
-  if (rect && (options & ETO_OPAQUE)) d->attrs.bkMode = TRANSPARENT;
-  draw_run(*d, x, y, s, dx, rect && (options & ETO_OPAQUE) ? rect : nullptr,
-           rect && (options & ETO_CLIPPED) ? rect : nullptr);
-  d->attrs.bkMode = savedMode;
-  return TRUE;
+    Dc* d = dc(hdc);
+    if (!d) return FALSE;
+    QString s = qtext(text ? text : "", text ? static_cast<int>(length) : 0);
+    int savedMode = d->attrs.bkMode;
+    if (rect && (options & ETO_OPAQUE)) d->attrs.bkMode = TRANSPARENT;
+    draw_run(*d, x, y, s, dx, rect && (options & ETO_OPAQUE) ? rect : nullptr,
+             rect && (options & ETO_CLIPPED) ? rect : nullptr);
+    d->attrs.bkMode = savedMode;
+    return TRUE;
 }
 
 LONG TabbedTextOut(HDC hdc, int x, int y, const char* text, int length, int tabs, const int* stops, int origin) {
-  Dc* d = dc(hdc);
-  if (!d || !text) return 0;
-  Font& f = dc_font(*d);
-  UINT align = d->attrs.textAlign;
-  d->attrs.textAlign = align & ~TA_UPDATECP;
-  int width = tabbed(*d, qtext(text, length), x, tabs, stops, origin, [&](const QString& piece, int at, int w) {
-    if (!piece.isEmpty()) {
-      draw_run(*d, at, y, piece, nullptr, nullptr, nullptr);
-    } else if (w > 0 && d->attrs.bkMode == OPAQUE) {
-      POINT p = dc_to_surface(*d, at, y);
-      fill_background(*d, QRect(p.x, p.y, w, f.height));
-    }
-  });
-  d->attrs.textAlign = align;
-  return static_cast<LONG>(MAKELONG(static_cast<WORD>(width), static_cast<WORD>(f.height)));
+    Dc* d = dc(hdc);
+    if (!d || !text) return 0;
+    Font& f = dc_font(*d);
+    UINT align = d->attrs.textAlign;
+    d->attrs.textAlign = align & ~TA_UPDATECP;
+    int width = tabbed(*d, qtext(text, length), x, tabs, stops, origin, [&](const QString& piece, int at, int w) {
+        if (!piece.isEmpty()) {
+            draw_run(*d, at, y, piece, nullptr, nullptr, nullptr);
+        } else if (w > 0 && d->attrs.bkMode == OPAQUE) {
+            POINT p = dc_to_surface(*d, at, y);
+            fill_background(*d, QRect(p.x, p.y, w, f.height));
+        }
+    });
+    d->attrs.textAlign = align;
+    return static_cast<LONG>(MAKELONG(static_cast<WORD>(width), static_cast<WORD>(f.height)));
 }
 
 DWORD GetTabbedTextExtent(HDC hdc, const char* text, int length, int tabs, const int* stops) {
-  Dc* d = dc(hdc);
-  if (!d || !text) return 0;
-  int width = tabbed(*d, qtext(text, length), 0, tabs, stops, 0, [](const QString&, int, int) {});
-  return MAKELONG(static_cast<WORD>(width), static_cast<WORD>(dc_font(*d).height));
+    Dc* d = dc(hdc);
+    if (!d || !text) return 0;
+    int width = tabbed(*d, qtext(text, length), 0, tabs, stops, 0, [](const QString&, int, int) {});
+    return MAKELONG(static_cast<WORD>(width), static_cast<WORD>(dc_font(*d).height));
 }
 
 int DrawText(HDC hdc, const char* text, int length, RECT* rect, UINT format) {
-  Dc* d = dc(hdc);
-  if (!d || !text || !rect) return 0;
-  Font& f = dc_font(*d);
-  QString all = qtext(text, length);
-  bool prefix = !(format & DT_NOPREFIX);
-  // Split into lines: explicit breaks, then word wrapping.
-  std::vector<QString> lines;
-  QStringList paragraphs = (format & DT_SINGLELINE) ? QStringList{QString(all).replace(QLatin1Char('\r'), QString()).replace(QLatin1Char('\n'), QLatin1Char(' '))}
-                                                    : QString(all).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
-  int available = rect->right - rect->left;
-  auto shown = [&](const QString& s) {
-    if (!prefix) return s;
-    QString out;
-    for (int i = 0; i < s.size(); ++i) {
-      if (s[i] == QLatin1Char('&') && i + 1 < s.size()) ++i;
-      out += s[i];
-    }
-    return out;
-  };
-  auto measure = [&](const QString& s) {
-    QString v = shown(s);
-    if (format & DT_EXPANDTABS) {
-      int w = 0;
-      for (const QString& piece : v.split(QLatin1Char('\t'))) {
-        if (w > 0 || &piece != &v) {
+    Dc* d = dc(hdc);
+    if (!d || !text || !rect) return 0;
+    Font& f = dc_font(*d);
+    QString all = qtext(text, length);
+    bool prefix = !(format & DT_NOPREFIX);
+    // Split into lines: explicit breaks, then word wrapping.
+    std::vector<QString> lines;
+    QStringList paragraphs = (format & DT_SINGLELINE) ? QStringList{QString(all)
+                                                                        .replace(QLatin1Char('\r'), QString())
+                                                                        .replace(QLatin1Char('\n'), QLatin1Char(' '))}
+                                                      : QString(all).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    int available = rect->right - rect->left;
+    auto shown = [&](const QString& s) {
+        if (!prefix) return s;
+        QString out;
+        for (int i = 0; i < s.size(); ++i) {
+            if (s[i] == QLatin1Char('&') && i + 1 < s.size()) ++i;
+            out += s[i];
         }
-        w = (w > 0 ? next_tab(w, 0, 0, nullptr, f) : w) + text_width(*d, f, piece);
-      }
-      return w;
-    }
-    return text_width(*d, f, v);
-  };
-  for (const QString& para : paragraphs) {
-    if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE)) {
-      lines.push_back(para);
-      continue;
-    }
-    QString line;
-    for (const QString& word : para.split(QLatin1Char(' '))) {
-      QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-      if (!line.isEmpty() && measure(candidate) > available) {
-        lines.push_back(line);
-        line = word;
-      } else {
-        line = candidate;
-      }
-    }
-    lines.push_back(line);
-  }
-  int lineHeight = f.height + ((format & DT_EXTERNALLEADING) ? f.externalLeading : 0);
-  int total = lineHeight * static_cast<int>(lines.size());
-  if (format & DT_CALCRECT) {
-    int widest = 0;
-    for (const QString& l : lines) widest = std::max(widest, measure(l));
-    rect->right = rect->left + widest;
-    rect->bottom = rect->top + total;
-    return total;
-  }
-  int y = rect->top;
-  if (format & DT_SINGLELINE) {
-    if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
-    if (format & DT_BOTTOM) y = rect->bottom - lineHeight;
-  }
-  const RECT* clip = (format & DT_NOCLIP) ? nullptr : rect;
-  UINT align = d->attrs.textAlign;
-  d->attrs.textAlign = 0;
-  for (const QString& line : lines) {
-    QString visible = shown(line);
-    int w = measure(line);
-    int x = rect->left;
-    if (format & DT_CENTER) x = rect->left + (available - w) / 2;
-    if (format & DT_RIGHT) x = rect->right - w;
-    if (format & DT_EXPANDTABS) {
-      std::string utf8 = visible.toStdString();
-      Dc& dd = *d;
-      (void)dd;
-      TabbedTextOut(hdc, x, y, utf8.c_str(), static_cast<int>(utf8.size()), 0, nullptr, x);
-    } else {
-      draw_run(*d, x, y, visible, nullptr, nullptr, clip);
-    }
-    if (prefix) {
-      // Underline the character after a single '&'.
-      int offset = 0;
-      for (int i = 0; i < line.size(); ++i) {
-        if (line[i] == QLatin1Char('&') && i + 1 < line.size()) {
-          if (line[i + 1] == QLatin1Char('&')) {
-            ++i;
-            ++offset;
+        return out;
+    };
+    auto measure = [&](const QString& s) {
+        QString v = shown(s);
+        if (format & DT_EXPANDTABS) {
+            int w = 0;
+            for (const QString& piece : v.split(QLatin1Char('\t'))) {
+                if (w > 0 || &piece != &v) {
+                }
+                w = (w > 0 ? next_tab(w, 0, 0, nullptr, f) : w) + text_width(*d, f, piece);
+            }
+            return w;
+        }
+        return text_width(*d, f, v);
+    };
+    for (const QString& para : paragraphs) {
+        if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE)) {
+            lines.push_back(para);
             continue;
-          }
-          QString before = visible.left(offset);
-          QString mark = visible.mid(offset, 1);
-          int ux = x + text_width(*d, f, before);
-          int uw = text_width(*d, f, mark);
-          POINT p = dc_to_surface(*d, ux, y + f.ascent + 1);
-          QImage* surface = dc_surface(*d);
-          if (surface) {
-            PatternSource ink;
-            ink.none = false;
-            ink.solid = pixel_of(*d, d->attrs.textColor);
-            QRegion r = QRegion(p.x, p.y, uw, 1) & dc_clip(*d);
-            raster(*surface, r, 0xF0, ink, nullptr);
-            dc_touched(*d, r.boundingRect());
-          }
-          break;
         }
-        ++offset;
-      }
+        QString line;
+        for (const QString& word : para.split(QLatin1Char(' '))) {
+            QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && measure(candidate) > available) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = candidate;
+            }
+        }
+        lines.push_back(line);
     }
-    y += lineHeight;
-  }
-  d->attrs.textAlign = align;
-  return total;
+    int lineHeight = f.height + ((format & DT_EXTERNALLEADING) ? f.externalLeading : 0);
+    int total = lineHeight * static_cast<int>(lines.size());
+    if (format & DT_CALCRECT) {
+        int widest = 0;
+        for (const QString& l : lines) widest = std::max(widest, measure(l));
+        rect->right = rect->left + widest;
+        rect->bottom = rect->top + total;
+        return total;
+    }
+    int y = rect->top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+        if (format & DT_BOTTOM) y = rect->bottom - lineHeight;
+    }
+    const RECT* clip = (format & DT_NOCLIP) ? nullptr : rect;
+    UINT align = d->attrs.textAlign;
+    d->attrs.textAlign = 0;
+    for (const QString& line : lines) {
+        QString visible = shown(line);
+        int w = measure(line);
+        int x = rect->left;
+        if (format & DT_CENTER) x = rect->left + (available - w) / 2;
+        if (format & DT_RIGHT) x = rect->right - w;
+        if (format & DT_EXPANDTABS) {
+            std::string utf8 = visible.toStdString();
+            Dc& dd = *d;
+            (void)dd;
+            TabbedTextOut(hdc, x, y, utf8.c_str(), static_cast<int>(utf8.size()), 0, nullptr, x);
+        } else {
+            draw_run(*d, x, y, visible, nullptr, nullptr, clip);
+        }
+        if (prefix) {
+            // Underline the character after a single '&'.
+            int offset = 0;
+            for (int i = 0; i < line.size(); ++i) {
+                if (line[i] == QLatin1Char('&') && i + 1 < line.size()) {
+                    if (line[i + 1] == QLatin1Char('&')) {
+                        ++i;
+                        ++offset;
+                        continue;
+                    }
+                    QString before = visible.left(offset);
+                    QString mark = visible.mid(offset, 1);
+                    int ux = x + text_width(*d, f, before);
+                    int uw = text_width(*d, f, mark);
+                    POINT p = dc_to_surface(*d, ux, y + f.ascent + 1);
+                    QImage* surface = dc_surface(*d);
+                    if (surface) {
+                        PatternSource ink;
+                        ink.none = false;
+                        ink.solid = pixel_of(*d, d->attrs.textColor);
+                        QRegion r = QRegion(p.x, p.y, uw, 1) & dc_clip(*d);
+                        raster(*surface, r, 0xF0, ink, nullptr);
+                        dc_touched(*d, r.boundingRect());
+                    }
+                    break;
+                }
+                ++offset;
+            }
+        }
+        y += lineHeight;
+    }
+    d->attrs.textAlign = align;
+    return total;
 }
 
 BOOL GrayString(HDC hdc, HBRUSH, void*, LPARAM text, int length, int x, int y, int, int) {
-  Dc* d = dc(hdc);
-  if (!d || !text) return FALSE;
-  COLORREF old = d->attrs.textColor;
-  d->attrs.textColor = GetSysColor(COLOR_GRAYTEXT);
-  TextOut(hdc, x, y, reinterpret_cast<const char*>(text), length);
-  d->attrs.textColor = old;
-  return TRUE;
+    Dc* d = dc(hdc);
+    if (!d || !text) return FALSE;
+    COLORREF old = d->attrs.textColor;
+    d->attrs.textColor = GetSysColor(COLOR_GRAYTEXT);
+    TextOut(hdc, x, y, reinterpret_cast<const char*>(text), length);
+    d->attrs.textColor = old;
+    return TRUE;
 }
 
 int EnumFonts(HDC hdc, const char* face, FONTENUMPROC proc, LPARAM data) {
-  if (!proc) return 0;
-  static const char* faces[] = {"System", "MS Sans Serif", "Tms Rmn", "Courier", "Fixedsys"};
-  int result = 1;
-  for (const char* name : faces) {
-    if (face && std::strcmp(face, name) != 0) continue;
-    LOGFONT lf;
-    lf.lfHeight = -13;
-    std::strncpy(lf.lfFaceName, name, LF_FACESIZE - 1);
-    HFONT font = CreateFontIndirect(&lf);
-    HDC screen = hdc ? hdc : GetDC(0);
-    HGDIOBJ old = SelectObject(screen, font);
-    TEXTMETRIC tm;
-    GetTextMetrics(screen, &tm);
-    SelectObject(screen, old);
-    if (!hdc) ReleaseDC(0, screen);
-    DeleteObject(font);
-    result = proc(&lf, &tm, 0, data);
-    if (!result) break;
-  }
-  return result;
+    if (!proc) return 0;
+    static const char* faces[] = {"System", "MS Sans Serif", "Tms Rmn", "Courier", "Fixedsys"};
+    int result = 1;
+    for (const char* name : faces) {
+        if (face && std::strcmp(face, name) != 0) continue;
+        LOGFONT lf;
+        lf.lfHeight = -13;
+        std::strncpy(lf.lfFaceName, name, LF_FACESIZE - 1);
+        HFONT font = CreateFontIndirect(&lf);
+        HDC screen = hdc ? hdc : GetDC(0);
+        HGDIOBJ old = SelectObject(screen, font);
+        TEXTMETRIC tm;
+        GetTextMetrics(screen, &tm);
+        SelectObject(screen, old);
+        if (!hdc) ReleaseDC(0, screen);
+        DeleteObject(font);
+        result = proc(&lf, &tm, 0, data);
+        if (!result) break;
+    }
+    return result;
 }
 
 }  // namespace win

@@ -25,264 +25,268 @@ const std::string bin = QUERLINE_BINARY_DIR "/bin/addressbook";
 const std::string grab = QUERLINE_BINARY_DIR "/tests/screen_grab";
 
 std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, p)) out += buffer;
-    pclose(p);
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-  return out;
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, p)) out += buffer;
+        pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
 }
 
-void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 pid_t spawn(const std::string& command, const std::string& output) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    setpgid(0, 0);
-    execl("/bin/sh", "sh", "-c", (command + (output.empty() ? "" : " >" + output + " 2>&1")).c_str(), nullptr);
-    _exit(127);
-  }
-  return pid;
+    pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        execl("/bin/sh", "sh", "-c", (command + (output.empty() ? "" : " >" + output + " 2>&1")).c_str(), nullptr);
+        _exit(127);
+    }
+    return pid;
 }
 
 std::string slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 bool wait_for(const std::string& path, const std::string& text, int ms = 8000) {
-  for (int waited = 0; waited < ms; waited += 50) {
-    if (slurp(path).find(text) != std::string::npos) return true;
-    pause(50);
-  }
-  return false;
+    for (int waited = 0; waited < ms; waited += 50) {
+        if (slurp(path).find(text) != std::string::npos) return true;
+        pause(50);
+    }
+    return false;
 }
 
 // Serves the layer's messages in this process for a while.
 void serve(int ms) {
-  win::MSG m;
-  for (int waited = 0; waited < ms; waited += 20) {
-    while (win::PeekMessage(&m, 0, 0, 0, win::PM_REMOVE)) win::DispatchMessage(&m);
-    pause(20);
-  }
+    win::MSG m;
+    for (int waited = 0; waited < ms; waited += 20) {
+        while (win::PeekMessage(&m, 0, 0, 0, win::PM_REMOVE)) win::DispatchMessage(&m);
+        pause(20);
+    }
 }
 
 void register_plain_class(const char* name) {
-  win::WNDCLASS wc;
-  wc.lpfnWndProc = win::DefWindowProc;
-  wc.hbrBackground = static_cast<win::HBRUSH>(win::COLOR_WINDOW + 1);
-  wc.lpszClassName = name;
-  win::RegisterClass(&wc);
+    win::WNDCLASS wc;
+    wc.lpfnWndProc = win::DefWindowProc;
+    wc.hbrBackground = static_cast<win::HBRUSH>(win::COLOR_WINDOW + 1);
+    wc.lpszClassName = name;
+    win::RegisterClass(&wc);
 }
 
 TEST(WindowDesktop, DialogMenusClipboardAndScreenshot) {
-  const char* display = std::getenv("DISPLAY");
-  ASSERT_TRUE(display && *display) << "DISPLAY must name an X server (cmake/test-services.sh starts one)";
-  ASSERT_FALSE(run("command -v xdotool").empty());
-  ASSERT_FALSE(run("command -v xclip").empty());
-  std::string log = QUERLINE_BINARY_DIR "/tests/addressbook-desktop.log";
-  std::remove(log.c_str());
-  pid_t app = spawn("exec " + bin, log);
-  ASSERT_TRUE(wait_for(log, "ready")) << slurp(log);
-  std::string window = run("xdotool search --sync --name '^Address Book$' | head -1");
-  ASSERT_FALSE(window.empty());
-  run("xdotool windowfocus --sync " + window);
-  std::istringstream geometry(run("xdotool getwindowgeometry --shell " + window));
-  int x = 0, y = 0;
-  for (std::string line; std::getline(geometry, line);) {
-    if (line.rfind("X=", 0) == 0) x = std::stoi(line.substr(2));
-    if (line.rfind("Y=", 0) == 0) y = std::stoi(line.substr(2));
-  }
-  auto click = [&](int dx, int dy) {
-    run("xdotool mousemove " + std::to_string(x + dx) + " " + std::to_string(y + dy) + " click 1");
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_TRUE(display && *display) << "DISPLAY must name an X server (cmake/test-services.sh starts one)";
+    ASSERT_FALSE(run("command -v xdotool").empty());
+    ASSERT_FALSE(run("command -v xclip").empty());
+    std::string log = QUERLINE_BINARY_DIR "/tests/addressbook-desktop.log";
+    std::remove(log.c_str());
+    pid_t app = spawn("exec " + bin, log);
+    ASSERT_TRUE(wait_for(log, "ready")) << slurp(log);
+    std::string window = run("xdotool search --sync --name '^Address Book$' | head -1");
+    ASSERT_FALSE(window.empty());
+    run("xdotool windowfocus --sync " + window);
+    std::istringstream geometry(run("xdotool getwindowgeometry --shell " + window));
+    int x = 0, y = 0;
+    for (std::string line; std::getline(geometry, line);) {
+        if (line.rfind("X=", 0) == 0) x = std::stoi(line.substr(2));
+        if (line.rfind("Y=", 0) == 0) y = std::stoi(line.substr(2));
+    }
+    auto click = [&](int dx, int dy) {
+        run("xdotool mousemove " + std::to_string(x + dx) + " " + std::to_string(y + dy) + " click 1");
+        pause(300);
+    };
+
+    // The Book menu with the mouse: its title, then its first item. With no window manager on the test
+    // server the layer draws the frame itself: a 4-pixel border and a 22-pixel caption above the menu bar.
+    const int top = run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos ? 4 + 22 : 0;
+    const int left = top ? 4 : 0;
+    click(left + 20, top + 10);
+    click(left + 40, top + 22 + 12);
+    std::string dialog = run("xdotool search --sync --name '^New Entry$' | head -1");
+    ASSERT_FALSE(dialog.empty());
     pause(300);
-  };
+    // Edit, list box, combo box (typed, then dropped down), check box, radio buttons, scroll bar, OK.
+    run("xdotool type --delay 20 'Mira Castell'");
+    run("xdotool key Tab Down Tab");
+    run("xdotool type --delay 20 Nor");
+    run("xdotool key alt+Down");
+    pause(200);
+    run("xdotool key Return Tab space Tab Right Tab Right Right");
+    pause(300);
+    ASSERT_EQ(std::system((grab + " " QUERLINE_BINARY_DIR "/tests/addressbook-dialog.png").c_str()), 0);
+    run("xdotool key Return");
+    EXPECT_TRUE(wait_for(log, "added: Mira Castell\tEngineering\tNorway\tmail\t7\tnewsletter")) << slurp(log);
 
-  // The Book menu with the mouse: its title, then its first item. With no window manager on the test
-  // server the layer draws the frame itself: a 4-pixel border and a 22-pixel caption above the menu bar.
-  const int top = run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos ? 4 + 22 : 0;
-  const int left = top ? 4 : 0;
-  click(left + 20, top + 10);
-  click(left + 40, top + 22 + 12);
-  std::string dialog = run("xdotool search --sync --name '^New Entry$' | head -1");
-  ASSERT_FALSE(dialog.empty());
-  pause(300);
-  // Edit, list box, combo box (typed, then dropped down), check box, radio buttons, scroll bar, OK.
-  run("xdotool type --delay 20 'Mira Castell'");
-  run("xdotool key Tab Down Tab");
-  run("xdotool type --delay 20 Nor");
-  run("xdotool key alt+Down");
-  pause(200);
-  run("xdotool key Return Tab space Tab Right Tab Right Right");
-  pause(300);
-  ASSERT_EQ(std::system((grab + " " QUERLINE_BINARY_DIR "/tests/addressbook-dialog.png").c_str()), 0);
-  run("xdotool key Return");
-  EXPECT_TRUE(wait_for(log, "added: Mira Castell\tEngineering\tNorway\tmail\t7\tnewsletter")) << slurp(log);
+    // Edit, Copy from the keyboard; another program reads the text.
+    run("xdotool key alt+e c");
+    ASSERT_TRUE(wait_for(log, "copied 1")) << slurp(log);
+    EXPECT_EQ(run("xclip -o -selection clipboard"), "Mira Castell\tEngineering\tNorway\tmail\t7\tnewsletter");
 
-  // Edit, Copy from the keyboard; another program reads the text.
-  run("xdotool key alt+e c");
-  ASSERT_TRUE(wait_for(log, "copied 1")) << slurp(log);
-  EXPECT_EQ(run("xclip -o -selection clipboard"), "Mira Castell\tEngineering\tNorway\tmail\t7\tnewsletter");
+    // Another program's text comes in with the Ctrl+V accelerator.
+    pid_t owner = spawn("printf 'Oskar Lind\\nTove Ahlberg\\n' | xclip -i -selection clipboard -quiet", "/dev/null");
+    pause(500);
+    run("xdotool key ctrl+v");
+    EXPECT_TRUE(wait_for(log, "pasted: Tove Ahlberg")) << slurp(log);
+    EXPECT_NE(slurp(log).find("pasted: Oskar Lind"), std::string::npos);
+    kill(-owner, SIGTERM);
+    waitpid(owner, nullptr, 0);
 
-  // Another program's text comes in with the Ctrl+V accelerator.
-  pid_t owner = spawn("printf 'Oskar Lind\\nTove Ahlberg\\n' | xclip -i -selection clipboard -quiet", "/dev/null");
-  pause(500);
-  run("xdotool key ctrl+v");
-  EXPECT_TRUE(wait_for(log, "pasted: Tove Ahlberg")) << slurp(log);
-  EXPECT_NE(slurp(log).find("pasted: Oskar Lind"), std::string::npos);
-  kill(-owner, SIGTERM);
-  waitpid(owner, nullptr, 0);
+    pause(300);
+    ASSERT_EQ(std::system((grab + " " QUERLINE_BINARY_DIR "/tests/addressbook-desktop.png").c_str()), 0);
 
-  pause(300);
-  ASSERT_EQ(std::system((grab + " " QUERLINE_BINARY_DIR "/tests/addressbook-desktop.png").c_str()), 0);
-
-  // Book, Exit from the keyboard ends the program normally.
-  run("xdotool key alt+b x");
-  EXPECT_TRUE(wait_for(log, "bye")) << slurp(log);
-  int status = 0;
-  for (int waited = 0; waited < 5000 && waitpid(app, &status, WNOHANG) == 0; waited += 50) pause(50);
-  if (waitpid(app, &status, WNOHANG) == 0) {
-    kill(-app, SIGTERM);
-    waitpid(app, &status, 0);
-    FAIL() << "the program did not end";
-  }
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Book, Exit from the keyboard ends the program normally.
+    run("xdotool key alt+b x");
+    EXPECT_TRUE(wait_for(log, "bye")) << slurp(log);
+    int status = 0;
+    for (int waited = 0; waited < 5000 && waitpid(app, &status, WNOHANG) == 0; waited += 50) pause(50);
+    if (waitpid(app, &status, WNOHANG) == 0) {
+        kill(-app, SIGTERM);
+        waitpid(app, &status, 0);
+        FAIL() << "the program did not end";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 // Shift+F2 typed by a person arrives from the server in one go, so the layer has every key queued before the
 // program reads the first; a peek for mouse messages (as a toolkit loop makes before it reads keys) passes
 // over them. F2's key-down must still find Shift down.
 TEST(WindowDesktop, ModifiersHoldForTheKeysTypedWithThemWhenQueuedTogether) {
-  const char* display = std::getenv("DISPLAY");
-  ASSERT_TRUE(display && *display) << "DISPLAY must name an X server (cmake/test-services.sh starts one)";
-  ASSERT_TRUE(win::Startup()) << win::StartupError();
-  register_plain_class("KeysTyped");
-  win::HWND hwnd = win::CreateWindow("KeysTyped", "Keys Typed Together", win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE,
-                                     60, 60, 300, 160, 0, 0, 0, nullptr);
-  ASSERT_TRUE(hwnd);
-  win::SetFocus(hwnd);
-  serve(300);
-  std::string id = run("xdotool search --sync --name '^Keys Typed Together$' | head -1");
-  ASSERT_FALSE(id.empty());
-  run("xdotool windowfocus --sync " + id);
-  serve(300);
-  ASSERT_EQ(std::system("xdotool key shift+F2"), 0);
-  pause(300);  // everything has reached the program's connection to the server
-  win::MSG m;
-  std::vector<std::pair<win::WPARAM, bool>> downs;  // key-downs with whether Shift was down for them
-  for (int round = 0; round < 50; ++round) {
-    win::PeekMessage(&m, 0, win::WM_MOUSEFIRST, win::WM_MOUSELAST, win::PM_REMOVE);
-    while (win::PeekMessage(&m, 0, win::WM_KEYFIRST, win::WM_KEYLAST, win::PM_REMOVE))
-      if (m.message == win::WM_KEYDOWN) downs.emplace_back(m.wParam, win::GetKeyState(win::VK_SHIFT) < 0);
-    pause(10);
-  }
-  EXPECT_EQ(downs, (std::vector<std::pair<win::WPARAM, bool>>{{win::VK_SHIFT, true}, {win::VK_F2, true}}));
-  win::DestroyWindow(hwnd);
-  serve(100);
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_TRUE(display && *display) << "DISPLAY must name an X server (cmake/test-services.sh starts one)";
+    ASSERT_TRUE(win::Startup()) << win::StartupError();
+    register_plain_class("KeysTyped");
+    win::HWND hwnd = win::CreateWindow("KeysTyped", "Keys Typed Together", win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE,
+                                       60, 60, 300, 160, 0, 0, 0, nullptr);
+    ASSERT_TRUE(hwnd);
+    win::SetFocus(hwnd);
+    serve(300);
+    std::string id = run("xdotool search --sync --name '^Keys Typed Together$' | head -1");
+    ASSERT_FALSE(id.empty());
+    run("xdotool windowfocus --sync " + id);
+    serve(300);
+    ASSERT_EQ(std::system("xdotool key shift+F2"), 0);
+    pause(300);  // everything has reached the program's connection to the server
+    win::MSG m;
+    std::vector<std::pair<win::WPARAM, bool>> downs;  // key-downs with whether Shift was down for them
+    for (int round = 0; round < 50; ++round) {
+        win::PeekMessage(&m, 0, win::WM_MOUSEFIRST, win::WM_MOUSELAST, win::PM_REMOVE);
+        while (win::PeekMessage(&m, 0, win::WM_KEYFIRST, win::WM_KEYLAST, win::PM_REMOVE))
+            if (m.message == win::WM_KEYDOWN) downs.emplace_back(m.wParam, win::GetKeyState(win::VK_SHIFT) < 0);
+        pause(10);
+    }
+    EXPECT_EQ(downs, (std::vector<std::pair<win::WPARAM, bool>>{{win::VK_SHIFT, true}, {win::VK_F2, true}}));
+    win::DestroyWindow(hwnd);
+    serve(100);
 }
 
 // Without a window manager the layer draws the captions. A program that deletes Close from a window menu
 // takes the close box away: it is neither drawn nor hit. Putting the menu back brings the box back.
 TEST(WindowDesktop, AWindowWithoutACloseCommandHasNoCloseBox) {
-  const char* display = std::getenv("DISPLAY");
-  ASSERT_TRUE(display && *display) << "DISPLAY must name an X server (cmake/test-services.sh starts one)";
-  ASSERT_TRUE(win::Startup()) << win::StartupError();
-  ASSERT_EQ(run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id"), std::string::npos)
-      << "a window manager draws the captions on this server";
-  register_plain_class("CloseBox");
-  win::HWND hwnd = win::CreateWindow("CloseBox", "job", win::WS_POPUP | win::WS_CAPTION | win::WS_SYSMENU, 40, 40,
-                                     240, 100, 0, 0, 0, nullptr);
-  ASSERT_TRUE(hwnd);
-  ASSERT_TRUE(win::DeleteMenu(win::GetSystemMenu(hwnd, win::FALSE), win::SC_CLOSE, win::MF_BYCOMMAND));
-  win::ShowWindow(hwnd, win::SW_SHOW);
-  serve(300);
-  win::RECT outer;
-  win::GetWindowRect(hwnd, &outer);
-  const int width = outer.right - outer.left;
-  win::POINT inside{0, 0};
-  win::ClientToScreen(hwnd, &inside);
-  const int caption_middle = (inside.y - outer.top) / 2;
-  ASSERT_GT(caption_middle, 2) << "the layer drew no caption";
-  auto close_box_at = [&]() {
-    for (int x = width - 2; x > width / 2; --x) {
-      win::LPARAM at = win::MAKELPARAM(static_cast<win::WORD>(outer.left + x),
-                                       static_cast<win::WORD>(outer.top + caption_middle));
-      if (win::SendMessage(hwnd, win::WM_NCHITTEST, 0, at) == win::HTCLOSE) return x;
-    }
-    return -1;
-  };
-  auto caption_end = [&]() {
-    std::vector<win::COLORREF> row;
-    win::HDC dc = win::GetWindowDC(hwnd);
-    for (int y = 2; y < 2 * caption_middle - 2; ++y)
-      for (int x = width / 2; x < width - 4; ++x) row.push_back(win::GetPixel(dc, x, y));
-    win::ReleaseDC(hwnd, dc);
-    return row;
-  };
-  EXPECT_EQ(close_box_at(), -1);
-  const std::vector<win::COLORREF> without = caption_end();
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_TRUE(display && *display) << "DISPLAY must name an X server (cmake/test-services.sh starts one)";
+    ASSERT_TRUE(win::Startup()) << win::StartupError();
+    ASSERT_EQ(run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id"), std::string::npos)
+        << "a window manager draws the captions on this server";
+    register_plain_class("CloseBox");
+    win::HWND hwnd = win::CreateWindow("CloseBox", "job", win::WS_POPUP | win::WS_CAPTION | win::WS_SYSMENU, 40, 40,
+                                       240, 100, 0, 0, 0, nullptr);
+    ASSERT_TRUE(hwnd);
+    ASSERT_TRUE(win::DeleteMenu(win::GetSystemMenu(hwnd, win::FALSE), win::SC_CLOSE, win::MF_BYCOMMAND));
+    win::ShowWindow(hwnd, win::SW_SHOW);
+    serve(300);
+    win::RECT outer;
+    win::GetWindowRect(hwnd, &outer);
+    const int width = outer.right - outer.left;
+    win::POINT inside{0, 0};
+    win::ClientToScreen(hwnd, &inside);
+    const int caption_middle = (inside.y - outer.top) / 2;
+    ASSERT_GT(caption_middle, 2) << "the layer drew no caption";
+    auto close_box_at = [&]() {
+        for (int x = width - 2; x > width / 2; --x) {
+            win::LPARAM at = win::MAKELPARAM(static_cast<win::WORD>(outer.left + x),
+                                             static_cast<win::WORD>(outer.top + caption_middle));
+            if (win::SendMessage(hwnd, win::WM_NCHITTEST, 0, at) == win::HTCLOSE) return x;
+        }
+        return -1;
+    };
+    auto caption_end = [&]() {
+        std::vector<win::COLORREF> row;
+        win::HDC dc = win::GetWindowDC(hwnd);
+        for (int y = 2; y < 2 * caption_middle - 2; ++y)
+            for (int x = width / 2; x < width - 4; ++x) row.push_back(win::GetPixel(dc, x, y));
+        win::ReleaseDC(hwnd, dc);
+        return row;
+    };
+    EXPECT_EQ(close_box_at(), -1);
+    const std::vector<win::COLORREF> without = caption_end();
 
-  win::GetSystemMenu(hwnd, win::TRUE);
-  win::SetWindowPos(hwnd, 0, 0, 0, 0, 0,
-                    win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE | win::SWP_FRAMECHANGED);
-  serve(300);
-  EXPECT_GT(close_box_at(), 0);
-  EXPECT_NE(caption_end(), without);
-  win::DestroyWindow(hwnd);
-  serve(100);
+    win::GetSystemMenu(hwnd, win::TRUE);
+    win::SetWindowPos(
+        hwnd, 0, 0, 0, 0, 0,
+        win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE | win::SWP_FRAMECHANGED);
+    serve(300);
+    EXPECT_GT(close_box_at(), 0);
+    EXPECT_NE(caption_end(), without);
+    win::DestroyWindow(hwnd);
+    serve(100);
 }
 
 int open_menu_height = 0;
 
 win::LRESULT menu_owner_proc(win::HWND hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
-  // A while after the menu opened, when the server has shown it, its window is measured and the menu closed.
-  if (message == win::WM_TIMER) {
-    win::KillTimer(hwnd, static_cast<win::UINT>(wParam));
-    if (win::HWND open = win::FindWindow("#32768", nullptr)) {
-      win::RECT r;
-      win::GetWindowRect(open, &r);
-      open_menu_height = r.bottom - r.top;
+    // A while after the menu opened, when the server has shown it, its window is measured and the menu closed.
+    if (message == win::WM_TIMER) {
+        win::KillTimer(hwnd, static_cast<win::UINT>(wParam));
+        if (win::HWND open = win::FindWindow("#32768", nullptr)) {
+            win::RECT r;
+            win::GetWindowRect(open, &r);
+            open_menu_height = r.bottom - r.top;
+        }
+        win::testing::Key(win::VK_ESCAPE, "\x1b");
+        return 0;
     }
-    win::testing::Key(win::VK_ESCAPE, "\x1b");
-    return 0;
-  }
-  return win::DefWindowProc(hwnd, message, wParam, lParam);
+    return win::DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 // A drop-down on the screen is as tall as its entries and its frame, one entry as much as ten: no room is
 // left below.
 TEST(WindowDesktop, AMenuIsAsTallAsItsEntries) {
-  const char* display = std::getenv("DISPLAY");
-  ASSERT_TRUE(display && *display) << "DISPLAY must name an X server (cmake/test-services.sh starts one)";
-  ASSERT_TRUE(win::Startup()) << win::StartupError();
-  win::WNDCLASS wc;
-  wc.lpfnWndProc = menu_owner_proc;
-  wc.lpszClassName = "MenuHeights";
-  win::RegisterClass(&wc);
-  win::HWND hwnd = win::CreateWindow("MenuHeights", "Menu Heights", win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE, 60,
-                                     60, 300, 160, 0, 0, 0, nullptr);
-  ASSERT_TRUE(hwnd);
-  serve(300);
-  auto height_of = [&](int entries) {
-    win::HMENU popup = win::CreatePopupMenu();
-    for (int i = 0; i < entries; ++i) win::AppendMenu(popup, win::MF_STRING, static_cast<win::UINT>(60 + i), "Font...");
-    open_menu_height = 0;
-    win::SetTimer(hwnd, 1, 500, nullptr);
-    win::TrackPopupMenu(popup, win::TPM_RETURNCMD, 80, 80, 0, hwnd, nullptr);
-    win::DestroyMenu(popup);
-    return open_menu_height;
-  };
-  const int one = height_of(1), two = height_of(2), three = height_of(3);
-  const int entry = two - one;
-  ASSERT_GT(entry, 0);
-  EXPECT_EQ(three - two, entry);
-  EXPECT_LT(one - entry, entry) << "a menu of one entry of " << entry << " pixels is " << one << " tall";
-  win::DestroyWindow(hwnd);
-  serve(100);
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_TRUE(display && *display) << "DISPLAY must name an X server (cmake/test-services.sh starts one)";
+    ASSERT_TRUE(win::Startup()) << win::StartupError();
+    win::WNDCLASS wc;
+    wc.lpfnWndProc = menu_owner_proc;
+    wc.lpszClassName = "MenuHeights";
+    win::RegisterClass(&wc);
+    win::HWND hwnd = win::CreateWindow("MenuHeights", "Menu Heights", win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE, 60,
+                                       60, 300, 160, 0, 0, 0, nullptr);
+    ASSERT_TRUE(hwnd);
+    serve(300);
+    auto height_of = [&](int entries) {
+        win::HMENU popup = win::CreatePopupMenu();
+        for (int i = 0; i < entries; ++i)
+            win::AppendMenu(popup, win::MF_STRING, static_cast<win::UINT>(60 + i), "Font...");
+        open_menu_height = 0;
+        win::SetTimer(hwnd, 1, 500, nullptr);
+        win::TrackPopupMenu(popup, win::TPM_RETURNCMD, 80, 80, 0, hwnd, nullptr);
+        win::DestroyMenu(popup);
+        return open_menu_height;
+    };
+    const int one = height_of(1), two = height_of(2), three = height_of(3);
+    const int entry = two - one;
+    ASSERT_GT(entry, 0);
+    EXPECT_EQ(three - two, entry);
+    EXPECT_LT(one - entry, entry) << "a menu of one entry of " << entry << " pixels is " << one << " tall";
+    win::DestroyWindow(hwnd);
+    serve(100);
 }
 
 }  // namespace

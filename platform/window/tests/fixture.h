@@ -16,62 +16,62 @@ namespace wintest {
 using namespace win;
 
 struct Seen {
-  HWND hwnd;
-  UINT message;
-  WPARAM wParam;
-  LPARAM lParam;
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
 };
 
 inline std::vector<Seen>& seen() {
-  static std::vector<Seen> log;
-  return log;
+    static std::vector<Seen> log;
+    return log;
 }
 
 inline LRESULT recording_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  seen().push_back(Seen{hwnd, message, wParam, lParam});
-  return DefWindowProc(hwnd, message, wParam, lParam);
+    seen().push_back(Seen{hwnd, message, wParam, lParam});
+    return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 inline std::vector<UINT> messages_of(HWND hwnd, std::initializer_list<UINT> wanted) {
-  std::vector<UINT> out;
-  for (const Seen& s : seen())
-    if (s.hwnd == hwnd)
-      for (UINT w : wanted)
-        if (s.message == w) out.push_back(s.message);
-  return out;
+    std::vector<UINT> out;
+    for (const Seen& s : seen())
+        if (s.hwnd == hwnd)
+            for (UINT w : wanted)
+                if (s.message == w) out.push_back(s.message);
+    return out;
 }
 
 class Offscreen : public ::testing::Test {
- protected:
-  void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ASSERT_TRUE(Startup()) << StartupError();
-    win::testing::UseManualClock(true);
-    seen().clear();
-    static bool registered = false;
-    if (!registered) {
-      WNDCLASS wc;
-      wc.style = CS_DBLCLKS;
-      wc.lpfnWndProc = recording_proc;
-      wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
-      wc.lpszClassName = "Recorder";
-      registered = RegisterClass(&wc) != 0;
+  protected:
+    void SetUp() override {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ASSERT_TRUE(Startup()) << StartupError();
+        win::testing::UseManualClock(true);
+        seen().clear();
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASS wc;
+            wc.style = CS_DBLCLKS;
+            wc.lpfnWndProc = recording_proc;
+            wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
+            wc.lpszClassName = "Recorder";
+            registered = RegisterClass(&wc) != 0;
+        }
     }
-  }
 
-  HWND top(int width = 300, int height = 200, DWORD style = WS_OVERLAPPEDWINDOW) {
-    HWND hwnd = CreateWindow("Recorder", "test", style, 50, 50, width, height, 0, 0, 0, nullptr);
-    ShowWindow(hwnd, SW_SHOW);
-    win::testing::Pump();
-    return hwnd;
-  }
+    HWND top(int width = 300, int height = 200, DWORD style = WS_OVERLAPPEDWINDOW) {
+        HWND hwnd = CreateWindow("Recorder", "test", style, 50, 50, width, height, 0, 0, 0, nullptr);
+        ShowWindow(hwnd, SW_SHOW);
+        win::testing::Pump();
+        return hwnd;
+    }
 };
 
 inline COLORREF pixel(HWND hwnd, int x, int y) {
-  HDC dc = GetDC(hwnd);
-  COLORREF c = GetPixel(dc, x, y);
-  ReleaseDC(hwnd, dc);
-  return c;
+    HDC dc = GetDC(hwnd);
+    COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(hwnd, dc);
+    return c;
 }
 
 }  // namespace wintest

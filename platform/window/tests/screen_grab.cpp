@@ -8,14 +8,14 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: screen_grab file.png [window-id]\n");
-    return 2;
-  }
-  QGuiApplication app(argc, argv);
-  QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return 1;
-  WId id = argc > 2 ? static_cast<WId>(std::strtoull(argv[2], nullptr, 0)) : 0;
-  QPixmap shot = screen->grabWindow(id);
-  return shot.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: screen_grab file.png [window-id]\n");
+        return 2;
+    }
+    QGuiApplication app(argc, argv);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return 1;
+    WId id = argc > 2 ? static_cast<WId>(std::strtoull(argv[2], nullptr, 0)) : 0;
+    QPixmap shot = screen->grabWindow(id);
+    return shot.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }

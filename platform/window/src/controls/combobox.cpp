@@ -8,525 +8,589 @@ namespace win::controls {
 namespace {
 
 struct Combo {
-  HWND edit = 0;
-  HWND list = 0;
-  bool dropped = false;
-  bool extendedUi = false;
-  int fieldHeight = 0;
-  int droppedHeight = 100;
-  int selectedOnDrop = -1;
-  HFONT font = 0;
-  bool focused = false;
-  bool tracking = false;
-  bool pressed = false;
+    HWND edit = 0;
+    HWND list = 0;
+    bool dropped = false;
+    bool extendedUi = false;
+    int fieldHeight = 0;
+    int droppedHeight = 100;
+    int selectedOnDrop = -1;
+    HFONT font = 0;
+    bool focused = false;
+    bool tracking = false;
+    bool pressed = false;
 };
 
 WNDPROC edit_base = nullptr;
 
-DWORD kind_of(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & 0x3; }
+DWORD kind_of(HWND hwnd) {
+    return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & 0x3;
+}
 
 int natural_field_height(Combo* c) {
-  const detail::Font& f = detail::font_of(control_font(c->font));
-  return f.height + 10;
+    const detail::Font& f = detail::font_of(control_font(c->font));
+    return f.height + 10;
 }
 
 QRect field_rect(HWND hwnd, Combo* c) {
-  RECT r;
-  GetClientRect(hwnd, &r);
-  return QRect(0, 0, r.right, c->fieldHeight);
+    RECT r;
+    GetClientRect(hwnd, &r);
+    return QRect(0, 0, r.right, c->fieldHeight);
 }
 
 LRESULT list(Combo* c, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-  return c->list ? SendMessage(c->list, message, wParam, lParam) : CB_ERR;
+    return c->list ? SendMessage(c->list, message, wParam, lParam) : CB_ERR;
 }
 
 std::string item_text(Combo* c, int index) {
-  LRESULT length = list(c, LB_GETTEXTLEN, static_cast<WPARAM>(index));
-  if (length < 0) return {};
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  list(c, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-  text.resize(static_cast<std::size_t>(length));
-  return text;
+    LRESULT length = list(c, LB_GETTEXTLEN, static_cast<WPARAM>(index));
+    if (length < 0) return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    list(c, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
 }
 
 void sync_edit(HWND hwnd, Combo* c) {
-  int sel = static_cast<int>(list(c, LB_GETCURSEL));
-  if (c->edit) {
-    std::string text = sel >= 0 ? item_text(c, sel) : std::string();
-    SetWindowText(c->edit, text.c_str());
-    if (GetFocus() == c->edit) SendMessage(c->edit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
-  }
-  InvalidateRect(hwnd, nullptr, FALSE);
+    int sel = static_cast<int>(list(c, LB_GETCURSEL));
+    if (c->edit) {
+        std::string text = sel >= 0 ? item_text(c, sel) : std::string();
+        SetWindowText(c->edit, text.c_str());
+        if (GetFocus() == c->edit) SendMessage(c->edit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+    }
+    InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-void notify(HWND hwnd, WORD code) { detail::notify_parent(hwnd, code); }
+void notify(HWND hwnd, WORD code) {
+    detail::notify_parent(hwnd, code);
+}
 
 void layout(HWND hwnd, Combo* c) {
-  RECT r;
-  GetClientRect(hwnd, &r);
-  QRect field = field_rect(hwnd, c);
-  if (c->edit) {
-    QRect e = kind_of(hwnd) == CBS_SIMPLE ? field.adjusted(2, 2, -2, -2) : style::combo_edit_rect(field);
-    MoveWindow(c->edit, e.x(), e.y(), e.width(), e.height(), TRUE);
-  }
-  if (kind_of(hwnd) == CBS_SIMPLE && c->list)
-    MoveWindow(c->list, 0, c->fieldHeight, r.right, std::max<LONG>(0, r.bottom - c->fieldHeight), TRUE);
+    RECT r;
+    GetClientRect(hwnd, &r);
+    QRect field = field_rect(hwnd, c);
+    if (c->edit) {
+        QRect e = kind_of(hwnd) == CBS_SIMPLE ? field.adjusted(2, 2, -2, -2) : style::combo_edit_rect(field);
+        MoveWindow(c->edit, e.x(), e.y(), e.width(), e.height(), TRUE);
+    }
+    if (kind_of(hwnd) == CBS_SIMPLE && c->list)
+        MoveWindow(c->list, 0, c->fieldHeight, r.right, std::max<LONG>(0, r.bottom - c->fieldHeight), TRUE);
 }
 
 void close_up(HWND hwnd, Combo* c, bool accept) {
-  if (!c->dropped) return;
-  c->dropped = false;
-  c->pressed = false;
-  if (GetCapture() == hwnd) ReleaseCapture();
-  ShowWindow(c->list, SW_HIDE);
-  int sel = static_cast<int>(list(c, LB_GETCURSEL));
-  if (!accept && sel != c->selectedOnDrop) {
-    list(c, LB_SETCURSEL, static_cast<WPARAM>(c->selectedOnDrop));
-    sel = c->selectedOnDrop;
-  }
-  notify(hwnd, CBN_CLOSEUP);
-  if (accept) {
-    sync_edit(hwnd, c);
-    if (sel != c->selectedOnDrop) notify(hwnd, CBN_SELCHANGE);
-    notify(hwnd, CBN_SELENDOK);
-  } else {
-    notify(hwnd, CBN_SELENDCANCEL);
-  }
-  InvalidateRect(hwnd, nullptr, FALSE);
+    if (!c->dropped) return;
+    c->dropped = false;
+    c->pressed = false;
+    if (GetCapture() == hwnd) ReleaseCapture();
+    ShowWindow(c->list, SW_HIDE);
+    int sel = static_cast<int>(list(c, LB_GETCURSEL));
+    if (!accept && sel != c->selectedOnDrop) {
+        list(c, LB_SETCURSEL, static_cast<WPARAM>(c->selectedOnDrop));
+        sel = c->selectedOnDrop;
+    }
+    notify(hwnd, CBN_CLOSEUP);
+    if (accept) {
+        sync_edit(hwnd, c);
+        if (sel != c->selectedOnDrop) notify(hwnd, CBN_SELCHANGE);
+        notify(hwnd, CBN_SELENDOK);
+    } else {
+        notify(hwnd, CBN_SELENDCANCEL);
+    }
+    InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 void drop_down(HWND hwnd, Combo* c) {
-  if (c->dropped || kind_of(hwnd) == CBS_SIMPLE || !c->list) return;
-  notify(hwnd, CBN_DROPDOWN);
-  RECT wr;
-  GetWindowRect(hwnd, &wr);
-  int count = static_cast<int>(list(c, LB_GETCOUNT));
-  int itemHeight = static_cast<int>(list(c, LB_GETITEMHEIGHT));
-  // The dropped height counts the border between field and list once, as the combo box's total height does;
-  // the list has a border of its own on both sides.
-  int height = std::clamp(count * itemHeight + 2, itemHeight + 2, std::max(c->droppedHeight + 1, itemHeight + 2));
-  QRect screen = detail::state().windows.empty() ? QRect() : QRect();
-  (void)screen;
-  if (c->edit) {
-    // The list opens on the item that the typed text begins.
-    std::string text = GetWindowTextString(c->edit);
-    int found = text.empty() ? -1 : static_cast<int>(list(c, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str())));
-    list(c, LB_SETCURSEL, static_cast<WPARAM>(found));
-  }
-  c->selectedOnDrop = static_cast<int>(list(c, LB_GETCURSEL));
-  SetWindowPos(c->list, HWND_TOP, wr.left, wr.bottom, wr.right - wr.left, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
-  UpdateWindow(c->list);
-  c->dropped = true;
-  c->pressed = true;
-  SetCapture(hwnd);
-  InvalidateRect(hwnd, nullptr, FALSE);
+    if (c->dropped || kind_of(hwnd) == CBS_SIMPLE || !c->list) return;
+    notify(hwnd, CBN_DROPDOWN);
+    RECT wr;
+    GetWindowRect(hwnd, &wr);
+    int count = static_cast<int>(list(c, LB_GETCOUNT));
+    int itemHeight = static_cast<int>(list(c, LB_GETITEMHEIGHT));
+    // The dropped height counts the border between field and list once, as the combo box's total height does;
+    // the list has a border of its own on both sides.
+    int height = std::clamp(count * itemHeight + 2, itemHeight + 2, std::max(c->droppedHeight + 1, itemHeight + 2));
+    QRect screen = detail::state().windows.empty() ? QRect() : QRect();
+    (void)screen;
+    if (c->edit) {
+        // The list opens on the item that the typed text begins.
+        std::string text = GetWindowTextString(c->edit);
+        int found = text.empty() ? -1
+                                 : static_cast<int>(list(c, LB_FINDSTRING, static_cast<WPARAM>(-1),
+                                                         reinterpret_cast<LPARAM>(text.c_str())));
+        list(c, LB_SETCURSEL, static_cast<WPARAM>(found));
+    }
+    c->selectedOnDrop = static_cast<int>(list(c, LB_GETCURSEL));
+    SetWindowPos(c->list, HWND_TOP, wr.left, wr.bottom, wr.right - wr.left, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    UpdateWindow(c->list);
+    c->dropped = true;
+    c->pressed = true;
+    SetCapture(hwnd);
+    InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 // Moves the selection as the arrow keys do while the list is closed.
 void step_selection(HWND hwnd, Combo* c, int delta, bool absolute) {
-  int count = static_cast<int>(list(c, LB_GETCOUNT));
-  if (count <= 0) return;
-  int sel = static_cast<int>(list(c, LB_GETCURSEL));
-  int next = absolute ? delta : std::clamp(sel < 0 ? 0 : sel + delta, 0, count - 1);
-  next = std::clamp(next, 0, count - 1);
-  if (next == sel) return;
-  list(c, LB_SETCURSEL, static_cast<WPARAM>(next));
-  if (!c->dropped) {
-    sync_edit(hwnd, c);
-    notify(hwnd, CBN_SELCHANGE);
-  }
+    int count = static_cast<int>(list(c, LB_GETCOUNT));
+    if (count <= 0) return;
+    int sel = static_cast<int>(list(c, LB_GETCURSEL));
+    int next = absolute ? delta : std::clamp(sel < 0 ? 0 : sel + delta, 0, count - 1);
+    next = std::clamp(next, 0, count - 1);
+    if (next == sel) return;
+    list(c, LB_SETCURSEL, static_cast<WPARAM>(next));
+    if (!c->dropped) {
+        sync_edit(hwnd, c);
+        notify(hwnd, CBN_SELCHANGE);
+    }
 }
 
 bool handle_key(HWND hwnd, Combo* c, WPARAM key) {
-  bool alt = GetKeyState(VK_MENU) < 0;
-  if (key == VK_F4 || (alt && (key == VK_DOWN || key == VK_UP))) {
-    if (c->dropped) close_up(hwnd, c, true);
-    else drop_down(hwnd, c);
-    return true;
-  }
-  if (c->dropped) {
+    bool alt = GetKeyState(VK_MENU) < 0;
+    if (key == VK_F4 || (alt && (key == VK_DOWN || key == VK_UP))) {
+        if (c->dropped)
+            close_up(hwnd, c, true);
+        else
+            drop_down(hwnd, c);
+        return true;
+    }
+    if (c->dropped) {
+        switch (key) {
+            case VK_RETURN:
+                close_up(hwnd, c, true);
+                return true;
+            case VK_ESCAPE:
+                close_up(hwnd, c, false);
+                return true;
+            case VK_UP:
+                step_selection(hwnd, c, -1, false);
+                return true;
+            case VK_DOWN:
+                step_selection(hwnd, c, 1, false);
+                return true;
+            case VK_PRIOR:
+                step_selection(hwnd, c, -8, false);
+                return true;
+            case VK_NEXT:
+                step_selection(hwnd, c, 8, false);
+                return true;
+            case VK_HOME:
+                step_selection(hwnd, c, 0, true);
+                return true;
+            case VK_END:
+                step_selection(hwnd, c, static_cast<int>(list(c, LB_GETCOUNT)) - 1, true);
+                return true;
+        }
+        return false;
+    }
+    if (c->extendedUi && key == VK_DOWN && kind_of(hwnd) != CBS_SIMPLE) {
+        drop_down(hwnd, c);
+        return true;
+    }
     switch (key) {
-      case VK_RETURN: close_up(hwnd, c, true); return true;
-      case VK_ESCAPE: close_up(hwnd, c, false); return true;
-      case VK_UP: step_selection(hwnd, c, -1, false); return true;
-      case VK_DOWN: step_selection(hwnd, c, 1, false); return true;
-      case VK_PRIOR: step_selection(hwnd, c, -8, false); return true;
-      case VK_NEXT: step_selection(hwnd, c, 8, false); return true;
-      case VK_HOME: step_selection(hwnd, c, 0, true); return true;
-      case VK_END: step_selection(hwnd, c, static_cast<int>(list(c, LB_GETCOUNT)) - 1, true); return true;
+        case VK_UP:
+        case VK_LEFT:
+            if (key == VK_LEFT && c->edit) return false;
+            step_selection(hwnd, c, -1, false);
+            return true;
+        case VK_DOWN:
+        case VK_RIGHT:
+            if (key == VK_RIGHT && c->edit) return false;
+            step_selection(hwnd, c, 1, false);
+            return true;
+        case VK_PRIOR:
+            step_selection(hwnd, c, -8, false);
+            return true;
+        case VK_NEXT:
+            step_selection(hwnd, c, 8, false);
+            return true;
+        case VK_HOME:
+            if (c->edit) return false;
+            step_selection(hwnd, c, 0, true);
+            return true;
+        case VK_END:
+            if (c->edit) return false;
+            step_selection(hwnd, c, static_cast<int>(list(c, LB_GETCOUNT)) - 1, true);
+            return true;
     }
     return false;
-  }
-  if (c->extendedUi && key == VK_DOWN && kind_of(hwnd) != CBS_SIMPLE) {
-    drop_down(hwnd, c);
-    return true;
-  }
-  switch (key) {
-    case VK_UP:
-    case VK_LEFT:
-      if (key == VK_LEFT && c->edit) return false;
-      step_selection(hwnd, c, -1, false);
-      return true;
-    case VK_DOWN:
-    case VK_RIGHT:
-      if (key == VK_RIGHT && c->edit) return false;
-      step_selection(hwnd, c, 1, false);
-      return true;
-    case VK_PRIOR: step_selection(hwnd, c, -8, false); return true;
-    case VK_NEXT: step_selection(hwnd, c, 8, false); return true;
-    case VK_HOME:
-      if (c->edit) return false;
-      step_selection(hwnd, c, 0, true);
-      return true;
-    case VK_END:
-      if (c->edit) return false;
-      step_selection(hwnd, c, static_cast<int>(list(c, LB_GETCOUNT)) - 1, true);
-      return true;
-  }
-  return false;
 }
 
 LRESULT combo_edit_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  HWND combo = GetParent(hwnd);
-  Combo* c = data<Combo>(combo);
-  if (c) {
-    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
-      if (handle_key(combo, c, wParam)) return 0;
+    HWND combo = GetParent(hwnd);
+    Combo* c = data<Combo>(combo);
+    if (c) {
+        if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+            if (handle_key(combo, c, wParam)) return 0;
+        }
+        if (message == WM_CHAR && c->dropped && (wParam == '\r' || wParam == 27)) return 0;
+        if (message == WM_GETDLGCODE) {
+            LRESULT code = CallWindowProc(edit_base, hwnd, message, wParam, lParam);
+            return c->dropped ? code | DLGC_WANTALLKEYS : code;
+        }
+        if (message == WM_KILLFOCUS && c->dropped) close_up(combo, c, true);
     }
-    if (message == WM_CHAR && c->dropped && (wParam == '\r' || wParam == 27)) return 0;
-    if (message == WM_GETDLGCODE) {
-      LRESULT code = CallWindowProc(edit_base, hwnd, message, wParam, lParam);
-      return c->dropped ? code | DLGC_WANTALLKEYS : code;
-    }
-    if (message == WM_KILLFOCUS && c->dropped) close_up(combo, c, true);
-  }
-  return CallWindowProc(edit_base, hwnd, message, wParam, lParam);
+    return CallWindowProc(edit_base, hwnd, message, wParam, lParam);
 }
 
 void paint(HWND hwnd, HDC hdc) {
-  Combo* c = data<Combo>(hwnd);
-  RECT rc;
-  GetClientRect(hwnd, &rc);
-  HBRUSH brush = control_colors(hwnd, hdc, CTLCOLOR_EDIT);
-  QColor text = qcolor(GetTextColor(hdc)), background = qcolor(GetBkColor(hdc));
-  RECT field{0, 0, rc.right, c->fieldHeight};
-  if (kind_of(hwnd) == CBS_SIMPLE) {
-    FillRect(hdc, &field, brush);
+    Combo* c = data<Combo>(hwnd);
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    HBRUSH brush = control_colors(hwnd, hdc, CTLCOLOR_EDIT);
+    QColor text = qcolor(GetTextColor(hdc)), background = qcolor(GetBkColor(hdc));
+    RECT field{0, 0, rc.right, c->fieldHeight};
+    if (kind_of(hwnd) == CBS_SIMPLE) {
+        FillRect(hdc, &field, brush);
+        auto p = painter(hdc, c->font);
+        style::draw_field_frame(*p, QRect(0, 0, rc.right, c->fieldHeight), three_d(hwnd), false, IsWindowEnabled(hwnd));
+        return;
+    }
+    HBRUSH parentBrush = control_colors(hwnd, hdc, CTLCOLOR_STATIC);
+    FillRect(hdc, &rc, parentBrush);
+    std::string shown;
+    if (!c->edit) {
+        int sel = static_cast<int>(list(c, LB_GETCURSEL));
+        if (sel >= 0) shown = item_text(c, sel);
+    }
     auto p = painter(hdc, c->font);
-    style::draw_field_frame(*p, QRect(0, 0, rc.right, c->fieldHeight), three_d(hwnd), false, IsWindowEnabled(hwnd));
-    return;
-  }
-  HBRUSH parentBrush = control_colors(hwnd, hdc, CTLCOLOR_STATIC);
-  FillRect(hdc, &rc, parentBrush);
-  std::string shown;
-  if (!c->edit) {
-    int sel = static_cast<int>(list(c, LB_GETCURSEL));
-    if (sel >= 0) shown = item_text(c, sel);
-  }
-  auto p = painter(hdc, c->font);
-  if (!p) return;
-  style::draw_combo(*p, field_rect(hwnd, c), c->edit != 0, c->focused && !c->edit && !c->dropped,
-                    IsWindowEnabled(hwnd), c->pressed, qtext(shown), text, background, three_d(hwnd));
-  p.reset();
-  touched(hdc, QRect(0, 0, rc.right, rc.bottom));
+    if (!p) return;
+    style::draw_combo(*p, field_rect(hwnd, c), c->edit != 0, c->focused && !c->edit && !c->dropped,
+                      IsWindowEnabled(hwnd), c->pressed, qtext(shown), text, background, three_d(hwnd));
+    p.reset();
+    touched(hdc, QRect(0, 0, rc.right, rc.bottom));
 }
 
 bool on_list(Combo* c, POINT screen, int* index) {
-  RECT r;
-  GetWindowRect(c->list, &r);
-  if (!PtInRect(&r, screen)) return false;
-  POINT client = screen;
-  ScreenToClient(c->list, &client);
-  int itemHeight = std::max<int>(1, static_cast<int>(list(c, LB_GETITEMHEIGHT)));
-  int i = static_cast<int>(list(c, LB_GETTOPINDEX)) + client.y / itemHeight;
-  *index = i < static_cast<int>(list(c, LB_GETCOUNT)) ? i : -1;
-  return true;
+    RECT r;
+    GetWindowRect(c->list, &r);
+    if (!PtInRect(&r, screen)) return false;
+    POINT client = screen;
+    ScreenToClient(c->list, &client);
+    int itemHeight = std::max<int>(1, static_cast<int>(list(c, LB_GETITEMHEIGHT)));
+    int i = static_cast<int>(list(c, LB_GETTOPINDEX)) + client.y / itemHeight;
+    *index = i < static_cast<int>(list(c, LB_GETCOUNT)) ? i : -1;
+    return true;
 }
 
 }  // namespace
 
 LRESULT combobox_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  Combo* c = data<Combo>(hwnd);
-  if (!c && message != WM_NCCREATE) return DefWindowProc(hwnd, message, wParam, lParam);
-  switch (message) {
-    case WM_NCCREATE: {
-      Combo* made = create_data<Combo>(hwnd);
-      // The scroll bars belong to the list.
-      SetWindowLong(hwnd, GWL_STYLE, GetWindowLong(hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_VSCROLL | WS_HSCROLL));
-      auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-      made->fieldHeight = natural_field_height(made);
-      if (cs) made->droppedHeight = std::max(0, cs->cy - made->fieldHeight);
-      return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    case WM_CREATE: {
-      DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
-      DWORD kind = style & 0x3;
-      HINSTANCE instance = static_cast<HINSTANCE>(GetWindowLong(hwnd, GWL_HINSTANCE));
-      DWORD listStyle = WS_VSCROLL | LBS_NOTIFY | (style & CBS_SORT ? LBS_SORT : 0) |
-                        (style & CBS_OWNERDRAWFIXED ? LBS_OWNERDRAWFIXED : 0) | (style & CBS_HASSTRINGS ? LBS_HASSTRINGS : 0);
-      if (kind == CBS_SIMPLE) {
-        c->list = CreateWindowEx(0, "ComboLBox", "", WS_CHILD | WS_VISIBLE | WS_BORDER | listStyle, 0, 0, 0, 0, hwnd,
-                                 static_cast<HMENU>(1000), instance, nullptr);
-      } else {
-        c->list = CreateWindowEx(WS_EX_TOPMOST, "ComboLBox", "", WS_POPUP | WS_BORDER | listStyle, 0, 0, 10, 10, hwnd, 0,
-                                 instance, reinterpret_cast<void*>(static_cast<std::uintptr_t>(hwnd)));
-      }
-      if (kind == CBS_SIMPLE || kind == CBS_DROPDOWN) {
-        DWORD editStyle = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | (style & CBS_OEMCONVERT ? ES_OEMCONVERT : 0);
-        c->edit = CreateWindowEx(0, "Edit", "", editStyle, 0, 0, 0, 0, hwnd, static_cast<HMENU>(COMBO_EDIT_ID), instance, nullptr);
-        WNDPROC previous = reinterpret_cast<WNDPROC>(SetWindowLong(c->edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(combo_edit_proc)));
-        if (!edit_base) edit_base = previous;
-      }
-      if (kind != CBS_SIMPLE) {
-        RECT r = detail::window_or_throw(hwnd).rect;
-        SetWindowPos(hwnd, 0, 0, 0, r.right - r.left, c->fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW);
-      }
-      layout(hwnd, c);
-      return 0;
-    }
-    case WM_WINDOWPOSCHANGING: {
-      auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
-      if (pos && !(pos->flags & SWP_NOSIZE) && kind_of(hwnd) != CBS_SIMPLE && pos->cy != c->fieldHeight) {
-        c->droppedHeight = std::max(0, pos->cy - c->fieldHeight);
-        pos->cy = c->fieldHeight;
-      }
-      return 0;
-    }
-    case WM_SIZE: layout(hwnd, c); return 0;
-    case WM_DESTROY:
-      if (c->list && kind_of(hwnd) != CBS_SIMPLE) DestroyWindow(c->list);
-      c->list = 0;
-      return 0;
-    case WM_NCDESTROY: free_data<Combo>(hwnd); return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC hdc = BeginPaint(hwnd, &ps);
-      paint(hwnd, hdc);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    case WM_SETFONT:
-      c->font = static_cast<HFONT>(wParam);
-      c->fieldHeight = natural_field_height(c);
-      if (c->edit) SendMessage(c->edit, WM_SETFONT, wParam, lParam);
-      if (c->list) SendMessage(c->list, WM_SETFONT, wParam, lParam);
-      if (kind_of(hwnd) != CBS_SIMPLE) {
-        RECT r = detail::window_or_throw(hwnd).rect;
-        SetWindowPos(hwnd, 0, 0, 0, r.right - r.left, c->fieldHeight, SWP_NOMOVE | SWP_NOZORDER);
-      }
-      layout(hwnd, c);
-      return 0;
-    case WM_GETFONT: return c->font;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (c->dropped ? DLGC_WANTALLKEYS : 0);
-    case WM_SETFOCUS:
-      if (c->edit) {
-        SetFocus(c->edit);
-        SendMessage(c->edit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
-        return 0;
-      }
-      c->focused = true;
-      InvalidateRect(hwnd, nullptr, FALSE);
-      notify(hwnd, CBN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      c->focused = false;
-      if (c->dropped) close_up(hwnd, c, true);
-      InvalidateRect(hwnd, nullptr, FALSE);
-      notify(hwnd, CBN_KILLFOCUS);
-      return 0;
-    case WM_ENABLE:
-      if (c->edit) EnableWindow(c->edit, static_cast<BOOL>(wParam));
-      InvalidateRect(hwnd, nullptr, FALSE);
-      return 0;
-    case WM_COMMAND: {
-      HWND from = static_cast<HWND>(LOWORD(static_cast<std::uintptr_t>(lParam)));
-      WORD code = HIWORD(static_cast<std::uintptr_t>(lParam));
-      if (from == c->edit) {
-        switch (code) {
-          case EN_CHANGE:
-            notify(hwnd, CBN_EDITCHANGE);
-            break;
-          case EN_UPDATE: notify(hwnd, CBN_EDITUPDATE); break;
-          case EN_SETFOCUS:
+    Combo* c = data<Combo>(hwnd);
+    if (!c && message != WM_NCCREATE) return DefWindowProc(hwnd, message, wParam, lParam);
+    switch (message) {
+        case WM_NCCREATE: {
+            Combo* made = create_data<Combo>(hwnd);
+            // The scroll bars belong to the list.
+            SetWindowLong(hwnd, GWL_STYLE,
+                          GetWindowLong(hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_VSCROLL | WS_HSCROLL));
+            auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+            made->fieldHeight = natural_field_height(made);
+            if (cs) made->droppedHeight = std::max(0, cs->cy - made->fieldHeight);
+            return DefWindowProc(hwnd, message, wParam, lParam);
+        }
+        case WM_CREATE: {
+            DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+            DWORD kind = style & 0x3;
+            HINSTANCE instance = static_cast<HINSTANCE>(GetWindowLong(hwnd, GWL_HINSTANCE));
+            DWORD listStyle = WS_VSCROLL | LBS_NOTIFY | (style & CBS_SORT ? LBS_SORT : 0) |
+                              (style & CBS_OWNERDRAWFIXED ? LBS_OWNERDRAWFIXED : 0) |
+                              (style & CBS_HASSTRINGS ? LBS_HASSTRINGS : 0);
+            if (kind == CBS_SIMPLE) {
+                c->list = CreateWindowEx(0, "ComboLBox", "", WS_CHILD | WS_VISIBLE | WS_BORDER | listStyle, 0, 0, 0, 0,
+                                         hwnd, static_cast<HMENU>(1000), instance, nullptr);
+            } else {
+                c->list = CreateWindowEx(WS_EX_TOPMOST, "ComboLBox", "", WS_POPUP | WS_BORDER | listStyle, 0, 0, 10, 10,
+                                         hwnd, 0, instance, reinterpret_cast<void*>(static_cast<std::uintptr_t>(hwnd)));
+            }
+            if (kind == CBS_SIMPLE || kind == CBS_DROPDOWN) {
+                DWORD editStyle = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | (style & CBS_OEMCONVERT ? ES_OEMCONVERT : 0);
+                c->edit = CreateWindowEx(0, "Edit", "", editStyle, 0, 0, 0, 0, hwnd, static_cast<HMENU>(COMBO_EDIT_ID),
+                                         instance, nullptr);
+                WNDPROC previous = reinterpret_cast<WNDPROC>(
+                    SetWindowLong(c->edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(combo_edit_proc)));
+                if (!edit_base) edit_base = previous;
+            }
+            if (kind != CBS_SIMPLE) {
+                RECT r = detail::window_or_throw(hwnd).rect;
+                SetWindowPos(hwnd, 0, 0, 0, r.right - r.left, c->fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW);
+            }
+            layout(hwnd, c);
+            return 0;
+        }
+        case WM_WINDOWPOSCHANGING: {
+            auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+            if (pos && !(pos->flags & SWP_NOSIZE) && kind_of(hwnd) != CBS_SIMPLE && pos->cy != c->fieldHeight) {
+                c->droppedHeight = std::max(0, pos->cy - c->fieldHeight);
+                pos->cy = c->fieldHeight;
+            }
+            return 0;
+        }
+        case WM_SIZE:
+            layout(hwnd, c);
+            return 0;
+        case WM_DESTROY:
+            if (c->list && kind_of(hwnd) != CBS_SIMPLE) DestroyWindow(c->list);
+            c->list = 0;
+            return 0;
+        case WM_NCDESTROY:
+            free_data<Combo>(hwnd);
+            return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC hdc = BeginPaint(hwnd, &ps);
+            paint(hwnd, hdc);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_SETFONT:
+            c->font = static_cast<HFONT>(wParam);
+            c->fieldHeight = natural_field_height(c);
+            if (c->edit) SendMessage(c->edit, WM_SETFONT, wParam, lParam);
+            if (c->list) SendMessage(c->list, WM_SETFONT, wParam, lParam);
+            if (kind_of(hwnd) != CBS_SIMPLE) {
+                RECT r = detail::window_or_throw(hwnd).rect;
+                SetWindowPos(hwnd, 0, 0, 0, r.right - r.left, c->fieldHeight, SWP_NOMOVE | SWP_NOZORDER);
+            }
+            layout(hwnd, c);
+            return 0;
+        case WM_GETFONT:
+            return c->font;
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS | (c->dropped ? DLGC_WANTALLKEYS : 0);
+        case WM_SETFOCUS:
+            if (c->edit) {
+                SetFocus(c->edit);
+                SendMessage(c->edit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+                return 0;
+            }
             c->focused = true;
+            InvalidateRect(hwnd, nullptr, FALSE);
             notify(hwnd, CBN_SETFOCUS);
-            break;
-          case EN_KILLFOCUS:
+            return 0;
+        case WM_KILLFOCUS:
             c->focused = false;
+            if (c->dropped) close_up(hwnd, c, true);
+            InvalidateRect(hwnd, nullptr, FALSE);
             notify(hwnd, CBN_KILLFOCUS);
-            break;
+            return 0;
+        case WM_ENABLE:
+            if (c->edit) EnableWindow(c->edit, static_cast<BOOL>(wParam));
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case WM_COMMAND: {
+            HWND from = static_cast<HWND>(LOWORD(static_cast<std::uintptr_t>(lParam)));
+            WORD code = HIWORD(static_cast<std::uintptr_t>(lParam));
+            if (from == c->edit) {
+                switch (code) {
+                    case EN_CHANGE:
+                        notify(hwnd, CBN_EDITCHANGE);
+                        break;
+                    case EN_UPDATE:
+                        notify(hwnd, CBN_EDITUPDATE);
+                        break;
+                    case EN_SETFOCUS:
+                        c->focused = true;
+                        notify(hwnd, CBN_SETFOCUS);
+                        break;
+                    case EN_KILLFOCUS:
+                        c->focused = false;
+                        notify(hwnd, CBN_KILLFOCUS);
+                        break;
+                }
+                return 0;
+            }
+            if (from == c->list) {
+                if (code == LBN_SELCHANGE && (kind_of(hwnd) == CBS_SIMPLE || !c->dropped)) {
+                    sync_edit(hwnd, c);
+                    notify(hwnd, CBN_SELCHANGE);
+                }
+                if (code == LBN_DBLCLK) notify(hwnd, CBN_DBLCLK);
+                return 0;
+            }
+            return 0;
         }
-        return 0;
-      }
-      if (from == c->list) {
-        if (code == LBN_SELCHANGE && (kind_of(hwnd) == CBS_SIMPLE || !c->dropped)) {
-          sync_edit(hwnd, c);
-          notify(hwnd, CBN_SELCHANGE);
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            if (handle_key(hwnd, c, wParam)) return 0;
+            return message == WM_SYSKEYDOWN ? DefWindowProc(hwnd, message, wParam, lParam) : 0;
+        case WM_CHAR: {
+            if (c->edit || wParam < 32) return 0;
+            std::string prefix = detail::utf8_of(static_cast<char32_t>(wParam));
+            int sel = static_cast<int>(list(c, LB_GETCURSEL));
+            int found = static_cast<int>(
+                list(c, LB_FINDSTRING, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(prefix.c_str())));
+            if (found >= 0 && found != sel) step_selection(hwnd, c, found, true);
+            return 0;
         }
-        if (code == LBN_DBLCLK) notify(hwnd, CBN_DBLCLK);
-        return 0;
-      }
-      return 0;
-    }
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-      if (handle_key(hwnd, c, wParam)) return 0;
-      return message == WM_SYSKEYDOWN ? DefWindowProc(hwnd, message, wParam, lParam) : 0;
-    case WM_CHAR: {
-      if (c->edit || wParam < 32) return 0;
-      std::string prefix = detail::utf8_of(static_cast<char32_t>(wParam));
-      int sel = static_cast<int>(list(c, LB_GETCURSEL));
-      int found = static_cast<int>(list(c, LB_FINDSTRING, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(prefix.c_str())));
-      if (found >= 0 && found != sel) step_selection(hwnd, c, found, true);
-      return 0;
-    }
-    case WM_MOUSEWHEEL:
-      if (!c->dropped) {
-        int delta = static_cast<std::int16_t>(HIWORD(wParam));
-        step_selection(hwnd, c, delta > 0 ? -1 : 1, false);
-      } else {
-        SendMessage(c->list, WM_MOUSEWHEEL, wParam, lParam);
-      }
-      return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (c->dropped) {
-        POINT screen = p;
-        ClientToScreen(hwnd, &screen);
-        int index = -1;
-        if (on_list(c, screen, &index)) {
-          if (index >= 0) list(c, LB_SETCURSEL, static_cast<WPARAM>(index));
-          c->tracking = true;
-          return 0;
+        case WM_MOUSEWHEEL:
+            if (!c->dropped) {
+                int delta = static_cast<std::int16_t>(HIWORD(wParam));
+                step_selection(hwnd, c, delta > 0 ? -1 : 1, false);
+            } else {
+                SendMessage(c->list, WM_MOUSEWHEEL, wParam, lParam);
+            }
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
+            POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            if (c->dropped) {
+                POINT screen = p;
+                ClientToScreen(hwnd, &screen);
+                int index = -1;
+                if (on_list(c, screen, &index)) {
+                    if (index >= 0) list(c, LB_SETCURSEL, static_cast<WPARAM>(index));
+                    c->tracking = true;
+                    return 0;
+                }
+                RECT r;
+                GetClientRect(hwnd, &r);
+                close_up(hwnd, c, PtInRect(&r, p));
+                return 0;
+            }
+            if (kind_of(hwnd) == CBS_SIMPLE) return 0;
+            if (!c->edit) SetFocus(hwnd);
+            drop_down(hwnd, c);
+            c->tracking = true;
+            return 0;
         }
-        RECT r;
-        GetClientRect(hwnd, &r);
-        close_up(hwnd, c, PtInRect(&r, p));
-        return 0;
-      }
-      if (kind_of(hwnd) == CBS_SIMPLE) return 0;
-      if (!c->edit) SetFocus(hwnd);
-      drop_down(hwnd, c);
-      c->tracking = true;
-      return 0;
-    }
-    case WM_MOUSEMOVE:
-      if (c->dropped) {
-        POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        ClientToScreen(hwnd, &screen);
-        int index = -1;
-        if (on_list(c, screen, &index) && index >= 0 && index != static_cast<int>(list(c, LB_GETCURSEL)))
-          list(c, LB_SETCURSEL, static_cast<WPARAM>(index));
-      }
-      return 0;
-    case WM_LBUTTONUP:
-      if (c->dropped && c->tracking) {
-        c->tracking = false;
-        POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        ClientToScreen(hwnd, &screen);
-        int index = -1;
-        if (on_list(c, screen, &index) && index >= 0) {
-          list(c, LB_SETCURSEL, static_cast<WPARAM>(index));
-          close_up(hwnd, c, true);
+        case WM_MOUSEMOVE:
+            if (c->dropped) {
+                POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+                ClientToScreen(hwnd, &screen);
+                int index = -1;
+                if (on_list(c, screen, &index) && index >= 0 && index != static_cast<int>(list(c, LB_GETCURSEL)))
+                    list(c, LB_SETCURSEL, static_cast<WPARAM>(index));
+            }
+            return 0;
+        case WM_LBUTTONUP:
+            if (c->dropped && c->tracking) {
+                c->tracking = false;
+                POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+                ClientToScreen(hwnd, &screen);
+                int index = -1;
+                if (on_list(c, screen, &index) && index >= 0) {
+                    list(c, LB_SETCURSEL, static_cast<WPARAM>(index));
+                    close_up(hwnd, c, true);
+                }
+            }
+            c->tracking = false;
+            return 0;
+        case WM_CANCELMODE:
+            close_up(hwnd, c, false);
+            return 0;
+        case WM_SETTEXT:
+            if (c->edit) return SendMessage(c->edit, WM_SETTEXT, wParam, lParam);
+            {
+                int found = static_cast<int>(list(c, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lParam));
+                if (found < 0) return CB_ERR;
+                list(c, LB_SETCURSEL, static_cast<WPARAM>(found));
+                InvalidateRect(hwnd, nullptr, FALSE);
+                return TRUE;
+            }
+        case WM_GETTEXT:
+            if (c->edit) return SendMessage(c->edit, WM_GETTEXT, wParam, lParam);
+            {
+                int sel = static_cast<int>(list(c, LB_GETCURSEL));
+                std::string text = sel >= 0 ? item_text(c, sel) : std::string();
+                if (!lParam || wParam == 0) return 0;
+                std::size_t n = std::min<std::size_t>(wParam - 1, text.size());
+                std::memcpy(reinterpret_cast<char*>(lParam), text.data(), n);
+                reinterpret_cast<char*>(lParam)[n] = 0;
+                return static_cast<LRESULT>(n);
+            }
+        case WM_GETTEXTLENGTH:
+            if (c->edit) return SendMessage(c->edit, WM_GETTEXTLENGTH, 0, 0);
+            {
+                int sel = static_cast<int>(list(c, LB_GETCURSEL));
+                return sel >= 0 ? list(c, LB_GETTEXTLEN, static_cast<WPARAM>(sel)) : 0;
+            }
+        case WM_CUT:
+        case WM_COPY:
+        case WM_PASTE:
+        case WM_CLEAR:
+        case WM_UNDO:
+            return c->edit ? SendMessage(c->edit, message, wParam, lParam) : 0;
+        case CB_ADDSTRING:
+            return list(c, LB_ADDSTRING, wParam, lParam);
+        case CB_INSERTSTRING:
+            return list(c, LB_INSERTSTRING, wParam, lParam);
+        case CB_DELETESTRING:
+            return list(c, LB_DELETESTRING, wParam, lParam);
+        case CB_RESETCONTENT: {
+            list(c, LB_RESETCONTENT);
+            if (c->edit) SetWindowText(c->edit, "");
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return CB_OKAY;
         }
-      }
-      c->tracking = false;
-      return 0;
-    case WM_CANCELMODE:
-      close_up(hwnd, c, false);
-      return 0;
-    case WM_SETTEXT:
-      if (c->edit) return SendMessage(c->edit, WM_SETTEXT, wParam, lParam);
-      {
-        int found = static_cast<int>(list(c, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lParam));
-        if (found < 0) return CB_ERR;
-        list(c, LB_SETCURSEL, static_cast<WPARAM>(found));
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return TRUE;
-      }
-    case WM_GETTEXT:
-      if (c->edit) return SendMessage(c->edit, WM_GETTEXT, wParam, lParam);
-      {
-        int sel = static_cast<int>(list(c, LB_GETCURSEL));
-        std::string text = sel >= 0 ? item_text(c, sel) : std::string();
-        if (!lParam || wParam == 0) return 0;
-        std::size_t n = std::min<std::size_t>(wParam - 1, text.size());
-        std::memcpy(reinterpret_cast<char*>(lParam), text.data(), n);
-        reinterpret_cast<char*>(lParam)[n] = 0;
-        return static_cast<LRESULT>(n);
-      }
-    case WM_GETTEXTLENGTH:
-      if (c->edit) return SendMessage(c->edit, WM_GETTEXTLENGTH, 0, 0);
-      {
-        int sel = static_cast<int>(list(c, LB_GETCURSEL));
-        return sel >= 0 ? list(c, LB_GETTEXTLEN, static_cast<WPARAM>(sel)) : 0;
-      }
-    case WM_CUT:
-    case WM_COPY:
-    case WM_PASTE:
-    case WM_CLEAR:
-    case WM_UNDO: return c->edit ? SendMessage(c->edit, message, wParam, lParam) : 0;
-    case CB_ADDSTRING: return list(c, LB_ADDSTRING, wParam, lParam);
-    case CB_INSERTSTRING: return list(c, LB_INSERTSTRING, wParam, lParam);
-    case CB_DELETESTRING: return list(c, LB_DELETESTRING, wParam, lParam);
-    case CB_RESETCONTENT: {
-      list(c, LB_RESETCONTENT);
-      if (c->edit) SetWindowText(c->edit, "");
-      InvalidateRect(hwnd, nullptr, FALSE);
-      return CB_OKAY;
+        case CB_GETCOUNT:
+            return list(c, LB_GETCOUNT);
+        case CB_GETCURSEL:
+            return list(c, LB_GETCURSEL);
+        case CB_SETCURSEL: {
+            LRESULT r = list(c, LB_SETCURSEL, wParam);
+            sync_edit(hwnd, c);
+            return r;
+        }
+        case CB_GETLBTEXT:
+            return list(c, LB_GETTEXT, wParam, lParam);
+        case CB_GETLBTEXTLEN:
+            return list(c, LB_GETTEXTLEN, wParam);
+        case CB_FINDSTRING:
+            return list(c, LB_FINDSTRING, wParam, lParam);
+        case CB_FINDSTRINGEXACT:
+            return list(c, LB_FINDSTRINGEXACT, wParam, lParam);
+        case CB_SELECTSTRING: {
+            LRESULT r = list(c, LB_SELECTSTRING, wParam, lParam);
+            if (r >= 0) sync_edit(hwnd, c);
+            return r;
+        }
+        case CB_GETITEMDATA:
+            return list(c, LB_GETITEMDATA, wParam);
+        case CB_SETITEMDATA:
+            return list(c, LB_SETITEMDATA, wParam, lParam);
+        case CB_SHOWDROPDOWN:
+            if (wParam)
+                drop_down(hwnd, c);
+            else
+                close_up(hwnd, c, true);
+            return TRUE;
+        case CB_GETDROPPEDSTATE:
+            return c->dropped;
+        case CB_SETEXTENDEDUI:
+            c->extendedUi = wParam != 0;
+            return CB_OKAY;
+        case CB_GETEXTENDEDUI:
+            return c->extendedUi;
+        case CB_GETDROPPEDCONTROLRECT:
+            if (lParam) {
+                RECT r;
+                GetWindowRect(hwnd, &r);
+                r.bottom = r.top + c->fieldHeight + c->droppedHeight + 1;
+                *reinterpret_cast<RECT*>(lParam) = r;
+            }
+            return CB_OKAY;
+        case CB_SETITEMHEIGHT:
+            if (static_cast<int>(static_cast<std::intptr_t>(static_cast<std::int16_t>(wParam))) == -1) {
+                c->fieldHeight = std::clamp(static_cast<int>(LOWORD(static_cast<std::uintptr_t>(lParam))), 8, 255);
+                RECT r = detail::window_or_throw(hwnd).rect;
+                if (kind_of(hwnd) != CBS_SIMPLE)
+                    SetWindowPos(hwnd, 0, 0, 0, r.right - r.left, c->fieldHeight, SWP_NOMOVE | SWP_NOZORDER);
+                layout(hwnd, c);
+                return CB_OKAY;
+            }
+            return list(c, LB_SETITEMHEIGHT, 0, lParam);
+        case CB_GETITEMHEIGHT:
+            if (static_cast<std::int16_t>(wParam) == -1) return c->fieldHeight;
+            return list(c, LB_GETITEMHEIGHT);
+        case CB_LIMITTEXT:
+            return c->edit ? SendMessage(c->edit, EM_LIMITTEXT, wParam, 0) : CB_ERR;
+        case CB_SETEDITSEL:
+            return c->edit ? (SendMessage(c->edit, EM_SETSEL, 0, lParam), TRUE) : CB_ERR;
+        case CB_GETEDITSEL:
+            return c->edit ? SendMessage(c->edit, EM_GETSEL, wParam, lParam) : CB_ERR;
     }
-    case CB_GETCOUNT: return list(c, LB_GETCOUNT);
-    case CB_GETCURSEL: return list(c, LB_GETCURSEL);
-    case CB_SETCURSEL: {
-      LRESULT r = list(c, LB_SETCURSEL, wParam);
-      sync_edit(hwnd, c);
-      return r;
-    }
-    case CB_GETLBTEXT: return list(c, LB_GETTEXT, wParam, lParam);
-    case CB_GETLBTEXTLEN: return list(c, LB_GETTEXTLEN, wParam);
-    case CB_FINDSTRING: return list(c, LB_FINDSTRING, wParam, lParam);
-    case CB_FINDSTRINGEXACT: return list(c, LB_FINDSTRINGEXACT, wParam, lParam);
-    case CB_SELECTSTRING: {
-      LRESULT r = list(c, LB_SELECTSTRING, wParam, lParam);
-      if (r >= 0) sync_edit(hwnd, c);
-      return r;
-    }
-    case CB_GETITEMDATA: return list(c, LB_GETITEMDATA, wParam);
-    case CB_SETITEMDATA: return list(c, LB_SETITEMDATA, wParam, lParam);
-    case CB_SHOWDROPDOWN:
-      if (wParam) drop_down(hwnd, c);
-      else close_up(hwnd, c, true);
-      return TRUE;
-    case CB_GETDROPPEDSTATE: return c->dropped;
-    case CB_SETEXTENDEDUI: c->extendedUi = wParam != 0; return CB_OKAY;
-    case CB_GETEXTENDEDUI: return c->extendedUi;
-    case CB_GETDROPPEDCONTROLRECT:
-      if (lParam) {
-        RECT r;
-        GetWindowRect(hwnd, &r);
-        r.bottom = r.top + c->fieldHeight + c->droppedHeight + 1;
-        *reinterpret_cast<RECT*>(lParam) = r;
-      }
-      return CB_OKAY;
-    case CB_SETITEMHEIGHT:
-      if (static_cast<int>(static_cast<std::intptr_t>(static_cast<std::int16_t>(wParam))) == -1) {
-        c->fieldHeight = std::clamp(static_cast<int>(LOWORD(static_cast<std::uintptr_t>(lParam))), 8, 255);
-        RECT r = detail::window_or_throw(hwnd).rect;
-        if (kind_of(hwnd) != CBS_SIMPLE) SetWindowPos(hwnd, 0, 0, 0, r.right - r.left, c->fieldHeight, SWP_NOMOVE | SWP_NOZORDER);
-        layout(hwnd, c);
-        return CB_OKAY;
-      }
-      return list(c, LB_SETITEMHEIGHT, 0, lParam);
-    case CB_GETITEMHEIGHT:
-      if (static_cast<std::int16_t>(wParam) == -1) return c->fieldHeight;
-      return list(c, LB_GETITEMHEIGHT);
-    case CB_LIMITTEXT: return c->edit ? SendMessage(c->edit, EM_LIMITTEXT, wParam, 0) : CB_ERR;
-    case CB_SETEDITSEL: return c->edit ? (SendMessage(c->edit, EM_SETSEL, 0, lParam), TRUE) : CB_ERR;
-    case CB_GETEDITSEL: return c->edit ? SendMessage(c->edit, EM_GETSEL, wParam, lParam) : CB_ERR;
-  }
-  return DefWindowProc(hwnd, message, wParam, lParam);
+    return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 }  // namespace win::controls

@@ -15,20 +15,20 @@ namespace win::controls {
 
 template <typename T>
 T* data(HWND hwnd) {
-  return reinterpret_cast<T*>(GetWindowLong(hwnd, 0));
+    return reinterpret_cast<T*>(GetWindowLong(hwnd, 0));
 }
 
 template <typename T>
 T* create_data(HWND hwnd) {
-  auto* d = new T();
-  SetWindowLong(hwnd, 0, reinterpret_cast<LONG_PTR>(d));
-  return d;
+    auto* d = new T();
+    SetWindowLong(hwnd, 0, reinterpret_cast<LONG_PTR>(d));
+    return d;
 }
 
 template <typename T>
 void free_data(HWND hwnd) {
-  delete data<T>(hwnd);
-  SetWindowLong(hwnd, 0, 0);
+    delete data<T>(hwnd);
+    SetWindowLong(hwnd, 0, 0);
 }
 
 // Sends WM_CTLCOLOR to the parent and answers the brush; the DC then holds the text and background colours.

@@ -8,505 +8,588 @@ namespace win::controls {
 namespace {
 
 struct Item {
-  std::string text;
-  std::uintptr_t data = 0;
-  bool selected = false;
+    std::string text;
+    std::uintptr_t data = 0;
+    bool selected = false;
 };
 
 struct ListBox {
-  std::vector<Item> items;
-  int caret = -1;    // the focus item
-  int anchor = -1;
-  int top = 0;
-  int itemHeight = 0;
-  HFONT font = 0;
-  bool tracking = false;
-  bool redraw = true;
-  HWND combo = 0;  // the combo box this list belongs to
-  // The bars the list was made with: each shows only while the items do not fit.
-  bool vertical_bar = false, horizontal_bar = false;
-  int extent = 0;  // the width the items take, for scrolling sideways
-  int left = 0;    // how far the items are scrolled to the left
+    std::vector<Item> items;
+    int caret = -1;  // the focus item
+    int anchor = -1;
+    int top = 0;
+    int itemHeight = 0;
+    HFONT font = 0;
+    bool tracking = false;
+    bool redraw = true;
+    HWND combo = 0;  // the combo box this list belongs to
+    // The bars the list was made with: each shows only while the items do not fit.
+    bool vertical_bar = false, horizontal_bar = false;
+    int extent = 0;  // the width the items take, for scrolling sideways
+    int left = 0;    // how far the items are scrolled to the left
 };
 
-DWORD style_of(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
-bool multiple(HWND hwnd) { return style_of(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }
-bool owner_drawn(HWND hwnd) { return style_of(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE); }
-bool has_strings(HWND hwnd) { return !owner_drawn(hwnd) || (style_of(hwnd) & LBS_HASSTRINGS); }
+DWORD style_of(HWND hwnd) {
+    return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+}
+bool multiple(HWND hwnd) {
+    return style_of(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL);
+}
+bool owner_drawn(HWND hwnd) {
+    return style_of(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE);
+}
+bool has_strings(HWND hwnd) {
+    return !owner_drawn(hwnd) || (style_of(hwnd) & LBS_HASSTRINGS);
+}
 
 int item_height(HWND hwnd, ListBox* l) {
-  if (l->itemHeight > 0) return l->itemHeight;
-  HDC hdc = GetDC(hwnd);
-  HGDIOBJ old = SelectObject(hdc, control_font(l->font));
-  TEXTMETRIC tm;
-  GetTextMetrics(hdc, &tm);
-  SelectObject(hdc, old);
-  ReleaseDC(hwnd, hdc);
-  l->itemHeight = tm.tmHeight + 2;
-  if (owner_drawn(hwnd)) {
-    MEASUREITEMSTRUCT mi{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(hwnd)), 0, 0, static_cast<UINT>(l->itemHeight), 0};
-    SendMessage(GetParent(hwnd), WM_MEASUREITEM, mi.CtlID, reinterpret_cast<LPARAM>(&mi));
-    l->itemHeight = std::max<int>(1, static_cast<int>(mi.itemHeight));
-  }
-  return l->itemHeight;
+    if (l->itemHeight > 0) return l->itemHeight;
+    HDC hdc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(hdc, control_font(l->font));
+    TEXTMETRIC tm;
+    GetTextMetrics(hdc, &tm);
+    SelectObject(hdc, old);
+    ReleaseDC(hwnd, hdc);
+    l->itemHeight = tm.tmHeight + 2;
+    if (owner_drawn(hwnd)) {
+        MEASUREITEMSTRUCT mi{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(hwnd)), 0,
+                             0,           static_cast<UINT>(l->itemHeight),      0};
+        SendMessage(GetParent(hwnd), WM_MEASUREITEM, mi.CtlID, reinterpret_cast<LPARAM>(&mi));
+        l->itemHeight = std::max<int>(1, static_cast<int>(mi.itemHeight));
+    }
+    return l->itemHeight;
 }
 
 int visible_rows(HWND hwnd, ListBox* l) {
-  RECT r;
-  GetClientRect(hwnd, &r);
-  return std::max(1, static_cast<int>(r.bottom) / item_height(hwnd, l));
+    RECT r;
+    GetClientRect(hwnd, &r);
+    return std::max(1, static_cast<int>(r.bottom) / item_height(hwnd, l));
 }
 
 void notify(HWND hwnd, ListBox* l, WORD code) {
-  if (l->combo) {
-    SendMessage(l->combo, WM_COMMAND, 0, MAKELPARAM(hwnd, code));
-    return;
-  }
-  if (style_of(hwnd) & LBS_NOTIFY) detail::notify_parent(hwnd, code);
+    if (l->combo) {
+        SendMessage(l->combo, WM_COMMAND, 0, MAKELPARAM(hwnd, code));
+        return;
+    }
+    if (style_of(hwnd) & LBS_NOTIFY) detail::notify_parent(hwnd, code);
 }
 
 void update_horizontal_scroll(HWND hwnd, ListBox* l) {
-  if (!l->horizontal_bar) return;
-  RECT r;
-  GetClientRect(hwnd, &r);
-  int maximum = std::max(0, l->extent - static_cast<int>(r.right));
-  l->left = std::clamp(l->left, 0, maximum);
-  SetScrollRange(hwnd, SB_HORZ, 0, maximum, FALSE);
-  SetScrollPos(hwnd, SB_HORZ, l->left, TRUE);
+    if (!l->horizontal_bar) return;
+    RECT r;
+    GetClientRect(hwnd, &r);
+    int maximum = std::max(0, l->extent - static_cast<int>(r.right));
+    l->left = std::clamp(l->left, 0, maximum);
+    SetScrollRange(hwnd, SB_HORZ, 0, maximum, FALSE);
+    SetScrollPos(hwnd, SB_HORZ, l->left, TRUE);
 }
 
 void update_scroll(HWND hwnd, ListBox* l) {
-  update_horizontal_scroll(hwnd, l);
-  if (!l->vertical_bar && !l->combo) return;
-  int maximum = std::max(0, static_cast<int>(l->items.size()) - visible_rows(hwnd, l));
-  l->top = std::clamp(l->top, 0, maximum);
-  if (maximum == 0 && (style_of(hwnd) & LBS_DISABLENOSCROLL)) {
-    EnableScrollBar(hwnd, SB_VERT, 3);
-    return;
-  }
-  SetScrollRange(hwnd, SB_VERT, 0, maximum, FALSE);
-  SetScrollPos(hwnd, SB_VERT, l->top, TRUE);
+    update_horizontal_scroll(hwnd, l);
+    if (!l->vertical_bar && !l->combo) return;
+    int maximum = std::max(0, static_cast<int>(l->items.size()) - visible_rows(hwnd, l));
+    l->top = std::clamp(l->top, 0, maximum);
+    if (maximum == 0 && (style_of(hwnd) & LBS_DISABLENOSCROLL)) {
+        EnableScrollBar(hwnd, SB_VERT, 3);
+        return;
+    }
+    SetScrollRange(hwnd, SB_VERT, 0, maximum, FALSE);
+    SetScrollPos(hwnd, SB_VERT, l->top, TRUE);
 }
 
 void refresh(HWND hwnd, ListBox* l) {
-  if (!l->redraw) return;
-  update_scroll(hwnd, l);
-  InvalidateRect(hwnd, nullptr, TRUE);
+    if (!l->redraw) return;
+    update_scroll(hwnd, l);
+    InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 void make_visible(HWND hwnd, ListBox* l, int index) {
-  if (index < 0) return;
-  int rows = visible_rows(hwnd, l);
-  if (index < l->top) l->top = index;
-  else if (index >= l->top + rows) l->top = index - rows + 1;
+    if (index < 0) return;
+    int rows = visible_rows(hwnd, l);
+    if (index < l->top)
+        l->top = index;
+    else if (index >= l->top + rows)
+        l->top = index - rows + 1;
 }
 
 void paint(HWND hwnd, HDC hdc) {
-  ListBox* l = data<ListBox>(hwnd);
-  RECT rc;
-  GetClientRect(hwnd, &rc);
-  HBRUSH brush = control_colors(hwnd, hdc, CTLCOLOR_LISTBOX);
-  FillRect(hdc, &rc, brush);
-  QColor text = qcolor(GetTextColor(hdc)), background = qcolor(GetBkColor(hdc));
-  int h = item_height(hwnd, l);
-  bool focused = GetFocus() == hwnd || (l->combo != 0);
-  bool enabled = IsWindowEnabled(hwnd);
-  for (int i = l->top; i < static_cast<int>(l->items.size()); ++i) {
-    int y = (i - l->top) * h;
-    if (y >= rc.bottom) break;
-    const Item& item = l->items[static_cast<std::size_t>(i)];
-    RECT ir{0, y, rc.right, y + h};
-    if (owner_drawn(hwnd)) {
-      DRAWITEMSTRUCT di;
-      di.CtlType = ODT_LISTBOX;
-      di.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
-      di.itemID = static_cast<UINT>(i);
-      di.itemAction = ODA_DRAWENTIRE;
-      di.itemState = (item.selected ? ODS_SELECTED : 0) | (focused && i == l->caret ? ODS_FOCUS : 0) |
-                     (enabled ? 0 : ODS_DISABLED);
-      di.hwndItem = hwnd;
-      di.hDC = hdc;
-      di.rcItem = ir;
-      di.itemData = item.data;
-      SendMessage(GetParent(hwnd), WM_DRAWITEM, di.CtlID, reinterpret_cast<LPARAM>(&di));
-      continue;
+    ListBox* l = data<ListBox>(hwnd);
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    HBRUSH brush = control_colors(hwnd, hdc, CTLCOLOR_LISTBOX);
+    FillRect(hdc, &rc, brush);
+    QColor text = qcolor(GetTextColor(hdc)), background = qcolor(GetBkColor(hdc));
+    int h = item_height(hwnd, l);
+    bool focused = GetFocus() == hwnd || (l->combo != 0);
+    bool enabled = IsWindowEnabled(hwnd);
+    for (int i = l->top; i < static_cast<int>(l->items.size()); ++i) {
+        int y = (i - l->top) * h;
+        if (y >= rc.bottom) break;
+        const Item& item = l->items[static_cast<std::size_t>(i)];
+        RECT ir{0, y, rc.right, y + h};
+        if (owner_drawn(hwnd)) {
+            DRAWITEMSTRUCT di;
+            di.CtlType = ODT_LISTBOX;
+            di.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+            di.itemID = static_cast<UINT>(i);
+            di.itemAction = ODA_DRAWENTIRE;
+            di.itemState = (item.selected ? ODS_SELECTED : 0) | (focused && i == l->caret ? ODS_FOCUS : 0) |
+                           (enabled ? 0 : ODS_DISABLED);
+            di.hwndItem = hwnd;
+            di.hDC = hdc;
+            di.rcItem = ir;
+            di.itemData = item.data;
+            SendMessage(GetParent(hwnd), WM_DRAWITEM, di.CtlID, reinterpret_cast<LPARAM>(&di));
+            continue;
+        }
+        auto p = painter(hdc, l->font);
+        if (!p) return;
+        style::draw_list_item(*p, QRect(-l->left, y, std::max<int>(rc.right + l->left, l->extent), h), qtext(item.text),
+                              item.selected, focused && i == l->caret && multiple(hwnd) && GetFocus() == hwnd, enabled,
+                              text, background);
     }
-    auto p = painter(hdc, l->font);
-    if (!p) return;
-    style::draw_list_item(*p, QRect(-l->left, y, std::max<int>(rc.right + l->left, l->extent), h), qtext(item.text), item.selected,
-                          focused && i == l->caret && multiple(hwnd) && GetFocus() == hwnd, enabled, text, background);
-  }
-  touched(hdc, QRect(0, 0, rc.right, rc.bottom));
+    touched(hdc, QRect(0, 0, rc.right, rc.bottom));
 }
 
 int compare(const std::string& a, const std::string& b) {
-  return QString::localeAwareCompare(QString::fromStdString(a).toLower(), QString::fromStdString(b).toLower());
+    return QString::localeAwareCompare(QString::fromStdString(a).toLower(), QString::fromStdString(b).toLower());
 }
 
 int insert(HWND hwnd, ListBox* l, int index, LPARAM value, bool sorted) {
-  Item item;
-  if (has_strings(hwnd))
-    item.text = value ? reinterpret_cast<const char*>(value) : "";
-  else
-    item.data = static_cast<std::uintptr_t>(value);
-  if (l->items.size() >= 32767) return static_cast<int>(LB_ERRSPACE);
-  if (sorted) {
-    index = 0;
-    while (index < static_cast<int>(l->items.size()) && compare(l->items[static_cast<std::size_t>(index)].text, item.text) <= 0) ++index;
-  } else if (index < 0 || index > static_cast<int>(l->items.size())) {
-    index = static_cast<int>(l->items.size());
-  }
-  l->items.insert(l->items.begin() + index, item);
-  if (l->caret >= index) ++l->caret;
-  refresh(hwnd, l);
-  return index;
+    Item item;
+    if (has_strings(hwnd))
+        item.text = value ? reinterpret_cast<const char*>(value) : "";
+    else
+        item.data = static_cast<std::uintptr_t>(value);
+    if (l->items.size() >= 32767) return static_cast<int>(LB_ERRSPACE);
+    if (sorted) {
+        index = 0;
+        while (index < static_cast<int>(l->items.size()) &&
+               compare(l->items[static_cast<std::size_t>(index)].text, item.text) <= 0)
+            ++index;
+    } else if (index < 0 || index > static_cast<int>(l->items.size())) {
+        index = static_cast<int>(l->items.size());
+    }
+    l->items.insert(l->items.begin() + index, item);
+    if (l->caret >= index) ++l->caret;
+    refresh(hwnd, l);
+    return index;
 }
 
 void select_only(ListBox* l, int index) {
-  for (std::size_t i = 0; i < l->items.size(); ++i) l->items[i].selected = static_cast<int>(i) == index;
+    for (std::size_t i = 0; i < l->items.size(); ++i) l->items[i].selected = static_cast<int>(i) == index;
 }
 
 int find(ListBox* l, int start, const char* text, bool exact) {
-  if (!text) return static_cast<int>(LB_ERR);
-  QString wanted = QString::fromUtf8(text).toLower();
-  int n = static_cast<int>(l->items.size());
-  for (int k = 1; k <= n; ++k) {
-    int i = (start + k) % n;
-    if (start < 0) i = k - 1;
-    QString t = QString::fromStdString(l->items[static_cast<std::size_t>(i)].text).toLower();
-    if (exact ? t == wanted : t.startsWith(wanted)) return i;
-  }
-  return static_cast<int>(LB_ERR);
+    if (!text) return static_cast<int>(LB_ERR);
+    QString wanted = QString::fromUtf8(text).toLower();
+    int n = static_cast<int>(l->items.size());
+    for (int k = 1; k <= n; ++k) {
+        int i = (start + k) % n;
+        if (start < 0) i = k - 1;
+        QString t = QString::fromStdString(l->items[static_cast<std::size_t>(i)].text).toLower();
+        if (exact ? t == wanted : t.startsWith(wanted)) return i;
+    }
+    return static_cast<int>(LB_ERR);
 }
 
 // Moves the caret to an item as a user would, selecting as the style says.
 void move_to(HWND hwnd, ListBox* l, int index, bool extend, bool toggle) {
-  int n = static_cast<int>(l->items.size());
-  if (n == 0) return;
-  index = std::clamp(index, 0, n - 1);
-  DWORD style = style_of(hwnd);
-  if (style & LBS_MULTIPLESEL) {
-    if (toggle) l->items[static_cast<std::size_t>(index)].selected = !l->items[static_cast<std::size_t>(index)].selected;
-  } else if ((style & LBS_EXTENDEDSEL) && extend && l->anchor >= 0) {
-    int a = std::min(l->anchor, index), b = std::max(l->anchor, index);
-    for (int i = 0; i < n; ++i) l->items[static_cast<std::size_t>(i)].selected = i >= a && i <= b;
-  } else if ((style & LBS_EXTENDEDSEL) && toggle) {
-    l->items[static_cast<std::size_t>(index)].selected = !l->items[static_cast<std::size_t>(index)].selected;
-    l->anchor = index;
-  } else {
-    select_only(l, index);
-    l->anchor = index;
-  }
-  l->caret = index;
-  make_visible(hwnd, l, index);
-  refresh(hwnd, l);
-  notify(hwnd, l, LBN_SELCHANGE);
+    int n = static_cast<int>(l->items.size());
+    if (n == 0) return;
+    index = std::clamp(index, 0, n - 1);
+    DWORD style = style_of(hwnd);
+    if (style & LBS_MULTIPLESEL) {
+        if (toggle)
+            l->items[static_cast<std::size_t>(index)].selected = !l->items[static_cast<std::size_t>(index)].selected;
+    } else if ((style & LBS_EXTENDEDSEL) && extend && l->anchor >= 0) {
+        int a = std::min(l->anchor, index), b = std::max(l->anchor, index);
+        for (int i = 0; i < n; ++i) l->items[static_cast<std::size_t>(i)].selected = i >= a && i <= b;
+    } else if ((style & LBS_EXTENDEDSEL) && toggle) {
+        l->items[static_cast<std::size_t>(index)].selected = !l->items[static_cast<std::size_t>(index)].selected;
+        l->anchor = index;
+    } else {
+        select_only(l, index);
+        l->anchor = index;
+    }
+    l->caret = index;
+    make_visible(hwnd, l, index);
+    refresh(hwnd, l);
+    notify(hwnd, l, LBN_SELCHANGE);
 }
 
 int index_at(HWND hwnd, ListBox* l, int y) {
-  int i = l->top + y / item_height(hwnd, l);
-  if (y < 0) i = l->top - 1;
-  return i;
+    int i = l->top + y / item_height(hwnd, l);
+    if (y < 0) i = l->top - 1;
+    return i;
 }
 
 }  // namespace
 
 LRESULT listbox_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  ListBox* l = data<ListBox>(hwnd);
-  if (!l && message != WM_NCCREATE) return DefWindowProc(hwnd, message, wParam, lParam);
-  int count = l ? static_cast<int>(l->items.size()) : 0;
-  auto valid = [&](WPARAM i) { return static_cast<int>(i) >= 0 && static_cast<int>(i) < count; };
-  switch (message) {
-    case WM_NCCREATE: {
-      ListBox* made = create_data<ListBox>(hwnd);
-      auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-      if (cs && cs->lpCreateParams && (static_cast<DWORD>(cs->style) & WS_POPUP))
-        made->combo = static_cast<HWND>(reinterpret_cast<std::uintptr_t>(cs->lpCreateParams));
-      if (cs) {
-        made->vertical_bar = static_cast<DWORD>(cs->style) & WS_VSCROLL;
-        made->horizontal_bar = static_cast<DWORD>(cs->style) & WS_HSCROLL;
-      }
-      return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    case WM_NCDESTROY: free_data<ListBox>(hwnd); return 0;
-    case WM_CREATE: update_scroll(hwnd, l); return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC hdc = BeginPaint(hwnd, &ps);
-      paint(hwnd, hdc);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    case WM_SIZE: update_scroll(hwnd, l); return 0;
-    case WM_SETFONT:
-      l->font = static_cast<HFONT>(wParam);
-      l->itemHeight = 0;
-      if (lParam) refresh(hwnd, l);
-      return 0;
-    case WM_GETFONT: return l->font;
-    case WM_SETREDRAW:
-      l->redraw = wParam != 0;
-      if (l->redraw) refresh(hwnd, l);
-      return 0;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFOCUS:
-      if (l->caret < 0 && count > 0) l->caret = 0;
-      InvalidateRect(hwnd, nullptr, FALSE);
-      notify(hwnd, l, LBN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      InvalidateRect(hwnd, nullptr, FALSE);
-      notify(hwnd, l, LBN_KILLFOCUS);
-      return 0;
-    case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      if (!l->combo) SetFocus(hwnd);
-      int i = index_at(hwnd, l, GET_Y_LPARAM(lParam));
-      if (i < count && i >= 0) {
-        bool shift = wParam & MK_SHIFT, control = wParam & MK_CONTROL;
-        move_to(hwnd, l, i, shift, control || (style_of(hwnd) & LBS_MULTIPLESEL));
-      }
-      if (message == WM_LBUTTONDBLCLK) {
-        notify(hwnd, l, LBN_DBLCLK);
-        return 0;
-      }
-      l->tracking = true;
-      SetCapture(hwnd);
-      return 0;
-    }
-    case WM_MOUSEMOVE:
-      if (l->tracking && !(style_of(hwnd) & LBS_MULTIPLESEL)) {
-        int i = index_at(hwnd, l, GET_Y_LPARAM(lParam));
-        i = std::clamp(i, 0, count - 1);
-        if (count > 0 && i != l->caret) move_to(hwnd, l, i, style_of(hwnd) & LBS_EXTENDEDSEL, false);
-      }
-      return 0;
-    case WM_LBUTTONUP:
-      if (l->tracking) {
-        l->tracking = false;
-        ReleaseCapture();
-      }
-      return 0;
-    case WM_MOUSEWHEEL: {
-      int delta = static_cast<std::int16_t>(HIWORD(wParam));
-      l->top -= delta / 40;
-      refresh(hwnd, l);
-      return 0;
-    }
-    case WM_HSCROLL: {
-      RECT r;
-      GetClientRect(hwnd, &r);
-      const int step = std::max(1, item_height(hwnd, l) / 2);
-      switch (LOWORD(wParam)) {
-        case SB_LINELEFT: l->left -= step; break;
-        case SB_LINERIGHT: l->left += step; break;
-        case SB_PAGELEFT: l->left -= std::max(1, static_cast<int>(r.right)); break;
-        case SB_PAGERIGHT: l->left += std::max(1, static_cast<int>(r.right)); break;
-        case SB_LEFT: l->left = 0; break;
-        case SB_RIGHT: l->left = l->extent; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: l->left = static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam))); break;
-        default: return 0;
-      }
-      refresh(hwnd, l);
-      return 0;
-    }
-    case LB_GETHORIZONTALEXTENT: return l->extent;
-    case LB_SETHORIZONTALEXTENT:
-      l->extent = std::max(0, static_cast<int>(static_cast<std::int16_t>(wParam)));
-      update_horizontal_scroll(hwnd, l);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_VSCROLL: {
-      int rows = visible_rows(hwnd, l);
-      switch (LOWORD(wParam)) {
-        case SB_LINEUP: --l->top; break;
-        case SB_LINEDOWN: ++l->top; break;
-        case SB_PAGEUP: l->top -= rows; break;
-        case SB_PAGEDOWN: l->top += rows; break;
-        case SB_TOP: l->top = 0; break;
-        case SB_BOTTOM: l->top = count; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: l->top = static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam))); break;
-        default: return 0;
-      }
-      refresh(hwnd, l);
-      return 0;
-    }
-    case WM_KEYDOWN: {
-      if (style_of(hwnd) & LBS_WANTKEYBOARDINPUT) {
-        LRESULT r = SendMessage(GetParent(hwnd), WM_VKEYTOITEM, wParam, MAKELPARAM(hwnd, static_cast<WORD>(l->caret)));
-        if (r == -2) return 0;
-        if (r >= 0) {
-          move_to(hwnd, l, static_cast<int>(r), false, false);
-          return 0;
+    ListBox* l = data<ListBox>(hwnd);
+    if (!l && message != WM_NCCREATE) return DefWindowProc(hwnd, message, wParam, lParam);
+    int count = l ? static_cast<int>(l->items.size()) : 0;
+    auto valid = [&](WPARAM i) { return static_cast<int>(i) >= 0 && static_cast<int>(i) < count; };
+    switch (message) {
+        case WM_NCCREATE: {
+            ListBox* made = create_data<ListBox>(hwnd);
+            auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+            if (cs && cs->lpCreateParams && (static_cast<DWORD>(cs->style) & WS_POPUP))
+                made->combo = static_cast<HWND>(reinterpret_cast<std::uintptr_t>(cs->lpCreateParams));
+            if (cs) {
+                made->vertical_bar = static_cast<DWORD>(cs->style) & WS_VSCROLL;
+                made->horizontal_bar = static_cast<DWORD>(cs->style) & WS_HSCROLL;
+            }
+            return DefWindowProc(hwnd, message, wParam, lParam);
         }
-      }
-      bool shift = GetKeyState(VK_SHIFT) < 0;
-      int rows = visible_rows(hwnd, l);
-      int to = l->caret;
-      switch (wParam) {
-        case VK_UP: to = l->caret - 1; break;
-        case VK_DOWN: to = l->caret + 1; break;
-        case VK_PRIOR: to = l->caret - rows + 1; break;
-        case VK_NEXT: to = l->caret + rows - 1; break;
-        case VK_HOME: to = 0; break;
-        case VK_END: to = count - 1; break;
-        case VK_SPACE:
-          if (multiple(hwnd) && l->caret >= 0) move_to(hwnd, l, l->caret, false, true);
-          return 0;
-        default: return 0;
-      }
-      // With nothing selected, the first arrow selects the item at the caret.
-      bool none = std::none_of(l->items.begin(), l->items.end(), [](const Item& it) { return it.selected; });
-      if (none && !multiple(hwnd) && (wParam == VK_UP || wParam == VK_DOWN)) to = std::max(0, l->caret);
-      if (style_of(hwnd) & LBS_MULTIPLESEL) {
-        l->caret = std::clamp(to, 0, std::max(0, count - 1));
-        make_visible(hwnd, l, l->caret);
-        refresh(hwnd, l);
-      } else {
-        move_to(hwnd, l, to, shift, false);
-      }
-      return 0;
-    }
-    case WM_CHAR: {
-      if (wParam < 32) return 0;
-      if (style_of(hwnd) & LBS_WANTKEYBOARDINPUT) {
-        LRESULT r = SendMessage(GetParent(hwnd), WM_CHARTOITEM, wParam, MAKELPARAM(hwnd, static_cast<WORD>(l->caret)));
-        if (r == -2) return 0;
-        if (r >= 0) {
-          move_to(hwnd, l, static_cast<int>(r), false, false);
-          return 0;
+        case WM_NCDESTROY:
+            free_data<ListBox>(hwnd);
+            return 0;
+        case WM_CREATE:
+            update_scroll(hwnd, l);
+            return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC hdc = BeginPaint(hwnd, &ps);
+            paint(hwnd, hdc);
+            EndPaint(hwnd, &ps);
+            return 0;
         }
-      }
-      std::string prefix = detail::utf8_of(static_cast<char32_t>(wParam));
-      int found = find(l, l->caret, prefix.c_str(), false);
-      if (found >= 0) move_to(hwnd, l, found, false, false);
-      return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_SIZE:
+            update_scroll(hwnd, l);
+            return 0;
+        case WM_SETFONT:
+            l->font = static_cast<HFONT>(wParam);
+            l->itemHeight = 0;
+            if (lParam) refresh(hwnd, l);
+            return 0;
+        case WM_GETFONT:
+            return l->font;
+        case WM_SETREDRAW:
+            l->redraw = wParam != 0;
+            if (l->redraw) refresh(hwnd, l);
+            return 0;
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case WM_SETFOCUS:
+            if (l->caret < 0 && count > 0) l->caret = 0;
+            InvalidateRect(hwnd, nullptr, FALSE);
+            notify(hwnd, l, LBN_SETFOCUS);
+            return 0;
+        case WM_KILLFOCUS:
+            InvalidateRect(hwnd, nullptr, FALSE);
+            notify(hwnd, l, LBN_KILLFOCUS);
+            return 0;
+        case WM_ENABLE:
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
+            if (!l->combo) SetFocus(hwnd);
+            int i = index_at(hwnd, l, GET_Y_LPARAM(lParam));
+            if (i < count && i >= 0) {
+                bool shift = wParam & MK_SHIFT, control = wParam & MK_CONTROL;
+                move_to(hwnd, l, i, shift, control || (style_of(hwnd) & LBS_MULTIPLESEL));
+            }
+            if (message == WM_LBUTTONDBLCLK) {
+                notify(hwnd, l, LBN_DBLCLK);
+                return 0;
+            }
+            l->tracking = true;
+            SetCapture(hwnd);
+            return 0;
+        }
+        case WM_MOUSEMOVE:
+            if (l->tracking && !(style_of(hwnd) & LBS_MULTIPLESEL)) {
+                int i = index_at(hwnd, l, GET_Y_LPARAM(lParam));
+                i = std::clamp(i, 0, count - 1);
+                if (count > 0 && i != l->caret) move_to(hwnd, l, i, style_of(hwnd) & LBS_EXTENDEDSEL, false);
+            }
+            return 0;
+        case WM_LBUTTONUP:
+            if (l->tracking) {
+                l->tracking = false;
+                ReleaseCapture();
+            }
+            return 0;
+        case WM_MOUSEWHEEL: {
+            int delta = static_cast<std::int16_t>(HIWORD(wParam));
+            l->top -= delta / 40;
+            refresh(hwnd, l);
+            return 0;
+        }
+        case WM_HSCROLL: {
+            RECT r;
+            GetClientRect(hwnd, &r);
+            const int step = std::max(1, item_height(hwnd, l) / 2);
+            switch (LOWORD(wParam)) {
+                case SB_LINELEFT:
+                    l->left -= step;
+                    break;
+                case SB_LINERIGHT:
+                    l->left += step;
+                    break;
+                case SB_PAGELEFT:
+                    l->left -= std::max(1, static_cast<int>(r.right));
+                    break;
+                case SB_PAGERIGHT:
+                    l->left += std::max(1, static_cast<int>(r.right));
+                    break;
+                case SB_LEFT:
+                    l->left = 0;
+                    break;
+                case SB_RIGHT:
+                    l->left = l->extent;
+                    break;
+                case SB_THUMBTRACK:
+                case SB_THUMBPOSITION:
+                    l->left = static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam)));
+                    break;
+                default:
+                    return 0;
+            }
+            refresh(hwnd, l);
+            return 0;
+        }
+        case LB_GETHORIZONTALEXTENT:
+            return l->extent;
+        case LB_SETHORIZONTALEXTENT:
+            l->extent = std::max(0, static_cast<int>(static_cast<std::int16_t>(wParam)));
+            update_horizontal_scroll(hwnd, l);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case WM_VSCROLL: {
+            int rows = visible_rows(hwnd, l);
+            switch (LOWORD(wParam)) {
+                case SB_LINEUP:
+                    --l->top;
+                    break;
+                case SB_LINEDOWN:
+                    ++l->top;
+                    break;
+                case SB_PAGEUP:
+                    l->top -= rows;
+                    break;
+                case SB_PAGEDOWN:
+                    l->top += rows;
+                    break;
+                case SB_TOP:
+                    l->top = 0;
+                    break;
+                case SB_BOTTOM:
+                    l->top = count;
+                    break;
+                case SB_THUMBTRACK:
+                case SB_THUMBPOSITION:
+                    l->top = static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam)));
+                    break;
+                default:
+                    return 0;
+            }
+            refresh(hwnd, l);
+            return 0;
+        }
+        case WM_KEYDOWN: {
+            if (style_of(hwnd) & LBS_WANTKEYBOARDINPUT) {
+                LRESULT r =
+                    SendMessage(GetParent(hwnd), WM_VKEYTOITEM, wParam, MAKELPARAM(hwnd, static_cast<WORD>(l->caret)));
+                if (r == -2) return 0;
+                if (r >= 0) {
+                    move_to(hwnd, l, static_cast<int>(r), false, false);
+                    return 0;
+                }
+            }
+            bool shift = GetKeyState(VK_SHIFT) < 0;
+            int rows = visible_rows(hwnd, l);
+            int to = l->caret;
+            switch (wParam) {
+                case VK_UP:
+                    to = l->caret - 1;
+                    break;
+                case VK_DOWN:
+                    to = l->caret + 1;
+                    break;
+                case VK_PRIOR:
+                    to = l->caret - rows + 1;
+                    break;
+                case VK_NEXT:
+                    to = l->caret + rows - 1;
+                    break;
+                case VK_HOME:
+                    to = 0;
+                    break;
+                case VK_END:
+                    to = count - 1;
+                    break;
+                case VK_SPACE:
+                    if (multiple(hwnd) && l->caret >= 0) move_to(hwnd, l, l->caret, false, true);
+                    return 0;
+                default:
+                    return 0;
+            }
+            // With nothing selected, the first arrow selects the item at the caret.
+            bool none = std::none_of(l->items.begin(), l->items.end(), [](const Item& it) { return it.selected; });
+            if (none && !multiple(hwnd) && (wParam == VK_UP || wParam == VK_DOWN)) to = std::max(0, l->caret);
+            if (style_of(hwnd) & LBS_MULTIPLESEL) {
+                l->caret = std::clamp(to, 0, std::max(0, count - 1));
+                make_visible(hwnd, l, l->caret);
+                refresh(hwnd, l);
+            } else {
+                move_to(hwnd, l, to, shift, false);
+            }
+            return 0;
+        }
+        case WM_CHAR: {
+            if (wParam < 32) return 0;
+            if (style_of(hwnd) & LBS_WANTKEYBOARDINPUT) {
+                LRESULT r =
+                    SendMessage(GetParent(hwnd), WM_CHARTOITEM, wParam, MAKELPARAM(hwnd, static_cast<WORD>(l->caret)));
+                if (r == -2) return 0;
+                if (r >= 0) {
+                    move_to(hwnd, l, static_cast<int>(r), false, false);
+                    return 0;
+                }
+            }
+            std::string prefix = detail::utf8_of(static_cast<char32_t>(wParam));
+            int found = find(l, l->caret, prefix.c_str(), false);
+            if (found >= 0) move_to(hwnd, l, found, false, false);
+            return 0;
+        }
+        case LB_ADDSTRING:
+            return insert(hwnd, l, -1, lParam, style_of(hwnd) & LBS_SORT);
+        case LB_INSERTSTRING:
+            return insert(hwnd, l, static_cast<int>(wParam), lParam, false);
+        case LB_DELETESTRING:
+            if (!valid(wParam)) return LB_ERR;
+            if (owner_drawn(hwnd)) {
+            }
+            l->items.erase(l->items.begin() + static_cast<long>(wParam));
+            if (l->caret >= static_cast<int>(wParam)) --l->caret;
+            refresh(hwnd, l);
+            return static_cast<LRESULT>(l->items.size());
+        case LB_RESETCONTENT:
+            l->items.clear();
+            l->caret = l->anchor = -1;
+            l->top = 0;
+            refresh(hwnd, l);
+            return 0;
+        case LB_GETCOUNT:
+            return count;
+        case LB_GETCURSEL:
+            if (multiple(hwnd)) return l->caret;
+            for (int i = 0; i < count; ++i)
+                if (l->items[static_cast<std::size_t>(i)].selected) return i;
+            return LB_ERR;
+        case LB_SETCURSEL: {
+            if (multiple(hwnd)) return LB_ERR;
+            int i = static_cast<int>(static_cast<std::int16_t>(wParam));
+            if (i < 0 || i >= count) {
+                select_only(l, -1);
+                l->caret = -1;
+                refresh(hwnd, l);
+                return LB_ERR;
+            }
+            select_only(l, i);
+            l->caret = l->anchor = i;
+            make_visible(hwnd, l, i);
+            refresh(hwnd, l);
+            return i;
+        }
+        case LB_GETSEL:
+            return valid(wParam) ? (l->items[wParam].selected ? 1 : 0) : LB_ERR;
+        case LB_SETSEL: {
+            if (!multiple(hwnd)) return LB_ERR;
+            int i = static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam)));
+            if (i == -1) {
+                for (Item& it : l->items) it.selected = wParam != 0;
+            } else if (i >= 0 && i < count) {
+                l->items[static_cast<std::size_t>(i)].selected = wParam != 0;
+            } else {
+                return LB_ERR;
+            }
+            refresh(hwnd, l);
+            return 0;
+        }
+        case LB_GETSELCOUNT: {
+            if (!multiple(hwnd)) return LB_ERR;
+            return std::count_if(l->items.begin(), l->items.end(), [](const Item& it) { return it.selected; });
+        }
+        case LB_GETSELITEMS: {
+            if (!multiple(hwnd) || !lParam) return LB_ERR;
+            auto* out = reinterpret_cast<int*>(lParam);
+            int n = 0;
+            for (int i = 0; i < count && n < static_cast<int>(wParam); ++i)
+                if (l->items[static_cast<std::size_t>(i)].selected) out[n++] = i;
+            return n;
+        }
+        case LB_GETTEXT: {
+            if (!valid(wParam) || !lParam) return LB_ERR;
+            const Item& it = l->items[wParam];
+            if (!has_strings(hwnd)) {
+                std::memcpy(reinterpret_cast<void*>(lParam), &it.data, sizeof it.data);
+                return sizeof it.data;
+            }
+            std::memcpy(reinterpret_cast<char*>(lParam), it.text.c_str(), it.text.size() + 1);
+            return static_cast<LRESULT>(it.text.size());
+        }
+        case LB_GETTEXTLEN:
+            return valid(wParam) ? static_cast<LRESULT>(l->items[wParam].text.size()) : LB_ERR;
+        case LB_FINDSTRING:
+            return find(l, static_cast<std::int16_t>(wParam), reinterpret_cast<const char*>(lParam), false);
+        case LB_FINDSTRINGEXACT:
+            return find(l, static_cast<std::int16_t>(wParam), reinterpret_cast<const char*>(lParam), true);
+        case LB_SELECTSTRING: {
+            int i = find(l, static_cast<std::int16_t>(wParam), reinterpret_cast<const char*>(lParam), false);
+            if (i < 0) return LB_ERR;
+            if (!multiple(hwnd)) {
+                select_only(l, i);
+                l->caret = i;
+                make_visible(hwnd, l, i);
+                refresh(hwnd, l);
+            }
+            return i;
+        }
+        case LB_GETTOPINDEX:
+            return l->top;
+        case LB_SETTOPINDEX:
+            if (!valid(wParam)) return LB_ERR;
+            l->top = static_cast<int>(wParam);
+            refresh(hwnd, l);
+            return 0;
+        case LB_GETITEMDATA:
+            return valid(wParam) ? static_cast<LRESULT>(l->items[wParam].data) : LB_ERR;
+        case LB_SETITEMDATA:
+            if (!valid(wParam)) return LB_ERR;
+            l->items[wParam].data = static_cast<std::uintptr_t>(lParam);
+            return 0;
+        case LB_GETITEMRECT: {
+            if (!valid(wParam) || !lParam) return LB_ERR;
+            RECT r;
+            GetClientRect(hwnd, &r);
+            int h = item_height(hwnd, l);
+            *reinterpret_cast<RECT*>(lParam) =
+                RECT{0, (static_cast<int>(wParam) - l->top) * h, r.right, (static_cast<int>(wParam) - l->top + 1) * h};
+            return 0;
+        }
+        case LB_SETITEMHEIGHT:
+            l->itemHeight = std::clamp(static_cast<int>(LOWORD(static_cast<std::uintptr_t>(lParam))), 1, 255);
+            refresh(hwnd, l);
+            return 0;
+        case LB_GETITEMHEIGHT:
+            return item_height(hwnd, l);
+        case LB_SETCARETINDEX:
+            if (!valid(wParam)) return LB_ERR;
+            l->caret = static_cast<int>(wParam);
+            make_visible(hwnd, l, l->caret);
+            refresh(hwnd, l);
+            return 0;
+        case LB_GETCARETINDEX:
+            return l->caret;
     }
-    case LB_ADDSTRING: return insert(hwnd, l, -1, lParam, style_of(hwnd) & LBS_SORT);
-    case LB_INSERTSTRING: return insert(hwnd, l, static_cast<int>(wParam), lParam, false);
-    case LB_DELETESTRING:
-      if (!valid(wParam)) return LB_ERR;
-      if (owner_drawn(hwnd)) {
-      }
-      l->items.erase(l->items.begin() + static_cast<long>(wParam));
-      if (l->caret >= static_cast<int>(wParam)) --l->caret;
-      refresh(hwnd, l);
-      return static_cast<LRESULT>(l->items.size());
-    case LB_RESETCONTENT:
-      l->items.clear();
-      l->caret = l->anchor = -1;
-      l->top = 0;
-      refresh(hwnd, l);
-      return 0;
-    case LB_GETCOUNT: return count;
-    case LB_GETCURSEL:
-      if (multiple(hwnd)) return l->caret;
-      for (int i = 0; i < count; ++i)
-        if (l->items[static_cast<std::size_t>(i)].selected) return i;
-      return LB_ERR;
-    case LB_SETCURSEL: {
-      if (multiple(hwnd)) return LB_ERR;
-      int i = static_cast<int>(static_cast<std::int16_t>(wParam));
-      if (i < 0 || i >= count) {
-        select_only(l, -1);
-        l->caret = -1;
-        refresh(hwnd, l);
-        return LB_ERR;
-      }
-      select_only(l, i);
-      l->caret = l->anchor = i;
-      make_visible(hwnd, l, i);
-      refresh(hwnd, l);
-      return i;
-    }
-    case LB_GETSEL: return valid(wParam) ? (l->items[wParam].selected ? 1 : 0) : LB_ERR;
-    case LB_SETSEL: {
-      if (!multiple(hwnd)) return LB_ERR;
-      int i = static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam)));
-      if (i == -1) {
-        for (Item& it : l->items) it.selected = wParam != 0;
-      } else if (i >= 0 && i < count) {
-        l->items[static_cast<std::size_t>(i)].selected = wParam != 0;
-      } else {
-        return LB_ERR;
-      }
-      refresh(hwnd, l);
-      return 0;
-    }
-    case LB_GETSELCOUNT: {
-      if (!multiple(hwnd)) return LB_ERR;
-      return std::count_if(l->items.begin(), l->items.end(), [](const Item& it) { return it.selected; });
-    }
-    case LB_GETSELITEMS: {
-      if (!multiple(hwnd) || !lParam) return LB_ERR;
-      auto* out = reinterpret_cast<int*>(lParam);
-      int n = 0;
-      for (int i = 0; i < count && n < static_cast<int>(wParam); ++i)
-        if (l->items[static_cast<std::size_t>(i)].selected) out[n++] = i;
-      return n;
-    }
-    case LB_GETTEXT: {
-      if (!valid(wParam) || !lParam) return LB_ERR;
-      const Item& it = l->items[wParam];
-      if (!has_strings(hwnd)) {
-        std::memcpy(reinterpret_cast<void*>(lParam), &it.data, sizeof it.data);
-        return sizeof it.data;
-      }
-      std::memcpy(reinterpret_cast<char*>(lParam), it.text.c_str(), it.text.size() + 1);
-      return static_cast<LRESULT>(it.text.size());
-    }
-    case LB_GETTEXTLEN: return valid(wParam) ? static_cast<LRESULT>(l->items[wParam].text.size()) : LB_ERR;
-    case LB_FINDSTRING: return find(l, static_cast<std::int16_t>(wParam), reinterpret_cast<const char*>(lParam), false);
-    case LB_FINDSTRINGEXACT:
-      return find(l, static_cast<std::int16_t>(wParam), reinterpret_cast<const char*>(lParam), true);
-    case LB_SELECTSTRING: {
-      int i = find(l, static_cast<std::int16_t>(wParam), reinterpret_cast<const char*>(lParam), false);
-      if (i < 0) return LB_ERR;
-      if (!multiple(hwnd)) {
-        select_only(l, i);
-        l->caret = i;
-        make_visible(hwnd, l, i);
-        refresh(hwnd, l);
-      }
-      return i;
-    }
-    case LB_GETTOPINDEX: return l->top;
-    case LB_SETTOPINDEX:
-      if (!valid(wParam)) return LB_ERR;
-      l->top = static_cast<int>(wParam);
-      refresh(hwnd, l);
-      return 0;
-    case LB_GETITEMDATA: return valid(wParam) ? static_cast<LRESULT>(l->items[wParam].data) : LB_ERR;
-    case LB_SETITEMDATA:
-      if (!valid(wParam)) return LB_ERR;
-      l->items[wParam].data = static_cast<std::uintptr_t>(lParam);
-      return 0;
-    case LB_GETITEMRECT: {
-      if (!valid(wParam) || !lParam) return LB_ERR;
-      RECT r;
-      GetClientRect(hwnd, &r);
-      int h = item_height(hwnd, l);
-      *reinterpret_cast<RECT*>(lParam) = RECT{0, (static_cast<int>(wParam) - l->top) * h, r.right, (static_cast<int>(wParam) - l->top + 1) * h};
-      return 0;
-    }
-    case LB_SETITEMHEIGHT:
-      l->itemHeight = std::clamp(static_cast<int>(LOWORD(static_cast<std::uintptr_t>(lParam))), 1, 255);
-      refresh(hwnd, l);
-      return 0;
-    case LB_GETITEMHEIGHT: return item_height(hwnd, l);
-    case LB_SETCARETINDEX:
-      if (!valid(wParam)) return LB_ERR;
-      l->caret = static_cast<int>(wParam);
-      make_visible(hwnd, l, l->caret);
-      refresh(hwnd, l);
-      return 0;
-    case LB_GETCARETINDEX: return l->caret;
-  }
-  return DefWindowProc(hwnd, message, wParam, lParam);
+    return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 }  // namespace win::controls

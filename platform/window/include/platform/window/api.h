@@ -26,10 +26,10 @@ int GetClassName(HWND hwnd, char* buffer, int size);
 LONG_PTR GetClassLong(HWND hwnd, int index);
 LONG_PTR SetClassLong(HWND hwnd, int index, LONG_PTR value);
 
-HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y, int cx,
-                    int cy, HWND parent, HMENU menuOrId, HINSTANCE instance, void* param);
-HWND CreateWindow(const char* className, const char* title, DWORD style, int x, int y, int cx, int cy,
-                  HWND parent, HMENU menuOrId, HINSTANCE instance, void* param);
+HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y, int cx, int cy,
+                    HWND parent, HMENU menuOrId, HINSTANCE instance, void* param);
+HWND CreateWindow(const char* className, const char* title, DWORD style, int x, int y, int cx, int cy, HWND parent,
+                  HMENU menuOrId, HINSTANCE instance, void* param);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL IsChild(HWND parent, HWND hwnd);
@@ -209,9 +209,9 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
 // A menu template: items in order, each with its depth; MF_POPUP items open a level, MF_END closes one.
 struct MenuTemplateItem {
-  UINT flags = 0;
-  WORD id = 0;
-  const char* text = nullptr;
+    UINT flags = 0;
+    WORD id = 0;
+    const char* text = nullptr;
 };
 HMENU LoadMenuIndirect(const MenuTemplateItem* items, std::size_t count);
 HMENU LoadMenu(HINSTANCE instance, const char* name);
@@ -223,25 +223,24 @@ int TranslateAccelerator(HWND hwnd, HACCEL table, const MSG* msg);
 // ---- Dialogs. A template lays out controls in dialog units (a quarter of the average character width,
 // an eighth of the character height of the dialog's font).
 struct DialogItem {
-  // "button", "edit", "static", "listbox", "combobox", "scrollbar" or any class; controls are made visible.
-  const char* className = nullptr;
-  const char* text = nullptr;
-  int id = 0;
-  short x = 0, y = 0, cx = 0, cy = 0;
-  DWORD style = 0;
-  DWORD exStyle = 0;
+    // "button", "edit", "static", "listbox", "combobox", "scrollbar" or any class; controls are made visible.
+    const char* className = nullptr;
+    const char* text = nullptr;
+    int id = 0;
+    short x = 0, y = 0, cx = 0, cy = 0;
+    DWORD style = 0;
+    DWORD exStyle = 0;
 };
 struct DialogTemplate {
-  DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-  short x = 0, y = 0, cx = 0, cy = 0;
-  const char* caption = nullptr;
-  const char* fontName = nullptr;  // with DS_SETFONT
-  int pointSize = 8;
-  std::vector<DialogItem> items;
-  const char* className = nullptr;  // null: the dialog class
+    DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    short x = 0, y = 0, cx = 0, cy = 0;
+    const char* caption = nullptr;
+    const char* fontName = nullptr;  // with DS_SETFONT
+    int pointSize = 8;
+    std::vector<DialogItem> items;
+    const char* className = nullptr;  // null: the dialog class
 };
-HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* tmpl, HWND owner, DLGPROC proc,
-                               LPARAM init);
+HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* tmpl, HWND owner, DLGPROC proc, LPARAM init);
 HWND CreateDialogParam(HINSTANCE instance, const char* name, HWND owner, DLGPROC proc, LPARAM init);
 HWND CreateDialog(HINSTANCE instance, const char* name, HWND owner, DLGPROC proc);
 int DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* tmpl, HWND owner, DLGPROC proc, LPARAM init);
@@ -273,26 +272,26 @@ bool ThreeDimensionalLook();
 // ended by a second NUL. Paths use '/'.
 using LPOFNHOOKPROC = UINT (*)(HWND, UINT, WPARAM, LPARAM);
 struct OPENFILENAME {
-  DWORD lStructSize = sizeof(OPENFILENAME);
-  HWND hwndOwner = 0;
-  HINSTANCE hInstance = 0;
-  const char* lpstrFilter = nullptr;
-  char* lpstrCustomFilter = nullptr;
-  DWORD nMaxCustFilter = 0;
-  DWORD nFilterIndex = 0;
-  char* lpstrFile = nullptr;  // in: the first name shown; out: the chosen path
-  DWORD nMaxFile = 0;
-  char* lpstrFileTitle = nullptr;  // out: the name without its directory
-  DWORD nMaxFileTitle = 0;
-  const char* lpstrInitialDir = nullptr;
-  const char* lpstrTitle = nullptr;
-  DWORD Flags = 0;
-  WORD nFileOffset = 0;
-  WORD nFileExtension = 0;
-  const char* lpstrDefExt = nullptr;
-  LPARAM lCustData = 0;
-  LPOFNHOOKPROC lpfnHook = nullptr;  // with OFN_ENABLEHOOK: sees every message first; nonzero takes it
-  const char* lpTemplateName = nullptr;
+    DWORD lStructSize = sizeof(OPENFILENAME);
+    HWND hwndOwner = 0;
+    HINSTANCE hInstance = 0;
+    const char* lpstrFilter = nullptr;
+    char* lpstrCustomFilter = nullptr;
+    DWORD nMaxCustFilter = 0;
+    DWORD nFilterIndex = 0;
+    char* lpstrFile = nullptr;  // in: the first name shown; out: the chosen path
+    DWORD nMaxFile = 0;
+    char* lpstrFileTitle = nullptr;  // out: the name without its directory
+    DWORD nMaxFileTitle = 0;
+    const char* lpstrInitialDir = nullptr;
+    const char* lpstrTitle = nullptr;
+    DWORD Flags = 0;
+    WORD nFileOffset = 0;
+    WORD nFileExtension = 0;
+    const char* lpstrDefExt = nullptr;
+    LPARAM lCustData = 0;
+    LPOFNHOOKPROC lpfnHook = nullptr;  // with OFN_ENABLEHOOK: sees every message first; nonzero takes it
+    const char* lpTemplateName = nullptr;
 };
 inline constexpr DWORD OFN_READONLY = 0x1;
 inline constexpr DWORD OFN_OVERWRITEPROMPT = 0x2;

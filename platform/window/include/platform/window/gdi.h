@@ -160,95 +160,95 @@ inline constexpr BYTE OEM_CHARSET = 255;
 constexpr int LF_FACESIZE = 32;
 
 struct LOGFONT {
-  int lfHeight = 0;  // negative: character height in pixels; positive: cell height
-  int lfWidth = 0;
-  int lfEscapement = 0;
-  int lfOrientation = 0;
-  int lfWeight = FW_NORMAL;
-  BYTE lfItalic = 0;
-  BYTE lfUnderline = 0;
-  BYTE lfStrikeOut = 0;
-  BYTE lfCharSet = DEFAULT_CHARSET;
-  BYTE lfOutPrecision = 0;
-  BYTE lfClipPrecision = 0;
-  BYTE lfQuality = 0;
-  BYTE lfPitchAndFamily = 0;
-  char lfFaceName[LF_FACESIZE] = {};
+    int lfHeight = 0;  // negative: character height in pixels; positive: cell height
+    int lfWidth = 0;
+    int lfEscapement = 0;
+    int lfOrientation = 0;
+    int lfWeight = FW_NORMAL;
+    BYTE lfItalic = 0;
+    BYTE lfUnderline = 0;
+    BYTE lfStrikeOut = 0;
+    BYTE lfCharSet = DEFAULT_CHARSET;
+    BYTE lfOutPrecision = 0;
+    BYTE lfClipPrecision = 0;
+    BYTE lfQuality = 0;
+    BYTE lfPitchAndFamily = 0;
+    char lfFaceName[LF_FACESIZE] = {};
 };
 struct TEXTMETRIC {
-  int tmHeight = 0;
-  int tmAscent = 0;
-  int tmDescent = 0;
-  int tmInternalLeading = 0;
-  int tmExternalLeading = 0;
-  int tmAveCharWidth = 0;
-  int tmMaxCharWidth = 0;
-  int tmWeight = 0;
-  BYTE tmItalic = 0;
-  BYTE tmUnderlined = 0;
-  BYTE tmStruckOut = 0;
-  BYTE tmFirstChar = 0;
-  BYTE tmLastChar = 0;
-  BYTE tmDefaultChar = 0;
-  BYTE tmBreakChar = 0;
-  BYTE tmPitchAndFamily = 0;  // bit 0 set: variable pitch
-  BYTE tmCharSet = 0;
-  int tmOverhang = 0;
+    int tmHeight = 0;
+    int tmAscent = 0;
+    int tmDescent = 0;
+    int tmInternalLeading = 0;
+    int tmExternalLeading = 0;
+    int tmAveCharWidth = 0;
+    int tmMaxCharWidth = 0;
+    int tmWeight = 0;
+    BYTE tmItalic = 0;
+    BYTE tmUnderlined = 0;
+    BYTE tmStruckOut = 0;
+    BYTE tmFirstChar = 0;
+    BYTE tmLastChar = 0;
+    BYTE tmDefaultChar = 0;
+    BYTE tmBreakChar = 0;
+    BYTE tmPitchAndFamily = 0;  // bit 0 set: variable pitch
+    BYTE tmCharSet = 0;
+    int tmOverhang = 0;
 };
 struct LOGPEN {
-  UINT lopnStyle = PS_SOLID;
-  POINT lopnWidth;
-  COLORREF lopnColor = 0;
+    UINT lopnStyle = PS_SOLID;
+    POINT lopnWidth;
+    COLORREF lopnColor = 0;
 };
 struct LOGBRUSH {
-  UINT lbStyle = BS_SOLID;
-  COLORREF lbColor = 0;
-  std::intptr_t lbHatch = 0;
+    UINT lbStyle = BS_SOLID;
+    COLORREF lbColor = 0;
+    std::intptr_t lbHatch = 0;
 };
 struct BITMAP {
-  int bmType = 0;
-  int bmWidth = 0;
-  int bmHeight = 0;
-  int bmWidthBytes = 0;  // rows padded to 16 bits
-  BYTE bmPlanes = 1;
-  BYTE bmBitsPixel = 1;
-  void* bmBits = nullptr;
+    int bmType = 0;
+    int bmWidth = 0;
+    int bmHeight = 0;
+    int bmWidthBytes = 0;  // rows padded to 16 bits
+    BYTE bmPlanes = 1;
+    BYTE bmBitsPixel = 1;
+    void* bmBits = nullptr;
 };
 struct RGBQUAD {
-  BYTE rgbBlue = 0;
-  BYTE rgbGreen = 0;
-  BYTE rgbRed = 0;
-  BYTE rgbReserved = 0;
+    BYTE rgbBlue = 0;
+    BYTE rgbGreen = 0;
+    BYTE rgbRed = 0;
+    BYTE rgbReserved = 0;
 };
 struct BITMAPINFOHEADER {
-  DWORD biSize = 40;
-  LONG biWidth = 0;
-  LONG biHeight = 0;  // positive: bottom-up rows
-  WORD biPlanes = 1;
-  WORD biBitCount = 0;  // 1, 4, 8, 24 or 32
-  DWORD biCompression = 0;
-  DWORD biSizeImage = 0;
-  LONG biXPelsPerMeter = 0;
-  LONG biYPelsPerMeter = 0;
-  DWORD biClrUsed = 0;
-  DWORD biClrImportant = 0;
+    DWORD biSize = 40;
+    LONG biWidth = 0;
+    LONG biHeight = 0;  // positive: bottom-up rows
+    WORD biPlanes = 1;
+    WORD biBitCount = 0;  // 1, 4, 8, 24 or 32
+    DWORD biCompression = 0;
+    DWORD biSizeImage = 0;
+    LONG biXPelsPerMeter = 0;
+    LONG biYPelsPerMeter = 0;
+    DWORD biClrUsed = 0;
+    DWORD biClrImportant = 0;
 };
 struct BITMAPINFO {
-  BITMAPINFOHEADER bmiHeader;
-  RGBQUAD bmiColors[256];
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[256];
 };
 inline constexpr UINT DIB_RGB_COLORS = 0;
 inline constexpr UINT DIB_PAL_COLORS = 1;
 struct PALETTEENTRY {
-  BYTE peRed = 0;
-  BYTE peGreen = 0;
-  BYTE peBlue = 0;
-  BYTE peFlags = 0;
+    BYTE peRed = 0;
+    BYTE peGreen = 0;
+    BYTE peBlue = 0;
+    BYTE peFlags = 0;
 };
 struct LOGPALETTE {
-  WORD palVersion = 0x300;
-  WORD palNumEntries = 0;
-  PALETTEENTRY palPalEntry[256];
+    WORD palVersion = 0x300;
+    WORD palNumEntries = 0;
+    PALETTEENTRY palPalEntry[256];
 };
 
 // Device capabilities.
@@ -397,8 +397,7 @@ BOOL InvertRect(HDC dc, const RECT* rect);
 BOOL DrawFocusRect(HDC dc, const RECT* rect);
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop);
-BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh,
-                DWORD rop);
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh, DWORD rop);
 BOOL ScrollDC(HDC dc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, RECT* updateRect);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 // Draws the themed bevel of a 3-D frame (raised or sunken) along the inside of the rectangle.
@@ -414,13 +413,12 @@ BOOL DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP CreateBitmapIndirect(const BITMAP* bitmap);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
-HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
-                       const BITMAPINFO* info, UINT usage);
+HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
+                       UINT usage);
 LONG GetBitmapBits(HBITMAP bitmap, LONG bytes, void* bits);
 LONG SetBitmapBits(HBITMAP bitmap, DWORD bytes, const void* bits);
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
-int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
-              UINT usage);
+int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
 int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sx, int sy, UINT start, UINT lines,
                       const void* bits, const BITMAPINFO* info, UINT usage);
 int StretchDIBits(HDC dc, int x, int y, int width, int height, int sx, int sy, int sw, int sh, const void* bits,
@@ -450,19 +448,17 @@ UINT GetSystemPaletteEntries(HDC dc, UINT start, UINT count, PALETTEENTRY* entri
 // "MS Sans Serif", "Helv", "Arial"), serif ("Tms Rmn", "Times New Roman", "Roman") and fixed-pitch
 // ("Courier", "Courier New", "Fixedsys", "Terminal").
 HFONT CreateFontIndirect(const LOGFONT* font);
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                 DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
-                 DWORD quality, DWORD pitchAndFamily, const char* face);
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                 DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                 DWORD pitchAndFamily, const char* face);
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
 int GetTextFace(HDC dc, int size, char* face);
 BOOL GetTextExtentPoint(HDC dc, const char* text, int length, SIZE* size);
 DWORD GetTextExtent(HDC dc, const char* text, int length);
 BOOL GetCharWidth(HDC dc, UINT first, UINT last, int* widths);
 BOOL TextOut(HDC dc, int x, int y, const char* text, int length);
-BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const char* text, UINT length,
-                const int* dx);
-LONG TabbedTextOut(HDC dc, int x, int y, const char* text, int length, int tabs, const int* tabStops,
-                   int origin);
+BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const char* text, UINT length, const int* dx);
+LONG TabbedTextOut(HDC dc, int x, int y, const char* text, int length, int tabs, const int* tabStops, int origin);
 DWORD GetTabbedTextExtent(HDC dc, const char* text, int length, int tabs, const int* tabStops);
 int DrawText(HDC dc, const char* text, int length, RECT* rect, UINT format);
 BOOL GrayString(HDC dc, HBRUSH brush, void* unused, LPARAM text, int length, int x, int y, int cx, int cy);
@@ -474,23 +470,23 @@ std::vector<std::string> InstalledFontFamilies();
 // ---- Printing. CreateDC("PRINTER" or any driver, printer name, output, settings) gives a printer page DC.
 // The output is a file, which receives the pages as PDF, or a port: "FILE:", "PDF:" or none write the default
 // file (WIN_PRINT_FILE, else printout.pdf); the port "<queue>:" of the printer "<queue>" (any but "PDF")
-// sends each finished document to that queue of the system (see PrintQueues). A document's own lpszOutput always goes to that
-// file. EndDoc fails when the queue does not take the document; an abandoned document goes nowhere.
+// sends each finished document to that queue of the system (see PrintQueues). A document's own lpszOutput always goes
+// to that file. EndDoc fails when the queue does not take the document; an abandoned document goes nowhere.
 struct DOCINFO {
-  int cbSize = sizeof(DOCINFO);
-  const char* lpszDocName = nullptr;
-  const char* lpszOutput = nullptr;
+    int cbSize = sizeof(DOCINFO);
+    const char* lpszDocName = nullptr;
+    const char* lpszOutput = nullptr;
 };
 // The settings record of a printer (the `init` of CreateDC): the fields named in dmFields are in force.
 struct DEVMODE {
-  char dmDeviceName[32] = {};
-  WORD dmSize = sizeof(DEVMODE);
-  DWORD dmFields = 0;
-  short dmOrientation = 1;
-  short dmPaperSize = 1;
-  short dmScale = 100;
-  short dmCopies = 1;
-  short dmDefaultSource = 0;
+    char dmDeviceName[32] = {};
+    WORD dmSize = sizeof(DEVMODE);
+    DWORD dmFields = 0;
+    short dmOrientation = 1;
+    short dmPaperSize = 1;
+    short dmScale = 100;
+    short dmCopies = 1;
+    short dmDefaultSource = 0;
 };
 inline constexpr DWORD DM_ORIENTATION = 0x1;
 inline constexpr DWORD DM_PAPERSIZE = 0x2;
