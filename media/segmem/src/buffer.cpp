@@ -67,8 +67,8 @@ bool ensure_table(yvContext* context, mmmmBuffer& buffer, uint32_t needed) {
     if (buffer.table_capacity >= needed) return true;
     uint32_t capacity = std::min(needed + mmmmTableSlack, most_chunks);
     size_t bytes = capacity * sizeof(mmmmChunk);
-    auto* table = static_cast<mmmmChunk*>(buffer.table ? _UIAPCRL(context, buffer.table, bytes)
-                                                       : _UIAPCAL(context, bytes));
+    auto* table =
+        static_cast<mmmmChunk*>(buffer.table ? _UIAPCRL(context, buffer.table, bytes) : _UIAPCAL(context, bytes));
     if (!table) return false;
     for (uint32_t i = buffer.table_capacity; i < capacity; ++i) table[i] = mmmmChunk{0, 0, nullptr};
     buffer.table = table;
@@ -161,8 +161,17 @@ mmmmBuffer* create(yvContext* context, uint32_t size, const mmmmOptions* options
     if (!options_usable(options)) return nullptr;
     auto* buffer = static_cast<mmmmBuffer*>(_UIAPCAL(context, sizeof(mmmmBuffer)));
     if (!buffer) return nullptr;
-    *buffer = mmmmBuffer{heap_allocate, heap_reallocate, heap_free, heap_lock, heap_unlock,
-                         reinterpret_cast<uintptr_t>(context), mmmmDefaultChunkSize, 0, 0, 0, nullptr};
+    *buffer = mmmmBuffer{heap_allocate,
+                         heap_reallocate,
+                         heap_free,
+                         heap_lock,
+                         heap_unlock,
+                         reinterpret_cast<uintptr_t>(context),
+                         mmmmDefaultChunkSize,
+                         0,
+                         0,
+                         0,
+                         nullptr};
     uint32_t flags = options ? options->flags : 0;
     if (flags & mmmmTakeMemory) {
         buffer->allocate = options->allocate;
@@ -196,9 +205,9 @@ mmStatus resize(yvContext* context, mmmmBuffer& buffer, uint32_t size) {
     buffer.chunks_in_use = static_cast<uint16_t>(needed);
     buffer.data_size = size;
     // Fresh bytes read as zero, so that a buffer grown ahead of its data never shows stale memory.
-    if (size > old_size) walk(buffer, old_size, size - old_size, [](std::byte* at, uint32_t, uint32_t part) {
-        std::memset(at, 0, part);
-    });
+    if (size > old_size)
+        walk(buffer, old_size, size - old_size,
+             [](std::byte* at, uint32_t, uint32_t part) { std::memset(at, 0, part); });
     return mmOk;
 }
 

@@ -56,9 +56,14 @@ void counting_unlock(uintptr_t context, uintptr_t) {
 }
 
 mmmmOptions counting_options(Counting& counts, uint32_t flags = mmmmTakeMemory | mmmmTakeLocking) {
-    return mmmmOptions{flags,           counting_allocate, counting_reallocate,
-                       counting_free,   counting_lock,     counting_unlock,
-                       reinterpret_cast<uintptr_t>(&counts), 0};
+    return mmmmOptions{flags,
+                       counting_allocate,
+                       counting_reallocate,
+                       counting_free,
+                       counting_lock,
+                       counting_unlock,
+                       reinterpret_cast<uintptr_t>(&counts),
+                       0};
 }
 
 std::vector<uint8_t> pattern(size_t size) {

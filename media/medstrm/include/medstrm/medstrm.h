@@ -45,10 +45,10 @@ enum {
 };
 
 enum {
-    mmrpStoreTableSize = 32,     // the long-field table name with its NUL
-    mmrpDbNameSize = 31,         // a database table or column name with its NUL
-    mmrpModeSize = 6,            // a mode string: at most 5 letters and the NUL
-    mmrpDbTypeLongRaw = 24,      // the database column types a reference accepts
+    mmrpStoreTableSize = 32,  // the long-field table name with its NUL
+    mmrpDbNameSize = 31,      // a database table or column name with its NUL
+    mmrpModeSize = 6,         // a mode string: at most 5 letters and the NUL
+    mmrpDbTypeLongRaw = 24,   // the database column types a reference accepts
     mmrpDbTypeLongVarRaw = 95,
 };
 
@@ -83,13 +83,13 @@ typedef struct mmrpCallbackRef {
 /// `name_length`; the callback fills `value`, `type` and `indicator`, and `size` when the type does not tell it.
 typedef struct mmrpBindDesc {
     void* value;
-    uint32_t size;        // bytes at value; 0: from the type (NUL-terminated text, the counted forms, 8-byte numbers)
-    int16_t precision;    // -1: not given
-    int16_t scale;        // -1: not given
+    uint32_t size;      // bytes at value; 0: from the type (NUL-terminated text, the counted forms, 8-byte numbers)
+    int16_t precision;  // -1: not given
+    int16_t scale;      // -1: not given
     int16_t reserved1;
-    int16_t type;         // the database client's external type code (5 text, 3 integer, 95 counted long bytes ...)
-    int16_t* indicator;   // -1 binds NULL; null: never NULL
-    char* name;           // without the colon
+    int16_t type;        // the database client's external type code (5 text, 3 integer, 95 counted long bytes ...)
+    int16_t* indicator;  // -1 binds NULL; null: never NULL
+    char* name;          // without the colon
     int16_t name_capacity;
     int16_t name_length;
     uint8_t reserved2[16];
@@ -126,10 +126,10 @@ typedef struct mmrpStoreRef {
 typedef struct mmrpRef {
     uint32_t kind;
     union {
-        mmmmBuffer* buffer;  // kind 1
-        uiString file;       // kind 2
-        mmrpStoreRef store;  // kind 4
-        mmrpDbRef database;  // kind 8
+        mmmmBuffer* buffer;         // kind 1
+        uiString file;              // kind 2
+        mmrpStoreRef store;         // kind 4
+        mmrpDbRef database;         // kind 8
         mmrpCallbackRef callbacks;  // kind 16
     };
 } mmrpRef;

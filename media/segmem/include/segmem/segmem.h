@@ -41,14 +41,14 @@ enum {
     mmNotStarted = 9,      // the library is not started
     mmNoMemory = 12,
     mmNoClientMemory = 13,
-    mmBadArgument = 14,    // a bad argument, an unsupported value or an operation that is not available
-    mmOutOfRange = 17,     // an offset out of range
-    mmMissing = 100,       // a required handle, string or file is missing or invalid
+    mmBadArgument = 14,  // a bad argument, an unsupported value or an operation that is not available
+    mmOutOfRange = 17,   // an offset out of range
+    mmMissing = 100,     // a required handle, string or file is missing or invalid
     mmNotFound = 101,
-    mmMaskMissing = 102,   // a required mask bit is missing
+    mmMaskMissing = 102,  // a required mask bit is missing
     mmWrongState = 103,
-    mmCallFailed = 111,    // a device, timer or database call failed
-    mmNotThere = 4117,     // a kind tag, message or file that is not there
+    mmCallFailed = 111,  // a device, timer or database call failed
+    mmNotThere = 4117,   // a kind tag, message or file that is not there
 };
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -123,8 +123,7 @@ SEGMEM_API mmStatus _MMMMSR(yvContext* context, mmmmBuffer* buffer, uint32_t siz
 SEGMEM_API void _MMMMSF(yvContext* context, mmmmBuffer* buffer);
 /// Copies up to `count` bytes at `offset` out of the buffer; the count is clipped to the data. Returns the bytes
 /// copied: 0 at or past the end, or for a null buffer or destination.
-SEGMEM_API uint16_t _MMMMSG(yvContext* context, mmmmBuffer* buffer, void* destination, uint32_t offset,
-                            uint16_t count);
+SEGMEM_API uint16_t _MMMMSG(yvContext* context, mmmmBuffer* buffer, void* destination, uint32_t offset, uint16_t count);
 /// Copies up to `count` bytes into the buffer at `offset`; never grows it. Returns the bytes copied.
 SEGMEM_API uint16_t _MMMMSS(yvContext* context, mmmmBuffer* buffer, const void* source, uint32_t offset,
                             uint16_t count);
