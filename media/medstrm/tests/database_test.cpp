@@ -252,6 +252,54 @@ TEST_P(ColumnStream, AnotherCursorRunsTheSelectAgain) {
     _MMMMSF(context, buffer);
 }
 
+// A payload of the size of a short sound goes through every kind of storage and arrives unchanged.
+TEST_P(ColumnStream, APayloadPassesThroughAllFiveKinds) {
+    std::vector<uint8_t> bytes = payload(200 * 1024);
+    mmmmBuffer* buffer = _MMMMSA(context, 0, nullptr);
+    mmrpRef memory = memory_ref(buffer);
+    mmrpStream* first = _MMRPO(context, &memory, "wb");
+    ASSERT_TRUE(write_all(context, first, bytes));
+    ASSERT_EQ(_MMRPC(context, first), mmOk);
+    ASSERT_EQ(_MMMMSR(context, buffer, static_cast<uint32_t>(bytes.size())), mmOk);  // trimmed by its owner
+
+    std::string path = (folder / "through.wav").string();
+    mmrpRef file = file_ref(path);
+    qzsSession* session = open_store_file(context, (folder / "media.qzs").string());
+    ASSERT_NE(session, nullptr);
+    mmrpRef field = store_ref(session, _QZSLID(context, session, "QZSLFDESC", 1));
+    Binds binds;
+    mmrpRef column = column_ref("where id = :id", &binds);
+    std::vector<uint8_t> caller;
+    mmrpRef callbacks{};
+    callbacks.kind = mmrpKindCallback;
+    callbacks.callbacks = mmrpCallbackRef{
+        reinterpret_cast<uintptr_t>(&caller),
+        [](uintptr_t, const char*) -> uintptr_t { return 1; },
+        [](uintptr_t, uintptr_t) {},
+        [](uintptr_t, uintptr_t, uint16_t, void*) -> uint16_t { return 0; },
+        [](uintptr_t context, uintptr_t, uint16_t count, const void* data) -> uint16_t {
+            auto& to = *reinterpret_cast<std::vector<uint8_t>*>(context);
+            to.insert(to.end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + count);
+            return count;
+        },
+        [](uintptr_t, uintptr_t, int32_t, uint16_t) -> int16_t { return 0; },
+        [](uintptr_t context, uintptr_t) -> uint32_t {
+            return static_cast<uint32_t>(reinterpret_cast<std::vector<uint8_t>*>(context)->size());
+        }};
+
+    EXPECT_TRUE(copy_through(context, memory, file));
+    EXPECT_EQ(read_file(path), bytes);
+    EXPECT_TRUE(copy_through(context, file, field));
+    EXPECT_TRUE(copy_through(context, field, column)) << db.error_text();
+    EXPECT_TRUE(copy_through(context, column, callbacks));
+    EXPECT_TRUE(caller == bytes);
+    ASSERT_EQ(db.commit(), 0);
+    EXPECT_EQ(stored(1), hex(bytes));
+    _QZSCLS(context, session);
+    _QZSTRM(context);
+    _MMMMSF(context, buffer);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ColumnStream, DBCLIENT_ENGINES);
 
 }  // namespace
