@@ -317,16 +317,17 @@ qzsObjArray* new_array(qziFile* file) {
     return static_cast<qzsObjArray*>(allocate(file, sizeof(uint64_t) + sizeof(void*) * (array_capacity_step + 1)));
 }
 
-/// Stores an object in slot `index`, growing the array by 32 slots when it is full.
+/// Stores an object in slot `index`; a full array doubles, so that a fetch of n records copies O(n) pointers.
 bool array_put(qziFile* file, qzsObjArray*& array, uint32_t& capacity, uint32_t index, void* object) {
     if (index >= capacity) {
+        if (capacity > UINT32_MAX / 2) return false;
         size_t old_size = sizeof(uint64_t) + sizeof(void*) * (capacity + 1);
-        size_t new_size = old_size + sizeof(void*) * array_capacity_step;
+        size_t new_size = old_size + sizeof(void*) * capacity;
         void* grown = file->memory.reallocate ? file->memory.reallocate(file->memory.user, array, new_size) : nullptr;
         if (!grown) return false;
         std::memset(static_cast<uint8_t*>(grown) + old_size, 0, new_size - old_size);
         array = static_cast<qzsObjArray*>(grown);
-        capacity += array_capacity_step;
+        capacity *= 2;
     }
     array->objects[index] = object;
     return true;
@@ -741,8 +742,7 @@ OBJSTORE_API int _QZRAFT(yvContext* context, qziFile* file, uint8_t type_id, uin
     int status = first;
     while (status == 1) {
         if (!array_put(file, array, capacity, count, object)) {
-            status = qzsNoMemory;
-            object = nullptr;
+            status = qzsNoMemory;  // the object stays in `object` and is freed below
             break;
         }
         ++count;
@@ -751,8 +751,8 @@ OBJSTORE_API int _QZRAFT(yvContext* context, qziFile* file, uint8_t type_id, uin
     }
     if (object) _QZRMOF(context, file, object, desc);
     array->count = count;
-    if (status != 0 && status != qzsAllPinned) {
-        // an error in mid-fetch is reported, not taken for the end of the matches
+    if (status == qzsDamaged || status == qzsFreePageInTree || status == qzsNoPage) {
+        // damage met in mid-fetch is reported, never taken for the end of the matches
         _QZRMAF(context, file, array, desc);
         return status;
     }

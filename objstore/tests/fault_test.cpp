@@ -10,6 +10,8 @@
 #include <iterator>
 #include <set>
 
+#include <platform/base/random_file.h>
+
 #include "storage.h"
 #include "store_fixture.h"
 
@@ -61,8 +63,8 @@ protected:
     }
 
     /// Opens the store and tells whether it holds the old (0) or new (1) data; -1 for anything else.
-    int judge() {
-        qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+    int judge(const char* mode = "wxn") {
+        qziFile* file = _QZROPN(context, path.c_str(), nullptr, mode, nullptr);
         if (!file) return -1;
         Rows rows = scan(file, type);
         int32_t length = _QZRLEN(context, file, field);
@@ -196,6 +198,47 @@ TEST_P(CommitFaultTest, RetryAfterAFailedCommit) {
         std::sort(new_rows.begin(), new_rows.end());
         EXPECT_EQ(judge(), 1) << failing;
         new_rows.erase(std::find(new_rows.begin(), new_rows.end(), std::pair<std::string, uint32_t>("later", 1)));
+    }
+}
+
+// A reader that finds a commit standing in the journal finishes it, as a writer would, and reads the new data;
+// when it cannot write the file (another program has it open) it answers that a writer must open it first.
+TEST_P(CommitFaultTest, ReadOnlyOpenAfterACrash) {
+    for (bool may_write : {true, false}) {
+        restore();
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+            if (!file) _exit(3);
+            apply_change(file);
+            int syncs = 0;
+            objstore::io::set_fault_hook([&](objstore::io::Op op) {
+                if (op == objstore::io::Op::sync) ++syncs;
+                if (op == objstore::io::Op::write && syncs == 2) _exit(9);  // the raised header is on disk
+                return true;
+            });
+            _QZRCMT(context, file);
+            _exit(4);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+        ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
+        if (may_write) {
+            EXPECT_EQ(judge("rxn"), 1);
+            EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+        } else {
+            // another reader holds the file, so this one cannot take it for writing
+            base::RandomAccessFile other;
+            ASSERT_TRUE(other.open(path, base::FileAccess::read, base::ShareMode::shared));
+            EXPECT_EQ(_QZROPN(context, path.c_str(), nullptr, "rxn", nullptr), nullptr);
+            int detail = 0;
+            qziLastStatus(context, &detail);
+            EXPECT_EQ(detail, qzsCommitPending);
+            other.close();
+            EXPECT_EQ(judge("rxn"), 1);
+        }
     }
 }
 
