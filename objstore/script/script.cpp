@@ -11,6 +11,8 @@
 #include <strings.h>
 #include <vector>
 
+#include "src/type_codes.h"
+
 #include "session/session_internal.h"
 
 using qzs::cache_add;
@@ -73,8 +75,8 @@ constexpr int max_include_depth = 8;
 constexpr int32_t max_fragment = 16384;
 
 bool is_int_type(uint16_t t) {
-    int c = t >> 11;
-    return c == 3 || c == 4 || c == 5 || c == 6 || c == 7 || c == 8;
+    int c = objstore::codes::of(t);
+    return c >= objstore::codes::ub1 && c <= objstore::codes::sb4;
 }
 
 }  // namespace

@@ -14,10 +14,7 @@ namespace objstore {
 
 namespace {
 
-enum Code {
-    bool1, bool2, bool4, ub1, ub2, ub4, sb1, sb2, sb4, real4, real8, number, textchr, textarr, textp, binp,
-    varchr, datep, lfid, tfid, ltextp, lbinp, object, objid, objkey, objp, objarrp, varcbin, vsmdate
-};
+using namespace codes;
 
 constexpr size_t record_limit = qziMaxRecord;
 constexpr size_t registry_limit = 100;
@@ -107,7 +104,7 @@ Value encode(const qzsStrcD* desc, int i, const void* structure, uint8_t* scratc
         case objarrp:
             store<uint32_t>(scratch, load<void*>(at) ? 1 : 0);  // a pointer never reaches the file
             return {scratch, 4, code};
-        default: return {at, size_t(code < 29 ? _QZRSIZEMAP[code] : 0), code};
+        default: return {at, size_t(code < codes::count ? _QZRSIZEMAP[code] : 0), code};
     }
 }
 
@@ -160,7 +157,7 @@ int32_t compare_values(yvContext* context, Value a, Value b, const uint8_t* ra, 
         Value& from = a_lower ? a : b;
         Value& to = a_lower ? b : a;
         uint8_t* buffer = a_lower ? ca : cb;
-        size_t need = from.code < 29 ? _QZRSIZEMAP[from.code] : 0;
+        size_t need = from.code < codes::count ? _QZRSIZEMAP[from.code] : 0;
         if (need == 0 || from.length < need || !convert_value(from.code, from.data, to.code, buffer))
             return a.code - b.code;
         from = {buffer, _QZRSIZEMAP[to.code], to.code};
@@ -625,7 +622,7 @@ OBJSTORE_API int _QZRR2C(yvContext* context, qziFile* file, const uint8_t* recor
                     if (v.length < size) return qzsUnknownKind;
                     std::memcpy(at, v.data, size);
                 } else {
-                    size_t need = v.code < 29 ? _QZRSIZEMAP[v.code] : 0;
+                    size_t need = v.code < codes::count ? _QZRSIZEMAP[v.code] : 0;
                     if (!need || v.length < need || !convert_value(v.code, v.data, code, at)) return qzsUnknownKind;
                 }
         }

@@ -105,6 +105,15 @@ struct qzsStrcD {
     const qzsFieldD* sdfldP;  // the sdnflds fields, in stored order
 };
 
+/// Compare operators of a predicate (qdcompop). The text forms write the value into the statement as it stands;
+/// the others bind it to a placeholder. qzsCompareRaw takes the column text as the whole condition.
+enum qzsCompareOperator {
+    qzsCompareRaw = 0, qzsCompareEqual = 1, qzsCompareLess = 2, qzsCompareGreater = 3, qzsCompareAtMost = 4,
+    qzsCompareAtLeast = 5, qzsCompareNotEqual = 6, qzsCompareLike = 7, qzsCompareEqualText = 8, qzsCompareLikeText = 9
+};
+/// Boolean operators joining a predicate to the next (qdboolop); the last predicate has none.
+enum qzsBooleanOperator { qzsBooleanNone = 0, qzsBooleanAnd = 9, qzsBooleanOr = 10 };
+
 typedef struct qzsQPred {
     const char* qdcolnmP;
     uint8_t qdcompop;
