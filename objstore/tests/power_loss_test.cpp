@@ -41,11 +41,15 @@ void apply(std::string& bytes, const Traced& event) {
     }
 }
 
-bool changes_bytes(Op op) { return op == Op::create || op == Op::extend || op == Op::write; }
-bool changes_names(Op op) { return op == Op::create || op == Op::remove || op == Op::rename; }
+bool changes_bytes(Op op) {
+    return op == Op::create || op == Op::extend || op == Op::write;
+}
+bool changes_names(Op op) {
+    return op == Op::create || op == Op::remove || op == Op::rename;
+}
 
 class PowerLossTest : public StoreTest {
-protected:
+  protected:
     static std::string key(int i) { return "entry-" + std::to_string(i) + std::string(size_t(i % 4) * 12, 'x'); }
 
     void SetUp() override {
