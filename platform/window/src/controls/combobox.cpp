@@ -11,10 +11,10 @@ struct Combo {
     HWND edit = 0;
     HWND list = 0;
     bool dropped = false;
-    bool extendedUi = false;
-    int fieldHeight = 0;
-    int droppedHeight = 100;
-    int selectedOnDrop = -1;
+    bool extended_ui = false;
+    int field_height = 0;
+    int dropped_height = 100;
+    int selected_on_drop = -1;
     HFONT font = 0;
     bool focused = false;
     bool tracking = false;
@@ -35,7 +35,7 @@ int natural_field_height(Combo* c) {
 QRect field_rect(HWND hwnd, Combo* c) {
     RECT r;
     GetClientRect(hwnd, &r);
-    return QRect(0, 0, r.right, c->fieldHeight);
+    return QRect(0, 0, r.right, c->field_height);
 }
 
 LRESULT list(Combo* c, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
@@ -74,7 +74,7 @@ void layout(HWND hwnd, Combo* c) {
         MoveWindow(c->edit, e.x(), e.y(), e.width(), e.height(), TRUE);
     }
     if (kind_of(hwnd) == CBS_SIMPLE && c->list)
-        MoveWindow(c->list, 0, c->fieldHeight, r.right, std::max<LONG>(0, r.bottom - c->fieldHeight), TRUE);
+        MoveWindow(c->list, 0, c->field_height, r.right, std::max<LONG>(0, r.bottom - c->field_height), TRUE);
 }
 
 void close_up(HWND hwnd, Combo* c, bool accept) {
@@ -84,14 +84,14 @@ void close_up(HWND hwnd, Combo* c, bool accept) {
     if (GetCapture() == hwnd) ReleaseCapture();
     ShowWindow(c->list, SW_HIDE);
     int sel = static_cast<int>(list(c, LB_GETCURSEL));
-    if (!accept && sel != c->selectedOnDrop) {
-        list(c, LB_SETCURSEL, static_cast<WPARAM>(c->selectedOnDrop));
-        sel = c->selectedOnDrop;
+    if (!accept && sel != c->selected_on_drop) {
+        list(c, LB_SETCURSEL, static_cast<WPARAM>(c->selected_on_drop));
+        sel = c->selected_on_drop;
     }
     notify(hwnd, CBN_CLOSEUP);
     if (accept) {
         sync_edit(hwnd, c);
-        if (sel != c->selectedOnDrop) notify(hwnd, CBN_SELCHANGE);
+        if (sel != c->selected_on_drop) notify(hwnd, CBN_SELCHANGE);
         notify(hwnd, CBN_SELENDOK);
     } else {
         notify(hwnd, CBN_SELENDCANCEL);
@@ -105,10 +105,10 @@ void drop_down(HWND hwnd, Combo* c) {
     RECT wr;
     GetWindowRect(hwnd, &wr);
     int count = static_cast<int>(list(c, LB_GETCOUNT));
-    int itemHeight = static_cast<int>(list(c, LB_GETITEMHEIGHT));
+    int item_height = static_cast<int>(list(c, LB_GETITEMHEIGHT));
     // The dropped height counts the border between field and list once, as the combo box's total height does;
     // the list has a border of its own on both sides.
-    int height = std::clamp(count * itemHeight + 2, itemHeight + 2, std::max(c->droppedHeight + 1, itemHeight + 2));
+    int height = std::clamp(count * item_height + 2, item_height + 2, std::max(c->dropped_height + 1, item_height + 2));
     QRect screen = detail::state().windows.empty() ? QRect() : QRect();
     (void)screen;
     if (c->edit) {
@@ -119,7 +119,7 @@ void drop_down(HWND hwnd, Combo* c) {
                                                          reinterpret_cast<LPARAM>(text.c_str())));
         list(c, LB_SETCURSEL, static_cast<WPARAM>(found));
     }
-    c->selectedOnDrop = static_cast<int>(list(c, LB_GETCURSEL));
+    c->selected_on_drop = static_cast<int>(list(c, LB_GETCURSEL));
     SetWindowPos(c->list, HWND_TOP, wr.left, wr.bottom, wr.right - wr.left, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
     UpdateWindow(c->list);
     c->dropped = true;
@@ -181,7 +181,7 @@ bool handle_key(HWND hwnd, Combo* c, WPARAM key) {
         }
         return false;
     }
-    if (c->extendedUi && key == VK_DOWN && kind_of(hwnd) != CBS_SIMPLE) {
+    if (c->extended_ui && key == VK_DOWN && kind_of(hwnd) != CBS_SIMPLE) {
         drop_down(hwnd, c);
         return true;
     }
@@ -237,15 +237,16 @@ void paint(HWND hwnd, HDC hdc) {
     GetClientRect(hwnd, &rc);
     HBRUSH brush = control_colors(hwnd, hdc, CTLCOLOR_EDIT);
     QColor text = qcolor(GetTextColor(hdc)), background = qcolor(GetBkColor(hdc));
-    RECT field{0, 0, rc.right, c->fieldHeight};
+    RECT field{0, 0, rc.right, c->field_height};
     if (kind_of(hwnd) == CBS_SIMPLE) {
         FillRect(hdc, &field, brush);
         auto p = painter(hdc, c->font);
-        style::draw_field_frame(*p, QRect(0, 0, rc.right, c->fieldHeight), three_d(hwnd), false, IsWindowEnabled(hwnd));
+        style::draw_field_frame(*p, QRect(0, 0, rc.right, c->field_height), three_d(hwnd), false,
+                                IsWindowEnabled(hwnd));
         return;
     }
-    HBRUSH parentBrush = control_colors(hwnd, hdc, CTLCOLOR_STATIC);
-    FillRect(hdc, &rc, parentBrush);
+    HBRUSH parent_brush = control_colors(hwnd, hdc, CTLCOLOR_STATIC);
+    FillRect(hdc, &rc, parent_brush);
     std::string shown;
     if (!c->edit) {
         int sel = static_cast<int>(list(c, LB_GETCURSEL));
@@ -265,8 +266,8 @@ bool on_list(Combo* c, POINT screen, int* index) {
     if (!PtInRect(&r, screen)) return false;
     POINT client = screen;
     ScreenToClient(c->list, &client);
-    int itemHeight = std::max<int>(1, static_cast<int>(list(c, LB_GETITEMHEIGHT)));
-    int i = static_cast<int>(list(c, LB_GETTOPINDEX)) + client.y / itemHeight;
+    int item_height = std::max<int>(1, static_cast<int>(list(c, LB_GETITEMHEIGHT)));
+    int i = static_cast<int>(list(c, LB_GETTOPINDEX)) + client.y / item_height;
     *index = i < static_cast<int>(list(c, LB_GETCOUNT)) ? i : -1;
     return true;
 }
@@ -283,27 +284,29 @@ LRESULT combobox_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             SetWindowLong(hwnd, GWL_STYLE,
                           GetWindowLong(hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_VSCROLL | WS_HSCROLL));
             auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-            made->fieldHeight = natural_field_height(made);
-            if (cs) made->droppedHeight = std::max(0, cs->cy - made->fieldHeight);
+            made->field_height = natural_field_height(made);
+            if (cs) made->dropped_height = std::max(0, cs->cy - made->field_height);
             return DefWindowProc(hwnd, message, wParam, lParam);
         }
         case WM_CREATE: {
             DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
             DWORD kind = style & 0x3;
             HINSTANCE instance = static_cast<HINSTANCE>(GetWindowLong(hwnd, GWL_HINSTANCE));
-            DWORD listStyle = WS_VSCROLL | LBS_NOTIFY | (style & CBS_SORT ? LBS_SORT : 0) |
-                              (style & CBS_OWNERDRAWFIXED ? LBS_OWNERDRAWFIXED : 0) |
-                              (style & CBS_HASSTRINGS ? LBS_HASSTRINGS : 0);
+            DWORD list_style = WS_VSCROLL | LBS_NOTIFY | (style & CBS_SORT ? LBS_SORT : 0) |
+                               (style & CBS_OWNERDRAWFIXED ? LBS_OWNERDRAWFIXED : 0) |
+                               (style & CBS_HASSTRINGS ? LBS_HASSTRINGS : 0);
             if (kind == CBS_SIMPLE) {
-                c->list = CreateWindowEx(0, "ComboLBox", "", WS_CHILD | WS_VISIBLE | WS_BORDER | listStyle, 0, 0, 0, 0,
+                c->list = CreateWindowEx(0, "ComboLBox", "", WS_CHILD | WS_VISIBLE | WS_BORDER | list_style, 0, 0, 0, 0,
                                          hwnd, static_cast<HMENU>(1000), instance, nullptr);
             } else {
-                c->list = CreateWindowEx(WS_EX_TOPMOST, "ComboLBox", "", WS_POPUP | WS_BORDER | listStyle, 0, 0, 10, 10,
-                                         hwnd, 0, instance, reinterpret_cast<void*>(static_cast<std::uintptr_t>(hwnd)));
+                c->list =
+                    CreateWindowEx(WS_EX_TOPMOST, "ComboLBox", "", WS_POPUP | WS_BORDER | list_style, 0, 0, 10, 10,
+                                   hwnd, 0, instance, reinterpret_cast<void*>(static_cast<std::uintptr_t>(hwnd)));
             }
             if (kind == CBS_SIMPLE || kind == CBS_DROPDOWN) {
-                DWORD editStyle = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | (style & CBS_OEMCONVERT ? ES_OEMCONVERT : 0);
-                c->edit = CreateWindowEx(0, "Edit", "", editStyle, 0, 0, 0, 0, hwnd, static_cast<HMENU>(COMBO_EDIT_ID),
+                DWORD edit_style =
+                    WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | (style & CBS_OEMCONVERT ? ES_OEMCONVERT : 0);
+                c->edit = CreateWindowEx(0, "Edit", "", edit_style, 0, 0, 0, 0, hwnd, static_cast<HMENU>(COMBO_EDIT_ID),
                                          instance, nullptr);
                 WNDPROC previous = reinterpret_cast<WNDPROC>(
                     SetWindowLong(c->edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(combo_edit_proc)));
@@ -311,16 +314,17 @@ LRESULT combobox_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             if (kind != CBS_SIMPLE) {
                 RECT r = detail::window_or_throw(hwnd).rect;
-                SetWindowPos(hwnd, 0, 0, 0, r.right - r.left, c->fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW);
+                SetWindowPos(hwnd, 0, 0, 0, r.right - r.left, c->field_height,
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW);
             }
             layout(hwnd, c);
             return 0;
         }
         case WM_WINDOWPOSCHANGING: {
             auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
-            if (pos && !(pos->flags & SWP_NOSIZE) && kind_of(hwnd) != CBS_SIMPLE && pos->cy != c->fieldHeight) {
-                c->droppedHeight = std::max(0, pos->cy - c->fieldHeight);
-                pos->cy = c->fieldHeight;
+            if (pos && !(pos->flags & SWP_NOSIZE) && kind_of(hwnd) != CBS_SIMPLE && pos->cy != c->field_height) {
+                c->dropped_height = std::max(0, pos->cy - c->field_height);
+                pos->cy = c->field_height;
             }
             return 0;
         }
@@ -345,12 +349,12 @@ LRESULT combobox_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 1;
         case WM_SETFONT:
             c->font = static_cast<HFONT>(wParam);
-            c->fieldHeight = natural_field_height(c);
+            c->field_height = natural_field_height(c);
             if (c->edit) SendMessage(c->edit, WM_SETFONT, wParam, lParam);
             if (c->list) SendMessage(c->list, WM_SETFONT, wParam, lParam);
             if (kind_of(hwnd) != CBS_SIMPLE) {
                 RECT r = detail::window_or_throw(hwnd).rect;
-                SetWindowPos(hwnd, 0, 0, 0, r.right - r.left, c->fieldHeight, SWP_NOMOVE | SWP_NOZORDER);
+                SetWindowPos(hwnd, 0, 0, 0, r.right - r.left, c->field_height, SWP_NOMOVE | SWP_NOZORDER);
             }
             layout(hwnd, c);
             return 0;
@@ -558,30 +562,30 @@ LRESULT combobox_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case CB_GETDROPPEDSTATE:
             return c->dropped;
         case CB_SETEXTENDEDUI:
-            c->extendedUi = wParam != 0;
+            c->extended_ui = wParam != 0;
             return CB_OKAY;
         case CB_GETEXTENDEDUI:
-            return c->extendedUi;
+            return c->extended_ui;
         case CB_GETDROPPEDCONTROLRECT:
             if (lParam) {
                 RECT r;
                 GetWindowRect(hwnd, &r);
-                r.bottom = r.top + c->fieldHeight + c->droppedHeight + 1;
+                r.bottom = r.top + c->field_height + c->dropped_height + 1;
                 *reinterpret_cast<RECT*>(lParam) = r;
             }
             return CB_OKAY;
         case CB_SETITEMHEIGHT:
             if (static_cast<int>(static_cast<std::intptr_t>(static_cast<std::int16_t>(wParam))) == -1) {
-                c->fieldHeight = std::clamp(static_cast<int>(LOWORD(static_cast<std::uintptr_t>(lParam))), 8, 255);
+                c->field_height = std::clamp(static_cast<int>(LOWORD(static_cast<std::uintptr_t>(lParam))), 8, 255);
                 RECT r = detail::window_or_throw(hwnd).rect;
                 if (kind_of(hwnd) != CBS_SIMPLE)
-                    SetWindowPos(hwnd, 0, 0, 0, r.right - r.left, c->fieldHeight, SWP_NOMOVE | SWP_NOZORDER);
+                    SetWindowPos(hwnd, 0, 0, 0, r.right - r.left, c->field_height, SWP_NOMOVE | SWP_NOZORDER);
                 layout(hwnd, c);
                 return CB_OKAY;
             }
             return list(c, LB_SETITEMHEIGHT, 0, lParam);
         case CB_GETITEMHEIGHT:
-            if (static_cast<std::int16_t>(wParam) == -1) return c->fieldHeight;
+            if (static_cast<std::int16_t>(wParam) == -1) return c->field_height;
             return list(c, LB_GETITEMHEIGHT);
         case CB_LIMITTEXT:
             return c->edit ? SendMessage(c->edit, EM_LIMITTEXT, wParam, 0) : CB_ERR;

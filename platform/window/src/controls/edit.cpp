@@ -22,15 +22,15 @@ struct Edit {
     std::size_t anchor = 0, caret = 0;
     std::size_t limit = default_limit;
     bool modified = false;
-    char32_t passwordChar = 0;
-    std::string undoText;
-    std::size_t undoAnchor = 0, undoCaret = 0;
-    bool canUndo = false;
-    int firstLine = 0;
-    int scrollX = 0;
+    char32_t password_char = 0;
+    std::string undo_text;
+    std::size_t undo_anchor = 0, undo_caret = 0;
+    bool can_undo = false;
+    int first_line = 0;
+    int scroll_x = 0;
     HFONT font = 0;
     RECT format{};
-    bool formatGiven = false;
+    bool format_given = false;
     bool tracking = false;
     std::vector<Line> lines;
     bool focused = false;
@@ -72,9 +72,9 @@ std::size_t prev_pos(const std::string& t, std::size_t p) {
 
 QString shown(Edit* e, std::string_view piece) {
     QString q = QString::fromUtf8(piece.data(), static_cast<int>(piece.size()));
-    if (e->passwordChar) {
+    if (e->password_char) {
         int n = static_cast<int>(q.toStdU32String().size());
-        return QString(n, QChar(static_cast<ushort>(e->passwordChar)));
+        return QString(n, QChar(static_cast<ushort>(e->password_char)));
     }
     return q;
 }
@@ -95,27 +95,27 @@ void layout(HWND hwnd, Edit* e) {
     std::size_t start = 0;
     while (true) {
         std::size_t end = t.find("\r\n", start);
-        std::size_t paraEnd = end == std::string::npos ? t.size() : end;
+        std::size_t para_end = end == std::string::npos ? t.size() : end;
         // Break the paragraph into lines that fit.
-        std::size_t lineStart = start;
-        while (wrap && lineStart < paraEnd &&
-               advance_of(e, std::string_view(t).substr(lineStart, paraEnd - lineStart)) > width) {
-            std::size_t fit = lineStart, lastSpace = std::string::npos;
-            std::size_t p = lineStart;
-            while (p < paraEnd) {
+        std::size_t line_start = start;
+        while (wrap && line_start < para_end &&
+               advance_of(e, std::string_view(t).substr(line_start, para_end - line_start)) > width) {
+            std::size_t fit = line_start, last_space = std::string::npos;
+            std::size_t p = line_start;
+            while (p < para_end) {
                 std::size_t n = next_pos(t, p);
-                if (advance_of(e, std::string_view(t).substr(lineStart, n - lineStart)) > width) break;
-                if (t[p] == ' ') lastSpace = n;
+                if (advance_of(e, std::string_view(t).substr(line_start, n - line_start)) > width) break;
+                if (t[p] == ' ') last_space = n;
                 fit = n;
                 p = n;
             }
-            std::size_t cut = lastSpace != std::string::npos && lastSpace > lineStart
-                                  ? lastSpace
-                                  : std::max(fit, next_pos(t, lineStart));
-            e->lines.push_back(Line{lineStart, cut - lineStart});
-            lineStart = cut;
+            std::size_t cut = last_space != std::string::npos && last_space > line_start
+                                  ? last_space
+                                  : std::max(fit, next_pos(t, line_start));
+            e->lines.push_back(Line{line_start, cut - line_start});
+            line_start = cut;
         }
-        e->lines.push_back(Line{lineStart, paraEnd - lineStart});
+        e->lines.push_back(Line{line_start, para_end - line_start});
         if (end == std::string::npos) break;
         start = end + 2;
     }
@@ -136,7 +136,7 @@ int visible_lines(Edit* e) {
 }
 
 void set_format(HWND hwnd, Edit* e) {
-    if (e->formatGiven) return;
+    if (e->format_given) return;
     RECT r;
     GetClientRect(hwnd, &r);
     e->format = RECT{margin, margin, r.right - margin, r.bottom - margin};
@@ -151,22 +151,22 @@ void set_format(HWND hwnd, Edit* e) {
 POINT point_of(HWND hwnd, Edit* e, std::size_t pos) {
     int line = line_of(e, pos);
     const Line& l = e->lines[static_cast<std::size_t>(line)];
-    std::size_t inLine = std::min(pos, l.start + l.length) - l.start;
-    int x = advance_of(e, std::string_view(e->text).substr(l.start, inLine));
-    int lineWidth = advance_of(e, std::string_view(e->text).substr(l.start, l.length));
+    std::size_t in_line = std::min(pos, l.start + l.length) - l.start;
+    int x = advance_of(e, std::string_view(e->text).substr(l.start, in_line));
+    int line_width = advance_of(e, std::string_view(e->text).substr(l.start, l.length));
     int width = e->format.right - e->format.left;
     DWORD align = style_of(hwnd) & (ES_CENTER | ES_RIGHT);
     int offset = 0;
     if (align == ES_CENTER)
-        offset = std::max(0, (width - lineWidth) / 2);
+        offset = std::max(0, (width - line_width) / 2);
     else if (align == ES_RIGHT)
-        offset = std::max(0, width - lineWidth);
-    return POINT{e->format.left + offset + x - e->scrollX, e->format.top + (line - e->firstLine) * line_height(e)};
+        offset = std::max(0, width - line_width);
+    return POINT{e->format.left + offset + x - e->scroll_x, e->format.top + (line - e->first_line) * line_height(e)};
 }
 
 std::size_t pos_at(HWND hwnd, Edit* e, int x, int y) {
-    int line = e->firstLine + (y - e->format.top) / line_height(e);
-    if (y < e->format.top) line = e->firstLine - 1;
+    int line = e->first_line + (y - e->format.top) / line_height(e);
+    if (y < e->format.top) line = e->first_line - 1;
     line = std::clamp(line, 0, static_cast<int>(e->lines.size()) - 1);
     const Line& l = e->lines[static_cast<std::size_t>(line)];
     POINT origin = point_of(hwnd, e, l.start);
@@ -188,7 +188,7 @@ void update_scroll_bars(HWND hwnd, Edit* e) {
     if (style_of(hwnd) & WS_VSCROLL) {
         int maximum = std::max(0, static_cast<int>(e->lines.size()) - 1);
         SetScrollRange(hwnd, SB_VERT, 0, std::max(1, maximum), FALSE);
-        SetScrollPos(hwnd, SB_VERT, e->firstLine, TRUE);
+        SetScrollPos(hwnd, SB_VERT, e->first_line, TRUE);
     }
 }
 
@@ -202,14 +202,14 @@ void place_caret(HWND hwnd, Edit* e) {
 void show_caret_position(HWND hwnd, Edit* e) {
     int line = line_of(e, e->caret);
     int rows = visible_lines(e);
-    if (line < e->firstLine) e->firstLine = line;
-    if (line >= e->firstLine + rows) e->firstLine = line - rows + 1;
+    if (line < e->first_line) e->first_line = line;
+    if (line >= e->first_line + rows) e->first_line = line - rows + 1;
     if (!multiline(hwnd) || (style_of(hwnd) & ES_AUTOHSCROLL)) {
         const Line& l = e->lines[static_cast<std::size_t>(line)];
         int x = advance_of(e, std::string_view(e->text).substr(l.start, e->caret - l.start));
         int width = e->format.right - e->format.left;
-        if (x - e->scrollX > width - 1) e->scrollX = x - width + width / 4;
-        if (x < e->scrollX) e->scrollX = std::max(0, x - width / 4);
+        if (x - e->scroll_x > width - 1) e->scroll_x = x - width + width / 4;
+        if (x < e->scroll_x) e->scroll_x = std::max(0, x - width / 4);
     }
 }
 
@@ -229,10 +229,10 @@ std::size_t sel_max(Edit* e) {
 }
 
 void save_undo(Edit* e) {
-    e->undoText = e->text;
-    e->undoAnchor = e->anchor;
-    e->undoCaret = e->caret;
-    e->canUndo = true;
+    e->undo_text = e->text;
+    e->undo_anchor = e->anchor;
+    e->undo_caret = e->caret;
+    e->can_undo = true;
 }
 
 void changed(HWND hwnd, Edit* e) {
@@ -311,13 +311,13 @@ void paint(HWND hwnd, HDC hdc) {
     FillRect(hdc, &rc, brush);
     COLORREF ink = IsWindowEnabled(hwnd) ? GetTextColor(hdc) : GetSysColor(COLOR_GRAYTEXT);
     COLORREF paper = GetBkColor(hdc);
-    HGDIOBJ oldFont = SelectObject(hdc, control_font(e->font));
+    HGDIOBJ old_font = SelectObject(hdc, control_font(e->font));
     IntersectClipRect(hdc, e->format.left, e->format.top, e->format.right,
                       std::max(e->format.bottom, rc.bottom - margin));
-    bool showSelection = (e->focused || (style_of(hwnd) & ES_NOHIDESEL)) && e->anchor != e->caret;
+    bool show_selection = (e->focused || (style_of(hwnd) & ES_NOHIDESEL)) && e->anchor != e->caret;
     std::size_t a = sel_min(e), b = sel_max(e);
     int h = line_height(e);
-    for (int i = e->firstLine; i < static_cast<int>(e->lines.size()); ++i) {
+    for (int i = e->first_line; i < static_cast<int>(e->lines.size()); ++i) {
         const Line& l = e->lines[static_cast<std::size_t>(i)];
         POINT at = point_of(hwnd, e, l.start);
         if (at.y > rc.bottom) break;
@@ -332,7 +332,7 @@ void paint(HWND hwnd, HDC hdc) {
             SetBkMode(hdc, selected ? OPAQUE : TRANSPARENT);
             TextOut(hdc, p.x, p.y, utf8.c_str(), static_cast<int>(utf8.size()));
         };
-        if (showSelection && a < end && b > l.start) {
+        if (show_selection && a < end && b > l.start) {
             std::size_t s0 = std::max(a, l.start), s1 = std::min(b, end);
             draw(l.start, s0, false);
             draw(s0, s1, true);
@@ -349,7 +349,7 @@ void paint(HWND hwnd, HDC hdc) {
             draw(l.start, end, false);
         }
     }
-    SelectObject(hdc, oldFont);
+    SelectObject(hdc, old_font);
 }
 
 std::string clipboard_text(HWND hwnd) {
@@ -364,7 +364,7 @@ std::string clipboard_text(HWND hwnd) {
 }
 
 void copy(HWND hwnd, Edit* e) {
-    if (e->passwordChar || e->anchor == e->caret) return;
+    if (e->password_char || e->anchor == e->caret) return;
     std::string piece = e->text.substr(sel_min(e), sel_max(e) - sel_min(e));
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, piece.size() + 1);
     if (!block) return;
@@ -428,9 +428,9 @@ void key_down(HWND hwnd, Edit* e, WPARAM key) {
             target = std::clamp(target, 0, static_cast<int>(e->lines.size()) - 1);
             POINT p = point_of(hwnd, e, e->caret);
             if (key == VK_PRIOR || key == VK_NEXT)
-                e->firstLine =
-                    std::clamp(e->firstLine + (target - line), 0, std::max(0, static_cast<int>(e->lines.size()) - 1));
-            int y = e->format.top + (target - e->firstLine) * line_height(e);
+                e->first_line =
+                    std::clamp(e->first_line + (target - line), 0, std::max(0, static_cast<int>(e->lines.size()) - 1));
+            int y = e->format.top + (target - e->first_line) * line_height(e);
             return move(hwnd, e, pos_at(hwnd, e, p.x, y), shift);
         }
         case VK_DELETE:
@@ -503,7 +503,7 @@ LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NCCREATE: {
             Edit* made = create_data<Edit>(hwnd);
             auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-            if (cs && (static_cast<DWORD>(cs->style) & ES_PASSWORD)) made->passwordChar = U'*';
+            if (cs && (static_cast<DWORD>(cs->style) & ES_PASSWORD)) made->password_char = U'*';
             if (cs && cs->lpszName) made->text = cs->lpszName;
             return DefWindowProc(hwnd, message, wParam, lParam);
         }
@@ -564,9 +564,9 @@ LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             e->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
             if (e->text.size() > e->limit && e->limit) e->text.resize(e->limit);
             e->anchor = e->caret = 0;
-            e->firstLine = 0;
-            e->scrollX = 0;
-            e->canUndo = false;
+            e->first_line = 0;
+            e->scroll_x = 0;
+            e->can_undo = false;
             e->modified = false;
             refresh(hwnd, e);
             detail::notify_parent(hwnd, EN_UPDATE);
@@ -615,8 +615,8 @@ LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_MOUSEWHEEL:
             if (!multiline(hwnd)) return DefWindowProc(hwnd, message, wParam, lParam);
-            e->firstLine = std::clamp(e->firstLine - static_cast<std::int16_t>(HIWORD(wParam)) / 40, 0,
-                                      std::max(0, static_cast<int>(e->lines.size()) - 1));
+            e->first_line = std::clamp(e->first_line - static_cast<std::int16_t>(HIWORD(wParam)) / 40, 0,
+                                       std::max(0, static_cast<int>(e->lines.size()) - 1));
             update_scroll_bars(hwnd, e);
             InvalidateRect(hwnd, nullptr, FALSE);
             place_caret(hwnd, e);
@@ -626,31 +626,31 @@ LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             int last = std::max(0, static_cast<int>(e->lines.size()) - 1);
             switch (LOWORD(wParam)) {
                 case SB_LINEUP:
-                    --e->firstLine;
+                    --e->first_line;
                     break;
                 case SB_LINEDOWN:
-                    ++e->firstLine;
+                    ++e->first_line;
                     break;
                 case SB_PAGEUP:
-                    e->firstLine -= rows;
+                    e->first_line -= rows;
                     break;
                 case SB_PAGEDOWN:
-                    e->firstLine += rows;
+                    e->first_line += rows;
                     break;
                 case SB_TOP:
-                    e->firstLine = 0;
+                    e->first_line = 0;
                     break;
                 case SB_BOTTOM:
-                    e->firstLine = last;
+                    e->first_line = last;
                     break;
                 case SB_THUMBTRACK:
                 case SB_THUMBPOSITION:
-                    e->firstLine = static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam)));
+                    e->first_line = static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam)));
                     break;
                 default:
                     return 0;
             }
-            e->firstLine = std::clamp(e->firstLine, 0, last);
+            e->first_line = std::clamp(e->first_line, 0, last);
             update_scroll_bars(hwnd, e);
             InvalidateRect(hwnd, nullptr, FALSE);
             place_caret(hwnd, e);
@@ -661,7 +661,7 @@ LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             copy(hwnd, e);
             return 0;
         case WM_CUT:
-            if (e->passwordChar || read_only(hwnd) || e->anchor == e->caret) return 0;
+            if (e->password_char || read_only(hwnd) || e->anchor == e->caret) return 0;
             copy(hwnd, e);
             SendMessage(hwnd, WM_CHAR, VK_BACK, 1);
             return 0;
@@ -677,22 +677,22 @@ LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_UNDO:
         case EM_UNDO: {
-            if (!e->canUndo) return FALSE;
+            if (!e->can_undo) return FALSE;
             std::string redo = e->text;
             std::size_t ra = e->anchor, rc = e->caret;
-            e->text = e->undoText;
-            e->anchor = e->undoAnchor;
-            e->caret = e->undoCaret;
-            e->undoText = redo;
-            e->undoAnchor = ra;
-            e->undoCaret = rc;
+            e->text = e->undo_text;
+            e->anchor = e->undo_anchor;
+            e->caret = e->undo_caret;
+            e->undo_text = redo;
+            e->undo_anchor = ra;
+            e->undo_caret = rc;
             changed(hwnd, e);
             return TRUE;
         }
         case EM_CANUNDO:
-            return e->canUndo;
+            return e->can_undo;
         case EM_EMPTYUNDOBUFFER:
-            e->canUndo = false;
+            e->can_undo = false;
             return 0;
         case EM_GETSEL: {
             std::size_t a = sel_min(e), b = sel_max(e);
@@ -766,13 +766,13 @@ LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return static_cast<LRESULT>(n);
         }
         case EM_GETFIRSTVISIBLELINE:
-            return e->firstLine;
+            return e->first_line;
         case EM_LINESCROLL: {
             int lines = static_cast<std::int16_t>(multiline(hwnd) ? LOWORD(static_cast<std::uintptr_t>(lParam)) : 0);
-            e->firstLine = std::clamp(e->firstLine + lines, 0, std::max(0, static_cast<int>(e->lines.size()) - 1));
-            e->scrollX =
-                std::max(0, e->scrollX + static_cast<std::int16_t>(HIWORD(static_cast<std::uintptr_t>(lParam))) *
-                                             font(e).averageWidth);
+            e->first_line = std::clamp(e->first_line + lines, 0, std::max(0, static_cast<int>(e->lines.size()) - 1));
+            e->scroll_x =
+                std::max(0, e->scroll_x + static_cast<std::int16_t>(HIWORD(static_cast<std::uintptr_t>(lParam))) *
+                                              font(e).average_width);
             update_scroll_bars(hwnd, e);
             InvalidateRect(hwnd, nullptr, FALSE);
             place_caret(hwnd, e);
@@ -785,20 +785,20 @@ LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case EM_SETRECTNP:
             if (lParam) {
                 e->format = *reinterpret_cast<const RECT*>(lParam);
-                e->formatGiven = true;
+                e->format_given = true;
             } else {
-                e->formatGiven = false;
+                e->format_given = false;
                 set_format(hwnd, e);
             }
             refresh(hwnd, e);
             return 0;
         case EM_SETPASSWORDCHAR:
             // A password edit always masks.
-            e->passwordChar = wParam || !(style_of(hwnd) & ES_PASSWORD) ? static_cast<char32_t>(wParam) : U'*';
+            e->password_char = wParam || !(style_of(hwnd) & ES_PASSWORD) ? static_cast<char32_t>(wParam) : U'*';
             refresh(hwnd, e);
             return 0;
         case EM_GETPASSWORDCHAR:
-            return e->passwordChar;
+            return e->password_char;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }

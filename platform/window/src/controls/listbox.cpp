@@ -18,7 +18,7 @@ struct ListBox {
     int caret = -1;  // the focus item
     int anchor = -1;
     int top = 0;
-    int itemHeight = 0;
+    int item_height = 0;
     HFONT font = 0;
     bool tracking = false;
     bool redraw = true;
@@ -43,21 +43,21 @@ bool has_strings(HWND hwnd) {
 }
 
 int item_height(HWND hwnd, ListBox* l) {
-    if (l->itemHeight > 0) return l->itemHeight;
+    if (l->item_height > 0) return l->item_height;
     HDC hdc = GetDC(hwnd);
     HGDIOBJ old = SelectObject(hdc, control_font(l->font));
     TEXTMETRIC tm;
     GetTextMetrics(hdc, &tm);
     SelectObject(hdc, old);
     ReleaseDC(hwnd, hdc);
-    l->itemHeight = tm.tmHeight + 2;
+    l->item_height = tm.tmHeight + 2;
     if (owner_drawn(hwnd)) {
         MEASUREITEMSTRUCT mi{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(hwnd)), 0,
-                             0,           static_cast<UINT>(l->itemHeight),      0};
+                             0,           static_cast<UINT>(l->item_height),     0};
         SendMessage(GetParent(hwnd), WM_MEASUREITEM, mi.CtlID, reinterpret_cast<LPARAM>(&mi));
-        l->itemHeight = std::max<int>(1, static_cast<int>(mi.itemHeight));
+        l->item_height = std::max<int>(1, static_cast<int>(mi.itemHeight));
     }
-    return l->itemHeight;
+    return l->item_height;
 }
 
 int visible_rows(HWND hwnd, ListBox* l) {
@@ -263,7 +263,7 @@ LRESULT listbox_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SETFONT:
             l->font = static_cast<HFONT>(wParam);
-            l->itemHeight = 0;
+            l->item_height = 0;
             if (lParam) refresh(hwnd, l);
             return 0;
         case WM_GETFONT:
@@ -575,7 +575,7 @@ LRESULT listbox_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case LB_SETITEMHEIGHT:
-            l->itemHeight = std::clamp(static_cast<int>(LOWORD(static_cast<std::uintptr_t>(lParam))), 1, 255);
+            l->item_height = std::clamp(static_cast<int>(LOWORD(static_cast<std::uintptr_t>(lParam))), 1, 255);
             refresh(hwnd, l);
             return 0;
         case LB_GETITEMHEIGHT:
