@@ -494,309 +494,452 @@ void character(HWND hwnd, Edit* e, char32_t c) {
     if (!replace_selection(hwnd, e, detail::utf8_of(c), true)) MessageBeep(0);
 }
 
+void make_caret(HWND hwnd, Edit* e) {
+    CreateCaret(hwnd, 0, 1, line_height(e));
+    place_caret(hwnd, e);
+    ShowCaret(hwnd);
+}
+
+int last_line(const Edit* e) {
+    return std::max(0, static_cast<int>(e->lines.size()) - 1);
+}
+
+// Shows the text from another first line, after a scroll of any kind.
+void scrolled(HWND hwnd, Edit* e) {
+    update_scroll_bars(hwnd, e);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    place_caret(hwnd, e);
+}
+
+// What the edit control does with each message it answers, one function to a message.
+
+LRESULT on_nccreate(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    Edit* made = create_data<Edit>(hwnd);
+    auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+    if (cs && (static_cast<DWORD>(cs->style) & ES_PASSWORD)) made->password_char = U'*';
+    if (cs && cs->lpszName) made->text = cs->lpszName;
+    return DefWindowProc(hwnd, WM_NCCREATE, wParam, lParam);
+}
+
+LRESULT on_ncdestroy(HWND hwnd) {
+    free_data<Edit>(hwnd);
+    return 0;
+}
+
+LRESULT on_size(HWND hwnd, Edit* e) {
+    set_format(hwnd, e);
+    refresh(hwnd, e);
+    return 0;
+}
+
+LRESULT on_paint(HWND hwnd) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    paint(hwnd, hdc);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+LRESULT on_getdlgcode(HWND hwnd) {
+    LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    if (multiline(hwnd)) code |= DLGC_WANTALLKEYS;
+    return code;
+}
+
+LRESULT on_setfocus(HWND hwnd, Edit* e) {
+    e->focused = true;
+    detail::invalidate_frame(hwnd);
+    make_caret(hwnd, e);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    detail::notify_parent(hwnd, EN_SETFOCUS);
+    return 0;
+}
+
+LRESULT on_killfocus(HWND hwnd, Edit* e) {
+    e->focused = false;
+    detail::invalidate_frame(hwnd);
+    DestroyCaret();
+    InvalidateRect(hwnd, nullptr, FALSE);
+    detail::notify_parent(hwnd, EN_KILLFOCUS);
+    return 0;
+}
+
+LRESULT on_enable(HWND hwnd) {
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT on_setfont(HWND hwnd, Edit* e, WPARAM wParam) {
+    e->font = static_cast<HFONT>(wParam);
+    set_format(hwnd, e);
+    refresh(hwnd, e);
+    if (e->focused) make_caret(hwnd, e);
+    return 0;
+}
+
+LRESULT on_settext(HWND hwnd, Edit* e, LPARAM lParam) {
+    e->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+    if (e->text.size() > e->limit && e->limit) e->text.resize(e->limit);
+    e->anchor = e->caret = 0;
+    e->first_line = 0;
+    e->scroll_x = 0;
+    e->can_undo = false;
+    e->modified = false;
+    refresh(hwnd, e);
+    detail::notify_parent(hwnd, EN_UPDATE);
+    detail::notify_parent(hwnd, EN_CHANGE);
+    return TRUE;
+}
+
+LRESULT on_gettext(const Edit* e, WPARAM wParam, LPARAM lParam) {
+    if (!lParam || wParam == 0) return 0;
+    std::size_t n = std::min<std::size_t>(wParam - 1, e->text.size());
+    std::memcpy(reinterpret_cast<char*>(lParam), e->text.data(), n);
+    reinterpret_cast<char*>(lParam)[n] = 0;
+    return static_cast<LRESULT>(n);
+}
+
+LRESULT on_keydown(HWND hwnd, Edit* e, WPARAM wParam) {
+    key_down(hwnd, e, wParam);
+    return 0;
+}
+
+LRESULT on_char(HWND hwnd, Edit* e, WPARAM wParam) {
+    character(hwnd, e, static_cast<char32_t>(wParam));
+    return 0;
+}
+
+LRESULT on_button_down(HWND hwnd, Edit* e, WPARAM wParam, LPARAM lParam) {
+    SetFocus(hwnd);
+    std::size_t p = pos_at(hwnd, e, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    move(hwnd, e, p, wParam & MK_SHIFT);
+    e->tracking = true;
+    SetCapture(hwnd);
+    return 0;
+}
+
+// A double click selects the word under the mouse.
+LRESULT on_double_click(HWND hwnd, Edit* e, LPARAM lParam) {
+    std::size_t p = pos_at(hwnd, e, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    std::size_t a = p, b = p;
+    while (a > 0 && word_char(e->text[a - 1])) a = prev_pos(e->text, a);
+    while (b < e->text.size() && word_char(e->text[b])) b = next_pos(e->text, b);
+    e->anchor = a;
+    move(hwnd, e, b, true);
+    return 0;
+}
+
+LRESULT on_mousemove(HWND hwnd, Edit* e, LPARAM lParam) {
+    if (e->tracking) move(hwnd, e, pos_at(hwnd, e, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), true);
+    return 0;
+}
+
+LRESULT on_button_up(Edit* e) {
+    if (!e->tracking) return 0;
+    e->tracking = false;
+    ReleaseCapture();
+    return 0;
+}
+
+LRESULT on_mousewheel(HWND hwnd, Edit* e, WPARAM wParam, LPARAM lParam) {
+    if (!multiline(hwnd)) return DefWindowProc(hwnd, WM_MOUSEWHEEL, wParam, lParam);
+    e->first_line = std::clamp(e->first_line - static_cast<std::int16_t>(HIWORD(wParam)) / 40, 0, last_line(e));
+    scrolled(hwnd, e);
+    return 0;
+}
+
+LRESULT on_vscroll(HWND hwnd, Edit* e, WPARAM wParam, LPARAM lParam) {
+    int rows = visible_lines(e);
+    int last = last_line(e);
+    switch (LOWORD(wParam)) {
+        case SB_LINEUP:
+            --e->first_line;
+            break;
+        case SB_LINEDOWN:
+            ++e->first_line;
+            break;
+        case SB_PAGEUP:
+            e->first_line -= rows;
+            break;
+        case SB_PAGEDOWN:
+            e->first_line += rows;
+            break;
+        case SB_TOP:
+            e->first_line = 0;
+            break;
+        case SB_BOTTOM:
+            e->first_line = last;
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            e->first_line = static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam)));
+            break;
+        default:
+            return 0;
+    }
+    e->first_line = std::clamp(e->first_line, 0, last);
+    scrolled(hwnd, e);
+    detail::notify_parent(hwnd, EN_VSCROLL);
+    return 0;
+}
+
+LRESULT on_copy(HWND hwnd, Edit* e) {
+    copy(hwnd, e);
+    return 0;
+}
+
+// Cut and Clear delete by a Backspace character, so that a subclass sees the change as one.
+LRESULT on_cut(HWND hwnd, Edit* e) {
+    if (e->password_char || read_only(hwnd) || e->anchor == e->caret) return 0;
+    copy(hwnd, e);
+    SendMessage(hwnd, WM_CHAR, VK_BACK, 1);
+    return 0;
+}
+
+LRESULT on_clear(HWND hwnd, Edit* e) {
+    if (read_only(hwnd) || e->anchor == e->caret) return 0;
+    SendMessage(hwnd, WM_CHAR, VK_BACK, 1);
+    return 0;
+}
+
+LRESULT on_paste(HWND hwnd, Edit* e) {
+    if (read_only(hwnd)) return 0;
+    std::string text = clipboard_text(hwnd);
+    if (!text.empty()) replace_selection(hwnd, e, text, true);
+    return 0;
+}
+
+// Undo swaps the text with the one kept, so that a second undo takes the first back.
+LRESULT on_undo(HWND hwnd, Edit* e) {
+    if (!e->can_undo) return FALSE;
+    std::swap(e->text, e->undo_text);
+    std::swap(e->anchor, e->undo_anchor);
+    std::swap(e->caret, e->undo_caret);
+    changed(hwnd, e);
+    return TRUE;
+}
+
+LRESULT on_emptyundobuffer(Edit* e) {
+    e->can_undo = false;
+    return 0;
+}
+
+LRESULT on_getsel(Edit* e, WPARAM wParam, LPARAM lParam) {
+    std::size_t a = sel_min(e), b = sel_max(e);
+    if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(a);
+    if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(b);
+    return MAKELRESULT(static_cast<WORD>(std::min<std::size_t>(a, 0xFFFF)),
+                       static_cast<WORD>(std::min<std::size_t>(b, 0xFFFF)));
+}
+
+LRESULT on_setsel(HWND hwnd, Edit* e, LPARAM lParam) {
+    WORD start = LOWORD(static_cast<std::uintptr_t>(lParam)), end = HIWORD(static_cast<std::uintptr_t>(lParam));
+    std::size_t a = start == 0xFFFF ? e->text.size() : std::min<std::size_t>(start, e->text.size());
+    std::size_t b = end == 0xFFFF ? e->text.size() : std::min<std::size_t>(end, e->text.size());
+    if (start == 0xFFFF) b = a;
+    e->anchor = a;
+    move(hwnd, e, b, true);
+    return 0;
+}
+
+LRESULT on_setselex(HWND hwnd, Edit* e, WPARAM wParam, LPARAM lParam) {
+    e->anchor = std::min<std::size_t>(static_cast<std::size_t>(wParam), e->text.size());
+    move(hwnd, e, std::min<std::size_t>(static_cast<std::size_t>(lParam), e->text.size()), true);
+    return 0;
+}
+
+LRESULT on_replacesel(HWND hwnd, Edit* e, LPARAM lParam) {
+    replace_selection(hwnd, e, lParam ? reinterpret_cast<const char*>(lParam) : "", true);
+    return 0;
+}
+
+LRESULT on_limittext(Edit* e, WPARAM wParam) {
+    e->limit = wParam ? static_cast<std::size_t>(wParam) : 0x7FFFFFFE;
+    return 0;
+}
+
+LRESULT on_setreadonly(HWND hwnd, WPARAM wParam) {
+    DWORD style = style_of(hwnd);
+    SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG_PTR>(wParam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return TRUE;
+}
+
+LRESULT on_setmodify(Edit* e, WPARAM wParam) {
+    e->modified = wParam != 0;
+    return 0;
+}
+
+LRESULT on_lineindex(Edit* e, WPARAM wParam) {
+    int line = static_cast<int>(static_cast<std::int16_t>(wParam));
+    if (line < 0) line = line_of(e, e->caret);
+    if (line >= static_cast<int>(e->lines.size())) return -1;
+    return static_cast<LRESULT>(e->lines[static_cast<std::size_t>(line)].start);
+}
+
+LRESULT on_linefromchar(Edit* e, WPARAM wParam) {
+    int pos = static_cast<std::int16_t>(wParam);
+    return line_of(e, pos < 0 ? e->caret : static_cast<std::size_t>(pos));
+}
+
+// For -1, the length of the caret's line when nothing is selected.
+LRESULT on_linelength(Edit* e, WPARAM wParam) {
+    int pos = static_cast<std::int16_t>(wParam);
+    if (pos < 0) {
+        if (e->anchor != e->caret) return 0;
+        return static_cast<LRESULT>(e->lines[static_cast<std::size_t>(line_of(e, e->caret))].length);
+    }
+    return static_cast<LRESULT>(e->lines[static_cast<std::size_t>(line_of(e, static_cast<std::size_t>(pos)))].length);
+}
+
+// The buffer's first word says how many bytes it takes; the line is copied without a terminating zero.
+LRESULT on_getline(const Edit* e, WPARAM wParam, LPARAM lParam) {
+    if (!lParam || static_cast<int>(wParam) >= static_cast<int>(e->lines.size())) return 0;
+    auto* buffer = reinterpret_cast<char*>(lParam);
+    WORD size;
+    std::memcpy(&size, buffer, sizeof size);
+    const Line& l = e->lines[wParam];
+    std::size_t n = std::min<std::size_t>(size, l.length);
+    std::memcpy(buffer, e->text.data() + l.start, n);
+    return static_cast<LRESULT>(n);
+}
+
+LRESULT on_linescroll(HWND hwnd, Edit* e, LPARAM lParam) {
+    int lines = static_cast<std::int16_t>(multiline(hwnd) ? LOWORD(static_cast<std::uintptr_t>(lParam)) : 0);
+    int columns = static_cast<std::int16_t>(HIWORD(static_cast<std::uintptr_t>(lParam)));
+    e->first_line = std::clamp(e->first_line + lines, 0, last_line(e));
+    e->scroll_x = std::max(0, e->scroll_x + columns * font(e).average_width);
+    scrolled(hwnd, e);
+    return TRUE;
+}
+
+LRESULT on_getrect(const Edit* e, LPARAM lParam) {
+    if (lParam) *reinterpret_cast<RECT*>(lParam) = e->format;
+    return 0;
+}
+
+// A null rectangle gives the text its usual place back.
+LRESULT on_setrect(HWND hwnd, Edit* e, LPARAM lParam) {
+    if (lParam) {
+        e->format = *reinterpret_cast<const RECT*>(lParam);
+        e->format_given = true;
+    } else {
+        e->format_given = false;
+        set_format(hwnd, e);
+    }
+    refresh(hwnd, e);
+    return 0;
+}
+
+LRESULT on_setpasswordchar(HWND hwnd, Edit* e, WPARAM wParam) {
+    // A password edit always masks.
+    e->password_char = wParam || !(style_of(hwnd) & ES_PASSWORD) ? static_cast<char32_t>(wParam) : U'*';
+    refresh(hwnd, e);
+    return 0;
+}
+
 }  // namespace
 
 LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) return on_nccreate(hwnd, wParam, lParam);
     Edit* e = data<Edit>(hwnd);
-    if (!e && message != WM_NCCREATE) return DefWindowProc(hwnd, message, wParam, lParam);
+    if (!e) return DefWindowProc(hwnd, message, wParam, lParam);
     switch (message) {
-        case WM_NCCREATE: {
-            Edit* made = create_data<Edit>(hwnd);
-            auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-            if (cs && (static_cast<DWORD>(cs->style) & ES_PASSWORD)) made->password_char = U'*';
-            if (cs && cs->lpszName) made->text = cs->lpszName;
-            return DefWindowProc(hwnd, message, wParam, lParam);
-        }
         case WM_NCDESTROY:
-            free_data<Edit>(hwnd);
-            return 0;
+            return on_ncdestroy(hwnd);
         case WM_CREATE:
         case WM_SIZE:
-            set_format(hwnd, e);
-            refresh(hwnd, e);
-            return 0;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC hdc = BeginPaint(hwnd, &ps);
-            paint(hwnd, hdc);
-            EndPaint(hwnd, &ps);
-            return 0;
-        }
+            return on_size(hwnd, e);
+        case WM_PAINT:
+            return on_paint(hwnd);
         case WM_ERASEBKGND:
             return 1;
-        case WM_GETDLGCODE: {
-            LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-            if (multiline(hwnd)) code |= DLGC_WANTALLKEYS;
-            return code;
-        }
+        case WM_GETDLGCODE:
+            return on_getdlgcode(hwnd);
         case WM_SETFOCUS:
-            e->focused = true;
-            detail::invalidate_frame(hwnd);
-            CreateCaret(hwnd, 0, 1, line_height(e));
-            place_caret(hwnd, e);
-            ShowCaret(hwnd);
-            InvalidateRect(hwnd, nullptr, FALSE);
-            detail::notify_parent(hwnd, EN_SETFOCUS);
-            return 0;
+            return on_setfocus(hwnd, e);
         case WM_KILLFOCUS:
-            e->focused = false;
-            detail::invalidate_frame(hwnd);
-            DestroyCaret();
-            InvalidateRect(hwnd, nullptr, FALSE);
-            detail::notify_parent(hwnd, EN_KILLFOCUS);
-            return 0;
+            return on_killfocus(hwnd, e);
         case WM_ENABLE:
-            InvalidateRect(hwnd, nullptr, FALSE);
-            return 0;
+            return on_enable(hwnd);
         case WM_SETFONT:
-            e->font = static_cast<HFONT>(wParam);
-            set_format(hwnd, e);
-            refresh(hwnd, e);
-            if (e->focused) {
-                CreateCaret(hwnd, 0, 1, line_height(e));
-                place_caret(hwnd, e);
-                ShowCaret(hwnd);
-            }
-            return 0;
+            return on_setfont(hwnd, e, wParam);
         case WM_GETFONT:
             return e->font;
         case WM_SETTEXT:
-            e->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-            if (e->text.size() > e->limit && e->limit) e->text.resize(e->limit);
-            e->anchor = e->caret = 0;
-            e->first_line = 0;
-            e->scroll_x = 0;
-            e->can_undo = false;
-            e->modified = false;
-            refresh(hwnd, e);
-            detail::notify_parent(hwnd, EN_UPDATE);
-            detail::notify_parent(hwnd, EN_CHANGE);
-            return TRUE;
-        case WM_GETTEXT: {
-            if (!lParam || wParam == 0) return 0;
-            std::size_t n = std::min<std::size_t>(wParam - 1, e->text.size());
-            std::memcpy(reinterpret_cast<char*>(lParam), e->text.data(), n);
-            reinterpret_cast<char*>(lParam)[n] = 0;
-            return static_cast<LRESULT>(n);
-        }
+            return on_settext(hwnd, e, lParam);
+        case WM_GETTEXT:
+            return on_gettext(e, wParam, lParam);
         case WM_GETTEXTLENGTH:
             return static_cast<LRESULT>(e->text.size());
         case WM_KEYDOWN:
-            key_down(hwnd, e, wParam);
-            return 0;
+            return on_keydown(hwnd, e, wParam);
         case WM_CHAR:
-            character(hwnd, e, static_cast<char32_t>(wParam));
-            return 0;
-        case WM_LBUTTONDOWN: {
-            SetFocus(hwnd);
-            std::size_t p = pos_at(hwnd, e, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-            move(hwnd, e, p, wParam & MK_SHIFT);
-            e->tracking = true;
-            SetCapture(hwnd);
-            return 0;
-        }
-        case WM_LBUTTONDBLCLK: {
-            std::size_t p = pos_at(hwnd, e, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-            std::size_t a = p, b = p;
-            while (a > 0 && word_char(e->text[a - 1])) a = prev_pos(e->text, a);
-            while (b < e->text.size() && word_char(e->text[b])) b = next_pos(e->text, b);
-            e->anchor = a;
-            move(hwnd, e, b, true);
-            return 0;
-        }
+            return on_char(hwnd, e, wParam);
+        case WM_LBUTTONDOWN:
+            return on_button_down(hwnd, e, wParam, lParam);
+        case WM_LBUTTONDBLCLK:
+            return on_double_click(hwnd, e, lParam);
         case WM_MOUSEMOVE:
-            if (e->tracking) move(hwnd, e, pos_at(hwnd, e, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), true);
-            return 0;
+            return on_mousemove(hwnd, e, lParam);
         case WM_LBUTTONUP:
-            if (e->tracking) {
-                e->tracking = false;
-                ReleaseCapture();
-            }
-            return 0;
+            return on_button_up(e);
         case WM_MOUSEWHEEL:
-            if (!multiline(hwnd)) return DefWindowProc(hwnd, message, wParam, lParam);
-            e->first_line = std::clamp(e->first_line - static_cast<std::int16_t>(HIWORD(wParam)) / 40, 0,
-                                       std::max(0, static_cast<int>(e->lines.size()) - 1));
-            update_scroll_bars(hwnd, e);
-            InvalidateRect(hwnd, nullptr, FALSE);
-            place_caret(hwnd, e);
-            return 0;
-        case WM_VSCROLL: {
-            int rows = visible_lines(e);
-            int last = std::max(0, static_cast<int>(e->lines.size()) - 1);
-            switch (LOWORD(wParam)) {
-                case SB_LINEUP:
-                    --e->first_line;
-                    break;
-                case SB_LINEDOWN:
-                    ++e->first_line;
-                    break;
-                case SB_PAGEUP:
-                    e->first_line -= rows;
-                    break;
-                case SB_PAGEDOWN:
-                    e->first_line += rows;
-                    break;
-                case SB_TOP:
-                    e->first_line = 0;
-                    break;
-                case SB_BOTTOM:
-                    e->first_line = last;
-                    break;
-                case SB_THUMBTRACK:
-                case SB_THUMBPOSITION:
-                    e->first_line = static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam)));
-                    break;
-                default:
-                    return 0;
-            }
-            e->first_line = std::clamp(e->first_line, 0, last);
-            update_scroll_bars(hwnd, e);
-            InvalidateRect(hwnd, nullptr, FALSE);
-            place_caret(hwnd, e);
-            detail::notify_parent(hwnd, EN_VSCROLL);
-            return 0;
-        }
+            return on_mousewheel(hwnd, e, wParam, lParam);
+        case WM_VSCROLL:
+            return on_vscroll(hwnd, e, wParam, lParam);
         case WM_COPY:
-            copy(hwnd, e);
-            return 0;
+            return on_copy(hwnd, e);
         case WM_CUT:
-            if (e->password_char || read_only(hwnd) || e->anchor == e->caret) return 0;
-            copy(hwnd, e);
-            SendMessage(hwnd, WM_CHAR, VK_BACK, 1);
-            return 0;
+            return on_cut(hwnd, e);
         case WM_CLEAR:
-            if (read_only(hwnd) || e->anchor == e->caret) return 0;
-            SendMessage(hwnd, WM_CHAR, VK_BACK, 1);
-            return 0;
-        case WM_PASTE: {
-            if (read_only(hwnd)) return 0;
-            std::string text = clipboard_text(hwnd);
-            if (!text.empty()) replace_selection(hwnd, e, text, true);
-            return 0;
-        }
+            return on_clear(hwnd, e);
+        case WM_PASTE:
+            return on_paste(hwnd, e);
         case WM_UNDO:
-        case EM_UNDO: {
-            if (!e->can_undo) return FALSE;
-            std::string redo = e->text;
-            std::size_t ra = e->anchor, rc = e->caret;
-            e->text = e->undo_text;
-            e->anchor = e->undo_anchor;
-            e->caret = e->undo_caret;
-            e->undo_text = redo;
-            e->undo_anchor = ra;
-            e->undo_caret = rc;
-            changed(hwnd, e);
-            return TRUE;
-        }
+        case EM_UNDO:
+            return on_undo(hwnd, e);
         case EM_CANUNDO:
             return e->can_undo;
         case EM_EMPTYUNDOBUFFER:
-            e->can_undo = false;
-            return 0;
-        case EM_GETSEL: {
-            std::size_t a = sel_min(e), b = sel_max(e);
-            if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(a);
-            if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(b);
-            return MAKELRESULT(static_cast<WORD>(std::min<std::size_t>(a, 0xFFFF)),
-                               static_cast<WORD>(std::min<std::size_t>(b, 0xFFFF)));
-        }
-        case EM_SETSEL: {
-            WORD start = LOWORD(static_cast<std::uintptr_t>(lParam)), end = HIWORD(static_cast<std::uintptr_t>(lParam));
-            std::size_t a = start == 0xFFFF ? e->text.size() : std::min<std::size_t>(start, e->text.size());
-            std::size_t b = end == 0xFFFF ? e->text.size() : std::min<std::size_t>(end, e->text.size());
-            if (start == 0xFFFF) b = a;
-            e->anchor = a;
-            move(hwnd, e, b, true);
-            return 0;
-        }
-        case EM_SETSELEX: {
-            e->anchor = std::min<std::size_t>(static_cast<std::size_t>(wParam), e->text.size());
-            move(hwnd, e, std::min<std::size_t>(static_cast<std::size_t>(lParam), e->text.size()), true);
-            return 0;
-        }
+            return on_emptyundobuffer(e);
+        case EM_GETSEL:
+            return on_getsel(e, wParam, lParam);
+        case EM_SETSEL:
+            return on_setsel(hwnd, e, lParam);
+        case EM_SETSELEX:
+            return on_setselex(hwnd, e, wParam, lParam);
         case EM_REPLACESEL:
-            replace_selection(hwnd, e, lParam ? reinterpret_cast<const char*>(lParam) : "", true);
-            return 0;
+            return on_replacesel(hwnd, e, lParam);
         case EM_LIMITTEXT:
-            e->limit = wParam ? static_cast<std::size_t>(wParam) : 0x7FFFFFFE;
-            return 0;
-        case EM_SETREADONLY: {
-            DWORD style = style_of(hwnd);
-            SetWindowLong(hwnd, GWL_STYLE,
-                          static_cast<LONG_PTR>(wParam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
-            InvalidateRect(hwnd, nullptr, FALSE);
-            return TRUE;
-        }
+            return on_limittext(e, wParam);
+        case EM_SETREADONLY:
+            return on_setreadonly(hwnd, wParam);
         case EM_GETMODIFY:
             return e->modified;
         case EM_SETMODIFY:
-            e->modified = wParam != 0;
-            return 0;
+            return on_setmodify(e, wParam);
         case EM_GETLINECOUNT:
             return static_cast<LRESULT>(e->lines.size());
-        case EM_LINEINDEX: {
-            int line = static_cast<int>(static_cast<std::int16_t>(wParam));
-            if (line < 0) line = line_of(e, e->caret);
-            if (line >= static_cast<int>(e->lines.size())) return -1;
-            return static_cast<LRESULT>(e->lines[static_cast<std::size_t>(line)].start);
-        }
-        case EM_LINEFROMCHAR: {
-            int pos = static_cast<std::int16_t>(wParam);
-            return line_of(e, pos < 0 ? e->caret : static_cast<std::size_t>(pos));
-        }
-        case EM_LINELENGTH: {
-            int pos = static_cast<std::int16_t>(wParam);
-            if (pos < 0) {
-                if (e->anchor == e->caret)
-                    return static_cast<LRESULT>(e->lines[static_cast<std::size_t>(line_of(e, e->caret))].length);
-                return 0;
-            }
-            return static_cast<LRESULT>(
-                e->lines[static_cast<std::size_t>(line_of(e, static_cast<std::size_t>(pos)))].length);
-        }
-        case EM_GETLINE: {
-            if (!lParam || static_cast<int>(wParam) >= static_cast<int>(e->lines.size())) return 0;
-            auto* buffer = reinterpret_cast<char*>(lParam);
-            WORD size;
-            std::memcpy(&size, buffer, sizeof size);
-            const Line& l = e->lines[wParam];
-            std::size_t n = std::min<std::size_t>(size, l.length);
-            std::memcpy(buffer, e->text.data() + l.start, n);
-            return static_cast<LRESULT>(n);
-        }
+        case EM_LINEINDEX:
+            return on_lineindex(e, wParam);
+        case EM_LINEFROMCHAR:
+            return on_linefromchar(e, wParam);
+        case EM_LINELENGTH:
+            return on_linelength(e, wParam);
+        case EM_GETLINE:
+            return on_getline(e, wParam, lParam);
         case EM_GETFIRSTVISIBLELINE:
             return e->first_line;
-        case EM_LINESCROLL: {
-            int lines = static_cast<std::int16_t>(multiline(hwnd) ? LOWORD(static_cast<std::uintptr_t>(lParam)) : 0);
-            e->first_line = std::clamp(e->first_line + lines, 0, std::max(0, static_cast<int>(e->lines.size()) - 1));
-            e->scroll_x =
-                std::max(0, e->scroll_x + static_cast<std::int16_t>(HIWORD(static_cast<std::uintptr_t>(lParam))) *
-                                              font(e).average_width);
-            update_scroll_bars(hwnd, e);
-            InvalidateRect(hwnd, nullptr, FALSE);
-            place_caret(hwnd, e);
-            return TRUE;
-        }
+        case EM_LINESCROLL:
+            return on_linescroll(hwnd, e, lParam);
         case EM_GETRECT:
-            if (lParam) *reinterpret_cast<RECT*>(lParam) = e->format;
-            return 0;
+            return on_getrect(e, lParam);
         case EM_SETRECT:
         case EM_SETRECTNP:
-            if (lParam) {
-                e->format = *reinterpret_cast<const RECT*>(lParam);
-                e->format_given = true;
-            } else {
-                e->format_given = false;
-                set_format(hwnd, e);
-            }
-            refresh(hwnd, e);
-            return 0;
+            return on_setrect(hwnd, e, lParam);
         case EM_SETPASSWORDCHAR:
-            // A password edit always masks.
-            e->password_char = wParam || !(style_of(hwnd) & ES_PASSWORD) ? static_cast<char32_t>(wParam) : U'*';
-            refresh(hwnd, e);
-            return 0;
+            return on_setpasswordchar(hwnd, e, wParam);
         case EM_GETPASSWORDCHAR:
             return e->password_char;
     }
