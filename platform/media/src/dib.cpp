@@ -9,10 +9,14 @@ namespace {
 
 constexpr std::uint32_t default_color_count(std::uint32_t bit_count) {
     switch (bit_count) {
-    case 1: return 2;
-    case 4: return 16;
-    case 8: return 256;
-    default: return 0;
+        case 1:
+            return 2;
+        case 4:
+            return 16;
+        case 8:
+            return 256;
+        default:
+            return 0;
     }
 }
 

@@ -44,14 +44,13 @@ struct Signature {
     std::size_t size;
 };
 constexpr Signature signatures[] = {
-    {"BMPF", "BM", 2},
-    {"TIFF", "II*\0", 4},
-    {"TIFF", "MM\0*", 4},
-    {"PNGF", "\x89PNG\r\n\x1a\n", 8},
+    {"BMPF", "BM", 2},           {"TIFF", "II*\0", 4}, {"TIFF", "MM\0*", 4}, {"PNGF", "\x89PNG\r\n\x1a\n", 8},
     {"JPEG", "\xff\xd8\xff", 3},
 };
 
-bool same_code(std::string_view a, std::string_view b) { return a.substr(0, 4) == b.substr(0, 4); }
+bool same_code(std::string_view a, std::string_view b) {
+    return a.substr(0, 4) == b.substr(0, 4);
+}
 
 // The formats whose Qt plugin is present, worked out once: the plugin list does not change while we run.
 const std::vector<ImageFormat>& available_formats() {
@@ -129,11 +128,21 @@ bool consistent(const Picture& p) {
 QImage image_from(const Picture& p) {
     QImage::Format format = QImage::Format_RGB888;
     switch (p.kind) {
-        case PixelKind::grey: format = QImage::Format_Grayscale8; break;
-        case PixelKind::rgb: format = QImage::Format_RGB888; break;
-        case PixelKind::bilevel: format = QImage::Format_Mono; break;
-        case PixelKind::index: format = QImage::Format_Indexed8; break;
-        case PixelKind::quad: format = QImage::Format_RGBA8888; break;
+        case PixelKind::grey:
+            format = QImage::Format_Grayscale8;
+            break;
+        case PixelKind::rgb:
+            format = QImage::Format_RGB888;
+            break;
+        case PixelKind::bilevel:
+            format = QImage::Format_Mono;
+            break;
+        case PixelKind::index:
+            format = QImage::Format_Indexed8;
+            break;
+        case PixelKind::quad:
+            format = QImage::Format_RGBA8888;
+            break;
     }
     QImage image(p.width, p.height, format);
     if (image.isNull()) return image;
@@ -173,15 +182,21 @@ std::size_t row_bytes(PixelKind kind, int width) {
     auto w = static_cast<std::size_t>(width);
     switch (kind) {
         case PixelKind::grey:
-        case PixelKind::index: return w;
-        case PixelKind::rgb: return 3 * w;
-        case PixelKind::bilevel: return (w + 7) / 8;
-        case PixelKind::quad: return 4 * w;
+        case PixelKind::index:
+            return w;
+        case PixelKind::rgb:
+            return 3 * w;
+        case PixelKind::bilevel:
+            return (w + 7) / 8;
+        case PixelKind::quad:
+            return 4 * w;
     }
     return 0;
 }
 
-std::span<const ImageFormat> image_formats() { return available_formats(); }
+std::span<const ImageFormat> image_formats() {
+    return available_formats();
+}
 
 const ImageFormat* find_image_format(std::string_view code) {
     for (const ImageFormat& f : available_formats())
@@ -201,8 +216,8 @@ std::optional<Picture> decode_image(std::span<const std::uint8_t> bytes, std::st
     const ImageFormat* format = find_image_format(code);
     // A file must carry the signature of the format it is read as.
     if (format == nullptr || !format->readable || !same_code(identified, format->code)) return std::nullopt;
-    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<qsizetype>(bytes.size()));
+    QByteArray data =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
     QImageReader reader(&buffer, qt_name(format->code));

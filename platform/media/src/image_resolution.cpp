@@ -35,7 +35,9 @@ std::uint32_t le32(const std::uint8_t* p) {
 std::uint32_t be32(const std::uint8_t* p) {
     return std::uint32_t{p[3]} | std::uint32_t{p[2]} << 8 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[0]} << 24;
 }
-std::uint16_t be16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
+std::uint16_t be16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] << 8 | p[1]);
+}
 
 std::optional<Resolution> bmp_resolution(std::span<const std::uint8_t> b) {
     constexpr std::size_t info_header_at = 14, x_at = info_header_at + 24, y_at = info_header_at + 28;
@@ -45,7 +47,7 @@ std::optional<Resolution> bmp_resolution(std::span<const std::uint8_t> b) {
 
 // A TIFF's first directory, read in the file's byte order.
 class TiffDirectory {
-public:
+  public:
     explicit TiffDirectory(std::span<const std::uint8_t> bytes) : b_(bytes) {
         if (b_.size() < 8) return;
         big_ = b_[0] == 'M';
@@ -88,7 +90,7 @@ public:
 
     bool big_endian() const { return big_; }
 
-private:
+  private:
     std::uint16_t u16(std::size_t at) const {
         return big_ ? be16(b_.data() + at) : static_cast<std::uint16_t>(b_[at] | b_[at + 1] << 8);
     }
@@ -105,9 +107,14 @@ std::optional<Resolution> tiff_resolution(std::span<const std::uint8_t> b) {
     if (!x || !y) return std::nullopt;
     Resolution r;
     switch (directory.unit()) {
-        case tiff_unit_inch: r.unit = Resolution::Unit::inch; break;
-        case tiff_unit_centimetre: r.unit = Resolution::Unit::centimetre; break;
-        default: return std::nullopt;  // an aspect ratio only
+        case tiff_unit_inch:
+            r.unit = Resolution::Unit::inch;
+            break;
+        case tiff_unit_centimetre:
+            r.unit = Resolution::Unit::centimetre;
+            break;
+        default:
+            return std::nullopt;  // an aspect ratio only
     }
     r.x = clamp16(*x);
     r.y = clamp16(*y);
@@ -143,13 +150,18 @@ std::optional<Resolution> jpeg_resolution(std::span<const std::uint8_t> b) {
     std::uint16_t x = be16(b.data() + unit_at + 1), y = be16(b.data() + unit_at + 3);
     if (x == 0 || y == 0) return std::nullopt;
     switch (b[unit_at]) {
-        case 1: return Resolution{Resolution::Unit::inch, x, y};
-        case 2: return Resolution{Resolution::Unit::centimetre, x, y};
-        default: return std::nullopt;
+        case 1:
+            return Resolution{Resolution::Unit::inch, x, y};
+        case 2:
+            return Resolution{Resolution::Unit::centimetre, x, y};
+        default:
+            return std::nullopt;
     }
 }
 
-bool code_is(std::string_view code, const char* name) { return code.substr(0, 4) == name; }
+bool code_is(std::string_view code, const char* name) {
+    return code.substr(0, 4) == name;
+}
 
 }  // namespace
 

@@ -45,7 +45,9 @@ struct FrameDeleter {
     void operator()(AVFrame* f) const { av_frame_free(&f); }
 };
 
-std::uint32_t row_bytes(int bit_count, int width) { return (static_cast<std::uint32_t>(bit_count) * width + 31) / 32 * 4; }
+std::uint32_t row_bytes(int bit_count, int width) {
+    return (static_cast<std::uint32_t>(bit_count) * width + 31) / 32 * 4;
+}
 
 std::vector<std::uint8_t> info_header(int width, int height, int bit_count, std::uint32_t image_size) {
     std::vector<std::uint8_t> dib(dib_info_header_size, 0);
@@ -148,8 +150,8 @@ struct VideoFile::State {
         }
         std::uint8_t* bits = table + palette_entries * 4;
         for (int row = 0; row < height; ++row)
-            std::memcpy(bits + std::size_t{stride} * (height - 1 - row), frame->data[0] + std::ptrdiff_t{frame->linesize[0]} * row,
-                        static_cast<std::size_t>(width));
+            std::memcpy(bits + std::size_t{stride} * (height - 1 - row),
+                        frame->data[0] + std::ptrdiff_t{frame->linesize[0]} * row, static_cast<std::size_t>(width));
         return dib;
     }
 
@@ -224,12 +226,19 @@ std::unique_ptr<VideoFile> VideoFile::open(const std::filesystem::path& path, Op
     return std::unique_ptr<VideoFile>(new VideoFile(std::move(state)));
 }
 
-int VideoFile::width() const { return state_->stream->codecpar->width; }
-int VideoFile::height() const { return state_->stream->codecpar->height; }
-std::int64_t VideoFile::frame_count() const { return state_->frames; }
+int VideoFile::width() const {
+    return state_->stream->codecpar->width;
+}
+int VideoFile::height() const {
+    return state_->stream->codecpar->height;
+}
+std::int64_t VideoFile::frame_count() const {
+    return state_->frames;
+}
 
 double VideoFile::frame_rate() const {
-    AVRational rate = state_->stream->avg_frame_rate.num > 0 ? state_->stream->avg_frame_rate : state_->stream->r_frame_rate;
+    AVRational rate =
+        state_->stream->avg_frame_rate.num > 0 ? state_->stream->avg_frame_rate : state_->stream->r_frame_rate;
     return rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0.0;
 }
 
@@ -241,8 +250,8 @@ bool VideoFile::paletted() const {
 std::optional<std::vector<std::uint8_t>> VideoFile::frame(std::int64_t position) {
     State& s = *state_;
     if (position < 0 || position >= s.frames) return std::nullopt;
-    bool decode_on = s.next_position >= 0 && position >= s.next_position &&
-                     position - s.next_position < longest_forward_run;
+    bool decode_on =
+        s.next_position >= 0 && position >= s.next_position && position - s.next_position < longest_forward_run;
     if (!decode_on && !s.seek_before(position)) return std::nullopt;
     s.next_position = -1;
     for (;;) {

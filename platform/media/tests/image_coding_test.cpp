@@ -39,9 +39,15 @@ std::vector<std::uint8_t> rgb_of(const Picture& p) {
         const std::uint8_t* row = p.row(y);
         for (int x = 0; x < p.width; ++x) {
             switch (p.kind) {
-                case PixelKind::grey: out.insert(out.end(), {row[x], row[x], row[x]}); break;
-                case PixelKind::rgb: out.insert(out.end(), row + 3 * x, row + 3 * x + 3); break;
-                case PixelKind::quad: out.insert(out.end(), row + 4 * x, row + 4 * x + 3); break;
+                case PixelKind::grey:
+                    out.insert(out.end(), {row[x], row[x], row[x]});
+                    break;
+                case PixelKind::rgb:
+                    out.insert(out.end(), row + 3 * x, row + 3 * x + 3);
+                    break;
+                case PixelKind::quad:
+                    out.insert(out.end(), row + 4 * x, row + 4 * x + 3);
+                    break;
                 case PixelKind::bilevel: {
                     std::uint8_t v = row[x / 8] >> (7 - x % 8) & 1 ? 255 : 0;
                     out.insert(out.end(), {v, v, v});
@@ -86,7 +92,8 @@ TEST(ImageCoding, LosslessFormatsWriteWhatImageMagickReadsBack) {
     const Resolution dpi150{Resolution::Unit::inch, 150, 150};
     const Resolution dpcm40{Resolution::Unit::centimetre, 40, 20};
     for (const char* code : {"BMPF", "TIFF", "PNGF"}) {
-        for (PixelKind kind : {PixelKind::grey, PixelKind::rgb, PixelKind::bilevel, PixelKind::index, PixelKind::quad}) {
+        for (PixelKind kind :
+             {PixelKind::grey, PixelKind::rgb, PixelKind::bilevel, PixelKind::index, PixelKind::quad}) {
             SCOPED_TRACE(std::string(code) + " kind " + std::to_string(static_cast<int>(kind)));
             Picture p = pattern(kind);
             p.resolution = kind == PixelKind::rgb ? dpcm40 : dpi150;

@@ -124,7 +124,8 @@ TEST_F(VideoFileTest, TruncatedAndDamagedFilesAreSurvived) {
     std::filesystem::path cut = dir.path() / "cut.avi";
     std::mt19937 random(21);
     for (double fraction : {0.001, 0.01, 0.05, 0.3, 0.5, 0.9, 0.999}) {
-        std::vector<std::uint8_t> part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * fraction));
+        std::vector<std::uint8_t> part(whole.begin(),
+                                       whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * fraction));
         media_test::write_bytes(cut, part);
         if (auto video = VideoFile::open(cut))
             for (std::int64_t n = 0; n < video->frame_count(); n += 3) video->frame(n);
@@ -161,7 +162,7 @@ TEST(DibLayout, FollowsTheHeader) {
         {info(320, -240, 8, 0, 16), 64, 76800},  // top-down rows, a short palette
         {info(3, 2, 24, 0, 0), 0, 24},           // rows padded to four bytes
         {info(3, 2, 1, 0, 0), 8, 8},
-        {info(3, 2, 8, 999, 0), 1024, 999},      // the header's own image size stands
+        {info(3, 2, 8, 999, 0), 1024, 999},  // the header's own image size stands
         {core, 48, 24},
     };
     for (const Case& c : cases) {

@@ -34,7 +34,7 @@ std::optional<DibLayout> dib_layout(const std::uint8_t* dib, std::size_t size);
 std::vector<std::uint8_t> bmp_file_header(const DibLayout& layout);
 
 class VideoFile {
-public:
+  public:
     /// Opens an AVI file with a video stream; null when the file is missing, is not AVI or has no video.
     /// `error` tells which: file_missing, not_video.
     enum class OpenError { none, file_missing, not_video };
@@ -56,7 +56,7 @@ public:
     /// decoded.
     std::optional<std::vector<std::uint8_t>> frame(std::int64_t position);
 
-private:
+  private:
     struct State;
     explicit VideoFile(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;
