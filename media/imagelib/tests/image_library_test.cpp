@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "media_samples.h"
@@ -20,6 +21,8 @@ struct ImageLibrary : ::testing::Test {
     std::vector<mmmmBuffer*> buffers;
 
     void SetUp() override {
+        // Colour tables ask the window layer about the display; the tests need none.
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
         static bool registered = _SSUIAPST(7, 0, 1) == uiOk;
         ASSERT_TRUE(registered);
         context = _YVCNC();
