@@ -381,6 +381,7 @@ int Interpreter::cmd_comment(std::string_view whole) {
     settings_.echo = settings_.document;
     std::string prompt = message(msg::Kx2::comment_prompt);
     ReadStatus status = ReadStatus::ok;
+    bool refused = false;  // a line was too long: the comment is read to its end, and what follows it is not run
     while (text.find("*/") == std::string::npos && !interrupted()) {
         ReadResult read = read_line(prompt, line_limit + 2, false);
         if (read.status == ReadStatus::end_of_input) {
@@ -388,16 +389,17 @@ int Interpreter::cmd_comment(std::string_view whole) {
             exit_program(exit_code_);
         }
         status = read.status;
-        if (status != ReadStatus::ok) break;
+        if (status == ReadStatus::interrupted) break;
+        if (status == ReadStatus::too_long) {
+            if (!refused) say(msg::Kx2::input_line_too_long, {comment_line_too_long_number});
+            refused = true;
+            continue;
+        }
         text += '\n';
         text += read.text;
     }
     settings_.echo = echo;
-    if (interrupted() || status == ReadStatus::interrupted) return 1;
-    if (status == ReadStatus::too_long) {
-        say(msg::Kx2::input_line_too_long, {comment_line_too_long_number});
-        return 1;
-    }
+    if (interrupted() || status == ReadStatus::interrupted || refused) return 1;
     std::string_view tail = std::string_view(text).substr(text.find("*/") + 2);
     tail = skip_blanks(tail);
     if (tail.empty()) return 1;
