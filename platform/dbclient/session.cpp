@@ -644,7 +644,11 @@ int Session::fetch(CursorId id, uint32_t rows) {
                 if (!result || code == error::null_without_indicator) result = code;
             } else if (code) {
                 status_.rows_processed = cursor->rows;
-                return fail(code, "column " + std::to_string(position) + " cannot be converted to its buffer");
+                std::string column = "column " + std::to_string(position);
+                if (code == error::invalid_number)
+                    return fail(code, column + " holds " + value_text(cursor->last_row[index], type, format) +
+                                          ", which is not a number that can be shown");
+                return fail(code, column + " cannot be converted to its buffer");
             }
         }
     }
