@@ -630,6 +630,7 @@ int Session::fetch(CursorId id, uint32_t rows) {
             cursor->ended = true;
             cursor->have_row = false;
             status_.rows_processed = cursor->rows;
+            if (failure.code == error::interrupted) interrupt_.store(false);  // the server stopped for this one
             if (failure.code) return fail(failure);
             return result ? result : fail(error::no_data, "no data found");
         }

@@ -134,8 +134,10 @@ class DatabaseSession final : public SqlSession, private report::ReportHost {
   // A one-off heading (SHOW ERRORS): the query's rows count for it and no feedback is printed.
   std::string one_off_heading_;
   long long one_off_rows_ = 0;
-  // A WHENEVER action that is running is not started again by its own failure.
   std::string last_compiled_object_;
+  // Ctrl+C reaches the database client once: the interpreter's note stays set until its main loop clears
+  // it, and handing it on again would stop the statement after the interrupted one.
+  bool interrupt_handed_on_ = false;
 };
 
 }  // namespace querline::sql
