@@ -98,7 +98,12 @@ protected:
             void* bytes = nullptr;
             if (type == kazTypeBlob) _KAZNGB(context, node, nullptr, &length, &bytes);
             else _KAZNGCH(context, node, nullptr, &length, reinterpret_cast<char**>(&bytes));
-            out += std::string(static_cast<char*>(bytes), length);
+            static const char digits[] = "0123456789abcdef";
+            for (uint32_t i = 0; i < length; ++i) {
+                auto b = static_cast<unsigned char*>(bytes)[i];
+                out += digits[b >> 4];
+                out += digits[b & 15];
+            }
             _KAZCFR(context, bytes);
             return;
         }
