@@ -201,7 +201,7 @@ public:
             } else if (word == "resource") {
                 doc.resources.push_back(resource());
             } else {
-                lex_.error("expected file or resource, found " + word);
+                word_error("expected file or resource, found " + word);
             }
         }
         return doc;
@@ -211,8 +211,13 @@ private:
     std::string expect_word() {
         if (lex_.kind != Token::word) lex_.error("expected a keyword");
         std::string word = lex_.value;
+        word_line_ = lex_.token_line, word_column_ = lex_.token_column;
         lex_.next();
         return word;
+    }
+    /// An error at the keyword that expect_word() read last.
+    [[noreturn]] void word_error(const std::string& message) const {
+        throw ParseError{word_line_, word_column_, message};
     }
     std::string expect_string(const char* what) {
         if (lex_.kind != Token::string) lex_.error(std::string("expected ") + what + " in quotes");
@@ -261,7 +266,7 @@ private:
                 doc.kind = expect_string("the kind");
                 if (doc.kind != "RSRC" && doc.kind != "OLE2STG") lex_.error("the kind is RSRC or OLE2STG");
             } else {
-                lex_.error("unknown file property " + word);
+                word_error("unknown file property " + word);
             }
         }
         lex_.next();
@@ -272,7 +277,7 @@ private:
         r.line = lex_.token_line, r.column = lex_.token_column;
         r.name = expect_string("the resource name");
         if (r.name.empty() || r.name.size() > max_name) lex_.error("a resource name has 1 to 31 bytes");
-        if (expect_word() != "type") lex_.error("expected type");
+        if (expect_word() != "type") word_error("expected type");
         r.type = expect_string("the type name");
         if (r.type.empty() || r.type.size() > max_name) lex_.error("a type name has 1 to 31 bytes");
         expect(Token::open, "{");
@@ -289,7 +294,7 @@ private:
                 r.content = value(0);
                 has_content = true;
             } else {
-                lex_.error("unknown resource property " + word);
+                word_error("unknown resource property " + word);
             }
         }
         if (!has_content) lex_.error("the resource has no content");
@@ -299,9 +304,8 @@ private:
 
     Value value(int depth) {
         if (depth > 150) lex_.error("lists and records are nested too deeply");
-        if (lex_.kind != Token::word) lex_.error("expected a value type");
-        std::string word = lex_.value;
-        lex_.next();
+        std::string word = lex_.kind == Token::word ? expect_word() : std::string();
+        if (word.empty()) lex_.error("expected a value type");
         Value v;
         for (const TypeName& t : integer_types)
             if (word == t.word) {
@@ -353,7 +357,7 @@ private:
             }
             lex_.next();
         } else {
-            lex_.error("unknown value type " + word);
+            word_error("unknown value type " + word);
         }
         return v;
     }
@@ -431,6 +435,7 @@ private:
 
     Lexer lex_;
     std::filesystem::path folder_;
+    int word_line_ = 1, word_column_ = 1;
 };
 
 // ---------------------------------------------------------------------------------------------------------------
