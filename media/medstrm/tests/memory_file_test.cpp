@@ -182,6 +182,9 @@ TEST_F(FileStream, PositionsReachTheLastOf32BitsAndNoFurther) {
     EXPECT_TRUE(std::equal(back.begin(), back.end(), bytes.begin()));
     EXPECT_EQ(_MMRPC(context, stream), mmOk);
     EXPECT_EQ(std::filesystem::file_size(path), 0xFFFFFFFFu);
+    // One byte more and the length no longer fits the stream's 32 bits: it is not opened for reading.
+    std::filesystem::resize_file(path, 0x100000000u);
+    EXPECT_EQ(_MMRPO(context, &ref, "rb"), nullptr);
 }
 
 TEST_F(FileStream, AFailedCloseIsReported) {
