@@ -638,6 +638,7 @@ int Session::fetch(CursorId id, uint32_t rows) {
             cursor->ended = true;
             cursor->have_row = false;
             status_.rows_processed = cursor->rows;
+            if (failure.code == error::interrupted) interrupt_.store(false);  // the server stopped for this one
             if (failure.code) return fail(failure);
             return result ? result : fail(error::no_data, "no data found");
         }
@@ -652,7 +653,11 @@ int Session::fetch(CursorId id, uint32_t rows) {
                 if (!result || code == error::null_without_indicator) result = code;
             } else if (code) {
                 status_.rows_processed = cursor->rows;
-                return fail(code, "column " + std::to_string(position) + " cannot be converted to its buffer");
+                std::string column = "column " + std::to_string(position);
+                if (code == error::invalid_number)
+                    return fail(code, column + " holds " + value_text(cursor->last_row[index], type, format) +
+                                          ", which is not a number that can be shown");
+                return fail(code, column + " cannot be converted to its buffer");
             }
         }
     }

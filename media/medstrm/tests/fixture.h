@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <medstrm/medstrm.h>
+#include <objstore/session.h>
 #include <viewkit/viewkit.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -96,6 +98,43 @@ inline mmrpRef file_ref(const std::string& path) {
     mmrpRef ref{};
     ref.kind = mmrpKindFile;
     ref.file = uiString{const_cast<char*>(path.c_str()), uiLengthMeasured, 0};
+    return ref;
+}
+
+/// Copies everything from one reference to another, through streams; false when a step fails.
+inline bool copy_through(yvContext* context, const mmrpRef& from, const mmrpRef& to) {
+    mmrpStream* in = _MMRPO(context, &from, "rb");
+    if (!in) return false;
+    mmrpStream* out = _MMRPO(context, &to, "wb");
+    if (!out) {
+        _MMRPC(context, in);
+        return false;
+    }
+    std::vector<uint8_t> bytes = read_all(context, in, 65000);
+    bool written = write_all(context, out, bytes, 32768);
+    bool closed = _MMRPC(context, out) == mmOk;
+    return _MMRPC(context, in) == mmOk && written && closed;
+}
+
+/// A new store file with one object-store file session on it; close with _QZSCLS and _QZSTRM.
+inline qzsSession* open_store_file(yvContext* context, const std::string& path) {
+    qzsOpenOpts o{};
+    o.flags = qzsOptKind | qzsOptFileName;
+    o.kind = qzsKindFile | qzsKindNames;
+    o.file_name = path.c_str();
+    if (_QZSINI(context, &o) != 1) return nullptr;
+    qzsOpenOpts create = o;
+    if (_QZSCRE(context, &create) != 1) return nullptr;
+    return _QZSOPN(context, &o);
+}
+
+inline mmrpRef store_ref(qzsSession* session, int32_t id) {
+    mmrpRef ref{};
+    ref.kind = mmrpKindStore;
+    ref.store.session = session;
+    ref.store.id = id;
+    std::strcpy(ref.store.table, "QZSLFDESC");
+    ref.store.module = 1;
     return ref;
 }
 
