@@ -316,6 +316,21 @@ TEST_F(ImageLibrary, ConsumerStoresTheDataTypeAndTheResolutionItIsGiven) {
     auto text = media_test::read_bytes(report);
     EXPECT_EQ(std::string(text.begin(), text.end()), "40 20 PixelsPerCentimeter 1");
     _UIIMSD(context, source);
+
+    // True colour asked to become a 16-colour table: the colours are chosen for the image, and it stays recognisable.
+    std::filesystem::path colours = magick("plasma.png", "-size 64x16 plasma:fractal -seed 9 -depth 8 -type TrueColor");
+    mmilMediaRecord rgb = memory_record(buffer_of(media_test::read_bytes(colours)), "PNGF");
+    source = _MMILSRC(context, &rgb);
+    ASSERT_NE(source, nullptr);
+    written = dir.path() / "table.bmp";
+    media_test::write_bytes(written, write_through_consumer(source, "BMPF", mmilDataTable4));
+    ASSERT_TRUE(media_test::run("convert " + media_test::shell_word(written.string()) +
+                                " -format '%k %z' info:" + media_test::shell_word(report.string())));
+    text = media_test::read_bytes(report);
+    std::string found(text.begin(), text.end());
+    EXPECT_LE(std::stoi(found), 16) << found;
+    EXPECT_GT(std::stoi(found), 4) << found;
+    _UIIMSD(context, source);
 }
 
 TEST_F(ImageLibrary, BadRecordsAndFilesAreRefused) {
