@@ -123,7 +123,7 @@ TEST_F(VideoLibrary, TheRegistryHoldsAvi) {
 
     mmovFormatEntry entry{};
     entry.flags = 0x1234;
-    ASSERT_EQ(_MMOVFFG(context, "AVIFILE", &entry), mmOk);  // four letters are compared
+    ASSERT_EQ(_MMOVFFG(context, "AVIFX", &entry), mmOk);  // four letters are compared
     EXPECT_EQ(entry.flags, 0x1234u);
     EXPECT_NE(entry.identify, nullptr);
     EXPECT_EQ(_MMOVFFG(context, "MPEG", &entry), mmNotFound);
