@@ -230,6 +230,12 @@ TEST_F(VideoLibrary, FramesOutsideTheVideoGiveNull) {
     EXPECT_EQ(_MMOVFEX(context, object, 20), nullptr);
     EXPECT_EQ(_MMOVFEX(context, object, -1), nullptr);
     EXPECT_EQ(_MMOVFEX(context, nullptr, 0), nullptr);
+    _MMOVSD(context);  // the object outlives the library, but a frame needs it started
+    EXPECT_EQ(_MMOVFEX(context, object, 0), nullptr);
+    ASSERT_EQ(_MMOVST(context, nullptr), mmOk);
+    uiImageSource* frame = _MMOVFEX(context, object, 0);
+    EXPECT_NE(frame, nullptr);
+    _UIIMSD(context, frame);
     std::filesystem::remove(clip);  // gone after the object was made
     EXPECT_EQ(_MMOVFEX(context, object, 0), nullptr);
     _MMOVOD(context, object);
