@@ -217,26 +217,28 @@ TEST_F(VideoCommands, SoundPlaysUnlessMuted) {
         }
         ASSERT_EQ(send("stop tone"), video_ok);
     };
-    // What the device wrote after `from` bytes: how many samples are loud, and the frequency between the first
-    // and the last loud one.
+    // What the device wrote after `from` bytes: how many samples are loud, and the frequency within the stretches
+    // of 20 ms that are loud all through (the paused device writes silence around them).
     auto heard = [&](std::size_t from) {
         std::vector<std::uint8_t> bytes = media_test::read_bytes(sound_out);
         std::vector<std::int16_t> samples;
         for (std::size_t i = from; i + 1 < bytes.size(); i += 2)
             samples.push_back(static_cast<std::int16_t>(bytes[i] | bytes[i + 1] << 8));
-        std::size_t first = samples.size(), last = 0;
-        int loud = 0;
-        for (std::size_t i = 0; i < samples.size(); ++i)
-            if (std::abs(samples[i]) > 1000) {
-                ++loud;
-                first = std::min(first, i);
-                last = i;
+        constexpr std::size_t window = 441;
+        int loud = 0, crossings = 0, loud_windows = 0;
+        for (std::int16_t v : samples) loud += std::abs(v) > 1000;
+        for (std::size_t w = 0; w + window <= samples.size(); w += window) {
+            int peaks = 0, crossed = 0;
+            for (std::size_t i = w; i < w + window; ++i) {
+                peaks += std::abs(samples[i]) > 2000;
+                if (i > w) crossed += (samples[i - 1] < 0) != (samples[i] < 0);
             }
-        int crossings = 0;
-        for (std::size_t i = first + 1; i <= last && i < samples.size(); ++i)
-            crossings += (samples[i - 1] < 0) != (samples[i] < 0);
-        double seconds = last > first ? (last - first) / 22050.0 : 1.0;
-        return std::pair{loud, crossings / 2.0 / seconds};
+            if (peaks < 50) continue;  // ffmpeg's tone (an eighth of full scale) is above this often in 20 ms
+            ++loud_windows;
+            crossings += crossed;
+        }
+        double seconds = loud_windows * static_cast<double>(window) / 22050.0;
+        return std::pair{loud, seconds > 0 ? crossings / 2.0 / seconds : 0.0};
     };
     auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };  // the device's last buffer
 
