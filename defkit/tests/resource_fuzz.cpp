@@ -22,7 +22,7 @@ struct Bytes {
 void refill(yvContext*, void* user, uint32_t capacity, kazStreamReader* reader) {
     auto* b = static_cast<Bytes*>(user);
     size_t count = std::min<size_t>(capacity, b->size - b->at);
-    std::memcpy(reader->data, b->data + b->at, count);
+    if (count) std::memcpy(reader->data, b->data + b->at, count);
     b->at += count;
     reader->fill = uint32_t(count);
 }

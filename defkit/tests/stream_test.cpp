@@ -28,7 +28,7 @@ struct Source {
 void refill(yvContext*, void* user, uint32_t capacity, kazStreamReader* reader) {
     auto* s = static_cast<Source*>(user);
     size_t count = std::min<size_t>(capacity, s->bytes.size() - s->at);
-    std::memcpy(reader->data, s->bytes.data() + s->at, count);
+    if (count) std::memcpy(reader->data, s->bytes.data() + s->at, count);
     s->at += count;
     reader->fill = uint32_t(count);
 }
@@ -38,7 +38,7 @@ void refill_with_zeros(yvContext*, void* user, uint32_t capacity, kazStreamReade
     auto* s = static_cast<Source*>(user);
     std::memset(reader->data, 0, capacity);
     size_t count = std::min<size_t>(capacity, s->bytes.size() - s->at);
-    std::memcpy(reader->data, s->bytes.data() + s->at, count);
+    if (count) std::memcpy(reader->data, s->bytes.data() + s->at, count);
     s->at += count;
 }
 
