@@ -44,7 +44,8 @@ public:
     void release_pages(yvContext* context);
 
 private:
-    static constexpr size_t page_items = 100;
+    // Large pages keep the heap calls few: the heap searches its blocks on every call.
+    static constexpr size_t page_items = 1024;
     union Slot {
         Slot* next_free;
         alignas(Item) unsigned char bytes[sizeof(Item)];

@@ -81,11 +81,12 @@ int pack_node(yvContext* context, const kazNode* node, kazStreamWriter* writer, 
             return kazOk;
         case kazTypeBlob:
         case kazTypeChars: {
-            std::vector<uint8_t> bytes = bytes_of(node);
-            if (bytes.size() > stream::max_value) return 1;
+            size_t length = value_length(node->value.bytes.chain);
+            if (length > stream::max_value) return 1;
             emit(context, writer, stream::tag_of(node->type));
-            emit32(context, writer, static_cast<uint32_t>(bytes.size()));
-            emit_bytes(context, writer, bytes.data(), bytes.size());
+            emit32(context, writer, static_cast<uint32_t>(length));
+            for (const Chunk* chunk = node->value.bytes.chain; chunk; chunk = chunk->next)
+                emit_bytes(context, writer, chunk->data, chunk->used);
             return kazOk;
         }
         case kazTypeString: {

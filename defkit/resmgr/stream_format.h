@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "internal.h"
@@ -75,6 +76,7 @@ struct ContentSink {
     std::vector<uint8_t> bytes;
     std::vector<PendingRow> rows;
     bool names_full = false;
+    std::unordered_map<const char*, uint16_t> ids_by_text;  // interned names keep their text where it is
 };
 
 void emit(yvContext* context, kazStreamWriter* writer, uint8_t byte);
