@@ -357,12 +357,12 @@ int cursor_row(yvContext* context, kazFile* file, uint32_t table, uint32_t steps
         void* object = nullptr;
         int status = restart ? _QZRCLD(context, file->store, uint8_t(table), &object, &_QZSUISBIND, nullptr,
                                        file->cursor_key.data())
-                             : qzrLoadNext(context, file->store, uint8_t(table), &object, &_QZSUISBIND, nullptr,
+                             : _QZRCNXC(context, file->store, uint8_t(table), &object, &_QZSUISBIND, nullptr,
                                            file->cursor_key.data());
         for (uint32_t i = 0; status == 1 && i < steps; ++i) {
             _QZRMOF(context, file->store, object, &_QZSUISBIND);
             object = nullptr;
-            status = qzrLoadNext(context, file->store, uint8_t(table), &object, &_QZSUISBIND, nullptr,
+            status = _QZRCNXC(context, file->store, uint8_t(table), &object, &_QZSUISBIND, nullptr,
                                  file->cursor_key.data());
         }
         if (status != 1) {
