@@ -131,6 +131,7 @@ struct kazFile {
     bool writable = false;
     bool created_not_committed = false;
     bool changed = false;  // the store holds changes that no commit has made durable yet
+    bool shadow_after_first_commit = false;  // a new file's store is reopened shadowed once it has been committed
     qziFile* store = nullptr;
     defkit::HeaderImage header{};
     uint8_t read_table = kazDefaultTable;

@@ -301,7 +301,10 @@ DEFKIT_API kazFile* _KAZFCR(yvContext* context, const kazFileOptions* options) {
         return nullptr;
     }
     const char* store_kind = std::strcmp(kind, compound_kind) == 0 ? compound_kind : nullptr;
-    file->store = _QZROPN2(context, options->path, store_kind, "w", "d", nullptr);
+    // Until its first commit a new file holds nothing to protect (closing it uncommitted deletes it), so its
+    // first commit writes the pages once, without the shadow file and journal; the store is shadowed after it.
+    file->store = _QZROPN2(context, options->path, store_kind, "w", "n", nullptr);
+    file->shadow_after_first_commit = shadowed;
     if (!file->store) {
         fail(context, kazStoreFailed);
         _QZRDST(context, options->path);
@@ -344,6 +347,12 @@ DEFKIT_API int _KAZFCO(yvContext* context, kazFile* file) {
     file->created_not_committed = false;
     if (status != 1) return 1;
     file->changed = false;
+    if (file->shadow_after_first_commit) {
+        file->shadow_after_first_commit = false;
+        _QZRCLS(context, file->store);
+        file->store = open_store(context, file->path, true, "s");
+        if (!file->store) return store_failed(context, qzsNullHandle), 1;
+    }
     return kazOk;
 }
 
