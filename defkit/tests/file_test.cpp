@@ -124,6 +124,25 @@ TEST_F(FileTest, ANewFileCarriesItsHeaderOnlyOnceCommitted) {
     EXPECT_EQ(_KAZFCL(context, file), 0);
 }
 
+TEST_F(FileTest, AfterItsFirstCommitANewFileIsShadowed) {
+    kazFile* file = create(path);
+    ASSERT_EQ(_KAZRCR(context, file, "main", "window"), 0);
+    window(root, "first");
+    ASSERT_EQ(_KAZRSC(context, file, "main", "window", root, ""), 0);
+    ASSERT_EQ(_KAZFCO(context, file), 0);
+    std::string committed = describe(root);
+    kazNode* other = _KAZNCR(context);
+    window(other, "second");
+    ASSERT_EQ(_KAZRSC(context, file, "main", "window", other, ""), 0);
+    ASSERT_EQ(_KAZRCR(context, file, "extra", "window"), 0);
+    _KAZNDY(context, other, nullptr);
+    EXPECT_EQ(_KAZFCA(context, file), 0);
+    EXPECT_EQ(saved(file, "main", "window"), committed);
+    EXPECT_EQ(_KAZRNO(context, file), 1);
+    ASSERT_EQ(_KAZFCL(context, file), 0);
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
 TEST_F(FileTest, SerialsOnlyGrow) {
     kazFile* file = create(path);
     ASSERT_EQ(_KAZRCR(context, file, "A", "t"), 0);
