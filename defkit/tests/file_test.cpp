@@ -307,6 +307,28 @@ protected:
     std::string committed;
 };
 
+TEST_F(CommittedFileTest, AContentIsPlacedAtItsTargetPath) {
+    kazFile* file = open(path);
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(_KAZNCL(context, root, "stack"), nullptr);
+    ASSERT_NE(_KAZNSU1(context, root, "stack.@tail", 1), nullptr);
+    ASSERT_EQ(_KAZRGC(context, file, "main", "window", root, "stack.@TAIL"), 0);
+    EXPECT_EQ(_KAZNNC(context, root, "stack"), 2);
+    EXPECT_EQ(describe(_KAZNFD(context, root, "stack.@last")), committed);
+    ASSERT_EQ(_KAZRGC(context, file, "main", "window", root, "stack.@HEAD"), 0);
+    EXPECT_EQ(describe(_KAZNFD(context, root, "stack.@first")), committed);
+    EXPECT_EQ(_KAZRGC(context, file, "main", "window", root, "stack.1"), kazNoNode)
+        << "the target is destroyed first, so no element is left to fill";
+    EXPECT_EQ(_KAZRGC(context, file, "main", "window", root, "stack.@tail"), kazBadPath) << "keywords in upper case";
+    EXPECT_EQ(_KAZRGC(context, file, "main", "window", root, "missing.child"), kazBadPath);
+    EXPECT_EQ(_KAZRGC(context, file, "main", "window", root, "stack."), kazBadPath);
+    ASSERT_EQ(_KAZRGC(context, file, "main", "window", root, "copy"), 0);
+    ASSERT_EQ(_KAZRGC(context, file, "main", "window", root, "Copy"), 0) << "replaces the node of that name";
+    EXPECT_EQ(describe(_KAZNFD(context, root, "copy")), committed);
+    EXPECT_EQ(_KAZRGC(context, file, "absent", "window", root, "x"), kazNoResource);
+    _KAZFCL(context, file);
+}
+
 TEST_F(CommittedFileTest, ReadOnlyFilesRefuseEveryChange) {
     kazFile* file = open(path);
     ASSERT_NE(file, nullptr);
