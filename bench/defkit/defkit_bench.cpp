@@ -29,13 +29,22 @@ struct Row {
 };
 
 using Clock = std::chrono::steady_clock;
-double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 std::vector<Row> make_rows() {
     std::vector<Row> out(rows);
     for (int i = 0; i < rows; ++i)
-        out[size_t(i)] = {uint32_t(i), i * 3 - 7, -i, uint16_t(i % 640), uint16_t(i % 480), uint8_t(i % 7),
-                          uint16_t(i % 12), "row " + std::to_string(i), i % 2 == 0};
+        out[size_t(i)] = {uint32_t(i),
+                          i * 3 - 7,
+                          -i,
+                          uint16_t(i % 640),
+                          uint16_t(i % 480),
+                          uint8_t(i % 7),
+                          uint16_t(i % 12),
+                          "row " + std::to_string(i),
+                          i % 2 == 0};
     return out;
 }
 

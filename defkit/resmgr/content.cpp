@@ -70,7 +70,7 @@ int write_rows(yvContext* context, kazFile* file, uint32_t group, const std::vec
 // Reading a content
 
 class ContentReader {
-public:
+  public:
     ContentReader(yvContext* context, kazFile* file, const DirEntry& entry)
         : context_(context), file_(file), entry_(entry) {}
 
@@ -86,7 +86,7 @@ public:
 
     int read_node(kazNode* place, const char* name, int depth);
 
-private:
+  private:
     struct Text {
         std::string bytes;
         uint16_t charset;
@@ -462,8 +462,8 @@ int save_content(yvContext* context, kazFile* file, DirEntry& entry, kazNode* no
         // Whole pages of the long field at a time: the bytes land where block k sits at offset 4080 k.
         for (size_t at = 0; at < sink.bytes.size(); at += content_write) {
             size_t count = std::min<size_t>(content_write, sink.bytes.size() - at);
-            int written = _QZRLWR(context, file->store, entry.content, int32_t(at), int32_t(count),
-                                  sink.bytes.data() + at);
+            int written =
+                _QZRLWR(context, file->store, entry.content, int32_t(at), int32_t(count), sink.bytes.data() + at);
             if (written != 1) return store_failed(context, written);
         }
         entry.strings = uint32_t(sink.rows.size());

@@ -36,7 +36,9 @@ constexpr qzsStrcD header_link_desc = {"QZSOBJMAP", 2, sizeof(HeaderLink), heade
 void put32(uint8_t* at, uint32_t v) {
     at[0] = uint8_t(v >> 24), at[1] = uint8_t(v >> 16), at[2] = uint8_t(v >> 8), at[3] = uint8_t(v);
 }
-uint32_t get32(const uint8_t* at) { return uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | at[3]; }
+uint32_t get32(const uint8_t* at) {
+    return uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | at[3];
+}
 
 bool is_compound_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -44,7 +46,9 @@ bool is_compound_file(const std::string& path) {
     return in.read(reinterpret_cast<char*>(first), 8) && std::memcmp(first, compound_signature, 8) == 0;
 }
 
-const char* kind_of_existing(const std::string& path) { return is_compound_file(path) ? compound_kind : nullptr; }
+const char* kind_of_existing(const std::string& path) {
+    return is_compound_file(path) ? compound_kind : nullptr;
+}
 
 qziFile* open_store(yvContext* context, const std::string& path, bool writable, const char* shadowing) {
     return _QZROPN2(context, path.c_str(), kind_of_existing(path), writable ? "w" : "r", shadowing, nullptr);

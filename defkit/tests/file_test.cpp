@@ -5,9 +5,9 @@
 #include <objstore/objstore.h>
 #include <platform/base/notice.h>
 
+#include <sys/wait.h>
 #include <algorithm>
 #include <map>
-#include <sys/wait.h>
 
 namespace {
 
@@ -69,7 +69,7 @@ void remember_notice(std::string_view caption, std::string_view text) {
 }
 
 class FileTest : public ResourceTest {
-protected:
+  protected:
     /// A small window tree with two texts.
     void window(kazNode* node, const char* title) {
         _KAZNCT(context, node, "");
@@ -291,7 +291,7 @@ TEST_F(FileTest, WhatIsNotAResourceFileIsRefused) {
 }
 
 class CommittedFileTest : public FileTest {
-protected:
+  protected:
     void SetUp() override {
         FileTest::SetUp();
         kazFile* file = create(path);

@@ -8,23 +8,25 @@ namespace {
 
 /// Sets NLS_LANG for one test.
 class Language {
-public:
+  public:
     explicit Language(const char* value) {
         if (const char* old = std::getenv("NLS_LANG")) saved_ = old, had_ = true;
         ::setenv("NLS_LANG", value, 1);
     }
     ~Language() {
-        if (had_) ::setenv("NLS_LANG", saved_.c_str(), 1);
-        else ::unsetenv("NLS_LANG");
+        if (had_)
+            ::setenv("NLS_LANG", saved_.c_str(), 1);
+        else
+            ::unsetenv("NLS_LANG");
     }
 
-private:
+  private:
     std::string saved_;
     bool had_ = false;
 };
 
 class LanguageTest : public ResourceTest {
-protected:
+  protected:
     /// Two resources of three texts each; only the second text of "first" is translated into FR.
     void SetUp() override {
         ResourceTest::SetUp();
@@ -119,7 +121,8 @@ TEST_F(LanguageTest, RowsAreSetReplacedListedAndDeleted) {
     std::vector<std::string> rows;
     for (int status = _KAZYLS(context, file, uint32_t(table), 1, &group, &string, &text); status == 0;
          status = _KAZYNS(context, file, uint32_t(table), &group, &string, &text)) {
-        rows.push_back(std::to_string(group) + "/" + std::to_string(string) + "=" + std::string(text.text, text.length));
+        rows.push_back(std::to_string(group) + "/" + std::to_string(string) + "=" +
+                       std::string(text.text, text.length));
         _KAZCFR(context, text.text);
     }
     EXPECT_EQ(rows, (std::vector<std::string>{"7/1=zwei", "7/2=" + long_text}));

@@ -10,7 +10,7 @@ const std::string tool = QUERLINE_BINARY_DIR "/bin/defkit-rc";
 const std::string sample = QUERLINE_SOURCE_DIR "/defkit/tools/samples/sample.rctext";
 
 class ToolTest : public ResourceTest {
-protected:
+  protected:
     int run(const std::string& arguments, std::string* errors = nullptr) {
         std::string log = (dir / "stderr.txt").string();
         int status = std::system((tool + " " + arguments + " 2>'" + log + "'").c_str());
