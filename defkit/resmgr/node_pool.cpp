@@ -389,7 +389,7 @@ kazNode* find_or_create(yvContext* context, kazNode* start, const char* path) {
                     fail(context, kazBadPath);
                     current = nullptr;
                 } else {
-                    current = component[2] == 'f' ? current->value.children.first : current->value.children.last;
+                    current = component[1] == 'f' ? current->value.children.first : current->value.children.last;
                 }
             } else if (is_keyword(component, "@parent")) {
                 current = current->parent;

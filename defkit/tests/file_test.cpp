@@ -143,6 +143,20 @@ TEST_F(FileTest, AfterItsFirstCommitANewFileIsShadowed) {
     EXPECT_TRUE(std::filesystem::exists(path));
 }
 
+TEST_F(FileTest, TheLastStopClosesWhatIsStillOpen) {
+    kazFile* file = create(path);
+    ASSERT_EQ(_KAZFCO(context, file), 0);
+    ASSERT_NE(open(path), nullptr);
+    ASSERT_NE(create((dir / "never-committed.res").string()), nullptr);
+    _KAZNDY(context, root, nullptr);
+    _KAZSD(context);
+    EXPECT_EQ(context->slot[yvSlotResources], nullptr);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(dir / "never-committed.res"));
+    ASSERT_EQ(_KAZSU(context, nullptr), 0);  // for the fixture's own stop
+    root = _KAZNCR(context);
+}
+
 TEST_F(FileTest, SerialsOnlyGrow) {
     kazFile* file = create(path);
     ASSERT_EQ(_KAZRCR(context, file, "A", "t"), 0);

@@ -117,6 +117,11 @@ TEST_F(ResourceTest, ListElementsAreNumberedFromOneAcrossTheContext) {
         EXPECT_EQ(_KAZNFD(context, root, k.path), k.found) << k.path;
         EXPECT_EQ(last_pushed(), k.pushed) << k.path;
     }
+    EXPECT_EQ(_KAZNSU1(context, root, "items.@first", 9), c) << "setters move to the first and last element too";
+    EXPECT_EQ(_KAZNSU1(context, root, "items.@last", 9), b);
+    clear_errors();
+    EXPECT_EQ(_KAZNSU1(context, root, "@first", 9), nullptr) << "only under a list";
+    EXPECT_EQ(pushed(), (std::vector<int>{kazNoNode, kazBadPath}));
     kazNode* before = _KAZNSU1(context, a, "@before", 4);
     kazNode* after = _KAZNSU1(context, a, "@after", 5);
     ASSERT_TRUE(before && after);
