@@ -146,7 +146,9 @@ TEST_F(FileTest, AfterItsFirstCommitANewFileIsShadowed) {
 TEST_F(FileTest, TheLastStopClosesWhatIsStillOpen) {
     kazFile* file = create(path);
     ASSERT_EQ(_KAZFCO(context, file), 0);
+    ASSERT_EQ(_KAZFCL(context, file), 0);
     ASSERT_NE(open(path), nullptr);
+    ASSERT_NE(open(path), nullptr) << "readers share";
     ASSERT_NE(create((dir / "never-committed.res").string()), nullptr);
     _KAZNDY(context, root, nullptr);
     _KAZSD(context);
