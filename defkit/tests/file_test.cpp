@@ -159,6 +159,27 @@ TEST_F(FileTest, TheLastStopClosesWhatIsStillOpen) {
     root = _KAZNCR(context);
 }
 
+TEST_F(FileTest, ListingFollowsTheHashBuckets) {
+    // bucket = (h(name) OR h(type)) mod 101, h(s) = 5 s[0] - length: ab and ac with x share bucket 5, b with x
+    // and ab with y bucket 13. A bucket lists its newest entry first.
+    kazFile* file = create(path);
+    for (const char* name : {"ab", "b", "ac"}) ASSERT_EQ(_KAZRCR(context, file, name, "x"), 0);
+    ASSERT_EQ(_KAZRCR(context, file, "ab", "y"), 0);
+    auto listing = [&](kazFile* f) {
+        kazEntryHeader entries[8];
+        std::vector<std::string> out;
+        for (uint16_t i = 0, n = _KAZRLH(context, f, 0, entries, 8); i < n; ++i)
+            out.push_back(std::string(entries[i].name) + "/" + entries[i].type);
+        return out;
+    };
+    EXPECT_EQ(listing(file), (std::vector<std::string>{"ac/x", "ab/x", "ab/y", "b/x"}));
+    ASSERT_EQ(_KAZFCO(context, file), 0);
+    ASSERT_EQ(_KAZFCL(context, file), 0);
+    file = open(path);
+    EXPECT_EQ(listing(file), (std::vector<std::string>{"ab/x", "ac/x", "b/x", "ab/y"})) << "a reload turns buckets";
+    _KAZFCL(context, file);
+}
+
 TEST_F(FileTest, SerialsOnlyGrow) {
     kazFile* file = create(path);
     ASSERT_EQ(_KAZRCR(context, file, "A", "t"), 0);

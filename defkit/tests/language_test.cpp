@@ -113,6 +113,14 @@ TEST_F(LanguageTest, RowsAreSetReplacedListedAndDeleted) {
     yvString one{const_cast<char*>("eins"), yvMeasured, 2000}, two{const_cast<char*>("zwei"), yvMeasured, 2000};
     ASSERT_EQ(_KAZYSS(context, file, uint32_t(table), 7, 1, &one), 0);
     ASSERT_EQ(_KAZYSS(context, file, uint32_t(table), 7, 1, &two), 0);
+    std::string row_sized(1900, 'r');  // the longest text a row keeps itself
+    yvString fits{row_sized.data(), uint16_t(row_sized.size()), 2000};
+    ASSERT_EQ(_KAZYSS(context, file, uint32_t(table), 8, 0, &fits), 0);
+    yvString fetched{};
+    ASSERT_EQ(_KAZYGS(context, file, uint32_t(table), 8, 0, &fetched), 0);
+    EXPECT_EQ(std::string(fetched.text, fetched.length), row_sized);
+    _KAZCFR(context, fetched.text);
+    ASSERT_EQ(_KAZYDS(context, file, uint32_t(table), 8, 0), 0);
     std::string long_text(3000, 'x');
     yvString big{long_text.data(), uint16_t(long_text.size()), 2000};
     ASSERT_EQ(_KAZYIS(context, file, uint32_t(table), 7, 2, &big), 0) << "longer than a row holds";
