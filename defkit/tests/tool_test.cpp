@@ -50,6 +50,20 @@ TEST_F(ToolTest, TheSampleRoundTrips) {
     _KAZFCL(context, file);
 }
 
+TEST_F(ToolTest, ACompoundFileRoundTripsAndLeavesNoSideFiles) {
+    std::string source = (dir / "compound.rctext").string();
+    {
+        std::ofstream(source) << "file { kind \"OLE2STG\" }\n"
+                                 "resource \"a\" type \"t\" { content record { x: u8 1 } }\n";
+    }
+    auto [first, second] = round_trip(source);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first.find("kind \"OLE2STG\""), std::string::npos);
+    EXPECT_NE(output_of("gsf list '" + (dir / "first.res").string() + "'").find("CONTENTS"), std::string::npos);
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().string().find(".new"), std::string::npos) << entry.path();
+}
+
 TEST_F(ToolTest, AGeneratedFileOfMegabytesRoundTrips) {
     std::string text = "file {\n  description \"generated\"\n}\n";
     for (int r = 0; r < 64; ++r) {
