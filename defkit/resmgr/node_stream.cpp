@@ -257,7 +257,9 @@ int read_children(Input& in, kazNode* node, bool record, int depth) {
         } else {
             return 1;
         }
-        if (name.empty() || name.size() > max_name_length) return fail(context, kazBadPath), 1;
+        // The name becomes a path component: a keyword or a dot in it would address another node.
+        if (name.empty() || name.size() > max_name_length || name[0] == '@' || name.find('.') != std::string::npos)
+            return fail(context, kazBadPath), 1;
         if (int status = read_node(in, node, name.c_str(), depth + 1)) return status;
     }
 }

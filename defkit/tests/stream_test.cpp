@@ -177,6 +177,8 @@ TEST_F(StreamTest, DamagedStreamsFailWithoutLooping) {
         {12, 0xFF, 0xFF, 0xFF, 0xFF, 1},  // a blob longer than anything
         {14, 0, 1, 0, 0, 0, 1},           // a string beyond 16 bits
         {16, 16, 16, 16},                 // lists in lists, cut short
+        {19, 21, 'a', 0, 19, 21, '@', 'p', 'a', 'r', 'e', 'n', 't', 0, 3, 1, 22, 22},  // a name that is a keyword
+        {19, 21, 'a', '.', 'b', 0, 3, 1, 22},                                           // a name that is a path
     };
     for (const auto& bytes : damaged) {
         kazNode* back = _KAZNCR(context);
