@@ -196,6 +196,9 @@ class ContentReader {
     std::vector<uint8_t> scratch_;
 };
 
+/// A name read from a file that a path can address: not empty, no keyword, no dot.
+bool usable_name(const char* name) { return *name && *name != '@' && !std::strchr(name, '.'); }
+
 kazNode* new_child(yvContext* context, kazNode* place, const char* name) {
     const InternedName* interned = intern(context, name);
     if (!interned) return nullptr;
@@ -326,7 +329,7 @@ int ContentReader::fill_children(kazNode* node, bool record, int depth) {
         } else {
             return 1;
         }
-        if (!*name) return 1;
+        if (!usable_name(name)) return fail(context_, kazBadPath), 1;
         if (int status = read_node(node, name, depth + 1)) return status;
     }
 }
@@ -337,7 +340,7 @@ kazNode* ContentReader::child_by_id(kazNode* record, uint16_t id, int& status) {
     const InternedName*& name = names_by_id_[id];
     if (!name) {
         const char* text = name_of_id(file_, id);
-        if (!text || !*text) return nullptr;
+        if (!text || !usable_name(text)) return fail(context_, kazBadPath), nullptr;
         char folded[name_capacity] = {};
         size_t length = strnlen(text, max_name_length);
         for (size_t i = 0; i < length; ++i)
