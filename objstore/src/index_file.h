@@ -103,6 +103,9 @@ struct qziFile {
     uint32_t file_version = 0;
     uint32_t code_version = 0;
     int insert_status = 1;
+    std::vector<uint8_t> previous;  // the last entry a walk passed, as a leaf entry: the next must not sort before
+    std::vector<uint8_t> lower;     // the separators around the page a search reached
+    std::vector<uint8_t> upper;
 };
 
 namespace objstore {
