@@ -205,10 +205,23 @@ int disk_form(Layer& layer, const JournalPage& page, uint8_t* out) {
     return layer.shadow->storage->read(uint64_t(page.shadow) * 4096, out, 4096);
 }
 
+/// Forgets the journal: its file goes, so that no later open can apply it.
+void drop_journal(qziFile* file) {
+    file->journal_file = nullptr;
+    io::remove(file->journal.c_str());
+}
+
+/// Writes the commit's journal and syncs it. The file stays open from one commit to the next, so that only the
+/// first needs its directory entry synced; it is cut to the new journal's size.
 int write_journal(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages) {
-    int error = 0;
-    auto journal = open_storage(file->journal, false, OpenMode::create, &error);
-    if (!journal) return qzsStorageFailed;
+    bool created = false;
+    if (!file->journal_file) {
+        int error = 0;
+        file->journal_file = open_storage(file->journal, false, OpenMode::create, &error);
+        if (!file->journal_file) return qzsStorageFailed;
+        created = true;
+    }
+    Storage* journal = file->journal_file.get();
     std::vector<uint8_t> batch(journal_batch * journal_record);
     uint8_t head[journal_head] = {};
     std::memcpy(head, journal_magic, 8);
@@ -239,9 +252,9 @@ int write_journal(Layer& layer, qziFile* file, const std::vector<JournalPage>& p
         status = journal->write(position, area, 4096);
         if (status == 1) status = journal->write(position + 4096, tail, 8);
     }
+    if (status == 1) status = journal->truncate(position + 4096 + 8);
     if (status == 1) status = journal->sync();
-    int closed = journal->close();
-    if (status == 1 && closed != 0) status = closed;
+    if (status == 1 && created) status = io::sync_directory(file->journal);
     return status;
 }
 
@@ -280,7 +293,12 @@ bool check_journal(Storage& journal, uint64_t* count, uint8_t* header_area) {
 /// status of the write or sync that failed (the journal then stays for the next try).
 int replay_journal(qziFile* file) {
     int error = 0;
-    auto journal = open_storage(file->journal, false, OpenMode::read, &error);
+    std::unique_ptr<Storage> opened;
+    Storage* journal = file->journal_file.get();  // this handle's own, when it wrote the journal
+    if (!journal) {
+        opened = open_storage(file->journal, false, OpenMode::read, &error);
+        journal = opened.get();
+    }
     if (!journal) return damaged;
     uint64_t count = 0;
     alignas(8) uint8_t area[4096];
@@ -297,9 +315,9 @@ int replay_journal(qziFile* file) {
     if (status == 1) status = file->storage->sync();
     if (status == 1) status = file->storage->write(0, area, 4096);
     if (status == 1) status = file->storage->sync();
-    journal->close();
+    if (opened) opened->close();
     if (status != 1) return status;
-    io::remove(file->journal.c_str());
+    drop_journal(file);
     return 1;
 }
 
@@ -314,7 +332,7 @@ int undo_commit(qziFile* file) {
         if (status == 1) status = file->storage->sync();
         if (status == 1) file->header_at_risk = false;
     }
-    io::remove(file->journal.c_str());
+    drop_journal(file);
     return status;
 }
 
@@ -374,10 +392,9 @@ int journaled_commit(Layer& layer, qziFile* file) {
     if (status != 1) return status;
     file->committed = on_disk;
     status = write_journal(layer, file, pages);
-    if (status == 1) status = io::sync_directory(file->journal);
     if (status == 1) status = file->storage->extend(uint64_t(file->header.file_size));
     if (status != 1) {
-        io::remove(file->journal.c_str());
+        drop_journal(file);
         return status;
     }
     file->header.commit_pending = 1;
@@ -395,8 +412,8 @@ int journaled_commit(Layer& layer, qziFile* file) {
         keep_in_shadow(layer, file);
         return 1;
     }
+    // The journal is stale now that the header says no commit is pending; the next commit writes over it.
     mark_committed(layer, file, pages);
-    io::remove(file->journal.c_str());
     return 1;
 }
 
@@ -859,10 +876,12 @@ OBJSTORE_API int _QZICLS(yvContext* context, qziFile* file) {
             if (slot->owner == file && slot->dirty) dirty = true;
         if (dirty) result = qzsUncommitted;
         free_shadow_entries(*layer, file);
+        // a journal is needed past the close only while a commit in it is not yet all in the store
+        if (!file->applying && file->journal_file) drop_journal(file);
     } else if (file->mode == 3) {
         int status = flush_slots(*layer, file);
         if (status == 1) status = file->storage->extend(uint64_t(file->header.file_size));
-    if (status == 1) status = write_header(file, false);
+        if (status == 1) status = write_header(file, false);
         if (status == 1) status = file->storage->sync();
         if (status != 1) result = status;
     }

@@ -93,6 +93,7 @@ struct qziFile {
     bool pack = false;
     std::string name;
     std::string journal;
+    std::unique_ptr<objstore::Storage> journal_file;  // kept open from one commit to the next
     objstore::Cursor* cursors[qziCursors] = {};
     objstore::PathLevel path[qziLevels];
     uint8_t* current = nullptr;
