@@ -86,9 +86,8 @@ bool within_bounds(yvContext* context, qziFile* file, uint8_t* page) {
     if (file->upper.empty()) return true;
     size_t last = 0;
     for (size_t at = 0; at < used; at += size_at(page, at)) last = at;
-    std::vector<uint8_t> probe;
-    keep_entry(probe, area(page) + last);
-    int32_t result = file->compare(context, probe.data(), file->upper.data());
+    keep_entry(file->probe, area(page) + last);
+    int32_t result = file->compare(context, file->probe.data(), file->upper.data());
     return result <= 0;
 }
 

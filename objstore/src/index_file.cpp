@@ -38,7 +38,10 @@ bool valid_page_offset(const qziFile* file, int32_t offset) {
 Slot& slot_ref(Layer& layer, size_t index) { return *layer.slots[index]; }
 
 void empty_slot(Layer& layer, Slot& slot) {
-    if (slot.owner) layer.where.erase(page_key(slot.owner, slot.offset));
+    if (slot.owner) {
+        layer.where.erase(page_key(slot.owner, slot.offset));
+        layer.unused.push_back(slot.index);
+    }
     slot.owner = nullptr;
     slot.offset = no_page;
     slot.dirty = false;
@@ -122,8 +125,44 @@ int write_slot(Layer& layer, Slot& slot) {
     return 1;
 }
 
-/// A free slot for `file`: the clock passes over pinned slots and gives used ones a second chance.
+/// Gives a slot to `file`: clean, with its index in the page.
+int hand_over(Slot& slot, qziFile* file) {
+    slot.owner = file;
+    slot.shadow = file->shadowing;
+    slot.uses = 1;
+    store<uint16_t>(slot.page + slot_at, static_cast<uint16_t>(slot.index));
+    return static_cast<int>(slot.index);
+}
+
+/// A new slot at the end of the pool; null when memory runs out.
+Slot* add_slot(Layer& layer) {
+    auto slot = std::unique_ptr<Slot>(new (std::nothrow) Slot);
+    if (!slot) return nullptr;
+    std::memset(slot->page, 0, 4096);
+    slot->index = static_cast<uint32_t>(layer.slots.size());
+    store<int32_t>(slot->page + self_at, no_page);
+    slot->page[kind_at] = 'u';
+    try {
+        layer.slots.push_back(std::move(slot));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return layer.slots.back().get();
+}
+
+/// A free slot for `file`: one that lost its owner, else a new one while the pool may grow, else the clock's
+/// choice, which passes over pinned slots and gives used ones a second chance.
 int take_slot(Layer& layer, qziFile* file) {
+    while (!layer.unused.empty()) {
+        Slot& slot = slot_ref(layer, layer.unused.back());
+        layer.unused.pop_back();
+        if (!slot.owner && !slot.pins) {
+            empty_slot(layer, slot);
+            return hand_over(slot, file);
+        }
+    }
+    if (layer.slots.size() < layer.capacity)
+        if (Slot* slot = add_slot(layer)) return hand_over(*slot, file);
     size_t count = layer.slots.size();
     for (size_t step = 0; step < 3 * count; ++step) {
         size_t index = layer.hand;
@@ -138,12 +177,10 @@ int take_slot(Layer& layer, qziFile* file) {
             int status = write_slot(layer, slot);
             if (status != 1) return status;
         }
+        bool owned = slot.owner != nullptr;
         empty_slot(layer, slot);
-        slot.owner = file;
-        slot.shadow = file->shadowing;
-        slot.uses = 1;
-        store<uint16_t>(slot.page + slot_at, static_cast<uint16_t>(index));
-        return static_cast<int>(index);
+        if (owned) layer.unused.pop_back();  // it is taken at once
+        return hand_over(slot, file);
     }
     return qzsAllPinned;
 }
@@ -805,18 +842,19 @@ OBJSTORE_API int _QZIINI(yvContext* context, int with_pool) {
     }
     ++layer->uses;
     if (with_pool && layer->slots.empty()) {
+        layer->capacity = configured_pool_pages();
         try {
-            size_t pages = configured_pool_pages();
-            layer->slots.reserve(pages);
-            for (size_t i = 0; i < pages; ++i) {
-                auto slot = std::make_unique<Slot>();
-                std::memset(slot->page, 0, 4096);
-                empty_slot(*layer, *slot);
-                layer->slots.push_back(std::move(slot));
-            }
+            layer->slots.reserve(layer->capacity);
         } catch (const std::bad_alloc&) {
-            layer->slots.clear();
             return qzsNoMemory;
+        }
+        for (size_t i = 0; i < std::min(layer->capacity, first_pool_pages); ++i) {
+            Slot* slot = add_slot(*layer);
+            if (!slot) {
+                layer->slots.clear();
+                return qzsNoMemory;
+            }
+            layer->unused.push_back(slot->index);
         }
         std::memset(layer->buffer, 0, sizeof layer->buffer);
     }
