@@ -816,22 +816,19 @@ bool PostgresStatement::run(const std::vector<Value>& parameters, Failure& failu
         cursor_open_ = true;
         return true;
     }
-    return engine_.guarded(
-        failure,
-        [&] {
-            PGresult* result = engine_.call(text_, &parameters, failure, name_.c_str());
-            if (!result) return false;
-            const char* affected = PQcmdTuples(result);
-            changes_ = affected && *affected ? std::strtoull(affected, nullptr, 10) : 0;
-            if (PQresultStatus(result) == PGRES_TUPLES_OK) {
-                batch_ = result;
-                cursor_done_ = true;
-            } else {
-                PQclear(result);
-            }
-            return true;
-        },
-        guard_);
+    return engine_.guarded(failure, [&] {
+        PGresult* result = engine_.call(text_, &parameters, failure, name_.c_str());
+        if (!result) return false;
+        const char* affected = PQcmdTuples(result);
+        changes_ = affected && *affected ? std::strtoull(affected, nullptr, 10) : 0;
+        if (PQresultStatus(result) == PGRES_TUPLES_OK) {
+            batch_ = result;
+            cursor_done_ = true;
+        } else {
+            PQclear(result);
+        }
+        return true;
+    }, guard_);
 }
 
 Value PostgresStatement::value_at(PGresult* result, int row, int column) const {
@@ -998,20 +995,11 @@ class PostgresBulkLoad final : public EngineBulkLoad {
             default:
                 for (char c : value.bytes) {
                     switch (c) {
-                        case '\\':
-                            buffer_ += "\\\\";
-                            break;
-                        case '\t':
-                            buffer_ += "\\t";
-                            break;
-                        case '\n':
-                            buffer_ += "\\n";
-                            break;
-                        case '\r':
-                            buffer_ += "\\r";
-                            break;
-                        default:
-                            buffer_.push_back(c);
+                        case '\\': buffer_ += "\\\\"; break;
+                        case '\t': buffer_ += "\\t"; break;
+                        case '\n': buffer_ += "\\n"; break;
+                        case '\r': buffer_ += "\\r"; break;
+                        default: buffer_.push_back(c);
                     }
                 }
                 break;
