@@ -21,7 +21,7 @@ struct Value {
     Kind kind = Kind::null;
     int64_t integer = 0;
     double real = 0;
-    std::string bytes;         // number: exact decimal text; text; blob; date: "YYYY-MM-DD HH:MM:SS"
+    std::string bytes;  // number: exact decimal text; text; blob; date: "YYYY-MM-DD HH:MM:SS"
     bool binary_real = false;  // number: `real` holds the engine's own double of it, for a double buffer
 
     static Value null_value() { return {}; }
