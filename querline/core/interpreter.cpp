@@ -180,6 +180,17 @@ int Interpreter::run(const std::vector<std::string>& arguments) {
     }
 }
 
+namespace {
+std::string command_line_argument(std::string_view word) {
+    std::string_view rest = word;
+    if (!word.empty() && (word[0] == '\'' || word[0] == '"')) {
+        TextArgument quoted = read_text(rest, word.size());
+        if (quoted.error == TextError::none && rest.empty()) return std::string(word);
+    }
+    return quote_if_needed(word);
+}
+}  // namespace
+
 void Interpreter::start(const std::vector<std::string>& arguments) {
     const std::string& language = files_.language;
     auto open = [&](base::Catalogue& catalogue, std::string_view facility) {
@@ -220,11 +231,10 @@ void Interpreter::start(const std::vector<std::string>& arguments) {
     std::string start_text;
     if (i < arguments.size()) {
         if (!arguments[i].starts_with('@')) usage_error();
-        for (; i < arguments.size(); ++i) {
-            if (!start_text.empty()) start_text += ' ';
-            start_text += arguments[i];
-        }
-        start_text = start_text.substr(1);
+        // Each word after the script's name is one argument, blanks included; a word that is already one
+        // quoted text stays as it is.
+        start_text = arguments[i].substr(1);
+        for (++i; i < arguments.size(); ++i) start_text += ' ' + command_line_argument(arguments[i]);
     }
 
     if (!silent_) {
@@ -250,6 +260,11 @@ void Interpreter::start(const std::vector<std::string>& arguments) {
             if (result == SqlSession::LogonResult::end_of_input) exit_program(exit_code_);
             if (interrupted()) exit_program(exit_code_);
             if (result != SqlSession::LogonResult::failed || session_->connected()) break;
+            // Lines from a pipe or a file belong to a script; they are never taken for a user name.
+            if (!terminal_.reads_keyboard() && !reading_script()) {
+                say(msg::Kx2::logon_failed_without_terminal);
+                exit_program(exit_usage);
+            }
         }
         if (result == SqlSession::LogonResult::failed && !session_->connected()) {
             say(msg::Kx2::logon_attempts_failed, {3});
