@@ -1058,9 +1058,10 @@ std::unique_ptr<Engine> connect(const std::string& url, std::string_view user, s
 
 }  // namespace
 
-std::unique_ptr<Engine> open_postgres(const std::string& url, std::string_view user, std::string_view password,
-                                      Failure& failure) {
-    return connect(url, user, password, failure);
-}
-
 }  // namespace dbclient
+
+// What platform_dbclient calls when it has loaded this engine; the caller owns the engine.
+extern "C" dbclient::Engine* dbclient_open_postgres(const std::string* url, std::string_view user,
+                                                    std::string_view password, dbclient::Failure* failure) {
+    return dbclient::connect(*url, user, password, *failure).release();
+}
