@@ -48,7 +48,7 @@ querline::ProgramFiles program_files() {
 std::optional<int> run_window_module(const std::vector<std::string>& arguments, const querline::ProgramFiles& files,
                                      const querline::window::SessionMaker& maker, std::string& error) {
     // Never unloaded: the toolkit under the window does not expect to be taken out of a running process.
-    auto* modules = new base::ModuleRegistry;
+    static auto* const modules = new base::ModuleRegistry;
     base::ModuleRegistry::Module* module = nullptr;
     for (const char* folder : {"lib", QUEL31_LIBRARY_DIR}) {
         std::filesystem::path path = base::executable_dir() / ".." / folder / QUEL31_WINDOW_MODULE;
