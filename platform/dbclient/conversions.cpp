@@ -186,8 +186,8 @@ std::optional<std::string_view> quick_text(const Value& value, int16_t column_ty
             return std::nullopt;
         case Value::Kind::text:
         case Value::Kind::date:
-            if (column_type == column_type::date || value.kind == Value::Kind::date)
-                return plain_date_text(value.bytes, date_format, date_out);
+            // Only a DATE column shows through the session's date format; a timestamp keeps its time.
+            if (column_type == column_type::date) return plain_date_text(value.bytes, date_format, date_out);
             if (column_type == column_type::number) {
                 plain = is_plain_number(value.bytes);
                 if (!plain) return std::nullopt;
@@ -271,7 +271,7 @@ std::string value_text(const Value& value, int16_t column_type, std::string_view
             return hex(value.bytes);
         case Value::Kind::date:
         case Value::Kind::text:
-            if (column_type == column_type::date || value.kind == Value::Kind::date) {
+            if (column_type == column_type::date) {
                 if (auto date = canonical_date(value.bytes)) {
                     if (auto shown = format_date_text(*date, date_format)) return *shown;
                 }
