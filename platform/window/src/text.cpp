@@ -18,7 +18,7 @@ QString qtext(const char* text, int length) {
 
 int text_width(const Dc& d, const Font& f, const QString& text) {
     int w = render::advance(f, text);
-    w += d.attrs.charExtra * static_cast<int>(text.toStdU32String().size());
+    w += d.attrs.char_extra * static_cast<int>(text.toStdU32String().size());
     return w;
 }
 
@@ -50,19 +50,19 @@ void blend_coverage(Dc& d, const QImage& coverage, QPoint at, COLORREF color) {
     dc_touched(d, clip.boundingRect());
 }
 
-void fill_background(Dc& d, QRect surfaceRect) {
+void fill_background(Dc& d, QRect surface_rect) {
     QImage* surface = dc_surface(d);
     if (!surface) return;
     PatternSource bk;
     bk.none = false;
-    bk.solid = pixel_of(d, d.attrs.bkColor);
-    QRegion r = QRegion(surfaceRect) & dc_clip(d);
+    bk.solid = pixel_of(d, d.attrs.bk_color);
+    QRegion r = QRegion(surface_rect) & dc_clip(d);
     raster(*surface, r, 0xF0, bk, nullptr);
     dc_touched(d, r.boundingRect());
 }
 
 // Draws one run of text with its cell's top-left at the logical point; advances per character when given.
-int draw_run(Dc& d, int x, int y, const QString& text, const int* dx, const RECT* opaqueRect, const RECT* clipRect) {
+int draw_run(Dc& d, int x, int y, const QString& text, const int* dx, const RECT* opaque_rect, const RECT* clip_rect) {
     Font& f = dc_font(d);
     std::u32string chars = text.toStdU32String();
     int width = 0;
@@ -70,7 +70,7 @@ int draw_run(Dc& d, int x, int y, const QString& text, const int* dx, const RECT
         for (std::size_t i = 0; i < chars.size(); ++i) width += dx[i];
     else
         width = text_width(d, f, text);
-    UINT align = d.attrs.textAlign;
+    UINT align = d.attrs.text_align;
     if (align & TA_UPDATECP) {
         x = d.attrs.position.x;
         y = d.attrs.position.y;
@@ -85,20 +85,21 @@ int draw_run(Dc& d, int x, int y, const QString& text, const int* dx, const RECT
         top = y - f.ascent;
     else if (align & TA_BOTTOM)
         top = y - f.height;
-    std::optional<QRegion> savedClip = d.attrs.clip;
-    if (clipRect) {
-        POINT a = dc_to_surface(d, clipRect->left, clipRect->top);
-        QRegion c(a.x - d.surfaceOrigin.x, a.y - d.surfaceOrigin.y, clipRect->right - clipRect->left,
-                  clipRect->bottom - clipRect->top);
-        d.attrs.clip = savedClip ? (*savedClip & c) : c;
+    std::optional<QRegion> saved_clip = d.attrs.clip;
+    if (clip_rect) {
+        POINT a = dc_to_surface(d, clip_rect->left, clip_rect->top);
+        QRegion c(a.x - d.surface_origin.x, a.y - d.surface_origin.y, clip_rect->right - clip_rect->left,
+                  clip_rect->bottom - clip_rect->top);
+        d.attrs.clip = saved_clip ? (*saved_clip & c) : c;
     }
     POINT p = dc_to_surface(d, left, top);
-    if (d.kind == DcKind::Printer && d.pageStarted && !text.isEmpty())
-        d.pageTexts.push_back(PageText{p.x, p.y + f.ascent, f.ascent + f.descent, f.qfont, text});
-    if (opaqueRect) {
-        POINT a = dc_to_surface(d, opaqueRect->left, opaqueRect->top);
-        fill_background(d, QRect(a.x, a.y, opaqueRect->right - opaqueRect->left, opaqueRect->bottom - opaqueRect->top));
-    } else if (d.attrs.bkMode == OPAQUE) {
+    if (d.kind == DcKind::Printer && d.page_started && !text.isEmpty())
+        d.page_texts.push_back(PageText{p.x, p.y + f.ascent, f.ascent + f.descent, f.qfont, text});
+    if (opaque_rect) {
+        POINT a = dc_to_surface(d, opaque_rect->left, opaque_rect->top);
+        fill_background(
+            d, QRect(a.x, a.y, opaque_rect->right - opaque_rect->left, opaque_rect->bottom - opaque_rect->top));
+    } else if (d.attrs.bk_mode == OPAQUE) {
         fill_background(d, QRect(p.x, p.y, width, f.height));
     }
     if (dx) {
@@ -106,27 +107,27 @@ int draw_run(Dc& d, int x, int y, const QString& text, const int* dx, const RECT
         for (std::size_t i = 0; i < chars.size(); ++i) {
             QString one = QString::fromStdU32String(std::u32string(1, chars[i]));
             int w = render::advance(f, one);
-            blend_coverage(d, render::glyphs(f, one, w), QPoint(p.x + at, p.y), d.attrs.textColor);
+            blend_coverage(d, render::glyphs(f, one, w), QPoint(p.x + at, p.y), d.attrs.text_color);
             at += dx[i];
         }
-    } else if (d.attrs.charExtra) {
+    } else if (d.attrs.char_extra) {
         int at = 0;
         for (char32_t c : chars) {
             QString one = QString::fromStdU32String(std::u32string(1, c));
             int w = render::advance(f, one);
-            blend_coverage(d, render::glyphs(f, one, w), QPoint(p.x + at, p.y), d.attrs.textColor);
-            at += w + d.attrs.charExtra;
+            blend_coverage(d, render::glyphs(f, one, w), QPoint(p.x + at, p.y), d.attrs.text_color);
+            at += w + d.attrs.char_extra;
         }
     } else if (!text.isEmpty()) {
-        blend_coverage(d, render::glyphs(f, text, width), QPoint(p.x, p.y), d.attrs.textColor);
+        blend_coverage(d, render::glyphs(f, text, width), QPoint(p.x, p.y), d.attrs.text_color);
     }
-    d.attrs.clip = savedClip;
+    d.attrs.clip = saved_clip;
     if (align & TA_UPDATECP) d.attrs.position.x = ((align & TA_RIGHT) ? left : left + width);
     return width;
 }
 
 int tab_width_default(const Font& f) {
-    return 8 * f.averageWidth;
+    return 8 * f.average_width;
 }
 
 int next_tab(int position, int origin, int tabs, const int* stops, const Font& f) {
@@ -182,8 +183,8 @@ HFONT CreateFontIndirect(const LOGFONT* font) {
 }
 
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
-                 DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
-                 DWORD pitchAndFamily, const char* face) {
+                 DWORD strike_out, DWORD char_set, DWORD out_precision, DWORD clip_precision, DWORD quality,
+                 DWORD pitch_and_family, const char* face) {
     LOGFONT lf;
     lf.lfHeight = height;
     lf.lfWidth = width;
@@ -192,12 +193,12 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
     lf.lfWeight = weight;
     lf.lfItalic = static_cast<BYTE>(italic);
     lf.lfUnderline = static_cast<BYTE>(underline);
-    lf.lfStrikeOut = static_cast<BYTE>(strikeOut);
-    lf.lfCharSet = static_cast<BYTE>(charSet);
-    lf.lfOutPrecision = static_cast<BYTE>(outPrecision);
-    lf.lfClipPrecision = static_cast<BYTE>(clipPrecision);
+    lf.lfStrikeOut = static_cast<BYTE>(strike_out);
+    lf.lfCharSet = static_cast<BYTE>(char_set);
+    lf.lfOutPrecision = static_cast<BYTE>(out_precision);
+    lf.lfClipPrecision = static_cast<BYTE>(clip_precision);
     lf.lfQuality = static_cast<BYTE>(quality);
-    lf.lfPitchAndFamily = static_cast<BYTE>(pitchAndFamily);
+    lf.lfPitchAndFamily = static_cast<BYTE>(pitch_and_family);
     if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
     return CreateFontIndirect(&lf);
 }
@@ -210,10 +211,10 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
     tm->tmHeight = f.height;
     tm->tmAscent = f.ascent;
     tm->tmDescent = f.descent;
-    tm->tmInternalLeading = f.internalLeading;
-    tm->tmExternalLeading = f.externalLeading;
-    tm->tmAveCharWidth = f.averageWidth;
-    tm->tmMaxCharWidth = f.maxWidth;
+    tm->tmInternalLeading = f.internal_leading;
+    tm->tmExternalLeading = f.external_leading;
+    tm->tmAveCharWidth = f.average_width;
+    tm->tmMaxCharWidth = f.max_width;
     tm->tmWeight = f.logical.lfWeight ? f.logical.lfWeight : FW_NORMAL;
     tm->tmItalic = f.logical.lfItalic;
     tm->tmUnderlined = f.logical.lfUnderline;
@@ -222,7 +223,7 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
     tm->tmLastChar = 255;
     tm->tmDefaultChar = '?';
     tm->tmBreakChar = ' ';
-    tm->tmPitchAndFamily = static_cast<BYTE>((f.fixedPitch ? 0 : 1) | (f.logical.lfPitchAndFamily & 0xF0));
+    tm->tmPitchAndFamily = static_cast<BYTE>((f.fixed_pitch ? 0 : 1) | (f.logical.lfPitchAndFamily & 0xF0));
     tm->tmCharSet = ANSI_CHARSET;
     return TRUE;
 }
@@ -272,11 +273,11 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, const cha
     Dc* d = dc(hdc);
     if (!d) return FALSE;
     QString s = qtext(text ? text : "", text ? static_cast<int>(length) : 0);
-    int savedMode = d->attrs.bkMode;
-    if (rect && (options & ETO_OPAQUE)) d->attrs.bkMode = TRANSPARENT;
+    int saved_mode = d->attrs.bk_mode;
+    if (rect && (options & ETO_OPAQUE)) d->attrs.bk_mode = TRANSPARENT;
     draw_run(*d, x, y, s, dx, rect && (options & ETO_OPAQUE) ? rect : nullptr,
              rect && (options & ETO_CLIPPED) ? rect : nullptr);
-    d->attrs.bkMode = savedMode;
+    d->attrs.bk_mode = saved_mode;
     return TRUE;
 }
 
@@ -284,17 +285,17 @@ LONG TabbedTextOut(HDC hdc, int x, int y, const char* text, int length, int tabs
     Dc* d = dc(hdc);
     if (!d || !text) return 0;
     Font& f = dc_font(*d);
-    UINT align = d->attrs.textAlign;
-    d->attrs.textAlign = align & ~TA_UPDATECP;
+    UINT align = d->attrs.text_align;
+    d->attrs.text_align = align & ~TA_UPDATECP;
     int width = tabbed(*d, qtext(text, length), x, tabs, stops, origin, [&](const QString& piece, int at, int w) {
         if (!piece.isEmpty()) {
             draw_run(*d, at, y, piece, nullptr, nullptr, nullptr);
-        } else if (w > 0 && d->attrs.bkMode == OPAQUE) {
+        } else if (w > 0 && d->attrs.bk_mode == OPAQUE) {
             POINT p = dc_to_surface(*d, at, y);
             fill_background(*d, QRect(p.x, p.y, w, f.height));
         }
     });
-    d->attrs.textAlign = align;
+    d->attrs.text_align = align;
     return static_cast<LONG>(MAKELONG(static_cast<WORD>(width), static_cast<WORD>(f.height)));
 }
 
@@ -357,8 +358,8 @@ int DrawText(HDC hdc, const char* text, int length, RECT* rect, UINT format) {
         }
         lines.push_back(line);
     }
-    int lineHeight = f.height + ((format & DT_EXTERNALLEADING) ? f.externalLeading : 0);
-    int total = lineHeight * static_cast<int>(lines.size());
+    int line_height = f.height + ((format & DT_EXTERNALLEADING) ? f.external_leading : 0);
+    int total = line_height * static_cast<int>(lines.size());
     if (format & DT_CALCRECT) {
         int widest = 0;
         for (const QString& l : lines) widest = std::max(widest, measure(l));
@@ -368,12 +369,12 @@ int DrawText(HDC hdc, const char* text, int length, RECT* rect, UINT format) {
     }
     int y = rect->top;
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
-        if (format & DT_BOTTOM) y = rect->bottom - lineHeight;
+        if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - line_height) / 2;
+        if (format & DT_BOTTOM) y = rect->bottom - line_height;
     }
     const RECT* clip = (format & DT_NOCLIP) ? nullptr : rect;
-    UINT align = d->attrs.textAlign;
-    d->attrs.textAlign = 0;
+    UINT align = d->attrs.text_align;
+    d->attrs.text_align = 0;
     for (const QString& line : lines) {
         QString visible = shown(line);
         int w = measure(line);
@@ -407,7 +408,7 @@ int DrawText(HDC hdc, const char* text, int length, RECT* rect, UINT format) {
                     if (surface) {
                         PatternSource ink;
                         ink.none = false;
-                        ink.solid = pixel_of(*d, d->attrs.textColor);
+                        ink.solid = pixel_of(*d, d->attrs.text_color);
                         QRegion r = QRegion(p.x, p.y, uw, 1) & dc_clip(*d);
                         raster(*surface, r, 0xF0, ink, nullptr);
                         dc_touched(*d, r.boundingRect());
@@ -417,19 +418,19 @@ int DrawText(HDC hdc, const char* text, int length, RECT* rect, UINT format) {
                 ++offset;
             }
         }
-        y += lineHeight;
+        y += line_height;
     }
-    d->attrs.textAlign = align;
+    d->attrs.text_align = align;
     return total;
 }
 
 BOOL GrayString(HDC hdc, HBRUSH, void*, LPARAM text, int length, int x, int y, int, int) {
     Dc* d = dc(hdc);
     if (!d || !text) return FALSE;
-    COLORREF old = d->attrs.textColor;
-    d->attrs.textColor = GetSysColor(COLOR_GRAYTEXT);
+    COLORREF old = d->attrs.text_color;
+    d->attrs.text_color = GetSysColor(COLOR_GRAYTEXT);
     TextOut(hdc, x, y, reinterpret_cast<const char*>(text), length);
-    d->attrs.textColor = old;
+    d->attrs.text_color = old;
     return TRUE;
 }
 

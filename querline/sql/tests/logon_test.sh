@@ -37,7 +37,7 @@ done
 # At a terminal: the command line's logon and a second try fail, the third succeeds.
 python3 - "$quel31" "$refused_pg" "$QUERLINE_TEST_PG_USER@$QUERLINE_TEST_PG" "$QUERLINE_TEST_PG_PASSWORD" \
   "$tmp" <<'PYTHON' >pty.txt 2>&1 || { fail "at a terminal"; cat pty.txt; }
-import os, pty, select, sys, time
+import os, pty, select, sys, termios, time
 program, refused, good_user, password, home = sys.argv[1:]
 pid, fd = pty.fork()
 if pid == 0:
@@ -56,14 +56,19 @@ def wait_for(text, seconds=20):
                 seen += os.read(fd, 4096)
             except OSError:
                 break
-def answer(prompt, text):
+def answer(prompt, text, hidden=False):
     global seen
     wait_for(prompt)
     seen = seen[seen.index(prompt.encode()) + len(prompt):]
+    # A hidden read turns echo off after its prompt and drops what was typed before, as terminals do: type
+    # only once the terminal stopped echoing.
+    end = time.time() + 20
+    while hidden and termios.tcgetattr(fd)[3] & termios.ECHO and time.time() < end:
+        time.sleep(0.05)
     os.write(fd, text.encode() + b"\r")
 answer("User name: ", "nobody/wrong@" + refused.split("@", 1)[1])
 answer("User name: ", good_user)
-answer("Password: ", password)
+answer("Password: ", password, hidden=True)
 answer("SQL> ", "exit 6")
 _, code = os.waitpid(pid, 0)
 if os.waitstatus_to_exitcode(code) != 6:

@@ -227,6 +227,7 @@ class Interpreter {
     int cmd_help(std::string_view);
 
   private:
+    friend struct SettingSteps;  // the rows of the settings tables, in settings.cpp
     enum class CurrentBuffer { sql, command, variable };
     struct ScriptLevel {
         std::string name;
