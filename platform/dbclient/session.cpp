@@ -655,7 +655,9 @@ int Session::fetch(CursorId id, uint32_t rows) {
                 if (!result || code == error::null_without_indicator) result = code;
             } else if (code) {
                 status_.rows_processed = cursor->rows;
-                std::string column = "column " + std::to_string(position);
+                std::string column = index < cursor->columns.size() && !cursor->columns[index].name.empty()
+                                         ? "column " + cursor->columns[index].name
+                                         : "column " + std::to_string(position);
                 if (code == error::invalid_number)
                     return fail(code, column + " holds " + value_text(cursor->last_row[index], type, format) +
                                           ", which is not a number that can be shown");
