@@ -1,0 +1,294 @@
+// WAV files: RIFF chunks "fmt ", "fact", "data" and a LIST/INFO chunk whose ISBJ item holds the subject text.
+// Plain 8- and 16-bit samples, or block ADPCM ("MSAD"), which is decoded whole into memory on first use and
+// encoded again when the file is rewritten. Files of ours have a 44-byte header (90 with ADPCM), the data, a pad
+// byte after odd data, and a 532-byte LIST chunk.
+#include <platform/media/sound_codecs.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "byte_order.h"
+#include "formats.h"
+#include "sound_file.h"
+#include "state.h"
+
+namespace soundlib {
+
+namespace {
+
+constexpr std::uint32_t chunk_header = 8;
+constexpr std::uint32_t riff_header = 12;
+constexpr std::uint32_t plain_header = 44;
+constexpr std::uint32_t adpcm_header = 90;
+constexpr std::uint32_t smallest_format = 16;
+constexpr std::uint32_t largest_format = 128;
+constexpr std::uint32_t list_size = 532;
+constexpr std::uint32_t subject_area = 512;
+constexpr std::uint16_t tag_pcm = 1;
+constexpr std::uint16_t tag_adpcm = 2;
+constexpr std::uint16_t adpcm_extension = 32;
+constexpr std::uint8_t adpcm_pad = 0x30;
+
+struct Chunk {
+    std::uint64_t body = 0;
+    std::uint64_t size = 0;
+};
+
+class WavFile final : public SoundFile {
+  public:
+    static constexpr const char* type_code = "WAVE";
+    explicit WavFile(yvContext* context) : SoundFile(context, type_code) {}
+
+  protected:
+    bool adpcm() const { return compression != 0; }
+
+    /// The next chunk called `id` at or after `at`, stepping over others by their size and pad byte.
+    std::optional<Chunk> find_chunk(std::uint64_t at, std::uint64_t end, std::string_view id) {
+        while (at + chunk_header <= end) {
+            std::uint8_t head[chunk_header];
+            if (!read_at(at, head, sizeof head)) return std::nullopt;
+            Chunk chunk{at + chunk_header, get_le32(head + 4)};
+            if (same_id(head, id)) return chunk;
+            at = after(chunk, end);
+        }
+        return std::nullopt;
+    }
+
+    /// Where the chunk after this one begins: writers differ on the pad byte after odd data, so the next
+    /// identifier decides.
+    std::uint64_t after(const Chunk& chunk, std::uint64_t end) {
+        std::uint64_t at = chunk.body + chunk.size;
+        if (chunk.size % 2 == 0 || at >= end) return at;
+        std::uint8_t next[1];
+        if (read_at(at, next, 1) && !std::isalnum(next[0]) && next[0] != ' ') ++at;
+        return at;
+    }
+
+    mmStatus read_header(std::uint64_t file_length) override {
+        file_length_ = file_length;
+        std::uint8_t riff[riff_header];
+        if (!read_at(0, riff, sizeof riff)) return mmCallFailed;
+        if (!same_id(riff, "RIFF") || !same_id(riff + 8, "WAVE")) return mmMissing;
+        auto format = find_chunk(riff_header, file_length, "fmt ");
+        if (!format) return mmCallFailed;
+        if (format->size < smallest_format || format->size > largest_format ||
+            format->body + format->size > file_length)
+            return mmMissing;
+        std::uint8_t f[largest_format];
+        if (!read_at(format->body, f, format->size)) return mmCallFailed;
+        const std::uint16_t tag = get_le16(f);
+        const std::uint16_t channels = get_le16(f + 2);
+        const std::uint32_t hz = get_le32(f + 4);
+        const std::uint16_t bits = get_le16(f + 14);
+        if (tag != tag_pcm && tag != tag_adpcm) return mmBadArgument;
+        if (channels != 1 && channels != 2) return mmMissing;
+        const bool stereo = channels == 2;
+        if (tag == tag_adpcm) {
+            if (mmStatus status = read_adpcm_format(f, format->size, channels); status != mmOk) return status;
+            auto fact = find_chunk(format->body + format->size, file_length, "fact");
+            std::uint8_t count[4];
+            if (!fact || fact->size < 4 || !read_at(fact->body, count, 4)) return mmCallFailed;
+            fact_frames_ = get_le32(count);
+            data_type = stereo ? mmosStereo8 : mmosMono8;
+        } else {
+            if (bits != 8 && bits != 16) return mmBadArgument;
+            data_type = bits == 8 ? (stereo ? mmosStereo8 : mmosMono8) : (stereo ? mmosStereo16 : mmosMono16);
+        }
+        auto data = find_chunk(format->body + format->size, file_length, "data");
+        if (!data) return mmCallFailed;
+        data_offset_ = static_cast<std::uint32_t>(data->body);
+        const std::uint64_t stored = std::min<std::uint64_t>(data->size, file_length - data->body);
+        encoding = mmosLinear;
+        rate = nearest_rate_code(hz);
+        if (tag == tag_adpcm) {
+            compression = media::sound_codec_lookup("MSAD", static_cast<std::uint32_t>(data_type));
+            if (!compression) return mmBadArgument;
+            compressed_length_ = static_cast<std::uint32_t>(stored);
+            data_length_ =
+                static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{fact_frames_} * frame(), 0xFFFFFFF0u));
+        } else {
+            data_length_ = static_cast<std::uint32_t>(stored - stored % frame());
+        }
+        read_subject(after(*data, file_length), file_length);
+        return mmOk;
+    }
+
+    mmStatus read_adpcm_format(const std::uint8_t* f, std::uint64_t size, std::uint16_t channels) {
+        if (size < 20 + 2) return mmMissing;
+        const std::uint16_t extension = get_le16(f + 16);
+        layout_.channels = channels;
+        layout_.block_align = get_le16(f + 12);
+        layout_.samples_per_block = get_le16(f + 18);
+        const std::uint16_t pairs = size >= 22 ? get_le16(f + 20) : 0;
+        if (!extension || !layout_.samples_per_block || !pairs || !layout_.block_align) return mmMissing;
+        // The coefficients must lie inside both the extension and the chunk.
+        const std::uint64_t needed = 4 + std::uint64_t{pairs} * 4;
+        if (needed > extension || 18 + needed > size || pairs > 7) return mmMissing;
+        layout_.coefficient_count = pairs;
+        for (std::uint16_t i = 0; i < pairs; ++i) {
+            layout_.coefficients[i][0] = static_cast<std::int16_t>(get_le16(f + 22 + 4 * i));
+            layout_.coefficients[i][1] = static_cast<std::int16_t>(get_le16(f + 24 + 4 * i));
+        }
+        const std::uint64_t header_bytes = 7u * channels;
+        if (layout_.block_align <= header_bytes) return mmMissing;
+        return mmOk;
+    }
+
+    void read_subject(std::uint64_t after_data, std::uint64_t file_length) {
+        auto list = find_chunk(after_data, file_length, "LIST");
+        if (!list || list->size < 4) return;
+        std::uint8_t kind[4];
+        if (!read_at(list->body, kind, 4) || !same_id(kind, "INFO")) return;
+        const std::uint64_t end = std::min(file_length, list->body + list->size);
+        auto subject = find_chunk(list->body + 4, end, "ISBJ");
+        if (!subject) return;
+        if (subject->body > end) return;
+        std::vector<char> text(std::min({subject->size, std::uint64_t{subject_area}, end - subject->body}));
+        if (text.empty() || !read_at(subject->body, text.data(), text.size())) return;
+        set_text(text.data(), text.size());
+    }
+
+    std::uint32_t own_data_offset() const override { return adpcm() ? adpcm_header : plain_header; }
+    std::uint32_t stored_size() const override { return adpcm() ? compressed_length_ : data_length_; }
+
+    std::vector<std::uint8_t> header() override {
+        const std::uint16_t channels = is_stereo(data_type) ? 2 : 1;
+        const std::uint32_t hz = _MMSURM2V(rate);
+        const std::uint32_t stored = stored_size();
+        const std::uint32_t riff_size = data_offset_ - chunk_header + stored + stored % 2 + list_size;
+        HeaderWriter w;
+        w.id("RIFF").le32(riff_size).id("WAVE").id("fmt ");
+        if (!adpcm()) {
+            const std::uint32_t bits = frame() * 8 / channels;
+            w.le32(smallest_format).le16(tag_pcm).le16(channels).le32(hz).le32(frame() * hz);
+            w.le16(channels * bits / 8).le16(bits).id("data").le32(stored);
+            return w.take();
+        }
+        layout_ = media::adpcm_layout_for(channels, hz);
+        const std::uint32_t x = 4u * channels * hz / 8;
+        const std::uint32_t per_second = x + (x / layout_.block_align + 1) * 7 * channels;
+        w.le32(adpcm_extension + 18).le16(tag_adpcm).le16(channels).le32(hz).le32(per_second);
+        w.le16(layout_.block_align).le16(4).le16(adpcm_extension).le16(layout_.samples_per_block).le16(7);
+        for (const auto& pair : layout_.coefficients)
+            w.le16(static_cast<std::uint16_t>(pair[0])).le16(static_cast<std::uint16_t>(pair[1]));
+        w.id("fact").le32(4).le32(data_length_ / frame()).id("data").le32(stored);
+        return w.take();
+    }
+
+    std::vector<std::uint8_t> trailer() override {
+        HeaderWriter w;
+        if (stored_size() % 2) {
+            std::uint8_t pad = adpcm() ? adpcm_pad : 0;
+            w.bytes(&pad, 1);
+        }
+        w.id("LIST").le32(list_size - chunk_header).id("INFO").id("ISBJ").le32(subject_area);
+        w.text_area(text_present_ ? text_ : std::string(), subject_area);
+        return w.take();
+    }
+
+    void to_library(std::uint8_t* bytes, std::size_t count) override {
+        if (!is_16bit(data_type))
+            for (std::size_t i = 0; i < count; ++i) bytes[i] ^= 0x80;
+    }
+    void to_file(std::uint8_t* bytes, std::size_t count) override { to_library(bytes, count); }
+
+    // Block ADPCM is kept decoded, in the library's form, between loading and the next rewrite.
+    mmStatus load() {
+        if (!adpcm() || loaded_) return mmOk;
+        std::vector<std::uint8_t> coded(compressed_length_);
+        if (compressed_length_ && !read_at(data_offset_, coded.data(), coded.size())) return mmCallFailed;
+        auto decoded = media::adpcm_decode(layout_, coded);
+        if (!decoded) return mmMissing;
+        samples_.assign(data_length_, 0);
+        for (std::size_t i = 0; i < samples_.size() && i < decoded->size(); ++i)
+            samples_[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>((*decoded)[i]) >> 8);
+        loaded_ = true;
+        return mmOk;
+    }
+
+    mmStatus prepare_rewrite() override { return load(); }
+
+    mmStatus write_data() override {
+        if (!adpcm()) return mmOk;
+        std::vector<std::int16_t> wide(samples_.size());
+        for (std::size_t i = 0; i < samples_.size(); ++i)
+            wide[i] = static_cast<std::int16_t>(static_cast<std::int8_t>(samples_[i]) * 256);
+        const std::uint16_t channels = is_stereo(data_type) ? 2 : 1;
+        layout_ = media::adpcm_layout_for(channels, _MMSURM2V(rate));
+        std::vector<std::uint8_t> coded = media::adpcm_encode(layout_, wide);
+        compressed_length_ = static_cast<std::uint32_t>(coded.size());
+        return write_at(data_offset_, coded.data(), coded.size()) ? mmOk : mmCallFailed;
+    }
+
+    mmStatus fetch(std::uint32_t count, void* buffer) override {
+        if (!adpcm()) return SoundFile::fetch(count, buffer);
+        const std::uint64_t bytes = std::uint64_t{count} * frame();
+        if (bytes > largest_transfer || !buffer || position_ > data_length_ || data_length_ - position_ < bytes)
+            return mmWrongState;
+        if (mmStatus status = load(); status != mmOk) {
+            close_stream();
+            return status;
+        }
+        std::memcpy(buffer, samples_.data() + position_, bytes);
+        position_ += static_cast<std::uint32_t>(bytes);
+        return mmOk;
+    }
+
+    mmStatus put(std::uint32_t count, void* buffer) override {
+        if (!adpcm()) return SoundFile::put(count, buffer);
+        const std::uint64_t bytes = std::uint64_t{count} * frame();
+        if (bytes > largest_transfer || !buffer || position_ + bytes > max_size) return mmWrongState;
+        if (mmStatus status = load(); status != mmOk) {
+            close_stream();
+            return status;
+        }
+        samples_.resize(position_);
+        samples_.insert(samples_.end(), static_cast<std::uint8_t*>(buffer), static_cast<std::uint8_t*>(buffer) + bytes);
+        // The caller's buffer is left in the file's unsigned form, as with plain samples.
+        to_file(static_cast<std::uint8_t*>(buffer), bytes);
+        position_ += static_cast<std::uint32_t>(bytes);
+        data_length_ = position_;
+        dirty_ = true;
+        return mmOk;
+    }
+
+    mmStatus start(mmosObject* object, mmosStreamFormat* format, std::uint32_t first, std::uint16_t mode) override {
+        mmStatus status = SoundFile::start(object, format, first, mode);
+        if (status == mmOk && mode == mmosWriteMode && adpcm()) {
+            if (mmStatus loaded = load(); loaded != mmOk) return loaded;
+            if (!own_layout_) {
+                data_offset_ = own_data_offset();  // the whole data is rewritten from memory
+                own_layout_ = true;
+            }
+        }
+        return status;
+    }
+
+  private:
+    std::uint64_t file_length_ = 0;
+    std::uint32_t fact_frames_ = 0;
+    std::uint32_t compressed_length_ = 0;
+    media::AdpcmLayout layout_;
+    bool loaded_ = false;
+    std::vector<std::uint8_t> samples_;
+};
+
+int identify_wav(yvContext* context, mmosObjAttrs* attributes) {
+    std::uint8_t h[riff_header];
+    if (!first_bytes(context, attributes, h, sizeof h)) return 0;
+    return same_id(h, "RIFF") && same_id(h + 8, "WAVE") ? 1 : 0;
+}
+
+}  // namespace
+
+mmosFormatEntry wav_format_entry() {
+    return make_entry("WAVE", "WAV  - PCM WAVE Format", "wav", "NONEMSAD", 2, mmosLinear,
+                      sound_file_ops<WavFile>(identify_wav));
+}
+
+bool is_wav_handler(const mmosFormatEntry* e) {
+    return e && e->ops.open == &open_sound_file<WavFile>;
+}
+
+}  // namespace soundlib

@@ -1,0 +1,362 @@
+// The four file formats against sox, ffmpeg and libsndfile's tools: what we write they read with the same
+// samples, and what they write we read.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "sound_fixture.h"
+
+namespace {
+
+using namespace sound_test;
+using media_test::run;
+using media_test::shell_word;
+
+std::vector<std::int16_t> ramp(std::size_t count, int step = 37, int first = -18000) {
+    std::vector<std::int16_t> samples(count);
+    for (std::size_t i = 0; i < count; ++i) samples[i] = static_cast<std::int16_t>(first + static_cast<int>(i) * step);
+    return samples;
+}
+
+struct WrittenForm {
+    const char* type;
+    const char* extension;
+    std::uint64_t file_size;
+    std::size_t size_field;  // offset of the form or data size field
+    std::uint32_t size_value;
+    bool big_endian;
+};
+
+class Formats : public SoundLibrary {};
+
+TEST_F(Formats, ThousandSamplesGiveTheLayoutsAndEveryToolReadsThem) {
+    const WrittenForm forms[] = {
+        {"WAVE", "wav", 2576, 4, 2568, false},
+        {"AUFF", "au", 2536, 4, 536, true},
+        {"AIFF", "aff", 2574, 4, 2566, true},
+        {"AIFC", "afc", 2846, 4, 2838, true},
+    };
+    const Bytes samples = le16(ramp(1000));
+    for (const WrittenForm& form : forms) {
+        SCOPED_TRACE(form.type);
+        const std::string file = path(std::string("ramp.") + form.extension);
+        mmosObject* object = create(file, form.type, mmosRate8000, mmosMono16);
+        ASSERT_NE(object, nullptr);
+        ASSERT_EQ(put_all(object, samples, 2), mmOk);
+        _MMOSOD(context, object);
+        Bytes bytes = media_test::read_bytes(file);
+        ASSERT_EQ(bytes.size(), form.file_size);
+        EXPECT_EQ(form.big_endian ? be32(bytes, form.size_field) : le32(bytes, form.size_field), form.size_value);
+        for (Tool tool : {Tool::sox, Tool::ffmpeg, Tool::sndfile}) {
+            SCOPED_TRACE(static_cast<int>(tool));
+            auto decoded = decoded_by(tool, file, 16, dir.path() / "decoded.raw");
+            ASSERT_TRUE(decoded);
+            EXPECT_EQ(*decoded, samples);
+        }
+        object = open(file);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(fetch_all(object, 2), samples);
+        _MMOSOD(context, object);
+    }
+    // The sound chunks' own sizes, as the notes on these formats give them.
+    EXPECT_EQ(be32(media_test::read_bytes(path("ramp.aff")), 562), 2008u);
+    EXPECT_EQ(be32(media_test::read_bytes(path("ramp.afc")), 834), 2008u);
+}
+
+TEST_F(Formats, OddEightBitDataKeepsItsSubjectForTheTools) {
+    const std::string file = path("odd.wav");
+    mmosObject* object = create(file, "WAVE", mmosRate11025, mmosMono8);
+    ASSERT_NE(object, nullptr);
+    Bytes samples(999);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    ASSERT_EQ(put_all(object, samples, 1), mmOk);
+    ASSERT_EQ(set_text(object, "harbour bells"), mmOk);
+    _MMOSOD(context, object);
+    Bytes bytes = media_test::read_bytes(file);
+    ASSERT_EQ(bytes.size(), 44u + 999 + 1 + 532);
+    EXPECT_EQ(bytes[44 + 999], 0);  // the pad byte
+    auto decoded = decoded_by(Tool::sndfile, file, 8, dir.path() / "odd.raw");
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(*decoded, samples);
+    const std::string probe = path("probe.txt");
+    ASSERT_TRUE(run("(ffprobe -v error -show_entries format_tags -of default=nw=1 " + shell_word(file) + " > " +
+                    shell_word(probe) + ")"));
+    const Bytes probed = media_test::read_bytes(probe);
+    const std::string tags(probed.begin(), probed.end());
+    EXPECT_NE(tags.find("harbour bells"), std::string::npos) << tags;
+    object = open(file);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(text_of(object), "harbour bells");
+    EXPECT_EQ(fetch_all(object, 1), samples);
+    _MMOSOD(context, object);
+}
+
+struct ForeignForm {
+    const char* name;
+    std::string command;  // $IN raw 16-bit mono little-endian at 11025 Hz, $OUT the file
+    const char* type;
+    std::int32_t data_type;
+    int bits;
+};
+
+TEST_F(Formats, FilesTheToolsWriteReadBackExactly) {
+    const Bytes samples = le16(ramp(3001, 11, -16000));
+    const std::string input = path("in.raw");
+    write_file(input, samples);
+    const std::string sox_in = "sox -t raw -r 11025 -e signed -b 16 -c 1 -L $IN ";
+    const std::string ffmpeg_in = "ffmpeg -y -v error -f s16le -ar 11025 -ac 1 -i $IN ";
+    const ForeignForm forms[] = {
+        {"sox.wav", sox_in + "$OUT", "WAVE", mmosMono16, 16},
+        {"sox8.wav", sox_in + "-D -b 8 -e unsigned $OUT", "WAVE", mmosMono8, 8},
+        {"sox.au", sox_in + "-t au $OUT", "AUFF", mmosMono16, 16},
+        {"sox.aiff", sox_in + "-t aiff $OUT", "AIFF", mmosMono16, 16},
+        {"sox8.aiff", sox_in + "-D -b 8 -t aiff $OUT", "AIFF", mmosMono8, 8},
+        {"sox.aifc", sox_in + "-t aifc $OUT", "AIFC", mmosMono16, 16},
+        {"ffmpeg.wav", ffmpeg_in + "$OUT", "WAVE", mmosMono16, 16},
+        {"ffmpeg8.wav", ffmpeg_in + "-c:a pcm_u8 $OUT", "WAVE", mmosMono8, 8},
+        {"ffmpeg.au", ffmpeg_in + "-f au $OUT", "AUFF", mmosMono16, 16},
+        {"ffmpeg.aiff", ffmpeg_in + "-f aiff $OUT", "AIFF", mmosMono16, 16},
+        {"sndfile.wav", "sndfile-convert -pcm16 " + path("sox.au") + " $OUT", "WAVE", mmosMono16, 16},
+        {"sndfile.aiff", "sndfile-convert -pcm16 " + path("sox.au") + " $OUT", "AIFF", mmosMono16, 16},
+        {"sndfile.au", "sndfile-convert -pcm16 " + path("sox.wav") + " $OUT", "AUFF", mmosMono16, 16},
+    };
+    for (const ForeignForm& form : forms) {
+        SCOPED_TRACE(form.name);
+        std::string command = form.command;
+        const std::string file = path(form.name);
+        if (auto in = command.find("$IN"); in != std::string::npos) command.replace(in, 3, shell_word(input));
+        command.replace(command.find("$OUT"), 4, shell_word(file));
+        ASSERT_TRUE(run(command)) << command;
+        mmosObjAttrs attributes = file_attributes(file);
+        char type[mmosCodeSize] = {};
+        ASSERT_EQ(_MMOSOID(context, &attributes, type), mmOk);
+        EXPECT_STREQ(type, form.type);
+        mmosObject* object = open(file);
+        ASSERT_NE(object, nullptr);
+        mmosObjAttrs got{};
+        got.flags = mmosAttrRate | mmosAttrDataType;
+        _MMOSOG(context, object, &got);
+        EXPECT_EQ(got.rate, mmosRate11025);
+        ASSERT_EQ(got.data_type, form.data_type);
+        Bytes expected = samples;
+        if (form.bits == 8) {
+            expected.clear();
+            for (std::size_t i = 1; i < samples.size(); i += 2) expected.push_back(samples[i]);
+            // The tools round to 8 bits; compare within one step.
+            Bytes read = fetch_all(object, 1);
+            ASSERT_EQ(read.size(), expected.size());
+            for (std::size_t i = 0; i < read.size(); ++i)
+                ASSERT_LE(std::abs(static_cast<std::int8_t>(read[i]) - static_cast<std::int8_t>(expected[i])), 1) << i;
+        } else {
+            EXPECT_EQ(fetch_all(object, 2), expected);
+        }
+        _MMOSOD(context, object);
+    }
+}
+
+TEST_F(Formats, MuLawAuIsDeliveredAsStoredAndCopiesToLinear) {
+    const Bytes samples = le16(ramp(800, 41, -16000));
+    write_file(path("in.raw"), samples);
+    const std::string file = path("mulaw.au");
+    ASSERT_TRUE(run("sox -t raw -r 8000 -e signed -b 16 -c 1 -L " + shell_word(path("in.raw")) + " -e u-law " +
+                    shell_word(file)));
+    ASSERT_TRUE(run("sox " + shell_word(file) + " -t raw " + shell_word(path("codes.raw"))));
+    mmosObject* object = open(file);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(fetch_all(object, 1), media_test::read_bytes(path("codes.raw")));
+    mmosObject* copy = create(path("linear.wav"), "WAVE", mmosRate8000, mmosMono16);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(_MMOSCP(context, copy, object, 0, 0xFFFFFFFFu, 0), mmOk);
+    Bytes linear = fetch_all(copy, 2);
+    ASSERT_EQ(linear.size(), 1600u);
+    // Mu-law 0x00 is the most negative code: -126 a step of 256.
+    const Bytes codes = media_test::read_bytes(path("codes.raw"));
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        if (codes[i] == 0x00) {
+            EXPECT_EQ(linear[2 * i + 1], 0x82);
+        }
+    _MMOSOD(context, copy);
+    _MMOSOD(context, object);
+}
+
+TEST_F(Formats, NamesGrowingOnForeignFilesMoveTheData) {
+    const Bytes samples = le16(ramp(2000, 13));
+    write_file(path("in.raw"), samples);
+    const std::string text(600, 'n');
+    for (const char* name : {"grow.aiff", "grow.au", "grow.wav", "grow.aifc"}) {
+        SCOPED_TRACE(name);
+        const std::string file = path(name);
+        ASSERT_TRUE(
+            run("sox -t raw -r 22050 -e signed -b 16 -c 1 -L " + shell_word(path("in.raw")) + " " + shell_word(file)));
+        mmosObject* object = open(file);
+        ASSERT_NE(object, nullptr);
+        ASSERT_EQ(set_text(object, text), mmOk);
+        EXPECT_EQ(text_of(object), text.substr(0, 511));
+        _MMOSOD(context, object);
+        for (Tool tool : {Tool::sox, Tool::ffmpeg, Tool::sndfile}) {
+            auto decoded = decoded_by(tool, file, 16, dir.path() / "grow.raw");
+            ASSERT_TRUE(decoded);
+            EXPECT_EQ(*decoded, samples);
+        }
+        object = open(file);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(text_of(object), text.substr(0, 511));
+        EXPECT_EQ(fetch_all(object, 2), samples);
+        _MMOSOD(context, object);
+    }
+}
+
+TEST_F(Formats, AnAifcFileKeepsItsSampleClassWhenNamed) {
+    // An 8-bit AIFC file of offset-binary samples, named the way such files are: "NONE", "Linear Uncompressed".
+    Bytes comm = {0, 1, 0, 0, 0, 4, 0, 8, 0x40, 0x0C, 0xAC, 0x44, 0, 0, 0, 0, 0, 0, 'N', 'O', 'N', 'E', 19};
+    const std::string name = "Linear Uncompressed";
+    comm.insert(comm.end(), name.begin(), name.end());
+    Bytes file = {'F', 'O', 'R', 'M', 0,    0,    0,    0,
+                  'A', 'I', 'F', 'C', 'F',  'V',  'E',  'R',
+                  0,   0,   0,   4,   0xA2, 0x80, 0x51, 0x40,
+                  'C', 'O', 'M', 'M', 0,    0,    0,    static_cast<std::uint8_t>(comm.size())};
+    file.insert(file.end(), comm.begin(), comm.end());
+    const Bytes sound = {'S', 'S', 'N', 'D', 0, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x81, 0x7F, 0x00};
+    file.insert(file.end(), sound.begin(), sound.end());
+    write_file(path("class.aifc"), file);
+    mmosObject* object = open(path("class.aifc"));
+    ASSERT_NE(object, nullptr);
+    const Bytes linear = {0x00, 0x01, 0xFF, 0x80};
+    EXPECT_EQ(fetch_all(object, 1), linear);
+    ASSERT_EQ(set_text(object, "a longer name than before"), mmOk);
+    _MMOSOD(context, object);
+    object = open(path("class.aifc"));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(fetch_all(object, 1), linear);
+    EXPECT_EQ(text_of(object), "a longer name than before");
+    _MMOSOD(context, object);
+}
+
+TEST_F(Formats, AuFilesAreCutAndPatchedWhole) {
+    // Emptying a sound cuts the file, so the old samples do not come back as "size from the file length".
+    const std::string file = path("empty.au");
+    mmosObject* object = create(file, "AUFF", mmosRate8000, mmosMono16);
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(put_all(object, le16(ramp(500)), 2), mmOk);
+    mmosStreamFormat format{};
+    ASSERT_EQ(_MMOSOST(context, object, &format, 0, mmosWriteMode), mmOk);
+    std::uint8_t nothing = 0;
+    ASSERT_EQ(_MMOSOPT(context, object, 0, &nothing), mmOk);
+    ASSERT_EQ(_MMOSOFS(context, object), mmOk);
+    _MMOSOD(context, object);
+    EXPECT_EQ(media_test::read_bytes(file).size(), 536u);
+    object = open(file);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(length(object), 0u);
+    // Recording a new form into the empty sound writes every field of the header.
+    mmosObjAttrs form{};
+    form.flags = mmosAttrRate | mmosAttrDataType;
+    form.rate = mmosRate22050;
+    form.data_type = mmosStereo16;
+    ASSERT_EQ(_MMOSOS(context, object, &form), mmOk);
+    ASSERT_EQ(put_all(object, le16(ramp(400)), 4), mmOk);
+    _MMOSOD(context, object);
+    Bytes bytes = media_test::read_bytes(file);
+    EXPECT_EQ(be32(bytes, 8), 800u);
+    EXPECT_EQ(be32(bytes, 12), 3u);
+    EXPECT_EQ(be32(bytes, 16), 22050u);
+    EXPECT_EQ(be32(bytes, 20), 2u);
+    auto decoded = decoded_by(Tool::sox, file, 16, dir.path() / "au.raw");
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(*decoded, le16(ramp(400)));
+}
+
+TEST_F(Formats, ARefusedCopyChangesNothing) {
+    mmosObject* source = create(path("source.wav"), "WAVE", mmosRate11025, mmosMono16);
+    mmosObject* destination = create(path("destination.wav"), "WAVE", mmosRate11025, mmosMono16);
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(destination, nullptr);
+    ASSERT_EQ(put_all(source, le16(ramp(100)), 2), mmOk);
+    ASSERT_EQ(put_all(destination, le16(ramp(300)), 2), mmOk);
+    const Bytes before = media_test::read_bytes(path("destination.wav"));
+    EXPECT_EQ(_MMOSCP(context, destination, source, 0, 101, 0), mmWrongState);
+    EXPECT_EQ(_MMOSCP(context, destination, source, 100, 1, 0), mmWrongState);
+    EXPECT_EQ(_MMOSCP(context, destination, source, 0, 10, 301), mmWrongState);
+    EXPECT_EQ(media_test::read_bytes(path("destination.wav")), before);
+    _MMOSOD(context, source);
+    _MMOSOD(context, destination);
+}
+
+TEST_F(Formats, AiffNameBecomesTheWavSubjectOfACopy) {
+    write_file(path("in.raw"), le16(ramp(4410)));
+    ASSERT_TRUE(run("sox -t raw -r 44100 -e signed -b 16 -c 1 -L " + shell_word(path("in.raw")) + " " +
+                    shell_word(path("named.aiff"))));
+    mmosObject* source = open(path("named.aiff"));
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(set_text(source, "tide tables"), mmOk);
+    mmosObject* destination = create(path("half.wav"), "WAVE", mmosRate22050, mmosMono16);
+    ASSERT_NE(destination, nullptr);
+    ASSERT_EQ(_MMOSCP(context, destination, source, 0, 0xFFFFFFFFu, 0), mmOk);
+    EXPECT_EQ(length(destination), 4410u);
+    Bytes half = fetch_all(destination, 2);
+    Bytes whole = le16(ramp(4410));
+    for (std::size_t i = 0; i < 2205; ++i) ASSERT_EQ(half[2 * i], whole[4 * i]) << i;  // every other frame
+    _MMOSOD(context, destination);
+    _MMOSOD(context, source);
+    ASSERT_TRUE(run("(ffprobe -v error -show_entries format_tags -of default=nw=1 " + shell_word(path("half.wav")) +
+                    " > " + shell_word(path("tags.txt")) + ")"));
+    Bytes tags = media_test::read_bytes(path("tags.txt"));
+    EXPECT_NE(std::string(tags.begin(), tags.end()).find("tide tables"), std::string::npos);
+}
+
+TEST_F(Formats, UnreadableFormsAreRefused) {
+    write_file(path("in.raw"), le16(ramp(1000)));
+    const std::string in = "sox -t raw -r 11025 -e signed -b 16 -c 1 -L " + shell_word(path("in.raw")) + " ";
+    for (const std::string& made :
+         {in + "-b 24 " + shell_word(path("deep.wav")), in + "-b 32 " + shell_word(path("wide.wav")),
+          in + "-b 24 " + shell_word(path("deep.aiff")), in + "-e u-law " + shell_word(path("law.wav")),
+          in + "-r 96000 " + shell_word(path("fast.wav"))}) {
+        ASSERT_TRUE(run(made)) << made;
+    }
+    for (const char* name : {"deep.wav", "wide.wav", "deep.aiff", "law.wav", "fast.wav"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(open(path(name)), nullptr);
+    }
+    // PCM with an 18-byte format chunk is ordinary and reads.
+    Bytes wav = {'R', 'I', 'F', 'F', 42,  0,   0,   0,    'W',  'A', 'V', 'E',  'f',  'm',  't',  ' ', 18,
+                 0,   0,   0,   1,   0,   1,   0,   0x11, 0x2B, 0,   0,   0x11, 0x2B, 0,    0,    1,   0,
+                 8,   0,   0,   0,   'd', 'a', 't', 'a',  4,    0,   0,   0,    0x80, 0x81, 0x7F, 0x00};
+    write_file(path("eighteen.wav"), wav);
+    mmosObject* object = open(path("eighteen.wav"));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(fetch_all(object, 1), (Bytes{0x00, 0x01, 0xFF, 0x80}));
+    _MMOSOD(context, object);
+}
+
+TEST_F(Formats, BlockAdpcmReadsAsSoxDecodesIt) {
+    write_file(path("in.raw"), le16(ramp(5000, 7, -17000)));
+    const std::string file = path("adpcm.wav");
+    ASSERT_TRUE(run("sox -t raw -r 11025 -e signed -b 16 -c 1 -L " + shell_word(path("in.raw")) + " -e ms-adpcm " +
+                    shell_word(file)));
+    auto reference = decoded_by(Tool::sox, file, 16, dir.path() / "adpcm.raw");
+    ASSERT_TRUE(reference);
+    mmosObject* object = open(file);
+    ASSERT_NE(object, nullptr);
+    mmosObjAttrs got{};
+    got.flags = mmosAttrDataType | mmosAttrCompression;
+    _MMOSOG(context, object, &got);
+    EXPECT_EQ(got.data_type, mmosMono8);
+    EXPECT_EQ(got.compression, 1);
+    Bytes ours = fetch_all(object, 1);
+    ASSERT_EQ(ours.size(), reference->size() / 2);
+    for (std::size_t i = 0; i < ours.size(); ++i) ASSERT_EQ(ours[i], (*reference)[2 * i + 1]) << i;
+    _MMOSOD(context, object);
+
+    // What we write in that form, sox decodes to the 8-bit samples we put, within the codec's error.
+    mmosObject* written = create(path("ours.wav"), "WAVE", mmosRate11025, mmosMono8, mmosLinear, 1);
+    ASSERT_NE(written, nullptr);
+    ASSERT_EQ(put_all(written, Bytes(ours), 1), mmOk);
+    _MMOSOD(context, written);
+    auto back = decoded_by(Tool::sox, path("ours.wav"), 16, dir.path() / "back.raw");
+    ASSERT_TRUE(back);
+    ASSERT_GE(back->size() / 2, ours.size());
+    for (std::size_t i = 0; i < ours.size(); ++i)
+        ASSERT_LE(std::abs(static_cast<std::int8_t>((*back)[2 * i + 1]) - static_cast<std::int8_t>(ours[i])), 3) << i;
+}
+
+}  // namespace
