@@ -583,8 +583,9 @@ int Session::run_statement(Cursor& cursor, uint32_t rows) {
     }
     // A user's SAVEPOINT, ROLLBACK TO or RELEASE must not be enclosed in a mark of ours: releasing the mark would
     // take the user's savepoint with it.
-    const bool savepoint_control = cursor.kind.function_code == function::savepoint ||
-                                   (cursor.kind.function_code == function::rollback && !cursor.kind.is_rollback);
+    const bool savepoint_control =
+        cursor.kind.function_code == function::savepoint ||
+        (cursor.kind.function_code == function::rollback && !cursor.kind.is_rollback);
     const bool marked = in_transaction_ && !ddl_alone && !savepoint_control;
     for (uint32_t element = 0; element < rows; ++element) {
         std::vector<Value> parameters;

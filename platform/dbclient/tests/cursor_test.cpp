@@ -433,6 +433,42 @@ TEST_P(CursorTest, LongValuesGoInWholeAndComeBackInPieces) {
     EXPECT_TRUE(read == value);
 }
 
+TEST_P(CursorTest, BytesColumnsTakeDescriptorBindsAndGivePiecesAtOffsets) {
+    run(std::string("create table clip (id integer, data ") + (postgres() ? "bytea" : "blob") + ")");
+    std::vector<unsigned char> block(4 + 70000);
+    for (size_t i = 0; i < 70000; ++i) block[4 + i] = static_cast<unsigned char>(i % 253);
+    uint32_t size = 70000;
+    std::memcpy(block.data(), &size, 4);  // little-endian count, as the tests run on
+    int32_t id = 7;
+    int16_t present = 0;
+    ASSERT_EQ(db.parse(cursor, "insert into clip values (:id, :data)"), 0);
+    BindDescriptor unknown{"nothing", Slot{&id, sizeof id, ExternalType::integer}};
+    EXPECT_EQ(db.bind_descriptors(cursor, {&unknown, 1}), error::no_such_bind);
+    const BindDescriptor both[] = {
+        {":id", Slot{&id, sizeof id, ExternalType::integer}},
+        {"DATA", Slot{block.data(), block.size(), ExternalType::long_counted_raw, &present}}};
+    ASSERT_EQ(db.bind_descriptors(cursor, both), 0);
+    ASSERT_EQ(db.execute(cursor), 0) << db.error_text();
+    ASSERT_EQ(db.commit(), 0);
+    EXPECT_EQ(witness(postgres() ? "select length(data), get_byte(data, 69999) from clip"
+                                 : "select length(data), hex(substr(data, 70000, 1)) from clip"),
+              postgres() ? "70000|171\n" : "70000|AB\n");
+
+    ASSERT_EQ(db.parse(cursor, "select data from clip where id = 7"), 0);
+    unsigned char first = 0;
+    int16_t got_indicator = 0;
+    uint32_t got_length = 0;
+    ASSERT_EQ(db.define(cursor, 1, Slot{&first, 1, ExternalType::long_raw, &got_indicator, &got_length}), 0);
+    EXPECT_EQ(db.execute_and_fetch(cursor, 1), error::truncated);
+    std::vector<unsigned char> piece(1000);
+    for (uint64_t offset : {0u, 33000u, 69500u, 70000u}) {
+        size_t length = 0;
+        ASSERT_EQ(db.fetch_piece(cursor, 1, piece.data(), piece.size(), ExternalType::long_raw, offset, length), 0);
+        EXPECT_EQ(length, std::min<size_t>(1000, 70000 - offset)) << offset;
+        EXPECT_TRUE(std::equal(piece.begin(), piece.begin() + static_cast<long>(length), block.begin() + 4 + offset));
+    }
+}
+
 TEST_P(CursorTest, StreamingKeepsMemoryFlat) {
     constexpr int total = 300000;
     run("create table big (id integer, label varchar(40))");
