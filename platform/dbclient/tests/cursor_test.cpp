@@ -105,11 +105,15 @@ TEST_P(CursorTest, FetchedFloatsAndDatesShowTheSameTextsAsEverywhereElse) {
         }
         return lines;
     };
-    EXPECT_EQ(fetch_all(), "79.19|2000-01-02\n100|0999-12-31\n-0.5|<null>\n100000000000000000000|2024-02-29\n"
-                           "0.00000025|2024-03-01\n" + sum_text + "|2024-03-02\n");
+    EXPECT_EQ(fetch_all(),
+              "79.19|2000-01-02\n100|0999-12-31\n-0.5|<null>\n100000000000000000000|2024-02-29\n"
+              "0.00000025|2024-03-01\n" +
+                  sum_text + "|2024-03-02\n");
     run("alter session set nls_date_format = 'DD.MM.YYYY'");
-    EXPECT_EQ(fetch_all(), "79.19|02.01.2000\n100|31.12.0999\n-0.5|<null>\n100000000000000000000|29.02.2024\n"
-                           "0.00000025|01.03.2024\n" + sum_text + "|02.03.2024\n");
+    EXPECT_EQ(fetch_all(),
+              "79.19|02.01.2000\n100|31.12.0999\n-0.5|<null>\n100000000000000000000|29.02.2024\n"
+              "0.00000025|01.03.2024\n" +
+                  sum_text + "|02.03.2024\n");
     run("alter session set nls_date_format = 'FMMonth DD'");
     EXPECT_THAT(fetch_all(), HasSubstr("|January 2\n"));
 
@@ -325,6 +329,34 @@ TEST_P(CursorTest, FailedStatementLeavesTheTransactionUsable) {
     run("insert into t values (2)");
     ASSERT_EQ(db.commit(), 0) << db.error_text();
     EXPECT_EQ(witness("select id from t order by id"), "1\n2\n");
+}
+
+// A fetch takes as many rows as asked for, so the rows before a failing one arrive; the failure undoes only
+// itself, and the transaction around the query goes on.
+TEST_P(CursorTest, FetchesTakeTheRowsAskedForAndAFailingOneLeavesTheTransactionUsable) {
+    if (GetParam() == EngineKind::odbc) GTEST_SKIP() << "the ODBC driver computes rows ahead of the fetch";
+    run("create table t (id integer)");
+    for (int id = 1; id <= 5; ++id) run("insert into t values (" + std::to_string(id) + ")");
+    ASSERT_EQ(db.commit(), 0) << db.error_text();
+    run("insert into t values (6)");
+    // The fifth row overflows 64-bit arithmetic when it is computed, on every engine. No ORDER BY: a sort would
+    // compute every row before the first one is handed over; a fresh table is read in the order of its inserts.
+    ASSERT_EQ(db.parse(cursor,
+                       "select case when id = 5 then abs(id * 0 - 9223372036854775807 - 1) else id end "
+                       "from t"),
+              0)
+        << db.error_text();
+    TextColumn ids(2, 24);
+    Slot slots[] = {ids.slot};
+    ASSERT_EQ(db.define_all(cursor, slots), 0);
+    ASSERT_EQ(db.execute_and_fetch(cursor, 2), 0) << db.error_text();
+    EXPECT_EQ(ids.at(0) + " " + ids.at(1), "1 2");
+    ASSERT_EQ(db.fetch(cursor, 2), 0) << db.error_text();
+    EXPECT_EQ(ids.at(0) + " " + ids.at(1), "3 4");
+    EXPECT_NE(db.fetch(cursor, 2), 0);
+    run("insert into t values (7)");
+    ASSERT_EQ(db.commit(), 0) << db.error_text();
+    EXPECT_EQ(witness("select id from t order by id"), "1\n2\n3\n4\n5\n6\n7\n");
 }
 
 TEST_P(CursorTest, UserSavepointsSurviveTheStatementsAroundThem) {
