@@ -31,12 +31,16 @@ std::vector<int32_t> long_fields(yvContext* context, qziFile* store) {
 
 std::string damage(std::mt19937& random, std::string bytes) {
     switch (random() % 4) {
-        case 0: bytes.resize(bytes.empty() ? 0 : random() % bytes.size()); break;
+        case 0:
+            bytes.resize(bytes.empty() ? 0 : random() % bytes.size());
+            break;
         case 1:
             for (int i = 0, n = 1 + int(random() % 4); i < n && !bytes.empty(); ++i)
                 bytes[random() % bytes.size()] = char(random());
             break;
-        case 2: bytes.insert(bytes.empty() ? 0 : random() % bytes.size(), 1 + random() % 8, char(random())); break;
+        case 2:
+            bytes.insert(bytes.empty() ? 0 : random() % bytes.size(), 1 + random() % 8, char(random()));
+            break;
         default:
             for (char& c : bytes)
                 if (random() % 16 == 0) c = char(random() % 24);  // bytes that look like tags
@@ -90,11 +94,12 @@ TEST_F(ResourceTest, MutatedFilesAndStreamsGiveErrorsNeverACrash) {
     _KAZNSC(context, tree, "r.c", "chars");
     _KAZNSB(context, tree, "r.b", 3, "abc");
     std::string stream;
-    _KAZSNW(context, tree, nullptr, &stream,
-            [](yvContext*, void* user, uint32_t count, kazStreamWriter* writer) {
-                static_cast<std::string*>(user)->append(reinterpret_cast<char*>(writer->data), count);
-            },
-            nullptr, kazStreamPlain);
+    _KAZSNW(
+        context, tree, nullptr, &stream,
+        [](yvContext*, void* user, uint32_t count, kazStreamWriter* writer) {
+            static_cast<std::string*>(user)->append(reinterpret_cast<char*>(writer->data), count);
+        },
+        nullptr, kazStreamPlain);
     _KAZNDY(context, tree, nullptr);
     for (int round = 0; round < mutated_streams; ++round) run("\xFF" + damage(random, stream));
 }

@@ -10,7 +10,7 @@ const std::string tool = QUERLINE_BINARY_DIR "/bin/defkit-rc";
 const std::string sample = QUERLINE_SOURCE_DIR "/defkit/tools/samples/sample.rctext";
 
 class ToolTest : public ResourceTest {
-protected:
+  protected:
     int run(const std::string& arguments, std::string* errors = nullptr) {
         std::string log = (dir / "stderr.txt").string();
         int status = std::system((tool + " " + arguments + " 2>'" + log + "'").c_str());
@@ -48,6 +48,20 @@ TEST_F(ToolTest, TheSampleRoundTrips) {
     ASSERT_EQ(_KAZRGD(context, file, "greeting", "window", sizeof description, description), 0);
     EXPECT_STREQ(description, "A window that says hello");
     _KAZFCL(context, file);
+}
+
+TEST_F(ToolTest, ACompoundFileRoundTripsAndLeavesNoSideFiles) {
+    std::string source = (dir / "compound.rctext").string();
+    {
+        std::ofstream(source) << "file { kind \"OLE2STG\" }\n"
+                                 "resource \"a\" type \"t\" { content record { x: u8 1 } }\n";
+    }
+    auto [first, second] = round_trip(source);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first.find("kind \"OLE2STG\""), std::string::npos);
+    EXPECT_NE(output_of("gsf list '" + (dir / "first.res").string() + "'").find("CONTENTS"), std::string::npos);
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().string().find(".new"), std::string::npos) << entry.path();
 }
 
 TEST_F(ToolTest, AGeneratedFileOfMegabytesRoundTrips) {

@@ -371,7 +371,10 @@ int store_value(const Value& value, int16_t column_type, std::string_view date_f
         case ExternalType::long_chars:
         case ExternalType::raw:
         case ExternalType::long_raw:
-            code = copy_bytes(slot, element, at, size, value_bytes(value, column_type, date_format));
+            // Bytes go from where the row holds them: a long value is not copied whole for a short buffer.
+            code = value.kind == Value::Kind::blob
+                       ? copy_bytes(slot, element, at, size, value.bytes)
+                       : copy_bytes(slot, element, at, size, value_bytes(value, column_type, date_format));
             break;
         case ExternalType::fixed_chars: {
             std::string text = value_text(value, column_type, date_format);

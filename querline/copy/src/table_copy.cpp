@@ -164,8 +164,8 @@ dbclient::Slot slot_of(Column& column) {
 }
 
 // With COPYCOMMIT 0 nothing is committed before the end, so rows move in arrays bigger than ARRAYSIZE:
-// as many as fit a few megabytes of buffers and the engines' limit on placeholders of one statement.
-constexpr std::size_t batch_bytes = 8 << 20;
+// as many as fit a megabyte of buffers and the engines' limit on placeholders of one statement.
+constexpr std::size_t batch_bytes = 1 << 20;
 constexpr std::size_t max_placeholders = 30000;
 constexpr uint32_t max_batch_rows = 1000;
 

@@ -57,6 +57,8 @@ class DatabaseSession final : public SqlSession, private report::ReportHost {
   void clear_report(ReportPart part) override;
   TitleState title(Title which) const override;
   long long line_number() const override { return engine_.line_number(); }
+  long long page_number() const override { return engine_.page_number(); }
+  void set_page_number(long long page) override { engine_.set_page_number(static_cast<int>(page)); }
 
  private:
   // The statement text of one run: the substituted lines as they went to the server.

@@ -326,6 +326,7 @@ class Interpreter {
     int unrecognised_count_ = 0;
     std::string current_command_;
 
+    std::string terminal_text_;  // write_terminal's output, kept to save an allocation per print
     std::FILE* spool_ = nullptr;
     std::string spool_name_;
     std::vector<Timer> timers_;
