@@ -334,7 +334,6 @@ TEST_P(CursorTest, FailedStatementLeavesTheTransactionUsable) {
 // A fetch takes as many rows as asked for, so the rows before a failing one arrive; the failure undoes only
 // itself, and the transaction around the query goes on.
 TEST_P(CursorTest, FetchesTakeTheRowsAskedForAndAFailingOneLeavesTheTransactionUsable) {
-    if (GetParam() == EngineKind::odbc) GTEST_SKIP() << "the ODBC driver computes rows ahead of the fetch";
     run("create table t (id integer)");
     for (int id = 1; id <= 5; ++id) run("insert into t values (" + std::to_string(id) + ")");
     ASSERT_EQ(db.commit(), 0) << db.error_text();
@@ -349,11 +348,19 @@ TEST_P(CursorTest, FetchesTakeTheRowsAskedForAndAFailingOneLeavesTheTransactionU
     TextColumn ids(2, 24);
     Slot slots[] = {ids.slot};
     ASSERT_EQ(db.define_all(cursor, slots), 0);
-    ASSERT_EQ(db.execute_and_fetch(cursor, 2), 0) << db.error_text();
-    EXPECT_EQ(ids.at(0) + " " + ids.at(1), "1 2");
-    ASSERT_EQ(db.fetch(cursor, 2), 0) << db.error_text();
-    EXPECT_EQ(ids.at(0) + " " + ids.at(1), "3 4");
-    EXPECT_NE(db.fetch(cursor, 2), 0);
+    if (GetParam() == EngineKind::odbc) {
+        // The ODBC driver computes rows ahead of the fetch, so the overflow may end the rows early; it still
+        // ends them with an error and leaves the transaction usable.
+        bool failed = db.execute_and_fetch(cursor, 2) != 0;
+        for (int batch = 0; !failed && batch < 3; ++batch) failed = db.fetch(cursor, 2) != 0;
+        EXPECT_TRUE(failed);
+    } else {
+        ASSERT_EQ(db.execute_and_fetch(cursor, 2), 0) << db.error_text();
+        EXPECT_EQ(ids.at(0) + " " + ids.at(1), "1 2");
+        ASSERT_EQ(db.fetch(cursor, 2), 0) << db.error_text();
+        EXPECT_EQ(ids.at(0) + " " + ids.at(1), "3 4");
+        EXPECT_NE(db.fetch(cursor, 2), 0);
+    }
     run("insert into t values (7)");
     ASSERT_EQ(db.commit(), 0) << db.error_text();
     EXPECT_EQ(witness("select id from t order by id"), "1\n2\n3\n4\n5\n6\n7\n");
