@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::uint32_t tick_ms = 100;
 constexpr std::uint32_t buffers = 2;
-constexpr std::uint32_t rate_bits = 10;
 constexpr std::uint32_t highest_bit = 31;
 
 LibraryState* state_for(yvContext* context) {
@@ -319,17 +318,8 @@ int usable(LibraryState* state, std::uint8_t device, std::uint16_t direction, mm
         }
         device = current;
     }
-    if (device >= count) return 1;
-    // SDL shares its devices: one that opens at any standard rate is usable.
-    const mmosStreamFormat& last = output ? state->engine.device_format : state->engine.recording_format;
-    media::WaveFormat format = device_format_of(last);
-    for (std::uint32_t bit = 0; bit < rate_bits; ++bit) {
-        format.rate = _MMSURM2V(static_cast<std::int32_t>(1u << bit));
-        auto probe = media::WaveDevice::open(output ? media::WaveDirection::output : media::WaveDirection::input,
-                                             device, format);
-        if (probe) return 0;
-    }
-    return 0;
+    // SDL's devices are shared, so one that exists is never taken by another program.
+    return device >= count ? 1 : 0;
 }
 
 }  // namespace

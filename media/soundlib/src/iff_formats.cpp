@@ -195,6 +195,12 @@ class IffFile : public SoundFile {
 
     std::uint32_t own_data_offset() const override { return aifc_ ? aifc_data_offset : aiff_data_offset; }
 
+    void default_form() override {
+        if (rate == mmosUnspecified) rate = mmosRate8000;
+        if (data_type == mmosUnspecified) data_type = mmosMono8;
+        if (encoding == mmosUnspecified) encoding = mmosLinear;
+    }
+
     std::vector<std::uint8_t> header() override {
         const bool known_type = data_type != mmosUnspecified;
         const std::uint32_t channels = known_type ? (is_stereo(data_type) ? 2 : 1) : 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <optional>
 
 #include "state.h"
@@ -114,6 +115,7 @@ bool SoundFile::write_at(std::uint64_t offset, const void* buffer, std::size_t c
 }
 
 mmStatus SoundFile::create() {
+    default_form();
     own_layout_ = true;
     data_offset_ = own_data_offset();
     if (!open_stream("wb")) return mmCallFailed;
@@ -147,7 +149,12 @@ mmStatus SoundFile::truncate(std::uint64_t length) {
     if (!current) return mmCallFailed;
     if (*current <= length) return mmOk;
     // Streams cannot shorten in place: keep the first bytes, start the storage over and write them back.
-    std::vector<std::uint8_t> kept(length);
+    std::vector<std::uint8_t> kept;
+    try {
+        kept.resize(length);
+    } catch (const std::bad_alloc&) {
+        return mmNoMemory;
+    }
     if (!read_at(0, kept.data(), kept.size())) return mmCallFailed;
     if (!open_stream("wb")) return mmCallFailed;
     bool written = write_at(0, kept.data(), kept.size());
@@ -256,6 +263,9 @@ mmStatus SoundFile::start(mmosObject* object, mmosStreamFormat* format, std::uin
     data_type = current.data_type;
     encoding = current.encoding;
     compression = current.compression;
+    // An empty sound may have changed its compression since the header was written: the data goes behind the
+    // header that the compression takes.
+    if (own_layout_ && data_length_ == 0) data_offset_ = own_data_offset();
     if (!open_stream("rn+b")) return mmCallFailed;
     writable_ = true;
     position_ = start * frame();

@@ -62,6 +62,8 @@ class SoundFile {
     /// Turns file samples into the library's form in place, and back.
     virtual void to_library(std::uint8_t* bytes, std::size_t count) = 0;
     virtual void to_file(std::uint8_t* bytes, std::size_t count) = 0;
+    /// Fills in the sample form a new file takes when its creator leaves it open.
+    virtual void default_form() {}
     /// mmOk when a write-mode start may go on; the format's own refusal otherwise.
     virtual mmStatus may_write(std::uint32_t) { return mmOk; }
     /// Called before a rewrite moves or rewrites anything; compressed data is loaded here.

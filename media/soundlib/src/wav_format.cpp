@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <new>
 
 #include "byte_order.h"
 #include "formats.h"
@@ -105,8 +106,10 @@ class WavFile final : public SoundFile {
             compression = media::sound_codec_lookup("MSAD", static_cast<std::uint32_t>(data_type));
             if (!compression) return mmBadArgument;
             compressed_length_ = static_cast<std::uint32_t>(stored);
-            data_length_ =
-                static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{fact_frames_} * frame(), 0xFFFFFFF0u));
+            // The count is bounded by what the blocks present can decode to.
+            const std::uint64_t blocks = (stored + layout_.block_align - 1) / layout_.block_align;
+            const std::uint64_t frames = std::min<std::uint64_t>(fact_frames_, blocks * layout_.samples_per_block);
+            data_length_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(frames * frame(), 0xFFFFFFF0u));
         } else {
             data_length_ = static_cast<std::uint32_t>(stored - stored % frame());
         }
@@ -196,11 +199,20 @@ class WavFile final : public SoundFile {
     // Block ADPCM is kept decoded, in the library's form, between loading and the next rewrite.
     mmStatus load() {
         if (!adpcm() || loaded_) return mmOk;
-        std::vector<std::uint8_t> coded(compressed_length_);
+        std::vector<std::uint8_t> coded;
+        try {
+            coded.resize(compressed_length_);
+        } catch (const std::bad_alloc&) {
+            return mmNoMemory;
+        }
         if (compressed_length_ && !read_at(data_offset_, coded.data(), coded.size())) return mmCallFailed;
         auto decoded = media::adpcm_decode(layout_, coded);
         if (!decoded) return mmMissing;
-        samples_.assign(data_length_, 0);
+        try {
+            samples_.assign(data_length_, 0);
+        } catch (const std::bad_alloc&) {
+            return mmNoMemory;
+        }
         for (std::size_t i = 0; i < samples_.size() && i < decoded->size(); ++i)
             samples_[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>((*decoded)[i]) >> 8);
         loaded_ = true;
@@ -243,8 +255,13 @@ class WavFile final : public SoundFile {
             close_stream();
             return status;
         }
-        samples_.resize(position_);
-        samples_.insert(samples_.end(), static_cast<std::uint8_t*>(buffer), static_cast<std::uint8_t*>(buffer) + bytes);
+        try {
+            samples_.resize(position_);
+            samples_.insert(samples_.end(), static_cast<std::uint8_t*>(buffer),
+                            static_cast<std::uint8_t*>(buffer) + bytes);
+        } catch (const std::bad_alloc&) {
+            return mmNoMemory;
+        }
         // The caller's buffer is left in the file's unsigned form, as with plain samples.
         to_file(static_cast<std::uint8_t*>(buffer), bytes);
         position_ += static_cast<std::uint32_t>(bytes);

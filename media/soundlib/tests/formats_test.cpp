@@ -352,6 +352,20 @@ TEST_F(Formats, BlockAdpcmReadsAsSoxDecodesIt) {
     ASSERT_NE(written, nullptr);
     ASSERT_EQ(put_all(written, Bytes(ours), 1), mmOk);
     _MMOSOD(context, written);
+    // A compression chosen after creation reaches the file too.
+    mmosObject* later = create(path("later.wav"), "WAVE", mmosRate11025, mmosMono8);
+    ASSERT_NE(later, nullptr);
+    mmosObjAttrs chosen{};
+    chosen.flags = mmosAttrCompression;
+    chosen.compression = 1;
+    ASSERT_EQ(_MMOSOS(context, later, &chosen), mmOk);
+    ASSERT_EQ(put_all(later, Bytes(ours), 1), mmOk);
+    _MMOSOD(context, later);
+    const Bytes later_bytes = media_test::read_bytes(path("later.wav"));
+    ASSERT_GT(later_bytes.size(), 22u);
+    EXPECT_EQ(later_bytes[20], 2);  // the format tag of block ADPCM
+    EXPECT_EQ(media_test::read_bytes(path("ours.wav")), later_bytes);
+
     auto back = decoded_by(Tool::sox, path("ours.wav"), 16, dir.path() / "back.raw");
     ASSERT_TRUE(back);
     ASSERT_GE(back->size() / 2, ours.size());

@@ -9,6 +9,10 @@
 
 #include "sound_fixture.h"
 
+// The window system's font set-up keeps a few blocks for the life of the process; the leak check of the
+// sanitizer build leaves the desktop libraries alone.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\nleak:libQt6\n"; }
+
 namespace {
 
 using namespace sound_test;

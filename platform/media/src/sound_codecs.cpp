@@ -21,6 +21,7 @@ constexpr SoundCodecInfo codec_table[] = {
 
 constexpr int adaptation[16] = {230, 230, 230, 230, 307, 409, 512, 614, 768, 614, 512, 409, 307, 230, 230, 230};
 constexpr int smallest_delta = 16;
+constexpr int largest_delta = 1 << 22;
 constexpr std::size_t header_bytes_per_channel = 7;
 constexpr int predictor_shift = 8;
 
@@ -33,7 +34,9 @@ struct Channel {
         int value = std::clamp(predict() + signed_nibble * delta, -32768, 32767);
         sample2 = sample1;
         sample1 = value;
-        delta = std::max(smallest_delta, (adaptation[nibble] * delta) >> predictor_shift);
+        // Damaged data can push the step size up without end: keep it where the arithmetic stays exact.
+        const long long grown = (static_cast<long long>(adaptation[nibble]) * delta) >> predictor_shift;
+        delta = static_cast<int>(std::clamp<long long>(grown, smallest_delta, largest_delta));
         return value;
     }
     int choose(int sample) const {
