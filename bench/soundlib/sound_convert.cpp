@@ -27,16 +27,24 @@ int convert(yvContext* context, std::string input, std::string output, const cha
         std::fprintf(stderr, "sound_convert: cannot read %s\n", input.c_str());
         return 1;
     }
+    mmosObjAttrs form{};
+    form.flags = mmosAttrRate | mmosAttrDataType | mmosAttrEncoding;
+    _MMOSOG(context, source, &form);
     mmosObjAttrs out = file_record(output);
-    out.flags |= mmosAttrType | mmosAttrMode;
+    out.flags |= mmosAttrType | mmosAttrMode | mmosAttrRate | mmosAttrDataType | mmosAttrEncoding;
+    out.rate = form.rate;
+    out.data_type = form.data_type;
+    out.encoding = form.encoding;
     std::memcpy(out.type, type, 4);
     out.mode = mmosOpenCreate;
     mmosObject* destination = _MMOSOC(context, &out);
     int status = 1;
     if (destination) {
         mmStatus copied = _MMOSCP(context, destination, source, 0, 0xFFFFFFFFu, 0);
-        if (copied == mmOk) status = 0;
-        else std::fprintf(stderr, "sound_convert: copy failed with %d\n", copied);
+        if (copied == mmOk)
+            status = 0;
+        else
+            std::fprintf(stderr, "sound_convert: copy failed with %d\n", copied);
         _MMOSOD(context, destination);
     } else {
         std::fprintf(stderr, "sound_convert: cannot create %s\n", output.c_str());

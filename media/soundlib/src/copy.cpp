@@ -2,6 +2,7 @@
 #include <viewkit/viewkit.h>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 #include "conversion.h"
@@ -104,6 +105,9 @@ SOUNDLIB_API mmStatus _MMOSCP(yvContext* context, mmosObject* destination, mmosO
         const std::uint32_t from_hz = std::max(1u, _MMSURM2V(from.rate)), to_hz = std::max(1u, _MMSURM2V(to.rate));
         // A source piece whose converted size still fits the buffer.
         std::uint32_t piece = std::min<std::uint64_t>(most, std::uint64_t{most} * from_hz / to_hz);
+        // Whole periods of the two rates convert without rounding, so only the last piece rounds.
+        const std::uint32_t period = from_hz / std::gcd(from_hz, to_hz);
+        if (piece > period) piece -= piece % period;
         piece = std::max(1u, piece);
         try {
             buffer.resize((std::size_t{std::max(piece, converted_count(piece, from.rate, to.rate))} * widest + 3) &

@@ -119,8 +119,11 @@ mmStatus SoundFile::create() {
     own_layout_ = true;
     data_offset_ = own_data_offset();
     if (!open_stream("wb")) return mmCallFailed;
+    // A new file is complete from the start, so that other programs can read it before anything is put.
     std::vector<std::uint8_t> bytes = header();
-    bool written = write_at(0, bytes.data(), bytes.size());
+    std::vector<std::uint8_t> tail = trailer();
+    bool written = write_at(0, bytes.data(), bytes.size()) &&
+                   (tail.empty() || write_at(std::uint64_t{data_offset_} + stored_size(), tail.data(), tail.size()));
     close_stream();
     return written ? mmOk : mmCallFailed;
 }

@@ -67,6 +67,9 @@ TEST_F(Formats, OddEightBitDataKeepsItsSubjectForTheTools) {
     const std::string file = path("odd.wav");
     mmosObject* object = create(file, "WAVE", mmosRate11025, mmosMono8);
     ASSERT_NE(object, nullptr);
+    // Before anything is put the file is already whole: the tools take it as an empty sound.
+    EXPECT_EQ(media_test::read_bytes(file).size(), 44u + 532);
+    EXPECT_TRUE(run("sndfile-info " + shell_word(file) + " | grep -q 'Frames *: 0'"));
     Bytes samples(999);
     for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>(i * 7 + 1);
     ASSERT_EQ(put_all(object, samples, 1), mmOk);

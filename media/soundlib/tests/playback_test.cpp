@@ -11,7 +11,9 @@
 
 // The window system's font set-up keeps a few blocks for the life of the process; the leak check of the
 // sanitizer build leaves the desktop libraries alone.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\nleak:libQt6\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\nleak:libQt6\n";
+}
 
 namespace {
 
