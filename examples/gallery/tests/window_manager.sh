@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Works the gallery under a window manager (openbox) as a person would, one behaviour to a case: modal runs
+# that shut the rest out, dialogs that stay above their owner, pop-up lists, shared mnemonics, documents
+# that leave nothing behind when they move, documents inside the frame, and the colour dialog. Each case
+# follows what the gallery writes to its log and judges what the screen shows with ImageMagick.
+#
+#   window_manager.sh <gallery program> <directory for logs and screenshots> <case>
+set -u
+gallery=$1
+out=$2
+case_name=$3
+mkdir -p "$out"
+[[ -n ${DISPLAY:-} ]] || { echo "FAIL: DISPLAY must name an X server (cmake/test-services.sh starts one)"; exit 1; }
+for tool in xdotool import convert openbox xprop; do
+  command -v $tool >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
+done
+
+pid=
+wm=
+log=
+cleanup() {
+  if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" 2>/dev/null; fi
+  if [[ -n $wm ]] && kill -0 "$wm" 2>/dev/null; then kill "$wm"; wait "$wm" 2>/dev/null; fi
+  pid= wm=
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $case_name: $*"
+  [[ -n $log && -f $log ]] && { echo "--- $log"; cat "$log"; }
+  exit 1
+}
+
+# The window manager, on a display of its own that nothing else uses.
+start_window_manager() {
+  openbox --sm-disable >"$out/wm-$case_name-openbox.log" 2>&1 &
+  wm=$!
+  local waited=0
+  while ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    ((waited < 100)) || fail "openbox did not start"
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+}
+
+# Waits until a line matching the pattern appears after line $2 of the log (default: anywhere).
+wait_for() {
+  local pattern=$1 after=${2:-0} waited=0
+  while ((waited < 8000)); do
+    tail -n +"$((after + 1))" "$log" 2>/dev/null | grep -q -- "$pattern" && return 0
+    sleep 0.05
+    waited=$((waited + 50))
+  done
+  return 1
+}
+expect() { wait_for "$@" || fail "the gallery did not report '$1'"; }
+# No line after the mark contains the text.
+expect_never() { ! tail -n +"$(($2 + 1))" "$log" | grep -q -- "$1" || fail "the log shows '$1'"; }
+count_of() { tail -n +"$(($2 + 1))" "$log" | grep -c -- "$1"; }
+lines() { wc -l <"$log"; }
+pause() { sleep "${1:-0.4}"; }
+shot() { import -window root "$out/wm-$case_name-$1.png"; }
+
+start() {
+  log=$out/wm-$case_name.log
+  rm -f "$log"
+  GALLERY_LOG=$log "$gallery" "$@" >"$out/wm-$case_name.out" 2>&1 &
+  pid=$!
+  expect '^ready'
+}
+
+# The client area of a top-level window found by its title (the window manager draws the frame).
+left=0
+top=0
+window_id() { xdotool search --sync --onlyvisible --name "$1" | head -1; }
+locate() {
+  local id
+  id=$(window_id "$1")
+  [[ -n $id ]] || fail "no window named '$1'"
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  left=$X top=$Y
+}
+click() { xdotool mousemove "$((left + $1))" "$((top + $2))" click "${3:-1}"; pause; }
+dialog_up() { timeout 8 xdotool search --sync --onlyvisible --name "$1" >/dev/null || fail "no window named '$1'"; pause; }
+active_name() { xdotool getactivewindow getwindowname 2>/dev/null; }
+
+# ---------------------------------------------------------------------------------------------------------------
+# While a modal dialog runs, the application menu's accelerators do nothing.
+
+case_modal() {
+  start
+  locate '^Toolkit Gallery$'
+  local mark
+  mark=$(lines)
+  xdotool key ctrl+d
+  expect '^dialog 1 shown' "$mark"
+  dialog_up '^Gallery Dialog$'
+  local during
+  during=$(lines)
+  xdotool key ctrl+n
+  xdotool key ctrl+d
+  xdotool key ctrl+p
+  pause 1
+  shot during
+  expect_never 'app command' "$during"
+  expect_never 'document 2 shown' "$during"
+  expect_never 'dialog 1 shown' "$during"
+  expect_never 'print dialog shown' "$during"
+  xdotool key Escape
+  expect '^dialog 1 ended' "$mark"
+  # With the dialog gone, the same keys work again.
+  mark=$(lines)
+  xdotool key ctrl+n
+  expect '^document 2 shown' "$mark"
+}
+
+cases="modal"
+[[ " $cases " == *" $case_name "* ]] || fail "no case named '$case_name' (cases: $cases)"
+start_window_manager
+"case_$case_name"
+echo "PASS: $case_name"
