@@ -114,7 +114,46 @@ case_modal() {
   expect '^document 2 shown' "$mark"
 }
 
-cases="modal"
+# ---------------------------------------------------------------------------------------------------------------
+# With documents in windows of their own, a modal dialog is a dialog to the window manager, belongs above the
+# document it came from, and comes back in front with the keyboard when a waiting document is activated.
+
+# The window on top of the stack that the window manager keeps.
+topmost() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*, //; s/.*# //'; }
+expect_in_front() {
+  local id=$1 what=$2
+  pause 0.8
+  (($(topmost) == id)) || fail "$what: the window on top is $(topmost), not the dialog ($id)"
+  [[ $(active_name) == "Gallery Dialog" ]] || fail "$what: '$(active_name)' has the keyboard, not the dialog"
+}
+
+case_dialog() {
+  start --single --documents 2
+  local first second dialog mark
+  first=$(window_id '^Document 1 ')
+  second=$(window_id '^Document 2 ')
+  xdotool windowactivate "$first"
+  pause
+  mark=$(lines)
+  xdotool key ctrl+d
+  expect '^dialog 1 shown' "$mark"
+  dialog=$(window_id '^Gallery Dialog$')
+  xprop -id "$dialog" _NET_WM_WINDOW_TYPE | grep -q '_NET_WM_WINDOW_TYPE_DIALOG' || fail "the dialog is not typed as one"
+  local transient
+  transient=$(xprop -id "$dialog" WM_TRANSIENT_FOR | sed 's/.*# //')
+  ((transient == first)) || fail "the dialog is transient for '$transient', not for document 1 ($first)"
+  expect_in_front "$dialog" "shown"
+  xdotool windowactivate "$second"
+  expect_in_front "$dialog" "document 2 activated"
+  locate '^Document 1 '
+  click 200 200
+  expect_in_front "$dialog" "document 1 clicked"
+  shot in-front
+  xdotool key Escape
+  expect '^dialog 1 cancelled' "$mark"
+}
+
+cases="modal dialog"
 [[ " $cases " == *" $case_name "* ]] || fail "no case named '$case_name' (cases: $cases)"
 start_window_manager
 "case_$case_name"

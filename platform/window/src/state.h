@@ -203,6 +203,10 @@ State& state();
 inline bool activatable(const Window& w) {
     return (w.style & 0x00C00000u) == 0x00C00000u;
 }
+// A pop-up with a caption: a dialog, to the window manager.
+inline bool dialog_kind(DWORD style) {
+    return (style & 0x80000000u) && (style & 0x00C00000u) == 0x00C00000u;
+}
 
 // Handle tables.
 Window* window(HWND hwnd);

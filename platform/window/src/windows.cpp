@@ -209,6 +209,14 @@ void recompute_client(Window& w) {
     w.client = r;
 }
 
+// The window a dialog belongs above: its owner's top-level window, else the window that was active when it
+// came up.
+static HWND transient_owner(const Window& w) {
+    if (w.owner) return top_level_of(w.owner);
+    HWND active = state().active;
+    return active != w.handle && window(active) && !window(active)->parent ? active : 0;
+}
+
 static HWND allocate_handle() {
     auto& s = state();
     // 0 is no window and 1 is HWND_BOTTOM, so windows are numbered from 2.
@@ -448,7 +456,8 @@ HWND CreateWindowEx(DWORD ex_style, const char* class_name, const char* title, D
         send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mm));
         bool popup_kind = (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
         w.own_frame = !popup_kind && (style & WS_CAPTION) == WS_CAPTION && !host::window_manager_present();
-        host::create_native(hwnd, popup_kind, false);
+        // A pop-up with a caption is a dialog: the window manager keeps it above the window it belongs to.
+        host::create_native(hwnd, popup_kind, dialog_kind(style));
         w.has_native = true;
         // The tracking minimum limits what a user drags; a bare pop-up (a tip, a list, a menu) has no frame to
         // drag and may be as small as its program makes it.
@@ -765,6 +774,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
         host::set_geometry(hwnd, w->rect);
         if (flags & SWP_SHOWWINDOW) {
             bool act = !(flags & SWP_NOACTIVATE) && activatable(*w);
+            if (dialog_kind(w->style) || w->owner) host::set_transient_for(hwnd, transient_owner(*w));
             host::show_native(hwnd, true, act);
             if (act) activate(hwnd, false);
         }
