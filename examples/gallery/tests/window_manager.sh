@@ -153,7 +153,38 @@ case_dialog() {
   expect '^dialog 1 cancelled' "$mark"
 }
 
-cases="modal dialog"
+# ---------------------------------------------------------------------------------------------------------------
+# Two items of the Window menu share the letter A ("Arrange Icons" and "Close All"): the letter moves the
+# highlight between them and runs neither; Enter runs the highlighted one.
+
+case_mnemonics() {
+  start --documents 2
+  locate '^Toolkit Gallery$'
+  local mark
+  mark=$(lines)
+  xdotool key alt+w
+  pause
+  shot opened
+  xdotool key a
+  pause
+  shot first-a
+  xdotool key a
+  pause
+  shot second-a
+  pause
+  expect_never 'closing' "$mark"
+  expect_never 'app command' "$mark"
+  local first second
+  first=$(compare -metric AE "$out/wm-$case_name-opened.png" "$out/wm-$case_name-first-a.png" null: 2>&1)
+  second=$(compare -metric AE "$out/wm-$case_name-first-a.png" "$out/wm-$case_name-second-a.png" null: 2>&1)
+  ((first > 0 && second > 0)) || fail "the highlight did not move with the letter ($first and $second pixels changed)"
+  # The menu opens on "Close All"; the letter went on to "Arrange Icons" and back to it, and Enter runs it.
+  xdotool key Return
+  expect '^app command' "$mark"
+  expect '^closing' "$mark"
+}
+
+cases="modal dialog mnemonics"
 [[ " $cases " == *" $case_name "* ]] || fail "no case named '$case_name' (cases: $cases)"
 start_window_manager
 "case_$case_name"

@@ -423,13 +423,24 @@ void mnemonic(MenuLoop& loop, char32_t c) {
     Menu* m = menu(h);
     if (!m) return;
     c = QChar::toLower(c);
-    for (std::size_t i = 0; i < m->items.size(); ++i) {
-        if (mnemonic_of(m->items[i].text) == c && selectable(m->items[i])) {
-            if (!loop.open.empty()) set_selected(loop.open.back(), static_cast<int>(i));
-            menu_select(loop, h, static_cast<int>(i));
-            choose(loop, h, static_cast<int>(i));
-            return;
-        }
+    std::vector<int> matches;
+    for (std::size_t i = 0; i < m->items.size(); ++i)
+        if (mnemonic_of(m->items[i].text) == c && selectable(m->items[i])) matches.push_back(static_cast<int>(i));
+    if (matches.size() > 1 && !loop.open.empty()) {
+        // Items that share a letter: it moves the highlight on to the next of them and runs none.
+        OpenPopup& shown = loop.open.back();
+        auto next = std::upper_bound(matches.begin(), matches.end(), shown.selected);
+        int index = next == matches.end() ? matches.front() : *next;
+        set_selected(shown, index);
+        menu_select(loop, h, index);
+        return;
+    }
+    if (!matches.empty()) {
+        int index = matches.front();
+        if (!loop.open.empty()) set_selected(loop.open.back(), index);
+        menu_select(loop, h, index);
+        choose(loop, h, index);
+        return;
     }
     LRESULT answer =
         send(loop.owner, WM_MENUCHAR, c, MAKELPARAM(static_cast<WORD>(loop.open.empty() ? 0 : MF_POPUP), h));
