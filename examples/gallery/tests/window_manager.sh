@@ -184,7 +184,71 @@ case_mnemonics() {
   expect '^closing' "$mark"
 }
 
-cases="modal dialog mnemonics"
+# ---------------------------------------------------------------------------------------------------------------
+# The pop-up lists of the Fields page: the editable "Town" list opened by its arrow takes the keyboard, a click
+# on an item chooses it, a click on the arrow or outside closes it, and only one list is open at a time.
+
+# The dropped lists shown: the gallery's visible windows other than the frame.
+open_lists() {
+  local frame count=0
+  frame=$(window_id '^Toolkit Gallery$')
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do ((w == frame)) || count=$((count + 1)); done
+  echo $count
+}
+expect_lists() {
+  pause 0.6
+  local shown
+  shown=$(open_lists)
+  ((shown == $1)) || { shot "lists-$2"; fail "$2: $shown lists are open, not $1"; }
+}
+
+town_arrow="476 237"
+size_arrow="462 205"
+southbury="437 290"
+blank="537 374"
+
+case_popup_lists() {
+  start
+  locate '^Toolkit Gallery$'
+  local mark
+  mark=$(lines)
+  xdotool key shift+F5
+  expect '^page 1 Fields' "$mark"
+  pause
+  expect_lists 0 "the page shown"
+  click $town_arrow
+  expect_lists 1 "the arrow clicked"
+  mark=$(lines)
+  xdotool key Down
+  xdotool key Escape
+  expect_lists 0 "Escape pressed"
+  expect_never '^key 1 ' "$mark"
+  click $town_arrow
+  xdotool key Down
+  xdotool key Return
+  expect '^popup list town 1 Eastfield' "$mark"
+  expect_lists 0 "Return pressed"
+  click $town_arrow
+  click $southbury
+  expect '^popup list town 2 Southbury' "$mark"
+  expect_lists 0 "an item clicked"
+  click $town_arrow
+  click $town_arrow
+  expect_lists 0 "the arrow clicked again"
+  click $town_arrow
+  click $blank
+  expect_lists 0 "the page clicked"
+  click $town_arrow
+  click $size_arrow
+  local shown
+  shown=$(open_lists)
+  ((shown <= 1)) || fail "two lists are open at once"
+  shot two-arrows
+  xdotool key Escape
+  expect_lists 0 "Escape after the other arrow"
+}
+
+cases="modal dialog mnemonics popup_lists"
 [[ " $cases " == *" $case_name "* ]] || fail "no case named '$case_name' (cases: $cases)"
 start_window_manager
 "case_$case_name"
