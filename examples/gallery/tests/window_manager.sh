@@ -248,7 +248,95 @@ case_popup_lists() {
   expect_lists 0 "Escape after the other arrow"
 }
 
-cases="modal dialog mnemonics popup_lists"
+# ---------------------------------------------------------------------------------------------------------------
+# Documents inside the frame: resized by a corner and a border, minimised to an icon and restored, icons
+# arranged, and the menu box's menu opened below the box by a click that chooses nothing.
+
+# The colour of a point of the screen.
+colour_at() { convert "$out/wm-$case_name-$1.png" -format "%[pixel:p{$2,$3}]" info:; }
+is_white() { [[ $1 == white || $1 == "srgb(255,255,255)" ]]; }
+# The first document's corner, borders, boxes and where its icon goes, in the frame's client area.
+corner="564 409"
+left_border="2 200"
+minimize_box="512 17"
+menu_box="16 18"
+first_icon="60 524"
+second_icon="220 524"
+
+drag() {
+  xdotool mousemove "$((left + $1))" "$((top + $2))" mousedown 1 mousemove "$((left + $1 + 10))" "$((top + $2 + 5))"
+  pause 0.2
+  xdotool mousemove "$((left + $3))" "$((top + $4))"
+  pause 0.2
+  xdotool mouseup 1
+  pause
+}
+
+case_documents() {
+  start
+  locate '^Toolkit Gallery$'
+  local mark
+  # The menu box: the menu opens below it, and the click that opened it chooses nothing.
+  mark=$(lines)
+  click $menu_box
+  shot menu-box
+  ! is_white "$(colour_at menu-box $((left + 16)) $((top + 60)))" || fail "no menu below the menu box"
+  xdotool key Escape
+  pause
+  expect_never 'resized\|closing\|destroyed' "$mark"
+
+  # Minimised, the document leaves the frame's background where its page was and lies at the bottom; a
+  # double click on the icon restores it.
+  click $minimize_box
+  shot minimized
+  ! is_white "$(colour_at minimized $((left + 300)) $((top + 200)))" || fail "the page still shows after Minimize"
+  ! is_white "$(colour_at minimized $((left + ${first_icon% *})) $((top + ${first_icon#* })))" ||
+    fail "no icon at the bottom of the frame"
+  mark=$(lines)
+  xdotool mousemove $((left + ${first_icon% *})) $((top + ${first_icon#* })) click --repeat 2 --delay 80 1
+  expect '^drawn 1 ' "$mark"
+  pause
+  shot restored
+  is_white "$(colour_at restored $((left + 300)) $((top + 200)))" || fail "the page did not come back"
+
+  # Sized by a corner and by a border.
+  drag $corner 624 449
+  expect '^resized 1 620 420' "$mark"
+  drag $left_border 42 200
+  expect '^resized 1 580 420' "$mark"
+
+  # Two icons, the first restored: Arrange Icons moves the second into the first one's place.
+  local minimize_keys="alt+minus n"
+  xdotool key alt+minus
+  pause
+  xdotool key n
+  pause
+  mark=$(lines)
+  xdotool key ctrl+n
+  expect '^document 2 shown' "$mark"
+  pause
+  xdotool key alt+minus
+  pause
+  xdotool key n
+  pause
+  shot two-icons
+  local slot_x=$((left + ${second_icon% *})) slot_y=$((top + ${second_icon#* }))
+  ! is_white "$(colour_at two-icons $slot_x $slot_y)" || fail "the second icon is not beside the first"
+  xdotool mousemove $((left + ${first_icon% *})) $((top + ${first_icon#* })) click --repeat 2 --delay 80 1
+  pause
+  shot one-icon
+  xdotool key alt+w
+  pause
+  xdotool key a Return
+  pause
+  shot arranged
+  [[ $(colour_at arranged $slot_x $slot_y) != "$(colour_at one-icon $slot_x $slot_y)" ]] ||
+    fail "Arrange Icons left the second icon where it was"
+  ! is_white "$(colour_at arranged $((left + ${first_icon% *})) $((top + ${first_icon#* })))" ||
+    fail "Arrange Icons put no icon in the first place"
+}
+
+cases="modal dialog mnemonics popup_lists documents"
 [[ " $cases " == *" $case_name "* ]] || fail "no case named '$case_name' (cases: $cases)"
 start_window_manager
 "case_$case_name"

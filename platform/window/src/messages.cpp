@@ -159,8 +159,9 @@ static bool convert_mouse(const RawInput& in, MSG* msg) {
             if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return false;
             if (!window(target)) return false;
         }
-        // Double clicks: the same button again, soon and near, on a window whose class asks for them.
-        bool dbl = (w->cls->info.style & CS_DBLCLKS) && s.last_click_window == target &&
+        // Double clicks: the same button again, soon and near, on a window whose class asks for them or on the
+        // frame, where every window takes them.
+        bool dbl = ((w->cls->info.style & CS_DBLCLKS) || hit != HTCLIENT) && s.last_click_window == target &&
                    s.last_click_button == in.button && in.time - s.last_click_time <= double_click_time &&
                    std::abs(in.screen.x - s.last_click_point.x) <= double_click_distance &&
                    std::abs(in.screen.y - s.last_click_point.y) <= double_click_distance;

@@ -604,6 +604,66 @@ BOOL IsZoomed(HWND hwnd) {
     return w && w->maximized;
 }
 
+// Minimised children lie side by side along the bottom of their parent's client area, one slot each.
+namespace {
+
+constexpr int minimized_width = 160;
+
+SIZE minimized_size() {
+    return SIZE{minimized_width, GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME)};
+}
+
+RECT minimized_slot(HWND parent, int slot) {
+    RECT client;
+    GetClientRect(parent, &client);
+    const SIZE size = minimized_size();
+    const int columns = std::max(1, static_cast<int>(client.right) / static_cast<int>(size.cx));
+    const int column = slot % columns, row = slot / columns;
+    const int left = column * size.cx, top = client.bottom - (row + 1) * size.cy;
+    return RECT{left, top, left + size.cx, top + size.cy};
+}
+
+bool same_rect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The first slot that no other minimised sibling takes.
+int free_slot(const Window& w) {
+    for (int slot = 0;; ++slot) {
+        const RECT r = minimized_slot(w.parent, slot);
+        bool taken = false;
+        for (HWND c : window_or_throw(w.parent).children) {
+            const Window* sibling = window(c);
+            if (sibling && c != w.handle && sibling->minimized && same_rect(sibling->rect, r)) taken = true;
+        }
+        if (!taken) return slot;
+    }
+}
+
+void minimize_child(Window& w) {
+    if (w.minimized) return;
+    if (!w.maximized) w.restore_rect = w.rect;
+    w.maximized = false;
+    w.minimized = true;
+    const RECT r = minimized_slot(w.parent, free_slot(w));
+    SetWindowPos(w.handle, 0, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+}  // namespace
+
+void detail::arrange_minimized(HWND parent) {
+    Window* p = window(parent);
+    if (!p) return;
+    int slot = 0;
+    for (HWND c : std::vector<HWND>(p->children)) {
+        const Window* child = window(c);
+        if (!child || !child->minimized || !(child->style & WS_VISIBLE)) continue;
+        const RECT r = minimized_slot(parent, slot++);
+        SetWindowPos(c, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 BOOL ShowWindow(HWND hwnd, int command) {
     Window* w = window(hwnd);
     if (!w) return FALSE;
@@ -615,13 +675,18 @@ BOOL ShowWindow(HWND hwnd, int command) {
         case SW_SHOWMINIMIZED:
         case SW_MINIMIZE:
         case SW_SHOWMINNOACTIVE:
+            if (w->parent) {
+                minimize_child(*w);
+                break;
+            }
             w->minimized = true;
-            if (!w->parent && w->has_native) host::minimize_native(hwnd, true);
+            if (w->has_native) host::minimize_native(hwnd, true);
             send(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
             break;
         case SW_SHOWMAXIMIZED: {
-            if (!w->maximized) w->restore_rect = w->rect;
+            if (!w->maximized && !w->minimized) w->restore_rect = w->rect;
             w->maximized = true;
+            w->minimized = false;
             RECT r;
             if (w->parent) {
                 GetClientRect(w->parent, &r);
@@ -638,8 +703,9 @@ BOOL ShowWindow(HWND hwnd, int command) {
             if (w->maximized || w->minimized) {
                 bool was_max = w->maximized;
                 if (w->minimized && !w->parent && w->has_native) host::minimize_native(hwnd, false);
+                bool was_min_child = w->minimized && w->parent;
                 w->maximized = w->minimized = false;
-                if (was_max) {
+                if (was_max || was_min_child) {
                     RECT r = w->restore_rect;
                     SetWindowPos(hwnd, 0, r.left, r.top, r.right - r.left, r.bottom - r.top,
                                  SWP_SHOWWINDOW | SWP_NOZORDER | SWP_FRAMECHANGED);
