@@ -336,7 +336,48 @@ case_documents() {
     fail "Arrange Icons put no icon in the first place"
 }
 
-cases="modal dialog mnemonics popup_lists documents"
+# ---------------------------------------------------------------------------------------------------------------
+# The colour dialog shows its colours as swatches and the current colour in a preview, and refuses values that
+# are no whole number from 0 to 255 with a message instead of taking 0 or 255.
+
+case_colour() {
+  start
+  local mark dialog
+  mark=$(lines)
+  xdotool key alt+i
+  pause
+  xdotool key c
+  expect '^colour dialog shown' "$mark"
+  dialog_up '^Choose a Colour$'
+  locate '^Choose a Colour$'
+  shot shown
+  # The first basic colour of the second row is red; the preview shows the colour the dialog started with.
+  [[ $(colour_at shown $((left + 35)) $((top + 46))) == "srgb(255,0,0)" ]] || fail "no red swatch"
+  [[ $(colour_at shown $((left + 337)) $((top + 190))) == "srgb(32,96,192)" ]] || fail "the preview is not the colour"
+  xdotool key ctrl+a
+  xdotool type 255
+  pause
+  shot typed
+  [[ $(colour_at typed $((left + 337)) $((top + 190))) == "srgb(255,96,192)" ]] ||
+    fail "the preview does not follow the fields"
+  local bad
+  for bad in abc 300; do
+    xdotool key ctrl+a
+    xdotool type "$bad"
+    xdotool key Return
+    pause 0.8
+    (($(xdotool search --onlyvisible --name '^Choose a Colour$' | wc -l) == 2)) || fail "no message for $bad"
+    expect_never 'colour dialog chose' "$mark"
+    xdotool key Return
+    pause
+  done
+  xdotool key ctrl+a
+  xdotool type 255
+  xdotool key Return
+  expect '^colour dialog chose #FF60C0' "$mark"
+}
+
+cases="modal dialog mnemonics popup_lists documents colour"
 [[ " $cases " == *" $case_name "* ]] || fail "no case named '$case_name' (cases: $cases)"
 start_window_manager
 "case_$case_name"
