@@ -18,9 +18,21 @@ done
 pid=
 wm=
 log=
+# Ends a process of ours: asked first, then made to.
+stop() {
+  [[ -n $1 ]] && kill -0 "$1" 2>/dev/null || return 0
+  kill "$1"
+  local waited=0
+  while kill -0 "$1" 2>/dev/null && ((waited < 30)); do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  kill -0 "$1" 2>/dev/null && kill -9 "$1"
+  wait "$1" 2>/dev/null
+}
 cleanup() {
-  if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" 2>/dev/null; fi
-  if [[ -n $wm ]] && kill -0 "$wm" 2>/dev/null; then kill "$wm"; wait "$wm" 2>/dev/null; fi
+  stop "$pid"
+  stop "$wm"
   pid= wm=
 }
 trap cleanup EXIT
@@ -33,6 +45,8 @@ fail() {
 
 # The window manager, on a display of its own that nothing else uses.
 start_window_manager() {
+  # A window manager that went before may have left its mark on the screen: only this one's counts.
+  xprop -root -remove _NET_SUPPORTING_WM_CHECK
   openbox --sm-disable >"$out/wm-$case_name-openbox.log" 2>&1 &
   wm=$!
   local waited=0
@@ -59,6 +73,22 @@ expect_never() { ! tail -n +"$(($2 + 1))" "$log" | grep -q -- "$1" || fail "the 
 count_of() { tail -n +"$(($2 + 1))" "$log" | grep -c -- "$1"; }
 lines() { wc -l <"$log"; }
 pause() { sleep "${1:-0.4}"; }
+# Retries a check for up to five seconds, for a program that may be slow to answer on a busy machine.
+within() {
+  local tries=25
+  while ((tries-- > 0)); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+# The colour of a point of the screen as it is now.
+colour_now() { import -window root -crop "1x1+$1+$2" +repage -format '%[pixel:p{0,0}]' info:; }
+is_white() { [[ $1 == white || $1 == "srgb(255,255,255)" ]]; }
+colour_is() { [[ $(colour_now "$1" "$2") == "$3" ]]; }
+colour_is_not() { [[ $(colour_now "$1" "$2") != "$3" ]]; }
+white_at() { is_white "$(colour_now "$1" "$2")"; }
+not_white_at() { ! white_at "$@"; }
 shot() { import -window root "$out/wm-$case_name-$1.png"; }
 
 start() {
@@ -72,7 +102,7 @@ start() {
 # The client area of a top-level window found by its title (the window manager draws the frame).
 left=0
 top=0
-window_id() { xdotool search --sync --onlyvisible --name "$1" | head -1; }
+window_id() { timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -1; }
 locate() {
   local id
   id=$(window_id "$1")
@@ -83,6 +113,7 @@ locate() {
 click() { xdotool mousemove "$((left + $1))" "$((top + $2))" click "${3:-1}"; pause; }
 dialog_up() { timeout 8 xdotool search --sync --onlyvisible --name "$1" >/dev/null || fail "no window named '$1'"; pause; }
 active_name() { xdotool getactivewindow getwindowname 2>/dev/null; }
+active_matches() { active_name | grep -q -- "$1"; }
 
 # ---------------------------------------------------------------------------------------------------------------
 # While a modal dialog runs, the application menu's accelerators do nothing.
@@ -120,11 +151,10 @@ case_modal() {
 
 # The window on top of the stack that the window manager keeps.
 topmost() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*, //; s/.*# //'; }
+in_front() { (($(topmost) == $1)) && [[ $(active_name) == "Gallery Dialog" ]]; }
 expect_in_front() {
-  local id=$1 what=$2
-  pause 0.8
-  (($(topmost) == id)) || fail "$what: the window on top is $(topmost), not the dialog ($id)"
-  [[ $(active_name) == "Gallery Dialog" ]] || fail "$what: '$(active_name)' has the keyboard, not the dialog"
+  within in_front "$1" ||
+    fail "$2: the window on top is $(topmost) and '$(active_name)' has the keyboard, not the dialog ($1)"
 }
 
 case_dialog() {
@@ -133,6 +163,7 @@ case_dialog() {
   first=$(window_id '^Document 1 ')
   second=$(window_id '^Document 2 ')
   xdotool windowactivate "$first"
+  within active_matches '^Document 1 ' || fail "document 1 did not take the keyboard"
   pause
   mark=$(lines)
   xdotool key ctrl+d
@@ -157,27 +188,41 @@ case_dialog() {
 # Two items of the Window menu share the letter A ("Arrange Icons" and "Close All"): the letter moves the
 # highlight between them and runs neither; Enter runs the highlighted one.
 
+# Whether the screen now differs from an earlier screenshot; what it shows now is kept as shot "now".
+screen_differs() {
+  shot now
+  local changed
+  changed=$(compare -metric AE "$out/wm-$case_name-$1.png" "$out/wm-$case_name-now.png" null: 2>&1)
+  ((changed > 0))
+}
+# Opens a menu by its key and, once it is up, presses the keys that follow.
+from_menu() {
+  local opener=$1
+  shift
+  xdotool key "$opener"
+  within lists_open 1 || fail "no menu opened with $opener"
+  xdotool key "$@"
+}
+keep_as() { mv "$out/wm-$case_name-now.png" "$out/wm-$case_name-$1.png"; }
+
 case_mnemonics() {
   start --documents 2
   locate '^Toolkit Gallery$'
   local mark
   mark=$(lines)
   xdotool key alt+w
+  within lists_open 1 || fail "the Window menu did not open"
   pause
   shot opened
   xdotool key a
-  pause
-  shot first-a
+  within screen_differs opened || fail "the highlight did not move with the first A"
+  keep_as first-a
   xdotool key a
-  pause
-  shot second-a
+  within screen_differs first-a || fail "the highlight did not move with the second A"
+  keep_as second-a
   pause
   expect_never 'closing' "$mark"
   expect_never 'app command' "$mark"
-  local first second
-  first=$(compare -metric AE "$out/wm-$case_name-opened.png" "$out/wm-$case_name-first-a.png" null: 2>&1)
-  second=$(compare -metric AE "$out/wm-$case_name-first-a.png" "$out/wm-$case_name-second-a.png" null: 2>&1)
-  ((first > 0 && second > 0)) || fail "the highlight did not move with the letter ($first and $second pixels changed)"
   # The menu opens on "Close All"; the letter went on to "Arrange Icons" and back to it, and Enter runs it.
   xdotool key Return
   expect '^app command' "$mark"
@@ -195,11 +240,10 @@ open_lists() {
   for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do ((w == frame)) || count=$((count + 1)); done
   echo $count
 }
+lists_open() { (($(open_lists) == $1)); }
 expect_lists() {
-  pause 0.6
-  local shown
-  shown=$(open_lists)
-  ((shown == $1)) || { shot "lists-$2"; fail "$2: $shown lists are open, not $1"; }
+  pause 0.3
+  within lists_open "$1" || { shot "lists-$2"; fail "$2: $(open_lists) lists are open, not $1"; }
 }
 
 town_arrow="476 237"
@@ -253,8 +297,6 @@ case_popup_lists() {
 # arranged, and the menu box's menu opened below the box by a click that chooses nothing.
 
 # The colour of a point of the screen.
-colour_at() { convert "$out/wm-$case_name-$1.png" -format "%[pixel:p{$2,$3}]" info:; }
-is_white() { [[ $1 == white || $1 == "srgb(255,255,255)" ]]; }
 # The first document's corner, borders, boxes and where its icon goes, in the frame's client area.
 corner="564 409"
 left_border="2 200"
@@ -280,7 +322,7 @@ case_documents() {
   mark=$(lines)
   click $menu_box
   shot menu-box
-  ! is_white "$(colour_at menu-box $((left + 16)) $((top + 60)))" || fail "no menu below the menu box"
+  within not_white_at $((left + 16)) $((top + 60)) || fail "no menu below the menu box"
   xdotool key Escape
   pause
   expect_never 'resized\|closing\|destroyed' "$mark"
@@ -289,15 +331,14 @@ case_documents() {
   # double click on the icon restores it.
   click $minimize_box
   shot minimized
-  ! is_white "$(colour_at minimized $((left + 300)) $((top + 200)))" || fail "the page still shows after Minimize"
-  ! is_white "$(colour_at minimized $((left + ${first_icon% *})) $((top + ${first_icon#* })))" ||
-    fail "no icon at the bottom of the frame"
+  within not_white_at $((left + 300)) $((top + 200)) || fail "the page still shows after Minimize"
+  within not_white_at $((left + ${first_icon% *})) $((top + ${first_icon#* })) || fail "no icon at the bottom of the frame"
   mark=$(lines)
   xdotool mousemove $((left + ${first_icon% *})) $((top + ${first_icon#* })) click --repeat 2 --delay 80 1
   expect '^drawn 1 ' "$mark"
   pause
   shot restored
-  is_white "$(colour_at restored $((left + 300)) $((top + 200)))" || fail "the page did not come back"
+  within white_at $((left + 300)) $((top + 200)) || fail "the page did not come back"
 
   # Sized by a corner and by a border.
   drag $corner 624 449
@@ -306,33 +347,29 @@ case_documents() {
   expect '^resized 1 580 420' "$mark"
 
   # Two icons, the first restored: Arrange Icons moves the second into the first one's place.
-  local minimize_keys="alt+minus n"
-  xdotool key alt+minus
-  pause
-  xdotool key n
+  from_menu alt+minus n
   pause
   mark=$(lines)
   xdotool key ctrl+n
   expect '^document 2 shown' "$mark"
   pause
-  xdotool key alt+minus
-  pause
-  xdotool key n
+  from_menu alt+minus n
   pause
   shot two-icons
   local slot_x=$((left + ${second_icon% *})) slot_y=$((top + ${second_icon#* }))
-  ! is_white "$(colour_at two-icons $slot_x $slot_y)" || fail "the second icon is not beside the first"
-  xdotool mousemove $((left + ${first_icon% *})) $((top + ${first_icon#* })) click --repeat 2 --delay 80 1
+  within not_white_at $slot_x $slot_y || fail "the second icon is not beside the first"
+  local first_x=$((left + ${first_icon% *})) first_y=$((top + ${first_icon#* })) first_colour
+  first_colour=$(colour_now $first_x $first_y)
+  xdotool mousemove $first_x $first_y click --repeat 2 --delay 80 1
+  within colour_is_not $first_x $first_y "$first_colour" || fail "the first document did not come back"
   pause
   shot one-icon
-  xdotool key alt+w
-  pause
-  xdotool key a Return
-  pause
+  local icon_colour
+  icon_colour=$(colour_now $slot_x $slot_y)
+  from_menu alt+w a Return
+  within colour_is_not $slot_x $slot_y "$icon_colour" || fail "Arrange Icons left the second icon where it was"
   shot arranged
-  [[ $(colour_at arranged $slot_x $slot_y) != "$(colour_at one-icon $slot_x $slot_y)" ]] ||
-    fail "Arrange Icons left the second icon where it was"
-  ! is_white "$(colour_at arranged $((left + ${first_icon% *})) $((top + ${first_icon#* })))" ||
+  within not_white_at $((left + ${first_icon% *})) $((top + ${first_icon#* })) ||
     fail "Arrange Icons put no icon in the first place"
 }
 
@@ -340,33 +377,31 @@ case_documents() {
 # The colour dialog shows its colours as swatches and the current colour in a preview, and refuses values that
 # are no whole number from 0 to 255 with a message instead of taking 0 or 255.
 
+two_windows() { (($(xdotool search --onlyvisible --name "$1" | wc -l) == 2)); }
+
 case_colour() {
   start
   local mark dialog
   mark=$(lines)
-  xdotool key alt+i
-  pause
-  xdotool key c
+  from_menu alt+i c
   expect '^colour dialog shown' "$mark"
   dialog_up '^Choose a Colour$'
   locate '^Choose a Colour$'
   shot shown
   # The first basic colour of the second row is red; the preview shows the colour the dialog started with.
-  [[ $(colour_at shown $((left + 35)) $((top + 46))) == "srgb(255,0,0)" ]] || fail "no red swatch"
-  [[ $(colour_at shown $((left + 337)) $((top + 190))) == "srgb(32,96,192)" ]] || fail "the preview is not the colour"
+  within colour_is $((left + 35)) $((top + 46)) "srgb(255,0,0)" || fail "no red swatch"
+  within colour_is $((left + 337)) $((top + 190)) "srgb(32,96,192)" || fail "the preview is not the colour"
   xdotool key ctrl+a
   xdotool type 255
   pause
   shot typed
-  [[ $(colour_at typed $((left + 337)) $((top + 190))) == "srgb(255,96,192)" ]] ||
-    fail "the preview does not follow the fields"
+  within colour_is $((left + 337)) $((top + 190)) "srgb(255,96,192)" || fail "the preview does not follow the fields"
   local bad
   for bad in abc 300; do
     xdotool key ctrl+a
     xdotool type "$bad"
     xdotool key Return
-    pause 0.8
-    (($(xdotool search --onlyvisible --name '^Choose a Colour$' | wc -l) == 2)) || fail "no message for $bad"
+    within two_windows '^Choose a Colour$' || fail "no message for $bad"
     expect_never 'colour dialog chose' "$mark"
     xdotool key Return
     pause
