@@ -100,8 +100,31 @@ void Interpreter::spool_write(std::string_view text) {
 }
 
 void Interpreter::write_terminal(std::string_view text, std::size_t start_column) {
-    if (!settings_.tab || text.empty()) {
+    if (text.empty()) {
         terminal_.write(text);
+        return;
+    }
+    std::string& out = terminal_text_;
+    out.clear();
+    if (!settings_.tab) {
+        // TRIMOUT drops the blanks that end a line; a prompt, which has no line end, keeps them.
+        if (!settings_.trimout || text.find(" \n") == std::string_view::npos) {
+            terminal_.write(text);
+            return;
+        }
+        for (std::size_t from = 0; from < text.size();) {
+            std::size_t end = text.find('\n', from);
+            if (end == std::string_view::npos) {
+                out.append(text.substr(from));
+                break;
+            }
+            std::size_t last = end;
+            while (last > from && text[last - 1] == ' ') --last;
+            out.append(text.substr(from, last - from));
+            out += '\n';
+            from = end + 1;
+        }
+        terminal_.write(out);
         return;
     }
     std::size_t line_ends = 0;
@@ -110,13 +133,13 @@ void Interpreter::write_terminal(std::string_view text, std::size_t start_column
     std::size_t held = 0;
     if (!(settings_.trimout && line_ends > 0))
         while (held < body.size() && body[body.size() - 1 - held] == ' ') ++held;
-    std::string out;
+    const lang::Charset& charset = lang::default_charset();
     std::size_t from = 0;
     int column = int(start_column);
     while (true) {
         std::size_t end = body.find('\n', from);
         std::string_view line = body.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
-        out += lang::blanks_to_tabs(line, lang::default_charset(), column);
+        lang::append_blanks_to_tabs(out, line, charset, column);
         if (end == std::string_view::npos) break;
         out += '\n';
         from = end + 1;
@@ -128,7 +151,7 @@ void Interpreter::write_terminal(std::string_view text, std::size_t start_column
 }
 
 bool Interpreter::interrupted() {
-    if (terminal_.take_interrupt()) interrupted_ = true;
+    if (terminal_.take_interrupt()) interrupt();
     return interrupted_;
 }
 
@@ -156,6 +179,17 @@ int Interpreter::run(const std::vector<std::string>& arguments) {
         return done.status;
     }
 }
+
+namespace {
+std::string command_line_argument(std::string_view word) {
+    std::string_view rest = word;
+    if (!word.empty() && (word[0] == '\'' || word[0] == '"')) {
+        TextArgument quoted = read_text(rest, word.size());
+        if (quoted.error == TextError::none && rest.empty()) return std::string(word);
+    }
+    return quote_if_needed(word);
+}
+}  // namespace
 
 void Interpreter::start(const std::vector<std::string>& arguments) {
     const std::string& language = files_.language;
@@ -197,11 +231,10 @@ void Interpreter::start(const std::vector<std::string>& arguments) {
     std::string start_text;
     if (i < arguments.size()) {
         if (!arguments[i].starts_with('@')) usage_error();
-        for (; i < arguments.size(); ++i) {
-            if (!start_text.empty()) start_text += ' ';
-            start_text += arguments[i];
-        }
-        start_text = start_text.substr(1);
+        // Each word after the script's name is one argument, blanks included; a word that is already one
+        // quoted text stays as it is.
+        start_text = arguments[i].substr(1);
+        for (++i; i < arguments.size(); ++i) start_text += ' ' + command_line_argument(arguments[i]);
     }
 
     if (!silent_) {
@@ -227,6 +260,11 @@ void Interpreter::start(const std::vector<std::string>& arguments) {
             if (result == SqlSession::LogonResult::end_of_input) exit_program(exit_code_);
             if (interrupted()) exit_program(exit_code_);
             if (result != SqlSession::LogonResult::failed || session_->connected()) break;
+            // Lines from a pipe or a file belong to a script; they are never taken for a user name.
+            if (!terminal_.reads_keyboard() && !reading_script()) {
+                say(msg::Kx2::logon_failed_without_terminal);
+                exit_program(exit_usage);
+            }
         }
         if (result == SqlSession::LogonResult::failed && !session_->connected()) {
             say(msg::Kx2::logon_attempts_failed, {3});

@@ -6,12 +6,6 @@
 
 namespace querline::window {
 
-bool display_available() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
-        if (auto value = base::config_value(name); value && !value->empty()) return true;
-    return false;
-}
-
 namespace {
 
 // The LOGON dialog's fields as the program's arguments: the user name and host as the logon word, the
@@ -19,9 +13,12 @@ namespace {
 std::vector<std::string> logon_arguments(const LogonFields& fields, WindowTerminal& terminal) {
     if (fields.user.empty()) return {};
     std::string word = fields.user;
-    bool combined = word.find_first_of("/@") != std::string::npos;
-    if (!combined && !fields.host.empty()) word += "@" + fields.host;
-    if (!combined && !fields.password.empty()) terminal.preset_hidden_answer(fields.password);
+    // A user field may carry its own password or database ("/" alone logs on without a password); the
+    // other fields fill in what it leaves out.
+    std::size_t at = word.find('@');
+    bool has_password = word.substr(0, at).find('/') != std::string::npos;
+    if (at == std::string::npos && !fields.host.empty()) word += "@" + fields.host;
+    if (!has_password && !fields.password.empty()) terminal.preset_hidden_answer(fields.password);
     return {word};
 }
 
@@ -48,3 +45,7 @@ std::optional<int> run_in_window(const std::vector<std::string>& arguments, cons
 }
 
 }  // namespace querline::window
+
+extern "C" void quel31_run_window(querline::window::WindowRun* run) {
+    run->status = querline::window::run_in_window(*run->arguments, *run->files, *run->make_session, &run->error);
+}

@@ -40,7 +40,10 @@ LogonParts split_logon(std::string_view text) {
 
 DatabaseSession::DatabaseSession(Interpreter& interpreter) : SqlSession(interpreter), engine_(*this) {
   db_.set_interrupt_callback([this] {
-    if (this->interpreter().interrupted()) db_.request_interrupt();
+    Interpreter& in = this->interpreter();
+    if (!in.interrupted() || in.interruptions() == interruption_handed_on_) return;
+    interruption_handed_on_ = in.interruptions();
+    db_.request_interrupt();
   });
 }
 

@@ -1109,6 +1109,8 @@ enum class Kx2 : int {
     del_usage_line_3 = 587,
     /// {0} the error's number
     date_format_error = 588,
+    /// no parameters
+    logon_failed_without_terminal = 610,
 };
 
 /// Texts of the cpy catalogue (cpyus.cat).
@@ -1117,9 +1119,9 @@ enum class Cpy : int {
     copy_mode_invalid = 2,
     /// no parameters (no line end)
     connection_choice_invalid = 3,
-    /// no parameters (no line end)
+    /// {0} the column's name (no line end)
     destination_column_missing = 4,
-    /// no parameters (no line end)
+    /// {0} the column's name, {1} its type in the query, {2} its type in the destination (no line end)
     column_types_differ = 5,
     /// no parameters (no line end)
     destination_has_fewer_columns = 6,

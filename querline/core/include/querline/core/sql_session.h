@@ -65,6 +65,9 @@ class SqlSession {
 
     /// Runs the SQL buffer (terminator, "/", RUN, EXECUTE, PRINT). The default reports that nothing is connected.
     virtual void run_buffer();
+    /// Runs the WHENEVER SQLERROR action, as a failed statement does (it may end the program). While the
+    /// action runs, its own failures do not start it again.
+    virtual void run_sqlerror_action();
 
     // ---- Pieces of interpreter commands that live on the SQL side --------------------------------------------
     enum class ReportPart { breaks, computes, columns };
@@ -83,6 +86,9 @@ class SqlSession {
     virtual TitleState title(Title which) const { return {}; }
     /// PAGESIZE minus the lines still free on the current report page (SHOW LNO, SQL.LNO).
     virtual long long line_number() const { return 0; }
+    /// The page number of the current report (SET PNO, SHOW PNO, SQL.PNO): 0 before its first page.
+    virtual long long page_number() const { return page_number_; }
+    virtual void set_page_number(long long page) { page_number_ = page; }
 
     // ---- Settings that talk to the server ------------------------------------------------------------------
     /// SET WORKSIZE: true when the new size is in effect.
@@ -100,6 +106,8 @@ class SqlSession {
 
   private:
     Interpreter& interpreter_;
+    bool in_sqlerror_action_ = false;
+    long long page_number_ = 0;
 };
 
 }  // namespace querline
