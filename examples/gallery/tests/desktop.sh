@@ -129,6 +129,24 @@ cancel_dialog() {
   pause
 }
 
+# The printed Text page says every phrase as text (Hebrew in the order it is read; the direction marks that
+# pdftotext puts around it are dropped), draws no picture of it, and lies inside the printable area.
+check_printed_text() {
+  local file=$1 words phrase
+  words=$(pdftotext "$file" - | LC_ALL=C sed 's/\xe2\x80[\xaa-\xae]//g')
+  for phrase in "Text in the toolkit's fonts" "8 pt" "20 pt" "plain italic bold underlined struck out light" \
+    "Runs in three fonts share one baseline." "justified" "width." "a quarter turn" \
+    "Привет Γειά"; do
+    grep -qF -- "$phrase" <<<"$words" || fail "$file does not say '$phrase': $words"
+  done
+  # pdftotext may move the blank beside a right-to-left word to its other side.
+  grep -q 'שלום *world *עולם' <<<"$words" || fail "$file does not say the Hebrew line in its order: $words"
+  [[ $(pdfimages -list "$file" | tail -n +3 | wc -l) == 0 ]] || fail "$file holds pictures: $(pdfimages -list "$file")"
+  local first
+  first=$(pdftotext -bbox "$file" - | grep -m1 '<word' | sed 's/.*xMin="\([0-9]*\).*/\1/')
+  ((first >= 18)) || fail "$file starts its text at $first points, in the margin"
+}
+
 # The Dialogs menu's four dialogs, the printer dialogs and the font command, each opened and cancelled, and
 # the Text page printed into a PDF file that pdftotext reads back.
 dialogs_title=66
@@ -158,7 +176,7 @@ standard_dialogs() {
   xdotool key Return
   expect "^printed $printed\$" "$mark"
   [[ $(pdfinfo "$printed" | sed -n 's/^Pages: *//p') == 1 ]] || fail "$printed is not one page"
-  pdftotext "$printed" - | grep -q 'toolkit' || fail "$printed does not hold the Text page's words"
+  check_printed_text "$printed"
 
   # The four font commands are one Font... entry of the Format menu. The toolkit's font dialog comes up from
   # it where the toolkit has one; either way the gallery goes on working.

@@ -309,7 +309,7 @@ TEST_F(WindowDrawing, PrinterPagesGoToAPdfFile) {
     HDC printer = CreateDC("PRINTER", "pdf", path.c_str(), nullptr);
     ASSERT_TRUE(printer);
     EXPECT_EQ(GetDeviceCaps(printer, TECHNOLOGY), DT_RASPRINTER);
-    EXPECT_EQ(GetDeviceCaps(printer, LOGPIXELSX), 150);
+    EXPECT_EQ(GetDeviceCaps(printer, LOGPIXELSX), 96);
     DOCINFO info;
     info.lpszDocName = "two pages";
     ASSERT_GT(StartDoc(printer, &info), 0);

@@ -496,6 +496,13 @@ inline constexpr DWORD DM_DEFAULTSOURCE = 0x200;
 inline constexpr short DMORIENT_PORTRAIT = 1;
 inline constexpr short DMORIENT_LANDSCAPE = 2;
 inline constexpr short DMPAPER_LETTER = 1;
+inline constexpr short DMPAPER_LEGAL = 5;
+inline constexpr short DMPAPER_A4 = 9;
+inline constexpr short DMPAPER_A5 = 11;
+inline constexpr short DMBIN_UPPER = 1;
+inline constexpr short DMBIN_LOWER = 2;
+inline constexpr short DMBIN_MANUAL = 4;
+inline constexpr short DMBIN_AUTO = 7;
 /// The print queues of the system, as its printcap file lists them (WIN_PRINTCAP names another such file).
 std::vector<std::string> PrintQueues();
 int StartDoc(HDC dc, const DOCINFO* info);
