@@ -178,7 +178,7 @@ class HostWidget final : public QWidget {
                     underlined.setUnderline(true);
                     painter.setFont(underlined);
                     painter.drawText(box.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, preedit_);
-                    preeditBox_ = box;
+                    preedit_box_ = box;
                 } else if (detail::caret_overlay(hwnd_, &caret, &clip)) {
                     painter.setClipRegion(clip & event->region());
                     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -213,9 +213,9 @@ class HostWidget final : public QWidget {
     bool focusNextPrevChild(bool) override { return false; }
     void inputMethodEvent(QInputMethodEvent* event) override {
         try {
-            update(preeditBox_);
+            update(preedit_box_);
             preedit_ = event->preeditString();
-            preeditBox_ = QRect();
+            preedit_box_ = QRect();
             if (!preedit_.isEmpty()) update();
             if (!event->commitString().isEmpty()) {
                 RawInput input;
@@ -318,24 +318,24 @@ class HostWidget final : public QWidget {
             input.kind = kind;
             input.top = hwnd_;
             bool extended = false;
-            input.virtualKey = virtual_key_of(event->key(), event->modifiers(), &extended);
+            input.virtual_key = virtual_key_of(event->key(), event->modifiers(), &extended);
             input.extended = extended;
-            input.scanCode = event->nativeScanCode() & 0xFF;
+            input.scan_code = event->nativeScanCode() & 0xFF;
             input.repeat = event->isAutoRepeat();
-            if (input.virtualKey == 0 && !event->text().isEmpty()) {
+            if (input.virtual_key == 0 && !event->text().isEmpty()) {
                 // A key with no virtual key of its own (a letter of another script): its text goes in alone.
                 if (kind == RawInput::KeyUp) return;
                 input.kind = RawInput::Text;
             }
             if (kind == RawInput::KeyDown) input.text = event->text().toStdU32String();
-            if (event->key() == Qt::Key_Backtab) detail::state().keyState[VK_SHIFT] |= 0x80;
+            if (event->key() == Qt::Key_Backtab) detail::state().key_state[VK_SHIFT] |= 0x80;
             if (event->key() == Qt::Key_AltGr) input.extended = true;  // the right Alt key
             detail::post_raw(input);
             if (event->key() == Qt::Key_AltGr) {
                 // AltGr holds Control and the right Alt together, as programs written for the window model expect;
                 // Control going down after Alt also keeps a lone AltGr from opening the menu bar.
                 RawInput control = input;
-                control.virtualKey = VK_CONTROL;
+                control.virtual_key = VK_CONTROL;
                 control.text.clear();
                 detail::post_raw(control);
             }
@@ -345,7 +345,7 @@ class HostWidget final : public QWidget {
     }
     HWND hwnd_;
     QString preedit_;
-    QRect preeditBox_;
+    QRect preedit_box_;
 };
 
 // The offscreen platform cannot raise windows and says so on every try.
@@ -428,10 +428,10 @@ int function_key_count() {
     return keys;
 }
 
-char32_t key_character(UINT scanCode, bool shift) {
+char32_t key_character(UINT scan_code, bool shift) {
     constexpr xcb_keysym_t unicode_keysyms = 0x01000000;
     KeyboardMapping mapping = keyboard_mapping();
-    const int key = static_cast<int>(scanCode) - mapping.first;
+    const int key = static_cast<int>(scan_code) - mapping.first;
     if (mapping.keysyms.empty() || key < 0 || mapping.per_key < 1) return 0;
     const std::size_t at = static_cast<std::size_t>(key) * static_cast<std::size_t>(mapping.per_key);
     if (at >= mapping.keysyms.size()) return 0;

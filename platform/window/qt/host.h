@@ -25,11 +25,11 @@ bool window_manager_present();
 // The function keys the keyboard has, from F1 on without a gap; 12 when no keyboard can be asked.
 int function_key_count();
 // The character a key of the X keyboard types by itself or with Shift; 0 when none or no keyboard can be asked.
-char32_t key_character(UINT scanCode, bool shift);
+char32_t key_character(UINT scan_code, bool shift);
 
 void create_native(HWND hwnd, bool popup, bool tool);
 void destroy_native(HWND hwnd);
-void set_geometry(HWND hwnd, const RECT& screenRect);
+void set_geometry(HWND hwnd, const RECT& screen_rect);
 void show_native(HWND hwnd, bool show, bool activate);
 void set_title(HWND hwnd, const std::string& title);
 void set_icon(HWND hwnd, const QImage& icon);

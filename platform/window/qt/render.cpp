@@ -94,11 +94,11 @@ std::shared_ptr<detail::Font> make_font(const LOGFONT& logical) {
     font->ascent = m.ascent();
     font->descent = m.descent();
     font->height = m.ascent() + m.descent();
-    font->internalLeading = std::max(0, font->height - pixels);
-    font->externalLeading = std::max(0, m.leading());
-    font->fixedPitch = fixed;
-    font->averageWidth = std::max(1, fixed ? m.horizontalAdvance(QLatin1Char('x')) : m.averageCharWidth());
-    font->maxWidth = std::max(font->averageWidth, m.maxWidth());
+    font->internal_leading = std::max(0, font->height - pixels);
+    font->external_leading = std::max(0, m.leading());
+    font->fixed_pitch = fixed;
+    font->average_width = std::max(1, fixed ? m.horizontalAdvance(QLatin1Char('x')) : m.averageCharWidth());
+    font->max_width = std::max(font->average_width, m.maxWidth());
     return font;
 }
 

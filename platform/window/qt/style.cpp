@@ -72,7 +72,7 @@ QStyleOptionSlider slider_options(const ScrollLook& look) {
     o.orientation = look.horizontal ? Qt::Horizontal : Qt::Vertical;
     o.minimum = look.minimum;
     o.maximum = std::max(look.minimum, look.maximum);
-    o.sliderPosition = look.thumbPosition >= 0 ? look.thumbPosition : look.position;
+    o.sliderPosition = look.thumb_position >= 0 ? look.thumb_position : look.position;
     o.sliderValue = o.sliderPosition;
     o.singleStep = 1;
     o.pageStep = 0;
@@ -81,7 +81,7 @@ QStyleOptionSlider slider_options(const ScrollLook& look) {
     o.palette = QApplication::palette();
     o.subControls = QStyle::SC_All;
     o.activeSubControls = QStyle::SC_None;
-    switch (look.pressedPart) {
+    switch (look.pressed_part) {
         case SB_LINEUP:
             o.activeSubControls = QStyle::SC_ScrollBarSubLine;
             break;
@@ -111,7 +111,7 @@ QSize check_indicator_size() {
 void draw_button(QPainter& p, const ButtonLook& look) {
     QStyleOptionButton o;
     fill_options(o, look.rect, look.enabled, look.focused, p);
-    o.palette = palette_with(look.textColor, look.background);
+    o.palette = palette_with(look.text_color, look.background);
     if (!look.enabled) o.palette.setCurrentColorGroup(QPalette::Disabled);
     o.text = look.text;
     if (look.background.isValid() && look.kind != ButtonKind::Push) p.fillRect(look.rect, look.background);
@@ -121,8 +121,8 @@ void draw_button(QPainter& p, const ButtonLook& look) {
                 o.state |= QStyle::State_Sunken;
             else
                 o.state |= QStyle::State_Raised;
-            if (look.isDefault) o.features |= QStyleOptionButton::DefaultButton;
-            if (!look.threeD) o.features |= QStyleOptionButton::Flat;
+            if (look.is_default) o.features |= QStyleOptionButton::DefaultButton;
+            if (!look.three_d) o.features |= QStyleOptionButton::Flat;
             qstyle()->drawControl(QStyle::CE_PushButton, &o, &p);
             break;
         case ButtonKind::Check:
@@ -131,14 +131,14 @@ void draw_button(QPainter& p, const ButtonLook& look) {
                        : look.check == 2 ? QStyle::State_NoChange
                                          : QStyle::State_Off;
             if (look.pushed) o.state |= QStyle::State_Sunken;
-            if (look.leftText) o.direction = Qt::RightToLeft;
+            if (look.left_text) o.direction = Qt::RightToLeft;
             qstyle()->drawControl(look.kind == ButtonKind::Check ? QStyle::CE_CheckBox : QStyle::CE_RadioButton, &o,
                                   &p);
             break;
         }
         case ButtonKind::Group: {
             // An etched frame with the label set into its top line.
-            QPalette pal = palette_with(look.textColor, look.background);
+            QPalette pal = palette_with(look.text_color, look.background);
             QFontMetrics fm(p.font());
             int top = look.rect.top() + fm.height() / 2;
             QRect frame(look.rect.left(), top, look.rect.width() - 2, look.rect.bottom() - top - 1);
@@ -161,12 +161,12 @@ void draw_button(QPainter& p, const ButtonLook& look) {
     }
 }
 
-int field_frame_width(bool threeD) {
-    return threeD ? 2 : 1;
+int field_frame_width(bool three_d) {
+    return three_d ? 2 : 1;
 }
 
-void draw_field_frame(QPainter& p, QRect rect, bool threeD, bool focused, bool enabled) {
-    if (!threeD) {
+void draw_field_frame(QPainter& p, QRect rect, bool three_d, bool focused, bool enabled) {
+    if (!three_d) {
         p.setPen(QApplication::palette().color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::Shadow));
         p.setBrush(Qt::NoBrush);
         p.drawRect(rect.adjusted(0, 0, -1, -1));
@@ -216,7 +216,7 @@ int scroll_grab_offset(const ScrollLook& look, QPoint point) {
     return look.horizontal ? point.x() - thumb.left() : point.y() - thumb.top();
 }
 
-int scroll_position_at(const ScrollLook& look, QPoint point, int grabOffset) {
+int scroll_position_at(const ScrollLook& look, QPoint point, int grab_offset) {
     QStyleOptionSlider o = slider_options(look);
     point -= look.rect.topLeft();
     QRect groove = qstyle()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarGroove);
@@ -224,15 +224,15 @@ int scroll_position_at(const ScrollLook& look, QPoint point, int grabOffset) {
     int length = look.horizontal ? thumb.width() : thumb.height();
     int start = look.horizontal ? groove.left() : groove.top();
     int span = (look.horizontal ? groove.width() : groove.height()) - length;
-    int at = (look.horizontal ? point.x() : point.y()) - grabOffset - start;
+    int at = (look.horizontal ? point.x() : point.y()) - grab_offset - start;
     return QStyle::sliderValueFromPosition(look.minimum, std::max(look.minimum, look.maximum), at, std::max(1, span));
 }
 
 void draw_combo(QPainter& p, QRect rect, bool editable, bool focused, bool enabled, bool pressed, const QString& text,
-                QColor textColor, QColor background, bool threeD) {
+                QColor text_color, QColor background, bool three_d) {
     QStyleOptionComboBox o;
     fill_options(o, rect, enabled, focused, p);
-    o.palette = palette_with(textColor, QColor());
+    o.palette = palette_with(text_color, QColor());
     o.editable = editable;
     o.frame = true;
     o.currentText = text;
@@ -241,7 +241,7 @@ void draw_combo(QPainter& p, QRect rect, bool editable, bool focused, bool enabl
         o.state |= QStyle::State_Sunken | QStyle::State_On;
         o.activeSubControls = QStyle::SC_ComboBoxArrow;
     }
-    (void)threeD;
+    (void)three_d;
     qstyle()->drawComplexControl(QStyle::CC_ComboBox, &o, &p);
     if (!editable) {
         QRect field = qstyle()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField);
@@ -309,12 +309,12 @@ void draw_menu_frame(QPainter& p, QRect rect) {
 }
 
 void draw_menu_item(QPainter& p, QRect rect, const QString& text, const QString& shortcut, bool selected, bool enabled,
-                    bool checked, bool separator, bool submenu, int shortcutColumn) {
+                    bool checked, bool separator, bool submenu, int shortcut_column) {
     QStyleOptionMenuItem o;
     fill_options(o, rect, enabled, false, p);
     o.menuRect = rect;
     o.maxIconWidth = 20;
-    o.reservedShortcutWidth = shortcutColumn;
+    o.reservedShortcutWidth = shortcut_column;
     o.checkType = checked ? QStyleOptionMenuItem::NonExclusive : QStyleOptionMenuItem::NotCheckable;
     o.checked = checked;
     if (separator) {
@@ -395,13 +395,13 @@ void draw_focus_rect(QPainter& p, QRect rect) {
 }
 
 void draw_list_item(QPainter& p, QRect rect, const QString& text, bool selected, bool focused, bool enabled,
-                    QColor textColor, QColor background) {
+                    QColor text_color, QColor background) {
     QPalette pal = QApplication::palette();
     QColor fill =
         selected ? pal.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::Highlight) : background;
     if (fill.isValid()) p.fillRect(rect, fill);
     QColor ink = selected ? pal.color(QPalette::HighlightedText)
-                          : (enabled ? textColor : pal.color(QPalette::Disabled, QPalette::Text));
+                          : (enabled ? text_color : pal.color(QPalette::Disabled, QPalette::Text));
     p.setPen(ink);
     p.drawText(rect.adjusted(3, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextExpandTabs, text);
     if (focused) draw_focus_rect(p, rect);

@@ -20,10 +20,10 @@ struct ButtonLook {
     bool pushed = false;
     bool focused = false;
     bool enabled = true;
-    bool isDefault = false;
-    bool leftText = false;
-    bool threeD = true;
-    QColor textColor;
+    bool is_default = false;
+    bool left_text = false;
+    bool three_d = true;
+    QColor text_color;
     QColor background;  // invalid: leave the background alone
 };
 void draw_button(QPainter& p, const ButtonLook& look);
@@ -31,26 +31,26 @@ QSize check_indicator_size();
 
 // The border of an edit, list box or combo box: a themed sunken frame with the 3-D look, a one-pixel
 // line without it.
-void draw_field_frame(QPainter& p, QRect rect, bool threeD, bool focused, bool enabled);
-int field_frame_width(bool threeD);
+void draw_field_frame(QPainter& p, QRect rect, bool three_d, bool focused, bool enabled);
+int field_frame_width(bool three_d);
 
 struct ScrollLook {
     QRect rect;
     bool horizontal = false;
     int minimum = 0, maximum = 100, position = 0;
-    int pressedPart = -1;  // an SB_* code, or SB_THUMBTRACK for the thumb
+    int pressed_part = -1;  // an SB_* code, or SB_THUMBTRACK for the thumb
     bool enabled = true;
-    int thumbPosition = -1;  // while dragging: where the thumb is shown
+    int thumb_position = -1;  // while dragging: where the thumb is shown
 };
 void draw_scroll_bar(QPainter& p, const ScrollLook& look);
 // The SB_* code under a point (SB_THUMBTRACK for the thumb), or -1.
 int scroll_hit(const ScrollLook& look, QPoint point);
 // The position that a thumb dragged to `point` stands for, given where in the thumb it was grabbed.
-int scroll_position_at(const ScrollLook& look, QPoint point, int grabOffset);
+int scroll_position_at(const ScrollLook& look, QPoint point, int grab_offset);
 int scroll_grab_offset(const ScrollLook& look, QPoint point);
 
 void draw_combo(QPainter& p, QRect rect, bool editable, bool focused, bool enabled, bool pressed, const QString& text,
-                QColor textColor, QColor background, bool threeD);
+                QColor text_color, QColor background, bool three_d);
 QRect combo_edit_rect(QRect rect);
 
 void draw_menu_bar_background(QPainter& p, QRect rect);
@@ -58,7 +58,7 @@ void draw_menu_bar_item(QPainter& p, QRect rect, const QString& text, bool selec
 QSize menu_bar_item_size(const QString& text);
 void draw_menu_frame(QPainter& p, QRect rect);
 void draw_menu_item(QPainter& p, QRect rect, const QString& text, const QString& shortcut, bool selected, bool enabled,
-                    bool checked, bool separator, bool submenu, int shortcutColumn);
+                    bool checked, bool separator, bool submenu, int shortcut_column);
 QSize menu_item_size(const QString& text, const QString& shortcut, bool separator);
 int menu_frame_width();
 
@@ -71,7 +71,7 @@ unsigned title_bar_button(QRect rect, QPoint point, bool maximized, unsigned box
 
 void draw_focus_rect(QPainter& p, QRect rect);
 void draw_list_item(QPainter& p, QRect rect, const QString& text, bool selected, bool focused, bool enabled,
-                    QColor textColor, QColor background);
+                    QColor text_color, QColor background);
 QFont dialog_font();
 
 }  // namespace win::style

@@ -20,7 +20,7 @@ constexpr const char* mime_prefix = "application/x-querline-";
 
 struct Clipboard {
     bool open = false;
-    HWND openedBy = 0;
+    HWND opened_by = 0;
     HWND owner = 0;
     bool changed = false;             // set since the last publication
     std::map<UINT, HANDLE> local;     // what this program put there, while it still owns the clipboard
@@ -154,7 +154,7 @@ BOOL OpenClipboard(HWND owner) {
     Clipboard& c = board();
     if (c.open) return FALSE;
     c.open = true;
-    c.openedBy = owner;
+    c.opened_by = owner;
     c.changed = false;
     return TRUE;
 }
@@ -173,7 +173,7 @@ BOOL EmptyClipboard() {
     for (auto& [format, h] : c.local) free_handle(format, h);
     c.local.clear();
     clear_fetched();
-    c.owner = c.openedBy;
+    c.owner = c.opened_by;
     c.changed = true;
     return TRUE;
 }

@@ -22,7 +22,7 @@ struct Tracking {
     HWND hwnd = 0;
     int bar = -1;
     int part = -1;
-    int thumbPosition = -1;
+    int thumb_position = -1;
 } tracking;
 
 // A child with a plain border takes the sunken field frame under the three-dimensional look.
@@ -30,29 +30,29 @@ bool field_framed(const Window& w) {
     if (!w.parent || (w.style & (WS_THICKFRAME | WS_DLGFRAME)) || !(w.style & WS_BORDER)) return false;
     HWND top = top_level_of(w.handle);
     Window* t = window(top);
-    return state().threeD || (t && (t->style & DS_3DLOOK));
+    return state().three_d || (t && (t->style & DS_3DLOOK));
 }
 
 int frame_border(const Window& w) {
-    if (field_framed(w)) return 2 + ((w.exStyle & WS_EX_CLIENTEDGE) ? 2 : 0);
-    bool framed = w.parent || w.ownFrame || ((w.style & WS_POPUP) && (w.style & WS_CAPTION) != WS_CAPTION);
+    if (field_framed(w)) return 2 + ((w.ex_style & WS_EX_CLIENTEDGE) ? 2 : 0);
+    bool framed = w.parent || w.own_frame || ((w.style & WS_POPUP) && (w.style & WS_CAPTION) != WS_CAPTION);
     int border = 0;
     if (framed) {
         if (w.style & WS_THICKFRAME)
             border = GetSystemMetrics(SM_CXFRAME);
-        else if (w.ownFrame)
+        else if (w.own_frame)
             border = GetSystemMetrics(SM_CXDLGFRAME);
         else if ((w.style & WS_CAPTION) == WS_DLGFRAME)
             border = GetSystemMetrics(SM_CXDLGFRAME);
         else if (w.style & WS_BORDER)
             border = 1;
     }
-    if (w.exStyle & WS_EX_CLIENTEDGE) border += 2;
+    if (w.ex_style & WS_EX_CLIENTEDGE) border += 2;
     return border;
 }
 
 bool has_child_caption(const Window& w) {
-    return (w.parent || w.ownFrame) && (w.style & WS_CAPTION) == WS_CAPTION;
+    return (w.parent || w.own_frame) && (w.style & WS_CAPTION) == WS_CAPTION;
 }
 
 unsigned title_boxes(const Window& w) {
@@ -129,8 +129,8 @@ style::ScrollLook look_of(Window& w, int bar, QRect rect) {
     look.position = s.position;
     look.enabled = s.enabled && !(w.style & WS_DISABLED);
     if (tracking.hwnd == w.handle && tracking.bar == bar) {
-        look.pressedPart = tracking.part;
-        look.thumbPosition = tracking.thumbPosition;
+        look.pressed_part = tracking.part;
+        look.thumb_position = tracking.thumb_position;
     }
     return look;
 }
@@ -197,9 +197,9 @@ LRESULT scrollbar_nc_mouse(HWND hwnd, int bar, POINT screen) {
     int grab = style::scroll_grab_offset(look, start);
     tracking = Tracking{hwnd, bar, part, part == SB_THUMBTRACK ? look.position : -1};
     redraw_bar(hwnd, bar);
-    HWND previousCapture = SetCapture(hwnd);
+    HWND previous_capture = SetCapture(hwnd);
     if (part != SB_THUMBTRACK) send_scroll(hwnd, bar, static_cast<UINT>(part), 0);
-    DWORD nextRepeat = now() + 400;
+    DWORD next_repeat = now() + 400;
     QPoint pointer = start;
     for (;;) {
         if (!window(hwnd) || GetCapture() != hwnd) break;
@@ -220,8 +220,8 @@ LRESULT scrollbar_nc_mouse(HWND hwnd, int bar, POINT screen) {
                     if (!cw) break;
                     style::ScrollLook now = look_of(*cw, bar, bar_on_screen(*cw, bar));
                     int position = style::scroll_position_at(now, pointer, grab);
-                    if (position != tracking.thumbPosition) {
-                        tracking.thumbPosition = position;
+                    if (position != tracking.thumb_position) {
+                        tracking.thumb_position = position;
                         redraw_bar(hwnd, bar);
                         send_scroll(hwnd, bar, SB_THUMBTRACK, position);
                     }
@@ -235,22 +235,22 @@ LRESULT scrollbar_nc_mouse(HWND hwnd, int bar, POINT screen) {
             DispatchMessage(&m);
             continue;
         }
-        if (part != SB_THUMBTRACK && static_cast<std::int32_t>(now() - nextRepeat) >= 0) {
+        if (part != SB_THUMBTRACK && static_cast<std::int32_t>(now() - next_repeat) >= 0) {
             Window* cw = window(hwnd);
             if (!cw) break;
             style::ScrollLook now = look_of(*cw, bar, bar_on_screen(*cw, bar));
             if (style::scroll_hit(now, pointer) == part) send_scroll(hwnd, bar, static_cast<UINT>(part), 0);
-            nextRepeat = detail::now() + 50;
+            next_repeat = detail::now() + 50;
         }
         flush_all();
         host::wait(part == SB_THUMBTRACK ? -1 : 50);
     }
-    int finalPosition = tracking.thumbPosition;
+    int final_position = tracking.thumb_position;
     tracking = Tracking{};
     if (GetCapture() == hwnd) ReleaseCapture();
-    if (previousCapture && window(previousCapture)) SetCapture(previousCapture);
+    if (previous_capture && window(previous_capture)) SetCapture(previous_capture);
     if (!window(hwnd)) return 0;
-    if (part == SB_THUMBTRACK) send_scroll(hwnd, bar, SB_THUMBPOSITION, finalPosition);
+    if (part == SB_THUMBTRACK) send_scroll(hwnd, bar, SB_THUMBPOSITION, final_position);
     send_scroll(hwnd, bar, SB_ENDSCROLL, 0);
     redraw_bar(hwnd, bar);
     return 0;
@@ -334,10 +334,10 @@ static void nc_paint(Window& w) {
             QRect whole(0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top);
             QPalette pal = QApplication::palette();
             int inner = 0;
-            if (w.exStyle & WS_EX_CLIENTEDGE) {
+            if (w.ex_style & WS_EX_CLIENTEDGE) {
                 int b = frame_border(w);
                 QRect edge = whole.adjusted(b - 2, b - 2, -(b - 2), -(b - 2));
-                style::draw_field_frame(*p, edge, state().threeD, false, true);
+                style::draw_field_frame(*p, edge, state().three_d, false, true);
                 inner = 2;
             }
             int border = frame_border(w) - inner;
@@ -380,7 +380,7 @@ static void nc_paint(Window& w) {
     }
     if (w.style & WS_VSCROLL) draw_nc_scrollbar(hdc, w.handle, SB_VERT, RECT{});
     if (w.style & WS_HSCROLL) draw_nc_scrollbar(hdc, w.handle, SB_HORZ, RECT{});
-    dc_touched(*d, outside.translated(d->surfaceOrigin.x, d->surfaceOrigin.y).boundingRect());
+    dc_touched(*d, outside.translated(d->surface_origin.x, d->surface_origin.y).boundingRect());
     ReleaseDC(w.handle, hdc);
 }
 
@@ -395,7 +395,7 @@ BOOL is_dialog(HWND hwnd) {
 }
 
 static LRESULT control_colour(HWND hwnd, HDC hdc, WORD kind) {
-    bool face = state().threeD && kind != CTLCOLOR_EDIT && kind != CTLCOLOR_LISTBOX;
+    bool face = state().three_d && kind != CTLCOLOR_EDIT && kind != CTLCOLOR_LISTBOX;
     if (kind == CTLCOLOR_SCROLLBAR) {
         SetBkColor(hdc, GetSysColor(COLOR_SCROLLBAR));
         return GetSysColorBrush(COLOR_SCROLLBAR);
@@ -458,7 +458,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                     return 0;
                 case HTCAPTION:
                     if (w->parent) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-                    if (w->ownFrame || (!w->parent && (w->style & WS_POPUP))) drag_caption(hwnd, screen);
+                    if (w->own_frame || (!w->parent && (w->style & WS_POPUP))) drag_caption(hwnd, screen);
                     return 0;
             }
             return 0;
@@ -469,7 +469,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SETTEXT: {
             w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-            if (!w->parent && w->hasNative) host::set_title(hwnd, w->text);
+            if (!w->parent && w->has_native) host::set_title(hwnd, w->text);
             if (has_child_caption(*w)) invalidate_frame(hwnd);
             return TRUE;
         }
@@ -538,7 +538,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return MA_ACTIVATE;
         case WM_ACTIVATE:
             if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(lParam)) {
-                HWND restore = w->lastFocus;
+                HWND restore = w->last_focus;
                 if (restore && window(restore) && IsChild(hwnd, restore) && IsWindowVisible(restore) &&
                     IsWindowEnabled(restore))
                     SetFocus(restore);
@@ -586,8 +586,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 // Alt pressed and released alone opens the menu bar for the keyboard.
                 HWND top = top_level_of(hwnd);
                 Window* tw = window(top);
-                if (tw && has_menu_bar(*tw) && s.altAlone) {
-                    s.altAlone = false;
+                if (tw && has_menu_bar(*tw) && s.alt_alone) {
+                    s.alt_alone = false;
                     menu_keyboard(top, 0, false);
                 }
             }
@@ -599,7 +599,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 HWND target = top;
                 if (HWND focus = s.focus; focus) {
                     for (HWND h = focus; h && h != top; h = GetParent(h))
-                        if (Window* hw = window(h); hw && (hw->exStyle & WS_EX_MDICHILD)) target = h;
+                        if (Window* hw = window(h); hw && (hw->ex_style & WS_EX_MDICHILD)) target = h;
                 }
                 send(target, WM_SYSCOMMAND, SC_KEYMENU, ' ');
                 return 0;

@@ -156,12 +156,12 @@ HWND create_dialog(HINSTANCE instance, const DialogTemplate* tmpl, HWND owner, D
     };
     RECT r = map(tmpl->x, tmpl->y, tmpl->cx, tmpl->cy);
     int width = r.right - r.left, height = r.bottom - r.top;
-    HWND ownerTop = top_level_of(owner);
+    HWND owner_top = top_level_of(owner);
     QRect screen = host::screen_rect();
     int x = screen.x() + (screen.width() - width) / 2, y = screen.y() + (screen.height() - height) / 2;
-    if (ownerTop) {
+    if (owner_top) {
         RECT o;
-        GetWindowRect(ownerTop, &o);
+        GetWindowRect(owner_top, &o);
         if (tmpl->x == 0 && tmpl->y == 0) {
             x = o.left + (o.right - o.left - width) / 2;
             y = o.top + (o.bottom - o.top - height) / 2;
@@ -174,10 +174,10 @@ HWND create_dialog(HINSTANCE instance, const DialogTemplate* tmpl, HWND owner, D
     y = std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() - height));
     DWORD style = tmpl->style & ~WS_VISIBLE;
     if (!(style & WS_CHILD)) style |= WS_POPUP;
-    if (state().threeD) style |= DS_3DLOOK;
+    if (state().three_d) style |= DS_3DLOOK;
     const char* cls = tmpl->className ? tmpl->className : dialog_class;
     HWND dialog = CreateWindowEx(0, cls, tmpl->caption ? tmpl->caption : "", style, x, y, width, height,
-                                 (style & WS_CHILD) ? owner : ownerTop, 0, instance, nullptr);
+                                 (style & WS_CHILD) ? owner : owner_top, 0, instance, nullptr);
     if (!dialog) return 0;
     SetWindowLong(dialog, DWL_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
     SetWindowWord(dialog, word_font, font);
@@ -190,23 +190,23 @@ HWND create_dialog(HINSTANCE instance, const DialogTemplate* tmpl, HWND owner, D
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         (void)want;
     }
-    HWND firstTab = 0;
+    HWND first_tab = 0;
     for (const DialogItem& item : tmpl->items) {
         RECT ir = map(item.x, item.y, item.cx, item.cy);
-        DWORD itemStyle = (item.style | WS_CHILD | WS_VISIBLE) & ~WS_POPUP;
-        const char* className = item.className ? item.className : "static";
-        HWND control = CreateWindowEx(item.exStyle, className, item.text ? item.text : "", itemStyle, ir.left, ir.top,
+        DWORD item_style = (item.style | WS_CHILD | WS_VISIBLE) & ~WS_POPUP;
+        const char* class_name = item.className ? item.className : "static";
+        HWND control = CreateWindowEx(item.exStyle, class_name, item.text ? item.text : "", item_style, ir.left, ir.top,
                                       ir.right - ir.left, ir.bottom - ir.top, dialog, static_cast<HMENU>(item.id),
                                       instance, nullptr);
         if (!control) continue;
         SendMessage(control, WM_SETFONT, font, FALSE);
-        if (!firstTab && (itemStyle & WS_TABSTOP) && !(itemStyle & WS_DISABLED)) firstTab = control;
+        if (!first_tab && (item_style & WS_TABSTOP) && !(item_style & WS_DISABLED)) first_tab = control;
         if ((SendMessage(control, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) && !GetWindowWord(dialog, word_default))
             SetWindowWord(dialog, word_default, static_cast<WORD>(item.id));
     }
-    if (!firstTab) firstTab = GetNextDlgTabItem(dialog, 0, FALSE);
-    if (proc && proc(dialog, WM_INITDIALOG, firstTab, init)) {
-        if (firstTab) SetWindowWord(dialog, word_focus, firstTab);
+    if (!first_tab) first_tab = GetNextDlgTabItem(dialog, 0, FALSE);
+    if (proc && proc(dialog, WM_INITDIALOG, first_tab, init)) {
+        if (first_tab) SetWindowWord(dialog, word_focus, first_tab);
     } else if (GetFocus() && IsChild(dialog, GetFocus())) {
         SetWindowWord(dialog, word_focus, GetFocus());
     }
@@ -217,23 +217,23 @@ HWND create_dialog(HINSTANCE instance, const DialogTemplate* tmpl, HWND owner, D
 
 int run_modal(HWND dialog, HWND owner) {
     if (!dialog) return -1;
-    HWND ownerTop = top_level_of(owner);
-    bool ownerWasEnabled = ownerTop && IsWindowEnabled(ownerTop);
-    if (ownerWasEnabled) EnableWindow(ownerTop, FALSE);
+    HWND owner_top = top_level_of(owner);
+    bool owner_was_enabled = owner_top && IsWindowEnabled(owner_top);
+    if (owner_was_enabled) EnableWindow(owner_top, FALSE);
     modal_states()[dialog] = ModalState{};
     ShowWindow(dialog, SW_SHOW);
     HWND focus = static_cast<HWND>(GetWindowWord(dialog, word_focus));
     if (focus && IsWindow(focus)) focus_control(dialog, focus);
     int result = -1;
     bool quit = false;
-    int quitCode = 0;
+    int quit_code = 0;
     while (IsWindow(dialog)) {
         auto found = modal_states().find(dialog);
         if (found == modal_states().end() || found->second.ended) break;
         MSG m;
         if (!GetMessage(&m, 0, 0, 0)) {
             quit = true;
-            quitCode = static_cast<int>(m.wParam);
+            quit_code = static_cast<int>(m.wParam);
             break;
         }
         if (m.message == WM_NULL && !m.hwnd) continue;
@@ -246,14 +246,14 @@ int run_modal(HWND dialog, HWND owner) {
         if (found->second.ended) result = found->second.result;
         modal_states().erase(found);
     }
-    if (ownerWasEnabled && IsWindow(ownerTop)) EnableWindow(ownerTop, TRUE);
+    if (owner_was_enabled && IsWindow(owner_top)) EnableWindow(owner_top, TRUE);
     if (IsWindow(dialog)) {
         HFONT font = static_cast<HFONT>(GetWindowWord(dialog, word_font));
         DestroyWindow(dialog);
         if (font != GetStockObject(DEFAULT_GUI_FONT)) DeleteObject(font);
     }
-    if (ownerTop && IsWindow(ownerTop)) SetActiveWindow(ownerTop);
-    if (quit) PostQuitMessage(quitCode);
+    if (owner_top && IsWindow(owner_top)) SetActiveWindow(owner_top);
+    if (quit) PostQuitMessage(quit_code);
     return result;
 }
 
@@ -473,8 +473,8 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
                 HWND next = GetNextDlgGroupItem(dialog, GetFocus(), msg->wParam == VK_LEFT || msg->wParam == VK_UP);
                 if (next) {
                     SetFocus(next);
-                    LRESULT nextCode = SendMessage(next, WM_GETDLGCODE, 0, 0);
-                    if ((nextCode & DLGC_RADIOBUTTON) &&
+                    LRESULT next_code = SendMessage(next, WM_GETDLGCODE, 0, 0);
+                    if ((next_code & DLGC_RADIOBUTTON) &&
                         (GetWindowLong(next, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
                         SendMessage(next, BM_CLICK, 0, 0);
                 }
@@ -483,8 +483,8 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
             case VK_RETURN: {
                 if (code & DLGC_WANTALLKEYS) break;
                 HWND focus = GetFocus();
-                LRESULT focusCode = focus ? SendMessage(focus, WM_GETDLGCODE, 0, 0) : 0;
-                if (focus && IsChild(dialog, focus) && (focusCode & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
+                LRESULT focus_code = focus ? SendMessage(focus, WM_GETDLGCODE, 0, 0) : 0;
+                if (focus && IsChild(dialog, focus) && (focus_code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
                     SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(focus)),
                                 MAKELPARAM(focus, BN_CLICKED));
                     return TRUE;
@@ -560,12 +560,12 @@ UINT GetDlgItemText(HWND dialog, int id, char* buffer, int size) {
     return static_cast<UINT>(GetWindowText(control, buffer, size));
 }
 
-BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
-    std::string text = isSigned ? std::to_string(static_cast<int>(value)) : std::to_string(value);
+BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL is_signed) {
+    std::string text = is_signed ? std::to_string(static_cast<int>(value)) : std::to_string(value);
     return SetDlgItemText(dialog, id, text.c_str());
 }
 
-UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL is_signed) {
     char buffer[64];
     GetDlgItemText(dialog, id, buffer, sizeof buffer);
     std::string text = buffer;
@@ -577,7 +577,7 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
     try {
         std::size_t used = 0;
         long long value = std::stoll(text, &used, 10);
-        if (used != text.size() || (!isSigned && value < 0) || value > 0xFFFFFFFFLL || value < -0x80000000LL) return 0;
+        if (used != text.size() || (!is_signed && value < 0) || value > 0xFFFFFFFFLL || value < -0x80000000LL) return 0;
         if (translated) *translated = TRUE;
         return static_cast<UINT>(value);
     } catch (...) {
@@ -600,10 +600,10 @@ BOOL CheckRadioButton(HWND dialog, int first, int last, int check) {
 }
 
 void SetThreeDimensionalLook(bool on) {
-    state().threeD = on;
+    state().three_d = on;
 }
 bool ThreeDimensionalLook() {
-    return state().threeD;
+    return state().three_d;
 }
 
 // ---- Message boxes: a dialog laid out for its text, an icon and the buttons of its type.
@@ -639,7 +639,7 @@ BOOL message_box_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         auto* setup = reinterpret_cast<MessageBoxSetup*>(lParam);
         HFONT font = static_cast<HFONT>(SendMessage(dialog, WM_GETFONT, 0, 0));
-        const int pad = 12, gap = 8, buttonWidth = 88, buttonHeight = 28;
+        const int pad = 12, gap = 8, button_width = 88, button_height = 28;
         WORD icon = 0;
         switch (setup->type & MB_ICONMASK) {
             case MB_ICONHAND:
@@ -657,44 +657,45 @@ BOOL message_box_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         HDC hdc = GetDC(dialog);
         HGDIOBJ old = SelectObject(hdc, font);
-        RECT textRect{0, 0, 420, 0};
-        DrawText(hdc, setup->text.c_str(), -1, &textRect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+        RECT text_rect{0, 0, 420, 0};
+        DrawText(hdc, setup->text.c_str(), -1, &text_rect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
         SelectObject(hdc, old);
         ReleaseDC(dialog, hdc);
-        int iconSize = icon ? 32 : 0;
-        int textLeft = pad + (icon ? iconSize + pad : 0);
-        int textHeight = std::max<int>(textRect.bottom, iconSize);
+        int icon_size = icon ? 32 : 0;
+        int text_left = pad + (icon ? icon_size + pad : 0);
+        int text_height = std::max<int>(text_rect.bottom, icon_size);
         std::vector<ButtonSpec> buttons = buttons_of(setup->type);
-        int buttonsWidth = static_cast<int>(buttons.size()) * buttonWidth + static_cast<int>(buttons.size() - 1) * gap;
-        int width = std::max<int>(textLeft + textRect.right + pad, buttonsWidth + 2 * pad);
+        int buttons_width =
+            static_cast<int>(buttons.size()) * button_width + static_cast<int>(buttons.size() - 1) * gap;
+        int width = std::max<int>(text_left + text_rect.right + pad, buttons_width + 2 * pad);
         width = std::max(width, 240);
-        int height = pad + textHeight + pad + buttonHeight + pad;
+        int height = pad + text_height + pad + button_height + pad;
         if (icon) {
-            HWND iconControl = CreateWindow("static", MAKEINTRESOURCE(icon), WS_CHILD | WS_VISIBLE | SS_ICON, pad, pad,
-                                            iconSize, iconSize, dialog, static_cast<HMENU>(0xFFFF), 0, nullptr);
-            (void)iconControl;
+            HWND icon_control = CreateWindow("static", MAKEINTRESOURCE(icon), WS_CHILD | WS_VISIBLE | SS_ICON, pad, pad,
+                                             icon_size, icon_size, dialog, static_cast<HMENU>(0xFFFF), 0, nullptr);
+            (void)icon_control;
         }
         HWND label = CreateWindow("static", setup->text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
-                                  textLeft, pad + (textHeight - textRect.bottom) / 2, textRect.right + 4,
-                                  textRect.bottom, dialog, static_cast<HMENU>(0xFFFF), 0, nullptr);
+                                  text_left, pad + (text_height - text_rect.bottom) / 2, text_rect.right + 4,
+                                  text_rect.bottom, dialog, static_cast<HMENU>(0xFFFF), 0, nullptr);
         SendMessage(label, WM_SETFONT, font, FALSE);
-        int defaultIndex = static_cast<int>((setup->type & MB_DEFMASK) >> 8);
-        if (defaultIndex >= static_cast<int>(buttons.size())) defaultIndex = 0;
-        int x = (width - buttonsWidth) / 2;
+        int default_index = static_cast<int>((setup->type & MB_DEFMASK) >> 8);
+        if (default_index >= static_cast<int>(buttons.size())) default_index = 0;
+        int x = (width - buttons_width) / 2;
         HWND focus = 0;
         for (std::size_t i = 0; i < buttons.size(); ++i) {
-            bool isDefault = static_cast<int>(i) == defaultIndex;
+            bool is_default = static_cast<int>(i) == default_index;
             HWND b = CreateWindow("button", buttons[i].text,
                                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) |
-                                      (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
-                                  x, pad + textHeight + pad, buttonWidth, buttonHeight, dialog,
+                                      (is_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+                                  x, pad + text_height + pad, button_width, button_height, dialog,
                                   static_cast<HMENU>(buttons[i].id), 0, nullptr);
             SendMessage(b, WM_SETFONT, font, FALSE);
-            if (isDefault) {
+            if (is_default) {
                 focus = b;
                 SendMessage(dialog, DM_SETDEFID, static_cast<WPARAM>(buttons[i].id), 0);
             }
-            x += buttonWidth + gap;
+            x += button_width + gap;
         }
         RECT wr;
         GetWindowRect(dialog, &wr);

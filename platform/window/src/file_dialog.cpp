@@ -63,25 +63,25 @@ void fill(HWND dialog) {
     SendMessage(dirs, WM_SETREDRAW, FALSE, 0);
     SendMessage(files, LB_RESETCONTENT, 0, 0);
     SendMessage(dirs, LB_RESETCONTENT, 0, 0);
-    std::vector<std::string> fileNames, dirNames;
+    std::vector<std::string> file_names, dir_names;
     std::error_code error;
     for (fs::directory_iterator it(d->directory, fs::directory_options::skip_permission_denied, error), end;
          !error && it != end; it.increment(error)) {
         std::string name = it->path().filename().string();
         if (name.empty() || name[0] == '.') continue;
-        std::error_code kindError;
-        if (it->is_directory(kindError))
-            dirNames.push_back(name);
+        std::error_code kind_error;
+        if (it->is_directory(kind_error))
+            dir_names.push_back(name);
         else if (matches(name, d->pattern))
-            fileNames.push_back(name);
+            file_names.push_back(name);
     }
-    std::sort(fileNames.begin(), fileNames.end());
-    std::sort(dirNames.begin(), dirNames.end());
+    std::sort(file_names.begin(), file_names.end());
+    std::sort(dir_names.begin(), dir_names.end());
     if (fs::path(d->directory).has_parent_path() && fs::path(d->directory) != fs::path(d->directory).root_path())
         SendMessage(dirs, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("[..]"));
-    for (const std::string& n : dirNames)
+    for (const std::string& n : dir_names)
         SendMessage(dirs, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("[" + n + "]").c_str()));
-    for (const std::string& n : fileNames) SendMessage(files, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(n.c_str()));
+    for (const std::string& n : file_names) SendMessage(files, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(n.c_str()));
     SendMessage(files, WM_SETREDRAW, TRUE, 0);
     SendMessage(dirs, WM_SETREDRAW, TRUE, 0);
 }

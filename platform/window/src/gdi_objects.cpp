@@ -217,7 +217,7 @@ QImage* dc_surface(Dc& d) {
             return o ? &o->bitmap->image : nullptr;
         }
         case DcKind::Printer:
-            return d.pageStarted ? &d.page : nullptr;
+            return d.page_started ? &d.page : nullptr;
         default:
             return nullptr;
     }
@@ -234,14 +234,14 @@ bool dc_mono(const Dc& d) {
 
 QRegion dc_clip(Dc& d) {
     QRegion r = d.visible;
-    if (d.attrs.clip) r &= d.attrs.clip->translated(d.surfaceOrigin.x, d.surfaceOrigin.y);
+    if (d.attrs.clip) r &= d.attrs.clip->translated(d.surface_origin.x, d.surface_origin.y);
     return r;
 }
 
 POINT dc_to_surface(const Dc& d, int x, int y) {
     const DcAttributes& a = d.attrs;
-    return POINT{x - a.windowOrigin.x + a.viewportOrigin.x + d.surfaceOrigin.x,
-                 y - a.windowOrigin.y + a.viewportOrigin.y + d.surfaceOrigin.y};
+    return POINT{x - a.window_origin.x + a.viewport_origin.x + d.surface_origin.x,
+                 y - a.window_origin.y + a.viewport_origin.y + d.surface_origin.y};
 }
 
 void dc_touched(Dc& d, const QRect& r) {
@@ -313,7 +313,7 @@ HDC GetDC(HWND hwnd) {
     d->hwnd = hwnd;
     d->client = true;
     d->visible = visible_region(hwnd, true, true);
-    d->surfaceOrigin = offset_in_top(hwnd, true);
+    d->surface_origin = offset_in_top(hwnd, true);
     return new_dc(std::move(d));
 }
 
@@ -327,7 +327,7 @@ HDC GetWindowDC(HWND hwnd) {
     d->hwnd = hwnd;
     d->client = false;
     d->visible = visible_region(hwnd, false, true);
-    d->surfaceOrigin = offset_in_top(hwnd, false);
+    d->surface_origin = offset_in_top(hwnd, false);
     return new_dc(std::move(d));
 }
 
@@ -335,7 +335,7 @@ static void free_dc_handle(HDC hdc) {
     GdiObject* o = gdi_of_type(hdc, OBJ_DC);
     if (!o) return;
     if (o->dc->kind == DcKind::Memory)
-        if (GdiObject* b = gdi_of_type(o->dc->bitmap, OBJ_BITMAP)) b->bitmap->selectedInto = 0;
+        if (GdiObject* b = gdi_of_type(o->dc->bitmap, OBJ_BITMAP)) b->bitmap->selected_into = 0;
     table()[hdc].reset();
     free_list().push_back(hdc);
 }
@@ -447,7 +447,7 @@ BOOL DeleteDC(HDC hdc) {
     Dc* d = dc(hdc);
     if (!d) return FALSE;
     // A document left open is finished into its file, but one for a queue is not sent without its EndDoc.
-    if (d->kind == DcKind::Printer && d->pdfPainter) d->documentToQueue ? AbortDoc(hdc) : EndDoc(hdc);
+    if (d->kind == DcKind::Printer && d->pdf_painter) d->document_to_queue ? AbortDoc(hdc) : EndDoc(hdc);
     free_dc_handle(hdc);
     return TRUE;
 }
@@ -557,11 +557,11 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
             break;
         case OBJ_BITMAP: {
             if (d->kind != DcKind::Memory) return 0;
-            if (o->bitmap->selectedInto && o->bitmap->selectedInto != hdc && !o->stock) return 0;
+            if (o->bitmap->selected_into && o->bitmap->selected_into != hdc && !o->stock) return 0;
             old = d->bitmap;
-            if (GdiObject* b = gdi_of_type(old, OBJ_BITMAP)) b->bitmap->selectedInto = 0;
+            if (GdiObject* b = gdi_of_type(old, OBJ_BITMAP)) b->bitmap->selected_into = 0;
             d->bitmap = object;
-            o->bitmap->selectedInto = hdc;
+            o->bitmap->selected_into = hdc;
             d->visible = QRegion(0, 0, o->bitmap->image.width(), o->bitmap->image.height());
             break;
         }
@@ -578,7 +578,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
 BOOL DeleteObject(HGDIOBJ object) {
     GdiObject* o = gdi(object);
     if (!o || o->stock || o->type == OBJ_DC || o->type == OBJ_MEMDC) return FALSE;
-    if (o->type == OBJ_BITMAP && o->bitmap->selectedInto) return FALSE;
+    if (o->type == OBJ_BITMAP && o->bitmap->selected_into) return FALSE;
     table()[object].reset();
     free_list().push_back(object);
     return TRUE;
@@ -698,7 +698,7 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
     o.type = OBJ_BRUSH;
     o.brush.style = BS_PATTERN;
     o.brush.pattern = b->bitmap->image.copy();
-    o.brush.patternMono = b->bitmap->mono;
+    o.brush.pattern_mono = b->bitmap->mono;
     return gdi_new(std::move(o));
 }
 
@@ -730,18 +730,18 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
         Dc* d = dc(hdc);               \
         return d ? d->attrs.field : 0; \
     }
-DC_SETTER(SetTextColor, COLORREF, textColor)
-DC_GETTER(GetTextColor, COLORREF, textColor)
-DC_SETTER(SetBkColor, COLORREF, bkColor)
-DC_GETTER(GetBkColor, COLORREF, bkColor)
-DC_SETTER(SetBkMode, int, bkMode)
-DC_GETTER(GetBkMode, int, bkMode)
+DC_SETTER(SetTextColor, COLORREF, text_color)
+DC_GETTER(GetTextColor, COLORREF, text_color)
+DC_SETTER(SetBkColor, COLORREF, bk_color)
+DC_GETTER(GetBkColor, COLORREF, bk_color)
+DC_SETTER(SetBkMode, int, bk_mode)
+DC_GETTER(GetBkMode, int, bk_mode)
 DC_SETTER(SetROP2, int, rop2)
 DC_GETTER(GetROP2, int, rop2)
-DC_SETTER(SetPolyFillMode, int, fillMode)
-DC_SETTER(SetTextAlign, UINT, textAlign)
-DC_GETTER(GetTextAlign, UINT, textAlign)
-DC_SETTER(SetTextCharacterExtra, int, charExtra)
+DC_SETTER(SetPolyFillMode, int, fill_mode)
+DC_SETTER(SetTextAlign, UINT, text_align)
+DC_GETTER(GetTextAlign, UINT, text_align)
+DC_SETTER(SetTextCharacterExtra, int, char_extra)
 #undef DC_SETTER
 #undef DC_GETTER
 
@@ -752,8 +752,8 @@ int SetStretchBltMode(HDC hdc, int mode) {
 int SetTextJustification(HDC hdc, int extra, int breaks) {
     Dc* d = dc(hdc);
     if (!d) return 0;
-    d->attrs.justifyExtra = extra;
-    d->attrs.justifyBreaks = breaks;
+    d->attrs.justify_extra = extra;
+    d->attrs.justify_breaks = breaks;
     return 1;
 }
 
@@ -766,40 +766,40 @@ DWORD SetBrushOrg(HDC hdc, int x, int y) {
 BOOL SetBrushOrgEx(HDC hdc, int x, int y, POINT* old) {
     Dc* d = dc(hdc);
     if (!d) return FALSE;
-    if (old) *old = d->attrs.brushOrigin;
-    d->attrs.brushOrigin = POINT{x, y};
+    if (old) *old = d->attrs.brush_origin;
+    d->attrs.brush_origin = POINT{x, y};
     return TRUE;
 }
 
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, POINT* old) {
     Dc* d = dc(hdc);
     if (!d) return FALSE;
-    if (old) *old = d->attrs.viewportOrigin;
-    d->attrs.viewportOrigin = POINT{x, y};
+    if (old) *old = d->attrs.viewport_origin;
+    d->attrs.viewport_origin = POINT{x, y};
     return TRUE;
 }
 
 BOOL GetViewportOrgEx(HDC hdc, POINT* origin) {
     Dc* d = dc(hdc);
     if (!d || !origin) return FALSE;
-    *origin = d->attrs.viewportOrigin;
+    *origin = d->attrs.viewport_origin;
     return TRUE;
 }
 
 BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, POINT* old) {
     Dc* d = dc(hdc);
     if (!d) return FALSE;
-    if (old) *old = d->attrs.viewportOrigin;
-    d->attrs.viewportOrigin.x += dx;
-    d->attrs.viewportOrigin.y += dy;
+    if (old) *old = d->attrs.viewport_origin;
+    d->attrs.viewport_origin.x += dx;
+    d->attrs.viewport_origin.y += dy;
     return TRUE;
 }
 
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, POINT* old) {
     Dc* d = dc(hdc);
     if (!d) return FALSE;
-    if (old) *old = d->attrs.windowOrigin;
-    d->attrs.windowOrigin = POINT{x, y};
+    if (old) *old = d->attrs.window_origin;
+    d->attrs.window_origin = POINT{x, y};
     return TRUE;
 }
 
@@ -807,8 +807,8 @@ BOOL DPtoLP(HDC hdc, POINT* points, int count) {
     Dc* d = dc(hdc);
     if (!d) return FALSE;
     for (int i = 0; i < count; ++i) {
-        points[i].x += d->attrs.windowOrigin.x - d->attrs.viewportOrigin.x;
-        points[i].y += d->attrs.windowOrigin.y - d->attrs.viewportOrigin.y;
+        points[i].x += d->attrs.window_origin.x - d->attrs.viewport_origin.x;
+        points[i].y += d->attrs.window_origin.y - d->attrs.viewport_origin.y;
     }
     return TRUE;
 }
@@ -817,8 +817,8 @@ BOOL LPtoDP(HDC hdc, POINT* points, int count) {
     Dc* d = dc(hdc);
     if (!d) return FALSE;
     for (int i = 0; i < count; ++i) {
-        points[i].x += d->attrs.viewportOrigin.x - d->attrs.windowOrigin.x;
-        points[i].y += d->attrs.viewportOrigin.y - d->attrs.windowOrigin.y;
+        points[i].x += d->attrs.viewport_origin.x - d->attrs.window_origin.x;
+        points[i].y += d->attrs.viewport_origin.y - d->attrs.window_origin.y;
     }
     return TRUE;
 }
@@ -838,12 +838,12 @@ int SelectClipRgn(HDC hdc, HRGN region) {
 int GetClipBox(HDC hdc, RECT* rect) {
     Dc* d = dc(hdc);
     if (!d || !rect) return ERROR;
-    QRegion c = dc_clip(*d).translated(-d->surfaceOrigin.x, -d->surfaceOrigin.y);
+    QRegion c = dc_clip(*d).translated(-d->surface_origin.x, -d->surface_origin.y);
     if (d->kind == DcKind::Screen) c = QRegion(host::screen_rect());
     if (d->kind == DcKind::Printer) c = QRegion(0, 0, page_width_of(*d), page_height_of(*d));
     QRect b = c.boundingRect();
-    POINT shift{d->attrs.windowOrigin.x - d->attrs.viewportOrigin.x,
-                d->attrs.windowOrigin.y - d->attrs.viewportOrigin.y};
+    POINT shift{d->attrs.window_origin.x - d->attrs.viewport_origin.x,
+                d->attrs.window_origin.y - d->attrs.viewport_origin.y};
     *rect = c.isEmpty()
                 ? RECT{}
                 : RECT{b.left() + shift.x, b.top() + shift.y, b.right() + 1 + shift.x, b.bottom() + 1 + shift.y};
@@ -852,11 +852,12 @@ int GetClipBox(HDC hdc, RECT* rect) {
 
 static QRegion current_clip_device(Dc& d) {
     if (d.attrs.clip) return *d.attrs.clip;
-    return d.visible.translated(-d.surfaceOrigin.x, -d.surfaceOrigin.y);
+    return d.visible.translated(-d.surface_origin.x, -d.surface_origin.y);
 }
 
 static QRect logical_to_device(const Dc& d, int left, int top, int right, int bottom) {
-    int ox = d.attrs.viewportOrigin.x - d.attrs.windowOrigin.x, oy = d.attrs.viewportOrigin.y - d.attrs.windowOrigin.y;
+    int ox = d.attrs.viewport_origin.x - d.attrs.window_origin.x,
+        oy = d.attrs.viewport_origin.y - d.attrs.window_origin.y;
     return qrect(left + ox, top + oy, right + ox, bottom + oy);
 }
 
@@ -908,9 +909,9 @@ HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int height) {
     return new_region(render::round_rect_region(qrect(left, top, right, bottom), width, height));
 }
-HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
+HRGN CreatePolygonRgn(const POINT* points, int count, int fill_mode) {
     if (!points || count < 3) return new_region(QRegion());
-    return new_region(render::polygon_region(points, count, fillMode == WINDING));
+    return new_region(render::polygon_region(points, count, fill_mode == WINDING));
 }
 
 int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {
@@ -1066,90 +1067,90 @@ COLORREF GetNearestColor(HDC hdc, COLORREF color) {
 int StartDoc(HDC hdc, const DOCINFO* info) {
     Dc* d = dc(hdc);
     if (!d || d->kind != DcKind::Printer) return -1;
-    if (d->pdfPainter) return -1;  // a document is under way
-    d->documentToQueue = false;
+    if (d->pdf_painter) return -1;  // a document is under way
+    d->document_to_queue = false;
     if (info && info->lpszOutput && *info->lpszOutput) {
-        d->documentFile = info->lpszOutput;
+        d->document_file = info->lpszOutput;
     } else if (!d->queue.empty()) {
         std::optional<std::string> spool = make_spool_file();
         if (!spool) return -1;
-        d->documentFile = *spool;
-        d->documentToQueue = true;
+        d->document_file = *spool;
+        d->document_to_queue = true;
     } else {
-        d->documentFile = d->output;
+        d->document_file = d->output;
     }
-    d->documentName = info && info->lpszDocName ? info->lpszDocName : "";
-    d->pdf = std::make_shared<QPdfWriter>(QString::fromStdString(d->documentFile));
+    d->document_name = info && info->lpszDocName ? info->lpszDocName : "";
+    d->pdf = std::make_shared<QPdfWriter>(QString::fromStdString(d->document_file));
     d->pdf->setResolution(printer_dpi);
     d->pdf->setPageSize(paper_of(*d));
     d->pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
     d->pdf->setPageOrientation(d->landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (info && info->lpszDocName) d->pdf->setTitle(QString::fromUtf8(info->lpszDocName));
-    d->pdfPainter = std::make_shared<QPainter>();
-    if (!d->pdfPainter->begin(d->pdf.get())) {
-        d->pdfPainter.reset();
+    d->pdf_painter = std::make_shared<QPainter>();
+    if (!d->pdf_painter->begin(d->pdf.get())) {
+        d->pdf_painter.reset();
         d->pdf.reset();
-        if (d->documentToQueue) QFile::remove(QString::fromStdString(d->documentFile));
-        d->documentToQueue = false;
+        if (d->document_to_queue) QFile::remove(QString::fromStdString(d->document_file));
+        d->document_to_queue = false;
         return -1;
     }
-    d->pagesDone = 0;
+    d->pages_done = 0;
     return 1;
 }
 
 int StartPage(HDC hdc) {
     Dc* d = dc(hdc);
-    if (!d || !d->pdfPainter) return -1;
-    if (d->pagesDone > 0) d->pdf->newPage();
+    if (!d || !d->pdf_painter) return -1;
+    if (d->pages_done > 0) d->pdf->newPage();
     d->page = QImage(page_width_of(*d), page_height_of(*d), QImage::Format_RGB32);
     d->marks.clear();
     d->page.fill(Qt::white);
-    d->pageStarted = true;
+    d->page_started = true;
     d->visible = QRegion(0, 0, page_width_of(*d), page_height_of(*d));
     return 1;
 }
 
 int EndPage(HDC hdc) {
     Dc* d = dc(hdc);
-    if (!d || !d->pdfPainter || !d->pageStarted) return -1;
-    QPainter& painter = *d->pdfPainter;
+    if (!d || !d->pdf_painter || !d->page_started) return -1;
+    QPainter& painter = *d->pdf_painter;
     painter.save();
     painter.scale(d->scale / double(full_scale), d->scale / double(full_scale));
     painter.translate(printing_offset_of(*d), printing_offset_of(*d));
     paint_marks(*d, painter);
     painter.restore();
     d->marks.clear();
-    d->pageStarted = false;
-    ++d->pagesDone;
+    d->page_started = false;
+    ++d->pages_done;
     return 1;
 }
 
 int EndDoc(HDC hdc) {
     Dc* d = dc(hdc);
-    if (!d || !d->pdfPainter) return -1;
-    if (d->pageStarted) EndPage(hdc);
-    d->pdfPainter->end();
-    d->pdfPainter.reset();
+    if (!d || !d->pdf_painter) return -1;
+    if (d->page_started) EndPage(hdc);
+    d->pdf_painter->end();
+    d->pdf_painter.reset();
     d->pdf.reset();
-    if (!d->documentToQueue) return 1;
-    d->documentToQueue = false;
-    QueueJob job{d->queue, d->documentFile, d->documentName, d->copies, media_of_paper(d->paper)};
+    if (!d->document_to_queue) return 1;
+    d->document_to_queue = false;
+    QueueJob job{d->queue, d->document_file, d->document_name, d->copies, media_of_paper(d->paper)};
     bool taken = hand_to_queue(job);
-    QFile::remove(QString::fromStdString(d->documentFile));
+    QFile::remove(QString::fromStdString(d->document_file));
     return taken ? 1 : -1;
 }
 
 // An abandoned document leaves no file: what was printed of it is thrown away.
 int AbortDoc(HDC hdc) {
     Dc* d = dc(hdc);
-    if (!d || !d->pdfPainter) return -1;
-    d->pdfPainter->end();
-    d->pdfPainter.reset();
+    if (!d || !d->pdf_painter) return -1;
+    d->pdf_painter->end();
+    d->pdf_painter.reset();
     d->pdf.reset();
-    d->pageStarted = false;
+    d->page_started = false;
     d->marks.clear();
-    d->documentToQueue = false;
-    QFile::remove(QString::fromStdString(d->documentFile));
+    d->document_to_queue = false;
+    QFile::remove(QString::fromStdString(d->document_file));
     return 1;
 }
 

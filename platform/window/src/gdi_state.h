@@ -28,22 +28,22 @@ struct Brush {
     UINT style = BS_SOLID;
     COLORREF color = 0;
     int hatch = 0;
-    QImage pattern;            // BS_PATTERN: 8 x 8 (or the bitmap's size), RGB32
-    bool patternMono = false;  // a 1-bit pattern takes the DC's text and background colours
+    QImage pattern;             // BS_PATTERN: 8 x 8 (or the bitmap's size), RGB32
+    bool pattern_mono = false;  // a 1-bit pattern takes the DC's text and background colours
 };
 
 struct Font {
     LOGFONT logical;
     QFont qfont;
-    int ascent = 0, descent = 0, height = 0, internalLeading = 0, externalLeading = 0;
-    int averageWidth = 0, maxWidth = 0;
-    bool fixedPitch = false;
+    int ascent = 0, descent = 0, height = 0, internal_leading = 0, external_leading = 0;
+    int average_width = 0, max_width = 0;
+    bool fixed_pitch = false;
 };
 
 struct Bitmap {
     QImage image;  // RGB32; a monochrome bitmap holds only black and white
     bool mono = false;
-    HDC selectedInto = 0;
+    HDC selected_into = 0;
 };
 
 struct Region {
@@ -62,19 +62,19 @@ struct DcAttributes {
     HBRUSH brush = 0;
     HFONT font = 0;
     HPALETTE palette = 0;
-    bool paletteBackground = true;  // selected as a background palette
-    COLORREF textColor = 0;
-    COLORREF bkColor = 0xFFFFFF;
-    int bkMode = OPAQUE;
+    bool palette_background = true;  // selected as a background palette
+    COLORREF text_color = 0;
+    COLORREF bk_color = 0xFFFFFF;
+    int bk_mode = OPAQUE;
     int rop2 = R2_COPYPEN;
-    int fillMode = ALTERNATE;
-    UINT textAlign = 0;
-    int charExtra = 0;
-    int justifyExtra = 0, justifyBreaks = 0;
+    int fill_mode = ALTERNATE;
+    UINT text_align = 0;
+    int char_extra = 0;
+    int justify_extra = 0, justify_breaks = 0;
     POINT position;
-    POINT brushOrigin;
-    POINT viewportOrigin;
-    POINT windowOrigin;
+    POINT brush_origin;
+    POINT viewport_origin;
+    POINT window_origin;
     std::optional<QRegion> clip;  // in device coordinates of the window's client (or of the bitmap)
 };
 
@@ -82,18 +82,18 @@ struct Dc {
     DcKind kind = DcKind::Memory;
     HWND hwnd = 0;
     bool client = true;
-    bool paint = false;   // made by BeginPaint
-    HBITMAP bitmap = 0;   // memory DCs
-    QRegion visible;      // what may be drawn, in surface coordinates
-    POINT surfaceOrigin;  // where device point (0, 0) lies in the surface
+    bool paint = false;    // made by BeginPaint
+    HBITMAP bitmap = 0;    // memory DCs
+    QRegion visible;       // what may be drawn, in surface coordinates
+    POINT surface_origin;  // where device point (0, 0) lies in the surface
     DcAttributes attrs;
     std::vector<DcAttributes> saved;
     // Printers: the page being drawn and where the pages go.
     std::shared_ptr<QPdfWriter> pdf;
-    std::shared_ptr<QPainter> pdfPainter;
+    std::shared_ptr<QPainter> pdf_painter;
     QImage page;
-    bool pageStarted = false;
-    int pagesDone = 0;
+    bool page_started = false;
+    int pages_done = 0;
     std::string output;      // the file the DC writes, when it is not for a queue
     std::string queue;       // the system queue that takes the DC's documents
     bool landscape = false;  // from the settings record given to CreateDC
@@ -101,10 +101,10 @@ struct Dc {
     short paper = DMPAPER_LETTER;
     int scale = 100;  // per cent: what is drawn is printed at this size
     // The document under way: the file it is written to and whether it goes on to the queue when it ends.
-    std::string documentFile, documentName;
-    bool documentToQueue = false;
+    std::string document_file, document_name;
+    bool document_to_queue = false;
     std::vector<PageMark> marks;  // what the page under way says, in drawing order
-    int vectorDepth = 0;          // above 0 while a drawing call's vector mark says what it touches
+    int vector_depth = 0;          // above 0 while a drawing call's vector mark says what it touches
 };
 
 struct GdiObject {
@@ -133,7 +133,7 @@ bool dc_mono(const Dc& dc);
 // Effective clip in surface coordinates.
 QRegion dc_clip(Dc& dc);
 POINT dc_to_surface(const Dc& dc, int x, int y);
-void dc_touched(Dc& dc, const QRect& surfaceRect);
+void dc_touched(Dc& dc, const QRect& surface_rect);
 
 // Colour mapping: COLORREF to an RGB32 pixel on this DC (after palette and monochrome mapping).
 std::uint32_t pixel_of(const Dc& dc, COLORREF color);
@@ -151,9 +151,9 @@ struct PatternSource {
 struct SourcePixels {
     const QImage* image = nullptr;
     int dx = 0, dy = 0;  // source = image pixel at (x + dx, y + dy)
-    bool convertMonoToColor = false;
-    bool convertColorToMono = false;
-    std::uint32_t foreground = 0, background = 0, monoKey = 0;
+    bool convert_mono_to_color = false;
+    bool convert_color_to_mono = false;
+    std::uint32_t foreground = 0, background = 0, mono_key = 0;
 };
 void raster(QImage& target, const QRegion& area, BYTE rop3, const PatternSource& pattern, const SourcePixels* source);
 BYTE rop3_of_rop2(int rop2);

@@ -11,21 +11,21 @@ namespace win {
 namespace detail {
 namespace {
 
-constexpr int OBJ_ICON_INTERNAL = 100;  // the object type of icons in the handle table
+constexpr int obj_icon_internal = 100;  // the object type of icons in the handle table
 constexpr int largest_side = 256;
 constexpr int file_icon_side = 32;
 
 HICON owned_icon(QImage image, bool shared = false) {
     GdiObject o;
-    o.type = OBJ_ICON_INTERNAL;
+    o.type = obj_icon_internal;
     o.stock = shared;
     o.bitmap = std::make_shared<Bitmap>();
     o.bitmap->image = image.convertToFormat(QImage::Format_ARGB32);
     return gdi_new(std::move(o));
 }
 
-bool plane_bit(const BYTE* plane, int rowBytes, int x, int y) {
-    return (plane[y * rowBytes + x / 8] >> (7 - x % 8)) & 1;
+bool plane_bit(const BYTE* plane, int row_bytes, int x, int y) {
+    return (plane[y * row_bytes + x / 8] >> (7 - x % 8)) & 1;
 }
 
 }  // namespace
@@ -33,19 +33,19 @@ bool plane_bit(const BYTE* plane, int rowBytes, int x, int y) {
 
 using namespace detail;
 
-HICON CreateIcon(HINSTANCE, int width, int height, BYTE planes, BYTE bitsPerPixel, const void* andBits,
-                 const void* xorBits) {
-    if (planes != 1 || bitsPerPixel != 1 || !andBits || !xorBits) return 0;
+HICON CreateIcon(HINSTANCE, int width, int height, BYTE planes, BYTE bits_per_pixel, const void* and_bits,
+                 const void* xor_bits) {
+    if (planes != 1 || bits_per_pixel != 1 || !and_bits || !xor_bits) return 0;
     if (width <= 0 || height <= 0 || width > largest_side || height > largest_side || !Startup()) return 0;
-    int rowBytes = ((width + 15) / 16) * 2;
-    auto* a = static_cast<const BYTE*>(andBits);
-    auto* x = static_cast<const BYTE*>(xorBits);
+    int row_bytes = ((width + 15) / 16) * 2;
+    auto* a = static_cast<const BYTE*>(and_bits);
+    auto* x = static_cast<const BYTE*>(xor_bits);
     QImage image(width, height, QImage::Format_ARGB32);
     for (int row = 0; row < height; ++row)
         for (int column = 0; column < width; ++column) {
-            std::uint32_t pixel = plane_bit(a, rowBytes, column, row)   ? 0x00000000u
-                                  : plane_bit(x, rowBytes, column, row) ? 0xFFFFFFFFu
-                                                                        : 0xFF000000u;
+            std::uint32_t pixel = plane_bit(a, row_bytes, column, row)   ? 0x00000000u
+                                  : plane_bit(x, row_bytes, column, row) ? 0xFFFFFFFFu
+                                                                         : 0xFF000000u;
             image.setPixel(column, row, pixel);
         }
     return owned_icon(image);
@@ -70,7 +70,7 @@ HICON CreateIconFromFile(const char* path) {
 
 BOOL GetIconSize(HICON icon, int* width, int* height) {
     GdiObject* o = gdi(icon);
-    if (!o || o->type != OBJ_ICON_INTERNAL) return FALSE;
+    if (!o || o->type != obj_icon_internal) return FALSE;
     if (width) *width = o->bitmap->image.width();
     if (height) *height = o->bitmap->image.height();
     return TRUE;

@@ -11,28 +11,28 @@ constexpr UINT caret_timer_id = 1;
 constexpr UINT caret_blink_ms = 530;
 constexpr DWORD caret_blink_for_ms = 10000;  // then the caret stays on, so that an idle program does no work
 
-void activate(HWND top, bool byMouse, bool fromHost) {
+void activate(HWND top, bool by_mouse, bool from_host) {
     auto& s = state();
     Window* w = window(top);
     if (!w || s.active == top) return;
     HWND old = s.active;
     if (old && window(old)) {
         if (!send(old, WM_NCACTIVATE, FALSE, 0)) return;  // the active window refused to let go
-        if (HWND f = s.focus; f && top_level_of(f) == old) window_or_throw(old).lastFocus = f;
+        if (HWND f = s.focus; f && top_level_of(f) == old) window_or_throw(old).last_focus = f;
         send(old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(top, 0));
     } else {
         send(top, WM_ACTIVATEAPP, TRUE, 0);
     }
     if (!window(top)) return;
     s.active = top;
-    std::erase(s.topLevels, top);
-    s.topLevels.insert(s.topLevels.begin(), top);
+    std::erase(s.top_levels, top);
+    s.top_levels.insert(s.top_levels.begin(), top);
     send(top, WM_NCACTIVATE, TRUE, 0);
-    send(top, WM_ACTIVATE, byMouse ? WA_CLICKACTIVE : WA_ACTIVE,
+    send(top, WM_ACTIVATE, by_mouse ? WA_CLICKACTIVE : WA_ACTIVE,
          MAKELPARAM(old, window(top) && window(top)->minimized));
     // The window in front may realise a palette of its own.
     if (window(top) && s.active == top) send(top, WM_QUERYNEWPALETTE, 0, 0);
-    if (!fromHost && window(top) && window(top)->hasNative) {
+    if (!from_host && window(top) && window(top)->has_native) {
         s.asked_active = top;
         host::activate_native(top);
     }
@@ -43,7 +43,7 @@ void deactivate_all() {
     HWND old = s.active;
     if (!old || !window(old)) return;
     if (!send(old, WM_NCACTIVATE, FALSE, 0)) return;
-    if (HWND f = s.focus; f && top_level_of(f) == old) window_or_throw(old).lastFocus = f;
+    if (HWND f = s.focus; f && top_level_of(f) == old) window_or_throw(old).last_focus = f;
     send(old, WM_ACTIVATE, WA_INACTIVE, 0);
     if (s.focus) {
         HWND f = s.focus;
@@ -80,11 +80,11 @@ static void stop_blink_timer() {
 
 void caret_blink() {
     auto& s = state();
-    if (!s.caret.owner || s.caret.hideCount > 0) {
+    if (!s.caret.owner || s.caret.hide_count > 0) {
         stop_blink_timer();
         return;
     }
-    if (now() - s.caret.lastInput > caret_blink_for_ms) {
+    if (now() - s.caret.last_input > caret_blink_for_ms) {
         if (!s.caret.on) {
             s.caret.on = true;
             caret_repaint();
@@ -98,8 +98,8 @@ void caret_blink() {
 
 void note_input() {
     auto& s = state();
-    s.caret.lastInput = now();
-    if (s.caret.owner && s.caret.hideCount == 0) {
+    s.caret.last_input = now();
+    if (s.caret.owner && s.caret.hide_count == 0) {
         if (!s.caret.on) {
             s.caret.on = true;
             caret_repaint();
@@ -119,7 +119,7 @@ void caret_show_after_paint(HWND hwnd) {
 // The caret rectangle of a top-level window, for the host to invert over the backing image.
 bool caret_overlay(HWND top, QRect* rect, QRegion* clip) {
     auto& s = state();
-    if (!s.caret.owner || !window(s.caret.owner) || !s.caret.on || s.caret.hideCount > 0) return false;
+    if (!s.caret.owner || !window(s.caret.owner) || !s.caret.on || s.caret.hide_count > 0) return false;
     if (top_level_of(s.caret.owner) != top) return false;
     *rect = caret_rect_in_top();
     *clip = visible_region(s.caret.owner, true, true);
@@ -140,11 +140,11 @@ constexpr CursorShape cursor_shapes[] = {
 
 void set_cursor_shape(HCURSOR cursor) {
     auto& s = state();
-    s.cursorShape = cursor;
+    s.cursor_shape = cursor;
     if (cursor == 0 || cursor > std::size(cursor_shapes)) return;
-    HWND under = s.capture ? s.capture : s.lastMouseWindow;
+    HWND under = s.capture ? s.capture : s.last_mouse_window;
     if (HWND top = top_level_of(under))
-        host::set_cursor(top, s.cursorShowCount < 0 ? Qt::BlankCursor : cursor_shapes[cursor - 1].shape);
+        host::set_cursor(top, s.cursor_show_count < 0 ? Qt::BlankCursor : cursor_shapes[cursor - 1].shape);
 }
 
 }  // namespace detail
@@ -220,7 +220,7 @@ BOOL CreateCaret(HWND hwnd, HBITMAP, int width, int height) {
     s.caret.owner = hwnd;
     s.caret.width = width > 0 ? width : 1;
     s.caret.height = height > 0 ? height : 16;
-    s.caret.hideCount = 1;
+    s.caret.hide_count = 1;
     s.caret.on = false;
     s.caret.pos = POINT{0, 0};
     return TRUE;
@@ -237,9 +237,9 @@ BOOL DestroyCaret() {
 BOOL ShowCaret(HWND hwnd) {
     auto& s = state();
     if (!s.caret.owner || (hwnd && hwnd != s.caret.owner)) return FALSE;
-    if (s.caret.hideCount > 0 && --s.caret.hideCount == 0) {
+    if (s.caret.hide_count > 0 && --s.caret.hide_count == 0) {
         s.caret.on = true;
-        s.caret.lastInput = now();
+        s.caret.last_input = now();
         caret_repaint();
         ensure_blink_timer();
     }
@@ -249,7 +249,7 @@ BOOL ShowCaret(HWND hwnd) {
 BOOL HideCaret(HWND hwnd) {
     auto& s = state();
     if (!s.caret.owner || (hwnd && hwnd != s.caret.owner)) return FALSE;
-    if (s.caret.hideCount++ == 0 && s.caret.on) {
+    if (s.caret.hide_count++ == 0 && s.caret.on) {
         s.caret.on = false;
         caret_repaint();
     }
@@ -262,7 +262,7 @@ BOOL SetCaretPos(int x, int y) {
     if (s.caret.pos.x == x && s.caret.pos.y == y) return TRUE;
     caret_repaint();
     s.caret.pos = POINT{x, y};
-    if (s.caret.hideCount == 0) {
+    if (s.caret.hide_count == 0) {
         s.caret.on = true;
         caret_repaint();
     }
@@ -292,20 +292,20 @@ HCURSOR LoadCursor(HINSTANCE, const char* name) {
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-    HCURSOR old = state().cursorShape;
+    HCURSOR old = state().cursor_shape;
     set_cursor_shape(cursor);
     return old;
 }
 
 HCURSOR GetCursor() {
-    return state().cursorShape;
+    return state().cursor_shape;
 }
 
 int ShowCursor(BOOL show) {
     auto& s = state();
-    s.cursorShowCount += show ? 1 : -1;
-    set_cursor_shape(s.cursorShape);
-    return s.cursorShowCount;
+    s.cursor_show_count += show ? 1 : -1;
+    set_cursor_shape(s.cursor_shape);
+    return s.cursor_show_count;
 }
 
 BOOL ClipCursor(const RECT*) {

@@ -83,13 +83,13 @@ MenuItem* find_item(HMENU h, UINT item, UINT flags, HMENU* owner = nullptr, int*
     return nullptr;
 }
 
-MenuItem make_item(UINT flags, std::uintptr_t idOrPopup, const char* text) {
+MenuItem make_item(UINT flags, std::uintptr_t id_or_popup, const char* text) {
     MenuItem it;
     it.flags = flags & ~(MF_BYPOSITION | MF_CHANGE | MF_DELETE | MF_REMOVE);
     if (flags & MF_POPUP)
-        it.popup = static_cast<HMENU>(idOrPopup);
+        it.popup = static_cast<HMENU>(id_or_popup);
     else
-        it.id = static_cast<UINT>(idOrPopup);
+        it.id = static_cast<UINT>(id_or_popup);
     if (flags & MF_OWNERDRAW)
         it.data = reinterpret_cast<std::uintptr_t>(text);
     else if (text && !(flags & MF_SEPARATOR))
@@ -135,14 +135,14 @@ std::vector<QRect> bar_layout(HMENU h, int width) {
     std::vector<QRect> rects;
     Menu* m = menu(h);
     if (!m) return rects;
-    int x = 0, y = 0, rowHeight = style::menu_bar_item_size(QStringLiteral("X")).height();
+    int x = 0, y = 0, row_height = style::menu_bar_item_size(QStringLiteral("X")).height();
     for (const MenuItem& it : m->items) {
         QSize size = style::menu_bar_item_size(label_of(it));
         if (x > 0 && x + size.width() > width) {
             x = 0;
-            y += rowHeight;
+            y += row_height;
         }
-        rects.emplace_back(x, y, size.width(), rowHeight);
+        rects.emplace_back(x, y, size.width(), row_height);
         x += size.width();
     }
     return rects;
@@ -156,7 +156,7 @@ constexpr int extra_owner = 2 * sizeof(LONG_PTR);
 
 struct PopupLayout {
     std::vector<QRect> rects;
-    int shortcutColumn = 0;
+    int shortcut_column = 0;
     QSize size;
 };
 
@@ -187,7 +187,7 @@ PopupLayout popup_layout(HMENU h, HWND owner) {
         layout.rects.emplace_back(frame, y, width, size.height());
         y += size.height();
     }
-    layout.shortcutColumn = shortcut;
+    layout.shortcut_column = shortcut;
     layout.size = QSize(width + 2 * frame, y + frame);
     return layout;
 }
@@ -214,7 +214,7 @@ LRESULT popup_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                     if (it.flags & MF_OWNERDRAW) continue;
                     style::draw_menu_item(*p, layout.rects[i], label_of(it), shortcut_of(it),
                                           static_cast<int>(i) == selected, enabled(it), it.flags & MF_CHECKED,
-                                          it.flags & MF_SEPARATOR, it.flags & MF_POPUP, layout.shortcutColumn);
+                                          it.flags & MF_SEPARATOR, it.flags & MF_POPUP, layout.shortcut_column);
                 }
             }
             for (std::size_t i = 0; i < m->items.size(); ++i) {
@@ -253,8 +253,8 @@ struct OpenPopup {
 struct MenuLoop {
     HWND owner = 0;
     HMENU bar = 0;
-    int barSelected = -1;
-    bool barOnly = false;  // keyboard on the bar with no drop-down open
+    int bar_selected = -1;
+    bool bar_only = false;  // keyboard on the bar with no drop-down open
     std::vector<OpenPopup> open;
     UINT chosen = 0;
     bool done = false;
@@ -285,13 +285,13 @@ void close_from(MenuLoop& loop, std::size_t level) {
     }
 }
 
-void open_popup(MenuLoop& loop, HMENU h, QPoint at, int index, bool alignRight = false) {
+void open_popup(MenuLoop& loop, HMENU h, QPoint at, int index, bool align_right = false) {
     if (!menu(h)) return;
     send(loop.owner, WM_INITMENUPOPUP, h, MAKELPARAM(static_cast<WORD>(std::max(0, index)), loop.system ? 1 : 0));
     PopupLayout layout = popup_layout(h, loop.owner);
     QRect screen = host::screen_rect();
     int x = at.x(), y = at.y();
-    if (alignRight) x -= layout.size.width();
+    if (align_right) x -= layout.size.width();
     if (x + layout.size.width() > screen.right()) x = std::max(screen.left(), screen.right() - layout.size.width());
     if (y + layout.size.height() > screen.bottom()) y = std::max(screen.top(), screen.bottom() - layout.size.height());
     HWND w = CreateWindowEx(WS_EX_TOPMOST, popup_class, "", WS_POPUP, x, y, layout.size.width(), layout.size.height(),
@@ -318,7 +318,7 @@ QRect bar_item_on_screen(HWND owner, int index) {
 void redraw_bar(HWND owner) {
     invalidate_frame(owner);
     if (Window* w = window(owner)) {
-        w->frameDirty = false;
+        w->frame_dirty = false;
         HDC hdc = GetWindowDC(owner);
         QRect bar = menu_bar_rect(owner);
         draw_menu_bar(hdc, owner, RECT{bar.left(), bar.top(), bar.right() + 1, bar.bottom() + 1});
@@ -328,15 +328,15 @@ void redraw_bar(HWND owner) {
 
 void open_bar_item(MenuLoop& loop, int index) {
     close_from(loop, 0);
-    loop.barSelected = index;
+    loop.bar_selected = index;
     Window* w = window(loop.owner);
-    if (w) w->menuHot = index;
+    if (w) w->menu_hot = index;
     redraw_bar(loop.owner);
     Menu* bar = menu(loop.bar);
     if (!bar || index < 0 || index >= static_cast<int>(bar->items.size())) return;
     menu_select(loop, loop.bar, index);
     const MenuItem& it = bar->items[static_cast<std::size_t>(index)];
-    if ((it.flags & MF_POPUP) && enabled(it) && !loop.barOnly) {
+    if ((it.flags & MF_POPUP) && enabled(it) && !loop.bar_only) {
         QRect r = bar_item_on_screen(loop.owner, index);
         open_popup(loop, it.popup, QPoint(r.left(), r.bottom() + 1), index);
     }
@@ -353,7 +353,7 @@ void choose(MenuLoop& loop, HMENU h, int index) {
             if (loop.open[level].menu == h) break;
         if (level == loop.open.size()) {
             if (h == loop.bar) {
-                loop.barOnly = false;
+                loop.bar_only = false;
                 open_bar_item(loop, index);
                 if (!loop.open.empty()) {
                     Menu* sub = menu(loop.open.back().menu);
@@ -461,7 +461,7 @@ void key(MenuLoop& loop, UINT vk) {
                 close_from(loop, loop.open.size() - 1);
             } else if (loop.open.size() == 1) {
                 close_from(loop, 0);
-                loop.barOnly = true;
+                loop.bar_only = true;
             } else {
                 loop.done = true;
             }
@@ -473,9 +473,9 @@ void key(MenuLoop& loop, UINT vk) {
         case VK_UP:
         case VK_DOWN: {
             if (loop.open.empty()) {
-                if (loop.bar && loop.barSelected >= 0) {
-                    loop.barOnly = false;
-                    choose(loop, loop.bar, loop.barSelected);
+                if (loop.bar && loop.bar_selected >= 0) {
+                    loop.bar_only = false;
+                    choose(loop, loop.bar, loop.bar_selected);
                 }
                 return;
             }
@@ -501,9 +501,9 @@ void key(MenuLoop& loop, UINT vk) {
                 return;
             }
             if (!bar) return;
-            int next = step(bar, loop.barSelected, vk == VK_LEFT ? -1 : 1);
-            bool wasOpen = !loop.open.empty();
-            loop.barOnly = !wasOpen;
+            int next = step(bar, loop.bar_selected, vk == VK_LEFT ? -1 : 1);
+            bool was_open = !loop.open.empty();
+            loop.bar_only = !was_open;
             open_bar_item(loop, next);
             if (!loop.open.empty()) set_selected(loop.open.back(), step(menu(loop.open.back().menu), -1, 1));
             return;
@@ -516,18 +516,18 @@ void key(MenuLoop& loop, UINT vk) {
                     if (!loop.done && !loop.open.empty())
                         set_selected(loop.open.back(), step(menu(loop.open.back().menu), -1, 1));
                 }
-            } else if (loop.bar && loop.barSelected >= 0) {
-                choose(loop, loop.bar, loop.barSelected);
+            } else if (loop.bar && loop.bar_selected >= 0) {
+                choose(loop, loop.bar, loop.bar_selected);
             }
             return;
     }
 }
 
 // The modal loop shared by the menu bar and pop-up menus.
-UINT run_loop(MenuLoop& loop, bool mouseStarted) {
+UINT run_loop(MenuLoop& loop, bool mouse_started) {
     HWND owner = loop.owner;
-    HWND previousCapture = SetCapture(owner);
-    bool pressedOnBar = mouseStarted;
+    HWND previous_capture = SetCapture(owner);
+    bool pressed_on_bar = mouse_started;
     auto& s = state();
     while (!loop.done) {
         if (!window(owner) || GetCapture() != owner) break;
@@ -552,8 +552,9 @@ UINT run_loop(MenuLoop& loop, bool mouseStarted) {
                         if (pm && (pm->items[static_cast<std::size_t>(spot.index)].flags & MF_POPUP))
                             choose(loop, p.menu, spot.index);
                     }
-                } else if (spot.level == -2 && spot.index != loop.barSelected && (!loop.open.empty() || pressedOnBar)) {
-                    loop.barOnly = false;
+                } else if (spot.level == -2 && spot.index != loop.bar_selected &&
+                           (!loop.open.empty() || pressed_on_bar)) {
+                    loop.bar_only = false;
                     open_bar_item(loop, spot.index);
                 }
                 continue;
@@ -564,12 +565,12 @@ UINT run_loop(MenuLoop& loop, bool mouseStarted) {
                 if (spot.level == -1) {
                     loop.done = true;  // a press outside every menu closes them
                 } else if (spot.level == -2) {
-                    if (spot.index == loop.barSelected && !loop.open.empty()) {
+                    if (spot.index == loop.bar_selected && !loop.open.empty()) {
                         loop.done = true;
                     } else {
-                        loop.barOnly = false;
+                        loop.bar_only = false;
                         open_bar_item(loop, spot.index);
-                        pressedOnBar = true;
+                        pressed_on_bar = true;
                     }
                 }
                 continue;
@@ -578,8 +579,8 @@ UINT run_loop(MenuLoop& loop, bool mouseStarted) {
                 if (spot.level >= 0 && spot.index >= 0) {
                     choose(loop, loop.open[static_cast<std::size_t>(spot.level)].menu, spot.index);
                 } else if (spot.level == -2) {
-                    pressedOnBar = false;
-                } else if (spot.level == -1 && !mouseStarted) {
+                    pressed_on_bar = false;
+                } else if (spot.level == -1 && !mouse_started) {
                 }
                 continue;
             }
@@ -587,7 +588,7 @@ UINT run_loop(MenuLoop& loop, bool mouseStarted) {
         }
         if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
             if (m.wParam == VK_MENU || m.wParam == VK_SHIFT || m.wParam == VK_CONTROL) {
-                if (m.wParam == VK_MENU) s.keyState[VK_MENU] |= 0x80;
+                if (m.wParam == VK_MENU) s.key_state[VK_MENU] |= 0x80;
                 continue;
             }
             key(loop, static_cast<UINT>(m.wParam));
@@ -603,11 +604,11 @@ UINT run_loop(MenuLoop& loop, bool mouseStarted) {
     }
     close_from(loop, 0);
     if (Window* w = window(owner)) {
-        w->menuHot = -1;
+        w->menu_hot = -1;
         if (loop.bar) redraw_bar(owner);
     }
     if (GetCapture() == owner) ReleaseCapture();
-    if (previousCapture && window(previousCapture)) SetCapture(previousCapture);
+    if (previous_capture && window(previous_capture)) SetCapture(previous_capture);
     send(owner, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
     return loop.chosen;
 }
@@ -618,8 +619,8 @@ int menu_bar_height(HWND hwnd, int width) {
     Window* w = window(hwnd);
     if (!w || !menu(w->menu)) return 0;
     std::vector<QRect> rects = bar_layout(w->menu, width);
-    int rowHeight = style::menu_bar_item_size(QStringLiteral("X")).height();
-    if (rects.empty()) return rowHeight;
+    int row_height = style::menu_bar_item_size(QStringLiteral("X")).height();
+    if (rects.empty()) return row_height;
     return rects.back().bottom() + 1;
 }
 
@@ -636,10 +637,10 @@ void draw_menu_bar(HDC hdc, HWND hwnd, const RECT& area) {
     std::vector<QRect> rects = bar_layout(w->menu, r.width());
     for (std::size_t i = 0; i < rects.size(); ++i) {
         const MenuItem& it = m->items[i];
-        style::draw_menu_bar_item(*p, rects[i].translated(r.topLeft()), label_of(it), static_cast<int>(i) == w->menuHot,
-                                  enabled(it));
+        style::draw_menu_bar_item(*p, rects[i].translated(r.topLeft()), label_of(it),
+                                  static_cast<int>(i) == w->menu_hot, enabled(it));
     }
-    dc_touched(*d, r.translated(d->surfaceOrigin.x, d->surfaceOrigin.y));
+    dc_touched(*d, r.translated(d->surface_origin.x, d->surface_origin.y));
 }
 
 LRESULT menu_bar_mouse(HWND hwnd, POINT screen) {
@@ -691,7 +692,7 @@ LRESULT menu_keyboard(HWND hwnd, UINT key, bool) {
         if (!loop.open.empty()) set_selected(loop.open.back(), step(menu(loop.open.back().menu), -1, 1));
     } else {
         send(hwnd, WM_INITMENU, w->menu, 0);
-        loop.barOnly = true;
+        loop.bar_only = true;
         open_bar_item(loop, step(menu(w->menu), -1, 1));
     }
     UINT chosen = run_loop(loop, false);
@@ -744,14 +745,14 @@ BOOL DestroyMenu(HMENU h) {
     return TRUE;
 }
 
-BOOL AppendMenu(HMENU h, UINT flags, std::uintptr_t idOrPopup, const char* text) {
+BOOL AppendMenu(HMENU h, UINT flags, std::uintptr_t id_or_popup, const char* text) {
     Menu* m = menu(h);
     if (!m) return FALSE;
-    m->items.push_back(make_item(flags, idOrPopup, text));
+    m->items.push_back(make_item(flags, id_or_popup, text));
     return TRUE;
 }
 
-BOOL InsertMenu(HMENU h, UINT position, UINT flags, std::uintptr_t idOrPopup, const char* text) {
+BOOL InsertMenu(HMENU h, UINT position, UINT flags, std::uintptr_t id_or_popup, const char* text) {
     Menu* m = menu(h);
     if (!m) return FALSE;
     std::size_t at = m->items.size();
@@ -761,18 +762,18 @@ BOOL InsertMenu(HMENU h, UINT position, UINT flags, std::uintptr_t idOrPopup, co
         HMENU owner = 0;
         int index = -1;
         if (find_item(h, position, MF_BYCOMMAND, &owner, &index)) {
-            menu(owner)->items.insert(menu(owner)->items.begin() + index, make_item(flags, idOrPopup, text));
+            menu(owner)->items.insert(menu(owner)->items.begin() + index, make_item(flags, id_or_popup, text));
             return TRUE;
         }
     }
-    m->items.insert(m->items.begin() + static_cast<long>(at), make_item(flags, idOrPopup, text));
+    m->items.insert(m->items.begin() + static_cast<long>(at), make_item(flags, id_or_popup, text));
     return TRUE;
 }
 
-BOOL ModifyMenu(HMENU h, UINT position, UINT flags, std::uintptr_t idOrPopup, const char* text) {
+BOOL ModifyMenu(HMENU h, UINT position, UINT flags, std::uintptr_t id_or_popup, const char* text) {
     MenuItem* it = find_item(h, position, flags);
     if (!it) return FALSE;
-    *it = make_item(flags, idOrPopup, text);
+    *it = make_item(flags, id_or_popup, text);
     return TRUE;
 }
 
@@ -1009,14 +1010,14 @@ HACCEL LoadAccelerators(HINSTANCE instance, const char* name) {
 int TranslateAccelerator(HWND hwnd, HACCEL table, const MSG* msg) {
     auto& t = accelerators();
     if (!msg || !window(hwnd) || !table || table >= t.size()) return 0;
-    bool keyMessage = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
-    bool charMessage = msg->message == WM_CHAR || msg->message == WM_SYSCHAR;
-    if (!keyMessage && !charMessage) return 0;
+    bool key_message = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
+    bool char_message = msg->message == WM_CHAR || msg->message == WM_SYSCHAR;
+    if (!key_message && !char_message) return 0;
     bool shift = GetKeyState(VK_SHIFT) < 0, control = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0;
     for (const ACCEL& a : t[table]) {
-        bool virtualKey = a.fVirt & FVIRTKEY;
-        if (virtualKey != keyMessage) continue;
-        if (virtualKey) {
+        bool virtual_key = a.fVirt & FVIRTKEY;
+        if (virtual_key != key_message) continue;
+        if (virtual_key) {
             if (a.key != msg->wParam) continue;
             if (bool(a.fVirt & FSHIFT) != shift || bool(a.fVirt & FCONTROL) != control || bool(a.fVirt & FALT) != alt)
                 continue;

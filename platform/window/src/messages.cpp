@@ -16,7 +16,7 @@ constexpr std::size_t translations_kept = 64;
 
 DWORD now() {
     auto& s = state();
-    if (s.manualClock) return s.manualTime;
+    if (s.manual_clock) return s.manual_time;
     using namespace std::chrono;
     static const auto start = steady_clock::now();
     return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now() - start).count()) + 1000;
@@ -38,9 +38,9 @@ LRESULT send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = window(hwnd);
     if (!w || !w->proc) return 0;
     auto& s = state();
-    ++s.sendDepth;
+    ++s.send_depth;
     struct Depth {
-        ~Depth() { --state().sendDepth; }
+        ~Depth() { --state().send_depth; }
     } depth;
     return w->proc(hwnd, message, wParam, lParam);
 }
@@ -60,11 +60,11 @@ static bool matches(const MSG& m, HWND filter, UINT first, UINT last) {
 static WPARAM mouse_key_state() {
     auto& s = state();
     WPARAM k = 0;
-    if (s.arrivedKeyState[VK_LBUTTON] & 0x80) k |= MK_LBUTTON;
-    if (s.arrivedKeyState[VK_RBUTTON] & 0x80) k |= MK_RBUTTON;
-    if (s.arrivedKeyState[VK_MBUTTON] & 0x80) k |= MK_MBUTTON;
-    if (s.arrivedKeyState[VK_SHIFT] & 0x80) k |= MK_SHIFT;
-    if (s.arrivedKeyState[VK_CONTROL] & 0x80) k |= MK_CONTROL;
+    if (s.arrived_key_state[VK_LBUTTON] & 0x80) k |= MK_LBUTTON;
+    if (s.arrived_key_state[VK_RBUTTON] & 0x80) k |= MK_RBUTTON;
+    if (s.arrived_key_state[VK_MBUTTON] & 0x80) k |= MK_MBUTTON;
+    if (s.arrived_key_state[VK_SHIFT] & 0x80) k |= MK_SHIFT;
+    if (s.arrived_key_state[VK_CONTROL] & 0x80) k |= MK_CONTROL;
     return k;
 }
 
@@ -86,7 +86,7 @@ static void note_key_read(const MSG& m) {
     bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
     if (!down && m.message != WM_KEYUP && m.message != WM_SYSKEYUP) return;
     UINT vk = static_cast<UINT>(m.wParam) & 0xFF;
-    if (vk) press(state().keyState, vk, down, (m.lParam & KF_REPEAT) != 0, (m.lParam & KF_EXTENDED) != 0);
+    if (vk) press(state().key_state, vk, down, (m.lParam & KF_REPEAT) != 0, (m.lParam & KF_EXTENDED) != 0);
 }
 
 static UINT button_vk(int button) {
@@ -98,8 +98,8 @@ static bool convert_mouse(const RawInput& in, MSG* msg) {
     s.cursor = in.screen;
     if (in.kind == RawInput::MouseDown || in.kind == RawInput::MouseUp) {
         bool down = in.kind == RawInput::MouseDown;
-        press(s.arrivedKeyState, button_vk(in.button), down, false);
-        press(s.keyState, button_vk(in.button), down, false);
+        press(s.arrived_key_state, button_vk(in.button), down, false);
+        press(s.key_state, button_vk(in.button), down, false);
     }
     HWND target = s.capture;
     int hit = HTCLIENT;
@@ -122,7 +122,7 @@ static bool convert_mouse(const RawInput& in, MSG* msg) {
         if (in.kind == RawInput::MouseDown) {
             if (tw->style & WS_DISABLED) {
                 host::beep();
-                for (HWND t : s.topLevels)
+                for (HWND t : s.top_levels)
                     if (Window* o = window(t);
                         o && o->owner == top && (o->style & WS_VISIBLE) && !(o->style & WS_DISABLED)) {
                         activate(t, true);
@@ -132,7 +132,7 @@ static bool convert_mouse(const RawInput& in, MSG* msg) {
         }
         return false;
     }
-    s.lastMouseWindow = target;
+    s.last_mouse_window = target;
     UINT base = 0;
     bool down = in.kind == RawInput::MouseDown, up = in.kind == RawInput::MouseUp;
     if (in.kind == RawInput::Wheel) {
@@ -160,21 +160,21 @@ static bool convert_mouse(const RawInput& in, MSG* msg) {
             if (!window(target)) return false;
         }
         // Double clicks: the same button again, soon and near, on a window whose class asks for them.
-        bool dbl = (w->cls->info.style & CS_DBLCLKS) && s.lastClickWindow == target && s.lastClickButton == in.button &&
-                   in.time - s.lastClickTime <= double_click_time &&
-                   std::abs(in.screen.x - s.lastClickPoint.x) <= double_click_distance &&
-                   std::abs(in.screen.y - s.lastClickPoint.y) <= double_click_distance;
+        bool dbl = (w->cls->info.style & CS_DBLCLKS) && s.last_click_window == target &&
+                   s.last_click_button == in.button && in.time - s.last_click_time <= double_click_time &&
+                   std::abs(in.screen.x - s.last_click_point.x) <= double_click_distance &&
+                   std::abs(in.screen.y - s.last_click_point.y) <= double_click_distance;
         if (dbl) {
             base += 2;
-            s.lastClickWindow = 0;
+            s.last_click_window = 0;
         } else {
-            s.lastClickWindow = target;
-            s.lastClickButton = in.button;
-            s.lastClickTime = in.time;
-            s.lastClickPoint = in.screen;
+            s.last_click_window = target;
+            s.last_click_button = in.button;
+            s.last_click_time = in.time;
+            s.last_click_point = in.screen;
         }
         // Ancestors hear of presses in their children.
-        for (HWND c = target; window(c) && window(c)->parent && !(window(c)->exStyle & WS_EX_NOPARENTNOTIFY);
+        for (HWND c = target; window(c) && window(c)->parent && !(window(c)->ex_style & WS_EX_NOPARENTNOTIFY);
              c = window(c)->parent) {
             POINT p = in.screen;
             ScreenToClient(window(c)->parent, &p);
@@ -218,12 +218,12 @@ static bool convert_key(const RawInput& in, MSG* msg) {
         *msg = MSG{target, WM_CHAR, static_cast<WPARAM>(in.text[0]), 1, in.time, s.cursor};
         return true;
     }
-    UINT vk = in.virtualKey;
+    UINT vk = in.virtual_key;
     bool down = in.kind == RawInput::KeyDown;
-    if (down) s.altAlone = vk == VK_MENU && !in.repeat ? true : (vk == VK_MENU ? s.altAlone : false);
-    if (vk) press(s.arrivedKeyState, vk, down, in.repeat, in.extended);
-    bool alt = s.arrivedKeyState[VK_MENU] & 0x80;
-    bool ctrl = s.arrivedKeyState[VK_CONTROL] & 0x80;
+    if (down) s.alt_alone = vk == VK_MENU && !in.repeat ? true : (vk == VK_MENU ? s.alt_alone : false);
+    if (vk) press(s.arrived_key_state, vk, down, in.repeat, in.extended);
+    bool alt = s.arrived_key_state[VK_MENU] & 0x80;
+    bool ctrl = s.arrived_key_state[VK_CONTROL] & 0x80;
     HWND target = s.focus;
     bool sys = (alt && !ctrl) || vk == VK_F10 || (vk == VK_MENU);
     if (!target) {
@@ -231,7 +231,7 @@ static bool convert_key(const RawInput& in, MSG* msg) {
         sys = true;
     }
     if (!target) return false;
-    LPARAM lp = 1 | (static_cast<LPARAM>(in.scanCode & 0xFF) << 16);
+    LPARAM lp = 1 | (static_cast<LPARAM>(in.scan_code & 0xFF) << 16);
     if (in.extended) lp |= KF_EXTENDED;
     if (alt) lp |= KF_ALTDOWN;
     if (in.repeat) lp |= KF_REPEAT;
@@ -314,7 +314,7 @@ static std::optional<std::size_t> next_timer(HWND filter, DWORD t) {
 
 static int time_to_next_timer() {
     auto& s = state();
-    if (s.timers.empty() || s.manualClock) return -1;
+    if (s.timers.empty() || s.manual_clock) return -1;
     DWORD t = now();
     std::int32_t best = INT32_MAX;
     for (const Timer& timer : s.timers) best = std::min(best, static_cast<std::int32_t>(timer.due - t));
@@ -352,9 +352,9 @@ static bool retrieve(MSG* out, HWND filter, UINT first, UINT last, UINT flags, b
             }
             ++i;
         }
-        if (s.quitPosted && (first == 0 || (WM_QUIT >= first && WM_QUIT <= last))) {
-            *out = MSG{0, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0, now(), s.cursor};
-            if (remove) s.quitPosted = false;
+        if (s.quit_posted && (first == 0 || (WM_QUIT >= first && WM_QUIT <= last))) {
+            *out = MSG{0, WM_QUIT, static_cast<WPARAM>(s.quit_code), 0, now(), s.cursor};
+            if (remove) s.quit_posted = false;
             return true;
         }
         if ((first == 0 && last == 0) || (WM_PAINT >= first && WM_PAINT <= last)) {
@@ -382,8 +382,8 @@ static bool retrieve(MSG* out, HWND filter, UINT first, UINT last, UINT flags, b
         flush_all();
         if (!wait) return false;
         host::wait(time_to_next_timer());
-        if (s.manualClock && s.queue.empty() && !next_timer(filter, now()) && !paint_pending(filter, nullptr) &&
-            !s.quitPosted) {
+        if (s.manual_clock && s.queue.empty() && !next_timer(filter, now()) && !paint_pending(filter, nullptr) &&
+            !s.quit_posted) {
             // With a hand-stepped clock nothing else can arrive: do not block a test for ever.
             host::wait(50);
             if (s.queue.empty()) return false;
@@ -439,7 +439,7 @@ using namespace detail;
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (hwnd == HWND_BROADCAST) {
-        std::vector<HWND> tops = state().topLevels;
+        std::vector<HWND> tops = state().top_levels;
         for (HWND t : tops) send(t, message, wParam, lParam);
         return 0;
     }
@@ -448,7 +448,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (hwnd == HWND_BROADCAST) {
-        for (HWND t : state().topLevels) PostMessage(t, message, wParam, lParam);
+        for (HWND t : state().top_levels) PostMessage(t, message, wParam, lParam);
         return TRUE;
     }
     if (hwnd && !window(hwnd)) return FALSE;
@@ -462,9 +462,9 @@ BOOL PostAppMessage(HANDLE, UINT message, WPARAM wParam, LPARAM lParam) {
     return PostMessage(0, message, wParam, lParam);
 }
 
-void PostQuitMessage(int exitCode) {
-    state().quitPosted = true;
-    state().quitCode = exitCode;
+void PostQuitMessage(int exit_code) {
+    state().quit_posted = true;
+    state().quit_code = exit_code;
 }
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
@@ -496,25 +496,25 @@ BOOL TranslateMessage(const MSG* msg) {
     auto& s = state();
     std::u32string text;
     for (auto it = s.translations.rbegin(); it != s.translations.rend(); ++it) {
-        if (it->time == msg->time && it->virtualKey == msg->wParam) {
+        if (it->time == msg->time && it->virtual_key == msg->wParam) {
             text = it->text;
             s.translations.erase(std::next(it).base());
             break;
         }
     }
     if (text.empty()) {
-        bool shift = s.keyState[VK_SHIFT] & 0x80;
-        bool ctrl = s.keyState[VK_CONTROL] & 0x80;
+        bool shift = s.key_state[VK_SHIFT] & 0x80;
+        bool ctrl = s.key_state[VK_CONTROL] & 0x80;
         char32_t c = us_character(static_cast<UINT>(msg->wParam), shift);
         if (c && ctrl && msg->wParam >= 'A' && msg->wParam <= 'Z') c = static_cast<char32_t>(msg->wParam - 'A' + 1);
         if (c) text.push_back(c);
     }
     if (text.empty()) return FALSE;
-    UINT charMessage = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+    UINT char_message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
     std::size_t at = 0;
     for (char32_t c : text) {
         QueueEntry e;
-        e.msg = MSG{msg->hwnd, charMessage, static_cast<WPARAM>(c), msg->lParam, msg->time, msg->pt};
+        e.msg = MSG{msg->hwnd, char_message, static_cast<WPARAM>(c), msg->lParam, msg->time, msg->pt};
         s.queue.insert(s.queue.begin() + static_cast<long>(at++), e);
     }
     return TRUE;
@@ -536,7 +536,7 @@ LRESULT DispatchMessage(const MSG* msg) {
     if (msg->message == WM_PAINT) {
         if (Window* after = window(msg->hwnd)) {
             after->update = QRegion();
-            after->internalPaint = false;
+            after->internal_paint = false;
         }
     }
     return result;
@@ -550,10 +550,10 @@ UINT RegisterWindowMessage(const char* name) {
     if (!name) return 0;
     auto& s = state();
     std::string key = resource_key(name);
-    auto found = s.registeredMessages.find(key);
-    if (found != s.registeredMessages.end()) return found->second;
-    UINT number = s.nextRegistered++;
-    s.registeredMessages[key] = number;
+    auto found = s.registered_messages.find(key);
+    if (found != s.registered_messages.end()) return found->second;
+    UINT number = s.next_registered++;
+    s.registered_messages[key] = number;
     return number;
 }
 
@@ -585,7 +585,7 @@ DWORD GetQueueStatus(UINT flags) {
 }
 
 BOOL InSendMessage() {
-    return state().sendDepth > 0;
+    return state().send_depth > 0;
 }
 BOOL SetMessageQueue(int) {
     return TRUE;
@@ -625,22 +625,22 @@ BOOL KillTimer(HWND hwnd, UINT id) {
     return s.timers.size() != before;
 }
 
-short GetKeyState(int virtualKey) {
-    BYTE b = state().keyState[virtualKey & 0xFF];
+short GetKeyState(int virtual_key) {
+    BYTE b = state().key_state[virtual_key & 0xFF];
     short result = (b & 0x80) ? static_cast<short>(0x8000) : 0;
     if (b & 0x01) result |= 1;
     return result;
 }
 
-short GetAsyncKeyState(int virtualKey) {
-    BYTE b = state().arrivedKeyState[virtualKey & 0xFF];
+short GetAsyncKeyState(int virtual_key) {
+    BYTE b = state().arrived_key_state[virtual_key & 0xFF];
     return (b & 0x80) ? static_cast<short>(0x8000) : 0;
 }
 
 namespace {
 
 // What a key types on a US keyboard, for hosts that have no keyboard map to ask.
-char32_t us_key_character(UINT virtualKey, bool shift) {
+char32_t us_key_character(UINT virtual_key, bool shift) {
     struct Pair {
         UINT key;
         char plain, shifted;
@@ -651,21 +651,21 @@ char32_t us_key_character(UINT virtualKey, bool shift) {
         {VK_OEM_5, '\\', '|'},     {VK_OEM_6, ']', '}'},    {VK_OEM_7, '\'', '"'},    {VK_SPACE, ' ', ' '},
     };
     static constexpr char shifted_digits[] = ")!@#$%^&*(";
-    if (virtualKey >= 'A' && virtualKey <= 'Z') return shift ? virtualKey : virtualKey + ('a' - 'A');
-    if (virtualKey >= '0' && virtualKey <= '9') return shift ? shifted_digits[virtualKey - '0'] : virtualKey;
+    if (virtual_key >= 'A' && virtual_key <= 'Z') return shift ? virtual_key : virtual_key + ('a' - 'A');
+    if (virtual_key >= '0' && virtual_key <= '9') return shift ? shifted_digits[virtual_key - '0'] : virtual_key;
     for (const Pair& p : punctuation)
-        if (p.key == virtualKey) return static_cast<char32_t>(shift ? p.shifted : p.plain);
+        if (p.key == virtual_key) return static_cast<char32_t>(shift ? p.shifted : p.plain);
     return 0;
 }
 
 }  // namespace
 
-int ToAscii(UINT virtualKey, UINT scanCode, const BYTE* keyState, WORD* character, UINT) {
+int ToAscii(UINT virtual_key, UINT scan_code, const BYTE* key_state, WORD* character, UINT) {
     if (!character) return 0;
-    const bool shift = keyState && (keyState[VK_SHIFT] & 0x80);
+    const bool shift = key_state && (key_state[VK_SHIFT] & 0x80);
     Startup();  // the keyboard map is asked through the host
-    char32_t c = host::key_character(scanCode, shift);
-    if (!c) c = us_key_character(virtualKey, shift);
+    char32_t c = host::key_character(scan_code, shift);
+    if (!c) c = us_key_character(virtual_key, shift);
     if (!c || c > 0xFFFF) return 0;
     *character = static_cast<WORD>(c);
     return 1;

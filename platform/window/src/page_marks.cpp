@@ -42,7 +42,7 @@ void apply_clip(QPainter& painter, const QRegion& clip) {
 }  // namespace
 
 bool page_recording(const Dc& dc) {
-    return dc.kind == DcKind::Printer && dc.pageStarted;
+    return dc.kind == DcKind::Printer && dc.page_started;
 }
 
 bool plain_copy(unsigned char rop3, const PatternSource& pattern) {
@@ -50,14 +50,14 @@ bool plain_copy(unsigned char rop3, const PatternSource& pattern) {
 }
 
 VectorMark::VectorMark(Dc& dc) : dc_(dc) {
-    ++dc_.vectorDepth;
+    ++dc_.vector_depth;
 }
 VectorMark::~VectorMark() {
-    --dc_.vectorDepth;
+    --dc_.vector_depth;
 }
 
 void mark_patch(Dc& dc, const QRect& touched) {
-    if (!page_recording(dc) || dc.vectorDepth > 0 || touched.isEmpty()) return;
+    if (!page_recording(dc) || dc.vector_depth > 0 || touched.isEmpty()) return;
     if (!dc.marks.empty() && dc.marks.back().kind == PageMark::Kind::patch) {
         dc.marks.back().region += touched;
         return;

@@ -18,17 +18,17 @@ void invalidate(HWND hwnd, const QRegion& region, bool erase, bool children) {
     QRegion r = region & client_area(*w);
     if (!r.isEmpty()) {
         w->update |= r;
-        if (erase) w->erasePending = true;
+        if (erase) w->erase_pending = true;
     }
     if (!children) return;
     for (HWND c : w->children) {
         Window* cw = window(c);
         if (!cw || !(cw->style & WS_VISIBLE)) continue;
-        QRegion inChild = region.translated(-cw->rect.left, -cw->rect.top);
+        QRegion in_child = region.translated(-cw->rect.left, -cw->rect.top);
         QRegion whole(0, 0, cw->rect.right - cw->rect.left, cw->rect.bottom - cw->rect.top);
-        if ((inChild & whole).isEmpty()) continue;
+        if ((in_child & whole).isEmpty()) continue;
         invalidate_frame(c);
-        invalidate(c, inChild.translated(-cw->client.left, -cw->client.top), erase, true);
+        invalidate(c, in_child.translated(-cw->client.left, -cw->client.top), erase, true);
     }
 }
 
@@ -38,7 +38,7 @@ void invalidate_frame(HWND hwnd) {
     RECT full{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
     if (w->client.left != full.left || w->client.top != full.top || w->client.right != full.right ||
         w->client.bottom != full.bottom)
-        w->frameDirty = true;
+        w->frame_dirty = true;
 }
 
 void mark_dirty(HWND top, const QRegion& region) {
@@ -46,7 +46,7 @@ void mark_dirty(HWND top, const QRegion& region) {
 }
 
 void flush_all() {
-    for (HWND t : state().topLevels) {
+    for (HWND t : state().top_levels) {
         Window* w = window(t);
         if (!w || w->dirty.isEmpty()) continue;
         host::show_region(t, w->dirty);
@@ -57,17 +57,17 @@ void flush_all() {
 void paint_frame(HWND hwnd) {
     Window* w = window(hwnd);
     if (!w) return;
-    w->frameDirty = false;
+    w->frame_dirty = false;
     send(hwnd, WM_NCPAINT, 1, 0);
 }
 
 static bool find_paint(HWND hwnd, HWND filter, MSG* msg) {
     Window* w = window(hwnd);
     if (!w || !(w->style & WS_VISIBLE) || !w->redraw) return false;
-    if (w->frameDirty && msg) paint_frame(hwnd);
+    if (w->frame_dirty && msg) paint_frame(hwnd);
     if (!(w = window(hwnd))) return false;
     bool wanted = !filter || filter == hwnd || IsChild(filter, hwnd);
-    if (wanted && (!w->update.isEmpty() || w->internalPaint)) {
+    if (wanted && (!w->update.isEmpty() || w->internal_paint)) {
         if (msg) *msg = MSG{hwnd, WM_PAINT, 0, 0, now(), state().cursor};
         return true;
     }
@@ -78,7 +78,7 @@ static bool find_paint(HWND hwnd, HWND filter, MSG* msg) {
 }
 
 bool paint_pending(HWND filter, MSG* msg) {
-    std::vector<HWND> tops = state().topLevels;
+    std::vector<HWND> tops = state().top_levels;
     for (HWND t : tops)
         if (find_paint(t, filter, msg)) return true;
     return false;
@@ -112,7 +112,7 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect) {
         w->update -= QRegion(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
     else
         w->update = QRegion();
-    if (w->update.isEmpty()) w->erasePending = false;
+    if (w->update.isEmpty()) w->erase_pending = false;
     return TRUE;
 }
 
@@ -129,13 +129,13 @@ BOOL ValidateRgn(HWND hwnd, HRGN region) {
 BOOL UpdateWindow(HWND hwnd) {
     Window* w = window(hwnd);
     if (!w || !IsWindowVisible(hwnd)) return FALSE;
-    if (w->frameDirty) paint_frame(hwnd);
+    if (w->frame_dirty) paint_frame(hwnd);
     if (!(w = window(hwnd))) return FALSE;
-    if (!w->update.isEmpty() || w->internalPaint) {
+    if (!w->update.isEmpty() || w->internal_paint) {
         send(hwnd, WM_PAINT, 0, 0);
         if ((w = window(hwnd))) {
             w->update = QRegion();
-            w->internalPaint = false;
+            w->internal_paint = false;
         }
     }
     if (!(w = window(hwnd))) return TRUE;
@@ -154,7 +154,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
         r = QRegion(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
     if (flags & RDW_INVALIDATE) invalidate(hwnd, r, flags & RDW_ERASE, flags & RDW_ALLCHILDREN);
     if (flags & RDW_FRAME) invalidate_frame(hwnd);
-    if (flags & RDW_INTERNALPAINT) w->internalPaint = true;
+    if (flags & RDW_INTERNALPAINT) w->internal_paint = true;
     if (flags & RDW_VALIDATE) {
         w->update -= r;
         if (flags & RDW_ALLCHILDREN)
@@ -169,9 +169,9 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
     if (!w) return FALSE;
     QRect b = w->update.boundingRect();
     if (rect) *rect = w->update.isEmpty() ? RECT{} : RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
-    if (erase && w->erasePending && !w->update.isEmpty()) {
+    if (erase && w->erase_pending && !w->update.isEmpty()) {
         HDC dc = GetDC(hwnd);
-        if (send(hwnd, WM_ERASEBKGND, dc, 0)) w->erasePending = false;
+        if (send(hwnd, WM_ERASEBKGND, dc, 0)) w->erase_pending = false;
         ReleaseDC(hwnd, dc);
     }
     return w->update.isEmpty() ? FALSE : TRUE;
@@ -190,11 +190,11 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
     Window* w = window(hwnd);
     if (!w || !paint) return 0;
     QRegion update = w->update & client_area(*w);
-    bool erase = w->erasePending;
+    bool erase = w->erase_pending;
     w->update = QRegion();
-    w->erasePending = false;
-    w->internalPaint = false;
-    if (w->frameDirty) paint_frame(hwnd);
+    w->erase_pending = false;
+    w->internal_paint = false;
+    if (w->frame_dirty) paint_frame(hwnd);
     if (!(w = window(hwnd))) return 0;
     HDC hdc = GetDC(hwnd);
     Dc* d = dc(hdc);
@@ -227,8 +227,8 @@ BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cli
     HWND top = top_level_of(hwnd);
     Window& tw = window_or_throw(top);
     POINT o = offset_in_top(hwnd, true);
-    bool moveChildren = !scroll && !w->children.empty();
-    QRegion visible = visible_region(hwnd, true, !moveChildren) & area.translated(o.x, o.y);
+    bool move_children = !scroll && !w->children.empty();
+    QRegion visible = visible_region(hwnd, true, !move_children) & area.translated(o.x, o.y);
     QRegion source = visible;
     QRegion target = source.translated(dx, dy) & visible;
     if (!target.isEmpty() && !tw.backing.isNull()) {
@@ -250,7 +250,7 @@ BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cli
     QRegion pending = (w->update & area).translated(dx, dy) & area;
     w->update = (w->update - area) | pending;
     invalidate(hwnd, fresh, true, false);
-    if (moveChildren) {
+    if (move_children) {
         std::vector<HWND> children = w->children;
         for (HWND c : children) {
             Window* cw = window(c);

@@ -96,13 +96,13 @@ UINT map_onto_table(Palette& palette) {
 }
 
 void announce_change(HWND changing) {
-    std::vector<HWND> tops = state().topLevels;
+    std::vector<HWND> tops = state().top_levels;
     for (HWND t : tops)
         if (window(t)) send(t, WM_PALETTECHANGED, changing, 0);
 }
 
 bool in_foreground(const Dc& d) {
-    return !d.attrs.paletteBackground && d.hwnd && state().active && top_level_of(d.hwnd) == state().active;
+    return !d.attrs.palette_background && d.hwnd && state().active && top_level_of(d.hwnd) == state().active;
 }
 
 }  // namespace
@@ -123,7 +123,7 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL background) {
     if (!d || !gdi_of_type(palette, OBJ_PAL)) return 0;
     HPALETTE old = d->attrs.palette;
     d->attrs.palette = palette;
-    d->attrs.paletteBackground = background != FALSE;
+    d->attrs.palette_background = background != FALSE;
     return old;
 }
 

@@ -82,7 +82,7 @@ inline std::uint32_t pattern_pixel(const PatternSource& pattern, int x, int y) {
     px = ((x - pattern.origin.x) % w + w) % w;
     py = ((y - pattern.origin.y) % h + h) % h;
     std::uint32_t v = reinterpret_cast<const std::uint32_t*>(b->pattern.constScanLine(py))[px];
-    if (b->patternMono) return (v & colour_bits) ? pattern.background : pattern.foreground;
+    if (b->pattern_mono) return (v & colour_bits) ? pattern.background : pattern.foreground;
     return v;
 }
 
@@ -97,8 +97,8 @@ bool uses_source(BYTE rop) {
 
 void raster(QImage& target, const QRegion& area, BYTE rop, const PatternSource& pattern, const SourcePixels* source) {
     QRegion clipped = area & QRegion(0, 0, target.width(), target.height());
-    bool needPattern = uses_pattern(rop);
-    bool needSource = source && source->image && uses_source(rop);
+    bool need_pattern = uses_pattern(rop);
+    bool need_source = source && source->image && uses_source(rop);
     if (rop == patcopy && (!pattern.brush || pattern.brush->style == BS_SOLID)) {
         // A plain fill, the commonest operation of all (every background), goes row by row.
         const std::uint32_t pixel = (pattern.solid & colour_bits) | opaque;
@@ -112,23 +112,23 @@ void raster(QImage& target, const QRegion& area, BYTE rop, const PatternSource& 
     for (const QRect& r : clipped) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(target.scanLine(y));
-            const std::uint32_t* srcRow = nullptr;
+            const std::uint32_t* src_row = nullptr;
             int sy = 0;
-            if (needSource) {
+            if (need_source) {
                 sy = y + source->dy;
                 if (sy < 0 || sy >= source->image->height()) continue;
-                srcRow = reinterpret_cast<const std::uint32_t*>(source->image->constScanLine(sy));
+                src_row = reinterpret_cast<const std::uint32_t*>(source->image->constScanLine(sy));
             }
             for (int x = r.left(); x <= r.right(); ++x) {
-                std::uint32_t p = needPattern ? pattern_pixel(pattern, x, y) : 0;
+                std::uint32_t p = need_pattern ? pattern_pixel(pattern, x, y) : 0;
                 std::uint32_t s = 0;
-                if (needSource) {
+                if (need_source) {
                     int sx = x + source->dx;
                     if (sx < 0 || sx >= source->image->width()) continue;
-                    s = srcRow[sx];
-                    if (source->convertMonoToColor) s = (s & colour_bits) ? source->background : source->foreground;
-                    if (source->convertColorToMono)
-                        s = ((s & colour_bits) == (source->monoKey & colour_bits)) ? colour_bits : 0;
+                    s = src_row[sx];
+                    if (source->convert_mono_to_color) s = (s & colour_bits) ? source->background : source->foreground;
+                    if (source->convert_color_to_mono)
+                        s = ((s & colour_bits) == (source->mono_key & colour_bits)) ? colour_bits : 0;
                 }
                 row[x] = (rop3(rop, p, s, row[x]) & colour_bits) | opaque;
             }
@@ -155,12 +155,12 @@ PatternSource pattern_of_brush(const Dc& d, HBRUSH brush) {
     pattern.solid = pixel_of(d, o->brush.color);
     if (o->brush.style == BS_HATCHED) {
         pattern.foreground = pattern.solid;
-        pattern.background = pixel_of(d, d.attrs.bkColor);
+        pattern.background = pixel_of(d, d.attrs.bk_color);
     } else {
-        pattern.foreground = pixel_of(d, d.attrs.textColor);
-        pattern.background = pixel_of(d, d.attrs.bkColor);
+        pattern.foreground = pixel_of(d, d.attrs.text_color);
+        pattern.background = pixel_of(d, d.attrs.bk_color);
     }
-    pattern.origin = POINT{d.attrs.brushOrigin.x + d.surfaceOrigin.x, d.attrs.brushOrigin.y + d.surfaceOrigin.y};
+    pattern.origin = POINT{d.attrs.brush_origin.x + d.surface_origin.x, d.attrs.brush_origin.y + d.surface_origin.y};
     return pattern;
 }
 
@@ -192,13 +192,13 @@ void raster_mask(Dc& d, const QImage& mask, QPoint origin, BYTE rop, const Patte
     dc_touched(d, region.boundingRect());
 }
 
-static void fill_region(Dc& d, const QRegion& surfaceRegion, BYTE rop, const PatternSource& pattern) {
+static void fill_region(Dc& d, const QRegion& surface_region, BYTE rop, const PatternSource& pattern) {
     QImage* surface = dc_surface(d);
     if (!surface || (pattern.none && uses_pattern(rop))) return;
-    QRegion r = surfaceRegion & dc_clip(d);
+    QRegion r = surface_region & dc_clip(d);
     if (r.isEmpty()) return;
     std::optional<VectorMark> said;
-    if (page_recording(d) && d.vectorDepth == 0 && plain_copy(rop, pattern)) {
+    if (page_recording(d) && d.vector_depth == 0 && plain_copy(rop, pattern)) {
         mark_fill(d, r, pattern.solid);
         said.emplace(d);
     }
@@ -208,7 +208,7 @@ static void fill_region(Dc& d, const QRegion& surfaceRegion, BYTE rop, const Pat
 
 // A pen's line on a printer page, said as a vector when it is drawn as a plain copy.
 static void mark_pen_line(Dc& d, const Pen& pen, const std::vector<int>& dashes, int x0, int y0, int x1, int y1) {
-    if (!page_recording(d) || d.vectorDepth > 0) return;
+    if (!page_recording(d) || d.vector_depth > 0) return;
     PatternSource ink = pattern_of_pen(d);
     BYTE rop = rop3_of_rop2(d.attrs.rop2);
     if (!plain_copy(rop, ink)) return;
@@ -223,8 +223,8 @@ static void mark_pen_line(Dc& d, const Pen& pen, const std::vector<int>& dashes,
         vector.setCapStyle(Qt::FlatCap);
         QList<qreal> lengths;
         for (int length : dashes) lengths << length;
-        if (d.attrs.bkMode == OPAQUE) {
-            QPen gaps(QColor::fromRgb(pixel_of(d, d.attrs.bkColor) & 0xFFFFFF), 1, Qt::SolidLine, Qt::FlatCap);
+        if (d.attrs.bk_mode == OPAQUE) {
+            QPen gaps(QColor::fromRgb(pixel_of(d, d.attrs.bk_color) & 0xFFFFFF), 1, Qt::SolidLine, Qt::FlatCap);
             mark_line(d, QPoint(x0, y0), end, gaps);
         }
         vector.setDashPattern(lengths);
@@ -263,7 +263,7 @@ static void line_pixels(Dc& d, int x0, int y0, int x1, int y1) {
     int width = pen->pen.width;
     const std::vector<int>& dashes = width <= 1 ? dash_pattern(pen->pen.style) : dash_pattern(PS_SOLID);
     std::optional<VectorMark> said;
-    if (page_recording(d) && d.vectorDepth == 0 && plain_copy(rop3_of_rop2(d.attrs.rop2), pattern_of_pen(d))) {
+    if (page_recording(d) && d.vector_depth == 0 && plain_copy(rop3_of_rop2(d.attrs.rop2), pattern_of_pen(d))) {
         mark_pen_line(d, pen->pen, dashes, x0, y0, x1, y1);
         said.emplace(d);
     }
@@ -272,16 +272,16 @@ static void line_pixels(Dc& d, int x0, int y0, int x1, int y1) {
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
     int x = x0, y = y0;
-    std::size_t dashIndex = 0;
-    int dashLeft = dashes.empty() ? 0 : dashes[0];
-    std::vector<QRect> onRects, offRects;
+    std::size_t dash_index = 0;
+    int dash_left = dashes.empty() ? 0 : dashes[0];
+    std::vector<QRect> on_rects, off_rects;
     while (x != x1 || y != y1) {
-        bool drawn = dashes.empty() || dashIndex % 2 == 0;
+        bool drawn = dashes.empty() || dash_index % 2 == 0;
         QRect dot = width <= 1 ? QRect(x, y, 1, 1) : QRect(x - width / 2, y - width / 2, width, width);
-        (drawn ? onRects : offRects).push_back(dot);
-        if (!dashes.empty() && --dashLeft == 0) {
-            dashIndex = (dashIndex + 1) % dashes.size();
-            dashLeft = dashes[dashIndex];
+        (drawn ? on_rects : off_rects).push_back(dot);
+        if (!dashes.empty() && --dash_left == 0) {
+            dash_index = (dash_index + 1) % dashes.size();
+            dash_left = dashes[dash_index];
         }
         int e2 = 2 * err;
         if (e2 >= dy) {
@@ -293,19 +293,19 @@ static void line_pixels(Dc& d, int x0, int y0, int x1, int y1) {
             y += sy;
         }
     }
-    on.setRects(onRects.data(), static_cast<int>(onRects.size()));
+    on.setRects(on_rects.data(), static_cast<int>(on_rects.size()));
     if (width > 1) {
         QRegion merged;
-        for (const QRect& r : onRects) merged += r;
+        for (const QRect& r : on_rects) merged += r;
         on = merged;
     }
     fill_region(d, on, rop3_of_rop2(d.attrs.rop2), pattern_of_pen(d));
-    if (!offRects.empty() && d.attrs.bkMode == OPAQUE) {
+    if (!off_rects.empty() && d.attrs.bk_mode == OPAQUE) {
         QRegion gaps;
-        gaps.setRects(offRects.data(), static_cast<int>(offRects.size()));
+        gaps.setRects(off_rects.data(), static_cast<int>(off_rects.size()));
         PatternSource bk;
         bk.none = false;
-        bk.solid = pixel_of(d, d.attrs.bkColor);
+        bk.solid = pixel_of(d, d.attrs.bk_color);
         fill_region(d, gaps, rop3_of_rop2(d.attrs.rop2), bk);
     }
 }
@@ -317,14 +317,14 @@ static QPainterPath ellipse_path(const QRectF& box) {
 }
 
 // Draws a closed shape: interior with the brush, outline with the pen, through the DC's ROP2.
-static void draw_shape(Dc& d, const QPainterPath& devicePath, bool fill, bool winding) {
+static void draw_shape(Dc& d, const QPainterPath& device_path, bool fill, bool winding) {
     POINT o = dc_to_surface(d, 0, 0);
-    QPainterPath path = devicePath.translated(o.x, o.y);
+    QPainterPath path = device_path.translated(o.x, o.y);
     GdiObject* pen = gdi_of_type(d.attrs.pen, OBJ_PEN);
     int width = pen && pen->pen.style != PS_NULL ? pen->pen.width : 0;
     QRect bounds = path.boundingRect().toAlignedRect().adjusted(-width - 2, -width - 2, width + 2, width + 2);
     BYTE rop = rop3_of_rop2(d.attrs.rop2);
-    const bool vectors = page_recording(d) && d.vectorDepth == 0;
+    const bool vectors = page_recording(d) && d.vector_depth == 0;
     if (fill) {
         PatternSource brush = pattern_of_brush(d, d.attrs.brush);
         std::optional<VectorMark> said;
@@ -458,7 +458,7 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const int* counts, int polygons) 
         path.closeSubpath();
         p += counts[k];
     }
-    draw_shape(*d, path, true, d->attrs.fillMode == WINDING);
+    draw_shape(*d, path, true, d->attrs.fill_mode == WINDING);
     return TRUE;
 }
 
@@ -610,14 +610,14 @@ static bool blit(Dc& dest, QRect target, Dc* source, int sx, int sy, int sw, int
         pixels.image = image;
         pixels.dx = so.x - target.left();
         pixels.dy = so.y - target.top();
-        bool srcMono = dc_mono(*source), dstMono = dc_mono(dest);
-        if (srcMono && !dstMono) {
-            pixels.convertMonoToColor = true;
-            pixels.foreground = pixel_of(dest, dest.attrs.textColor);
-            pixels.background = pixel_of(dest, dest.attrs.bkColor);
-        } else if (!srcMono && dstMono) {
-            pixels.convertColorToMono = true;
-            pixels.monoKey = pixel_of(*source, source->attrs.bkColor);
+        bool src_mono = dc_mono(*source), dst_mono = dc_mono(dest);
+        if (src_mono && !dst_mono) {
+            pixels.convert_mono_to_color = true;
+            pixels.foreground = pixel_of(dest, dest.attrs.text_color);
+            pixels.background = pixel_of(dest, dest.attrs.bk_color);
+        } else if (!src_mono && dst_mono) {
+            pixels.convert_color_to_mono = true;
+            pixels.mono_key = pixel_of(*source, source->attrs.bk_color);
         }
     }
     raster(*surface, area, code, pattern_of_brush(dest, dest.attrs.brush), pixels.image ? &pixels : nullptr);
@@ -637,7 +637,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
     return blit(*d, surface_rect(*d, x, y, x + width, y + height), dc(source), sx, sy, sw, sh, rop);
 }
 
-BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, RECT* updateRect) {
+BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, RECT* update_rect) {
     Dc* d = dc(hdc);
     if (!d) return FALSE;
     QImage* surface = dc_surface(*d);
@@ -654,11 +654,11 @@ BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT* scroll, const RECT* clip, HRG
     pixels.dy = -dy;
     raster(*surface, target, 0xCC, PatternSource{}, &pixels);
     dc_touched(*d, target.boundingRect());
-    QRegion fresh = (allowed - target).translated(-d->surfaceOrigin.x, -d->surfaceOrigin.y);
+    QRegion fresh = (allowed - target).translated(-d->surface_origin.x, -d->surface_origin.y);
     if (GdiObject* r = gdi_of_type(update, OBJ_REGION)) r->region.region = fresh;
-    if (updateRect) {
+    if (update_rect) {
         QRect b = fresh.boundingRect();
-        *updateRect = fresh.isEmpty() ? RECT{} : RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
+        *update_rect = fresh.isEmpty() ? RECT{} : RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
     }
     return TRUE;
 }
@@ -710,19 +710,19 @@ static HBITMAP new_bitmap(QImage image, bool mono) {
     return gdi_new(std::move(o));
 }
 
-static void unpack_mono(QImage& image, const BYTE* bits, int rowBytes) {
+static void unpack_mono(QImage& image, const BYTE* bits, int row_bytes) {
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            bool white = bits[y * rowBytes + x / 8] & (0x80 >> (x % 8));
+            bool white = bits[y * row_bytes + x / 8] & (0x80 >> (x % 8));
             row[x] = white ? 0xFFFFFFFFu : 0xFF000000u;
         }
     }
 }
 
-HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits) {
     if (!Startup() || width <= 0 || height <= 0 || width > 32767 || height > 32767) return 0;
-    bool mono = planes * bitsPerPixel == 1;
+    bool mono = planes * bits_per_pixel == 1;
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(mono ? Qt::black : Qt::black);
     HBITMAP h = new_bitmap(std::move(image), mono);
@@ -746,12 +746,12 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG bytes, void* bits) {
     const QImage& image = o->bitmap->image;
     auto* out = static_cast<BYTE*>(bits);
     if (o->bitmap->mono) {
-        int rowBytes = ((image.width() + 15) / 16) * 2;
-        LONG total = std::min<LONG>(bytes, rowBytes * image.height());
+        int row_bytes = ((image.width() + 15) / 16) * 2;
+        LONG total = std::min<LONG>(bytes, row_bytes * image.height());
         std::memset(out, 0, static_cast<size_t>(total));
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
-                LONG at = y * rowBytes + x / 8;
+                LONG at = y * row_bytes + x / 8;
                 if (at >= total) return total;
                 if (reinterpret_cast<const std::uint32_t*>(image.constScanLine(y))[x] & colour_bits)
                     out[at] |= static_cast<BYTE>(0x80 >> (x % 8));
@@ -773,13 +773,13 @@ LONG SetBitmapBits(HBITMAP bitmap, DWORD bytes, const void* bits) {
     QImage& image = o->bitmap->image;
     const auto* in = static_cast<const BYTE*>(bits);
     if (o->bitmap->mono) {
-        int rowBytes = ((image.width() + 15) / 16) * 2;
-        int rows = std::min<int>(image.height(), static_cast<int>(bytes) / rowBytes);
+        int row_bytes = ((image.width() + 15) / 16) * 2;
+        int rows = std::min<int>(image.height(), static_cast<int>(bytes) / row_bytes);
         QImage part(image.width(), rows, QImage::Format_RGB32);
-        unpack_mono(part, in, rowBytes);
+        unpack_mono(part, in, row_bytes);
         for (int y = 0; y < rows; ++y)
             std::memcpy(image.scanLine(y), part.constScanLine(y), static_cast<size_t>(image.width()) * 4);
-        return rows * rowBytes;
+        return rows * row_bytes;
     }
     DWORD total = std::min<DWORD>(bytes, static_cast<DWORD>(image.width() * image.height() * 4));
     for (DWORD i = 0; i < total / 4; ++i) {
@@ -800,7 +800,7 @@ static bool dib_to_image(const BITMAPINFO* info, const void* bits, QImage* image
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return false;
     if (depth != 1 && depth != 4 && depth != 8 && depth != 24 && depth != 32) return false;
     if (h.biCompression != 0) return false;
-    int rowBytes = ((width * depth + 31) / 32) * 4;
+    int row_bytes = ((width * depth + 31) / 32) * 4;
     if (image->isNull() || image->width() != width || image->height() != height) {
         *image = QImage(width, height, QImage::Format_RGB32);
         image->fill(Qt::black);
@@ -809,7 +809,7 @@ static bool dib_to_image(const BITMAPINFO* info, const void* bits, QImage* image
     UINT colours = h.biClrUsed ? std::min<UINT>(h.biClrUsed, 256) : (depth <= 8 ? (1u << depth) : 0);
     for (UINT line = 0; line < lines && start + line < static_cast<UINT>(height); ++line) {
         int y = h.biHeight > 0 ? height - 1 - static_cast<int>(start + line) : static_cast<int>(start + line);
-        const BYTE* row = in + static_cast<size_t>(line) * rowBytes;
+        const BYTE* row = in + static_cast<size_t>(line) * row_bytes;
         auto* out = reinterpret_cast<std::uint32_t*>(image->scanLine(y));
         for (int x = 0; x < width; ++x) {
             std::uint32_t v = 0;
@@ -866,14 +866,14 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINF
     }
     if (h.biBitCount != 24 && h.biBitCount != 32) h.biBitCount = 24;
     int depth = h.biBitCount;
-    int rowBytes = ((image.width() * depth + 31) / 32) * 4;
+    int row_bytes = ((image.width() * depth + 31) / 32) * 4;
     auto* out = static_cast<BYTE*>(bits);
     UINT done = 0;
     for (UINT line = 0; line < lines && start + line < static_cast<UINT>(image.height()); ++line, ++done) {
         int y = h.biHeight > 0 ? image.height() - 1 - static_cast<int>(start + line) : static_cast<int>(start + line);
         const auto* in = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-        BYTE* row = out + static_cast<size_t>(line) * rowBytes;
-        std::memset(row, 0, static_cast<size_t>(rowBytes));
+        BYTE* row = out + static_cast<size_t>(line) * row_bytes;
+        std::memset(row, 0, static_cast<size_t>(row_bytes));
         for (int x = 0; x < image.width(); ++x) {
             BYTE* px = row + x * (depth / 8);
             px[0] = static_cast<BYTE>(in[x] & 0xFF);

@@ -24,7 +24,7 @@ HBITMAP CaptureScreen(int x, int y, int width, int height) {
             if (!grabbed.isNull()) painter.drawPixmap(0, 0, grabbed);
         }
         // Our windows as they are now, bottom-most first, whatever the host has shown of them yet.
-        const std::vector<HWND>& order = state().topLevels;
+        const std::vector<HWND>& order = state().top_levels;
         for (auto it = order.rbegin(); it != order.rend(); ++it) {
             Window* w = window(*it);
             if (!w || !(w->style & WS_VISIBLE) || w->minimized || w->backing.isNull()) continue;

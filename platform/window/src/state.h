@@ -48,11 +48,11 @@ struct Window {
     HWND parent = 0;  // 0 for top-level windows
     HWND owner = 0;
     std::vector<HWND> children;  // topmost first
-    // The visible children, topmost first, as of `placesMade` (see State::layoutGeneration).
+    // The visible children, topmost first, as of `places_made` (see State::layout_generation).
     std::vector<ChildPlace> places;
-    std::uint64_t placesMade = 0;
+    std::uint64_t places_made = 0;
     DWORD style = 0;
-    DWORD exStyle = 0;
+    DWORD ex_style = 0;
     RECT rect;    // window rectangle: in the parent's client coordinates, or on the screen for top-level windows
     RECT client;  // client rectangle in window coordinates
     std::string text;
@@ -60,25 +60,25 @@ struct Window {
     HMENU menu = 0;
     HINSTANCE instance = 0;
     std::vector<std::uint8_t> extra;
-    LONG_PTR userData = 0;
+    LONG_PTR user_data = 0;
     std::vector<std::pair<ATOM, HANDLE>> props;  // by the atom of the name
     QRegion update;                              // client coordinates
-    bool erasePending = false;
-    bool frameDirty = false;
-    bool internalPaint = false;
+    bool erase_pending = false;
+    bool frame_dirty = false;
+    bool internal_paint = false;
     ScrollBarState vbar, hbar;
-    HWND lastFocus = 0;  // top-level: the child that had the focus when it was deactivated
+    HWND last_focus = 0;  // top-level: the child that had the focus when it was deactivated
     bool minimized = false;
     bool maximized = false;
-    RECT restoreRect;
+    RECT restore_rect;
     bool destroying = false;
     bool created = false;
     bool redraw = true;
-    int menuHot = -1;  // highlighted menu bar item
-    bool hasNative = false;
-    bool ownFrame = false;  // a top-level window that draws its own caption and border (no window manager)
-    QImage backing;         // top-level windows: what the host shows
-    QRegion dirty;          // top-level windows: backing pixels not yet shown, in window coordinates
+    int menu_hot = -1;  // highlighted menu bar item
+    bool has_native = false;
+    bool own_frame = false;  // a top-level window that draws its own caption and border (no window manager)
+    QImage backing;          // top-level windows: what the host shows
+    QRegion dirty;           // top-level windows: backing pixels not yet shown, in window coordinates
 };
 
 // One waiting entry of the queue: either a message, or raw input that becomes a message when its turn
@@ -90,8 +90,8 @@ struct RawInput {
     POINT screen;
     int button = 0;  // 1 left, 2 right, 3 middle
     int delta = 0;
-    UINT virtualKey = 0;
-    UINT scanCode = 0;
+    UINT virtual_key = 0;
+    UINT scan_code = 0;
     bool repeat = false;
     bool extended = false;
     std::u32string text;
@@ -118,14 +118,14 @@ struct Caret {
     HWND owner = 0;
     int width = 0, height = 0;
     POINT pos;
-    int hideCount = 1;
+    int hide_count = 1;
     bool on = false;  // currently drawn
-    DWORD lastInput = 0;
+    DWORD last_input = 0;
 };
 
 struct KeyTranslation {
     DWORD time = 0;
-    WPARAM virtualKey = 0;
+    WPARAM virtual_key = 0;
     std::u32string text;
 };
 
@@ -149,53 +149,53 @@ struct Resource {
 
 struct State {
     std::vector<std::unique_ptr<Window>> windows;  // index = handle; 0 unused
-    std::vector<HWND> freeHandles;
-    std::vector<HWND> topLevels;  // z-order, topmost first
+    std::vector<HWND> free_handles;
+    std::vector<HWND> top_levels;  // z-order, topmost first
     // Counts the changes of child windows' places, visibility, transparency and order, so that the lists of
     // visible children (Window::places) are made again only after one.
-    std::uint64_t layoutGeneration = 1;
+    std::uint64_t layout_generation = 1;
     std::map<std::string, std::unique_ptr<WindowClass>> classes;  // key: lower-case name
     std::deque<QueueEntry> queue;
-    bool quitPosted = false;
-    int quitCode = 0;
+    bool quit_posted = false;
+    int quit_code = 0;
     std::vector<Timer> timers;
     MSG current;  // the last message retrieved
-    int sendDepth = 0;
+    int send_depth = 0;
     HWND focus = 0;
     HWND active = 0;
     HWND asked_active = 0;  // the window the desktop was last asked to activate, until it says so
     HWND capture = 0;
-    HWND lastMouseWindow = 0;
-    HWND trackWindow = 0;  // a window with tracking in its own loop (scroll bars, menus)
+    HWND last_mouse_window = 0;
+    HWND track_window = 0;  // a window with tracking in its own loop (scroll bars, menus)
     POINT cursor;
     // The keys as the program has read them: a key counts as down from the moment its key-down message
     // leaves the queue. Raw input is turned into messages ahead of that (a filtered peek turns everything it
     // passes), so the keys as they arrived are kept apart, for GetAsyncKeyState and for making the messages.
-    BYTE keyState[256] = {};
-    BYTE arrivedKeyState[256] = {};
-    bool manualClock = false;
-    DWORD manualTime = 0;
+    BYTE key_state[256] = {};
+    BYTE arrived_key_state[256] = {};
+    bool manual_clock = false;
+    DWORD manual_time = 0;
     Caret caret;
     std::deque<KeyTranslation> translations;
-    std::map<std::string, UINT> registeredMessages;
+    std::map<std::string, UINT> registered_messages;
     // String atoms from 0xC000 on, by lower-case name. A name keeps its atom for the life of the process, so
     // that a number never comes to stand for another name.
-    std::vector<std::string> atomNames;
-    std::map<std::string, ATOM, std::less<>> atomIds;
-    UINT nextRegistered = 0xC000;
+    std::vector<std::string> atom_names;
+    std::map<std::string, ATOM, std::less<>> atom_ids;
+    UINT next_registered = 0xC000;
     // Double clicks.
-    HWND lastClickWindow = 0;
-    int lastClickButton = 0;
-    DWORD lastClickTime = 0;
-    POINT lastClickPoint;
+    HWND last_click_window = 0;
+    int last_click_button = 0;
+    DWORD last_click_time = 0;
+    POINT last_click_point;
     // Memory blocks and modules.
     std::vector<std::unique_ptr<MemoryBlock>> blocks;
     std::vector<Module> modules;  // index = instance
     std::vector<Resource> resources;
-    HCURSOR cursorShape = 0;
-    int cursorShowCount = 0;
-    bool threeD = true;
-    bool altAlone = false;  // Alt is down with no other key pressed since
+    HCURSOR cursor_shape = 0;
+    int cursor_show_count = 0;
+    bool three_d = true;
+    bool alt_alone = false;  // Alt is down with no other key pressed since
 };
 
 State& state();
@@ -214,9 +214,9 @@ DWORD now();
 RECT window_rect_on_screen(const Window& w);
 POINT client_origin_on_screen(const Window& w);
 void recompute_client(Window& w);
-QRegion visible_region(HWND hwnd, bool client, bool clipChildren);  // in top-level window coordinates
+QRegion visible_region(HWND hwnd, bool client, bool clip_children);  // in top-level window coordinates
 inline void layout_changed() {
-    ++state().layoutGeneration;
+    ++state().layout_generation;
 }
 POINT offset_in_top(HWND hwnd, bool client);
 
@@ -230,17 +230,17 @@ bool pump_one(bool wait);  // dispatch one message; false when nothing was waiti
 // Painting.
 void invalidate(HWND hwnd, const QRegion& region, bool erase, bool children);
 void invalidate_frame(HWND hwnd);
-void mark_dirty(HWND top, const QRegion& windowRegion);
+void mark_dirty(HWND top, const QRegion& window_region);
 bool paint_pending(HWND filter, MSG* msg);
 void paint_frame(HWND hwnd);
 void flush_all();
 
 // Input and focus.
-// `fromHost`: the desktop has activated the window already. The desktop is not asked again, and while it has
+// `from_host`: the desktop has activated the window already. The desktop is not asked again, and while it has
 // still to carry out the last activation we asked for, its reports of other windows are stale and ignored:
 // answering each with a request of our own would let two windows shown in a row take the focus from each
 // other for ever.
-void activate(HWND top, bool byMouse, bool fromHost = false);
+void activate(HWND top, bool by_mouse, bool from_host = false);
 void deactivate_all();
 void caret_hide_for_paint(HWND hwnd);
 void caret_show_after_paint(HWND hwnd);
@@ -254,7 +254,7 @@ void register_system_classes();
 LRESULT scrollbar_nc_mouse(HWND hwnd, int bar, POINT screen);
 void draw_nc_scrollbar(HDC dc, HWND hwnd, int bar, const RECT& area);
 LRESULT menu_bar_mouse(HWND hwnd, POINT screen);
-LRESULT menu_keyboard(HWND hwnd, UINT key, bool bySysChar);
+LRESULT menu_keyboard(HWND hwnd, UINT key, bool by_sys_char);
 void draw_menu_bar(HDC dc, HWND hwnd, const RECT& area);
 // Where the menu bar of a top-level window lies, in window coordinates.
 QRect menu_bar_rect(HWND hwnd);

@@ -19,7 +19,7 @@
 namespace win {
 namespace detail {
 
-constexpr int OBJ_ICON_INTERNAL = 100;
+constexpr int obj_icon_internal = 100;
 
 std::u32string utf8_to_u32(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<int>(text.size())).toStdU32String();
@@ -73,13 +73,13 @@ const Resource* find_resource(HINSTANCE module, std::string_view type, const cha
 
 static QImage icon_image(HICON icon) {
     GdiObject* o = gdi(icon);
-    if (!o || o->type != OBJ_ICON_INTERNAL) return QImage();
+    if (!o || o->type != obj_icon_internal) return QImage();
     return o->bitmap->image;
 }
 
 static HICON new_icon(QImage image) {
     GdiObject o;
-    o.type = OBJ_ICON_INTERNAL;
+    o.type = obj_icon_internal;
     o.stock = true;
     o.bitmap = std::make_shared<Bitmap>();
     o.bitmap->image = image.convertToFormat(QImage::Format_ARGB32);
@@ -97,7 +97,7 @@ using namespace detail;
 UINT GetFreeSystemResources(UINT kind) {
     constexpr double capacity = 0xFFF0;
     auto& s = state();
-    std::size_t windows = s.windows.size() - s.freeHandles.size();
+    std::size_t windows = s.windows.size() - s.free_handles.size();
     std::size_t used = kind == GFSR_USERRESOURCES ? windows : windows / 2;
     return static_cast<UINT>(std::clamp(100.0 - 100.0 * static_cast<double>(used) / capacity, 0.0, 100.0));
 }
@@ -277,7 +277,7 @@ HICON LoadIconFromFile(const char* path) {
 // Shared icons (resources, the system's, image files) stay; icons a program made itself go.
 BOOL DestroyIcon(HICON icon) {
     GdiObject* o = gdi(icon);
-    if (!o || o->type != OBJ_ICON_INTERNAL) return FALSE;
+    if (!o || o->type != obj_icon_internal) return FALSE;
     return o->stock ? TRUE : DeleteObject(icon);
 }
 

@@ -10,12 +10,12 @@ using detail::RawInput;
 
 void UseManualClock(bool manual) {
     auto& s = detail::state();
-    if (manual && !s.manualClock) s.manualTime = detail::now();
-    s.manualClock = manual;
+    if (manual && !s.manual_clock) s.manual_time = detail::now();
+    s.manual_clock = manual;
 }
 
 void AdvanceClock(DWORD milliseconds) {
-    detail::state().manualTime += milliseconds;
+    detail::state().manual_time += milliseconds;
 }
 
 static void mouse(RawInput::Kind kind, HWND hwnd, int x, int y, int button, int delta = 0) {
@@ -49,24 +49,24 @@ void Wheel(HWND hwnd, int x, int y, int delta) {
     mouse(RawInput::Wheel, hwnd, x, y, 0, delta);
 }
 
-void KeyDown(UINT virtualKey, const std::string& text) {
+void KeyDown(UINT virtual_key, const std::string& text) {
     RawInput input;
     input.kind = RawInput::KeyDown;
-    input.virtualKey = virtualKey;
+    input.virtual_key = virtual_key;
     input.text = detail::utf8_to_u32(text);
     detail::post_raw(input);
 }
 
-void KeyUp(UINT virtualKey) {
+void KeyUp(UINT virtual_key) {
     RawInput input;
     input.kind = RawInput::KeyUp;
-    input.virtualKey = virtualKey;
+    input.virtual_key = virtual_key;
     detail::post_raw(input);
 }
 
-void Key(UINT virtualKey, const std::string& text) {
-    KeyDown(virtualKey, text);
-    KeyUp(virtualKey);
+void Key(UINT virtual_key, const std::string& text) {
+    KeyDown(virtual_key, text);
+    KeyUp(virtual_key);
 }
 
 // Modifiers go through the queue like any key, so that they hold for the keys queued after them.
@@ -78,7 +78,7 @@ void SetModifiers(bool shift, bool control, bool alt) {
         if (held[i] == wanted[i]) continue;
         RawInput input;
         input.kind = wanted[i] ? RawInput::KeyDown : RawInput::KeyUp;
-        input.virtualKey = keys[i];
+        input.virtual_key = keys[i];
         detail::post_raw(input);
         held[i] = wanted[i];
     }

@@ -21,7 +21,7 @@ QString qtext(const char* text, int length) {
 
 int text_width(const Dc& d, const Font& f, const QString& text) {
     int w = render::advance(f, text);
-    w += d.attrs.charExtra * static_cast<int>(text.toStdU32String().size());
+    w += d.attrs.char_extra * static_cast<int>(text.toStdU32String().size());
     return w;
 }
 
@@ -53,13 +53,13 @@ void blend_coverage(Dc& d, const QImage& coverage, QPoint at, COLORREF color) {
     dc_touched(d, clip.boundingRect());
 }
 
-void fill_background(Dc& d, QRect surfaceRect) {
+void fill_background(Dc& d, QRect surface_rect) {
     QImage* surface = dc_surface(d);
     if (!surface) return;
     PatternSource bk;
     bk.none = false;
-    bk.solid = pixel_of(d, d.attrs.bkColor);
-    QRegion r = QRegion(surfaceRect) & dc_clip(d);
+    bk.solid = pixel_of(d, d.attrs.bk_color);
+    QRegion r = QRegion(surface_rect) & dc_clip(d);
     mark_fill(d, r, bk.solid);
     VectorMark said(d);
     raster(*surface, r, 0xF0, bk, nullptr);
@@ -73,7 +73,7 @@ constexpr int tenths_per_turn = 3600;
 int draw_turned_run(Dc& d, int x, int y, const QString& text) {
     Font& f = dc_font(d);
     int width = text_width(d, f, text);
-    UINT align = d.attrs.textAlign;
+    UINT align = d.attrs.text_align;
     // Where the cell's top-left lies from the reference point, along and across the baseline.
     int along = (align & TA_CENTER) == TA_CENTER ? -width / 2 : (align & TA_RIGHT) ? -width : 0;
     int across = (align & TA_BASELINE) == TA_BASELINE ? -f.ascent : (align & TA_BOTTOM) ? -f.height : 0;
@@ -83,7 +83,7 @@ int draw_turned_run(Dc& d, int x, int y, const QString& text) {
     turn.translate(reference.x, reference.y);
     turn.rotate(clockwise);
     turn.translate(along, across);
-    mark_turned_text(d, turn.map(QPointF(0, f.ascent)), clockwise, f.qfont, pixel_of(d, d.attrs.textColor), text);
+    mark_turned_text(d, turn.map(QPointF(0, f.ascent)), clockwise, f.qfont, pixel_of(d, d.attrs.text_color), text);
     VectorMark said(d);
     QImage coverage = render::glyphs(f, text, width);
     QImage alpha(coverage.size(), QImage::Format_ARGB32_Premultiplied);
@@ -100,12 +100,12 @@ int draw_turned_run(Dc& d, int x, int y, const QString& text) {
         for (int column = 0; column < turned.width(); ++column) to[column] = static_cast<uchar>(qAlpha(from[column]));
     }
     QRect placed = turn.mapRect(QRectF(alpha.rect())).toAlignedRect();
-    blend_coverage(d, turned_coverage, placed.topLeft(), d.attrs.textColor);
+    blend_coverage(d, turned_coverage, placed.topLeft(), d.attrs.text_color);
     return width;
 }
 
 // Draws one run of text with its cell's top-left at the logical point; advances per character when given.
-int draw_run(Dc& d, int x, int y, const QString& text, const int* dx, const RECT* opaqueRect, const RECT* clipRect) {
+int draw_run(Dc& d, int x, int y, const QString& text, const int* dx, const RECT* opaque_rect, const RECT* clip_rect) {
     Font& f = dc_font(d);
     if (f.logical.lfEscapement % tenths_per_turn != 0 && !text.isEmpty()) return draw_turned_run(d, x, y, text);
     std::u32string chars = text.toStdU32String();
@@ -114,7 +114,7 @@ int draw_run(Dc& d, int x, int y, const QString& text, const int* dx, const RECT
         for (std::size_t i = 0; i < chars.size(); ++i) width += dx[i];
     else
         width = text_width(d, f, text);
-    UINT align = d.attrs.textAlign;
+    UINT align = d.attrs.text_align;
     if (align & TA_UPDATECP) {
         x = d.attrs.position.x;
         y = d.attrs.position.y;
@@ -129,25 +129,25 @@ int draw_run(Dc& d, int x, int y, const QString& text, const int* dx, const RECT
         top = y - f.ascent;
     else if (align & TA_BOTTOM)
         top = y - f.height;
-    std::optional<QRegion> savedClip = d.attrs.clip;
-    if (clipRect) {
-        POINT a = dc_to_surface(d, clipRect->left, clipRect->top);
-        QRegion c(a.x - d.surfaceOrigin.x, a.y - d.surfaceOrigin.y, clipRect->right - clipRect->left,
-                  clipRect->bottom - clipRect->top);
-        d.attrs.clip = savedClip ? (*savedClip & c) : c;
+    std::optional<QRegion> saved_clip = d.attrs.clip;
+    if (clip_rect) {
+        POINT a = dc_to_surface(d, clip_rect->left, clip_rect->top);
+        QRegion c(a.x - d.surface_origin.x, a.y - d.surface_origin.y, clip_rect->right - clip_rect->left,
+                  clip_rect->bottom - clip_rect->top);
+        d.attrs.clip = saved_clip ? (*saved_clip & c) : c;
     }
     POINT p = dc_to_surface(d, left, top);
     // On a printer page the text is also said as text, in its font; the glyphs drawn below need no patch.
     std::optional<VectorMark> said;
     auto say = [&](int x, const QString& piece) {
         if (!page_recording(d)) return;
-        mark_text(d, QPoint(x, p.y), f.ascent, f.qfont, pixel_of(d, d.attrs.textColor), piece);
+        mark_text(d, QPoint(x, p.y), f.ascent, f.qfont, pixel_of(d, d.attrs.text_color), piece);
         if (!said) said.emplace(d);
     };
-    if (opaqueRect) {
-        POINT a = dc_to_surface(d, opaqueRect->left, opaqueRect->top);
-        fill_background(d, QRect(a.x, a.y, opaqueRect->right - opaqueRect->left, opaqueRect->bottom - opaqueRect->top));
-    } else if (d.attrs.bkMode == OPAQUE) {
+    if (opaque_rect) {
+        POINT a = dc_to_surface(d, opaque_rect->left, opaque_rect->top);
+        fill_background(d, QRect(a.x, a.y, opaque_rect->right - opaque_rect->left, opaque_rect->bottom - opaque_rect->top));
+    } else if (d.attrs.bk_mode == OPAQUE) {
         fill_background(d, QRect(p.x, p.y, width, f.height));
     }
     if (dx) {
@@ -156,29 +156,29 @@ int draw_run(Dc& d, int x, int y, const QString& text, const int* dx, const RECT
             QString one = QString::fromStdU32String(std::u32string(1, chars[i]));
             int w = render::advance(f, one);
             say(p.x + at, one);
-            blend_coverage(d, render::glyphs(f, one, w), QPoint(p.x + at, p.y), d.attrs.textColor);
+            blend_coverage(d, render::glyphs(f, one, w), QPoint(p.x + at, p.y), d.attrs.text_color);
             at += dx[i];
         }
-    } else if (d.attrs.charExtra) {
+    } else if (d.attrs.char_extra) {
         int at = 0;
         for (char32_t c : chars) {
             QString one = QString::fromStdU32String(std::u32string(1, c));
             int w = render::advance(f, one);
             say(p.x + at, one);
-            blend_coverage(d, render::glyphs(f, one, w), QPoint(p.x + at, p.y), d.attrs.textColor);
-            at += w + d.attrs.charExtra;
+            blend_coverage(d, render::glyphs(f, one, w), QPoint(p.x + at, p.y), d.attrs.text_color);
+            at += w + d.attrs.char_extra;
         }
     } else if (!text.isEmpty()) {
         say(p.x, text);
-        blend_coverage(d, render::glyphs(f, text, width), QPoint(p.x, p.y), d.attrs.textColor);
+        blend_coverage(d, render::glyphs(f, text, width), QPoint(p.x, p.y), d.attrs.text_color);
     }
-    d.attrs.clip = savedClip;
+    d.attrs.clip = saved_clip;
     if (align & TA_UPDATECP) d.attrs.position.x = ((align & TA_RIGHT) ? left : left + width);
     return width;
 }
 
 int tab_width_default(const Font& f) {
-    return 8 * f.averageWidth;
+    return 8 * f.average_width;
 }
 
 int next_tab(int position, int origin, int tabs, const int* stops, const Font& f) {
@@ -234,8 +234,8 @@ HFONT CreateFontIndirect(const LOGFONT* font) {
 }
 
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
-                 DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
-                 DWORD pitchAndFamily, const char* face) {
+                 DWORD strike_out, DWORD char_set, DWORD out_precision, DWORD clip_precision, DWORD quality,
+                 DWORD pitch_and_family, const char* face) {
     LOGFONT lf;
     lf.lfHeight = height;
     lf.lfWidth = width;
@@ -244,12 +244,12 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
     lf.lfWeight = weight;
     lf.lfItalic = static_cast<BYTE>(italic);
     lf.lfUnderline = static_cast<BYTE>(underline);
-    lf.lfStrikeOut = static_cast<BYTE>(strikeOut);
-    lf.lfCharSet = static_cast<BYTE>(charSet);
-    lf.lfOutPrecision = static_cast<BYTE>(outPrecision);
-    lf.lfClipPrecision = static_cast<BYTE>(clipPrecision);
+    lf.lfStrikeOut = static_cast<BYTE>(strike_out);
+    lf.lfCharSet = static_cast<BYTE>(char_set);
+    lf.lfOutPrecision = static_cast<BYTE>(out_precision);
+    lf.lfClipPrecision = static_cast<BYTE>(clip_precision);
     lf.lfQuality = static_cast<BYTE>(quality);
-    lf.lfPitchAndFamily = static_cast<BYTE>(pitchAndFamily);
+    lf.lfPitchAndFamily = static_cast<BYTE>(pitch_and_family);
     if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
     return CreateFontIndirect(&lf);
 }
@@ -262,10 +262,10 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
     tm->tmHeight = f.height;
     tm->tmAscent = f.ascent;
     tm->tmDescent = f.descent;
-    tm->tmInternalLeading = f.internalLeading;
-    tm->tmExternalLeading = f.externalLeading;
-    tm->tmAveCharWidth = f.averageWidth;
-    tm->tmMaxCharWidth = f.maxWidth;
+    tm->tmInternalLeading = f.internal_leading;
+    tm->tmExternalLeading = f.external_leading;
+    tm->tmAveCharWidth = f.average_width;
+    tm->tmMaxCharWidth = f.max_width;
     tm->tmWeight = f.logical.lfWeight ? f.logical.lfWeight : FW_NORMAL;
     tm->tmItalic = f.logical.lfItalic;
     tm->tmUnderlined = f.logical.lfUnderline;
@@ -274,7 +274,7 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
     tm->tmLastChar = 255;
     tm->tmDefaultChar = '?';
     tm->tmBreakChar = ' ';
-    tm->tmPitchAndFamily = static_cast<BYTE>((f.fixedPitch ? 0 : 1) | (f.logical.lfPitchAndFamily & 0xF0));
+    tm->tmPitchAndFamily = static_cast<BYTE>((f.fixed_pitch ? 0 : 1) | (f.logical.lfPitchAndFamily & 0xF0));
     tm->tmCharSet = ANSI_CHARSET;
     return TRUE;
 }
@@ -324,11 +324,11 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, const cha
     Dc* d = dc(hdc);
     if (!d) return FALSE;
     QString s = qtext(text ? text : "", text ? static_cast<int>(length) : 0);
-    int savedMode = d->attrs.bkMode;
-    if (rect && (options & ETO_OPAQUE)) d->attrs.bkMode = TRANSPARENT;
+    int saved_mode = d->attrs.bk_mode;
+    if (rect && (options & ETO_OPAQUE)) d->attrs.bk_mode = TRANSPARENT;
     draw_run(*d, x, y, s, dx, rect && (options & ETO_OPAQUE) ? rect : nullptr,
              rect && (options & ETO_CLIPPED) ? rect : nullptr);
-    d->attrs.bkMode = savedMode;
+    d->attrs.bk_mode = saved_mode;
     return TRUE;
 }
 
@@ -336,17 +336,17 @@ LONG TabbedTextOut(HDC hdc, int x, int y, const char* text, int length, int tabs
     Dc* d = dc(hdc);
     if (!d || !text) return 0;
     Font& f = dc_font(*d);
-    UINT align = d->attrs.textAlign;
-    d->attrs.textAlign = align & ~TA_UPDATECP;
+    UINT align = d->attrs.text_align;
+    d->attrs.text_align = align & ~TA_UPDATECP;
     int width = tabbed(*d, qtext(text, length), x, tabs, stops, origin, [&](const QString& piece, int at, int w) {
         if (!piece.isEmpty()) {
             draw_run(*d, at, y, piece, nullptr, nullptr, nullptr);
-        } else if (w > 0 && d->attrs.bkMode == OPAQUE) {
+        } else if (w > 0 && d->attrs.bk_mode == OPAQUE) {
             POINT p = dc_to_surface(*d, at, y);
             fill_background(*d, QRect(p.x, p.y, w, f.height));
         }
     });
-    d->attrs.textAlign = align;
+    d->attrs.text_align = align;
     return static_cast<LONG>(MAKELONG(static_cast<WORD>(width), static_cast<WORD>(f.height)));
 }
 
@@ -409,8 +409,8 @@ int DrawText(HDC hdc, const char* text, int length, RECT* rect, UINT format) {
         }
         lines.push_back(line);
     }
-    int lineHeight = f.height + ((format & DT_EXTERNALLEADING) ? f.externalLeading : 0);
-    int total = lineHeight * static_cast<int>(lines.size());
+    int line_height = f.height + ((format & DT_EXTERNALLEADING) ? f.external_leading : 0);
+    int total = line_height * static_cast<int>(lines.size());
     if (format & DT_CALCRECT) {
         int widest = 0;
         for (const QString& l : lines) widest = std::max(widest, measure(l));
@@ -420,12 +420,12 @@ int DrawText(HDC hdc, const char* text, int length, RECT* rect, UINT format) {
     }
     int y = rect->top;
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
-        if (format & DT_BOTTOM) y = rect->bottom - lineHeight;
+        if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - line_height) / 2;
+        if (format & DT_BOTTOM) y = rect->bottom - line_height;
     }
     const RECT* clip = (format & DT_NOCLIP) ? nullptr : rect;
-    UINT align = d->attrs.textAlign;
-    d->attrs.textAlign = 0;
+    UINT align = d->attrs.text_align;
+    d->attrs.text_align = 0;
     for (const QString& line : lines) {
         QString visible = shown(line);
         int w = measure(line);
@@ -459,7 +459,7 @@ int DrawText(HDC hdc, const char* text, int length, RECT* rect, UINT format) {
                     if (surface) {
                         PatternSource ink;
                         ink.none = false;
-                        ink.solid = pixel_of(*d, d->attrs.textColor);
+                        ink.solid = pixel_of(*d, d->attrs.text_color);
                         QRegion r = QRegion(p.x, p.y, uw, 1) & dc_clip(*d);
                         raster(*surface, r, 0xF0, ink, nullptr);
                         dc_touched(*d, r.boundingRect());
@@ -469,19 +469,19 @@ int DrawText(HDC hdc, const char* text, int length, RECT* rect, UINT format) {
                 ++offset;
             }
         }
-        y += lineHeight;
+        y += line_height;
     }
-    d->attrs.textAlign = align;
+    d->attrs.text_align = align;
     return total;
 }
 
 BOOL GrayString(HDC hdc, HBRUSH, void*, LPARAM text, int length, int x, int y, int, int) {
     Dc* d = dc(hdc);
     if (!d || !text) return FALSE;
-    COLORREF old = d->attrs.textColor;
-    d->attrs.textColor = GetSysColor(COLOR_GRAYTEXT);
+    COLORREF old = d->attrs.text_color;
+    d->attrs.text_color = GetSysColor(COLOR_GRAYTEXT);
     TextOut(hdc, x, y, reinterpret_cast<const char*>(text), length);
-    d->attrs.textColor = old;
+    d->attrs.text_color = old;
     return TRUE;
 }
 

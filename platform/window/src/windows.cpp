@@ -63,9 +63,9 @@ POINT client_origin_on_screen(const Window& w) {
 POINT offset_in_top(HWND hwnd, bool client) {
     Window& w = window_or_throw(hwnd);
     HWND top = top_level_of(hwnd);
-    RECT topRect = window_or_throw(top).rect;
+    RECT top_rect = window_or_throw(top).rect;
     RECT r = window_rect_on_screen(w);
-    POINT p{r.left - topRect.left, r.top - topRect.top};
+    POINT p{r.left - top_rect.left, r.top - top_rect.top};
     if (client) {
         p.x += w.client.left;
         p.y += w.client.top;
@@ -77,7 +77,7 @@ static bool is_shown(const Window& w) {
     const Window* p = &w;
     while (p) {
         if (!(p->style & WS_VISIBLE)) return false;
-        if (!p->parent) return p->hasNative || true;
+        if (!p->parent) return p->has_native || true;
         p = window(p->parent);
     }
     return true;
@@ -86,7 +86,7 @@ static bool is_shown(const Window& w) {
 // A transparent window (a group box) is painted under its siblings: it does not hide them, and draws
 // around every sibling that overlaps it.
 static bool transparent(const Window& w) {
-    return w.exStyle & WS_EX_TRANSPARENT;
+    return w.ex_style & WS_EX_TRANSPARENT;
 }
 
 namespace {
@@ -101,14 +101,14 @@ class Cutouts {
                      bounds.bottom() + 1 - origin.y};
     }
     /// Notes the visible siblings above `child` (and, for a transparent child, also those below it).
-    void add_above(const std::vector<ChildPlace>& siblings, HWND child, bool transparentChild) {
+    void add_above(const std::vector<ChildPlace>& siblings, HWND child, bool transparent_child) {
         if (none_) return;
         for (const ChildPlace& sibling : siblings) {
             if (sibling.handle == child) {
-                if (transparentChild) continue;
+                if (transparent_child) continue;
                 break;
             }
-            if (!sibling.transparent || transparentChild) add(sibling.rect);
+            if (!sibling.transparent || transparent_child) add(sibling.rect);
         }
     }
     void add_all(const std::vector<ChildPlace>& children) {
@@ -148,17 +148,17 @@ class Cutouts {
 /// The visible children of a window, topmost first, made again after any change of the layout.
 static const std::vector<ChildPlace>& visible_children(Window& w) {
     auto& s = state();
-    if (w.placesMade == s.layoutGeneration) return w.places;
+    if (w.places_made == s.layout_generation) return w.places;
     w.places.clear();
     for (HWND c : w.children) {
         const Window* cw = window(c);
         if (cw && (cw->style & WS_VISIBLE)) w.places.push_back(ChildPlace{c, cw->rect, transparent(*cw)});
     }
-    w.placesMade = s.layoutGeneration;
+    w.places_made = s.layout_generation;
     return w.places;
 }
 
-QRegion visible_region(HWND hwnd, bool client, bool clipChildren) {
+QRegion visible_region(HWND hwnd, bool client, bool clip_children) {
     Window& w = window_or_throw(hwnd);
     if (!is_shown(w)) return QRegion();
     POINT offset = offset_in_top(hwnd, false);
@@ -184,7 +184,7 @@ QRegion visible_region(HWND hwnd, bool client, bool clipChildren) {
         child = parent.handle;
         cur = &parent;
     }
-    if (clipChildren && !w.children.empty()) {
+    if (clip_children && !w.children.empty()) {
         Cutouts children(region.boundingRect(), offset_in_top(hwnd, true));
         children.add_all(visible_children(w));
         children.take_from(region);
@@ -213,9 +213,9 @@ static HWND allocate_handle() {
     auto& s = state();
     // 0 is no window and 1 is HWND_BOTTOM, so windows are numbered from 2.
     if (s.windows.empty()) s.windows.resize(2);
-    if (!s.freeHandles.empty() && (s.windows.size() >= first_reserved_handle || s.freeHandles.size() > 64)) {
-        HWND h = s.freeHandles.front();
-        s.freeHandles.erase(s.freeHandles.begin());
+    if (!s.free_handles.empty() && (s.windows.size() >= first_reserved_handle || s.free_handles.size() > 64)) {
+        HWND h = s.free_handles.front();
+        s.free_handles.erase(s.free_handles.begin());
         return h;
     }
     if (s.windows.size() >= first_reserved_handle) return 0;
@@ -226,7 +226,7 @@ static HWND allocate_handle() {
 static void release_handle(HWND hwnd) {
     auto& s = state();
     s.windows[hwnd].reset();
-    s.freeHandles.push_back(hwnd);
+    s.free_handles.push_back(hwnd);
 }
 
 static void resize_backing(Window& w) {
@@ -298,10 +298,10 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     return static_cast<ATOM>(0xC000 + s.classes.size());
 }
 
-BOOL UnregisterClass(const char* className, HINSTANCE) {
-    if (!className) return FALSE;
+BOOL UnregisterClass(const char* class_name, HINSTANCE) {
+    if (!class_name) return FALSE;
     auto& s = state();
-    auto found = s.classes.find(lower(className));
+    auto found = s.classes.find(lower(class_name));
     if (found == s.classes.end() || found->second->system) return FALSE;
     for (auto& w : s.windows)
         if (w && w->cls == found->second.get()) return FALSE;
@@ -309,10 +309,10 @@ BOOL UnregisterClass(const char* className, HINSTANCE) {
     return TRUE;
 }
 
-BOOL GetClassInfo(HINSTANCE, const char* className, WNDCLASS* wc) {
-    if (!className || !wc || !Startup()) return FALSE;
+BOOL GetClassInfo(HINSTANCE, const char* class_name, WNDCLASS* wc) {
+    if (!class_name || !wc || !Startup()) return FALSE;
     auto& s = state();
-    auto found = s.classes.find(lower(className));
+    auto found = s.classes.find(lower(class_name));
     if (found == s.classes.end()) return FALSE;
     *wc = found->second->info;
     wc->lpszClassName = found->second->name.c_str();
@@ -388,11 +388,11 @@ LONG_PTR SetClassLong(HWND hwnd, int index, LONG_PTR value) {
     return old;
 }
 
-HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y, int cx, int cy,
-                    HWND parent, HMENU menuOrId, HINSTANCE instance, void* param) {
-    if (!className || !Startup()) return 0;
+HWND CreateWindowEx(DWORD ex_style, const char* class_name, const char* title, DWORD style, int x, int y, int cx,
+                    int cy, HWND parent, HMENU menu_or_id, HINSTANCE instance, void* param) {
+    if (!class_name || !Startup()) return 0;
     auto& s = state();
-    auto found = s.classes.find(lower(className));
+    auto found = s.classes.find(lower(class_name));
     if (found == s.classes.end()) return 0;
     if ((style & WS_CHILD) && !window(parent)) return 0;
     HWND hwnd = allocate_handle();
@@ -404,14 +404,14 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
     w.cls = found->second.get();
     w.proc = w.cls->info.lpfnWndProc;
     w.style = style & ~WS_VISIBLE;
-    w.exStyle = exStyle;
+    w.ex_style = ex_style;
     w.text = title && !IS_INTRESOURCE(title) ? title : "";
     w.instance = instance;
     w.extra.resize(static_cast<size_t>(std::max(0, w.cls->info.cbWndExtra)));
     bool child = style & WS_CHILD;
     if (child) {
         w.parent = parent;
-        w.id = static_cast<LONG_PTR>(menuOrId);
+        w.id = static_cast<LONG_PTR>(menu_or_id);
         if (x == CW_USEDEFAULT) x = y = 0;
         if (cx == CW_USEDEFAULT) cx = cy = 0;
         w.rect = RECT{x, y, x + cx, y + cy};
@@ -419,16 +419,16 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
         layout_changed();
     } else {
         w.owner = top_level_of(parent);
-        w.menu = menuOrId;
+        w.menu = menu_or_id;
         if (!w.menu && w.cls->info.lpszMenuName) w.menu = LoadMenu(w.cls->info.hInstance, w.cls->info.lpszMenuName);
         w.rect = default_top_rect(x, y, cx, cy);
-        s.topLevels.insert(s.topLevels.begin(), hwnd);
+        s.top_levels.insert(s.top_levels.begin(), hwnd);
     }
 
     CREATESTRUCT cs;
     cs.lpCreateParams = param;
     cs.hInstance = instance;
-    cs.hMenu = menuOrId;
+    cs.hMenu = menu_or_id;
     cs.hwndParent = parent;
     cs.x = w.rect.left;
     cs.y = w.rect.top;
@@ -436,8 +436,8 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
     cs.cy = w.rect.bottom - w.rect.top;
     cs.style = static_cast<LONG>(style);
     cs.lpszName = title;
-    cs.lpszClass = className;
-    cs.dwExStyle = exStyle;
+    cs.lpszClass = class_name;
+    cs.dwExStyle = ex_style;
 
     if (!child) {
         MINMAXINFO mm;
@@ -446,13 +446,13 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
         mm.ptMaxTrackSize = mm.ptMaxSize;
         mm.ptMinTrackSize = POINT{100, 60};
         send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mm));
-        bool popupKind = (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
-        w.ownFrame = !popupKind && (style & WS_CAPTION) == WS_CAPTION && !host::window_manager_present();
-        host::create_native(hwnd, popupKind, false);
-        w.hasNative = true;
+        bool popup_kind = (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
+        w.own_frame = !popup_kind && (style & WS_CAPTION) == WS_CAPTION && !host::window_manager_present();
+        host::create_native(hwnd, popup_kind, false);
+        w.has_native = true;
         // The tracking minimum limits what a user drags; a bare pop-up (a tip, a list, a menu) has no frame to
         // drag and may be as small as its program makes it.
-        if (!popupKind) host::set_minimum_size(hwnd, mm.ptMinTrackSize.x, mm.ptMinTrackSize.y);
+        if (!popup_kind) host::set_minimum_size(hwnd, mm.ptMinTrackSize.x, mm.ptMinTrackSize.y);
         host::set_title(hwnd, w.text);
         if (w.cls->info.hIcon) {
             QImage icon = icon_of(w.cls->info.hIcon);
@@ -472,7 +472,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
         return 0;
     }
     if (!window(hwnd)) return 0;
-    if (child && !(exStyle & WS_EX_NOPARENTNOTIFY))
+    if (child && !(ex_style & WS_EX_NOPARENTNOTIFY))
         send(parent, WM_PARENTNOTIFY, WM_CREATE, MAKELPARAM(hwnd, static_cast<WORD>(w.id)));
     if (!window(hwnd)) return 0;
     RECT c;
@@ -485,9 +485,9 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
     return hwnd;
 }
 
-HWND CreateWindow(const char* className, const char* title, DWORD style, int x, int y, int cx, int cy, HWND parent,
-                  HMENU menuOrId, HINSTANCE instance, void* param) {
-    return CreateWindowEx(0, className, title, style, x, y, cx, cy, parent, menuOrId, instance, param);
+HWND CreateWindow(const char* class_name, const char* title, DWORD style, int x, int y, int cx, int cy, HWND parent,
+                  HMENU menu_or_id, HINSTANCE instance, void* param) {
+    return CreateWindowEx(0, class_name, title, style, x, y, cx, cy, parent, menu_or_id, instance, param);
 }
 
 static void send_destroy(HWND hwnd) {
@@ -514,15 +514,15 @@ static void free_window(HWND hwnd) {
     if (s.focus == hwnd) s.focus = 0;
     if (s.capture == hwnd) s.capture = 0;
     if (s.active == hwnd) s.active = 0;
-    if (s.lastMouseWindow == hwnd) s.lastMouseWindow = 0;
+    if (s.last_mouse_window == hwnd) s.last_mouse_window = 0;
     for (auto& q : s.queue)
         if (!q.raw && q.msg.hwnd == hwnd) q.msg = MSG{};
     if (w->parent) {
         if (Window* p = window(w->parent)) std::erase(p->children, hwnd);
         layout_changed();
     } else {
-        std::erase(s.topLevels, hwnd);
-        if (w->hasNative) host::destroy_native(hwnd);
+        std::erase(s.top_levels, hwnd);
+        if (w->has_native) host::destroy_native(hwnd);
     }
     destroy_window_menus(hwnd);
     release_handle(hwnd);
@@ -535,24 +535,24 @@ BOOL DestroyWindow(HWND hwnd) {
     auto& s = state();
     // Owned pop-ups go first.
     std::vector<HWND> owned;
-    for (HWND t : s.topLevels)
+    for (HWND t : s.top_levels)
         if (Window* o = window(t); o && o->owner == hwnd) owned.push_back(t);
     for (HWND o : owned) DestroyWindow(o);
-    bool wasActive = s.active == hwnd;
-    bool wasTop = !w->parent;
+    bool was_active = s.active == hwnd;
+    bool was_top = !w->parent;
     HWND owner = w->owner;
     if (w->style & WS_VISIBLE)
         SetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (s.focus && (s.focus == hwnd || IsChild(hwnd, s.focus))) s.focus = 0;
-    if (w->parent && !(w->exStyle & WS_EX_NOPARENTNOTIFY))
+    if (w->parent && !(w->ex_style & WS_EX_NOPARENTNOTIFY))
         send(w->parent, WM_PARENTNOTIFY, WM_DESTROY, MAKELPARAM(hwnd, static_cast<WORD>(w->id)));
     send_destroy(hwnd);
     free_window(hwnd);
-    if (wasTop && wasActive) {
+    if (was_top && was_active) {
         s.active = 0;
         HWND next = 0;
         if (window(owner) && IsWindowVisible(owner) && IsWindowEnabled(owner)) next = owner;
-        for (HWND t : s.topLevels) {
+        for (HWND t : s.top_levels) {
             if (next) break;
             Window* c = window(t);
             if (c && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED) && activatable(*c)) next = t;
@@ -598,20 +598,20 @@ BOOL IsZoomed(HWND hwnd) {
 BOOL ShowWindow(HWND hwnd, int command) {
     Window* w = window(hwnd);
     if (!w) return FALSE;
-    BOOL wasVisible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
+    BOOL was_visible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
     switch (command) {
         case SW_HIDE:
-            if (wasVisible) SetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+            if (was_visible) SetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
             break;
         case SW_SHOWMINIMIZED:
         case SW_MINIMIZE:
         case SW_SHOWMINNOACTIVE:
             w->minimized = true;
-            if (!w->parent && w->hasNative) host::minimize_native(hwnd, true);
+            if (!w->parent && w->has_native) host::minimize_native(hwnd, true);
             send(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
             break;
         case SW_SHOWMAXIMIZED: {
-            if (!w->maximized) w->restoreRect = w->rect;
+            if (!w->maximized) w->restore_rect = w->rect;
             w->maximized = true;
             RECT r;
             if (w->parent) {
@@ -627,11 +627,11 @@ BOOL ShowWindow(HWND hwnd, int command) {
         case SW_RESTORE:
         case SW_SHOWNORMAL:
             if (w->maximized || w->minimized) {
-                bool wasMax = w->maximized;
-                if (w->minimized && !w->parent && w->hasNative) host::minimize_native(hwnd, false);
+                bool was_max = w->maximized;
+                if (w->minimized && !w->parent && w->has_native) host::minimize_native(hwnd, false);
                 w->maximized = w->minimized = false;
-                if (wasMax) {
-                    RECT r = w->restoreRect;
+                if (was_max) {
+                    RECT r = w->restore_rect;
                     SetWindowPos(hwnd, 0, r.left, r.top, r.right - r.left, r.bottom - r.top,
                                  SWP_SHOWWINDOW | SWP_NOZORDER | SWP_FRAMECHANGED);
                     break;
@@ -643,25 +643,25 @@ BOOL ShowWindow(HWND hwnd, int command) {
             [[fallthrough]];
         default: {
             bool activate = command != SW_SHOWNOACTIVATE && command != SW_SHOWNA;
-            if (!wasVisible)
+            if (!was_visible)
                 SetWindowPos(hwnd, 0, 0, 0, 0, 0,
                              SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | (activate ? 0 : SWP_NOACTIVATE));
             else if (activate && !w->parent)
                 detail::activate(hwnd, false);
         }
     }
-    return wasVisible;
+    return was_visible;
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
     Window* w = window(hwnd);
     if (!w) return FALSE;
-    BOOL wasDisabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
-    if (enable && wasDisabled) {
+    BOOL was_disabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
+    if (enable && was_disabled) {
         w->style &= ~WS_DISABLED;
         if (!w->parent) host::set_modal_blocked(hwnd, false);
         send(hwnd, WM_ENABLE, TRUE, 0);
-    } else if (!enable && !wasDisabled) {
+    } else if (!enable && !was_disabled) {
         w->style |= WS_DISABLED;
         auto& s = state();
         if (s.focus == hwnd || IsChild(hwnd, s.focus)) SetFocus(0);
@@ -669,28 +669,28 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         if (!w->parent) host::set_modal_blocked(hwnd, true);
         send(hwnd, WM_ENABLE, FALSE, 0);
     }
-    return wasDisabled;
+    return was_disabled;
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) {
     return SetWindowPos(hwnd, 0, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
-static void reorder(Window& w, HWND insertAfter) {
+static void reorder(Window& w, HWND insert_after) {
     auto& s = state();
     layout_changed();
     std::vector<HWND>* list = nullptr;
     if (w.parent)
         list = &window_or_throw(w.parent).children;
     else
-        list = &s.topLevels;
+        list = &s.top_levels;
     std::erase(*list, w.handle);
-    if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
+    if (insert_after == HWND_TOP || insert_after == HWND_TOPMOST || insert_after == HWND_NOTOPMOST) {
         list->insert(list->begin(), w.handle);
-    } else if (insertAfter == HWND_BOTTOM) {
+    } else if (insert_after == HWND_BOTTOM) {
         list->push_back(w.handle);
     } else {
-        auto at = std::find(list->begin(), list->end(), insertAfter);
+        auto at = std::find(list->begin(), list->end(), insert_after);
         list->insert(at == list->end() ? list->end() : at + 1, w.handle);
     }
 }
@@ -711,10 +711,10 @@ static void invalidate_overlapping_siblings(const Window& w) {
     }
 }
 
-BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UINT flags) {
     Window* w = window(hwnd);
     if (!w) return FALSE;
-    WINDOWPOS pos{hwnd, insertAfter, x, y, cx, cy, flags};
+    WINDOWPOS pos{hwnd, insert_after, x, y, cx, cy, flags};
     if (flags & SWP_NOMOVE) {
         pos.x = w->rect.left;
         pos.y = w->rect.top;
@@ -726,22 +726,22 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     send(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
     if (!(w = window(hwnd))) return FALSE;
     flags = pos.flags;
-    bool wasShown = IsWindowVisible(hwnd);
+    bool was_shown = IsWindowVisible(hwnd);
     HWND parent = w->parent;
     // The area the window leaves is repainted by what lies beneath.
-    QRegion oldArea;
-    POINT parentOrigin{0, 0};
-    if (parent && wasShown) {
+    QRegion old_area;
+    POINT parent_origin{0, 0};
+    if (parent && was_shown) {
         RECT before = w->rect;
-        oldArea = QRegion(before.left, before.top, before.right - before.left, before.bottom - before.top);
+        old_area = QRegion(before.left, before.top, before.right - before.left, before.bottom - before.top);
     }
-    RECT newRect{pos.x, pos.y, pos.x + std::max(0, pos.cx), pos.y + std::max(0, pos.cy)};
-    bool moved = newRect.left != w->rect.left || newRect.top != w->rect.top;
-    bool sized = (newRect.right - newRect.left) != (w->rect.right - w->rect.left) ||
-                 (newRect.bottom - newRect.top) != (w->rect.bottom - w->rect.top);
-    w->rect = newRect;
+    RECT new_rect{pos.x, pos.y, pos.x + std::max(0, pos.cx), pos.y + std::max(0, pos.cy)};
+    bool moved = new_rect.left != w->rect.left || new_rect.top != w->rect.top;
+    bool sized = (new_rect.right - new_rect.left) != (w->rect.right - w->rect.left) ||
+                 (new_rect.bottom - new_rect.top) != (w->rect.bottom - w->rect.top);
+    w->rect = new_rect;
     if (moved || sized) layout_changed();
-    if (!(flags & SWP_NOZORDER)) reorder(*w, insertAfter);
+    if (!(flags & SWP_NOZORDER)) reorder(*w, insert_after);
     if (flags & SWP_SHOWWINDOW && !(w->style & WS_VISIBLE)) {
         send(hwnd, WM_SHOWWINDOW, TRUE, 0);
         if (!(w = window(hwnd))) return FALSE;
@@ -777,31 +777,31 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             }
         }
     }
-    bool shownNow = IsWindowVisible(hwnd);
+    bool shown_now = IsWindowVisible(hwnd);
     if (!(flags & SWP_NOREDRAW)) {
-        if (parent && (wasShown || shownNow)) {
+        if (parent && (was_shown || shown_now)) {
             RECT after = w->rect;
-            QRegion newArea = shownNow
-                                  ? QRegion(after.left, after.top, after.right - after.left, after.bottom - after.top)
-                                  : QRegion();
-            QRegion exposed = oldArea - newArea;
+            QRegion new_area = shown_now
+                                   ? QRegion(after.left, after.top, after.right - after.left, after.bottom - after.top)
+                                   : QRegion();
+            QRegion exposed = old_area - new_area;
             if (!exposed.isEmpty()) {
                 Window& p = window_or_throw(parent);
                 invalidate(parent, exposed.translated(-p.client.left * 0, 0), true, true);
             }
         }
-        if (shownNow && (sized || moved || (flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)) || !wasShown)) {
+        if (shown_now && (sized || moved || (flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)) || !was_shown)) {
             invalidate_frame(hwnd);
             invalidate(hwnd, QRegion(0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top), true,
                        true);
-        } else if (!(flags & SWP_NOZORDER) && shownNow) {
+        } else if (!(flags & SWP_NOZORDER) && shown_now) {
             invalidate_frame(hwnd);
             invalidate(hwnd, QRegion(0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top), true,
                        true);
             if (parent) invalidate_overlapping_siblings(*w);
         }
     }
-    (void)parentOrigin;
+    (void)parent_origin;
     pos.x = w->rect.left;
     pos.y = w->rect.top;
     pos.cx = w->rect.right - w->rect.left;
@@ -841,7 +841,7 @@ HWND GetWindow(HWND hwnd, UINT relation) {
     auto& s = state();
     if (relation == GW_CHILD) return w->children.empty() ? 0 : w->children.front();
     if (relation == GW_OWNER) return w->owner;
-    const std::vector<HWND>& list = w->parent ? window_or_throw(w->parent).children : s.topLevels;
+    const std::vector<HWND>& list = w->parent ? window_or_throw(w->parent).children : s.top_levels;
     if (list.empty()) return 0;
     auto at = std::find(list.begin(), list.end(), hwnd);
     switch (relation) {
@@ -858,7 +858,7 @@ HWND GetWindow(HWND hwnd, UINT relation) {
 }
 
 HWND GetTopWindow(HWND hwnd) {
-    if (!hwnd) return state().topLevels.empty() ? 0 : state().topLevels.front();
+    if (!hwnd) return state().top_levels.empty() ? 0 : state().top_levels.front();
     return GetWindow(hwnd, GW_CHILD);
 }
 
@@ -879,11 +879,11 @@ int GetDlgCtrlID(HWND hwnd) {
     return w && w->parent ? static_cast<int>(w->id) : 0;
 }
 
-HWND FindWindow(const char* className, const char* title) {
-    for (HWND t : state().topLevels) {
+HWND FindWindow(const char* class_name, const char* title) {
+    for (HWND t : state().top_levels) {
         Window* w = window(t);
         if (!w) continue;
-        if (className && lower(w->cls->name) != lower(className)) continue;
+        if (class_name && lower(w->cls->name) != lower(class_name)) continue;
         if (title && w->text != title) continue;
         return t;
     }
@@ -904,7 +904,7 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM data) {
 
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM data) {
     if (!proc) return FALSE;
-    std::vector<HWND> tops = state().topLevels;
+    std::vector<HWND> tops = state().top_levels;
     for (HWND t : tops)
         if (window(t) && !proc(t, data)) return FALSE;
     return TRUE;
@@ -925,7 +925,7 @@ static HWND deepest_child_at(HWND hwnd, POINT screen) {
 }
 
 HWND WindowFromPoint(POINT screen) {
-    for (HWND t : state().topLevels) {
+    for (HWND t : state().top_levels) {
         Window* w = window(t);
         if (!w || !(w->style & WS_VISIBLE)) continue;
         RECT r = w->rect;
@@ -1038,11 +1038,11 @@ LONG_PTR GetWindowLong(HWND hwnd, int index) {
         case GWL_STYLE:
             return static_cast<LONG_PTR>(w->style);
         case GWL_EXSTYLE:
-            return static_cast<LONG_PTR>(w->exStyle);
+            return static_cast<LONG_PTR>(w->ex_style);
         case GWL_ID:
             return w->id;
         case GWL_USERDATA:
-            return w->userData;
+            return w->user_data;
         case GWL_HINSTANCE:
             return w->instance;
         case GWL_HWNDPARENT:
@@ -1069,14 +1069,14 @@ LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value) {
             layout_changed();
             return old;
         case GWL_EXSTYLE:
-            w->exStyle = static_cast<DWORD>(value);
+            w->ex_style = static_cast<DWORD>(value);
             layout_changed();
             return old;
         case GWL_ID:
             w->id = value;
             return old;
         case GWL_USERDATA:
-            w->userData = value;
+            w->user_data = value;
             return old;
         case GWL_HINSTANCE:
             w->instance = static_cast<HINSTANCE>(value);
@@ -1131,16 +1131,16 @@ ATOM atom_of(const char* name, bool add) {
     if (IS_INTRESOURCE(name)) {
         const auto value = reinterpret_cast<std::uintptr_t>(name);
         if (value < first_string_atom) return static_cast<ATOM>(value);
-        return value - first_string_atom < s.atomNames.size() ? static_cast<ATOM>(value) : 0;
+        return value - first_string_atom < s.atom_names.size() ? static_cast<ATOM>(value) : 0;
     }
     std::string_view text(name);
     if (ATOM integer = integer_atom_of_text(text)) return integer;
-    auto found = is_lower_case(text) ? s.atomIds.find(text) : s.atomIds.find(lower(text));
-    if (found != s.atomIds.end()) return found->second;
-    if (!add || s.atomNames.size() >= string_atoms) return 0;
-    const auto atom = static_cast<ATOM>(first_string_atom + s.atomNames.size());
-    s.atomNames.push_back(lower(text));
-    s.atomIds.emplace(s.atomNames.back(), atom);
+    auto found = is_lower_case(text) ? s.atom_ids.find(text) : s.atom_ids.find(lower(text));
+    if (found != s.atom_ids.end()) return found->second;
+    if (!add || s.atom_names.size() >= string_atoms) return 0;
+    const auto atom = static_cast<ATOM>(first_string_atom + s.atom_names.size());
+    s.atom_names.push_back(lower(text));
+    s.atom_ids.emplace(s.atom_names.back(), atom);
     return atom;
 }
 

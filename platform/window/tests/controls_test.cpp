@@ -14,8 +14,8 @@ HWND child(const char* cls, DWORD style, HWND parent, int id, int w = 160, int h
 std::vector<WORD> notifications(HWND parent, int id) {
     std::vector<WORD> out;
     for (const Seen& s : seen())
-        if (s.hwnd == parent && s.message == WM_COMMAND && LOWORD(s.wParam) == id)
-            out.push_back(HIWORD(static_cast<std::uintptr_t>(s.lParam)));
+        if (s.hwnd == parent && s.message == WM_COMMAND && LOWORD(s.wparam) == id)
+            out.push_back(HIWORD(static_cast<std::uintptr_t>(s.lparam)));
     return out;
 }
 
@@ -255,8 +255,8 @@ TEST_F(WindowControls, ScrollBarReportsArrowsAndTheEndOfScrolling) {
     std::vector<WPARAM> codes;
     for (const Seen& s : seen())
         if (s.hwnd == parent && s.message == WM_HSCROLL) {
-            codes.push_back(s.wParam);
-            EXPECT_EQ(HIWORD(static_cast<std::uintptr_t>(s.lParam)), bar);
+            codes.push_back(s.wparam);
+            EXPECT_EQ(HIWORD(static_cast<std::uintptr_t>(s.lparam)), bar);
         }
     EXPECT_EQ(codes, (std::vector<WPARAM>{SB_LINEDOWN, SB_ENDSCROLL}));
     EXPECT_EQ(GetScrollPos(bar, SB_CTL), 4);  // the owner moves the thumb, not the bar

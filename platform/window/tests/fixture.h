@@ -18,8 +18,8 @@ using namespace win;
 struct Seen {
     HWND hwnd;
     UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
+    WPARAM wparam;
+    LPARAM lparam;
 };
 
 inline std::vector<Seen>& seen() {

@@ -23,7 +23,7 @@ struct Sheets {
     std::vector<HWND> sheets;
 };
 
-Sheets make_sheets(HMENU windowMenu, const std::vector<DWORD>& styles) {
+Sheets make_sheets(HMENU window_menu, const std::vector<DWORD>& styles) {
     static bool registered = false;
     if (!registered) {
         WNDCLASS frame;
@@ -38,10 +38,10 @@ Sheets make_sheets(HMENU windowMenu, const std::vector<DWORD>& styles) {
     }
     Sheets made;
     HMENU bar = CreateMenu();
-    AppendMenu(bar, MF_POPUP, windowMenu, "&Window");
+    AppendMenu(bar, MF_POPUP, window_menu, "&Window");
     made.frame =
         CreateWindow("SheetFrame", "sheets", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, 0, bar, 0, nullptr);
-    CLIENTCREATESTRUCT ccs{windowMenu, 200};
+    CLIENTCREATESTRUCT ccs{window_menu, 200};
     area_of_frame = CreateWindow("MDIClient", "", WS_CHILD | WS_VISIBLE | MDIS_ALLCHILDSTYLES, 0, 0, 600, 400,
                                  made.frame, static_cast<HMENU>(0xCAC), 0, &ccs);
     for (std::size_t i = 0; i < styles.size(); ++i) {
@@ -58,10 +58,10 @@ Sheets make_sheets(HMENU windowMenu, const std::vector<DWORD>& styles) {
 }
 
 TEST_F(DocumentArea, TenDocumentsEndTheWindowMenuWithAListOfThemAll) {
-    HMENU windowMenu = CreatePopupMenu();
+    HMENU window_menu = CreatePopupMenu();
     std::vector<DWORD> styles(10, WS_CAPTION | WS_THICKFRAME | WS_VISIBLE);
     styles[9] = WS_CAPTION | WS_THICKFRAME;
-    auto [hwnd, sheets] = make_sheets(windowMenu, styles);
+    auto [hwnd, sheets] = make_sheets(window_menu, styles);
     ASSERT_TRUE(area_of_frame);
     for (HWND sheet : sheets) ASSERT_TRUE(sheet);
     // Without WS_VISIBLE, a document of an area with all child styles starts hidden and inactive.
@@ -71,30 +71,30 @@ TEST_F(DocumentArea, TenDocumentsEndTheWindowMenuWithAListOfThemAll) {
             LOWORD(static_cast<std::uintptr_t>(SendMessage(area_of_frame, WM_MDIGETACTIVE, 0, 0))));
     };
     EXPECT_EQ(active(), sheets[8]);
-    ASSERT_EQ(GetMenuItemCount(windowMenu), 9 + 1);  // nine documents and the list of all
+    ASSERT_EQ(GetMenuItemCount(window_menu), 9 + 1);  // nine documents and the list of all
     char label[64] = {};
-    GetMenuString(windowMenu, 9, label, sizeof label, MF_BYPOSITION);
+    GetMenuString(window_menu, 9, label, sizeof label, MF_BYPOSITION);
     EXPECT_STREQ(label, "&More Windows...");
-    GetMenuString(windowMenu, 0, label, sizeof label, MF_BYPOSITION);
+    GetMenuString(window_menu, 0, label, sizeof label, MF_BYPOSITION);
     EXPECT_STREQ(label, "&1 sheet 1");
 
     // The list starts at the active document; one down and Enter chooses the next.
     SendMessage(area_of_frame, WM_MDIACTIVATE, sheets[2], 0);
     win::testing::Key(VK_DOWN);
     win::testing::Key(VK_RETURN, "\r");
-    SendMessage(hwnd, WM_COMMAND, GetMenuItemID(windowMenu, 9), 0);
+    SendMessage(hwnd, WM_COMMAND, GetMenuItemID(window_menu, 9), 0);
     EXPECT_EQ(active(), sheets[3]);
 
     SendMessage(area_of_frame, WM_MDIDESTROY, sheets[9], 0);
-    EXPECT_EQ(GetMenuItemCount(windowMenu), 9);
+    EXPECT_EQ(GetMenuItemCount(window_menu), 9);
     DestroyWindow(hwnd);
 }
 
 // Another top-level window taking the activation and giving it back: the active document goes inactive
 // and active again with its frame.
 TEST_F(DocumentArea, TheActiveDocumentFollowsItsFramesActivation) {
-    HMENU windowMenu = CreatePopupMenu();
-    auto [frame, sheets] = make_sheets(windowMenu, {WS_CAPTION | WS_VISIBLE, WS_CAPTION | WS_VISIBLE});
+    HMENU window_menu = CreatePopupMenu();
+    auto [frame, sheets] = make_sheets(window_menu, {WS_CAPTION | WS_VISIBLE, WS_CAPTION | WS_VISIBLE});
     ASSERT_EQ(sheets.size(), 2u);
     HWND dialog = CreateWindow("Recorder", "dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 200, 100, frame, 0,
                                0, nullptr);
@@ -106,7 +106,7 @@ TEST_F(DocumentArea, TheActiveDocumentFollowsItsFramesActivation) {
     std::vector<std::pair<HWND, WPARAM>> activations;
     for (const Seen& s : seen())
         if (s.message == WM_NCACTIVATE && (s.hwnd == sheets[0] || s.hwnd == sheets[1]))
-            activations.emplace_back(s.hwnd, s.wParam);
+            activations.emplace_back(s.hwnd, s.wparam);
     EXPECT_EQ(activations, (std::vector<std::pair<HWND, WPARAM>>{{sheets[1], FALSE}, {sheets[1], TRUE}}));
     DestroyWindow(dialog);
     DestroyWindow(frame);

@@ -24,7 +24,7 @@ HMENU make_bar() {
 std::vector<WPARAM> commands(HWND hwnd) {
     std::vector<WPARAM> out;
     for (const Seen& s : seen())
-        if (s.hwnd == hwnd && s.message == WM_COMMAND) out.push_back(s.wParam);
+        if (s.hwnd == hwnd && s.message == WM_COMMAND) out.push_back(s.wparam);
     return out;
 }
 
@@ -63,7 +63,7 @@ TEST_F(WindowMenus, KeyboardOpensTheBarByMnemonicAndSkipsGreyItems) {
     EXPECT_EQ(commands(hwnd), (std::vector<WPARAM>{open_id}));
     bool selected = false;
     for (const Seen& s : seen())
-        if (s.message == WM_MENUSELECT && s.wParam == open_id) selected = true;
+        if (s.message == WM_MENUSELECT && s.wparam == open_id) selected = true;
     EXPECT_TRUE(selected);
 }
 
@@ -76,9 +76,9 @@ TEST_F(WindowMenus, MouseChoosesFromADropDownAndAPopUp) {
     POINT client{0, 0};
     ClientToScreen(hwnd, &client);
     // The bar lies above the client area: press on "File", release on "Open" below it.
-    int barY = (wr.top + client.y) / 2 - client.y;
-    win::testing::MouseDown(hwnd, 12, barY);
-    win::testing::MouseUp(hwnd, 12, barY);
+    int bar_y = (wr.top + client.y) / 2 - client.y;
+    win::testing::MouseDown(hwnd, 12, bar_y);
+    win::testing::MouseUp(hwnd, 12, bar_y);
     win::testing::MouseMove(hwnd, 20, 14);
     win::testing::MouseDown(hwnd, 20, 14);
     win::testing::MouseUp(hwnd, 20, 14);
@@ -194,8 +194,8 @@ TEST_F(WindowMenus, AcceleratorsSendCommandsMarkedAsSuch) {
     for (const Seen& s : seen())
         if (s.message == WM_COMMAND) cmds.push_back(s);
     ASSERT_EQ(cmds.size(), 1u);
-    EXPECT_EQ(cmds[0].wParam, open_id);
-    EXPECT_EQ(HIWORD(static_cast<std::uintptr_t>(cmds[0].lParam)), 1);
+    EXPECT_EQ(cmds[0].wparam, open_id);
+    EXPECT_EQ(HIWORD(static_cast<std::uintptr_t>(cmds[0].lparam)), 1);
 }
 
 }  // namespace
@@ -218,7 +218,7 @@ TEST_F(WindowMenus, AltSpaceOpensTheWindowMenuWhoseCommandsAreSystemCommands) {
     win::testing::Pump();
     bool minimise = false;
     for (const Seen& s : seen())
-        if (s.hwnd == hwnd && s.message == WM_SYSCOMMAND && s.wParam == SC_MINIMIZE) minimise = true;
+        if (s.hwnd == hwnd && s.message == WM_SYSCOMMAND && s.wparam == SC_MINIMIZE) minimise = true;
     EXPECT_TRUE(minimise);
     EXPECT_TRUE(IsIconic(hwnd));
 }

@@ -16,9 +16,9 @@ TEST_F(WindowMessages, CreationAndDestructionArriveInOrder) {
     // The parent hears of the child's birth with the child's handle and id.
     bool notified = false;
     for (const Seen& s : seen())
-        if (s.hwnd == parent && s.message == WM_PARENTNOTIFY && LOWORD(s.wParam) == WM_CREATE)
-            notified = LOWORD(static_cast<std::uintptr_t>(s.lParam)) == child &&
-                       HIWORD(static_cast<std::uintptr_t>(s.lParam)) == 7;
+        if (s.hwnd == parent && s.message == WM_PARENTNOTIFY && LOWORD(s.wparam) == WM_CREATE)
+            notified = LOWORD(static_cast<std::uintptr_t>(s.lparam)) == child &&
+                       HIWORD(static_cast<std::uintptr_t>(s.lparam)) == 7;
     EXPECT_TRUE(notified);
     seen().clear();
     DestroyWindow(parent);
@@ -187,8 +187,8 @@ TEST_F(WindowMessages, CaptureTakesTheMouseAndDoubleClicksNeedTheClassStyle) {
     GetClientRect(hwnd, &cr);
     POINT expected{200, 150};
     MapWindowPoints(hwnd, child, &expected, 1);
-    EXPECT_EQ(GET_X_LPARAM(move->lParam), expected.x);
-    EXPECT_EQ(GET_Y_LPARAM(move->lParam), expected.y);
+    EXPECT_EQ(GET_X_LPARAM(move->lparam), expected.x);
+    EXPECT_EQ(GET_Y_LPARAM(move->lparam), expected.y);
     ReleaseCapture();
     seen().clear();
     win::testing::Click(child, 5, 5);

@@ -107,7 +107,7 @@ TEST_F(Palettes, TheFrontWindowPlacesItsColoursAndEveryTopLevelWindowIsTold) {
     for (HWND hwnd : {front, behind}) {
         std::vector<Seen> told = changes(hwnd);
         ASSERT_EQ(told.size(), 1u);
-        EXPECT_EQ(told[0].wParam, front);
+        EXPECT_EQ(told[0].wparam, front);
     }
 
     // Nothing new the second time: 0, and nobody is told.

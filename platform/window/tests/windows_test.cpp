@@ -29,11 +29,11 @@ TEST_F(WindowTree, MultipleDocumentChildrenTileCascadeAndMaximise) {
     doc.lpszClassName = "Document";
     RegisterClass(&doc);
     HMENU bar = CreateMenu();
-    HMENU windowMenu = CreatePopupMenu();
-    AppendMenu(windowMenu, MF_STRING, 1, "&Tile");
-    AppendMenu(bar, MF_POPUP, windowMenu, "&Window");
+    HMENU window_menu = CreatePopupMenu();
+    AppendMenu(window_menu, MF_STRING, 1, "&Tile");
+    AppendMenu(bar, MF_POPUP, window_menu, "&Window");
     HWND hwnd = CreateWindow("Frame", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, 0, bar, 0, nullptr);
-    CLIENTCREATESTRUCT ccs{windowMenu, 100};
+    CLIENTCREATESTRUCT ccs{window_menu, 100};
     RECT r;
     GetClientRect(hwnd, &r);
     client_of_frame = CreateWindow("MDIClient", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, r.right, r.bottom,
@@ -54,14 +54,14 @@ TEST_F(WindowTree, MultipleDocumentChildrenTileCascadeAndMaximise) {
             LOWORD(static_cast<std::uintptr_t>(SendMessage(client_of_frame, WM_MDIGETACTIVE, 0, 0))));
     };
     EXPECT_EQ(active(), docs[3]);
-    EXPECT_EQ(GetMenuItemCount(windowMenu), 6);  // Tile, a separator, four documents
-    EXPECT_EQ(GetMenuState(windowMenu, 103, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+    EXPECT_EQ(GetMenuItemCount(window_menu), 6);  // Tile, a separator, four documents
+    EXPECT_EQ(GetMenuState(window_menu, 103, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
     // Choosing a document from the window menu activates it.
     SendMessage(hwnd, WM_COMMAND, 101, 0);
     EXPECT_EQ(active(), docs[1]);
     bool told = false;
     for (const Seen& s : seen())
-        if (s.hwnd == docs[1] && s.message == WM_MDIACTIVATE && s.wParam) told = true;
+        if (s.hwnd == docs[1] && s.message == WM_MDIACTIVATE && s.wparam) told = true;
     EXPECT_TRUE(told);
     // Tiling four documents makes a two by two grid of the client area.
     SendMessage(client_of_frame, WM_MDITILE, 0, 0);
@@ -91,7 +91,7 @@ TEST_F(WindowTree, MultipleDocumentChildrenTileCascadeAndMaximise) {
     SendMessage(docs[2], WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(docs[2]));
     EXPECT_NE(active(), 0);
-    EXPECT_EQ(GetMenuItemCount(windowMenu), 5);
+    EXPECT_EQ(GetMenuItemCount(window_menu), 5);
 }
 
 TEST_F(WindowTree, ModulesAreCountedAndNamesNeverLoadALibrary) {

@@ -9,7 +9,7 @@ struct Button {
     UINT check = BST_UNCHECKED;
     bool pushed = false;
     bool tracking = false;
-    bool spaceDown = false;
+    bool space_down = false;
     HFONT font = 0;
 };
 
@@ -49,16 +49,16 @@ void paint(HWND hwnd, HDC hdc) {
     look.focused = GetFocus() == hwnd;
     look.pushed = b->pushed;
     look.check = static_cast<int>(b->check & 3);
-    look.leftText = style & BS_LEFTTEXT;
-    look.threeD = three_d(hwnd);
-    look.textColor = qcolor(GetTextColor(hdc));
+    look.left_text = style & BS_LEFTTEXT;
+    look.three_d = three_d(hwnd);
+    look.text_color = qcolor(GetTextColor(hdc));
     if (kind != BS_PUSHBUTTON && kind != BS_DEFPUSHBUTTON) {
         if (kind != BS_GROUPBOX) FillRect(hdc, &rc, brush);
         look.background = qcolor(GetBkColor(hdc));
     }
     switch (kind) {
         case BS_DEFPUSHBUTTON:
-            look.isDefault = true;
+            look.is_default = true;
             [[fallthrough]];
         case BS_PUSHBUTTON:
         case BS_USERBUTTON:
@@ -188,22 +188,22 @@ LRESULT button_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             if (b->tracking) {
                 b->tracking = false;
                 ReleaseCapture();
-                bool wasPushed = b->pushed;
+                bool was_pushed = b->pushed;
                 b->pushed = false;
                 redraw(hwnd);
-                if (wasPushed) click(hwnd);
+                if (was_pushed) click(hwnd);
             }
             return 0;
         case WM_KEYDOWN:
             if (wParam == VK_SPACE && !(lParam & KF_REPEAT) && kind != BS_GROUPBOX) {
-                b->spaceDown = true;
+                b->space_down = true;
                 b->pushed = true;
                 redraw(hwnd);
             }
             return 0;
         case WM_KEYUP:
-            if (wParam == VK_SPACE && b->spaceDown) {
-                b->spaceDown = false;
+            if (wParam == VK_SPACE && b->space_down) {
+                b->space_down = false;
                 b->pushed = false;
                 redraw(hwnd);
                 click(hwnd);
@@ -212,8 +212,8 @@ LRESULT button_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CHAR:
             return 0;
         case WM_KILLFOCUS:
-            if (b->spaceDown || b->tracking) {
-                b->spaceDown = b->tracking = b->pushed = false;
+            if (b->space_down || b->tracking) {
+                b->space_down = b->tracking = b->pushed = false;
                 if (GetCapture() == hwnd) ReleaseCapture();
             }
             redraw(hwnd);

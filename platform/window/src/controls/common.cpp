@@ -40,7 +40,7 @@ QFont qfont(HFONT font) {
 bool three_d(HWND hwnd) {
     HWND top = detail::top_level_of(hwnd);
     if (detail::Window* w = detail::window(top); w && (w->style & DS_3DLOOK)) return true;
-    return detail::state().threeD;
+    return detail::state().three_d;
 }
 
 void register_class(const char* name, WNDPROC proc, UINT style, HCURSOR cursor, HBRUSH background, int extra) {

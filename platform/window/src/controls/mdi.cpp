@@ -10,37 +10,37 @@ namespace controls {
 namespace {
 
 struct MdiClient {
-    HMENU windowMenu = 0;
-    UINT firstChild = 0;
+    HMENU window_menu = 0;
+    UINT first_child = 0;
     HWND active = 0;
     std::vector<HWND> children;  // in creation order
     int cascade = 0;
 };
 
-constexpr UINT MDITILE_VERTICAL = 0;
-constexpr UINT MDITILE_HORIZONTAL = 1;
+constexpr UINT mditile_vertical = 0;
+constexpr UINT mditile_horizontal = 1;
 // The window menu lists this many documents; with more, its last entry opens a list of them all.
 constexpr std::size_t listed_documents = 9;
 constexpr const char* more_windows_text = "&More Windows...";
 
 void update_window_menu(MdiClient* m) {
-    if (!m->windowMenu || !IsMenu(m->windowMenu)) return;
-    for (UINT i = 0; i < 10; ++i) DeleteMenu(m->windowMenu, m->firstChild + i, MF_BYCOMMAND);
-    int count = GetMenuItemCount(m->windowMenu);
-    if (count > 0 && GetMenuState(m->windowMenu, static_cast<UINT>(count - 1), MF_BYPOSITION) & MF_SEPARATOR &&
+    if (!m->window_menu || !IsMenu(m->window_menu)) return;
+    for (UINT i = 0; i < 10; ++i) DeleteMenu(m->window_menu, m->first_child + i, MF_BYCOMMAND);
+    int count = GetMenuItemCount(m->window_menu);
+    if (count > 0 && GetMenuState(m->window_menu, static_cast<UINT>(count - 1), MF_BYPOSITION) & MF_SEPARATOR &&
         m->children.empty())
-        DeleteMenu(m->windowMenu, static_cast<UINT>(count - 1), MF_BYPOSITION);
+        DeleteMenu(m->window_menu, static_cast<UINT>(count - 1), MF_BYPOSITION);
     if (m->children.empty()) return;
-    count = GetMenuItemCount(m->windowMenu);
-    if (count > 0 && !(GetMenuState(m->windowMenu, static_cast<UINT>(count - 1), MF_BYPOSITION) & MF_SEPARATOR))
-        AppendMenu(m->windowMenu, MF_SEPARATOR, 0, nullptr);
+    count = GetMenuItemCount(m->window_menu);
+    if (count > 0 && !(GetMenuState(m->window_menu, static_cast<UINT>(count - 1), MF_BYPOSITION) & MF_SEPARATOR))
+        AppendMenu(m->window_menu, MF_SEPARATOR, 0, nullptr);
     for (std::size_t i = 0; i < m->children.size() && i < listed_documents; ++i) {
         std::string title = "&" + std::to_string(i + 1) + " " + GetWindowTextString(m->children[i]);
-        AppendMenu(m->windowMenu, MF_STRING | (m->children[i] == m->active ? MF_CHECKED : 0),
-                   m->firstChild + static_cast<UINT>(i), title.c_str());
+        AppendMenu(m->window_menu, MF_STRING | (m->children[i] == m->active ? MF_CHECKED : 0),
+                   m->first_child + static_cast<UINT>(i), title.c_str());
     }
     if (m->children.size() > listed_documents)
-        AppendMenu(m->windowMenu, MF_STRING, m->firstChild + static_cast<UINT>(listed_documents), more_windows_text);
+        AppendMenu(m->window_menu, MF_STRING, m->first_child + static_cast<UINT>(listed_documents), more_windows_text);
 }
 
 // The list of every document, chosen from with a double click or OK; answers the chosen one or 0.
@@ -129,8 +129,8 @@ void arrange_tile(HWND client, MdiClient* m, bool horizontal) {
     if (horizontal) rows = n;
     for (int i = 0; i < n; ++i) {
         int row = i / columns, column = i % columns;
-        int inRow = std::min(columns, n - row * columns);
-        int w = r.right / inRow, h = r.bottom / rows;
+        int in_row = std::min(columns, n - row * columns);
+        int w = r.right / in_row, h = r.bottom / rows;
         if (detail::Window* cw = detail::window(shown[static_cast<std::size_t>(i)])) cw->maximized = false;
         MoveWindow(shown[static_cast<std::size_t>(i)], column * w, row * h, w, h, TRUE);
     }
@@ -161,8 +161,8 @@ LRESULT mdiclient_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
             if (cs && cs->lpCreateParams) {
                 auto* ccs = static_cast<CLIENTCREATESTRUCT*>(cs->lpCreateParams);
-                made->windowMenu = ccs->hWindowMenu;
-                made->firstChild = ccs->idFirstChild;
+                made->window_menu = ccs->hWindowMenu;
+                made->first_child = ccs->idFirstChild;
             }
             return DefWindowProc(hwnd, message, wParam, lParam);
         }
@@ -189,7 +189,7 @@ LRESULT mdiclient_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             DWORD style = exact ? mcs->style | WS_CHILD
                                 : mcs->style | WS_CHILD | WS_CLIPSIBLINGS | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
                                       WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-            UINT id = m->firstChild + static_cast<UINT>(m->children.size());
+            UINT id = m->first_child + static_cast<UINT>(m->children.size());
             HWND child = CreateWindowEx(WS_EX_MDICHILD, mcs->szClass, mcs->szTitle, style & ~WS_VISIBLE, x, y, cx, cy,
                                         hwnd, static_cast<HMENU>(id), mcs->hOwner, mcs);
             if (!child) return 0;
@@ -208,10 +208,10 @@ LRESULT mdiclient_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             auto at = std::find(m->children.begin(), m->children.end(), child);
             if (at == m->children.end()) return 0;
             m->children.erase(at);
-            bool wasActive = m->active == child;
-            if (wasActive) m->active = 0;
+            bool was_active = m->active == child;
+            if (was_active) m->active = 0;
             DestroyWindow(child);
-            if (wasActive && !m->children.empty()) activate_child(hwnd, m, m->children.back());
+            if (was_active && !m->children.empty()) activate_child(hwnd, m, m->children.back());
             update_window_menu(m);
             if (m->children.empty()) SetFocus(detail::top_level_of(hwnd));
             return 0;
@@ -243,7 +243,7 @@ LRESULT mdiclient_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             ShowWindow(static_cast<HWND>(wParam), SW_RESTORE);
             return 0;
         case WM_MDITILE:
-            arrange_tile(hwnd, m, wParam == MDITILE_HORIZONTAL);
+            arrange_tile(hwnd, m, wParam == mditile_horizontal);
             return TRUE;
         case WM_MDICASCADE:
             arrange_cascade(hwnd, m);
@@ -255,7 +255,7 @@ LRESULT mdiclient_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             HMENU old = GetMenu(frame);
             if (wParam) SetMenu(frame, static_cast<HMENU>(wParam));
             if (lParam) {
-                m->windowMenu = static_cast<HMENU>(lParam);
+                m->window_menu = static_cast<HMENU>(lParam);
                 update_window_menu(m);
             }
             return old;
@@ -290,13 +290,13 @@ LRESULT DefFrameProc(HWND hwnd, HWND client, UINT message, WPARAM wParam, LPARAM
         case WM_COMMAND: {
             auto* m = client ? controls::data<controls::MdiClient>(client) : nullptr;
             UINT id = LOWORD(wParam);
-            if (m && id == m->firstChild + controls::listed_documents &&
+            if (m && id == m->first_child + controls::listed_documents &&
                 m->children.size() > controls::listed_documents) {
                 controls::choose_from_all_documents(client, m);
                 return 0;
             }
-            if (m && id >= m->firstChild && id < m->firstChild + m->children.size()) {
-                SendMessage(client, WM_MDIACTIVATE, m->children[id - m->firstChild], 0);
+            if (m && id >= m->first_child && id < m->first_child + m->children.size()) {
+                SendMessage(client, WM_MDIACTIVATE, m->children[id - m->first_child], 0);
                 return 0;
             }
             if (HWND child = active_child(client)) return SendMessage(child, WM_COMMAND, wParam, lParam);
