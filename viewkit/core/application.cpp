@@ -314,7 +314,7 @@ VIEWKIT_API uiStatus _UIAPG(yvContext* context, uiAppAttrs* attributes) {
             for (const std::string& argument : app->arguments) {
                 uiString copy{};
                 if (client_string_from(context, &copy, argument) != uiOk) return fail(uiNoClientMemory);
-                result.arguments[result.argument_count++] = copy.text;
+                result.arguments[result.argument_count++] = const_cast<char*>(copy.text);  // the caller's copy
             }
         }
     }
