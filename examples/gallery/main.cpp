@@ -583,6 +583,9 @@ int main(int argc, char** argv) {
 
     if (app.popup) _UIPUD(app.context, app.popup);
     end_dialogs(app.context);
+    // The windows still up go with the window system, which tells no one: their pages let go of what they made
+    // (the images page its pictures) first.
+    for (Document* document : app.documents) leave_page(*document, true);
     _UIWSSH(app.context);
     for (Document* document : app.documents) delete document;
     app.documents.clear();

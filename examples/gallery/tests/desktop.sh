@@ -284,6 +284,13 @@ mark=$(lines)
 xdotool key ctrl+w
 expect '^destroyed [0-9]' "$mark"
 
+# The Images page shows as the program ends, and its pictures are freed with it (the sanitizer build fails the
+# exit status on any byte left).
+mark=$(lines)
+click 117 10
+click 149 139
+expect '^images made' "$mark"
+
 # File, Exit with the mouse ends the program.
 click 17 10
 click 40 148
