@@ -1,10 +1,11 @@
 # Helpers that every folder's CMakeLists uses, so that libraries, their headers and tests are declared alike.
 
-# querline_library(NAME [EXPORTED] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# querline_library(NAME [EXPORTED [EXPORTS list.txt]] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # A shared library in build/lib with public headers in <folder>/include. EXPORTED libraries show only
 # the symbols marked with their API macro (visibility hidden by default); platform libraries show all.
+# An EXPORTED library that names its list of exported names exports exactly those (querline_export_list).
 function(querline_library name)
-  cmake_parse_arguments(arg "EXPORTED" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(arg "EXPORTED" "EXPORTS" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${name} SHARED ${arg_SOURCES})
   add_library(Querline::${name} ALIAS ${name})
   target_include_directories(${name} PUBLIC
@@ -17,12 +18,42 @@ function(querline_library name)
       VISIBILITY_INLINES_HIDDEN ON)
     string(TOUPPER ${name} upper)
     target_compile_definitions(${name} PRIVATE ${upper}_BUILDING=1)
+    if(arg_EXPORTS)
+      querline_export_list(${name} ${arg_EXPORTS})
+    endif()
   endif()
   install(TARGETS ${name} EXPORT QuerlineTargets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
     install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  endif()
+endfunction()
+
+# querline_export_list(TARGET LIST)
+# Links the shared library TARGET with a version script made from LIST (one exported name a line, relative to
+# the calling folder), so that it exports those names and nothing else, and adds the test <TARGET>_exports that
+# compares the library's dynamic symbols (nm -D) with the list.
+function(querline_export_list target list)
+  get_filename_component(list ${list} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+  file(STRINGS ${list} names)
+  set(script "{\n  global:\n")
+  foreach(symbol IN LISTS names)
+    if(symbol)
+      string(APPEND script "    ${symbol};\n")
+    endif()
+  endforeach()
+  string(APPEND script "  local:\n    *;\n};\n")
+  set(map ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
+  file(GENERATE OUTPUT ${map} CONTENT "${script}")
+  target_link_options(${target} PRIVATE "LINKER:--version-script=${map}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
+  if(QUERLINE_TESTS)
+    add_test(NAME ${target}_exports
+      COMMAND ${CMAKE_COMMAND} -DLIBRARY=$<TARGET_FILE:${target}> -DLIST=${list} -DNM=${CMAKE_NM}
+              -P ${PROJECT_SOURCE_DIR}/cmake/check_exports.cmake)
+    set_tests_properties(${target}_exports PROPERTIES LABELS "${target};exports")
   endif()
 endfunction()
 

@@ -4,6 +4,7 @@
 #include "database/decimal_field.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 
 namespace qzs {
@@ -12,31 +13,35 @@ using dbclient::ExternalType;
 
 namespace {
 
-const char* const op_text[] = {" ", "=", "<", ">", "<=", ">=", "<>", "like", "=", "and", "or"};
+/// The text of each compare operator, by its qzsCompareOperator number.
+constexpr const char* compare_text[] = {" ", "=", "<", ">", "<=", ">=", "<>", "like", "=", "like"};
+static_assert(std::size(compare_text) == qzsCompareLikeText + 1);
+
+bool written_as_text(const qzsQPred& p) { return p.qdcompop >= qzsCompareEqualText; }
 const char* const date_model = "YY.MM.DD HH24:MI:SS";
 
 bool bindable(uint16_t type) {
     int c = type_code(type);
-    return c != 22 && c != 24 && c != 25 && c != 26 && c < 29;
+    return c != codes::object && c != codes::objkey && c != codes::objp && c != codes::objarrp && c < codes::count;
 }
 
 ExternalType ext_type(uint16_t type) {
     switch (type_code(type)) {
-        case 9: case 10: return ExternalType::floating;
-        case 11: return ExternalType::number;
-        case 12: return ExternalType::chars;
-        case 13: case 14: case 17: return ExternalType::string;
-        case 15: case 27: return ExternalType::counted_raw;
-        case 16: return ExternalType::counted_chars;
-        case 20: return ExternalType::long_chars;
-        case 21: return ExternalType::long_raw;
-        case 28: return ExternalType::date;
+        case codes::real4: case codes::real8: return ExternalType::floating;
+        case codes::number: return ExternalType::number;
+        case codes::textchr: return ExternalType::chars;
+        case codes::textarr: case codes::textp: case codes::datep: return ExternalType::string;
+        case codes::binp: case codes::varcbin: return ExternalType::counted_raw;
+        case codes::varchr: return ExternalType::counted_chars;
+        case codes::ltextp: return ExternalType::long_chars;
+        case codes::lbinp: return ExternalType::long_raw;
+        case codes::vsmdate: return ExternalType::date;
         default: return ExternalType::integer;
     }
 }
 
-bool is_long(uint16_t type) { return type_code(type) == 20 || type_code(type) == 21; }
-bool is_date(uint16_t type) { return type_code(type) == 17; }
+bool is_long(uint16_t type) { return type_code(type) == codes::ltextp || type_code(type) == codes::lbinp; }
+bool is_date(uint16_t type) { return type_code(type) == codes::datep; }
 
 bool listed(const qzsFieldD& f) { return f.fdnameP && f.fdnameP[0] != '?' && bindable(f.fdtype); }
 bool selected(const qzsFieldD& f) { return listed(f) && f.fdmask != qzsFieldNotLoaded; }
@@ -66,8 +71,8 @@ bool names_ok(const char* cls, const qzsStrcD* desc) {
 bool where_clause(std::string& sql, const qzsQDesc* q, const char* prefix, const qzsStrcD* desc) {
     for (int i = 0; i < q->qdnpreds; ++i) {
         const qzsQPred& p = q->qdpredP[i];
-        if (p.qdcompop > 9) return false;
-        if (p.qdcompop == 0) {
+        if (p.qdcompop > qzsCompareLikeText) return false;
+        if (p.qdcompop == qzsCompareRaw) {
             if (!p.qdcolnmP) return false;
             sql += p.qdcolnmP;  // trusted raw condition
             sql += ' ';
@@ -75,9 +80,9 @@ bool where_clause(std::string& sql, const qzsQDesc* q, const char* prefix, const
             if (!is_identifier(p.qdcolnmP)) return false;
             sql += p.qdcolnmP;
             sql += ' ';
-            sql += op_text[p.qdcompop];
+            sql += compare_text[p.qdcompop];
             sql += ' ';
-            if (p.qdcompop >= 8) {
+            if (written_as_text(p)) {
                 sql += p.qdvalueP ? static_cast<const char*>(p.qdvalueP) : "";  // trusted literal
             } else if (desc) {
                 int n = field_number(desc, p.qdcolnmP);
@@ -95,7 +100,7 @@ bool where_clause(std::string& sql, const qzsQDesc* q, const char* prefix, const
         }
         if (i + 1 < q->qdnpreds) {
             uint8_t b = p.qdboolop;
-            sql += b == 10 ? "or " : "and ";
+            sql += b == qzsBooleanOr ? "or " : "and ";
         }
     }
     return true;
@@ -167,7 +172,7 @@ std::string build_insert(const char* cls, const qzsStrcD* desc, const qzsQDesc* 
             const qzsQPred& p = keys->qdpredP[i];
             if (!is_identifier(p.qdcolnmP)) return {};
             sql += std::string(p.qdcolnmP) + ", ";
-            if (p.qdcompop == 8) {
+            if (p.qdcompop == qzsCompareEqualText) {
                 values += std::string(p.qdvalueP ? static_cast<const char*>(p.qdvalueP) : "") + ", ";  // trusted
             } else {
                 std::string ph = placeholder(":Q", i + 1);
@@ -336,11 +341,11 @@ Column make_column(const qzsStrcD* desc, int i, int number, size_t rows) {
     c.type = ext_type(f.fdtype);
     c.is_long = is_long(f.fdtype);
     switch (type_code(f.fdtype)) {
-        case 11: c.width = decimal_text_room; break;
-        case 12: c.width = 1; break;
-        case 13: c.width = text_room(desc, i) + 1; break;
-        case 28: c.width = dbclient::date_bytes; break;
-        case 14: case 17: case 15: case 16: case 27: case 20: case 21: c.width = 0; break;  // set per use
+        case codes::number: c.width = decimal_text_room; break;
+        case codes::textchr: c.width = 1; break;
+        case codes::textarr: c.width = text_room(desc, i) + 1; break;
+        case codes::vsmdate: c.width = dbclient::date_bytes; break;
+        case codes::textp: case codes::datep: case codes::binp: case codes::varchr: case codes::varcbin: case codes::ltextp: case codes::lbinp: c.width = 0; break;  // set per use
         default: c.width = field_size(f.fdtype); break;
     }
     c.indicators.assign(rows, 0);
@@ -360,15 +365,15 @@ void resize(Column& c, size_t width) {
 size_t bind_need(const qzsStrcD* desc, const void* obj, const Column& c) {
     const qzsFieldD& f = desc->sdfldP[c.field];
     switch (type_code(f.fdtype)) {
-        case 14: case 17: {
+        case codes::textp: case codes::datep: {
             const char* t = static_cast<const char*>(get_pointer(obj, f));
             return t ? std::strlen(t) + 1 : 1;
         }
-        case 15: case 20: case 21: {
+        case codes::binp: case codes::ltextp: case codes::lbinp: {
             int32_t n = data_length(desc, obj, c.field);
-            return (n > 0 ? static_cast<size_t>(n) : 0) + (type_code(f.fdtype) == 15 ? 2 : 0);
+            return (n > 0 ? static_cast<size_t>(n) : 0) + (type_code(f.fdtype) == codes::binp ? 2 : 0);
         }
-        case 16: case 27: {
+        case codes::varchr: case codes::varcbin: {
             const uint8_t* p = static_cast<const uint8_t*>(get_pointer(obj, f));
             uint16_t count = 0;
             if (p) std::memcpy(&count, p, 2);
@@ -392,13 +397,13 @@ void put(const qzsStrcD* desc, const void* obj, Column& c, size_t row) {
             return;
         }
         switch (code) {
-            case 14: case 17: {
+            case codes::textp: case codes::datep: {
                 size_t n = std::strlen(reinterpret_cast<const char*>(p));
                 std::memcpy(e, p, n + 1);
                 c.lengths[row] = static_cast<uint32_t>(n);
                 break;
             }
-            case 15: {
+            case codes::binp: {
                 int32_t n = std::max<int32_t>(0, data_length(desc, obj, c.field));
                 uint16_t count = static_cast<uint16_t>(n);
                 std::memcpy(e, &count, 2);
@@ -406,7 +411,7 @@ void put(const qzsStrcD* desc, const void* obj, Column& c, size_t row) {
                 c.lengths[row] = static_cast<uint32_t>(n + 2);
                 break;
             }
-            case 16: case 27: {
+            case codes::varchr: case codes::varcbin: {
                 uint16_t count;
                 std::memcpy(&count, p, 2);
                 std::memcpy(e, p, count + 2u);
@@ -424,7 +429,7 @@ void put(const qzsStrcD* desc, const void* obj, Column& c, size_t row) {
     }
     const uint8_t* at = field_at(obj, f);
     switch (code) {
-        case 11: {
+        case codes::number: {
             std::string text;
             // Text that is no number makes the client refuse the bind, so the call fails instead of storing junk.
             if (!decimal_field_text(at, text)) text = "?";
@@ -432,8 +437,8 @@ void put(const qzsStrcD* desc, const void* obj, Column& c, size_t row) {
             c.lengths[row] = static_cast<uint32_t>(text.size());
             break;
         }
-        case 12: e[0] = at[0]; c.lengths[row] = at[0] ? 1 : 0; break;
-        case 13: {
+        case codes::textchr: e[0] = at[0]; c.lengths[row] = at[0] ? 1 : 0; break;
+        case codes::textarr: {
             size_t room = c.width - 1;
             size_t n = strnlen(reinterpret_cast<const char*>(at), room);
             std::memcpy(e, at, n);
@@ -441,7 +446,7 @@ void put(const qzsStrcD* desc, const void* obj, Column& c, size_t row) {
             c.lengths[row] = static_cast<uint32_t>(n);
             break;
         }
-        case 28: {
+        case codes::vsmdate: {
             dbclient::DateTime d;
             d.year = static_cast<int16_t>(at[0] * 100 + at[1]);
             d.month = at[2]; d.day = at[3]; d.hour = at[4]; d.minute = at[5]; d.second = at[6];
@@ -465,9 +470,9 @@ int take(qzsSession* s, const qzsStrcD* desc, void* obj, const Column& c, size_t
         size_t n = 0;
         const uint8_t* from = e;
         switch (code) {
-            case 14: case 17: n = strnlen(reinterpret_cast<const char*>(e), c.width); break;
-            case 15: { uint16_t k; std::memcpy(&k, e, 2); n = k; from = e + 2; break; }
-            case 16: case 27: { uint16_t k; std::memcpy(&k, e, 2); n = k + 2u; break; }
+            case codes::textp: case codes::datep: n = strnlen(reinterpret_cast<const char*>(e), c.width); break;
+            case codes::binp: { uint16_t k; std::memcpy(&k, e, 2); n = k; from = e + 2; break; }
+            case codes::varchr: case codes::varcbin: { uint16_t k; std::memcpy(&k, e, 2); n = k + 2u; break; }
             default: n = std::min<size_t>(c.lengths[row], c.width); break;
         }
         uint8_t* block = static_cast<uint8_t*>(session_alloc(s, n + 1));
@@ -475,17 +480,17 @@ int take(qzsSession* s, const qzsStrcD* desc, void* obj, const Column& c, size_t
         std::memcpy(block, from, n);
         block[n] = 0;
         set_pointer(obj, f, block);
-        if (code == 15 || code == 20 || code == 21) set_data_length(desc, obj, c.field, static_cast<int32_t>(n));
+        if (code == codes::binp || code == codes::ltextp || code == codes::lbinp) set_data_length(desc, obj, c.field, static_cast<int32_t>(n));
         return 1;
     }
     uint8_t* at = field_at(obj, f);
     switch (code) {
-        case 11:
+        case codes::number:
             if (!decimal_field_parse(std::string_view(reinterpret_cast<const char*>(e), strnlen(reinterpret_cast<const char*>(e), c.width)), at))
                 clear_field(obj, f);
             break;
-        case 12: at[0] = c.lengths[row] ? e[0] : 0; break;
-        case 13: {
+        case codes::textchr: at[0] = c.lengths[row] ? e[0] : 0; break;
+        case codes::textarr: {
             size_t room = text_room(desc, c.field);
             size_t n = strnlen(reinterpret_cast<const char*>(e), c.width);
             n = std::min(n, room - 1);
@@ -493,7 +498,7 @@ int take(qzsSession* s, const qzsStrcD* desc, void* obj, const Column& c, size_t
             at[n] = 0;
             break;
         }
-        case 28: {
+        case codes::vsmdate: {
             dbclient::DateTime d = dbclient::read_date(e);
             at[0] = static_cast<uint8_t>(d.year / 100); at[1] = static_cast<uint8_t>(d.year % 100);
             at[2] = d.month; at[3] = d.day; at[4] = d.hour; at[5] = d.minute; at[6] = d.second;
@@ -520,27 +525,27 @@ Column value_column(const qzsQPred& p, int number) {
         c.data.assign(1, 0);
         return c;
     }
-    if (code == 13 || code == 14 || code == 17) {
+    if (code == codes::textarr || code == codes::textp || code == codes::datep) {
         size_t n = std::strlen(reinterpret_cast<const char*>(v));
         c.type = ExternalType::string;
         c.width = n + 1;
         c.data.assign(v, v + n + 1);
         c.lengths[0] = static_cast<uint32_t>(n);
-    } else if (code == 16 || code == 27 || code == 15) {
+    } else if (code == codes::varchr || code == codes::varcbin || code == codes::binp) {
         uint16_t k;
         std::memcpy(&k, v, 2);
-        c.type = code == 16 ? ExternalType::counted_chars : ExternalType::counted_raw;
+        c.type = code == codes::varchr ? ExternalType::counted_chars : ExternalType::counted_raw;
         c.width = k + 2u;
         c.data.assign(v, v + k + 2);
         c.lengths[0] = k + 2u;
-    } else if (code == 11) {
+    } else if (code == codes::number) {
         std::string text;
         if (!decimal_field_text(v, text)) text = "?";
         c.width = text.size() + 1;
         c.data.assign(text.begin(), text.end());
         c.data.push_back(0);
         c.lengths[0] = static_cast<uint32_t>(text.size());
-    } else if (code == 12) {
+    } else if (code == codes::textchr) {
         c.width = 1;
         c.data.assign(v, v + 1);
         c.lengths[0] = 1;
@@ -569,8 +574,8 @@ void fill_round(const qzsStrcD* desc, qzsObjArray* array, size_t first, size_t c
     for (auto& c : cols) {
         const qzsFieldD& f = desc->sdfldP[c.field];
         int code = type_code(f.fdtype);
-        bool variable = code == 14 || code == 17 || code == 15 || code == 16 || code == 27 || code == 20 ||
-                        code == 21;
+        bool variable = code == codes::textp || code == codes::datep || code == codes::binp || code == codes::varchr || code == codes::varcbin || code == codes::ltextp ||
+                        code == codes::lbinp;
         if (variable) {
             size_t need = 1;
             for (size_t r = 0; r < count; ++r) need = std::max(need, bind_need(desc, array->objects[first + r], c));
@@ -605,9 +610,9 @@ int define_columns(qzsSession* s, dbclient::CursorId cur, const qzsStrcD* desc, 
             size_t w;
             if (c.is_long)
                 w = 16384;
-            else if (code == 17)
+            else if (code == codes::datep)
                 w = 19;
-            else if (code == 14)
+            else if (code == codes::textp)
                 w = std::max<size_t>(described, f.fdmaxl > 0 ? static_cast<size_t>(f.fdmaxl) : 0) + 1;
             else
                 w = (described ? described : 2000) + 2;
@@ -627,7 +632,7 @@ std::vector<Column> query_columns(const qzsQDesc* q, const qzsStrcD* desc) {
     if (!q) return v;
     for (int i = 0; i < q->qdnpreds; ++i) {
         const qzsQPred& p = q->qdpredP[i];
-        if (p.qdcompop == 0 || p.qdcompop >= 8) continue;
+        if (p.qdcompop == qzsCompareRaw || written_as_text(p)) continue;
         int number = i + 1;
         if (desc) {
             number = field_number(desc, p.qdcolnmP);
@@ -644,7 +649,7 @@ std::vector<Column> key_columns(const qzsStrcD* desc, const qzsQDesc* q, size_t 
     if (!q) return cols;
     for (int i = 0; i < q->qdnpreds; ++i) {
         const qzsQPred& p = q->qdpredP[i];
-        if (p.qdcompop == 0 || p.qdcompop >= 8) continue;
+        if (p.qdcompop == qzsCompareRaw || written_as_text(p)) continue;
         int n = field_number(desc, p.qdcolnmP);
         if (n == 0 || !bindable(desc->sdfldP[n - 1].fdtype)) continue;
         bool seen = false;
@@ -814,7 +819,7 @@ int db_insert(qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD
     std::vector<Column> keyvals;
     if (keys)
         for (int i = 0; i < keys->qdnpreds; ++i)
-            if (keys->qdpredP[i].qdcompop != 8) keyvals.push_back(value_column(keys->qdpredP[i], i + 1));
+            if (keys->qdpredP[i].qdcompop != qzsCompareEqualText) keyvals.push_back(value_column(keys->qdpredP[i], i + 1));
     std::vector<Column> cols = field_columns(desc, 1, false);
     uint32_t done = 0;
     if (bind_columns(s, cur, keyvals, ":Q")) {
@@ -911,20 +916,20 @@ int db_create_table(qzsSession* s, const char* cls, const qzsStrcD* desc) {
         int width = f.fdmaxl > 0 ? f.fdmaxl : text_width;
         char t[40];
         switch (type_code(f.fdtype)) {
-            case 9: case 10: case 11: sql += "NUMBER"; break;
-            case 12: sql += "CHAR(1)"; break;
-            case 13: case 14:
+            case codes::real4: case codes::real8: case codes::number: sql += "NUMBER"; break;
+            case codes::textchr: sql += "CHAR(1)"; break;
+            case codes::textarr: case codes::textp:
                 std::snprintf(t, sizeof t, v7 ? "VARCHAR2(%d)" : "CHAR(%d)", width);
                 sql += t;
                 break;
-            case 15: case 27: sql += "RAW(255)"; break;
-            case 16:
+            case codes::binp: case codes::varcbin: sql += "RAW(255)"; break;
+            case codes::varchr:
                 std::snprintf(t, sizeof t, v7 ? "VARCHAR2(%d)" : "VARCHAR(%d)", width);
                 sql += t;
                 break;
-            case 17: case 28: sql += "DATE"; break;
-            case 20: sql += "LONG"; break;
-            case 21: sql += "LONG RAW"; break;
+            case codes::datep: case codes::vsmdate: sql += "DATE"; break;
+            case codes::ltextp: sql += "LONG"; break;
+            case codes::lbinp: sql += "LONG RAW"; break;
             default: sql += "INTEGER"; break;
         }
     }
@@ -1061,7 +1066,7 @@ int db_array_insert(qzsSession* s, const char* cls, qzsObjArray* array, const qz
     e->values.clear();
     if (keys)
         for (int i = 0; i < keys->qdnpreds; ++i)
-            if (keys->qdpredP[i].qdcompop != 8) e->values.push_back(value_column(keys->qdpredP[i], i + 1));
+            if (keys->qdpredP[i].qdcompop != qzsCompareEqualText) e->values.push_back(value_column(keys->qdpredP[i], i + 1));
     if (!bind_columns(s, e->cursor, e->values, ":Q")) return 0;
     uint32_t moved = 0;
     for (uint32_t first = 0; first < array->count; first += static_cast<uint32_t>(n)) {

@@ -11,6 +11,8 @@
 #include <strings.h>
 #include <vector>
 
+#include "src/type_codes.h"
+
 #include "session/session_internal.h"
 
 using qzs::cache_add;
@@ -33,6 +35,59 @@ const char* const type_names[20] = {"BOOLEAN", "UB1",  "UB2",    "UB4",   "UWORD
                                     "SB4",     "SWORD", "TEXT",  "CHAR",  "BINARY", "BLONG",  "TLONG",
                                     "DATE",    "FLOAT", "DOUBLE", "VARCHAR", "VARCBIN", "VSMDATE"};
 
+/// The script reader's codes, recorded as the sub-code of qzsScriptError; warnings are above the stop level.
+enum ScriptCode : int {
+    none = 0,
+    end_of_script = -1,
+    unknown_type_ignored = -2,
+    benign_cast_ignored = -3,
+    mapping_not_in_store = -4,
+    comment_not_closed = -5,
+    class_name_missing = -6,
+    begin_missing = -7,
+    unknown_type = -8,
+    attribute_name_missing = -9,
+    binary_length_missing = -10,
+    end_missing = -11,
+    hash_table_failed = -12,
+    mapping_name_missing = -13,
+    encoding_expected = -14,
+    equals_missing = -15,
+    bad_constant_value = -16,
+    column_not_found = -17,
+    mapping_unknown = -18,
+    usage_field_unreadable = -19,
+    mapping_field_unreadable = -20,
+    right_paren_missing = -21,
+    unknown_attribute = -22,
+    illegal_cast = -23,
+    string_expected = -24,
+    hex_needs_integer = -25,
+    integer_expected = -26,
+    no_bind_descriptor = -27,
+    attribute_not_defined = -28,
+    unknown_identifier = -29,
+    no_long_field_id = -30,
+    quote_expected = -31,
+    line_too_long = -32,
+    bad_long_field_format = -33,
+    long_field_io = -34,
+    bad_binary_format = -35,
+    binary_too_long = -36,
+    binary_length_unreadable = -37,
+    bad_descriptor_type = -38,
+    length_not_numeric = -39,
+    length_not_in_structure = -40,
+    bad_float_format = -41,
+    no_memory = -42,
+    bad_hex_format = -43,
+    nullp_not_pointer = -44,
+    bad_directive = -45,
+    include_not_opened = -46,
+    duplicate_object = -47,
+};
+
+/// The text of each code, by its negated value.
 const char* const messages[48] = {
     "  ", " EOF  ", "Warning: Unknown type, ignored.", "Warning: Benign mismatch: declared type and cast, cast ignored.",
     "Warning: Constant mapping or usage scheme is not in QZS.", "Error: Comment not closed.",
@@ -73,8 +128,8 @@ constexpr int max_include_depth = 8;
 constexpr int32_t max_fragment = 16384;
 
 bool is_int_type(uint16_t t) {
-    int c = t >> 11;
-    return c == 3 || c == 4 || c == 5 || c == 6 || c == 7 || c == 8;
+    int c = objstore::codes::of(t);
+    return c >= objstore::codes::ub1 && c <= objstore::codes::sb4;
 }
 
 }  // namespace
@@ -113,7 +168,7 @@ namespace {
 
 int report(qzsgBlock* b, int code, bool with_line = false) {
     char message[2100];
-    const char* text = code <= 0 && code >= -47 ? messages[-code] : "Internal Error";
+    const char* text = code <= none && code >= duplicate_object ? messages[-code] : "Internal Error";
     std::snprintf(message, sizeof message, with_line ? "\"%s\", line %ld: %s" : "\"%s\", %ld: %s",
                   b->file_name.c_str(), static_cast<long>(b->line_counter), text);
     _QZSERS(b->context, b->session, qzsScriptError, static_cast<int16_t>(code), message);
@@ -215,7 +270,7 @@ int next(qzsgBlock* b, bool advance = true) {
                 bool had_lf = !b->line.empty() && b->line.back() == '\n';
                 if (!read_line(b)) {
                     b->pos = -1;
-                    return report(b, -31, true);
+                    return report(b, quote_expected, true);
                 }
                 new_line = true;
                 p = 0;
@@ -230,7 +285,7 @@ int next(qzsgBlock* b, bool advance = true) {
             }
             if (b->length >= max_token) {
                 b->pos = -1;
-                return -32;
+                return line_too_long;
             }
             b->text.push_back(ch);
             ++b->length;
@@ -274,7 +329,7 @@ int next(qzsgBlock* b, bool advance = true) {
                 while (at(b, p) == ' ' || at(b, p) == '\t') ++p;
                 if (at(b, p) == '\n' || p >= static_cast<long>(b->line.size())) {
                     if (!read_line(b)) {
-                        result = -43;
+                        result = bad_hex_format;
                         break;
                     }
                     new_line = true;
@@ -282,7 +337,7 @@ int next(qzsgBlock* b, bool advance = true) {
                     while (at(b, p) == ' ' || at(b, p) == '\t') ++p;
                     char f = at(b, p);
                     if (!(std::isalnum(static_cast<unsigned char>(f)) || f == '_')) {
-                        result = -43;
+                        result = bad_hex_format;
                         break;
                     }
                 }
@@ -368,14 +423,14 @@ int skip_comment(qzsgBlock* b) {
     for (;;) {
         int rc = next(b);
         if (rc == tEnd || b->id == tEnd) {
-            report(b, -5);
-            if (-5 < b->stop) {
+            report(b, comment_not_closed);
+            if (comment_not_closed < b->stop) {
                 b->ok = 0;
-                return -5;
+                return comment_not_closed;
             }
-            return -1;
+            return end_of_script;
         }
-        if (b->id == tCommentEnd) return -1;
+        if (b->id == tCommentEnd) return end_of_script;
         if (b->id == tHash) version_line(b, b->pos);
     }
 }
@@ -433,7 +488,7 @@ qzsStrcD* keep_descriptor(qzsSession* s, const std::string& cls, const std::vect
 // --- statements ---------------------------------------------------------------------------------------------
 
 int lex_failed(qzsgBlock* b, int rc, int& result) {
-    if (rc != 1 && rc != -1) return fails(b, rc, result) ? 1 : 0;
+    if (rc != 1 && rc != end_of_script) return fails(b, rc, result) ? 1 : 0;
     return 0;
 }
 
@@ -465,31 +520,31 @@ int describe_mapping(qzsgBlock* b) {
     int result = 1;
     int rc = next(b);
     if (lex_failed(b, rc, result)) return result;
-    if (b->id != tIdent && fails(b, -13, result, false)) return result;
+    if (b->id != tIdent && fails(b, mapping_name_missing, result, false)) return result;
     std::string mapping = b->text;
     insert_name(b, tabMapName, mapping, 0, nullptr, 0);
     next(b);
-    if (b->id != kBegin && fails(b, -7, result, false)) return result;
+    if (b->id != kBegin && fails(b, begin_missing, result, false)) return result;
     for (;;) {
         rc = next(b);
         if (lex_failed(b, rc, result)) return result;
         if (b->id == kEnd) return result;
-        if (b->id == tEnd) return report(b, -11, true);
+        if (b->id == tEnd) return report(b, end_missing, true);
         if (b->id == tComment) {
-            if (skip_comment(b) < -1) return -5;
+            if (skip_comment(b) < end_of_script) return comment_not_closed;
             continue;
         }
-        if (b->id != tIdent && fails(b, -14, result, false)) return result;
+        if (b->id != tIdent && fails(b, encoding_expected, result, false)) return result;
         std::string key = mapping + "." + b->text;
         next(b);
-        if (b->id != tEquals && fails(b, -15, result, false)) return result;
+        if (b->id != tEquals && fails(b, equals_missing, result, false)) return result;
         rc = next(b);
         if (lex_failed(b, rc, result)) return result;
-        if (b->id != tString && b->id != tNumber && b->id != tHex && fails(b, -16, result, false)) return result;
+        if (b->id != tString && b->id != tNumber && b->id != tHex && fails(b, bad_constant_value, result, false)) return result;
         char value[32] = {};
         std::snprintf(value, sizeof value, "%.31s", b->text.c_str());
         uint32_t id = std::strncmp(value, "0x", 2) == 0 ? static_cast<uint32_t>(std::strtoul(value, nullptr, 16)) : 0;
-        if (!insert_name(b, tabMapEntry, key, id, value, sizeof value) && fails(b, -12, result, false)) return result;
+        if (!insert_name(b, tabMapEntry, key, id, value, sizeof value) && fails(b, hash_table_failed, result, false)) return result;
         char record[77] = {};
         std::snprintf(record, sizeof record, "%.44s", key.c_str());
         std::snprintf(record + std::strlen(record) + 1, 32, "%s", value);
@@ -501,23 +556,23 @@ int describe_mapping(qzsgBlock* b) {
 int describe_usage(qzsgBlock* b) {
     int result = 1;
     next(b);
-    if (b->id != kBegin && fails(b, -7, result, false)) return result;
+    if (b->id != kBegin && fails(b, begin_missing, result, false)) return result;
     for (;;) {
         int rc = next(b);
         if (lex_failed(b, rc, result)) return result;
         if (b->id == kEnd) return 1;
-        if (b->id == tEnd) return report(b, -11, true);
+        if (b->id == tEnd) return report(b, end_missing, true);
         if (b->id == tComment) {
-            if (skip_comment(b) < -1) return -5;
+            if (skip_comment(b) < end_of_script) return comment_not_closed;
             continue;
         }
-        if (b->id != tDotted && fails(b, -17, result, false)) return result;
+        if (b->id != tDotted && fails(b, column_not_found, result, false)) return result;
         std::string key = b->text;
         next(b);
-        if (b->id != tIdent && fails(b, -18, result, false)) return result;
+        if (b->id != tIdent && fails(b, mapping_unknown, result, false)) return result;
         char name[22] = {};
         std::snprintf(name, sizeof name, "%.21s", b->text.c_str());
-        if (!insert_name(b, tabUsage, key, 0, name, sizeof name) && fails(b, -12, result, false)) return result;
+        if (!insert_name(b, tabUsage, key, 0, name, sizeof name) && fails(b, hash_table_failed, result, false)) return result;
         char record[84] = {};
         std::snprintf(record, sizeof record, "%.60s", key.c_str());
         std::snprintf(record + std::strlen(record) + 1, 22, "%s", name);
@@ -531,9 +586,9 @@ int describe(qzsgBlock* b) {
     int rc = next(b);
     if (lex_failed(b, rc, result)) return result;
     if (b->id != tIdent && b->id != tDotted) {
-        report(b, -6, true);
+        report(b, class_name_missing, true);
         b->ok = 0;
-        return -6;
+        return class_name_missing;
     }
     std::string cls = b->text;
     if (strcasecmp(cls.c_str(), "MAPPING") == 0) return describe_mapping(b);
@@ -545,10 +600,10 @@ int describe(qzsgBlock* b) {
             next(b);
             if (b->id == tComma) continue;
             if (b->id == kBegin) break;
-            if (fails(b, -7, result)) return result;
+            if (fails(b, begin_missing, result)) return result;
             break;
         }
-    } else if (b->id != kBegin && fails(b, -7, result)) {
+    } else if (b->id != kBegin && fails(b, begin_missing, result)) {
         return result;
     }
     std::vector<std::string> names, length_names;
@@ -559,7 +614,7 @@ int describe(qzsgBlock* b) {
         if (lex_failed(b, rc, result)) return result;
         if (b->id == kEnd || b->id == tEnd) break;
         if (b->id == tComment) {
-            if (skip_comment(b) < -1) return -5;
+            if (skip_comment(b) < end_of_script) return comment_not_closed;
             continue;
         }
         if (strcasecmp(b->text.c_str(), "PRIMARY") == 0) {
@@ -573,42 +628,42 @@ int describe(qzsgBlock* b) {
             continue;
         }
         if (b->id < 2001 || b->id > 2020) {
-            report(b, -8, true);
+            report(b, unknown_type, true);
             b->ok = 0;
-            return -8;
+            return unknown_type;
         }
         uint16_t type = *static_cast<const uint16_t*>(b->value);
         next(b);
-        if (b->id != tIdent) return report(b, -9, true), b->ok = 0, -9;
+        if (b->id != tIdent) return report(b, attribute_name_missing, true), b->ok = 0, attribute_name_missing;
         std::string name = b->text, length_name;
         if (type == qzsBinP) {
             length_name = name;
             next(b);
-            if (b->id != tColon) return report(b, -10, true), b->ok = 0, -10;
+            if (b->id != tColon) return report(b, binary_length_missing, true), b->ok = 0, binary_length_missing;
             next(b);
-            if (b->id != tIdent) return report(b, -9, true), b->ok = 0, -9;
+            if (b->id != tIdent) return report(b, attribute_name_missing, true), b->ok = 0, attribute_name_missing;
             name = b->text;
         }
         names.push_back(name);
         types.push_back(type);
         length_names.push_back(length_name);
     }
-    if (b->id == tEnd) return report(b, -11, true), b->ok = 0, -11;
+    if (b->id == tEnd) return report(b, end_missing, true), b->ok = 0, end_missing;
     if (!b->ok) return report(b, 0, true), 0;
     std::vector<int16_t> maxl(names.size(), 0);
     for (size_t i = 0; i < names.size(); ++i) {
         if (types[i] != qzsBinP) continue;
         size_t j = 0;
         while (j < names.size() && names[j] != length_names[i]) ++j;
-        if (j == names.size()) return report(b, -40, true), b->ok = 0, -40;
-        if (!is_int_type(types[j])) return report(b, -39, true), b->ok = 0, -39;
+        if (j == names.size()) return report(b, length_not_in_structure, true), b->ok = 0, length_not_in_structure;
+        if (!is_int_type(types[j])) return report(b, length_not_numeric, true), b->ok = 0, length_not_numeric;
         maxl[i] = static_cast<int16_t>(j);
     }
     qzsStrcD* d = keep_descriptor(b->session, cls, names, types, maxl, key);
-    if (!d) return report(b, -42, true), b->ok = 0, -42;
+    if (!d) return report(b, no_memory, true), b->ok = 0, no_memory;
     _QZSTCR(b->context, b->session, cls.c_str(), nullptr, d);
     if (!cache_add(b->session, b->session->names, &b->session->names_list, tabClass, cls.c_str(), 0, d))
-        return report(b, -12, true);
+        return report(b, hash_table_failed, true);
     return 1;
 }
 
@@ -628,7 +683,7 @@ void put_word(qzsgBlock* b, const std::string& digits, uint8_t* out) {
 // Skips to the opening delimiter of a block value; -1 at the end, 2 for NULLP, 1 at the body.
 int open_block(qzsgBlock* b, long& p) {
     for (;;) {
-        if (b->pos < 0 && !read_line(b)) return -1;
+        if (b->pos < 0 && !read_line(b)) return end_of_script;
         p = b->pos;
         while (p < static_cast<long>(b->line.size()) && std::isspace(static_cast<unsigned char>(at(b, p)))) ++p;
         if (p >= static_cast<long>(b->line.size())) {
@@ -639,7 +694,7 @@ int open_block(qzsgBlock* b, long& p) {
             b->pos = p + 5;
             return 2;
         }
-        if (!starts(b, p, b->open)) return -31;
+        if (!starts(b, p, b->open)) return quote_expected;
         p += static_cast<long>(b->open.size());
         return 1;
     }
@@ -649,7 +704,7 @@ int open_block(qzsgBlock* b, long& p) {
 int read_hex(qzsgBlock* b, long p, std::vector<uint8_t>& out, size_t limit, int bad) {
     for (;;) {
         if (p >= static_cast<long>(b->line.size()) || at(b, p) == '\n') {
-            if (!read_line(b)) return -31;
+            if (!read_line(b)) return quote_expected;
             p = 0;
             continue;
         }
@@ -667,7 +722,7 @@ int read_hex(qzsgBlock* b, long p, std::vector<uint8_t>& out, size_t limit, int 
         if (!std::isxdigit(static_cast<unsigned char>(ch))) return bad;
         std::string digits;
         while (digits.size() < 8 && std::isxdigit(static_cast<unsigned char>(at(b, p)))) digits.push_back(at(b, p++));
-        if (limit && out.size() / 4 >= limit) return -36;
+        if (limit && out.size() / 4 >= limit) return binary_too_long;
         size_t at_size = out.size();
         if (digits.size() < 8 && !limit) {
             // A short group of a long field holds as many bytes as it has digit pairs, in written order.
@@ -694,23 +749,23 @@ int read_long_text(qzsgBlock* b, long p, std::string& out) {
             return 1;
         }
         out += rest;
-        if (!read_line(b)) return -33;
+        if (!read_line(b)) return bad_long_field_format;
         p = 0;
     }
 }
 
 int write_long(qzsgBlock* b, const std::vector<uint8_t>& data, int option, uint32_t& id) {
     int32_t lf = _QZSLID(b->context, b->session, "QZSLFDESC", 1);
-    if (lf <= 0) return -30;
+    if (lf <= 0) return no_long_field_id;
     id = static_cast<uint32_t>(lf);
     for (size_t off = 0; off < data.size(); off += 1000) {
         int32_t n = static_cast<int32_t>(std::min<size_t>(1000, data.size() - off));
         if (_QZSLWR(b->context, b->session, "QZSLFDESC", 1, lf, static_cast<int32_t>(off), n, data.data() + off,
                     static_cast<int16_t>(option)) < 1)
-            return -34;
+            return long_field_io;
     }
     if (data.empty() && _QZSLWR(b->context, b->session, "QZSLFDESC", 1, lf, 0, 0, "", static_cast<int16_t>(option)) < 1)
-        return -34;
+        return long_field_io;
     return 1;
 }
 
@@ -759,7 +814,7 @@ int map_constant(qzsgBlock* b, const std::string& mapping, std::string& text, bo
         size_t bar = text.find('|', start);
         std::string part = up(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
         qzsCacheEntry* e = cache_find(b->session->names, tabMapEntry, (mapping + "." + part).c_str());
-        if (!e) return -18;
+        if (!e) return mapping_unknown;
         value |= std::strtoul(static_cast<const char*>(e->data), nullptr, 16);
         if (bar == std::string::npos) break;
         start = bar + 1;
@@ -775,7 +830,7 @@ int assign(qzsgBlock* b, void* object, const qzsStrcD* d, std::vector<bool>& mar
     if (lex_failed(b, rc, result)) return result;
     std::string name = b->text;
     next(b);
-    if (b->id != tEquals && fails(b, -15, result)) return result;
+    if (b->id != tEquals && fails(b, equals_missing, result)) return result;
     rc = next(b);
     if (lex_failed(b, rc, result)) return result;
     int fi = -1;
@@ -794,15 +849,15 @@ int assign(qzsgBlock* b, void* object, const qzsStrcD* d, std::vector<bool>& mar
         if (b->id >= 2001 && b->id <= 2020) {
             cast = *static_cast<const uint16_t*>(b->value);
             has_cast = true;
-        } else if (fails(b, -2, result)) {
+        } else if (fails(b, unknown_type_ignored, result)) {
             return result;
         }
         next(b);
-        if (b->id != tRParen && fails(b, -21, result)) return result;
+        if (b->id != tRParen && fails(b, right_paren_missing, result)) return result;
         if (has_cast && (cast == qzsBinP || cast == qzsLfid || cast == qzsTfid)) {
             long p = 0;
             int o = open_block(b, p);
-            if (o == -1) return report(b, -11, true), b->ok = 0, -11;
+            if (o == end_of_script) return report(b, end_missing, true), b->ok = 0, end_missing;
             if (o < 0 && fails(b, o, result)) return result;
             if (o == 2) {
                 null_value = true;
@@ -820,7 +875,7 @@ int assign(qzsgBlock* b, void* object, const qzsStrcD* d, std::vector<bool>& mar
                     }
                     data.assign(text.begin(), text.end());
                 } else {
-                    r = read_hex(b, p, data, cast == qzsBinP ? 500 : 0, cast == qzsBinP ? -35 : -33);
+                    r = read_hex(b, p, data, cast == qzsBinP ? 500 : 0, cast == qzsBinP ? bad_binary_format : bad_long_field_format);
                 }
                 if (r != 1 && fails(b, r, result)) return result;
                 if (cast != qzsBinP) {
@@ -834,7 +889,7 @@ int assign(qzsgBlock* b, void* object, const qzsStrcD* d, std::vector<bool>& mar
         }
     }
     if (fi < 0) {
-        if (fails(b, -22, result)) return result;
+        if (fails(b, unknown_attribute, result)) return result;
         return result;
     }
     const qzsFieldD& f = d->sdfldP[fi];
@@ -843,7 +898,7 @@ int assign(qzsgBlock* b, void* object, const qzsStrcD* d, std::vector<bool>& mar
     // A long field's bytes read the same from a text or a binary block.
     bool long_pair = has_cast && (cast == qzsLfid || cast == qzsTfid) && (type == qzsLfid || type == qzsTfid);
     if (has_cast && cast != type && !long_pair) {
-        int code = benign(cast, type) ? -3 : -23;
+        int code = benign(cast, type) ? benign_cast_ignored : illegal_cast;
         if (fails(b, code, result)) return result;
     }
     uint8_t* at_field = qzs::field_at(object, f);
@@ -857,7 +912,7 @@ int assign(qzsgBlock* b, void* object, const qzsStrcD* d, std::vector<bool>& mar
                 std::memset(at_field, 0, qzs::field_size(type));
                 break;
             default:
-                if (fails(b, -44, result)) return result;
+                if (fails(b, nullp_not_pointer, result)) return result;
         }
         marks[static_cast<size_t>(fi)] = true;
         return result;
@@ -869,7 +924,7 @@ int assign(qzsgBlock* b, void* object, const qzsStrcD* d, std::vector<bool>& mar
             qzs::set_pointer(object, f, copy);
         } else if (type == qzsLfid || type == qzsTfid) {
             std::memcpy(at_field, &long_id, 4);
-        } else if (fails(b, -23, result)) {
+        } else if (fails(b, illegal_cast, result)) {
             return result;
         }
         marks[static_cast<size_t>(fi)] = true;
@@ -887,7 +942,7 @@ int assign(qzsgBlock* b, void* object, const qzsStrcD* d, std::vector<bool>& mar
         int count = decimal(text);
         rc = next(b);
         if (lex_failed(b, rc, result)) return result;
-        if (b->id != tString && fails(b, -24, result)) return result;
+        if (b->id != tString && fails(b, string_expected, result)) return result;
         count = std::max(0, std::min<int>(count, static_cast<int>(b->text.size())));
         auto* v = static_cast<uint8_t*>(b->alloc(static_cast<size_t>(count) + 2));
         uint16_t c16 = static_cast<uint16_t>(count);
@@ -900,9 +955,9 @@ int assign(qzsgBlock* b, void* object, const qzsStrcD* d, std::vector<bool>& mar
     bool textual = type == qzsTextP || type == qzsBinP || type == qzsTextChr || type == qzsVarCBin ||
                    type == qzsDateP || type == qzsVarChr || type == qzsTextArr || type == qzsVsmDate;
     if (!textual) {
-        if (kind == tBar && !is_int_type(type) && fails(b, -25, result)) return result;
-        if (is_int_type(type) && !mapped && kind != tNumber && fails(b, -26, result)) return result;
-    } else if (!mapped && kind != tString && fails(b, -24, result)) {
+        if (kind == tBar && !is_int_type(type) && fails(b, hex_needs_integer, result)) return result;
+        if (is_int_type(type) && !mapped && kind != tNumber && fails(b, integer_expected, result)) return result;
+    } else if (!mapped && kind != tString && fails(b, string_expected, result)) {
         return result;
     }
     if (!b->ok) return result;
@@ -944,7 +999,7 @@ int assign(qzsgBlock* b, void* object, const qzsStrcD* d, std::vector<bool>& mar
             break;
         }
         default:
-            if (fails(b, -8, result)) return result;
+            if (fails(b, unknown_type, result)) return result;
             return result;
     }
     marks[static_cast<size_t>(fi)] = true;
@@ -968,14 +1023,14 @@ int instance(qzsgBlock* b, const qzsStrcD* given, int keyword) {
     int result = 1;
     int rc = next(b);
     if (lex_failed(b, rc, result)) return result;
-    if (b->id != tIdent && b->id != tDotted) return report(b, -6, true), b->ok = 0, -6;
+    if (b->id != tIdent && b->id != tDotted) return report(b, class_name_missing, true), b->ok = 0, class_name_missing;
     std::string cls = b->text;
     const qzsStrcD* d = given;
     for (;;) {
         next(b);
-        if (b->id != kBegin && fails(b, -7, result)) return result;
+        if (b->id != kBegin && fails(b, begin_missing, result)) return result;
         if (!d) d = class_descriptor(b, cls);
-        if (!d) return report(b, -27, true), b->ok = 0, -27;
+        if (!d) return report(b, no_bind_descriptor, true), b->ok = 0, no_bind_descriptor;
         void* object = b->alloc(static_cast<size_t>(d->sdnbytes));
         std::vector<bool> marks(static_cast<size_t>(d->sdnflds), false);
         int ended = 0;  // 1 END, 2 end of input, 3 given up
@@ -986,7 +1041,7 @@ int instance(qzsgBlock* b, const qzsStrcD* given, int keyword) {
                 break;
             }
             rc = next(b, false);
-            if (rc != 1 && rc != -1) {
+            if (rc != 1 && rc != end_of_script) {
                 ended = 3;
                 break;
             }
@@ -1005,29 +1060,29 @@ int instance(qzsgBlock* b, const qzsStrcD* given, int keyword) {
             }
         }
         if (ended == 2) {
-            report(b, -11, true);
+            report(b, end_missing, true);
             b->ok = 0;
-            return -11;
+            return end_missing;
         }
         if (ended == 1) {
             for (size_t i = 0; i < marks.size(); ++i)
                 if (!marks[i]) {
-                    report(b, -28, true);
+                    report(b, attribute_not_defined, true);
                     b->ok = 0;
-                    result = -28;
+                    result = attribute_not_defined;
                     break;
                 }
-            if (result != -28 && b->ok && (keyword == kDefine || keyword == kSave)) {
+            if (result != attribute_not_defined && b->ok && (keyword == kDefine || keyword == kSave)) {
                 auto* one = static_cast<qzsObjArray*>(b->alloc(sizeof(qzsObjArray)));
                 one->count = 1;
                 one->objects[0] = object;
                 int st = _QZSINS(b->context, b->session, cls.c_str(), one, d);
                 if (st == qzsDuplicate) {
-                    report(b, -47, true);
-                    return -47;
+                    report(b, duplicate_object, true);
+                    return duplicate_object;
                 }
             }
-            if (result != -28 && cls == "A_QZSGATTR") change_delimiters(b, object, d);
+            if (result != attribute_not_defined && cls == "A_QZSGATTR") change_delimiters(b, object, d);
         }
         if (result > 0) next(b);  // END
         rc = next(b, false);
@@ -1043,22 +1098,22 @@ int directive(qzsgBlock* b) {
     int result = 1;
     next(b);
     bool word = b->id == tIdent || (b->id >= 1000 && b->id <= 1014) || (b->id >= 2001 && b->id <= 2020);
-    if (!word && fails(b, -45, result, false)) return result;
+    if (!word && fails(b, bad_directive, result, false)) return result;
     if (b->text != "include") return 1;
     next(b);
-    if (b->id != tString && fails(b, -46, result, false)) return result;
+    if (b->id != tString && fails(b, include_not_opened, result, false)) return result;
     if (b->depth >= max_include_depth) {
-        fails(b, -46, result, false);
-        return -46;
+        fails(b, include_not_opened, result, false);
+        return include_not_opened;
     }
     qzsgBlock* inner = _QZSGIN(b->context, b->session, -1, 2);
-    if (!inner) return -42;
+    if (!inner) return no_memory;
     inner->depth = b->depth + 1;
     if (!_QZSGFOP(b->context, inner, b->text.c_str(), "r")) {
         _QZSGTM(b->context, inner);
-        report(b, -46);
-        if (-46 < b->stop) b->ok = 0;
-        return -46;
+        report(b, include_not_opened);
+        if (include_not_opened < b->stop) b->ok = 0;
+        return include_not_opened;
     }
     result = _QZSGPR(b->context, inner, -1, nullptr);
     _QZSGFCL(b->context, inner);
@@ -1096,7 +1151,7 @@ int mapping_setup(qzsgBlock* b) {
             std::vector<char> rec(static_cast<size_t>(size) + 1, 0);
             if (_QZSLRD(b->context, b->session, "QZSLFDESC", 1, static_cast<int32_t>(lf), off, size, rec.data(), 0) <= 0) {
                 int r = 0;
-                if (fails(b, pass == 0 ? -19 : -20, r, false)) return r;
+                if (fails(b, pass == 0 ? usage_field_unreadable : mapping_field_unreadable, r, false)) return r;
                 break;
             }
             std::string key(rec.data());
@@ -1106,7 +1161,7 @@ int mapping_setup(qzsgBlock* b) {
             uint32_t id = pass == 1 && std::strncmp(copy, "0x", 2) == 0 ? static_cast<uint32_t>(std::strtoul(copy, nullptr, 16)) : 0;
             if (!insert_name(b, pass == 0 ? tabUsage : tabMapEntry, key, id, copy, pass == 0 ? 22 : 32)) {
                 int r = 0;
-                if (fails(b, -12, r, false)) return r;
+                if (fails(b, hash_table_failed, r, false)) return r;
             }
         }
     }
@@ -1218,7 +1273,7 @@ OBJSTORE_API qzsgBlock* _QZSGIN(yvContext* context, qzsSession* session, int16_t
     if (!session) return nullptr;
     auto* b = new (std::nothrow) qzsgBlock;
     if (!b) {
-        _QZSERS(context, session, qzsScriptError, -42, messages[42]);
+        _QZSERS(context, session, qzsScriptError, no_memory, messages[-no_memory]);
         return nullptr;
     }
     b->context = context;
@@ -1231,7 +1286,7 @@ OBJSTORE_API qzsgBlock* _QZSGIN(yvContext* context, qzsSession* session, int16_t
             b->map_lfid = m.objid;
             b->usage_lfid = u.objid;
         } else {
-            _QZSERS(context, session, qzsScriptError, -4, messages[4]);
+            _QZSERS(context, session, qzsScriptError, mapping_not_in_store, messages[-mapping_not_in_store]);
         }
     }
     return b;
@@ -1248,7 +1303,7 @@ OBJSTORE_API int _QZSGFOP(yvContext*, qzsgBlock* b, const char* name, const char
 }
 
 OBJSTORE_API int _QZSGPR(yvContext* context, qzsgBlock* b, int16_t stop, const qzsStrcD* desc) {
-    if (!b) return -42;
+    if (!b) return no_memory;
     b->stop = stop;
     int result = 1;
     bool seen = false;
@@ -1258,7 +1313,7 @@ OBJSTORE_API int _QZSGPR(yvContext* context, qzsgBlock* b, int16_t stop, const q
     if (rc < b->stop) return rc;
     for (;;) {
         rc = next(b);
-        if (rc != 1 && rc != -1) {
+        if (rc != 1 && rc != end_of_script) {
             report(b, rc, true);
             if (rc < b->stop) return rc;
         }
@@ -1271,7 +1326,7 @@ OBJSTORE_API int _QZSGPR(yvContext* context, qzsgBlock* b, int16_t stop, const q
             case kLoad: case kSave: case kDelete: case kCompare: {
                 int keyword = b->id;
                 rc = next(b);
-                if (rc != 1 && rc != -1) {
+                if (rc != 1 && rc != end_of_script) {
                     report(b, rc, true);
                     if (rc < b->stop) return rc;
                 }
@@ -1280,16 +1335,16 @@ OBJSTORE_API int _QZSGPR(yvContext* context, qzsgBlock* b, int16_t stop, const q
                 break;
             }
             default:
-                report(b, -29);
-                if (-29 < b->stop) {
+                report(b, unknown_identifier);
+                if (unknown_identifier < b->stop) {
                     b->ok = 0;
-                    return -29;
+                    return unknown_identifier;
                 }
                 result = qzsScriptError;
         }
         if (b->id == tEnd || result < b->stop) break;
     }
-    if (result == -1 || result == 1) return seen ? 1 : qzsScriptError;
+    if (result == end_of_script || result == 1) return seen ? 1 : qzsScriptError;
     return result;
 }
 
@@ -1299,7 +1354,7 @@ OBJSTORE_API int _QZSGFCL(yvContext*, qzsgBlock* b) {
     bool close_failed = std::fclose(b->file) != 0;
     b->file = nullptr;
     if (b->write_failed || flush_failed || close_failed) {
-        if (b->writer) _QZSERS(b->context, b->session, qzsScriptError, -34, "Error: the script file could not be written.");
+        if (b->writer) _QZSERS(b->context, b->session, qzsScriptError, long_field_io, "Error: the script file could not be written.");
         return 0;
     }
     return 1;
@@ -1334,7 +1389,7 @@ OBJSTORE_API int _QZSGDS(yvContext* context, qzsgBlock* b, const char* cls, cons
     const qzsStrcD* d = desc;
     if (!d) {
         qzsStrcD* built = nullptr;
-        if (_QZSCBD(context, b->session, cls, "QZS", &built) <= 0 || !built) return report(b, -27);
+        if (_QZSCBD(context, b->session, cls, "QZS", &built) <= 0 || !built) return report(b, no_bind_descriptor);
         d = built;
         cache_add(b->session, b->session->names, &b->session->names_list, tabClass, cls, 0, built);
     }
@@ -1345,7 +1400,7 @@ OBJSTORE_API int _QZSGDS(yvContext* context, qzsgBlock* b, const char* cls, cons
         const char* t = type_name_of(f.fdtype);
         if (!t) {
             int r = 0;
-            if (fails(b, -38, r, false)) return r;
+            if (fails(b, bad_descriptor_type, r, false)) return r;
             continue;
         }
         if (f.fdtype == qzsBinP && f.fdmaxl >= 0 && f.fdmaxl < d->sdnflds)
@@ -1367,7 +1422,7 @@ OBJSTORE_API int _QZSGDF(yvContext* context, qzsgBlock* b, const void* object, c
     if (!b || !object) return qzsNullHandle;
     const qzsStrcD* d = desc;
     if (!d) d = class_descriptor(b, cls ? cls : "");
-    if (!d) return report(b, -27);
+    if (!d) return report(b, no_bind_descriptor);
     std::string name = d->sdnameP ? d->sdnameP : cls;
     // A value holding the closing delimiter is written after a change to delimiters that none of it holds.
     std::vector<std::string> texts;
@@ -1472,8 +1527,8 @@ OBJSTORE_API int _QZSGDF(yvContext* context, qzsgBlock* b, const void* object, c
                 std::string data(static_cast<size_t>(std::max(len, 0)), '\0');
                 if (len <= 0 || _QZSLRD(context, b->session, "QZSLFDESC", 1, id, 0, len, data.data(), f.fdtype == qzsLfid ? 1 : 0) != 1) {
                     out(b, head + "(" + (f.fdtype == qzsLfid ? "BLONG" : "TLONG") + ")\n" + b->open + b->close + "\n");
-                    result = report(b, -34);
-                    if (-34 < b->stop) return -34;
+                    result = report(b, long_field_io);
+                    if (long_field_io < b->stop) return long_field_io;
                     continue;
                 }
                 // A text that reads as a fragment reference is written as words, which read back as they are.
@@ -1486,7 +1541,7 @@ OBJSTORE_API int _QZSGDF(yvContext* context, qzsgBlock* b, const void* object, c
             }
             default: {
                 int r = 0;
-                if (fails(b, -38, r, false)) return r;
+                if (fails(b, bad_descriptor_type, r, false)) return r;
                 continue;
             }
         }
@@ -1505,8 +1560,8 @@ OBJSTORE_API int _QZSGSM(yvContext* context, qzsgBlock* b) {
         int32_t size = pass == 0 ? 77 : 84;
         int32_t len = lf ? _QZSLEN(context, b->session, "QZSLFDESC", 1, static_cast<int32_t>(lf)) : 0;
         if (len <= 0) {
-            report(b, -4);
-            if (-4 < b->stop) return -4;
+            report(b, mapping_not_in_store);
+            if (mapping_not_in_store < b->stop) return mapping_not_in_store;
             if (pass == 1) out(b, "DESCRIBE MAP_USAGE\nBEGIN\nEND\n\n");
             continue;
         }
@@ -1515,7 +1570,7 @@ OBJSTORE_API int _QZSGSM(yvContext* context, qzsgBlock* b) {
         for (int32_t off = 0; off + size <= len; off += size) {
             std::vector<char> rec(static_cast<size_t>(size) + 1, 0);
             result = _QZSLRD(context, b->session, "QZSLFDESC", 1, static_cast<int32_t>(lf), off, size, rec.data(), 0);
-            if (result <= 0) return report(b, pass == 0 ? -20 : -19);
+            if (result <= 0) return report(b, pass == 0 ? mapping_field_unreadable : usage_field_unreadable);
             std::string key(rec.data());
             std::string value(rec.data() + key.size() + 1);
             if (pass == 0) {

@@ -17,7 +17,7 @@ namespace qzs {
 
 bool is_pointer_type(uint16_t type) {
     switch (type_code(type)) {
-        case 14: case 15: case 16: case 17: case 20: case 21: case 27: return true;
+        case codes::textp: case codes::binp: case codes::varchr: case codes::datep: case codes::ltextp: case codes::lbinp: case codes::varcbin: return true;
         default: return false;
     }
 }
@@ -25,13 +25,13 @@ bool is_pointer_type(uint16_t type) {
 size_t field_size(uint16_t type) {
     if (is_pointer_type(type)) return sizeof(void*);
     int c = type_code(type);
-    return c < 29 ? _QZRSIZEMAP[c] : 0;
+    return c < codes::count ? _QZRSIZEMAP[c] : 0;
 }
 
 int32_t data_length(const qzsStrcD* desc, const void* object, int field) {
     const qzsFieldD& f = desc->sdfldP[field];
     int idx = f.fdmaxl;
-    if (type_code(f.fdtype) == 20 && (idx <= 0 || idx >= desc->sdnflds)) {
+    if (type_code(f.fdtype) == codes::ltextp && (idx <= 0 || idx >= desc->sdnflds)) {
         const char* t = static_cast<const char*>(get_pointer(object, f));
         return t ? static_cast<int32_t>(std::strlen(t)) : 0;
     }
@@ -44,9 +44,9 @@ void set_data_length(const qzsStrcD* desc, void* object, int field, int32_t leng
     const qzsFieldD& l = desc->sdfldP[idx];
     uint8_t* at = field_at(object, l);
     switch (type_code(l.fdtype)) {
-        case 3: case 6: { uint8_t v = static_cast<uint8_t>(length); std::memcpy(at, &v, 1); break; }
-        case 4: case 7: { uint16_t v = static_cast<uint16_t>(length); std::memcpy(at, &v, 2); break; }
-        case 5: case 8: std::memcpy(at, &length, 4); break;
+        case codes::ub1: case codes::sb1: { uint8_t v = static_cast<uint8_t>(length); std::memcpy(at, &v, 1); break; }
+        case codes::ub2: case codes::sb2: { uint16_t v = static_cast<uint16_t>(length); std::memcpy(at, &v, 2); break; }
+        case codes::ub4: case codes::sb4: std::memcpy(at, &length, 4); break;
         default: break;
     }
 }
@@ -54,11 +54,11 @@ void set_data_length(const qzsStrcD* desc, void* object, int field, int32_t leng
 void clear_field(void* object, const qzsFieldD& f) {
     uint8_t* at = field_at(object, f);
     switch (type_code(f.fdtype)) {
-        case 0: case 3: case 6: case 12: *at = 0; break;
-        case 1: case 4: case 7: std::memset(at, 0, 2); break;
-        case 2: case 5: case 8: case 11: case 18: case 19: std::memset(at, 0, 4); break;
-        case 9: { float z = 0; std::memcpy(at, &z, 4); break; }
-        case 10: { double z = 0; std::memcpy(at, &z, 8); break; }
+        case codes::bool1: case codes::ub1: case codes::sb1: case codes::textchr: *at = 0; break;
+        case codes::bool2: case codes::ub2: case codes::sb2: std::memset(at, 0, 2); break;
+        case codes::bool4: case codes::ub4: case codes::sb4: case codes::number: case codes::lfid: case codes::tfid: std::memset(at, 0, 4); break;
+        case codes::real4: { float z = 0; std::memcpy(at, &z, 4); break; }
+        case codes::real8: { double z = 0; std::memcpy(at, &z, 8); break; }
         default: break;
     }
 }
@@ -997,7 +997,7 @@ int create_file_class(yvContext* context, qzsSession* s, const char* cls, const 
         return 0;
     }
     for (int i = 0; i < desc->sdnflds; ++i)
-        if (type_code(desc->sdfldP[i].fdtype) == 13 && desc->sdfldP[i].fdmaxl == 0) return 0;  // no size to keep
+        if (type_code(desc->sdfldP[i].fdtype) == codes::textarr && desc->sdfldP[i].fdmaxl == 0) return 0;  // no size to keep
     int32_t id = _QZIPID(context, s->file);
     if (id <= 0) return 0;
     qzsPrsStrcDesc row{const_cast<char*>(file_owner), const_cast<char*>(cls), static_cast<uint16_t>(id),
@@ -1041,11 +1041,11 @@ OBJSTORE_API int _QZSCFS(yvContext*, qzsSession* s, int index, const char* name,
         if (!s) return 0;
         size_t n;
         int code = type_code(f.fdtype);
-        if (code == 16 || code == 27) {
+        if (code == codes::varchr || code == codes::varcbin) {
             uint16_t k;
             std::memcpy(&k, value, 2);
             n = k + 2u;
-        } else if (code == 15 || code == 21 || (code == 20 && f.fdmaxl > 0)) {
+        } else if (code == codes::binp || code == codes::lbinp || (code == codes::ltextp && f.fdmaxl > 0)) {
             n = static_cast<size_t>(std::max<int32_t>(0, data_length(desc, object, i)));
         } else {
             n = std::strlen(static_cast<const char*>(value)) + 1;
@@ -1058,7 +1058,7 @@ OBJSTORE_API int _QZSCFS(yvContext*, qzsSession* s, int index, const char* name,
         set_pointer(object, f, block);
         return 1;
     }
-    if (type_code(f.fdtype) == 13) {
+    if (type_code(f.fdtype) == codes::textarr) {
         size_t room = f.fdmaxl > 0 ? static_cast<size_t>(f.fdmaxl) : 1;
         size_t n = strnlen(static_cast<const char*>(value), room - 1);
         std::memcpy(field_at(object, f), value, n);
@@ -1074,7 +1074,7 @@ OBJSTORE_API int _QZSCFG(yvContext*, qzsSession*, int index, const char* name, v
     int i = find_field(desc, index, name);
     if (i < 0 || !object || !buffer) return 0;
     const qzsFieldD& f = desc->sdfldP[i];
-    if (type_code(f.fdtype) == 13 || type_code(f.fdtype) == 22) {
+    if (type_code(f.fdtype) == codes::textarr || type_code(f.fdtype) == codes::object) {
         size_t room = f.fdmaxl > 0 ? static_cast<size_t>(f.fdmaxl) : 1;
         size_t n = strnlen(reinterpret_cast<const char*>(field_at(object, f)), room);
         std::memcpy(buffer, field_at(object, f), n);
@@ -1092,9 +1092,9 @@ OBJSTORE_API int32_t _QZSCSIZ(yvContext*, const qzsStrcD* desc) {
         const qzsFieldD& f = desc->sdfldP[i];
         int32_t w;
         switch (type_code(f.fdtype)) {
-            case 13: case 14: case 15: case 16: case 27: w = f.fdmaxl > 0 ? f.fdmaxl : 2002; break;
-            case 17: w = 18; break;
-            case 20: case 21: w = 16384; break;
+            case codes::textarr: case codes::textp: case codes::binp: case codes::varchr: case codes::varcbin: w = f.fdmaxl > 0 ? f.fdmaxl : 2002; break;
+            case codes::datep: w = 18; break;
+            case codes::ltextp: case codes::lbinp: w = 16384; break;
             default: w = static_cast<int32_t>(field_size(f.fdtype)); break;
         }
         total += (w + 3) / 4 * 4;
@@ -1115,8 +1115,8 @@ OBJSTORE_API int _QZSCPYN(yvContext*, qzsSession* s, const void* source, int cou
             if (ind) *ind = p ? 0 : -1;
             if (!p) continue;
             int code = type_code(f.fdtype);
-            size_t n = code == 16 || code == 27 ? (static_cast<const uint8_t*>(p)[0] | static_cast<const uint8_t*>(p)[1] << 8) + 2u
-                       : code == 15 || code == 21 ? static_cast<size_t>(std::max<int32_t>(0, data_length(desc, source, i)))
+            size_t n = code == codes::varchr || code == codes::varcbin ? (static_cast<const uint8_t*>(p)[0] | static_cast<const uint8_t*>(p)[1] << 8) + 2u
+                       : code == codes::binp || code == codes::lbinp ? static_cast<size_t>(std::max<int32_t>(0, data_length(desc, source, i)))
                                                   : std::strlen(static_cast<const char*>(p)) + 1;
             void* dst = mode == 1 ? session_alloc(s, n + 1) : get_pointer(target, f);
             if (!dst) continue;
@@ -1125,7 +1125,7 @@ OBJSTORE_API int _QZSCPYN(yvContext*, qzsSession* s, const void* source, int cou
         } else if (ind && *ind == -1) {
             clear_field(target, f);
         } else {
-            size_t n = type_code(f.fdtype) == 13 ? (f.fdmaxl > 0 ? static_cast<size_t>(f.fdmaxl) : 1) : field_size(f.fdtype);
+            size_t n = type_code(f.fdtype) == codes::textarr ? (f.fdmaxl > 0 ? static_cast<size_t>(f.fdmaxl) : 1) : field_size(f.fdtype);
             std::memcpy(field_at(target, f), field_at(source, f), n);
         }
     }
@@ -1148,12 +1148,12 @@ OBJSTORE_API int _QZSCPS(yvContext* context, qzsSession* s, const char* cls, con
     switch (kind_of(s)) {
         case 1:
             q.qdnpreds = 2;
-            _QZSQDS(context, &q, 1, "psstrcownerP", 1, owner ? owner : s->owner, qzsTextP, 9);
-            _QZSQDS(context, &q, 2, "psstrcnameP", 1, cls, qzsTextP, 0);
+            _QZSQDS(context, &q, 1, "psstrcownerP", qzsCompareEqual, owner ? owner : s->owner, qzsTextP, qzsBooleanAnd);
+            _QZSQDS(context, &q, 2, "psstrcnameP", qzsCompareEqual, cls, qzsTextP, qzsBooleanNone);
             break;
         case 2:
             q.qdnpreds = 1;
-            _QZSQDS(context, &q, 1, "psstrcnameP", 1, cls, qzsTextP, 0);
+            _QZSQDS(context, &q, 1, "psstrcnameP", qzsCompareEqual, cls, qzsTextP, qzsBooleanNone);
             break;
         default: return neither(s);
     }
@@ -1175,12 +1175,12 @@ OBJSTORE_API int _QZSCPF(yvContext* context, qzsSession* s, const char* cls, con
         case 1:
             q.qdnpreds = 2;
             q.qdordrco = 3;  // by position
-            _QZSQDS(context, &q, 1, "pdstrcownerP", 1, owner ? owner : s->owner, qzsTextP, 9);
-            _QZSQDS(context, &q, 2, "pdstrcnameP", 1, cls, qzsTextP, 0);
+            _QZSQDS(context, &q, 1, "pdstrcownerP", qzsCompareEqual, owner ? owner : s->owner, qzsTextP, qzsBooleanAnd);
+            _QZSQDS(context, &q, 2, "pdstrcnameP", qzsCompareEqual, cls, qzsTextP, qzsBooleanNone);
             break;
         case 2:
             q.qdnpreds = 1;  // the rows of a class come in position order: the position is their second key
-            _QZSQDS(context, &q, 1, "pdstrcnameP", 1, cls, qzsTextP, 0);
+            _QZSQDS(context, &q, 1, "pdstrcnameP", qzsCompareEqual, cls, qzsTextP, qzsBooleanNone);
             break;
         default: return neither(s);
     }
@@ -1191,19 +1191,19 @@ namespace {
 
 // The room a built field's value takes in the structure, and the alignment it needs there.
 size_t built_size(const qzsFieldD& f) {
-    if (type_code(f.fdtype) == 13) return static_cast<size_t>(std::max<int16_t>(f.fdmaxl, 1));
+    if (type_code(f.fdtype) == codes::textarr) return static_cast<size_t>(std::max<int16_t>(f.fdmaxl, 1));
     size_t size = field_size(f.fdtype);
     return size ? size : static_cast<size_t>(std::max<int16_t>(f.fdmaxl, 0));
 }
 size_t built_alignment(const qzsFieldD& f) {
-    return is_pointer_type(f.fdtype) || type_code(f.fdtype) == 10 || type_code(f.fdtype) == 11 ? 8 : 4;
+    return is_pointer_type(f.fdtype) || type_code(f.fdtype) == codes::real8 || type_code(f.fdtype) == codes::number ? 8 : 4;
 }
 
 int16_t built_length(const qzsPrsDefn& r, int index) {
     switch (type_code(r.type)) {
-        case 13: case 14: return static_cast<int16_t>(r.maxlen + 1);
-        case 15: case 20: case 21: return static_cast<int16_t>(index - 1);  // the preceding field holds the length
-        case 17: return 18;
+        case codes::textarr: case codes::textp: return static_cast<int16_t>(r.maxlen + 1);
+        case codes::binp: case codes::ltextp: case codes::lbinp: return static_cast<int16_t>(index - 1);  // the preceding field holds the length
+        case codes::datep: return 18;
         default: return static_cast<int16_t>(r.maxlen);
     }
 }

@@ -3,6 +3,8 @@
 
 #include <objstore/session.h>
 
+#include "src/type_codes.h"
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -67,7 +69,8 @@ enum {
     cacheDescriptor = 110,
 };
 
-inline int type_code(uint16_t type) { return type >> 11; }
+namespace codes = objstore::codes;
+inline int type_code(uint16_t type) { return codes::of(type); }
 bool is_pointer_type(uint16_t type);
 /// Bytes a field of this type takes inside a structure.
 size_t field_size(uint16_t type);

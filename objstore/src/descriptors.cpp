@@ -13,10 +13,7 @@ constexpr const char* type_names[32] = {
     "varchr ", "dateP  ", "lfid   ", "tfid   ", "ltextP ", "lbinP  ", "object ", "objid  ",
     "objkey ", "objP   ", "objarrP", "varcbin", "vsmdate", "unused ", "unused ", "unused "};
 
-enum Code {
-    bool1, bool2, bool4, ub1, ub2, ub4, sb1, sb2, sb4, real4, real8, number, textchr, textarr, textp, binp,
-    varchr, datep, lfid, tfid, ltextp, lbinp, object, objid, objkey, objp, objarrp, varcbin, vsmdate
-};
+using namespace codes;
 }  // namespace
 
 size_t native_size(uint16_t type) {
@@ -25,7 +22,7 @@ size_t native_size(uint16_t type) {
         case varcbin:
             return sizeof(void*);
         default:
-            return type_code(type) < 29 ? _QZRSIZEMAP[type_code(type)] : 0;
+            return type_code(type) < codes::count ? _QZRSIZEMAP[type_code(type)] : 0;
     }
 }
 
@@ -76,12 +73,12 @@ OBJSTORE_API int _QZRQDS(yvContext* context, qzsQDesc* query, int n, const char*
     p.qdboolop = boolop;
     p.reserved = 0;
     int code = type_code(type);
-    if (code == 13 || code == 14)
+    if (code == textarr || code == textp)
         p.qdvlen = value ? static_cast<uint16_t>(std::strlen(static_cast<const char*>(value)) + 1) : 0;
-    else if (code == 16 || code == 27)
+    else if (code == varchr || code == varcbin)
         p.qdvlen = value ? static_cast<uint16_t>(load<uint16_t>(value) + 2) : 0;
     else
-        p.qdvlen = code < 29 ? _QZRSIZEMAP[code] : 0;
+        p.qdvlen = code < codes::count ? _QZRSIZEMAP[code] : 0;
     return 1;
 }
 

@@ -245,41 +245,77 @@ int write_journal(Layer& layer, qziFile* file, const std::vector<JournalPage>& p
     return status;
 }
 
-/// Replays a complete, intact journal into the store file and syncs it; false when it is absent or broken.
-bool replay_journal(qziFile* file) {
-    int error = 0;
-    auto journal = open_storage(file->journal, false, OpenMode::read, &error);
-    if (!journal) return false;
-    int64_t size = journal->size();
+/// Reads and checks a journal: its size, checksum and the page offsets against the header it carries. Fills
+/// `header` with that header area; false when the journal is absent, cut short or damaged.
+bool check_journal(Storage& journal, uint64_t* count, uint8_t* header_area) {
+    int64_t size = journal.size();
     uint8_t head[journal_head];
-    if (size < int64_t(journal_head) || journal->read(0, head, journal_head) != 1 ||
+    if (size < int64_t(journal_head) || journal.read(0, head, journal_head) != 1 ||
         std::memcmp(head, journal_magic, 8) != 0)
         return false;
-    uint64_t count = load_be32(head + 8);
-    if (uint64_t(size) != journal_head + count * journal_record + 4096 + 8) return false;
+    *count = load_be32(head + 8);
+    if (uint64_t(size) != journal_head + *count * journal_record + 4096 + 8) return false;
+    uint64_t end = journal_head + *count * journal_record;
+    uint8_t tail[8];
+    if (journal.read(end, header_area, 4096) != 1 || journal.read(end + 4096, tail, 8) != 1) return false;
+    Header header;
+    header_from_disk(header_area, header);
+    if (header.page_size != 4096 || header.file_size < 8192 || header.file_size % 4096 != 0 ||
+        int64_t(header.file_size) > int64_t(largest_offset) + 4096)
+        return false;
     uint64_t sum = checksum_step(checksum_start, head, journal_head);
     std::vector<uint8_t> record(journal_record);
-    for (uint64_t i = 0; i < count; ++i) {
-        if (journal->read(journal_head + i * journal_record, record.data(), journal_record) != 1) return false;
+    for (uint64_t i = 0; i < *count; ++i) {
+        if (journal.read(journal_head + i * journal_record, record.data(), journal_record) != 1) return false;
         sum = checksum_step(sum, record.data(), journal_record);
         int32_t offset = static_cast<int32_t>(load_be32(record.data()));
-        if (offset < root_offset || offset % 4096 != 0) return false;
+        if (offset < root_offset || offset % 4096 != 0 || offset >= header.file_size) return false;
     }
+    sum = checksum_step(sum, header_area, 4096);
+    return swap64(load<uint64_t>(tail)) == sum;
+}
+
+/// Copies a complete, intact journal into the store file: the pages, a sync, the header that clears the
+/// commit-pending byte, a sync; then the journal goes. 1, qzsDamaged when there is no usable journal, or the
+/// status of the write or sync that failed (the journal then stays for the next try).
+int replay_journal(qziFile* file) {
+    int error = 0;
+    auto journal = open_storage(file->journal, false, OpenMode::read, &error);
+    if (!journal) return damaged;
+    uint64_t count = 0;
     alignas(8) uint8_t area[4096];
-    uint8_t tail[8];
-    uint64_t end = journal_head + count * journal_record;
-    if (journal->read(end, area, 4096) != 1 || journal->read(end + 4096, tail, 8) != 1) return false;
-    sum = checksum_step(sum, area, 4096);
-    if (swap64(load<uint64_t>(tail)) != sum) return false;
-    for (uint64_t i = 0; i < count; ++i) {
-        if (journal->read(journal_head + i * journal_record, record.data(), journal_record) != 1) return false;
+    if (!check_journal(*journal, &count, area)) return damaged;
+    std::vector<uint8_t> record(journal_record);
+    Header header;
+    header_from_disk(area, header);
+    int status = file->storage->extend(uint64_t(header.file_size));
+    for (uint64_t i = 0; status == 1 && i < count; ++i) {
+        status = journal->read(journal_head + i * journal_record, record.data(), journal_record);
         int32_t offset = static_cast<int32_t>(load_be32(record.data()));
-        if (file->storage->write(static_cast<uint64_t>(offset), record.data() + 4, 4096) != 1) return false;
+        if (status == 1) status = file->storage->write(static_cast<uint64_t>(offset), record.data() + 4, 4096);
     }
-    if (file->storage->write(0, area, 4096) != 1 || file->storage->sync() != 1) return false;
+    if (status == 1) status = file->storage->sync();
+    if (status == 1) status = file->storage->write(0, area, 4096);
+    if (status == 1) status = file->storage->sync();
     journal->close();
+    if (status != 1) return status;
     io::remove(file->journal.c_str());
-    return true;
+    return 1;
+}
+
+/// Takes back a commit that failed before its point of no return: the header as it was before the commit goes
+/// back into the store, and the journal goes, so that no later open can apply it. 1, or the failing status.
+int undo_commit(qziFile* file) {
+    int status = 1;
+    if (file->header_at_risk) {
+        alignas(8) uint8_t area[4096] = {};
+        header_to_disk(file->committed, area);
+        status = file->storage->write(0, area, 4096);
+        if (status == 1) status = file->storage->sync();
+        if (status == 1) file->header_at_risk = false;
+    }
+    io::remove(file->journal.c_str());
+    return status;
 }
 
 void mark_committed(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages) {
@@ -289,27 +325,96 @@ void mark_committed(Layer& layer, qziFile* file, const std::vector<JournalPage>&
     file->shadow_pending = false;
 }
 
-int shadow_commit(Layer& layer, qziFile* file) {
-    auto pages = pages_to_commit(layer, file);
-    bool journal = file->storage->needs_journal();
-    int status = 1;
-    if (journal) {
-        status = write_journal(layer, file, pages);
-        if (status != 1) return status;
-    }
-    file->header.commit_pending = 1;
-    status = write_header(file, true);
+/// Copies the committed pages and the new header into the store, with a sync after the pages and one after the
+/// header, so that the header that clears the commit-pending byte never reaches the disk before the pages.
+int apply_pages(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages) {
     alignas(8) uint8_t disk[4096];
+    int status = 1;
     for (size_t i = 0; status == 1 && i < pages.size(); ++i) {
         status = disk_form(layer, pages[i], disk);
         if (status == 1) status = file->storage->write(static_cast<uint64_t>(pages[i].offset), disk, 4096);
     }
+    if (status == 1) status = file->storage->sync();
     file->header.commit_pending = 0;
+    if (status == 1) status = write_header(file, true);
+    if (status == 1) status = file->storage->sync();
+    return status;
+}
+
+/// A commit that passed its point of no return stands even when copying it into the store failed: the journal
+/// on disk holds it and the next open applies it. Until then the changed pages stay in the shadow file, where
+/// reads find them, and the next commit or rollback first finishes the copy from the journal.
+void keep_in_shadow(Layer& layer, qziFile* file) {
+    for (auto& slot : layer.slots)
+        if (slot->owner == file && slot->dirty && slot->offset > 0) write_slot(layer, *slot);
+    file->shadow_pending = false;
+    file->applying = true;
+}
+
+/// Finishes a commit that stands but did not reach the store; 1 when there is none left.
+int finish_applying(qziFile* file) {
+    if (!file->applying) return 1;
+    int status = replay_journal(file);
+    if (status != 1) return status;
+    file->applying = false;
+    return 1;
+}
+
+/// A shadowed commit of a plain file, made safe against power loss by the order of its writes and syncs:
+/// 1. the journal (pages and new header, checksummed), synced with its directory entry;
+/// 2. the header with commit pending raised, synced: from here on the commit stands (its point of no return);
+/// 3. the pages, synced; 4. the header with commit pending cleared, synced; 5. the journal removed.
+/// An open that finds the raised header replays the journal, so every crash leaves the old or the new data.
+int journaled_commit(Layer& layer, qziFile* file) {
+    int status = finish_applying(file);
+    if (status != 1) return status;
+    auto pages = pages_to_commit(layer, file);
+    Header on_disk;
+    status = read_header(file, on_disk);
+    if (status != 1) return status;
+    file->committed = on_disk;
+    status = write_journal(layer, file, pages);
+    if (status == 1) status = io::sync_directory(file->journal);
+    if (status == 1) status = file->storage->extend(uint64_t(file->header.file_size));
+    if (status != 1) {
+        io::remove(file->journal.c_str());
+        return status;
+    }
+    file->header.commit_pending = 1;
+    file->header_at_risk = true;
+    status = write_header(file, true);
+    if (status == 1) status = file->storage->sync();
+    if (status != 1) {
+        file->header.commit_pending = 0;
+        undo_commit(file);
+        return status;
+    }
+    file->header_at_risk = false;
+    status = apply_pages(layer, file, pages);
+    if (status != 1) {
+        keep_in_shadow(layer, file);
+        return 1;
+    }
+    mark_committed(layer, file, pages);
+    io::remove(file->journal.c_str());
+    return 1;
+}
+
+int shadow_commit(Layer& layer, qziFile* file) {
+    if (file->storage->needs_journal()) return journaled_commit(layer, file);
+    // A compound file reaches the disk only at its sync, which replaces the whole file by a rename.
+    auto pages = pages_to_commit(layer, file);
+    alignas(8) uint8_t disk[4096];
+    int status = 1;
+    for (size_t i = 0; status == 1 && i < pages.size(); ++i) {
+        status = disk_form(layer, pages[i], disk);
+        if (status == 1) status = file->storage->write(static_cast<uint64_t>(pages[i].offset), disk, 4096);
+    }
+    if (status == 1) status = file->storage->extend(uint64_t(file->header.file_size));
     if (status == 1) status = write_header(file, true);
     if (status == 1) status = file->storage->sync();
     if (status != 1) return status;
     mark_committed(layer, file, pages);
-    if (journal) io::remove(file->journal.c_str());
     return 1;
 }
 
@@ -479,6 +584,7 @@ int flush(yvContext* context, qziFile* file) {
     if (file->mode != 3 || file->shadowing) return 1;
     Layer* layer = layer_of(context);
     int status = flush_slots(*layer, file);
+    if (status == 1) status = file->storage->extend(uint64_t(file->header.file_size));
     if (status == 1) status = write_header(file, false);
     if (status == 1) status = file->storage->sync();
     return status;
@@ -487,16 +593,15 @@ int flush(yvContext* context, qziFile* file) {
 int rollback(yvContext* context, qziFile* file) {
     if (!live(file) || !file->shadowing) return 0;
     Layer* layer = layer_of(context);
+    // A commit that stands is not taken back: finish copying it first, or keep everything as it is.
+    if (int status = finish_applying(file); status != 1) return status;
+    if (file->header_at_risk && undo_commit(file) != 1) return qzsStorageFailed;
     release_file_slots(*layer, file);
     free_shadow_entries(*layer, file);
     file->shadow_pending = false;
     Header header;
     if (read_header(file, header) != 1) return 0;
-    if (header.commit_pending) {
-        // a commit failed after the store was touched: finish it from its journal
-        if (!replay_journal(file) || read_header(file, header) != 1) return 0;
-    }
-    if (header.page_size != 4096) return 0;
+    if (header.page_size != 4096 || header.commit_pending) return 0;
     file->header = header;
     file->level = 0;
     if (!get_tree_page(context, file, root_offset)) return qzsNoPage;
@@ -505,13 +610,27 @@ int rollback(yvContext* context, qziFile* file) {
 
 namespace {
 
+/// A reader that finds a commit standing in the journal applies it through a writable handle of its own; 1 when
+/// it did. Without the right to write the file (or while a writer has it open) the open then answers
+/// qzsCommitPending, until a writer opens the store.
+int recover_for_reader(qziFile* file) {
+    int error = 0;
+    auto writable = open_storage(file->name, false, OpenMode::write, &error);
+    if (!writable) return error;
+    std::swap(file->storage, writable);
+    int status = replay_journal(file);
+    std::swap(file->storage, writable);
+    writable->close();
+    return status;
+}
+
 int validate_header(const Header& h, int64_t storage_size) {
     if (h.mark != byte_order_mark) return qzsBadByteOrder;
     if (std::memcmp(h.signature, signature, 5) != 0) return qzsBadSignature;
     if (h.page_size != 4096) return qzsBadPageSize;
     if (h.commit_pending) return qzsCommitPending;
     if (h.file_size < 8192 || h.file_size % 4096 != 0 || int64_t(h.file_size) > int64_t(largest_offset) + 4096) return damaged;
-    if (storage_size >= 0 && h.file_size > storage_size + 4096 * int64_t(pool_pages)) return damaged;
+    if (storage_size >= 0 && h.file_size > storage_size) return damaged;  // cut short
     if (h.levels < 1 || h.levels > qziLevels) return damaged;
     if (h.first_free != no_page && (h.first_free < root_offset || h.first_free % 4096 != 0 ||
                                     h.first_free >= h.file_size))
@@ -602,8 +721,23 @@ qziFile* open_file(yvContext* context, const char* name, const char* kind, const
         return nullptr;
     };
     Header header;
-    if (read_header(file, header) != 1) return fail(qzsHeaderUnreadable);
-    if (header.commit_pending && writable && file->storage->needs_journal() && replay_journal(file)) {
+    if (read_header(file, header) != 1) return fail(file->storage->size() < header_bytes ? damaged : qzsHeaderUnreadable);
+    if (header.commit_pending && file->storage->needs_journal()) {
+        // A commit stands whose pages may not all be in the store: finish it, as a writer, before reading.
+        if (!writable) {
+            file->storage->close();
+            file->storage = nullptr;
+            if (recover_for_reader(file) == 1) file->storage = open_storage(name, compound, OpenMode::read, &error);
+            if (!file->storage) file->storage = open_storage(name, compound, OpenMode::read, &error);
+            if (!file->storage) {
+                layer->status = qzsStorageFailed;
+                layer->detail = error;
+                destroy_file(context, file);
+                return nullptr;
+            }
+        } else {
+            replay_journal(file);
+        }
         if (read_header(file, header) != 1) return fail(qzsHeaderUnreadable);
     } else if (!header.commit_pending && writable && file->storage->needs_journal() &&
                io::exists(file->journal.c_str())) {
@@ -709,6 +843,7 @@ OBJSTORE_API int _QZICMT(yvContext* context, qziFile* file) {
     if (!layer) return qzsNullHandle;
     if (file->shadowing) return shadow_commit(*layer, file);
     int status = flush_slots(*layer, file);
+    if (status == 1) status = file->storage->extend(uint64_t(file->header.file_size));
     if (status == 1) status = write_header(file, false);
     if (status == 1) status = file->storage->sync();
     return status;
@@ -726,7 +861,8 @@ OBJSTORE_API int _QZICLS(yvContext* context, qziFile* file) {
         free_shadow_entries(*layer, file);
     } else if (file->mode == 3) {
         int status = flush_slots(*layer, file);
-        if (status == 1) status = write_header(file, false);
+        if (status == 1) status = file->storage->extend(uint64_t(file->header.file_size));
+    if (status == 1) status = write_header(file, false);
         if (status == 1) status = file->storage->sync();
         if (status != 1) result = status;
     }

@@ -97,6 +97,9 @@ struct qziFile {
     objstore::PathLevel path[qziLevels];
     uint8_t* current = nullptr;
     objstore::Header header;
+    objstore::Header committed;   // the header on disk when the running commit began
+    bool header_at_risk = false;  // a failed commit may have left its raised header on disk
+    bool applying = false;        // a commit stands in the journal but is not yet all in the store
     uint32_t file_version = 0;
     uint32_t code_version = 0;
     int insert_status = 1;

@@ -14,10 +14,7 @@ namespace objstore {
 
 namespace {
 
-enum Code {
-    bool1, bool2, bool4, ub1, ub2, ub4, sb1, sb2, sb4, real4, real8, number, textchr, textarr, textp, binp,
-    varchr, datep, lfid, tfid, ltextp, lbinp, object, objid, objkey, objp, objarrp, varcbin, vsmdate
-};
+using namespace codes;
 
 constexpr size_t record_limit = qziMaxRecord;
 constexpr size_t registry_limit = 100;
@@ -107,7 +104,7 @@ Value encode(const qzsStrcD* desc, int i, const void* structure, uint8_t* scratc
         case objarrp:
             store<uint32_t>(scratch, load<void*>(at) ? 1 : 0);  // a pointer never reaches the file
             return {scratch, 4, code};
-        default: return {at, size_t(code < 29 ? _QZRSIZEMAP[code] : 0), code};
+        default: return {at, size_t(code < codes::count ? _QZRSIZEMAP[code] : 0), code};
     }
 }
 
@@ -160,7 +157,7 @@ int32_t compare_values(yvContext* context, Value a, Value b, const uint8_t* ra, 
         Value& from = a_lower ? a : b;
         Value& to = a_lower ? b : a;
         uint8_t* buffer = a_lower ? ca : cb;
-        size_t need = from.code < 29 ? _QZRSIZEMAP[from.code] : 0;
+        size_t need = from.code < codes::count ? _QZRSIZEMAP[from.code] : 0;
         if (need == 0 || from.length < need || !convert_value(from.code, from.data, to.code, buffer))
             return a.code - b.code;
         from = {buffer, _QZRSIZEMAP[to.code], to.code};
@@ -317,16 +314,17 @@ qzsObjArray* new_array(qziFile* file) {
     return static_cast<qzsObjArray*>(allocate(file, sizeof(uint64_t) + sizeof(void*) * (array_capacity_step + 1)));
 }
 
-/// Stores an object in slot `index`, growing the array by 32 slots when it is full.
+/// Stores an object in slot `index`; a full array doubles, so that a fetch of n records copies O(n) pointers.
 bool array_put(qziFile* file, qzsObjArray*& array, uint32_t& capacity, uint32_t index, void* object) {
     if (index >= capacity) {
+        if (capacity > UINT32_MAX / 2) return false;
         size_t old_size = sizeof(uint64_t) + sizeof(void*) * (capacity + 1);
-        size_t new_size = old_size + sizeof(void*) * array_capacity_step;
+        size_t new_size = old_size + sizeof(void*) * capacity;
         void* grown = file->memory.reallocate ? file->memory.reallocate(file->memory.user, array, new_size) : nullptr;
         if (!grown) return false;
         std::memset(static_cast<uint8_t*>(grown) + old_size, 0, new_size - old_size);
         array = static_cast<qzsObjArray*>(grown);
-        capacity += array_capacity_step;
+        capacity *= 2;
     }
     array->objects[index] = object;
     return true;
@@ -624,7 +622,7 @@ OBJSTORE_API int _QZRR2C(yvContext* context, qziFile* file, const uint8_t* recor
                     if (v.length < size) return qzsUnknownKind;
                     std::memcpy(at, v.data, size);
                 } else {
-                    size_t need = v.code < 29 ? _QZRSIZEMAP[v.code] : 0;
+                    size_t need = v.code < codes::count ? _QZRSIZEMAP[v.code] : 0;
                     if (!need || v.length < need || !convert_value(v.code, v.data, code, at)) return qzsUnknownKind;
                 }
         }
@@ -741,8 +739,7 @@ OBJSTORE_API int _QZRAFT(yvContext* context, qziFile* file, uint8_t type_id, uin
     int status = first;
     while (status == 1) {
         if (!array_put(file, array, capacity, count, object)) {
-            status = qzsNoMemory;
-            object = nullptr;
+            status = qzsNoMemory;  // the object stays in `object` and is freed below
             break;
         }
         ++count;
@@ -751,8 +748,8 @@ OBJSTORE_API int _QZRAFT(yvContext* context, qziFile* file, uint8_t type_id, uin
     }
     if (object) _QZRMOF(context, file, object, desc);
     array->count = count;
-    if (status != 0 && status != qzsAllPinned) {
-        // an error in mid-fetch is reported, not taken for the end of the matches
+    if (status == qzsDamaged || status == qzsFreePageInTree || status == qzsNoPage) {
+        // damage met in mid-fetch is reported, never taken for the end of the matches
         _QZRMAF(context, file, array, desc);
         return status;
     }

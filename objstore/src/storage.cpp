@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <platform/base/compound_file.h>
 #include <platform/base/files.h>
 #include <platform/base/random_file.h>
@@ -11,28 +12,58 @@
 namespace objstore {
 
 namespace io {
+
+bool allowed(Op op);
+void trace(Op op, const std::string& path, uint64_t position, const void* data, size_t count,
+           const std::string& target = {});
+
 namespace {
 std::function<bool(Op)>& fault_hook() {
     static std::function<bool(Op)> hook;  // process-wide by nature: it stands in for the operating system
     return hook;
 }
+std::function<void(const Event&)>& trace_hook() {
+    static std::function<void(const Event&)> hook;  // the same: a stand-in for what the disk sees
+    return hook;
+}
+}  // namespace
+
 bool allowed(Op op) {
     auto& hook = fault_hook();
     return !hook || hook(op);
 }
-}  // namespace
+
+void trace(Op op, const std::string& path, uint64_t position, const void* data, size_t count,
+           const std::string& target) {
+    if (auto& hook = trace_hook()) hook(Event{op, path, target, position, data, count});
+}
 
 void set_fault_hook(std::function<bool(Op)> hook) { fault_hook() = std::move(hook); }
+void set_trace_hook(std::function<void(const Event&)> hook) { trace_hook() = std::move(hook); }
 
 int rename(const char* from, const char* to) {
     if (!allowed(Op::rename)) return -1;
-    return base::rename_file(from, to) ? 0 : -1;
+    if (!base::rename_file(from, to)) return -1;
+    trace(Op::rename, from, 0, nullptr, 0, to);
+    return 0;
 }
 int remove(const char* path) {
     if (!allowed(Op::remove)) return -1;
-    return base::remove_file(path) ? 0 : -1;
+    if (!base::remove_file(path)) return -1;
+    trace(Op::remove, path, 0, nullptr, 0);
+    return 0;
 }
 bool exists(const char* path) { return base::file_exists(path); }
+
+int sync_directory(const std::string& path) {
+    if (!allowed(Op::sync_directory)) return -200;
+    std::filesystem::path directory = std::filesystem::path(path).parent_path();
+    if (directory.empty()) directory = ".";
+    base::RandomAccessFile handle;
+    if (!handle.open(directory, base::FileAccess::read, base::ShareMode::none) || !handle.sync()) return -200;
+    trace(Op::sync_directory, path, 0, nullptr, 0);
+    return 1;
+}
 
 }  // namespace io
 
@@ -52,7 +83,7 @@ int open_error(const std::error_code& code) {
 
 class PlainStorage : public Storage {
 public:
-    explicit PlainStorage(base::RandomAccessFile file) : file_(std::move(file)) {}
+    PlainStorage(base::RandomAccessFile file, std::string path) : file_(std::move(file)), path_(std::move(path)) {}
     ~PlainStorage() override { close(); }
     int read(uint64_t position, void* buffer, size_t count) override {
         return file_.read_at(position, buffer, count) == static_cast<std::ptrdiff_t>(count) ? 1 : read_failed;
@@ -60,9 +91,23 @@ public:
     int write(uint64_t position, const void* buffer, size_t count) override {
         if (!io::allowed(io::Op::write)) return io_error;
         std::error_code error;
-        return file_.write_at(position, buffer, count, &error) ? 1 : open_error(error);
+        if (!file_.write_at(position, buffer, count, &error)) return open_error(error);
+        io::trace(io::Op::write, path_, position, buffer, count);
+        return 1;
     }
-    int sync() override { return io::allowed(io::Op::sync) && file_.sync() ? 1 : sync_failed; }
+    int sync() override {
+        if (!io::allowed(io::Op::sync) || !file_.sync()) return sync_failed;
+        io::trace(io::Op::sync, path_, 0, nullptr, 0);
+        return 1;
+    }
+    int extend(uint64_t size) override {
+        if (file_.size() >= static_cast<int64_t>(size)) return 1;
+        if (!io::allowed(io::Op::extend)) return io_error;
+        std::error_code error;
+        if (!file_.resize(size, &error)) return open_error(error);
+        io::trace(io::Op::extend, path_, size, nullptr, 0);
+        return 1;
+    }
     int64_t size() override { return file_.size(); }
     int close() override {
         std::error_code error;
@@ -72,6 +117,7 @@ public:
 
 private:
     base::RandomAccessFile file_;
+    std::string path_;
 };
 
 base::ShareMode share_for(OpenMode mode) {
@@ -101,6 +147,14 @@ public:
         if (!writable_ || !changed_) return 1;
         if (!replace_file()) return sync_failed;
         changed_ = false;
+        return 1;
+    }
+    int extend(uint64_t size) override {
+        if (!writable_) return -9;  // EBADF
+        if (size > bytes_.size()) {
+            bytes_.resize(size);
+            changed_ = true;
+        }
         return 1;
     }
     int64_t size() override { return static_cast<int64_t>(bytes_.size()); }
@@ -187,7 +241,8 @@ std::unique_ptr<Storage> open_storage(const std::string& path, bool compound, Op
         *error = open_error(code);
         return nullptr;
     }
-    return std::make_unique<PlainStorage>(std::move(file));
+    if (mode == OpenMode::create) io::trace(io::Op::create, path, 0, nullptr, 0);
+    return std::make_unique<PlainStorage>(std::move(file), path);
 }
 
 std::unique_ptr<Storage> create_temporary(const std::string& directory, int* error) {
@@ -202,7 +257,7 @@ std::unique_ptr<Storage> create_temporary(const std::string& directory, int* err
         *error = open_error(code);
         return nullptr;
     }
-    return std::make_unique<PlainStorage>(std::move(file));
+    return std::make_unique<PlainStorage>(std::move(file), std::string());
 }
 
 }  // namespace objstore

@@ -1,6 +1,7 @@
 // The bytes of a store file: a plain file, or the stream CONTENTS of a compound file, both over platform_base.
-// Every write, sync, rename and remove asks the fault hook below first, so that tests can make any of them fail,
-// or stop the process at the Nth one.
+// Every write, sync, extension, rename and remove asks the fault hook below first, so that tests can make any of
+// them fail, or stop the process at the Nth one; the trace hook then sees each call that went through, so that
+// tests can rebuild what a disk may hold after a power cut at any point.
 #pragma once
 
 #include <cstddef>
@@ -13,16 +14,33 @@ namespace objstore {
 
 namespace io {
 
-enum class Op { write, sync, rename, remove };
+enum class Op { write, sync, rename, remove, extend, sync_directory, create };
 
-/// Called before every write, sync, rename and remove; returning false makes that call fail with EIO.
-/// Process-wide, for tests only: the store itself never sets it.
+/// Called before every write, sync, extension, rename, remove and directory sync; returning false makes that
+/// call fail with EIO. Process-wide, for tests only: the store itself never sets it.
 void set_fault_hook(std::function<bool(Op)> hook);
+
+/// One call that reached the system. `path` names a plain file (empty for the unnamed shadow file); `target` is
+/// the new name of a rename; `data` and `count` are a write's bytes, `position` a write's place or an extension's
+/// size. A create is an open that made or emptied the file.
+struct Event {
+    Op op;
+    const std::string& path;
+    const std::string& target;
+    uint64_t position;
+    const void* data;
+    size_t count;
+};
+
+/// Called after every call of a plain file that succeeded. Process-wide, for tests only, like the fault hook.
+void set_trace_hook(std::function<void(const Event&)> hook);
 
 /// 0, or -1 when it failed (the hook counts as a failure).
 int rename(const char* from, const char* to);
 int remove(const char* path);
 bool exists(const char* path);
+/// Makes the creation, removal and renaming of files in the directory of `path` durable: 1, or -200.
+int sync_directory(const std::string& path);
 
 }  // namespace io
 
@@ -35,6 +53,8 @@ public:
     virtual int read(uint64_t position, void* buffer, size_t count) = 0;
     virtual int write(uint64_t position, const void* buffer, size_t count) = 0;
     virtual int sync() = 0;
+    /// Grows the storage to at least `size` bytes (zeros); 1, or the negated errno.
+    virtual int extend(uint64_t size) = 0;
     virtual int64_t size() = 0;
     /// 0, or the negated errno of a failed final write-back.
     virtual int close() = 0;

@@ -2,10 +2,15 @@
 // at every one of the commit's calls in turn; each time the store reopens to wholly the old or wholly the new data.
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cerrno>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+
+#include <platform/base/random_file.h>
 
 #include "storage.h"
 #include "store_fixture.h"
@@ -58,8 +63,8 @@ protected:
     }
 
     /// Opens the store and tells whether it holds the old (0) or new (1) data; -1 for anything else.
-    int judge() {
-        qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+    int judge(const char* mode = "wxn") {
+        qziFile* file = _QZROPN(context, path.c_str(), nullptr, mode, nullptr);
         if (!file) return -1;
         Rows rows = scan(file, type);
         int32_t length = _QZRLEN(context, file, field);
@@ -115,38 +120,126 @@ TEST_P(CommitFaultTest, KilledAtEveryCallOfTheCommit) {
     EXPECT_GT(outcomes[1], 0);
 }
 
+// Whatever a failed call does to a commit, what the commit answered is what the store holds afterwards: after a
+// rollback in the same process, and at the next open when the process just closes the file or goes away.
 TEST_P(CommitFaultTest, FailedCallAtEveryStepOfTheCommit) {
-    for (int n = 1;; ++n) {
+    enum class After { rollback, close, exit };
+    int failed = 0, stood = 0;
+    for (After after : {After::rollback, After::close, After::exit}) {
+        for (int n = 1;; ++n) {
+            restore();
+            int committed = 0;
+            bool reached = false;
+            if (after == After::exit) {
+                // the process goes away right after the commit, without a rollback or a close
+                pid_t child = fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) {
+                    qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+                    if (!file) _exit(9);
+                    apply_change(file);
+                    int calls = 0;
+                    objstore::io::set_fault_hook([&](objstore::io::Op) { return ++calls != n; });
+                    int answer = _QZRCMT(context, file);
+                    _exit((answer == 1 ? 1 : 0) | (calls >= n ? 2 : 0));
+                }
+                int status = 0;
+                waitpid(child, &status, 0);
+                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) < 4);
+                committed = WEXITSTATUS(status) & 1;
+                reached = WEXITSTATUS(status) & 2;
+            } else {
+                qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+                ASSERT_NE(file, nullptr);
+                apply_change(file);
+                int calls = 0;
+                objstore::io::set_fault_hook([&](objstore::io::Op) { return ++calls != n; });
+                committed = _QZRCMT(context, file) == 1;
+                objstore::io::set_fault_hook(nullptr);
+                reached = calls >= n;
+                // committed or not, the changes are what the file shows until it is rolled back
+                EXPECT_EQ(scan(file, type), new_rows) << "failed at call " << n;
+                if (after == After::rollback) {
+                    EXPECT_EQ(_QZRRLL(context, file), 1) << "failed at call " << n;
+                    EXPECT_EQ(scan(file, type), committed ? new_rows : old_rows) << "failed at call " << n;
+                    EXPECT_EQ(_QZRCLS(context, file), 1);
+                } else {
+                    EXPECT_EQ(_QZRCLS(context, file), committed ? 1 : qzsUncommitted) << "failed at call " << n;
+                }
+            }
+            (committed ? stood : failed) += reached;
+            ASSERT_EQ(judge(), committed ? 1 : 0) << "failed at call " << n << ", commit answered " << committed;
+            if (!reached) break;
+            if (n >= 24) n += 4;  // past the journal and the header, every fifth page write is enough
+        }
+    }
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(stood, 0);
+}
+
+// A commit that failed before it stood can be retried; one that stood although its copy into the store failed is
+// finished by the next commit.
+TEST_P(CommitFaultTest, RetryAfterAFailedCommit) {
+    for (int failing : {2, 40}) {
         restore();
         qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
-        ASSERT_NE(file, nullptr);
         apply_change(file);
         int calls = 0;
-        objstore::io::set_fault_hook([&](objstore::io::Op) { return ++calls != n; });
-        int committed = _QZRCMT(context, file);
+        objstore::io::set_fault_hook(
+            [&](objstore::io::Op op) { return !(op == objstore::io::Op::write && ++calls == failing); });
+        int first = _QZRCMT(context, file);
         objstore::io::set_fault_hook(nullptr);
-        if (committed == 1) {
-            EXPECT_EQ(_QZRCLS(context, file), 1);
-            EXPECT_EQ(judge(), 1);
-            break;
-        }
-        // the changes are still there and uncommitted
-        EXPECT_EQ(scan(file, type), new_rows) << "failed at call " << n;
-        EXPECT_EQ(_QZRCLS(context, file), qzsUncommitted);
-        ASSERT_NE(judge(), -1) << "failed at call " << n;
+        EXPECT_EQ(first, failing == 2 ? -EIO : 1) << failing;
+        EXPECT_EQ(insert(file, type, "later", 1), 1);
+        EXPECT_EQ(_QZRCMT(context, file), 1);
+        EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+        EXPECT_EQ(_QZRCLS(context, file), 1);
+        new_rows.emplace_back("later", 1);
+        std::sort(new_rows.begin(), new_rows.end());
+        EXPECT_EQ(judge(), 1) << failing;
+        new_rows.erase(std::find(new_rows.begin(), new_rows.end(), std::pair<std::string, uint32_t>("later", 1)));
     }
 }
 
-TEST_P(CommitFaultTest, RetryAfterAFailedCommit) {
-    qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
-    apply_change(file);
-    int calls = 0;
-    objstore::io::set_fault_hook([&](objstore::io::Op op) { return !(op == objstore::io::Op::write && ++calls == 40); });
-    EXPECT_NE(_QZRCMT(context, file), 1);
-    objstore::io::set_fault_hook(nullptr);
-    EXPECT_EQ(_QZRCMT(context, file), 1);
-    EXPECT_EQ(_QZRCLS(context, file), 1);
-    EXPECT_EQ(judge(), 1);
+// A reader that finds a commit standing in the journal finishes it, as a writer would, and reads the new data;
+// when it cannot write the file (another program has it open) it answers that a writer must open it first.
+TEST_P(CommitFaultTest, ReadOnlyOpenAfterACrash) {
+    for (bool may_write : {true, false}) {
+        restore();
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+            if (!file) _exit(3);
+            apply_change(file);
+            int syncs = 0;
+            objstore::io::set_fault_hook([&](objstore::io::Op op) {
+                if (op == objstore::io::Op::sync) ++syncs;
+                if (op == objstore::io::Op::write && syncs == 2) _exit(9);  // the raised header is on disk
+                return true;
+            });
+            _QZRCMT(context, file);
+            _exit(4);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+        ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
+        if (may_write) {
+            EXPECT_EQ(judge("rxn"), 1);
+            EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+        } else {
+            // another reader holds the file, so this one cannot take it for writing
+            base::RandomAccessFile other;
+            ASSERT_TRUE(other.open(path, base::FileAccess::read, base::ShareMode::shared));
+            EXPECT_EQ(_QZROPN(context, path.c_str(), nullptr, "rxn", nullptr), nullptr);
+            int detail = 0;
+            qziLastStatus(context, &detail);
+            EXPECT_EQ(detail, qzsCommitPending);
+            other.close();
+            EXPECT_EQ(judge("rxn"), 1);
+        }
+    }
 }
 
 TEST_P(CommitFaultTest, UnshadowedCommitWritesTheHeader) {

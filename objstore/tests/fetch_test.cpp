@@ -110,3 +110,60 @@ TEST_F(StoreTest, PackModeFillsPages) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Memory callbacks over malloc that count blocks and reallocations, and can refuse the nth reallocation.
+struct CountingHeap {
+    long live = 0;
+    long reallocations = 0;
+    long refuse_at = -1;
+    static void* allocate(void* user, size_t size) {
+        ++static_cast<CountingHeap*>(user)->live;
+        return std::calloc(1, size);
+    }
+    static void* reallocate(void* user, void* old, size_t size) {
+        auto* heap = static_cast<CountingHeap*>(user);
+        if (++heap->reallocations == heap->refuse_at) return nullptr;
+        return std::realloc(old, size);
+    }
+    static void release(void* user, void* block) {
+        if (!block) return;
+        --static_cast<CountingHeap*>(user)->live;
+        std::free(block);
+    }
+};
+
+// A fetch of n records grows its array O(log n) times; one whose array cannot grow answers the records it has
+// and frees the one it could not add.
+TEST_F(StoreTest, FetchAllGrowsItsArrayGeometrically) {
+    qziFile* file = create_and_open();
+    uint8_t type = type_of(file);
+    for (int i = 0; i < 20000; ++i) ASSERT_EQ(insert(file, type, "r" + std::to_string(100000 + i), uint32_t(i)), 1);
+    ASSERT_EQ(_QZRCMT(context, file), 1);
+    ASSERT_EQ(_QZRCLS(context, file), 1);
+    CountingHeap heap;
+    qzsMemory memory{&heap, CountingHeap::allocate, CountingHeap::reallocate, CountingHeap::release};
+    file = _QZROPN(context, path.c_str(), nullptr, "rxn", &memory);
+    ASSERT_NE(file, nullptr);
+    _QZRSSF(context, file, "ROWS");
+    qzsQDesc all{0, 0, nullptr};
+    qzsObjArray* array = nullptr;
+    long before = heap.live;  // what the open file holds itself
+    ASSERT_EQ(_QZRAFT(context, file, type, 0, &array, &row_desc, &all), 1);
+    EXPECT_EQ(array->count, 20000u);
+    EXPECT_LE(heap.reallocations, 12);
+    _QZRMAF(context, file, array, &row_desc);
+    EXPECT_EQ(heap.live, before);
+
+    heap.reallocations = 0;
+    heap.refuse_at = 3;  // the array has room for 128 objects then
+    ASSERT_EQ(_QZRAFT(context, file, type, 0, &array, &row_desc, &all), 1);
+    EXPECT_EQ(array->count, 128u);
+    EXPECT_EQ(static_cast<Row*>(array->objects[127])->key, std::string("r100127"));
+    _QZRMAF(context, file, array, &row_desc);
+    EXPECT_EQ(heap.live, before);
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+}
+
+}  // namespace

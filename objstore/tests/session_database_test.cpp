@@ -377,6 +377,33 @@ INSTANTIATE_TEST_SUITE_P(BackEnds, Database, ::testing::ValuesIn(connect_texts()
                                                                                          : std::string("sqlite");
                          });
 
+TEST(Statements, EveryCompareOperatorHasItsOwnText) {
+    const char* pattern = "'ab%'";
+    int32_t v = 1;
+    struct Case {
+        uint8_t op;
+        const char* condition;
+    } cases[] = {
+        {qzsCompareEqual, "NAME = :B001 "},        {qzsCompareLess, "NAME < :B001 "},
+        {qzsCompareGreater, "NAME > :B001 "},      {qzsCompareAtMost, "NAME <= :B001 "},
+        {qzsCompareAtLeast, "NAME >= :B001 "},     {qzsCompareNotEqual, "NAME <> :B001 "},
+        {qzsCompareLike, "NAME like :B001 "},      {qzsCompareEqualText, "NAME = 'ab%' "},
+        {qzsCompareLikeText, "NAME like 'ab%' "},
+    };
+    for (const Case& c : cases) {
+        qzsQPred p[2] = {};
+        qzsQDesc q{2, 0, p};
+        bool text = c.op >= qzsCompareEqualText;
+        _QZSQDS(nullptr, &q, 1, "NAME", c.op, text ? static_cast<const void*>(pattern) : &v, qzsTextP, qzsBooleanOr);
+        _QZSQDS(nullptr, &q, 2, "ID", qzsCompareEqual, &v, qzsSb4, qzsBooleanNone);
+        bool ok;
+        std::string sql = qzs::build_select("QZT_PARTS", &part_desc, &q, 0, 0, ok);
+        EXPECT_TRUE(ok);
+        EXPECT_NE(sql.find(std::string("where \n") + c.condition + "or ID = :B002 "), std::string::npos)
+            << int(c.op) << ": " << sql;
+    }
+}
+
 TEST(Statements, PlaceholdersCarryTheFieldTheyCompare) {
     int32_t v = 1;
     const char* lit = "'x'";

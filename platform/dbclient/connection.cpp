@@ -109,6 +109,9 @@ int Connection::bind_by_position(CursorId cursor, int position, const Slot& slot
 int Connection::bind_by_name(CursorId cursor, std::string_view name, const Slot& slot) {
     return session_->bind_by_name(cursor, name, slot);
 }
+int Connection::bind_descriptors(CursorId cursor, std::span<const BindDescriptor> descriptors) {
+    return session_->bind_descriptors(cursor, descriptors);
+}
 int Connection::bind_all(CursorId cursor, std::span<const Slot> slots) {
     for (size_t i = 0; i < slots.size(); ++i) {
         if (int code = session_->bind_by_position(cursor, static_cast<int>(i + 1), slots[i])) return code;

@@ -362,6 +362,15 @@ int Session::bind_by_name(CursorId id, std::string_view name, const Slot& slot) 
     return fail(error::no_such_bind, "no bind variable named :" + std::string(name));
 }
 
+int Session::bind_descriptors(CursorId id, std::span<const BindDescriptor> descriptors) {
+    Cursor* cursor;
+    if (int code = check(cursor, id)) return code;
+    for (const BindDescriptor& descriptor : descriptors) {
+        if (int code = bind_by_name(id, descriptor.name, descriptor.slot)) return code;
+    }
+    return succeed();
+}
+
 bool Session::gather(const Prepared& prepared, const std::map<std::string, Slot>& binds, size_t element,
                      std::vector<Value>& parameters) {
     std::vector<Value> by_name(prepared.placeholders.names.size());
@@ -574,9 +583,8 @@ int Session::run_statement(Cursor& cursor, uint32_t rows) {
     }
     // A user's SAVEPOINT, ROLLBACK TO or RELEASE must not be enclosed in a mark of ours: releasing the mark would
     // take the user's savepoint with it.
-    const bool savepoint_control =
-        cursor.kind.function_code == function::savepoint ||
-        (cursor.kind.function_code == function::rollback && !cursor.kind.is_rollback);
+    const bool savepoint_control = cursor.kind.function_code == function::savepoint ||
+                                   (cursor.kind.function_code == function::rollback && !cursor.kind.is_rollback);
     const bool marked = in_transaction_ && !ddl_alone && !savepoint_control;
     for (uint32_t element = 0; element < rows; ++element) {
         std::vector<Value> parameters;
@@ -630,6 +638,7 @@ int Session::fetch(CursorId id, uint32_t rows) {
             cursor->ended = true;
             cursor->have_row = false;
             status_.rows_processed = cursor->rows;
+            if (failure.code == error::interrupted) interrupt_.store(false);  // the server stopped for this one
             if (failure.code) return fail(failure);
             return result ? result : fail(error::no_data, "no data found");
         }
@@ -644,7 +653,11 @@ int Session::fetch(CursorId id, uint32_t rows) {
                 if (!result || code == error::null_without_indicator) result = code;
             } else if (code) {
                 status_.rows_processed = cursor->rows;
-                return fail(code, "column " + std::to_string(position) + " cannot be converted to its buffer");
+                std::string column = "column " + std::to_string(position);
+                if (code == error::invalid_number)
+                    return fail(code, column + " holds " + value_text(cursor->last_row[index], type, format) +
+                                          ", which is not a number that can be shown");
+                return fail(code, column + " cannot be converted to its buffer");
             }
         }
     }
@@ -668,9 +681,14 @@ int Session::fetch_piece(CursorId id, int position, void* buffer, size_t size, E
     int16_t column = cursor->columns.size() >= static_cast<size_t>(position)
                          ? cursor->columns[static_cast<size_t>(position - 1)].type
                          : column_type::varchar2;
-    std::string bytes = type == ExternalType::string || type == ExternalType::chars || type == ExternalType::long_chars
-                            ? (value.kind == Value::Kind::blob ? value.bytes : value_text(value, column, date_format()))
-                            : value_bytes(value, column, date_format());
+    // Bytes and text are read where the row holds them; other values are converted for each piece.
+    bool textual = type == ExternalType::string || type == ExternalType::chars || type == ExternalType::long_chars;
+    std::string converted;
+    bool plain_text = value.kind == Value::Kind::text && column != column_type::date && column != column_type::number;
+    bool as_held = value.kind == Value::Kind::blob || (textual && plain_text);
+    if (!as_held)
+        converted = textual ? value_text(value, column, date_format()) : value_bytes(value, column, date_format());
+    const std::string& bytes = as_held ? value.bytes : converted;
     if (offset >= bytes.size()) return succeed();
     size_t room = type == ExternalType::string ? (size ? size - 1 : 0) : size;
     length = std::min<size_t>(room, bytes.size() - static_cast<size_t>(offset));
@@ -689,7 +707,12 @@ int Session::value_length(CursorId id, int position, std::optional<uint64_t>& le
     int16_t column = cursor->columns.size() >= static_cast<size_t>(position)
                          ? cursor->columns[static_cast<size_t>(position - 1)].type
                          : column_type::varchar2;
-    length = value.is_null() ? std::nullopt : std::optional<uint64_t>(value_bytes(value, column, date_format()).size());
+    if (value.is_null())
+        length = std::nullopt;
+    else if (value.kind == Value::Kind::blob)
+        length = value.bytes.size();
+    else
+        length = value_bytes(value, column, date_format()).size();
     return succeed();
 }
 

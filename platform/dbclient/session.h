@@ -71,6 +71,7 @@ class Session {
     int describe_binds(CursorId id, std::vector<BindInfo>& binds);
     int bind_by_position(CursorId id, int position, const Slot& slot);
     int bind_by_name(CursorId id, std::string_view name, const Slot& slot);
+    int bind_descriptors(CursorId id, std::span<const BindDescriptor> descriptors);
     int describe_column(CursorId id, int position, ColumnInfo& column);
     int column_count(CursorId id, int& count);
     int define(CursorId id, int position, const Slot& slot);

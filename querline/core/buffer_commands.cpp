@@ -166,7 +166,6 @@ int Interpreter::cmd_del(std::string_view argument) {
 }
 
 int Interpreter::cmd_input(std::string_view text) {
-    if (!text.empty() && text[0] == ' ') text.remove_prefix(1);
     if (skip_blanks(text).empty()) {
         settings_.mode = ReaderMode::sql_entry;
         return 1;

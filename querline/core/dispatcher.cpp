@@ -241,6 +241,9 @@ Interpreter::Substitution Interpreter::substitute(std::string_view input, std::s
             if (variable && variable->kind != VariableKind::buffer) {
                 long long width = value_width(*variable, "");
                 std::string value = format_value(*variable, "", std::size_t(std::max<long long>(width, 0)));
+                // A number stands in the text as its digits: the blanks that align it in a column would
+                // otherwise land inside names and literals.
+                if (variable->kind == VariableKind::number) value = std::string(trim(value));
                 if (!fits(value.size())) return result.ok = false, result;
                 out += value;
             } else {

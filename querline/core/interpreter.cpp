@@ -99,9 +99,29 @@ void Interpreter::spool_write(std::string_view text) {
     if (std::fwrite(text.data(), 1, text.size(), spool_) != text.size()) run_oserror_action(errno);
 }
 
+namespace {
+// The text without the blanks that end its lines; a last piece without a line end (a prompt) keeps them.
+std::string without_trailing_blanks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find('\n', from)) != std::string_view::npos; from = end + 1) {
+        std::string_view line = text.substr(from, end - from);
+        while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+        out.append(line);
+        out += '\n';
+    }
+    out.append(text.substr(from));
+    return out;
+}
+}  // namespace
+
 void Interpreter::write_terminal(std::string_view text, std::size_t start_column) {
     if (!settings_.tab || text.empty()) {
-        terminal_.write(text);
+        if (settings_.trimout && text.find('\n') != std::string_view::npos)
+            terminal_.write(without_trailing_blanks(text));
+        else
+            terminal_.write(text);
         return;
     }
     std::size_t line_ends = 0;
@@ -157,6 +177,17 @@ int Interpreter::run(const std::vector<std::string>& arguments) {
     }
 }
 
+namespace {
+std::string command_line_argument(std::string_view word) {
+    std::string_view rest = word;
+    if (!word.empty() && (word[0] == '\'' || word[0] == '"')) {
+        TextArgument quoted = read_text(rest, word.size());
+        if (quoted.error == TextError::none && rest.empty()) return std::string(word);
+    }
+    return quote_if_needed(word);
+}
+}  // namespace
+
 void Interpreter::start(const std::vector<std::string>& arguments) {
     const std::string& language = files_.language;
     auto open = [&](base::Catalogue& catalogue, std::string_view facility) {
@@ -197,11 +228,10 @@ void Interpreter::start(const std::vector<std::string>& arguments) {
     std::string start_text;
     if (i < arguments.size()) {
         if (!arguments[i].starts_with('@')) usage_error();
-        for (; i < arguments.size(); ++i) {
-            if (!start_text.empty()) start_text += ' ';
-            start_text += arguments[i];
-        }
-        start_text = start_text.substr(1);
+        // Each word after the script's name is one argument, blanks included; a word that is already one
+        // quoted text stays as it is.
+        start_text = arguments[i].substr(1);
+        for (++i; i < arguments.size(); ++i) start_text += ' ' + command_line_argument(arguments[i]);
     }
 
     if (!silent_) {
@@ -227,6 +257,11 @@ void Interpreter::start(const std::vector<std::string>& arguments) {
             if (result == SqlSession::LogonResult::end_of_input) exit_program(exit_code_);
             if (interrupted()) exit_program(exit_code_);
             if (result != SqlSession::LogonResult::failed || session_->connected()) break;
+            // Lines from a pipe or a file belong to a script; they are never taken for a user name.
+            if (!terminal_.reads_keyboard() && !reading_script()) {
+                say(msg::Kx2::logon_failed_without_terminal);
+                exit_program(exit_usage);
+            }
         }
         if (result == SqlSession::LogonResult::failed && !session_->connected()) {
             say(msg::Kx2::logon_attempts_failed, {3});

@@ -280,4 +280,17 @@ std::string mask_passwords_in_command(std::string_view line) {
     return std::string(line);
 }
 
+std::string quote_if_needed(std::string_view text) {
+    bool plain = !text.empty();
+    for (char c : text)
+        if (is_blank(c) || c == '\'' || c == '"') plain = false;
+    if (plain) return std::string(text);
+    std::string out = "'";
+    for (char c : text) {
+        out += c;
+        if (c == '\'') out += c;
+    }
+    return out + "'";
+}
+
 }  // namespace querline

@@ -70,9 +70,11 @@ int Interpreter::cmd_spool(std::string_view argument) {
             say(msg::Kx2::spool_name_has_blank, {name.value, c});
             return 0;
         }
+    // APPEND after the name adds to a file that is there; without it the file starts empty.
+    bool append = equal_nocase(trim(text), "append");
     std::string path = with_suffix(name.value, spool_extension);
     if (spool_) close_spool();
-    std::FILE* file = std::fopen(path.c_str(), "w");
+    std::FILE* file = std::fopen(path.c_str(), append ? "a" : "w");
     if (!file) {
         int error = errno;
         say(msg::Kx2::spool_create_failed);

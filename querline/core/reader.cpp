@@ -15,6 +15,12 @@ namespace querline {
 
 namespace {
 constexpr std::size_t read_size = 2500;
+// The number that message 27 shows for a line too long inside a "/*" comment.
+constexpr long long comment_line_too_long_number = 3;
+
+bool is_line_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
 
 bool only_blanks_after(std::string_view text, std::size_t from) {
     return skip_blanks(text.substr(from)).empty();
@@ -34,6 +40,7 @@ void Interpreter::command_loop() {
             clear_interrupt();
             pop_all_levels();
             settings_.mode = ReaderMode::commands;
+            skipping_statement_ = false;
         }
         if (!read_command()) return;
     }
@@ -64,12 +71,13 @@ void Interpreter::run_buffer() {
 }
 
 bool Interpreter::read_command_mode() {
+    skipping_statement_ = false;
     ReadResult read = read_line(settings_.sqlprompt);
     if (read.status == ReadStatus::end_of_input) return false;
     if (read.status == ReadStatus::interrupted) return true;
     if (read.status == ReadStatus::too_long) {
-        say(msg::Kx2::input_line_too_long, {static_cast<long long>(line_limit)});
-        return true;
+        refuse_long_line(read, false);
+        return !exit_done_;
     }
     std::string text = std::move(read.text);
     while (!text.empty() && text.back() == '-' && !skip_blanks(text).starts_with("--")) {
@@ -78,8 +86,10 @@ bool Interpreter::read_command_mode() {
         if (next.status == ReadStatus::end_of_input) return false;
         if (next.status == ReadStatus::interrupted) return true;
         if (next.status == ReadStatus::too_long || text.size() + next.text.size() > line_limit) {
-            say(msg::Kx2::input_line_too_long, {static_cast<long long>(line_limit)});
-            return true;
+            ReadResult joined{ReadStatus::too_long, text, next.status == ReadStatus::too_long ? next.last : '\0'};
+            if (joined.last == 0 && !next.text.empty()) joined.last = next.text.back();
+            refuse_long_line(joined, false);
+            return !exit_done_;
         }
         text += next.text;
     }
@@ -119,10 +129,11 @@ bool Interpreter::read_sql_entry() {
     if (read.status == ReadStatus::end_of_input) return false;
     if (read.status == ReadStatus::interrupted) return true;
     if (read.status == ReadStatus::too_long) {
-        say(msg::Kx2::input_line_too_long, {static_cast<long long>(line_limit)});
-        return true;
+        refuse_long_line(read, true);
+        return !exit_done_;
     }
     const std::string& line = read.text;
+    if (skip_refused_statement(line)) return true;
     if (skip_blanks(line).empty()) {
         if (!block_mode_) settings_.mode = ReaderMode::commands;
         return true;
@@ -183,7 +194,9 @@ Interpreter::ReadResult Interpreter::read_line(std::string_view prompt, std::siz
         std::string line;
         bool from_script = reading_script() && !pending_;
         bool from_pending = pending_.has_value();
-        long status = take_line(line, read_size);
+        bool overflow = false;
+        char last = 0;
+        long status = take_line(line, read_size, overflow, last);
         if (status == -2) {
             result.status = ReadStatus::interrupted;
             return result;
@@ -206,13 +219,20 @@ Interpreter::ReadResult Interpreter::read_line(std::string_view prompt, std::siz
             else if (!from_script && spool_)
                 spool_write((logon_answer ? mask_logon_text(line) : mask_passwords_in_command(line)) + "\n");
         }
+        if (!overflow && line.size() > limit) {
+            overflow = !(at_commands && skip_blanks(line).starts_with('@'));
+            last = line.back();
+        }
+        if (overflow) {
+            result.status = ReadStatus::too_long;
+            line.resize(std::min(line.size(), limit));
+            result.text = std::move(line);
+            result.last = last;
+            return result;
+        }
         if (at_commands && skip_blanks(line).starts_with('@')) {
             start_at_line(line);
             continue;
-        }
-        if (line.size() > limit) {
-            result.status = ReadStatus::too_long;
-            return result;
         }
         result.text = std::move(line);
         return result;
@@ -231,7 +251,9 @@ void Interpreter::echo_line(std::string_view line, bool logon_answer) {
     write_terminal(shown + "\n", column);
 }
 
-long Interpreter::take_line(std::string& out, std::size_t size) {
+long Interpreter::take_line(std::string& out, std::size_t size, bool& overflow, char& last) {
+    overflow = false;
+    last = 0;
     if (interrupted()) return -2;
     if (pending_) {
         if (echo_pending_) print(*pending_);
@@ -251,14 +273,14 @@ long Interpreter::take_line(std::string& out, std::size_t size) {
     std::FILE* file = levels_.back().file;
     out.clear();
     int c = 0;
-    bool too_long = false;
     std::size_t length = 0;
     while ((c = std::getc(file)) != EOF && c != '\n') {
         ++length;
-        if (out.size() < size - 1)
+        if (out.size() < size)
             out += char(c);
         else
-            too_long = true;
+            overflow = true;
+        if (!is_line_blank(char(c))) last = char(c);
     }
     if (std::ferror(file)) {
         run_oserror_action(errno);
@@ -268,7 +290,6 @@ long Interpreter::take_line(std::string& out, std::size_t size) {
     }
     if (c == EOF && length == 0) return -1;
     if (interrupted()) return -2;
-    if (too_long) say(msg::Kx2::script_line_too_long, {static_cast<long long>(out.size())});
     return long(out.size());
 }
 
@@ -283,15 +304,59 @@ bool Interpreter::start_at_line(std::string_view line) {
     rest = trim_right(rest);
     if (settings_.sqlterminator && !rest.empty() && rest.back() == settings_.sqlterminator) rest.remove_suffix(1);
     std::string text(rest);
-    if (nested && !complete_nested_name(text)) {
-        say(msg::Kx2::nested_script_name_unresolved);
-        return false;
-    }
+    // A name that cannot be completed is still tried as it was given.
+    if (nested && !complete_nested_name(text)) say(msg::Kx2::nested_script_name_unresolved);
     if (int(levels_.size()) >= max_script_levels) {
         say(msg::Kx2::too_many_nested_scripts, {max_script_levels});
         return false;
     }
     return push_script(text, false);
+}
+
+// A statement is never run in part: the rest of the one that the long line belongs to is read and dropped,
+// and the failure counts as an SQL error for WHENEVER SQLERROR.
+void Interpreter::refuse_long_line(const ReadResult& read, bool in_statement) {
+    say(msg::Kx2::input_line_too_long, {static_cast<long long>(line_limit)});
+    if (skipping_statement_) {
+        if (!block_mode_ && settings_.sqlterminator && read.last == settings_.sqlterminator) skip_refused_statement(std::string(1, read.last));
+        return;
+    }
+    if (!in_statement) {
+        std::size_t consumed = 0;
+        int row = lookup_command(read.text, consumed);
+        unsigned flags = row > 0 ? command_table()[std::size_t(row) - 1].flags : 0;
+        bool statement = (flags & command_flag::whole_text) && (flags & (command_flag::sql | command_flag::block));
+        if (!statement) return;
+        block_mode_ = (flags & command_flag::block) != 0;
+    }
+    if (sql_buffer_current()) buffer_.clear();
+    bool ended = !block_mode_ && settings_.sqlterminator && read.last == settings_.sqlterminator;
+    if (ended) {
+        settings_.mode = ReaderMode::commands;
+    } else {
+        settings_.mode = ReaderMode::sql_entry;
+        skipping_statement_ = true;
+    }
+    session_->run_sqlerror_action();
+}
+
+bool Interpreter::skip_refused_statement(std::string_view line) {
+    if (!skipping_statement_) return false;
+    bool ends = false;
+    if (skip_blanks(line).empty())
+        ends = !block_mode_;
+    else if (settings_.blockterminator && line[0] == settings_.blockterminator && only_blanks_after(line, 1))
+        ends = true;
+    else if (line[0] == '/' && only_blanks_after(line, 1))
+        ends = true;
+    else if (!block_mode_ && settings_.sqlterminator && line.back() == settings_.sqlterminator)
+        ends = true;
+    if (ends) {
+        skipping_statement_ = false;
+        block_mode_ = false;
+        settings_.mode = ReaderMode::commands;
+    }
+    return true;
 }
 
 void Interpreter::pop_level() {
@@ -316,6 +381,7 @@ int Interpreter::cmd_comment(std::string_view whole) {
     settings_.echo = settings_.document;
     std::string prompt = message(msg::Kx2::comment_prompt);
     ReadStatus status = ReadStatus::ok;
+    bool refused = false;  // a line was too long: the comment is read to its end, and what follows it is not run
     while (text.find("*/") == std::string::npos && !interrupted()) {
         ReadResult read = read_line(prompt, line_limit + 2, false);
         if (read.status == ReadStatus::end_of_input) {
@@ -323,16 +389,17 @@ int Interpreter::cmd_comment(std::string_view whole) {
             exit_program(exit_code_);
         }
         status = read.status;
-        if (status != ReadStatus::ok) break;
+        if (status == ReadStatus::interrupted) break;
+        if (status == ReadStatus::too_long) {
+            if (!refused) say(msg::Kx2::input_line_too_long, {comment_line_too_long_number});
+            refused = true;
+            continue;
+        }
         text += '\n';
         text += read.text;
     }
     settings_.echo = echo;
-    if (interrupted() || status == ReadStatus::interrupted) return 1;
-    if (status == ReadStatus::too_long) {
-        say(msg::Kx2::input_line_too_long, {static_cast<long long>(line_limit)});
-        return 1;
-    }
+    if (interrupted() || status == ReadStatus::interrupted || refused) return 1;
     std::string_view tail = std::string_view(text).substr(text.find("*/") + 2);
     tail = skip_blanks(tail);
     if (tail.empty()) return 1;

@@ -22,19 +22,6 @@ bool has_extension(std::string_view name) {
     return last.find('.') != std::string_view::npos;
 }
 
-std::string quote_if_needed(std::string_view name) {
-    bool plain = !name.empty();
-    for (char c : name)
-        if (is_blank(c) || c == '\'' || c == '"') plain = false;
-    if (plain) return std::string(name);
-    std::string out = "'";
-    for (char c : name) {
-        out += c;
-        if (c == '\'') out += c;
-    }
-    return out + "'";
-}
-
 std::vector<std::string> name_variants(std::string_view name, std::string_view suffix) {
     if (has_extension(name) || suffix.empty()) return {std::string(name)};
     return base::system_name_variants(name, "." + std::string(suffix));
@@ -92,10 +79,9 @@ bool Interpreter::push_script(std::string_view text, bool quiet) {
     std::FILE* file = open_script(name.value, path);
     if (!file) {
         int error = errno;
-        if (!oserror_action_.empty())
-            run_oserror_action(error);
-        else if (!quiet)
-            say(msg::Kx2::script_not_found, {with_suffix(name.value, settings_.suffix)});
+        // The message comes first: the OSERROR action may end the program.
+        if (!quiet) say(msg::Kx2::script_not_found, {with_suffix(name.value, settings_.suffix)});
+        run_oserror_action(error);
         return false;
     }
     levels_.push_back({path, file});
@@ -111,6 +97,7 @@ bool Interpreter::complete_nested_name(std::string& text) {
         std::filesystem::path current(levels_.back().name);
         given = current.parent_path() / given;
     }
+    if (given.string().size() > file_name_limit) return false;
     text = quote_if_needed(given.string()) + std::string(rest);
     return true;
 }

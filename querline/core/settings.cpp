@@ -1,9 +1,13 @@
-// SET, SHOW and the predefined variables SQL.*: the tables that name the settings, the checks of new
-// values, the side effects of a few settings and the display.
+// SET, SHOW and the predefined variables SQL.*. One row of `set_rows` is one setting: its name, the field of
+// Settings that holds it, its limits and, when it differs from what its kind prints, its SHOW form. The SHOW
+// and SQL.* tables only fix their own order and abbreviations and point at those rows.
 #include <platform/value/number_format.h>
 #include <algorithm>
-#include <array>
 #include <cstdio>
+#include <optional>
+#include <span>
+#include <type_traits>
+#include <variant>
 
 #include "querline/core/interpreter.h"
 #include "querline/core/lexer.h"
@@ -11,92 +15,87 @@
 
 namespace querline {
 
+struct SettingRow;
+
+// The steps of SET and SHOW that reach into the interpreter; the rows of the tables name them.
+struct SettingSteps {
+    struct Call;  // one option of one SET command
+    static bool set_option(Interpreter& in, const SettingRow& row, std::string_view& text, std::string_view rest);
+    static bool set_buffer(Interpreter& in, const SettingRow& row, std::string_view& text, std::string_view rest);
+    static std::optional<Variable> command_image(Interpreter& in);
+};
+
 namespace {
 
-namespace kind {
-constexpr unsigned list = 0x01;
-constexpr unsigned on_off = 0x02;
-constexpr unsigned character = 0x04;
-constexpr unsigned text = 0x08;
-constexpr unsigned number = 0x10;
-}  // namespace kind
-
-enum class Set {
-    concat,
-    define,
-    escape,
-    feedback,
-    heading,
-    linesize,
-    pagesize,
-    pause,
-    space,
-    sqlprompt,
-    termout,
-    null_text,
-    worksize,
-    wrap,
-    question,
-    help,
-    showmode,
-    dclsep,
-    underline,
-    headsep,
-    compatibility,
-    mode,
-    sqlcase,
-    cmdsep,
-    xisql,
-    sqlterminator,
-    sqlprefix,
-    autocommit,
-    maxdata,
-    buffer,
-    synonym,
-    newpage,
-    numwidth,
-    numformat,
-    sqlnumber,
-    verify,
-    message,
-    tab,
-    time,
-    scan,
-    echo,
-    document,
-    truncate,
-    long_size,
-    longchunksize,
-    serveroutput,
-    trimout,
-    timing,
-    qbidebug,
-    suffix,
-    flush,
-    transaction,
-    sqlcontinue,
-    pno,
-    embedded,
-    crt,
-    copycommit,
-    recsep,
-    recsepchar,
-    blockterminator,
-    arraysize,
-    copytypecheck,
-    flagger,
-    closecursor,
+/// ON or OFF.
+struct Switch {
+    bool Settings::*field;
+    bool inverted = false;  // the field holds the opposite (WRAP is kept as TRUNCATE)
+    // Replaces the plain store; false when it printed why it left the setting alone.
+    bool (*store)(Interpreter&, bool on, std::string_view& rest) = nullptr;
 };
 
-struct SetRow {
+/// A whole number from `low` to `high`.
+struct Number {
+    long long Settings::*field;
+    long long low;
+    long long high;
+    bool on_off = false;  // ON stores 1, OFF 0
+    bool (*store)(Interpreter&, long long value) = nullptr;
+};
+
+/// One character that is not a letter, digit or blank; ON restores `on`, OFF stores 0.
+struct Character {
+    char Settings::*field;
+    char on;
+};
+
+/// Any one character; one that is not a letter, digit, punctuation or blank becomes a blank.
+struct AnyCharacter {
+    char Settings::*field;
+};
+
+/// A text read as one argument of at most `longest` characters.
+struct Text {
+    std::string Settings::*field;
+    std::size_t longest;
+    bool Settings::*flag = nullptr;  // ON and OFF set this flag and leave the text alone
+    // Refuses a value after printing why.
+    bool (*accepts)(Interpreter&, const std::string& value) = nullptr;
+};
+
+/// One word of a list.
+struct Choice {
+    std::span<const Keyword> words;
+    std::span<const std::string_view> names;  // the word SHOW prints for each value
+    int (*get)(const Settings&);
+    void (*put)(Interpreter&, int value);
+    bool level_message = false;  // an unknown word gets the FLAGGER message
+};
+
+/// No value of its own: the step reads what follows the name.
+struct Action {
+    bool (*run)(Interpreter&, const SettingRow&, std::string_view& text, std::string_view rest);
+};
+
+using Value = std::variant<Switch, Number, Character, AnyCharacter, Text, Choice, Action>;
+
+/// SHOW of one item under the name that SHOW knows it by; ERRORS and LABEL take the rest of the line.
+using ShowForm = void (*)(Interpreter&, const std::string& name, std::string_view& rest);
+/// SQL.name of a setting whose value is not simply that of its kind.
+using VariableForm = std::optional<Variable> (*)(Interpreter&);
+
+}  // namespace
+
+struct SettingRow {
     std::string_view name;
     int minimum;
-    unsigned kinds;
-    Set id;
-    long long low = 0;   // numbers: the minimum; characters: the character ON restores
-    long long high = 0;  // numbers: the maximum; texts: the longest text
-    std::span<const Keyword> list = {};
+    Value value;
+    ShowForm show = nullptr;          // nullptr: as the value's kind prints
+    VariableForm variable = nullptr;  // nullptr: as the value's kind reads
 };
+
+namespace {
 
 constexpr Keyword on_off_words[] = {{"on", 0, 1}, {"off", 0, 0}};
 constexpr Keyword showmode_words[] = {{"off", 0, 0}, {"before", 2, 1}, {"after", 1, 2}, {"both", 2, 3}, {"on", 0, 3}};
@@ -109,263 +108,38 @@ constexpr Keyword autocommit_words[] = {
 constexpr Keyword recsep_words[] = {{"off", 3, 0}, {"wrapped", 2, 1}, {"each", 2, 2}};
 constexpr Keyword flagger_words[] = {{"off", 0, 0}, {"entry", 0, 1}, {"intermediate", 8, 2}, {"full", 0, 3}};
 
-using namespace kind;
-constexpr unsigned character_kind = on_off | character;
+constexpr std::string_view showmode_names[] = {"OFF", "BEFORE", "AFTER", "BOTH"};
+constexpr std::string_view sqlcase_names[] = {"MIXED", "UPPER", "LOWER"};
+constexpr std::string_view autocommit_names[] = {"OFF", "IMMEDIATE", "ALL", "CHANGE"};
+constexpr std::string_view recsep_names[] = {"OFF", "WRAP", "EACH"};
+constexpr std::string_view flagger_names[] = {"OFF", "ENTRY", "INTERMEDIATE", "FULL"};
 
-constexpr SetRow set_rows[] = {
-    {"concat", 3, character_kind, Set::concat, '.'},
-    {"define", 3, character_kind, Set::define, '&'},
-    {"escape", 3, character_kind, Set::escape, '\\'},
-    {"feedback", 4, on_off | number, Set::feedback, 0, 50000},
-    {"heading", 3, on_off, Set::heading},
-    {"linesize", 3, number, Set::linesize, 1, 32000},
-    {"pagesize", 5, number, Set::pagesize, 0, 32767},
-    {"pause", 3, on_off | text, Set::pause, 0, 99},
-    {"space", 3, number, Set::space, 0, 10},
-    {"sqlprompt", 4, text, Set::sqlprompt, 0, 50},
-    {"termout", 4, on_off, Set::termout},
-    {"null", 0, text, Set::null_text, 0, 50},
-    {"worksize", 3, number, Set::worksize, 1, 50000},
-    {"wrap", 3, on_off, Set::wrap},
-    {"?", 0, 0, Set::question},
-    {"help", 0, 0, Set::help},
-    {"showmode", 4, list, Set::showmode, 0, 0, showmode_words},
-    {"dclsep", 3, character_kind, Set::dclsep, '!'},
-    {"underline", 3, character_kind, Set::underline, '-'},
-    {"headsep", 5, character_kind, Set::headsep, '|'},
-    {"compatibility", 3, list, Set::compatibility, 0, 0, compatibility_words},
-    {"mode", 0, list, Set::mode, 0, 0, mode_words},
-    {"sqlcase", 4, list, Set::sqlcase, 0, 0, sqlcase_words},
-    {"cmdsep", 4, character_kind, Set::cmdsep, ';'},
-    {"xisql", 3, character_kind, Set::xisql, '\\'},
-    {"sqlterminator", 4, character_kind, Set::sqlterminator, ';'},
-    {"sqlprefix", 6, character_kind, Set::sqlprefix, '#'},
-    {"autocommit", 4, list, Set::autocommit, 0, 0, autocommit_words},
-    {"maxdata", 4, number, Set::maxdata, 500, 32767},
-    {"buffer", 3, text, Set::buffer, 0, 30},
-    {"synonym", 3, on_off, Set::synonym},
-    {"newpage", 4, number, Set::newpage, 0, 999},
-    {"numwidth", 3, number, Set::numwidth, 2, 50},
-    {"numformat", 4, text, Set::numformat, 0, 49},
-    {"sqlnumber", 4, on_off, Set::sqlnumber},
-    {"verify", 3, on_off, Set::verify},
-    {"message", 3, on_off, Set::message},
-    {"tab", 0, on_off, Set::tab},
-    {"time", 2, on_off, Set::time},
-    {"scan", 0, on_off, Set::scan},
-    {"echo", 0, on_off, Set::echo},
-    {"document", 3, on_off, Set::document},
-    {"truncate", 3, on_off, Set::truncate},
-    {"long", 0, number, Set::long_size, 1, 2000000000},
-    {"longchunksize", 5, number, Set::longchunksize, 1, 2000000000},
-    {"serveroutput", 9, on_off, Set::serveroutput},
-    {"trimout", 4, on_off, Set::trimout},
-    {"timing", 4, on_off, Set::timing},
-    {"qbidebug", 0, on_off, Set::qbidebug},
-    {"suffix", 3, text, Set::suffix, 0, 20},
-    {"flush", 3, on_off, Set::flush},
-    {"transaction", 0, 0, Set::transaction},
-    {"sqlcontinue", 4, text, Set::sqlcontinue, 0, 20},
-    {"pno", 0, number, Set::pno, 0, 99999},
-    {"embedded", 0, on_off, Set::embedded},
-    {"crt", 3, text, Set::crt, 0, 99},
-    {"copycommit", 5, number, Set::copycommit, 0, 5000},
-    {"recsep", 0, list, Set::recsep, 0, 0, recsep_words},
-    {"recsepchar", 0, character, Set::recsepchar, ' '},
-    {"blockterminator", 3, character_kind, Set::blockterminator, '.'},
-    {"arraysize", 5, number, Set::arraysize, 1, 5000},
-    {"copytypecheck", 0, on_off, Set::copytypecheck},
-    {"flagger", 0, list, Set::flagger, 0, 0, flagger_words},
-    {"closecursor", 8, on_off, Set::closecursor},
-};
-static_assert(std::size(set_rows) == 64);
+constexpr long long serveroutput_smallest = 2000;
+constexpr long long serveroutput_largest = 1000000;
 
-enum class Show {
-    feedback,
-    heading,
-    linesize,
-    numwidth,
-    spool,
-    user,
-    space,
-    worksize,
-    wrap,
-    pagesize,
-    all,
-    showmode,
-    question,
-    help,
-    pause,
-    ttitle,
-    btitle,
-    define,
-    escape,
-    concat,
-    sqlprompt,
-    underline,
-    null_text,
-    verify,
-    message,
-    sqlcode,
-    tab,
-    scan,
-    dclsep,
-    termout,
-    echo,
-    sqlcase,
-    headsep,
-    maxdata,
-    time,
-    cmdsep,
-    xisql,
-    sqlterminator,
-    sqlprefix,
-    release,
-    sqlnumber,
-    autocommit,
-    newpage,
-    long_size,
-    document,
-    trimout,
-    timing,
-    qbidebug,
-    numformat,
-    synonym,
-    suffix,
-    flush,
-    sqlcontinue,
-    pno,
-    lno,
-    buffer,
-    embedded,
-    arraysize,
-    crt,
-    copycommit,
-    compatibility,
-    recsep,
-    recsepchar,
-    blockterminator,
-    copytypecheck,
-    closecursor,
-    errors,
-    label,
-    longchunksize,
-    serveroutput,
-    flagger,
-};
+template <auto field>
+int get_choice(const Settings& s) {
+    return static_cast<int>(s.*field);
+}
 
-struct ShowRow {
-    std::string_view name;
-    int minimum;
-    Show id;
-};
+template <auto field>
+void put_choice(Interpreter& in, int value) {
+    auto& target = in.settings().*field;
+    target = static_cast<std::remove_reference_t<decltype(target)>>(value);
+}
 
-constexpr ShowRow show_rows[] = {
-    {"feedback", 4, Show::feedback},
-    {"heading", 3, Show::heading},
-    {"linesize", 3, Show::linesize},
-    {"numwidth", 3, Show::numwidth},
-    {"spool", 4, Show::spool},
-    {"user", 0, Show::user},
-    {"space", 3, Show::space},
-    {"worksize", 4, Show::worksize},
-    {"wrap", 3, Show::wrap},
-    {"pagesize", 4, Show::pagesize},
-    {"all", 0, Show::all},
-    {"showmode", 4, Show::showmode},
-    {"?", 0, Show::question},
-    {"help", 0, Show::help},
-    {"pause", 3, Show::pause},
-    {"ttitle", 3, Show::ttitle},
-    {"btitle", 3, Show::btitle},
-    {"define", 3, Show::define},
-    {"escape", 3, Show::escape},
-    {"concat", 3, Show::concat},
-    {"sqlprompt", 4, Show::sqlprompt},
-    {"underline", 3, Show::underline},
-    {"null", 0, Show::null_text},
-    {"verify", 3, Show::verify},
-    {"message", 3, Show::message},
-    {"sqlcode", 0, Show::sqlcode},
-    {"tab", 0, Show::tab},
-    {"scan", 0, Show::scan},
-    {"dclsep", 0, Show::dclsep},
-    {"termout", 4, Show::termout},
-    {"echo", 4, Show::echo},
-    {"sqlcase", 3, Show::sqlcase},
-    {"headsep", 3, Show::headsep},
-    {"maxdata", 4, Show::maxdata},
-    {"time", 2, Show::time},
-    {"cmdsep", 4, Show::cmdsep},
-    {"xisql", 3, Show::xisql},
-    {"sqlterminator", 4, Show::sqlterminator},
-    {"sqlprefix", 6, Show::sqlprefix},
-    {"release", 3, Show::release},
-    {"sqlnumber", 4, Show::sqlnumber},
-    {"autocommit", 4, Show::autocommit},
-    {"newpage", 4, Show::newpage},
-    {"long", 0, Show::long_size},
-    {"document", 3, Show::document},
-    {"trimout", 4, Show::trimout},
-    {"timing", 4, Show::timing},
-    {"qbidebug", 0, Show::qbidebug},
-    {"numformat", 4, Show::numformat},
-    {"synonym", 3, Show::synonym},
-    {"suffix", 3, Show::suffix},
-    {"flush", 3, Show::flush},
-    {"sqlcontinue", 4, Show::sqlcontinue},
-    {"pno", 0, Show::pno},
-    {"lno", 0, Show::lno},
-    {"buffer", 4, Show::buffer},
-    {"embedded", 3, Show::embedded},
-    {"arraysize", 5, Show::arraysize},
-    {"crt", 3, Show::crt},
-    {"copycommit", 5, Show::copycommit},
-    {"compatibility version", 3, Show::compatibility},
-    {"recsep", 0, Show::recsep},
-    {"recsepchar", 0, Show::recsepchar},
-    {"blockterminator", 3, Show::blockterminator},
-    {"copytypecheck", 0, Show::copytypecheck},
-    {"closecursor", 8, Show::closecursor},
-    {"errors", 3, Show::errors},
-    {"label", 0, Show::label},
-    {"longchunksize", 5, Show::longchunksize},
-    {"serveroutput", 9, Show::serveroutput},
-    {"flagger", 0, Show::flagger},
-};
-static_assert(std::size(show_rows) == 71);
+template <auto field>
+constexpr Choice choice(std::span<const Keyword> words, std::span<const std::string_view> names = {}) {
+    return Choice{words, names, get_choice<field>, put_choice<field>};
+}
 
-constexpr std::string_view predefined_names[] = {
-    "feedback",      "heading",   "linesize", "numwidth",  "spool",      "user",      "space",     "worksize",
-    "wrap",          "pagesize",  "all",      "showmode",  "?",          "help",      "pause",     "ttitle",
-    "btitle",        "define",    "escape",   "concat",    "trigger",    "sqlprompt", "underline", "null",
-    "verify",        "message",   "sqlcode",  "oscode",    "tab",        "scan",      "dclsep",    "termout",
-    "echo",          "sqlcase",   "case",     "headsep",   "maxdata",    "time",      "cmdsep",    "xisql",
-    "sqlterminator", "sqlprefix", "release",  "sqlnumber", "autocommit", "newpage",   "long",      "document",
-    "trimout",       "timing",    "qbidebug", "numformat", "synonym",    "suffix",    "flush",     "sqlcontinue",
-    "pno",           "lno",       "buffer",   "sql",       "command",    "embedded",
-};
-static_assert(std::size(predefined_names) == 62);
+std::string_view choice_name(const Choice& c, const Settings& s) {
+    if (c.names.empty()) return {};
+    return c.names[std::size_t(std::clamp(c.get(s), 0, int(c.names.size()) - 1))];
+}
 
 const char* on_off_text(bool on) {
     return on ? "ON" : "OFF";
-}
-
-std::string_view showmode_name(ShowMode m) {
-    static constexpr std::string_view names[] = {"OFF", "BEFORE", "AFTER", "BOTH"};
-    return names[static_cast<int>(m)];
-}
-std::string_view sqlcase_name(SqlCase c) {
-    static constexpr std::string_view names[] = {"MIXED", "UPPER", "LOWER"};
-    return names[static_cast<int>(c)];
-}
-std::string_view autocommit_name(int v) {
-    static constexpr std::string_view names[] = {"OFF", "IMMEDIATE", "ALL", "CHANGE"};
-    return names[std::clamp(v, 0, 3)];
-}
-std::string_view recsep_name(RecordSeparator r) {
-    static constexpr std::string_view names[] = {"OFF", "WRAP", "EACH"};
-    return names[static_cast<int>(r)];
 }
 
 std::string hex_or_off(char c) {
@@ -379,139 +153,706 @@ bool is_punctuation(char c) {
     return c > ' ' && c < 127 && !is_letter(c) && !is_digit(c);
 }
 
-char* character_field(Settings& s, Set id) {
-    switch (id) {
-        case Set::concat:
-            return &s.concat;
-        case Set::define:
-            return &s.define;
-        case Set::escape:
-            return &s.escape;
-        case Set::dclsep:
-            return &s.dclsep;
-        case Set::underline:
-            return &s.underline;
-        case Set::headsep:
-            return &s.headsep;
-        case Set::cmdsep:
-            return &s.cmdsep;
-        case Set::xisql:
-            return &s.xisql;
-        case Set::sqlterminator:
-            return &s.sqlterminator;
-        case Set::sqlprefix:
-            return &s.sqlprefix;
-        case Set::blockterminator:
-            return &s.blockterminator;
-        case Set::recsepchar:
-            return &s.recsepchar;
-        default:
-            return nullptr;
-    }
+Variable text_variable(std::string value) {
+    Variable v;
+    v.value = std::move(value);
+    return v;
 }
 
-bool* switch_field(Settings& s, Set id) {
-    switch (id) {
-        case Set::heading:
-            return &s.heading;
-        case Set::termout:
-            return &s.termout;
-        case Set::synonym:
-            return &s.synonym;
-        case Set::sqlnumber:
-            return &s.sqlnumber;
-        case Set::verify:
-            return &s.verify;
-        case Set::message:
-            return &s.message;
-        case Set::tab:
-            return &s.tab;
-        case Set::time:
-            return &s.time;
-        case Set::scan:
-            return &s.scan;
-        case Set::echo:
-            return &s.echo;
-        case Set::document:
-            return &s.document;
-        case Set::truncate:
-            return &s.truncate;
-        case Set::trimout:
-            return &s.trimout;
-        case Set::timing:
-            return &s.timing;
-        case Set::qbidebug:
-            return &s.qbidebug;
-        case Set::flush:
-            return &s.flush;
-        case Set::embedded:
-            return &s.embedded;
-        case Set::copytypecheck:
-            return &s.copytypecheck;
-        case Set::closecursor:
-            return &s.closecursor;
-        case Set::pause:
-            return &s.pause;
-        default:
-            return nullptr;
-    }
+Variable number_variable(long long value) {
+    Variable v;
+    v.kind = VariableKind::number;
+    v.value = std::to_string(value);
+    return v;
 }
 
-long long* number_field(Settings& s, Set id) {
-    switch (id) {
-        case Set::feedback:
-            return &s.feedback;
-        case Set::linesize:
-            return &s.linesize;
-        case Set::pagesize:
-            return &s.pagesize;
-        case Set::space:
-            return &s.space;
-        case Set::worksize:
-            return &s.worksize;
-        case Set::maxdata:
-            return &s.maxdata;
-        case Set::newpage:
-            return &s.newpage;
-        case Set::numwidth:
-            return &s.numwidth;
-        case Set::long_size:
-            return &s.long_size;
-        case Set::longchunksize:
-            return &s.longchunksize;
-        case Set::pno:
-            return &s.pno;
-        case Set::copycommit:
-            return &s.copycommit;
-        case Set::arraysize:
-            return &s.arraysize;
-        default:
-            return nullptr;
-    }
+void print_word(Interpreter& in, const std::string& name, std::string_view word) {
+    in.print(name + " " + std::string(word) + "\n");
 }
 
-std::string* text_field(Settings& s, Set id) {
-    switch (id) {
-        case Set::pause:
-            return &s.pause_text;
-        case Set::sqlprompt:
-            return &s.sqlprompt;
-        case Set::null_text:
-            return &s.null_text;
-        case Set::numformat:
-            return &s.numformat;
-        case Set::suffix:
-            return &s.suffix;
-        case Set::sqlcontinue:
-            return &s.sqlcontinue;
-        case Set::crt:
-            return &s.crt;
-        default:
-            return nullptr;
+void print_number(Interpreter& in, const std::string& name, long long value) {
+    print_word(in, name, std::to_string(value));
+}
+
+// ---- The steps that differ from a plain store ---------------------------------------------------------
+
+bool not_an_option(Interpreter& in, const SettingRow&, std::string_view& text, std::string_view rest) {
+    in.say(msg::Kx2::invalid_option);
+    text = rest;
+    return true;
+}
+
+// The rest of the line, from the word TRANSACTION on, is the server's.
+bool send_transaction(Interpreter& in, const SettingRow&, std::string_view& text, std::string_view) {
+    in.session().sql_command("set " + std::string(skip_blanks(text)));
+    return true;
+}
+
+bool store_echo(Interpreter& in, bool on, std::string_view&) {
+    if (!in.silent()) in.settings().echo = on;
+    return true;
+}
+
+bool store_serveroutput(Interpreter& in, bool on, std::string_view& rest) {
+    Settings& s = in.settings();
+    long long size = s.serveroutput_size;
+    std::string_view probe = skip_blanks(rest);
+    std::string_view word = first_word(probe);
+    if (equal_nocase(word, "size")) {
+        probe = skip_blanks(probe.substr(word.size()));
+        std::string_view digits = first_word(probe);
+        rest = probe.substr(digits.size());
+        std::optional<long long> value = parse_digits(digits);
+        if (!value) {
+            in.say(msg::Kx2::size_not_a_number);
+            return false;
+        }
+        if (*value < serveroutput_smallest || *value > serveroutput_largest) {
+            in.say(msg::Kx2::value_out_of_range, {"size", *value, serveroutput_smallest, serveroutput_largest});
+            return false;
+        }
+        size = *value;
     }
+    if (in.session().set_serveroutput(on, size)) {
+        s.serveroutput = on;
+        s.serveroutput_size = size;
+    }
+    return true;
+}
+
+bool store_worksize(Interpreter& in, long long value) {
+    if (in.session().set_worksize(value)) in.settings().worksize = value;
+    return true;
+}
+
+bool accepts_number_format(Interpreter& in, const std::string& value) {
+    if (value.empty() || (to_lower(value[0]) != 'a' && value::NumberMask::is_valid(value))) return true;
+    in.say(msg::Kx2::invalid_format, {value});
+    return false;
+}
+
+void put_flagger(Interpreter& in, int level) {
+    in.session().set_flagger(level);
+    in.settings().flagger = level;
+}
+
+// ---- SHOW forms that differ from the value's kind -------------------------------------------------------
+
+void show_feedback(Interpreter& in, const std::string&, std::string_view&) {
+    if (long long feedback = in.settings().feedback)
+        in.say(msg::Kx2::show_feedback, {feedback});
+    else
+        in.say(msg::Kx2::show_feedback_off);
+}
+
+void show_worksize(Interpreter& in, const std::string& name, std::string_view&) {
+    if (long long size = in.settings().worksize)
+        print_number(in, name, size);
+    else
+        print_word(in, name, in.message(msg::Kx2::worksize_default));
+}
+
+void show_wrap(Interpreter& in, const std::string&, std::string_view&) {
+    in.say(msg::Kx2::show_wrap,
+           {in.message(in.settings().truncate ? msg::Kx2::wrap_truncating : msg::Kx2::wrap_wrapping)});
+}
+
+void show_pause(Interpreter& in, const std::string&, std::string_view&) {
+    const Settings& s = in.settings();
+    in.say(msg::Kx2::show_pause, {in.message(s.pause ? msg::Kx2::pause_on : msg::Kx2::word_off_setting),
+                                  s.pause ? s.pause_text : std::string(), s.pause ? "\"" : ""});
+}
+
+void show_compatibility(Interpreter& in, const std::string& name, std::string_view&) {
+    if (int version = in.settings().compatibility)
+        print_number(in, name, version);
+    else
+        print_word(in, name, "NATIVE");
+}
+
+void show_serveroutput(Interpreter& in, const std::string& name, std::string_view&) {
+    const Settings& s = in.settings();
+    if (s.serveroutput)
+        in.say(msg::Kx2::show_serveroutput_on, {name, s.serveroutput_size});
+    else
+        in.say(msg::Kx2::show_serveroutput_off, {name});
+}
+
+void show_copytypecheck(Interpreter& in, const std::string&, std::string_view&) {
+    in.say(msg::Kx2::show_copytypecheck,
+           {in.message(in.settings().copytypecheck ? msg::Kx2::word_on : msg::Kx2::word_off)});
+}
+
+void show_buffer(Interpreter& in, const std::string& name, std::string_view&) {
+    print_word(in, name, in.buffer_name());
+}
+
+void show_invalid_option(Interpreter& in, const std::string&, std::string_view&) {
+    in.say(msg::Kx2::invalid_option);
+}
+
+void show_title(Interpreter& in, const std::string& name, SqlSession::Title which) {
+    SqlSession::TitleState state = in.session().title(which);
+    in.print(in.message(msg::Kx2::show_title,
+                        {name, in.message(state.on ? msg::Kx2::title_on : msg::Kx2::word_off_setting)}));
+    if (state.text.empty())
+        in.say(msg::Kx2::show_title_no_text);
+    else
+        in.say(msg::Kx2::show_title_text,
+               {static_cast<long long>(state.text.size()), in.message(msg::Kx2::show_title_text_break),
+                static_cast<long long>(state.text.size()), state.text});
+}
+
+// ---- SQL.* values that differ from the value's kind -----------------------------------------------------
+
+std::optional<Variable> wrap_variable(Interpreter& in) {
+    return text_variable(in.settings().truncate ? "TRUNC" : "WRAP");
+}
+
+std::optional<Variable> pause_variable(Interpreter& in) {
+    const Settings& s = in.settings();
+    return text_variable(s.pause ? s.pause_text : "OFF");
+}
+
+std::optional<Variable> buffer_variable(Interpreter& in) {
+    return text_variable(in.buffer_name());
+}
+
+std::optional<Variable> no_variable(Interpreter&) {
+    return std::nullopt;
+}
+
+// ---- The SET table -------------------------------------------------------------------------------------
+// In this order: it decides which setting a shared abbreviation means.
+
+constexpr SettingRow set_rows[] = {
+    {"concat", 3, Character{&Settings::concat, '.'}},
+    {"define", 3, Character{&Settings::define, '&'}},
+    {"escape", 3, Character{&Settings::escape, '\\'}},
+    {"feedback", 4, Number{&Settings::feedback, 0, 50000, true}, show_feedback},
+    {"heading", 3, Switch{&Settings::heading}},
+    {"linesize", 3, Number{&Settings::linesize, 1, 32000}},
+    {"pagesize", 5, Number{&Settings::pagesize, 0, 32767}},
+    {"pause", 3, Text{&Settings::pause_text, 99, &Settings::pause}, show_pause, pause_variable},
+    {"space", 3, Number{&Settings::space, 0, 10}},
+    {"sqlprompt", 4, Text{&Settings::sqlprompt, 50}},
+    {"termout", 4, Switch{&Settings::termout}},
+    {"null", 0, Text{&Settings::null_text, 50}},
+    {"worksize", 3, Number{&Settings::worksize, 1, 50000, false, store_worksize}, show_worksize},
+    {"wrap", 3, Switch{&Settings::truncate, true}, show_wrap, wrap_variable},
+    {"?", 0, Action{not_an_option}, show_invalid_option, no_variable},
+    {"help", 0, Action{not_an_option}, show_invalid_option, no_variable},
+    {"showmode", 4, choice<&Settings::showmode>(showmode_words, showmode_names)},
+    {"dclsep", 3, Character{&Settings::dclsep, '!'}},
+    {"underline", 3, Character{&Settings::underline, '-'}},
+    {"headsep", 5, Character{&Settings::headsep, '|'}},
+    {"compatibility", 3, choice<&Settings::compatibility>(compatibility_words), show_compatibility},
+    {"mode", 0, choice<&Settings::mode>(mode_words)},
+    {"sqlcase", 4, choice<&Settings::sqlcase>(sqlcase_words, sqlcase_names)},
+    {"cmdsep", 4, Character{&Settings::cmdsep, ';'}},
+    {"xisql", 3, Character{&Settings::xisql, '\\'}},
+    {"sqlterminator", 4, Character{&Settings::sqlterminator, ';'}},
+    {"sqlprefix", 6, Character{&Settings::sqlprefix, '#'}},
+    {"autocommit", 4, choice<&Settings::autocommit>(autocommit_words, autocommit_names)},
+    {"maxdata", 4, Number{&Settings::maxdata, 500, 32767}},
+    {"buffer", 3, Action{SettingSteps::set_buffer}, show_buffer, buffer_variable},
+    {"synonym", 3, Switch{&Settings::synonym}},
+    {"newpage", 4, Number{&Settings::newpage, 0, 999}},
+    {"numwidth", 3, Number{&Settings::numwidth, 2, 50}},
+    {"numformat", 4, Text{&Settings::numformat, 49, nullptr, accepts_number_format}},
+    {"sqlnumber", 4, Switch{&Settings::sqlnumber}},
+    {"verify", 3, Switch{&Settings::verify}},
+    {"message", 3, Switch{&Settings::message}},
+    {"tab", 0, Switch{&Settings::tab}},
+    {"time", 2, Switch{&Settings::time}},
+    {"scan", 0, Switch{&Settings::scan}},
+    {"echo", 0, Switch{&Settings::echo, false, store_echo}},
+    {"document", 3, Switch{&Settings::document}},
+    {"truncate", 3, Switch{&Settings::truncate}},
+    {"long", 0, Number{&Settings::long_size, 1, 2000000000}},
+    {"longchunksize", 5, Number{&Settings::longchunksize, 1, 2000000000}},
+    {"serveroutput", 9, Switch{&Settings::serveroutput, false, store_serveroutput}, show_serveroutput},
+    {"trimout", 4, Switch{&Settings::trimout}},
+    {"timing", 4, Switch{&Settings::timing}},
+    {"qbidebug", 0, Switch{&Settings::qbidebug}},
+    {"suffix", 3, Text{&Settings::suffix, 20}},
+    {"flush", 3, Switch{&Settings::flush}},
+    {"transaction", 0, Action{send_transaction}},
+    {"sqlcontinue", 4, Text{&Settings::sqlcontinue, 20}},
+    {"pno", 0, Number{&Settings::pno, 0, 99999}},
+    {"embedded", 0, Switch{&Settings::embedded}},
+    {"crt", 3, Text{&Settings::crt, 99}},
+    {"copycommit", 5, Number{&Settings::copycommit, 0, 5000}},
+    {"recsep", 0, choice<&Settings::recsep>(recsep_words, recsep_names)},
+    {"recsepchar", 0, AnyCharacter{&Settings::recsepchar}},
+    {"blockterminator", 3, Character{&Settings::blockterminator, '.'}},
+    {"arraysize", 5, Number{&Settings::arraysize, 1, 5000}},
+    {"copytypecheck", 0, Switch{&Settings::copytypecheck}, show_copytypecheck},
+    {"flagger", 0, Choice{flagger_words, flagger_names, get_choice<&Settings::flagger>, put_flagger, true}},
+    {"closecursor", 8, Switch{&Settings::closecursor}},
+};
+static_assert(std::size(set_rows) == 64);
+
+consteval const SettingRow* setting(std::string_view name) {
+    for (const SettingRow& row : set_rows)
+        if (row.name == name) return &row;
+    throw "no setting of that name";
+}
+
+// ---- Items that only SHOW and SQL.* know ----------------------------------------------------------------
+
+void show_spool(Interpreter& in, const std::string& name, std::string_view&) {
+    print_word(in, name, on_off_text(in.spooling()));
+}
+void show_user(Interpreter& in, const std::string&, std::string_view&) {
+    in.say(msg::Kx2::show_user, {in.session().user_name()});
+}
+void show_sqlcode(Interpreter& in, const std::string& name, std::string_view&) {
+    print_number(in, name, in.session().last_code());
+}
+void show_release(Interpreter& in, const std::string& name, std::string_view&) {
+    print_number(in, name, in.session().release());
+}
+void show_line_number(Interpreter& in, const std::string& name, std::string_view&) {
+    print_number(in, name, in.session().line_number());
+}
+void show_top_title(Interpreter& in, const std::string& name, std::string_view&) {
+    show_title(in, name, SqlSession::Title::top);
+}
+void show_bottom_title(Interpreter& in, const std::string& name, std::string_view&) {
+    show_title(in, name, SqlSession::Title::bottom);
+}
+void show_errors(Interpreter& in, const std::string&, std::string_view& rest) {
+    in.session().show_errors(rest);
+    rest = {};
+}
+void show_label(Interpreter& in, const std::string&, std::string_view& rest) {
+    in.session().show_label(rest);
+    rest = {};
+}
+
+std::optional<Variable> spool_variable(Interpreter& in) {
+    return text_variable(on_off_text(in.spooling()));
+}
+std::optional<Variable> user_variable(Interpreter& in) {
+    return text_variable(in.session().user_name());
+}
+std::optional<Variable> top_title_variable(Interpreter& in) {
+    return text_variable(on_off_text(in.session().title(SqlSession::Title::top).on));
+}
+std::optional<Variable> bottom_title_variable(Interpreter& in) {
+    return text_variable(on_off_text(in.session().title(SqlSession::Title::bottom).on));
+}
+std::optional<Variable> sqlcode_variable(Interpreter& in) {
+    return number_variable(in.session().last_code());
+}
+std::optional<Variable> oscode_variable(Interpreter& in) {
+    return number_variable(in.oscode());
+}
+std::optional<Variable> release_variable(Interpreter& in) {
+    return number_variable(in.session().release());
+}
+std::optional<Variable> line_number_variable(Interpreter& in) {
+    return number_variable(in.settings().pagesize ? in.session().line_number() : 0);
+}
+std::optional<Variable> sql_buffer_variable(Interpreter& in) {
+    Variable v;
+    v.kind = VariableKind::buffer;
+    v.buffer = in.sql_image();
+    return v;
+}
+
+// ---- The SHOW table ------------------------------------------------------------------------------------
+
+enum class Listing { in_all, not_in_all, all };
+
+struct ShowRow {
+    std::string_view name;
+    int minimum;
+    const SettingRow* setting;  // nullptr: an item that only SHOW knows, printed by `form`
+    ShowForm form = nullptr;
+    Listing listing = Listing::in_all;
+};
+
+constexpr ShowRow show_rows[] = {
+    {"feedback", 4, setting("feedback")},
+    {"heading", 3, setting("heading")},
+    {"linesize", 3, setting("linesize")},
+    {"numwidth", 3, setting("numwidth")},
+    {"spool", 4, nullptr, show_spool},
+    {"user", 0, nullptr, show_user},
+    {"space", 3, setting("space")},
+    {"worksize", 4, setting("worksize")},
+    {"wrap", 3, setting("wrap")},
+    {"pagesize", 4, setting("pagesize")},
+    {"all", 0, nullptr, nullptr, Listing::all},
+    {"showmode", 4, setting("showmode")},
+    {"?", 0, setting("?"), nullptr, Listing::not_in_all},
+    {"help", 0, setting("help"), nullptr, Listing::not_in_all},
+    {"pause", 3, setting("pause")},
+    {"ttitle", 3, nullptr, show_top_title},
+    {"btitle", 3, nullptr, show_bottom_title},
+    {"define", 3, setting("define")},
+    {"escape", 3, setting("escape")},
+    {"concat", 3, setting("concat")},
+    {"sqlprompt", 4, setting("sqlprompt")},
+    {"underline", 3, setting("underline")},
+    {"null", 0, setting("null")},
+    {"verify", 3, setting("verify")},
+    {"message", 3, setting("message")},
+    {"sqlcode", 0, nullptr, show_sqlcode},
+    {"tab", 0, setting("tab")},
+    {"scan", 0, setting("scan")},
+    {"dclsep", 0, setting("dclsep")},
+    {"termout", 4, setting("termout")},
+    {"echo", 4, setting("echo")},
+    {"sqlcase", 3, setting("sqlcase")},
+    {"headsep", 3, setting("headsep")},
+    {"maxdata", 4, setting("maxdata")},
+    {"time", 2, setting("time")},
+    {"cmdsep", 4, setting("cmdsep")},
+    {"xisql", 3, setting("xisql")},
+    {"sqlterminator", 4, setting("sqlterminator")},
+    {"sqlprefix", 6, setting("sqlprefix")},
+    {"release", 3, nullptr, show_release},
+    {"sqlnumber", 4, setting("sqlnumber")},
+    {"autocommit", 4, setting("autocommit")},
+    {"newpage", 4, setting("newpage")},
+    {"long", 0, setting("long")},
+    {"document", 3, setting("document")},
+    {"trimout", 4, setting("trimout")},
+    {"timing", 4, setting("timing")},
+    {"qbidebug", 0, setting("qbidebug")},
+    {"numformat", 4, setting("numformat")},
+    {"synonym", 3, setting("synonym")},
+    {"suffix", 3, setting("suffix")},
+    {"flush", 3, setting("flush")},
+    {"sqlcontinue", 4, setting("sqlcontinue")},
+    {"pno", 0, setting("pno")},
+    {"lno", 0, nullptr, show_line_number},
+    {"buffer", 4, setting("buffer")},
+    {"embedded", 3, setting("embedded")},
+    {"arraysize", 5, setting("arraysize")},
+    {"crt", 3, setting("crt")},
+    {"copycommit", 5, setting("copycommit")},
+    {"compatibility version", 3, setting("compatibility")},
+    {"recsep", 0, setting("recsep")},
+    {"recsepchar", 0, setting("recsepchar")},
+    {"blockterminator", 3, setting("blockterminator")},
+    {"copytypecheck", 0, setting("copytypecheck")},
+    {"closecursor", 8, setting("closecursor")},
+    {"errors", 3, nullptr, show_errors, Listing::not_in_all},
+    {"label", 0, nullptr, show_label, Listing::not_in_all},
+    {"longchunksize", 5, setting("longchunksize")},
+    {"serveroutput", 9, setting("serveroutput")},
+    {"flagger", 0, setting("flagger")},
+};
+static_assert(std::size(show_rows) == 71);
+
+// ---- The SQL.* table -----------------------------------------------------------------------------------
+
+struct VariableRow {
+    std::string_view name;
+    int minimum;
+    const SettingRow* setting;  // nullptr: a value that only SQL.* knows, read by `form`
+    VariableForm form = nullptr;
+};
+
+constexpr VariableRow variable_rows[] = {
+    {"feedback", 0, setting("feedback")},
+    {"heading", 0, setting("heading")},
+    {"linesize", 0, setting("linesize")},
+    {"numwidth", 0, setting("numwidth")},
+    {"spool", 0, nullptr, spool_variable},
+    {"user", 0, nullptr, user_variable},
+    {"space", 0, setting("space")},
+    {"worksize", 0, setting("worksize")},
+    {"wrap", 0, setting("wrap")},
+    {"pagesize", 0, setting("pagesize")},
+    {"all", 0, nullptr, no_variable},
+    {"showmode", 0, setting("showmode")},
+    {"?", 0, setting("?")},
+    {"help", 0, setting("help")},
+    {"pause", 0, setting("pause")},
+    {"ttitle", 0, nullptr, top_title_variable},
+    {"btitle", 0, nullptr, bottom_title_variable},
+    {"define", 0, setting("define")},
+    {"escape", 0, setting("escape")},
+    {"concat", 0, setting("concat")},
+    {"trigger", 0, setting("sqlterminator")},
+    {"sqlprompt", 0, setting("sqlprompt")},
+    {"underline", 0, setting("underline")},
+    {"null", 0, setting("null")},
+    {"verify", 0, setting("verify")},
+    {"message", 0, setting("message")},
+    {"sqlcode", 0, nullptr, sqlcode_variable},
+    {"oscode", 0, nullptr, oscode_variable},
+    {"tab", 0, setting("tab")},
+    {"scan", 0, setting("scan")},
+    {"dclsep", 0, setting("dclsep")},
+    {"termout", 0, setting("termout")},
+    {"echo", 0, setting("echo")},
+    {"sqlcase", 0, setting("sqlcase")},
+    {"case", 0, setting("sqlcase")},
+    {"headsep", 0, setting("headsep")},
+    {"maxdata", 0, setting("maxdata")},
+    {"time", 0, setting("time")},
+    {"cmdsep", 0, setting("cmdsep")},
+    {"xisql", 0, setting("xisql")},
+    {"sqlterminator", 0, setting("sqlterminator")},
+    {"sqlprefix", 0, setting("sqlprefix")},
+    {"release", 0, nullptr, release_variable},
+    {"sqlnumber", 0, setting("sqlnumber")},
+    {"autocommit", 0, setting("autocommit")},
+    {"newpage", 0, setting("newpage")},
+    {"long", 0, setting("long")},
+    {"document", 0, setting("document")},
+    {"trimout", 0, setting("trimout")},
+    {"timing", 0, setting("timing")},
+    {"qbidebug", 0, setting("qbidebug")},
+    {"numformat", 0, setting("numformat")},
+    {"synonym", 0, setting("synonym")},
+    {"suffix", 0, setting("suffix")},
+    {"flush", 0, setting("flush")},
+    {"sqlcontinue", 0, setting("sqlcontinue")},
+    {"pno", 0, setting("pno")},
+    {"lno", 0, nullptr, line_number_variable},
+    {"buffer", 0, setting("buffer")},
+    {"sql", 0, nullptr, sql_buffer_variable},
+    {"command", 0, nullptr, SettingSteps::command_image},
+    {"embedded", 3, setting("embedded")},
+};
+static_assert(std::size(variable_rows) == 62);
+
+// ---- What each kind of value does ------------------------------------------------------------------------
+
+template <class... Ways>
+struct Overloaded : Ways... {
+    using Ways::operator()...;
+};
+template <class... Ways>
+Overloaded(Ways...) -> Overloaded<Ways...>;
+
+void show_character(Interpreter& in, const std::string& name, char c) {
+    if (c)
+        in.say(msg::Kx2::show_character, {name, c, static_cast<int>(static_cast<unsigned char>(c))});
+    else
+        in.say(msg::Kx2::show_character_off, {name});
+}
+
+void show_value(Interpreter& in, const SettingRow& row, const std::string& name) {
+    const Settings& s = in.settings();
+    std::visit(Overloaded{
+                   [&](const Switch& k) { print_word(in, name, on_off_text((s.*k.field) != k.inverted)); },
+                   [&](const Number& k) { print_number(in, name, s.*k.field); },
+                   [&](const Character& k) { show_character(in, name, s.*k.field); },
+                   [&](const AnyCharacter& k) { show_character(in, name, s.*k.field); },
+                   [&](const Text& k) { in.print(name + " \"" + s.*k.field + "\"\n"); },
+                   [&](const Choice& k) { print_word(in, name, choice_name(k, s)); },
+                   [&](const Action&) {},
+               },
+               row.value);
+}
+
+std::optional<Variable> value_variable(Interpreter& in, const SettingRow& row) {
+    const Settings& s = in.settings();
+    return std::visit(
+        Overloaded{
+            [&](const Switch& k) -> std::optional<Variable> {
+                return text_variable(on_off_text((s.*k.field) != k.inverted));
+            },
+            [&](const Number& k) -> std::optional<Variable> { return number_variable(s.*k.field); },
+            [&](const Character& k) -> std::optional<Variable> { return text_variable(hex_or_off(s.*k.field)); },
+            [&](const AnyCharacter& k) -> std::optional<Variable> { return text_variable(hex_or_off(s.*k.field)); },
+            [&](const Text& k) -> std::optional<Variable> { return text_variable(s.*k.field); },
+            [&](const Choice& k) -> std::optional<Variable> { return text_variable(std::string(choice_name(k, s))); },
+            [&](const Action&) -> std::optional<Variable> { return std::nullopt; },
+        },
+        row.value);
 }
 
 }  // namespace
+
+// One option of a SET command: the SHOWMODE lines around the store, and where the text goes on.
+struct SettingSteps::Call {
+    Interpreter& in;
+    const SettingRow& row;
+    std::string name;
+    std::string_view rest;
+    bool shown;
+
+    void before() {
+        if (shown && (in.settings().showmode == ShowMode::before || in.settings().showmode == ShowMode::both)) {
+            in.print(in.message(msg::Kx2::showmode_before));
+            in.show_settings(name);
+        }
+    }
+    void after() {
+        if (shown && (in.settings().showmode == ShowMode::after || in.settings().showmode == ShowMode::both)) {
+            in.print(in.message(msg::Kx2::showmode_after));
+            in.show_settings(name);
+        }
+    }
+    // Takes ON or OFF when they come next.
+    std::optional<bool> on_off() {
+        std::string_view probe = rest;
+        const Keyword* word = take_keyword(probe, on_off_words);
+        if (!word) return std::nullopt;
+        rest = probe;
+        return word->value == 1;
+    }
+    // Stores through `store` framed by the SHOWMODE lines.
+    template <class Store>
+    bool framed(std::string_view& text, Store store) {
+        before();
+        if (store()) after();
+        text = rest;
+        return true;
+    }
+    std::optional<TextArgument> text(std::size_t longest) {
+        TextArgument value = read_text(rest, longest);
+        if (value.error == TextError::none) return value;
+        in.report_text_error(value, longest);
+        return std::nullopt;
+    }
+
+    bool set(std::string_view& text, const Switch& k) {
+        std::optional<bool> on = on_off();
+        if (!on) {
+            in.say(msg::Kx2::on_or_off_expected, {name});
+            return false;
+        }
+        return framed(text, [&] {
+            if (k.store) return k.store(in, *on, rest);
+            in.settings().*k.field = *on != k.inverted;
+            return true;
+        });
+    }
+
+    bool set(std::string_view& text, const Number& k) {
+        if (k.on_off)
+            if (std::optional<bool> on = on_off()) return framed(text, [&] { return store(k, *on ? 1 : 0); });
+        std::string_view probe = skip_blanks(rest);
+        std::string_view word = first_word(probe);
+        long long value = 0;  // no value at all counts as 0
+        if (!word.empty()) {
+            std::optional<long long> parsed = parse_whole_integer(word);
+            if (!parsed) {
+                in.say(msg::Kx2::number_expected, {name});
+                return false;
+            }
+            value = *parsed;
+        }
+        if (value < k.low || value > k.high) {
+            in.say(msg::Kxw::number_out_of_range, {name, value, k.low, k.high});
+            return false;
+        }
+        rest = probe.substr(word.size());
+        return framed(text, [&] { return store(k, value); });
+    }
+    bool store(const Number& k, long long value) {
+        if (k.store) return k.store(in, value);
+        in.settings().*k.field = value;
+        return true;
+    }
+
+    bool set(std::string_view& text, const Character& k) {
+        if (std::optional<bool> on = on_off())
+            return framed(text, [&] {
+                in.settings().*k.field = *on ? k.on : 0;
+                return true;
+            });
+        std::optional<TextArgument> value = this->text(1);
+        if (!value) return false;
+        char c = value->value.empty() ? 0 : value->value[0];
+        if (!c || is_letter(c) || is_digit(c) || is_blank(c)) {
+            in.say(msg::Kx2::character_expected, {name});
+            return false;
+        }
+        return framed(text, [&] {
+            in.settings().*k.field = c;
+            return true;
+        });
+    }
+
+    bool set(std::string_view& text, const AnyCharacter& k) {
+        std::optional<TextArgument> value = this->text(1);
+        if (!value) return false;
+        char c = value->value.empty() ? 0 : value->value[0];
+        return framed(text, [&] {
+            in.settings().*k.field = (is_letter(c) || is_digit(c) || is_punctuation(c) || c == ' ') ? c : ' ';
+            return true;
+        });
+    }
+
+    bool set(std::string_view& text, const Text& k) {
+        if (k.flag)
+            if (std::optional<bool> on = on_off())
+                return framed(text, [&] {
+                    in.settings().*k.flag = *on;
+                    return true;
+                });
+        std::optional<TextArgument> value = this->text(k.longest);
+        if (!value) return false;
+        if (k.accepts && !k.accepts(in, value->value)) return false;
+        return framed(text, [&] {
+            in.settings().*k.field = value->value;
+            return true;
+        });
+    }
+
+    bool set(std::string_view& text, const Choice& k) {
+        std::string_view probe = rest;
+        if (skip_blanks(probe).empty()) {
+            in.say(msg::Kx2::value_missing, {name});
+            return false;
+        }
+        const Keyword* word = take_keyword(probe, k.words);
+        if (!word) {
+            if (k.level_message)
+                in.say(msg::Kx2::flagger_level_expected);
+            else
+                in.report_bad_value("SET", name, probe);
+            return false;
+        }
+        rest = probe;
+        return framed(text, [&] {
+            k.put(in, word->value);
+            return true;
+        });
+    }
+
+    bool set(std::string_view& text, const Action& k) { return k.run(in, row, text, rest); }
+};
+
+bool SettingSteps::set_option(Interpreter& in, const SettingRow& row, std::string_view& text, std::string_view rest) {
+    // A setting that SHOW does not know (MODE, for one) gets no SHOWMODE lines at all.
+    std::string name(row.name);
+    std::size_t consumed = 0;
+    const bool shown = lookup_keyword(std::string_view(name), std::span<const ShowRow>(show_rows), consumed) > 0;
+    Call call{in, row, name, rest, shown};
+    return std::visit([&](const auto& kind) { return call.set(text, kind); }, row.value);
+}
+
+bool SettingSteps::set_buffer(Interpreter& in, const SettingRow& row, std::string_view& text, std::string_view rest) {
+    constexpr std::size_t longest_buffer_name = 30;
+    TextArgument value = read_text(rest, longest_buffer_name);
+    if (value.error != TextError::none) {
+        in.report_text_error(value, longest_buffer_name);
+        return false;
+    }
+    in.switch_buffer(value.value);
+    text = rest;
+    return true;
+}
+
+std::optional<Variable> SettingSteps::command_image(Interpreter& in) {
+    Variable v;
+    v.kind = VariableKind::buffer;
+    v.buffer = in.current_buffer_ == Interpreter::CurrentBuffer::command ? (in.command_image_ = in.buffer_.save())
+                                                                         : in.command_image_;
+    return v;
+}
 
 // ---- SET --------------------------------------------------------------------------------------------------
 
@@ -566,216 +907,12 @@ void Interpreter::report_text_error(const TextArgument& argument, std::size_t ma
 bool Interpreter::set_one(std::string_view& text) {
     text = skip_blanks(text);
     std::size_t consumed = 0;
-    int found = lookup_keyword(text, std::span<const SetRow>(set_rows), consumed);
+    int found = lookup_keyword(text, std::span<const SettingRow>(set_rows), consumed);
     if (found <= 0) {
         report_bad_value("SET", "", text);
         return false;
     }
-    const SetRow& row = set_rows[std::size_t(found) - 1];
-    std::string_view rest = text.substr(consumed);
-    const std::string name(row.name);
-
-    if (row.id == Set::question || row.id == Set::help) {
-        say(msg::Kx2::invalid_option);
-        text = rest;
-        return true;
-    }
-    if (row.id == Set::transaction) {
-        std::string statement = "set " + std::string(skip_blanks(text));
-        session_->sql_command(statement);
-        return true;
-    }
-
-    // A setting that SHOW does not know (MODE, for one) gets no SHOWMODE lines at all.
-    std::string_view show_name = name;
-    std::size_t show_consumed = 0;
-    const bool shown = lookup_keyword(show_name, std::span<const ShowRow>(show_rows), show_consumed) > 0;
-    auto show_before = [&] {
-        if (shown && (settings_.showmode == ShowMode::before || settings_.showmode == ShowMode::both)) {
-            print(message(msg::Kx2::showmode_before));
-            show_settings(name);
-        }
-    };
-    auto show_after = [&] {
-        if (shown && (settings_.showmode == ShowMode::after || settings_.showmode == ShowMode::both)) {
-            print(message(msg::Kx2::showmode_after));
-            show_settings(name);
-        }
-    };
-
-    // On and off first, when the setting takes them.
-    std::optional<bool> switched;
-    if (row.kinds & on_off) {
-        std::string_view probe = rest;
-        if (const Keyword* word = take_keyword(probe, on_off_words)) {
-            switched = word->value == 1;
-            rest = probe;
-        } else if (!(row.kinds & ~on_off)) {
-            say(msg::Kx2::on_or_off_expected, {name});
-            return false;
-        }
-    }
-
-    if (row.kinds & kind::list) {
-        std::string_view probe = rest;
-        if (skip_blanks(probe).empty()) {
-            say(msg::Kx2::value_missing, {name});
-            return false;
-        }
-        const Keyword* word = take_keyword(probe, row.list);
-        if (!word) {
-            if (row.id == Set::flagger)
-                say(msg::Kx2::flagger_level_expected);
-            else
-                report_bad_value("SET", name, probe);
-            return false;
-        }
-        rest = probe;
-        show_before();
-        switch (row.id) {
-            case Set::showmode:
-                settings_.showmode = static_cast<ShowMode>(word->value);
-                break;
-            case Set::compatibility:
-                settings_.compatibility = word->value;
-                break;
-            case Set::mode:
-                settings_.mode = static_cast<ReaderMode>(word->value);
-                break;
-            case Set::sqlcase:
-                settings_.sqlcase = static_cast<SqlCase>(word->value);
-                break;
-            case Set::autocommit:
-                settings_.autocommit = word->value;
-                break;
-            case Set::recsep:
-                settings_.recsep = static_cast<RecordSeparator>(word->value);
-                break;
-            case Set::flagger:
-                session_->set_flagger(word->value);
-                settings_.flagger = word->value;
-                break;
-            default:
-                break;
-        }
-        show_after();
-        text = rest;
-        return true;
-    }
-
-    if (switched) {
-        show_before();
-        if (char* field = character_field(settings_, row.id)) {
-            *field = *switched ? char(row.low) : 0;
-        } else if (row.id == Set::feedback) {
-            settings_.feedback = *switched ? 1 : 0;
-        } else if (row.id == Set::wrap) {
-            settings_.truncate = !*switched;
-        } else if (row.id == Set::echo) {
-            if (!silent_) settings_.echo = *switched;
-        } else if (row.id == Set::serveroutput) {
-            long long size = settings_.serveroutput_size;
-            std::string_view probe = skip_blanks(rest);
-            std::string_view word = first_word(probe);
-            if (equal_nocase(word, "size")) {
-                probe = skip_blanks(probe.substr(word.size()));
-                std::string_view digits = first_word(probe);
-                rest = probe.substr(digits.size());
-                std::optional<long long> value = parse_digits(digits);
-                if (!value) {
-                    say(msg::Kx2::size_not_a_number);
-                    text = rest;
-                    return true;
-                }
-                if (*value < 2000 || *value > 1000000) {
-                    say(msg::Kx2::value_out_of_range, {"size", *value, 2000, 1000000});
-                    text = rest;
-                    return true;
-                }
-                size = *value;
-            }
-            if (session_->set_serveroutput(*switched, size)) {
-                settings_.serveroutput = *switched;
-                settings_.serveroutput_size = size;
-            }
-        } else if (bool* flag = switch_field(settings_, row.id)) {
-            *flag = *switched;
-        }
-        show_after();
-        text = rest;
-        return true;
-    }
-
-    if (row.kinds & (character | kind::text)) {
-        std::size_t longest = (row.kinds & character) ? 1 : std::size_t(row.high);
-        TextArgument value = read_text(rest, longest);
-        if (value.error != TextError::none) {
-            report_text_error(value, longest);
-            return false;
-        }
-        if (row.kinds & character) {
-            char c = value.value.empty() ? 0 : value.value[0];
-            if (row.id == Set::recsepchar) {
-                show_before();
-                settings_.recsepchar = (is_letter(c) || is_digit(c) || is_punctuation(c) || c == ' ') ? c : ' ';
-                show_after();
-            } else {
-                if (!c || is_letter(c) || is_digit(c) || is_blank(c)) {
-                    say(msg::Kx2::character_expected, {name});
-                    return false;
-                }
-                show_before();
-                *character_field(settings_, row.id) = c;
-                show_after();
-            }
-            text = rest;
-            return true;
-        }
-        if (row.id == Set::buffer) {
-            switch_buffer(value.value);
-            text = rest;
-            return true;
-        }
-        if (row.id == Set::numformat &&
-            (!value.value.empty() && (to_lower(value.value[0]) == 'a' || !value::NumberMask::is_valid(value.value)))) {
-            say(msg::Kx2::invalid_format, {value.value});
-            return false;
-        }
-        show_before();
-        *text_field(settings_, row.id) = value.value;
-        show_after();
-        text = rest;
-        return true;
-    }
-
-    if (row.kinds & number) {
-        std::string_view probe = skip_blanks(rest);
-        std::string_view word = first_word(probe);
-        long long value = 0;
-        if (!word.empty()) {
-            std::optional<long long> parsed = parse_whole_integer(word);
-            if (!parsed) {
-                say(msg::Kx2::number_expected, {name});
-                return false;
-            }
-            value = *parsed;
-        }
-        if (value < row.low || value > row.high) {
-            say(msg::Kxw::number_out_of_range, {name, value, row.low, row.high});
-            return false;
-        }
-        rest = probe.substr(word.size());
-        show_before();
-        if (row.id == Set::worksize) {
-            if (session_->set_worksize(value)) settings_.worksize = value;
-        } else {
-            *number_field(settings_, row.id) = value;
-        }
-        show_after();
-        text = rest;
-        return true;
-    }
-    return false;
+    return SettingSteps::set_option(*this, set_rows[std::size_t(found) - 1], text, text.substr(consumed));
 }
 
 // ---- SHOW -------------------------------------------------------------------------------------------------
@@ -792,19 +929,15 @@ int Interpreter::cmd_show(std::string_view argument) {
             continue;
         }
         text = text.substr(consumed);
-        Show id = show_rows[std::size_t(found) - 1].id;
-        if (id == Show::all) {
-            for (std::size_t i = 0; i < std::size(show_rows); ++i) {
-                Show each = show_rows[i].id;
-                if (each == Show::errors || each == Show::label || each == Show::all || each == Show::question ||
-                    each == Show::help)
-                    continue;
-                std::string_view none;
-                show_item(int(i), none);
-            }
+        if (show_rows[std::size_t(found) - 1].listing != Listing::all) {
+            show_item(found - 1, text);
             continue;
         }
-        show_item(found - 1, text);
+        for (std::size_t i = 0; i < std::size(show_rows); ++i) {
+            if (show_rows[i].listing != Listing::in_all) continue;
+            std::string_view none;
+            show_item(int(i), none);
+        }
     }
     return 1;
 }
@@ -812,406 +945,28 @@ int Interpreter::cmd_show(std::string_view argument) {
 void Interpreter::show_item(int index, std::string_view& rest) {
     const ShowRow& row = show_rows[std::size_t(index)];
     const std::string name(row.name);
-    const Settings& s = settings_;
-    auto number = [&](long long v) { print(name + " " + std::to_string(v) + "\n"); };
-    auto word = [&](std::string_view w) { print(name + " " + std::string(w) + "\n"); };
-    auto flag = [&](bool on) { word(on_off_text(on)); };
-    auto quoted = [&](const std::string& t) { print(name + " \"" + t + "\"\n"); };
-    auto character = [&](char c) {
-        if (c)
-            say(msg::Kx2::show_character, {name, c, static_cast<int>(static_cast<unsigned char>(c))});
-        else
-            say(msg::Kx2::show_character_off, {name});
-    };
-    auto title = [&](SqlSession::Title which) {
-        SqlSession::TitleState state = session_->title(which);
-        print(
-            message(msg::Kx2::show_title, {name, message(state.on ? msg::Kx2::title_on : msg::Kx2::word_off_setting)}));
-        if (state.text.empty())
-            say(msg::Kx2::show_title_no_text);
-        else
-            say(msg::Kx2::show_title_text,
-                {static_cast<long long>(state.text.size()), message(msg::Kx2::show_title_text_break),
-                 static_cast<long long>(state.text.size()), state.text});
-    };
-    switch (row.id) {
-        case Show::linesize:
-            number(s.linesize);
-            break;
-        case Show::numwidth:
-            number(s.numwidth);
-            break;
-        case Show::space:
-            number(s.space);
-            break;
-        case Show::pagesize:
-            number(s.pagesize);
-            break;
-        case Show::sqlcode:
-            number(session_->last_code());
-            break;
-        case Show::maxdata:
-            number(s.maxdata);
-            break;
-        case Show::newpage:
-            number(s.newpage);
-            break;
-        case Show::long_size:
-            number(s.long_size);
-            break;
-        case Show::pno:
-            number(s.pno);
-            break;
-        case Show::arraysize:
-            number(s.arraysize);
-            break;
-        case Show::copycommit:
-            number(s.copycommit);
-            break;
-        case Show::longchunksize:
-            number(s.longchunksize);
-            break;
-        case Show::release:
-            number(session_->release());
-            break;
-        case Show::lno:
-            number(session_->line_number());
-            break;
-        case Show::feedback:
-            if (s.feedback)
-                say(msg::Kx2::show_feedback, {s.feedback});
-            else
-                say(msg::Kx2::show_feedback_off);
-            break;
-        case Show::user:
-            say(msg::Kx2::show_user, {session_->user_name()});
-            break;
-        case Show::worksize:
-            if (s.worksize)
-                number(s.worksize);
-            else
-                word(message(msg::Kx2::worksize_default));
-            break;
-        case Show::wrap:
-            say(msg::Kx2::show_wrap, {message(s.truncate ? msg::Kx2::wrap_truncating : msg::Kx2::wrap_wrapping)});
-            break;
-        case Show::showmode:
-            word(showmode_name(s.showmode));
-            break;
-        case Show::sqlcase:
-            word(sqlcase_name(s.sqlcase));
-            break;
-        case Show::autocommit:
-            word(autocommit_name(s.autocommit));
-            break;
-        case Show::recsep:
-            word(recsep_name(s.recsep));
-            break;
-        case Show::flagger:
-            word(flagger_keyword(s.flagger));
-            break;
-        case Show::pause:
-            say(msg::Kx2::show_pause, {message(s.pause ? msg::Kx2::pause_on : msg::Kx2::word_off_setting),
-                                       s.pause ? s.pause_text : std::string(), s.pause ? "\"" : ""});
-            break;
-        case Show::ttitle:
-            title(SqlSession::Title::top);
-            break;
-        case Show::btitle:
-            title(SqlSession::Title::bottom);
-            break;
-        case Show::define:
-            character(s.define);
-            break;
-        case Show::escape:
-            character(s.escape);
-            break;
-        case Show::concat:
-            character(s.concat);
-            break;
-        case Show::underline:
-            character(s.underline);
-            break;
-        case Show::dclsep:
-            character(s.dclsep);
-            break;
-        case Show::headsep:
-            character(s.headsep);
-            break;
-        case Show::cmdsep:
-            character(s.cmdsep);
-            break;
-        case Show::xisql:
-            character(s.xisql);
-            break;
-        case Show::sqlterminator:
-            character(s.sqlterminator);
-            break;
-        case Show::sqlprefix:
-            character(s.sqlprefix);
-            break;
-        case Show::recsepchar:
-            character(s.recsepchar);
-            break;
-        case Show::blockterminator:
-            character(s.blockterminator);
-            break;
-        case Show::sqlprompt:
-            quoted(s.sqlprompt);
-            break;
-        case Show::null_text:
-            quoted(s.null_text);
-            break;
-        case Show::numformat:
-            quoted(s.numformat);
-            break;
-        case Show::suffix:
-            quoted(s.suffix);
-            break;
-        case Show::sqlcontinue:
-            quoted(s.sqlcontinue);
-            break;
-        case Show::crt:
-            quoted(s.crt);
-            break;
-        case Show::buffer:
-            print("buffer " + buffer_name_ + "\n");
-            break;
-        case Show::compatibility:
-            if (s.compatibility)
-                number(s.compatibility);
-            else
-                word("NATIVE");
-            break;
-        case Show::serveroutput:
-            if (s.serveroutput)
-                say(msg::Kx2::show_serveroutput_on, {name, s.serveroutput_size});
-            else
-                say(msg::Kx2::show_serveroutput_off, {name});
-            break;
-        case Show::copytypecheck:
-            say(msg::Kx2::show_copytypecheck, {message(s.copytypecheck ? msg::Kx2::word_on : msg::Kx2::word_off)});
-            break;
-        case Show::question:
-        case Show::help:
-            say(msg::Kx2::invalid_option);
-            break;
-        case Show::errors:
-            session_->show_errors(rest);
-            rest = {};
-            break;
-        case Show::label:
-            session_->show_label(rest);
-            rest = {};
-            break;
-        case Show::spool:
-            flag(spool_ != nullptr);
-            break;
-        case Show::heading:
-            flag(s.heading);
-            break;
-        case Show::verify:
-            flag(s.verify);
-            break;
-        case Show::message:
-            flag(s.message);
-            break;
-        case Show::tab:
-            flag(s.tab);
-            break;
-        case Show::scan:
-            flag(s.scan);
-            break;
-        case Show::termout:
-            flag(s.termout);
-            break;
-        case Show::echo:
-            flag(s.echo);
-            break;
-        case Show::time:
-            flag(s.time);
-            break;
-        case Show::sqlnumber:
-            flag(s.sqlnumber);
-            break;
-        case Show::document:
-            flag(s.document);
-            break;
-        case Show::trimout:
-            flag(s.trimout);
-            break;
-        case Show::timing:
-            flag(s.timing);
-            break;
-        case Show::qbidebug:
-            flag(s.qbidebug);
-            break;
-        case Show::synonym:
-            flag(s.synonym);
-            break;
-        case Show::flush:
-            flag(s.flush);
-            break;
-        case Show::embedded:
-            flag(s.embedded);
-            break;
-        case Show::closecursor:
-            flag(s.closecursor);
-            break;
-        case Show::all:
-            break;
-    }
+    if (ShowForm form = row.form ? row.form : row.setting ? row.setting->show : nullptr)
+        form(*this, name, rest);
+    else if (row.setting)
+        show_value(*this, *row.setting, name);
 }
 
 // ---- Predefined variables ---------------------------------------------------------------------------------
 
 std::optional<Variable> Interpreter::predefined(std::string_view name) {
-    int found = 0;
-    for (std::size_t i = 0; i < std::size(predefined_names); ++i) {
-        int minimum = predefined_names[i] == "embedded" ? 3 : 0;
-        if (std::size_t n = match_keyword(predefined_names[i], minimum, name);
-            n && skip_blanks(name.substr(n)).empty()) {
-            found = int(i) + 1;
-            break;
-        }
+    for (const VariableRow& row : variable_rows) {
+        std::size_t n = match_keyword(row.name, row.minimum, name);
+        if (!n || !skip_blanks(name.substr(n)).empty()) continue;
+        VariableForm form = row.form ? row.form : row.setting ? row.setting->variable : nullptr;
+        std::optional<Variable> v = form ? form(*this) : value_variable(*this, *row.setting);
+        if (v) v->name = "SQL." + upper(row.name);
+        return v;
     }
-    if (!found) return std::nullopt;
-    std::string_view which = predefined_names[std::size_t(found) - 1];
-    const Settings& s = settings_;
-    Variable v;
-    v.name = "SQL." + upper(which);
-    auto number = [&](long long n) {
-        v.kind = VariableKind::number;
-        v.value = std::to_string(n);
-    };
-    auto text = [&](std::string t) { v.value = std::move(t); };
-    auto buffer = [&](const BufferImage& image) {
-        v.kind = VariableKind::buffer;
-        v.buffer = image;
-    };
-    if (which == "all" || which == "?" || which == "help") return std::nullopt;
-    if (which == "feedback")
-        number(s.feedback);
-    else if (which == "linesize")
-        number(s.linesize);
-    else if (which == "numwidth")
-        number(s.numwidth);
-    else if (which == "space")
-        number(s.space);
-    else if (which == "worksize")
-        number(s.worksize);
-    else if (which == "pagesize")
-        number(s.pagesize);
-    else if (which == "sqlcode")
-        number(session_->last_code());
-    else if (which == "oscode")
-        number(oscode_);
-    else if (which == "maxdata")
-        number(s.maxdata);
-    else if (which == "release")
-        number(session_->release());
-    else if (which == "newpage")
-        number(s.newpage);
-    else if (which == "long")
-        number(s.long_size);
-    else if (which == "pno")
-        number(s.pno);
-    else if (which == "lno")
-        number(s.pagesize ? session_->line_number() : 0);
-    else if (which == "user")
-        text(session_->user_name());
-    else if (which == "sqlprompt")
-        text(s.sqlprompt);
-    else if (which == "null")
-        text(s.null_text);
-    else if (which == "numformat")
-        text(s.numformat);
-    else if (which == "suffix")
-        text(s.suffix);
-    else if (which == "sqlcontinue")
-        text(s.sqlcontinue);
-    else if (which == "buffer")
-        text(buffer_name_);
-    else if (which == "wrap")
-        text(s.truncate ? "TRUNC" : "WRAP");
-    else if (which == "showmode")
-        text(std::string(showmode_name(s.showmode)));
-    else if (which == "sqlcase" || which == "case")
-        text(std::string(sqlcase_name(s.sqlcase)));
-    else if (which == "autocommit")
-        text(std::string(autocommit_name(s.autocommit)));
-    else if (which == "pause")
-        text(s.pause ? s.pause_text : "OFF");
-    else if (which == "ttitle")
-        text(on_off_text(session_->title(SqlSession::Title::top).on));
-    else if (which == "btitle")
-        text(on_off_text(session_->title(SqlSession::Title::bottom).on));
-    else if (which == "define")
-        text(hex_or_off(s.define));
-    else if (which == "escape")
-        text(hex_or_off(s.escape));
-    else if (which == "concat")
-        text(hex_or_off(s.concat));
-    else if (which == "trigger")
-        text(hex_or_off(s.sqlterminator));
-    else if (which == "underline")
-        text(hex_or_off(s.underline));
-    else if (which == "dclsep")
-        text(hex_or_off(s.dclsep));
-    else if (which == "headsep")
-        text(hex_or_off(s.headsep));
-    else if (which == "cmdsep")
-        text(hex_or_off(s.cmdsep));
-    else if (which == "xisql")
-        text(hex_or_off(s.xisql));
-    else if (which == "sqlterminator")
-        text(hex_or_off(s.sqlterminator));
-    else if (which == "sqlprefix")
-        text(hex_or_off(s.sqlprefix));
-    else if (which == "sql")
-        buffer(sql_image());
-    else if (which == "command")
-        buffer(current_buffer_ == CurrentBuffer::command ? (command_image_ = buffer_.save()) : command_image_);
-    else if (which == "heading")
-        text(on_off_text(s.heading));
-    else if (which == "spool")
-        text(on_off_text(spool_ != nullptr));
-    else if (which == "verify")
-        text(on_off_text(s.verify));
-    else if (which == "message")
-        text(on_off_text(s.message));
-    else if (which == "tab")
-        text(on_off_text(s.tab));
-    else if (which == "scan")
-        text(on_off_text(s.scan));
-    else if (which == "termout")
-        text(on_off_text(s.termout));
-    else if (which == "echo")
-        text(on_off_text(s.echo));
-    else if (which == "time")
-        text(on_off_text(s.time));
-    else if (which == "sqlnumber")
-        text(on_off_text(s.sqlnumber));
-    else if (which == "document")
-        text(on_off_text(s.document));
-    else if (which == "trimout")
-        text(on_off_text(s.trimout));
-    else if (which == "timing")
-        text(on_off_text(s.timing));
-    else if (which == "qbidebug")
-        text(on_off_text(s.qbidebug));
-    else if (which == "synonym")
-        text(on_off_text(s.synonym));
-    else if (which == "flush")
-        text(on_off_text(s.flush));
-    else if (which == "embedded")
-        text(on_off_text(s.embedded));
-    return v;
+    return std::nullopt;
 }
 
 std::string_view flagger_keyword(int level) {
-    static constexpr std::string_view names[] = {"OFF", "ENTRY", "INTERMEDIATE", "FULL"};
-    return names[std::clamp(level, 0, 3)];
+    return flagger_names[std::size_t(std::clamp(level, 0, int(std::size(flagger_names)) - 1))];
 }
 
 }  // namespace querline

@@ -174,6 +174,20 @@ int SqlSession::whenever(std::string_view text) {
     return usage(sql, !sql);
 }
 
+void SqlSession::run_sqlerror_action() {
+    Interpreter& in = interpreter();
+    if (in.sqlerror_action().empty() || in_sqlerror_action_) return;
+    in_sqlerror_action_ = true;
+    std::string action = in.sqlerror_action();
+    try {
+        in.dispatch(action);
+    } catch (...) {
+        in_sqlerror_action_ = false;
+        throw;
+    }
+    in_sqlerror_action_ = false;
+}
+
 // ---- EXIT and QUIT ----------------------------------------------------------------------------------------
 
 int SqlSession::exit(std::string_view text) {

@@ -19,6 +19,7 @@ class StreamTerminal : public Terminal {
     void message_box(std::string_view text) override;
     bool take_interrupt() override;
     bool interactive() const override { return true; }
+    bool reads_keyboard() const override { return input_is_terminal(); }
 
     /// True when standard input (or output) is a terminal rather than a pipe or a file.
     static bool input_is_terminal();

@@ -105,6 +105,15 @@ struct qzsStrcD {
     const qzsFieldD* sdfldP;  // the sdnflds fields, in stored order
 };
 
+/// Compare operators of a predicate (qdcompop). The text forms write the value into the statement as it stands;
+/// the others bind it to a placeholder. qzsCompareRaw takes the column text as the whole condition.
+enum qzsCompareOperator {
+    qzsCompareRaw = 0, qzsCompareEqual = 1, qzsCompareLess = 2, qzsCompareGreater = 3, qzsCompareAtMost = 4,
+    qzsCompareAtLeast = 5, qzsCompareNotEqual = 6, qzsCompareLike = 7, qzsCompareEqualText = 8, qzsCompareLikeText = 9
+};
+/// Boolean operators joining a predicate to the next (qdboolop); the last predicate has none.
+enum qzsBooleanOperator { qzsBooleanNone = 0, qzsBooleanAnd = 9, qzsBooleanOr = 10 };
+
 typedef struct qzsQPred {
     const char* qdcolnmP;
     uint8_t qdcompop;
@@ -343,34 +352,3 @@ OBJSTORE_API void _QZUTXC(yvContext* context, const void* structure, const qzsSt
 OBJSTORE_API int _QZUTXR(yvContext* context, const uint8_t* record);
 OBJSTORE_API int _QZUTXT(yvContext* context, const uint8_t* record, int verbose);
 OBJSTORE_API void _QZUTXD(yvContext* context, const qzsStrcD* desc, int depth);
-
-// ---------------------------------------------------------------------------------------------------------------
-// Operations behind the exported names, for the library's upper layers (sessions, repacking) and its tests: the
-// status of the last open, write-back, deletion by key, the next-match step and the array cursor.
-
-/// Status and detail of the last open or create of the context.
-OBJSTORE_API int qziLastStatus(yvContext* context, int* detail);
-
-/// Writes back the dirty pages and the header of an unshadowed file and forces them to disk.
-OBJSTORE_API int qzrFlush(yvContext* context, qziFile* file);
-
-/// As _QZRSSC, with the status of the registry insert in `status` (1 when it was stored or already there).
-OBJSTORE_API uint8_t qzrRegisterType(yvContext* context, qziFile* file, const char* name, const char* comment,
-                                     int* status);
-
-/// Deletes the first record matching the key in `entry` (-101 when none); the B-tree's delete operation.
-OBJSTORE_API int qzrDeleteOne(yvContext* context, qziFile* file, uint8_t* entry);
-
-/// Deletes every record matching the key (0 when none matched).
-OBJSTORE_API int qzrDeleteAll(yvContext* context, qziFile* file, uint8_t* entry);
-
-/// The next record matching the key of the last _QZRCLD (or of a restored array cursor).
-OBJSTORE_API int qzrLoadNext(yvContext* context, qziFile* file, uint8_t type_id, void** object, const qzsStrcD* desc,
-                             void* reserved, uint8_t* key);
-
-/// Array cursor: open loads the first batch of up to n objects, next the following batch, close ends it.
-OBJSTORE_API int qzrArrayOpen(yvContext* context, qziFile* file, int* cursor, uint8_t type_id, qzsObjArray** array,
-                              const qzsStrcD* desc, const qzsQDesc* query, int n);
-OBJSTORE_API int qzrArrayNext(yvContext* context, qziFile* file, int cursor, uint8_t type_id, qzsObjArray** array,
-                              const qzsStrcD* desc, int n);
-OBJSTORE_API int qzrArrayClose(yvContext* context, qziFile* file, int cursor);

@@ -2,6 +2,7 @@
 #include <platform/base/random_file.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -164,6 +165,38 @@ bool RandomAccessFile::close(std::error_code* error) {
 
 bool rename_file(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code* error) {
     if (::rename(from.c_str(), to.c_str()) != 0) return fail_errno(error);
+    clear(error);
+    return true;
+}
+
+bool rename_file_no_replace(const std::filesystem::path& from, const std::filesystem::path& to,
+                            std::error_code* error) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        clear(error);
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return fail_errno(error);
+    // A file system without the flag: a hard link cannot replace an existing name either.
+    if (::link(from.c_str(), to.c_str()) != 0) return fail_errno(error);
+    if (::unlink(from.c_str()) != 0) {
+        int saved = errno;
+        ::unlink(to.c_str());
+        errno = saved;
+        return fail_errno(error);
+    }
+    clear(error);
+    return true;
+}
+
+bool RandomAccessFile::identity(Identity& out, std::error_code* error) const {
+    struct stat st;
+    if (handle_ < 0 || ::fstat(handle_, &st) != 0) {
+        fail(error, handle_ < 0 ? std::make_error_code(std::errc::bad_file_descriptor)
+                                : std::error_code(errno, std::generic_category()));
+        return false;
+    }
+    out.device = static_cast<uint64_t>(st.st_dev);
+    out.inode = static_cast<uint64_t>(st.st_ino);
     clear(error);
     return true;
 }

@@ -142,6 +142,28 @@ case_logon() {
   ends_with_status 4
 }
 
+# "/" as the user name logs on to the file of the Database field, not to the default database.
+case_logon_slash() {
+  start
+  local dialog
+  dialog=$(window "Log On")
+  xdotool windowfocus --sync "$dialog"
+  type_text "/"
+  xdotool key Tab Tab
+  type_text "$tmp/chosen.db"
+  xdotool key Return
+  gone "Log On" || fail "OK did not end the dialog"
+  main=$(window QUEL31)
+  xdotool windowfocus --sync "$main"
+  calibrate
+  type_text $'create table picked(a int);\n'
+  wait_for "Table created."
+  type_text $'exit 5\n'
+  ends_with_status 5
+  [[ $(sqlite3 "$tmp/chosen.db" "select name from sqlite_master") == picked ]] ||
+    fail "the table is not in the file of the Database field"
+}
+
 # A typed query shows its report; a dragged rectangle copies exactly its cells.
 case_query_and_selection() {
   logon_sqlite

@@ -19,9 +19,12 @@ namespace {
 std::vector<std::string> logon_arguments(const LogonFields& fields, WindowTerminal& terminal) {
     if (fields.user.empty()) return {};
     std::string word = fields.user;
-    bool combined = word.find_first_of("/@") != std::string::npos;
-    if (!combined && !fields.host.empty()) word += "@" + fields.host;
-    if (!combined && !fields.password.empty()) terminal.preset_hidden_answer(fields.password);
+    // A user field may carry its own password or database ("/" alone logs on without a password); the
+    // other fields fill in what it leaves out.
+    std::size_t at = word.find('@');
+    bool has_password = word.substr(0, at).find('/') != std::string::npos;
+    if (at == std::string::npos && !fields.host.empty()) word += "@" + fields.host;
+    if (!has_password && !fields.password.empty()) terminal.preset_hidden_answer(fields.password);
     return {word};
 }
 

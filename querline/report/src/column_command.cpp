@@ -10,8 +10,8 @@
 namespace querline::report {
 namespace {
 
-enum Clause {
-    heading = 1,
+enum class Clause {
+    heading,
     format,
     null_text,
     width,
@@ -42,15 +42,43 @@ enum Clause {
     new_value,
 };
 
-constexpr Keyword clauses[] = {
-    {"heading", 3},    {"format", 3},    {"null", 3},         {"width", 3},
-    {"justify", 3},    {"wrapped", 3},   {"word_wrapped", 3}, {"truncated", 3},
-    {"print", 3},      {"noprint", 5},   {"space_before", 7}, {"space_after", 7},
-    {"alias", 3},      {"clear", 3},     {"default", 3},      {"?", 0},
-    {"on", 0},         {"off", 0},       {"underline", 3},    {"fold_before", 6},
-    {"fold_after", 6}, {"newline", 4},   {"headsep", 5},      {"like", 0},
-    {"output", 3},     {"temporary", 4}, {"possibly", 4},     {"old_value", 5},
-    {"new_value", 5},
+struct ClauseRow {
+    std::string_view name;
+    int minimum;
+    Clause id;
+};
+
+// The order decides which clause a shared abbreviation means.
+constexpr ClauseRow clauses[] = {
+    {"heading", 3, Clause::heading},
+    {"format", 3, Clause::format},
+    {"null", 3, Clause::null_text},
+    {"width", 3, Clause::width},
+    {"justify", 3, Clause::justify},
+    {"wrapped", 3, Clause::wrapped},
+    {"word_wrapped", 3, Clause::word_wrapped},
+    {"truncated", 3, Clause::truncated},
+    {"print", 3, Clause::print},
+    {"noprint", 5, Clause::noprint},
+    {"space_before", 7, Clause::space_before},
+    {"space_after", 7, Clause::space_after},
+    {"alias", 3, Clause::alias},
+    {"clear", 3, Clause::clear},
+    {"default", 3, Clause::default_values},
+    {"?", 0, Clause::question},
+    {"on", 0, Clause::on},
+    {"off", 0, Clause::off},
+    {"underline", 3, Clause::underline},
+    {"fold_before", 6, Clause::fold_before},
+    {"fold_after", 6, Clause::fold_after},
+    {"newline", 4, Clause::newline},
+    {"headsep", 5, Clause::headsep},
+    {"like", 0, Clause::like},
+    {"output", 3, Clause::output},
+    {"temporary", 4, Clause::temporary},
+    {"possibly", 4, Clause::possibly},
+    {"old_value", 5, Clause::old_value},
+    {"new_value", 5, Clause::new_value},
 };
 
 constexpr Keyword justifications[] = {{"left", 1}, {"right", 1}, {"centre", 1}, {"center", 1}};
@@ -163,37 +191,42 @@ bool ReportEngine::Impl::column_command(std::string_view args) {
 
     while (!text.at_end()) {
         size_t clause_start = text.position();
-        int clause = text.keyword(clauses);
+        const ClauseRow* found = text.find_keyword(std::span<const ClauseRow>(clauses));
+        if (!found) {
+            report_bad_value(host_, "COLUMN", "", args.substr(clause_start));
+            return false;
+        }
+        const Clause clause = found->id;
         switch (clause) {
-            case heading:
+            case Clause::heading:
                 if (!read_into(given.heading, heading_size)) return false;
                 break;
-            case format:
+            case Clause::format:
                 if (!read_into(given.format, text_size)) return false;
                 if (!valid_format(*given.format, settings_.max_data)) {
                     host_.print_message(ReportText::invalid_format, {*given.format});
                     return false;
                 }
                 break;
-            case null_text:
+            case Clause::null_text:
                 if (!read_into(given.null_text, text_size)) return false;
                 break;
-            case alias:
+            case Clause::alias:
                 if (!read_into(given.alias, text_size)) return false;
                 break;
-            case like:
+            case Clause::like:
                 if (!read_into(given.like, text_size)) return false;
                 break;
-            case width:
+            case Clause::width:
                 if (!read_number(given.width, "width")) return false;
                 break;
-            case space_before:
+            case Clause::space_before:
                 if (!read_number(given.space_before, "space_before")) return false;
                 break;
-            case space_after:
+            case Clause::space_after:
                 if (!read_number(given.space_after, "space_after")) return false;
                 break;
-            case justify: {
+            case Clause::justify: {
                 int which = text.keyword(justifications);
                 if (which <= 0) {
                     report_bad_value(host_, "COLUMN", "JUSTIFY", text.rest());
@@ -202,68 +235,65 @@ bool ReportEngine::Impl::column_command(std::string_view args) {
                 given.justify = which == 1 ? Justify::left : which == 2 ? Justify::right : Justify::center;
                 break;
             }
-            case wrapped:
+            case Clause::wrapped:
                 given.wrap = WrapMode::wrapped;
                 break;
-            case word_wrapped:
+            case Clause::word_wrapped:
                 given.wrap = WrapMode::word_wrapped;
                 break;
-            case truncated:
+            case Clause::truncated:
                 given.wrap = WrapMode::truncated;
                 break;
-            case print:
+            case Clause::print:
                 given.print = PrintMode::print;
                 break;
-            case noprint:
+            case Clause::noprint:
                 given.print = PrintMode::noprint;
                 break;
-            case on:
+            case Clause::on:
                 given.on = true;
                 break;
-            case off:
+            case Clause::off:
                 given.on = false;
                 break;
-            case fold_before:
-            case newline:
+            case Clause::fold_before:
+            case Clause::newline:
                 given.space_before = -1;
                 text.scan_integer();
                 break;
-            case fold_after:
+            case Clause::fold_after:
                 given.space_after = -1;
                 text.scan_integer();
                 break;
-            case underline:
+            case Clause::underline:
                 if (!read_character(given.underline)) return false;
                 break;
-            case headsep:
+            case Clause::headsep:
                 if (!read_character(given.head_separator)) return false;
                 break;
-            case old_value:
-            case new_value: {
+            case Clause::old_value:
+            case Clause::new_value: {
                 std::string variable = text.scan_name(true);
-                if (!variable.empty()) (clause == old_value ? given.old_value : given.new_value) = variable;
+                if (!variable.empty()) (clause == Clause::old_value ? given.old_value : given.new_value) = variable;
                 break;
             }
-            case clear:
+            case Clause::clear:
                 given.clear = true;
                 break;
-            case default_values:
+            case Clause::default_values:
                 given.defaults = true;
                 break;
-            case temporary:
+            case Clause::temporary:
                 given.temporary = true;
                 break;
-            case possibly:
+            case Clause::possibly:
                 given.possibly = true;
                 break;
-            case question:
+            case Clause::question:
                 host_.print_message(ReportText::invalid_option, {});
                 break;
-            case output:
+            case Clause::output:
                 host_.print_message(ReportText::column_output_not_supported, {});
-                return false;
-            default:
-                report_bad_value(host_, "COLUMN", "", args.substr(clause_start));
                 return false;
         }
     }

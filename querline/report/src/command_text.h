@@ -34,6 +34,10 @@ class CommandText {
     /// 1-based index of the keyword the next word matches; 0 when none does, -1 when only blanks remain.
     /// The text advances over the keyword only when one matched.
     int keyword(std::span<const Keyword> table);
+    /// The row (anything with a name and a minimum) whose keyword the next word matches, or nullptr.
+    /// The text advances over the keyword only when one matched.
+    template <class Row>
+    const Row* find_keyword(std::span<const Row> table);
 
     /// Reads one text argument, quoted (doubled quotes stand for one) or up to a blank or quote.
     /// At most max_length - 1 characters; false after a message.
@@ -60,6 +64,18 @@ class CommandText {
 
 /// Length of the match of one keyword at the start of text (leading blanks included), 0 when none.
 size_t match_keyword(const Keyword& keyword, std::string_view text);
+
+template <class Row>
+const Row* CommandText::find_keyword(std::span<const Row> table) {
+    if (at_end()) return nullptr;
+    for (const Row& row : table) {
+        if (size_t used = match_keyword(Keyword{row.name, row.minimum}, rest())) {
+            at_ += used;
+            return &row;
+        }
+    }
+    return nullptr;
+}
 
 bool equal_nocase(std::string_view left, std::string_view right);
 char fold_lower(char c);

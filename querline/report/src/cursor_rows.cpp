@@ -13,6 +13,23 @@ namespace types = dbclient::column_type;
 constexpr size_t number_text_size = value::Decimal::max_text_length + 1;
 constexpr size_t max_bytes_per_character = 4;
 constexpr size_t largest_element = 1 << 20;
+constexpr size_t hex_digits_per_byte = 2;
+// What stands for a control character of a value, so that no byte of a column moves the cursor, clears the
+// screen or ends the output.
+constexpr char control_stand_in = '?';
+
+bool is_control(unsigned char c) {
+    return (c < 0x20 && c != '\t' && c != '\n') || c == 0x7F;
+}
+
+std::string_view without_controls(std::string_view text, std::string& shown) {
+    auto first = std::find_if(text.begin(), text.end(), [](char c) { return is_control(static_cast<unsigned char>(c)); });
+    if (first == text.end()) return text;
+    shown.assign(text);
+    for (char& c : shown)
+        if (is_control(static_cast<unsigned char>(c))) c = control_stand_in;
+    return shown;
+}
 
 }  // namespace
 
@@ -29,6 +46,10 @@ ColumnDescription describe_column(const dbclient::ColumnInfo& info) {
         case types::date:
             column.type = ColumnType::date;
             break;
+        case types::raw:
+        case types::long_raw:
+            column.type = ColumnType::binary;
+            break;
         case types::varchar2:
         case types::fixed_char:
             column.type = ColumnType::text;
@@ -39,6 +60,10 @@ ColumnDescription describe_column(const dbclient::ColumnInfo& info) {
     }
     column.data_size = info.size;
     column.display_size = info.display_size;
+    if (column.type == ColumnType::binary) {
+        column.data_size *= int32_t(hex_digits_per_byte);
+        column.display_size = column.data_size;
+    }
     column.precision = info.precision;
     column.scale = info.scale;
     column.nullable = info.nullable;
@@ -64,6 +89,12 @@ CursorRows::CursorRows(dbclient::Connection& connection, dbclient::CursorId curs
         } else if (column.type == ColumnType::long_text) {
             buffer.type = dbclient::ExternalType::long_chars;
             buffer.element_size = static_cast<size_t>(std::min<int64_t>(long_size_, largest_element));
+        } else if (column.type == ColumnType::binary) {
+            // Text with a closing NUL, which the client writes in hexadecimal; a column of no known size
+            // shows SET LONG bytes.
+            buffer.type = dbclient::ExternalType::string;
+            int64_t digits = column.data_size > 0 ? column.data_size : long_size_ * int64_t(hex_digits_per_byte);
+            buffer.element_size = static_cast<size_t>(std::min<int64_t>(digits + 1, largest_element));
         } else {
             size_t characters = static_cast<size_t>(std::max({column.data_size, column.display_size, 1}));
             buffer.element_size = std::min(characters * max_bytes_per_character, largest_element);
@@ -144,11 +175,12 @@ std::optional<std::string_view> CursorRows::value(size_t column) {
     Buffer& buffer = buffers_[column];
     uint32_t element = at_ - 1;
     if (buffer.indicators[element] == dbclient::indicator::null) return std::nullopt;
-    if (buffer.use_whole && element + 1 == in_batch_) return std::string_view(buffer.whole);
+    if (buffer.use_whole && element + 1 == in_batch_) return without_controls(buffer.whole, buffer.shown);
     const char* start = buffer.data.data() + element * buffer.element_size;
-    if (buffer.type == dbclient::ExternalType::number)
+    if (buffer.type == dbclient::ExternalType::number || buffer.type == dbclient::ExternalType::string)
         return std::string_view(start, strnlen(start, buffer.element_size));
-    return std::string_view(start, std::min<size_t>(buffer.lengths[element], buffer.element_size));
+    return without_controls(std::string_view(start, std::min<size_t>(buffer.lengths[element], buffer.element_size)),
+                            buffer.shown);
 }
 
 }  // namespace querline::report

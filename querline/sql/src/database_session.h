@@ -94,7 +94,6 @@ class DatabaseSession final : public SqlSession, private report::ReportHost {
   void show_error(const Statement* statement, int code, std::string text, bool with_position);
   void show_error_position(const Statement& statement, int offset);
   void print_error_text(std::string_view text);
-  void run_sqlerror_action();
   /// Keeps a failed call's code and shows its error without a position; false when the call failed.
   bool check(int code);
 
@@ -135,9 +134,10 @@ class DatabaseSession final : public SqlSession, private report::ReportHost {
   // A one-off heading (SHOW ERRORS): the query's rows count for it and no feedback is printed.
   std::string one_off_heading_;
   long long one_off_rows_ = 0;
-  // A WHENEVER action that is running is not started again by its own failure.
-  bool in_sqlerror_action_ = false;
   std::string last_compiled_object_;
+  // Ctrl+C reaches the database client once: the interpreter's note stays set until its main loop clears
+  // it, and handing it on again would stop the statement after the interrupted one.
+  bool interrupt_handed_on_ = false;
 };
 
 }  // namespace querline::sql

@@ -93,19 +93,4 @@ void DatabaseSession::print_error_text(std::string_view text) {
   run_sqlerror_action();
 }
 
-// The action runs at once; while it runs its own failures show their errors but do not start it again.
-void DatabaseSession::run_sqlerror_action() {
-  Interpreter& in = interpreter();
-  if (in.sqlerror_action().empty() || in_sqlerror_action_) return;
-  in_sqlerror_action_ = true;
-  std::string action = in.sqlerror_action();
-  try {
-    in.dispatch(action);
-  } catch (...) {
-    in_sqlerror_action_ = false;
-    throw;
-  }
-  in_sqlerror_action_ = false;
-}
-
 }  // namespace querline::sql

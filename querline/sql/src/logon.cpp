@@ -40,7 +40,9 @@ LogonParts split_logon(std::string_view text) {
 
 DatabaseSession::DatabaseSession(Interpreter& interpreter) : SqlSession(interpreter), engine_(*this) {
   db_.set_interrupt_callback([this] {
-    if (this->interpreter().interrupted()) db_.request_interrupt();
+    bool interrupted = this->interpreter().interrupted();
+    if (interrupted && !interrupt_handed_on_) db_.request_interrupt();
+    interrupt_handed_on_ = interrupted;
   });
 }
 

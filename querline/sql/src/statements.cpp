@@ -183,9 +183,11 @@ void DatabaseSession::run_query(const Statement& statement) {
   bool laid_out = engine_.run(columns, rows);
   if (rows.error() != dbclient::error::none) {
     last_code_ = rows.error();
+    // The engine's text goes with the cursor's next call, so it is taken first.
+    std::string text = db_.error_text();
     if (rows.error() == dbclient::error::interrupted) in.interrupt();
     db_.end_statement(cursor_);
-    show_error(&statement, rows.error(), db_.error_text(), false);
+    show_error(&statement, rows.error(), text, false);
     return;
   }
   db_.end_statement(cursor_);

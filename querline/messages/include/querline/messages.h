@@ -1109,6 +1109,8 @@ enum class Kx2 : int {
     del_usage_line_3 = 587,
     /// {0} the error's number
     date_format_error = 588,
+    /// no parameters
+    logon_failed_without_terminal = 610,
 };
 
 /// Texts of the cpy catalogue (cpyus.cat).

@@ -43,6 +43,15 @@ public:
 
     bool is_open() const { return handle_ >= 0; }
 
+    /// The device and inode of the open file: two handles with equal identities reach the same file.
+    struct Identity {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        bool operator==(const Identity&) const = default;
+    };
+    /// False (with `error` set) when the file is not open or cannot be asked.
+    bool identity(Identity& out, std::error_code* error = nullptr) const;
+
     /// The bytes read, fewer than `count` only at the end of the file; -1 on error.
     std::ptrdiff_t read_at(uint64_t offset, void* buffer, size_t count, std::error_code* error = nullptr);
     /// True when all `count` bytes were written.
@@ -63,6 +72,11 @@ private:
 
 /// Renames `from` to `to`, replacing `to` at once when it exists.
 bool rename_file(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code* error = nullptr);
+/// Renames `from` to `to` only when nothing exists at `to`; an existing target fails with
+/// std::errc::file_exists and is left untouched. The test and the rename are one step, so no other
+/// process can slip a file in between.
+bool rename_file_no_replace(const std::filesystem::path& from, const std::filesystem::path& to,
+                            std::error_code* error = nullptr);
 /// Removes a file (not a directory).
 bool remove_file(const std::filesystem::path& path, std::error_code* error = nullptr);
 

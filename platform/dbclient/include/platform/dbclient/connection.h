@@ -102,6 +102,9 @@ class Connection {
     int bind_by_name(CursorId cursor, std::string_view name, const Slot& slot);
     /// Binds every slot to the placeholder of the same position (1 to slots.size()).
     int bind_all(CursorId cursor, std::span<const Slot> slots);
+    /// Binds each descriptor's slot to the placeholder of its name, as bind_by_name does; the first failure stops
+    /// and is returned, the descriptors before it staying bound.
+    int bind_descriptors(CursorId cursor, std::span<const BindDescriptor> descriptors);
 
     /// Describes a select-list item (position from 1) of the parsed statement; no_such_column past the last.
     /// Works before execute. A column of no declared width gets the widest of the first rows it can look at.
@@ -128,6 +131,8 @@ class Connection {
     int execute_and_fetch(CursorId cursor, uint32_t rows);
     /// Reads a piece of a column of the last fetched row (the last element of the last fetch), starting at byte
     /// `offset` of the value; `length` gets the bytes stored (0 at or past the end).
+    /// Bytes (blob, bytea and binary columns) are copied from the fetched row as they are, so reading a long value
+    /// piece by piece costs no more than reading it once.
     int fetch_piece(CursorId cursor, int position, void* buffer, size_t size, ExternalType type, uint64_t offset,
                     size_t& length);
     /// Whole length in bytes of a column of the last fetched row; nullopt for NULL.

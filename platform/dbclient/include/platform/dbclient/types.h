@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace dbclient {
 
@@ -70,6 +71,12 @@ struct Slot {
     // Array binds of a block's table variables: capacity and the in/out count of elements.
     uint32_t max_elements = 0;
     uint32_t* element_count = nullptr;
+};
+
+/// A placeholder named together with the buffer of its value, for bind_descriptors.
+struct BindDescriptor {
+    std::string_view name;  // with or without the colon
+    Slot slot;
 };
 
 /// What describe tells about one select-list item.

@@ -125,7 +125,8 @@ class Interpreter {
     enum class ReadStatus { ok, too_long, end_of_input, interrupted };
     struct ReadResult {
         ReadStatus status = ReadStatus::ok;
-        std::string text;
+        std::string text;  // too_long: the line's beginning
+        char last = 0;     // too_long: the line's last character that is not a blank
     };
     /// Reads one line with a prompt from the current script level or the terminal (at most `limit` characters).
     /// With `at_commands`, lines starting with "@" start scripts. A logon answer is masked in echo and spool.
@@ -226,6 +227,7 @@ class Interpreter {
     int cmd_help(std::string_view);
 
   private:
+    friend struct SettingSteps;  // the rows of the settings tables, in settings.cpp
     enum class CurrentBuffer { sql, command, variable };
     struct ScriptLevel {
         std::string name;
@@ -246,7 +248,13 @@ class Interpreter {
     bool read_command_mode();
     bool read_sql_entry();
     bool after_dispatch();
-    long take_line(std::string& out, std::size_t size);
+    /// One line of input into `out` (at most `size` characters; `overflow` tells that there were more, and
+    /// `last` is then the line's last character that is not a blank). -1 at the end, -2 on an interrupt.
+    long take_line(std::string& out, std::size_t size, bool& overflow, char& last);
+    /// A line was too long: says so and drops the statement that it belongs to.
+    void refuse_long_line(const ReadResult& read, bool in_statement);
+    /// Reading the rest of a refused statement: true when the line was swallowed.
+    bool skip_refused_statement(std::string_view line);
     void echo_line(std::string_view line, bool logon_answer);
     bool start_at_line(std::string_view line);
     void pop_level();
@@ -302,6 +310,7 @@ class Interpreter {
     std::optional<std::string> pending_;
     bool echo_pending_ = true;
     bool block_mode_ = false;
+    bool skipping_statement_ = false;  // the lines of a refused statement are read and dropped
     bool create_seen_ = false;
     bool terminator_stripped_ = false;
     bool run_after_dispatch_ = false;

@@ -87,6 +87,9 @@ struct TextArgument {
 /// Reads one text argument: quoted by ' or " (a doubled quote stands for one), or up to the next blank or
 /// quote. At most `max_length` characters. Advances the text past the token on success.
 TextArgument read_text(std::string_view& text, std::size_t max_length);
+/// The text as read_text reads it back as one argument: unchanged when it has no blank or quote, else in
+/// single quotes with its single quotes doubled.
+std::string quote_if_needed(std::string_view text);
 
 /// Scans an identifier (letters, digits, "_"; at most 30, folded to lower case). An over-long name is skipped
 /// whole and gives an empty name with `too_long` set. A `concat` character right after the name is consumed.

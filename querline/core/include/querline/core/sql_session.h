@@ -65,6 +65,9 @@ class SqlSession {
 
     /// Runs the SQL buffer (terminator, "/", RUN, EXECUTE, PRINT). The default reports that nothing is connected.
     virtual void run_buffer();
+    /// Runs the WHENEVER SQLERROR action, as a failed statement does (it may end the program). While the
+    /// action runs, its own failures do not start it again.
+    virtual void run_sqlerror_action();
 
     // ---- Pieces of interpreter commands that live on the SQL side --------------------------------------------
     enum class ReportPart { breaks, computes, columns };
@@ -100,6 +103,7 @@ class SqlSession {
 
   private:
     Interpreter& interpreter_;
+    bool in_sqlerror_action_ = false;
 };
 
 }  // namespace querline

@@ -28,6 +28,9 @@ class Terminal {
     virtual bool take_interrupt() = 0;
     /// True when the user can answer prompts.
     virtual bool interactive() const = 0;
+    /// True when input is typed by a person, not read from a pipe or a file: only then may a failed logon
+    /// ask again.
+    virtual bool reads_keyboard() const { return interactive(); }
 };
 
 }  // namespace querline

@@ -42,6 +42,7 @@ class CursorRows : public RowSource {
         std::vector<uint16_t> return_codes;
         std::string whole;  // the rest of a value longer than its element, read in pieces
         bool use_whole = false;
+        std::string shown;  // a value whose control characters were replaced
     };
 
     bool fill();

@@ -15,6 +15,7 @@ enum class ColumnType : uint8_t {
     number,     // exact numbers; values come as decimal text ("-12.50", "3")
     long_text,  // LONG: long character data, cut at SET LONG
     date,       // dates, already in the session's date form
+    binary,     // RAW and BLOB: values come as hexadecimal text, two digits a byte
     other,      // anything else, shown as text
 };
 

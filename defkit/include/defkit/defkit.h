@@ -1,0 +1,10 @@
+// DEFKIT, the resource library: resource files inside store files, typed node trees and their packed form, and
+// per-language string tables. Every operation takes the application's context block first.
+//
+// Results: 0 is success, other codes are those of kazError (facility 31415, "KAZ"), which a failing operation
+// also pushes on the context's error stack unless its declaration says otherwise. No exception leaves the
+// library. Blocks handed to a caller come from _KAZCAL and go back through _KAZCFR.
+#pragma once
+
+#include <defkit/api.h>
+#include <defkit/resmgr.h>

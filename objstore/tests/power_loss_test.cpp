@@ -1,0 +1,203 @@
+// A shadowed commit against power loss. The commit's writes, syncs, extensions, creations and removals are traced
+// as they reach the system; then, for every point where the power could fail and for a bounded choice of the
+// writes not yet synced there (any of which the disk may or may not have kept), the files a disk could hold are
+// rebuilt and opened. Each must hold wholly the old or wholly the new data, and the new once the commit is done.
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+
+#include "storage.h"
+#include "store_fixture.h"
+
+namespace {
+
+using Rows = std::vector<std::pair<std::string, uint32_t>>;
+using objstore::io::Op;
+
+struct Traced {
+    Op op;
+    std::string path;
+    std::string target;
+    uint64_t position;
+    std::string data;
+};
+
+/// What a disk holds of one file: the state its last sync made durable, and the changes since.
+struct FileModel {
+    bool exists = false;
+    std::string bytes;
+};
+
+void apply(std::string& bytes, const Traced& event) {
+    if (event.op == Op::create) {
+        bytes.clear();
+    } else if (event.op == Op::extend) {
+        if (bytes.size() < event.position) bytes.resize(event.position, '\0');
+    } else if (event.op == Op::write) {
+        if (bytes.size() < event.position + event.data.size()) bytes.resize(event.position + event.data.size(), '\0');
+        bytes.replace(event.position, event.data.size(), event.data);
+    }
+}
+
+bool changes_bytes(Op op) {
+    return op == Op::create || op == Op::extend || op == Op::write;
+}
+bool changes_names(Op op) {
+    return op == Op::create || op == Op::remove || op == Op::rename;
+}
+
+class PowerLossTest : public StoreTest {
+  protected:
+    static std::string key(int i) { return "entry-" + std::to_string(i) + std::string(size_t(i % 4) * 12, 'x'); }
+
+    void SetUp() override {
+        StoreTest::SetUp();
+        qziFile* file = create_and_open();
+        ASSERT_NE(file, nullptr);
+        type = type_of(file);
+        for (int i = 0; i < 400; ++i) ASSERT_EQ(insert(file, type, key(i), uint32_t(i)), 1);
+        field = _QZRLID(context, file);
+        std::vector<uint8_t> old_bytes(5000, 'o');
+        ASSERT_EQ(_QZRLWR(context, file, field, 0, 5000, old_bytes.data()), 1);
+        ASSERT_EQ(_QZRCMT(context, file), 1);
+        old_rows = scan(file, type);
+        ASSERT_EQ(_QZRCLS(context, file), 1);
+        std::ifstream in(path, std::ios::binary);
+        pristine.assign(std::istreambuf_iterator<char>(in), {});
+        std::multiset<std::pair<std::string, uint32_t>> rows(old_rows.begin(), old_rows.end());
+        for (int i = 0; i < 400; i += 9) rows.erase(rows.find({key(i), uint32_t(i)}));
+        for (int i = 0; i < 60; ++i) rows.insert({"added-" + std::to_string(i), uint32_t(i)});
+        new_rows.assign(rows.begin(), rows.end());
+    }
+
+    /// Opens and changes the store, then commits with the trace running; the commit's events, in order.
+    std::vector<Traced> traced_commit() {
+        qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+        EXPECT_NE(file, nullptr);
+        for (int i = 0; i < 400; i += 9) EXPECT_EQ(remove(file, type, key(i), uint32_t(i)), 1);
+        for (int i = 0; i < 60; ++i) EXPECT_EQ(insert(file, type, "added-" + std::to_string(i), uint32_t(i)), 1);
+        std::vector<uint8_t> new_bytes(12000, 'n');
+        EXPECT_EQ(_QZRLWR(context, file, field, 0, 12000, new_bytes.data()), 1);
+        std::vector<Traced> events;
+        objstore::io::set_trace_hook([&](const objstore::io::Event& e) {
+            if (e.path.empty()) return;  // the shadow file does not outlive the process
+            events.push_back({e.op, e.path, e.target, e.position,
+                              e.data ? std::string(static_cast<const char*>(e.data), e.count) : std::string()});
+        });
+        EXPECT_EQ(_QZRCMT(context, file), 1);
+        objstore::io::set_trace_hook(nullptr);
+        EXPECT_EQ(_QZRCLS(context, file), 1);
+        return events;
+    }
+
+    /// Old (0), new (1), or neither (-1).
+    int judge() {
+        qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+        if (!file) return -1;
+        Rows rows = scan(file, type);
+        int32_t length = _QZRLEN(context, file, field);
+        std::vector<uint8_t> bytes(size_t(std::max(length, 0)));
+        int read = _QZRLRD(context, file, field, 0, length, bytes.data());
+        _QZRCLS(context, file);
+        bool uniform = read == 1 && std::all_of(bytes.begin(), bytes.end(), [&](uint8_t b) { return b == bytes[0]; });
+        if (rows == old_rows && length == 5000 && uniform && bytes[0] == 'o') return 0;
+        if (rows == new_rows && length == 12000 && uniform && bytes[0] == 'n') return 1;
+        return -1;
+    }
+
+    uint8_t type = 0;
+    int32_t field = 0;
+    Rows old_rows, new_rows;
+    std::string pristine;
+};
+
+/// Subsets of `count` unsynced changes to keep: all of them when few, else none, all, each one alone, all but
+/// each one, and a few drawn at random.
+std::vector<std::vector<bool>> subsets(size_t count, std::mt19937& random) {
+    std::vector<std::vector<bool>> chosen;
+    if (count <= 3) {
+        for (size_t mask = 0; mask < (size_t{1} << count); ++mask) {
+            std::vector<bool> keep(count);
+            for (size_t i = 0; i < count; ++i) keep[i] = mask >> i & 1;
+            chosen.push_back(keep);
+        }
+        return chosen;
+    }
+    chosen.push_back(std::vector<bool>(count, false));
+    chosen.push_back(std::vector<bool>(count, true));
+    for (size_t i = 0; i < count; ++i) {
+        std::vector<bool> alone(count, false), without(count, true);
+        alone[i] = true;
+        without[i] = false;
+        chosen.push_back(alone);
+        chosen.push_back(without);
+    }
+    for (int draw = 0; draw < 4; ++draw) {
+        std::vector<bool> keep(count);
+        for (size_t i = 0; i < count; ++i) keep[i] = random() % 2;
+        chosen.push_back(keep);
+    }
+    return chosen;
+}
+
+TEST_F(PowerLossTest, EveryCrashImageHoldsTheOldOrTheNewData) {
+    std::vector<Traced> events = traced_commit();
+    ASSERT_FALSE(events.empty());
+    std::string journal = path + "-journal";
+    std::mt19937 random(7);
+    int images = 0, outcomes[2] = {0, 0};
+    for (size_t crash = 0; crash <= events.size(); ++crash) {
+        // Durable so far: each file up to its last sync, names up to the last directory sync.
+        std::map<std::string, FileModel> durable{{path, {true, pristine}}, {journal, {false, {}}}};
+        std::map<std::string, std::vector<const Traced*>> unsynced;
+        std::vector<const Traced*> names;
+        for (size_t i = 0; i < crash; ++i) {
+            const Traced& e = events[i];
+            if (changes_bytes(e.op)) unsynced[e.path].push_back(&e);
+            if (changes_names(e.op)) names.push_back(&e);
+            if (e.op == Op::sync) {
+                for (const Traced* change : unsynced[e.path]) apply(durable[e.path].bytes, *change);
+                unsynced[e.path].clear();
+            }
+            if (e.op == Op::sync_directory) {
+                for (const Traced* change : names) durable[change->path].exists = change->op == Op::create;
+                names.clear();
+            }
+        }
+        std::vector<const Traced*> open_changes;
+        for (auto& [file, changes] : unsynced) open_changes.insert(open_changes.end(), changes.begin(), changes.end());
+        std::sort(open_changes.begin(), open_changes.end());  // events lie in one vector, in trace order
+        for (const auto& keep : subsets(open_changes.size(), random)) {
+            for (bool names_kept : {false, true}) {
+                if (names.empty() && names_kept) continue;
+                std::map<std::string, FileModel> disk = durable;
+                for (size_t i = 0; i < open_changes.size(); ++i)
+                    if (keep[i]) apply(disk[open_changes[i]->path].bytes, *open_changes[i]);
+                if (names_kept) {
+                    for (const Traced* change : names) disk[change->path].exists = change->op == Op::create;
+                }
+                for (auto& [file, model] : disk) {
+                    std::filesystem::remove(file);
+                    if (!model.exists) continue;
+                    std::ofstream out(file, std::ios::binary);
+                    out.write(model.bytes.data(), std::streamsize(model.bytes.size()));
+                }
+                int state = judge();
+                ++images;
+                ASSERT_NE(state, -1) << "power lost before event " << crash << " of " << events.size();
+                if (crash == events.size()) {
+                    EXPECT_EQ(state, 1);
+                }
+                ++outcomes[state];
+            }
+        }
+    }
+    EXPECT_GT(outcomes[0], 0);
+    EXPECT_GT(outcomes[1], 0);
+    EXPECT_LT(images, 2000);  // bounded, so that it runs in CI
+    RecordProperty("images", images);
+}
+
+}  // namespace

@@ -1,0 +1,4 @@
+PROMPT before
+WHENEVER OSERROR EXIT 5
+@no_such_script
+PROMPT not reached

@@ -1,0 +1,1 @@
+prompt the script beside the working directory ran
