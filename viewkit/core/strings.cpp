@@ -179,7 +179,7 @@ VIEWKIT_API void _UIZUTSTRINGFREEINTERNAL(yvContext* context, uiString* string) 
 
 VIEWKIT_API uiStatus _UIZUTSTRINGFREECLIENT(yvContext* context, uiString* string) {
     if (!string) return uiOk;
-    if (string->text) _UIAPCFR(context, const_cast<char*>(string->text));
+    if (string->text) _UIAPCFR(context, string->text);
     *string = uiString{};
     return uiOk;
 }
