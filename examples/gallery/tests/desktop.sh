@@ -239,10 +239,17 @@ expect '^resized [12] ' "$mark"
 tail -n +"$((mark + 1))" "$log" | grep '^resized [12] ' | grep -qv ' 560 380$' || fail "tiling left the pages at their size"
 shot frame-tiled
 
-# A dialog and a second one nested in it; Escape ends the inner one, Enter the outer one.
+# A dialog and a second one nested in it; Escape ends the inner one, Enter the outer one. Every line of the first
+# ends inside it: the strip along its right edge, beside the lines, is bare.
 xdotool key ctrl+d
 expect '^dialog 1 shown'
 pause
+shot frame-dialog
+(
+  locate '^Gallery Dialog$'
+  strip=$(colours_in frame-dialog 12 60 $((X + WIDTH - 4 - 14)) $((top + 22)))
+  ((strip == 1)) || fail "a line of the Gallery Dialog runs past its right edge ($strip colours beside the lines)"
+) || exit 1
 xdotool key n
 expect '^dialog 2 shown'
 pause
