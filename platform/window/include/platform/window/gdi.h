@@ -466,6 +466,8 @@ using FONTENUMPROC = int (*)(const LOGFONT*, const TEXTMETRIC*, int, LPARAM);
 int EnumFonts(HDC dc, const char* face, FONTENUMPROC proc, LPARAM data);
 // The font families installed on the system (not the customary faces that EnumFonts lists), sorted.
 std::vector<std::string> InstalledFontFamilies();
+/// The installed family that a logical font is drawn in (its face may be a customary name such as "Helv").
+std::string InstalledFamilyOf(const LOGFONT& logical);
 
 // ---- Printing. CreateDC("PRINTER" or any driver, printer name, output, settings) gives a printer page DC.
 // The output is a file, which receives the pages as PDF, or a port: "FILE:", "PDF:" or none write the default
