@@ -444,9 +444,17 @@ xdotool key alt+f
 pause
 xdotool key n
 expect '^document 4 shown'
+# F10 opens the menu bar too: Enter drops File down, N is New Document.
+pause
+xdotool key F10
+pause
+xdotool key Return
+pause
+xdotool key n
+expect '^document 5 shown'
 
 # Closing every document ends the program.
-for n in 4 2 1; do
+for n in 5 4 2 1; do
   locate "^Document $n - "
   click 300 200
   xdotool key ctrl+w
