@@ -3,12 +3,15 @@
 # date): spooling the rows to a file at the default ARRAYSIZE (sqlite3 -column -header and psql), and COPY
 # into PostgreSQL (psql's \copy). Prints the times, their ratios and QUEL31's peak memory. Not a test.
 #   bench/quel31/spool_bench.sh [ROWS]     (default 1000000; build/bin/quel31 must be built)
+# QUEL31_PROGRAM names another quel31 to time. (QUEL31 itself is the program's own home-directory setting,
+# so it is cleared here rather than taken for the program.)
 # PostgreSQL comes from QUERLINE_TEST_PG, QUERLINE_TEST_PG_USER and QUERLINE_TEST_PG_PASSWORD (see
 # cmake/test-services.sh); without them only the SQLite figures are taken.
 set -euo pipefail
 rows=${1:-1000000}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-quel31=${QUEL31:-$root/build/bin/quel31}
+quel31=${QUEL31_PROGRAM:-$root/build/bin/quel31}
+unset QUEL31
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cd "$tmp"

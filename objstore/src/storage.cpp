@@ -108,6 +108,13 @@ public:
         io::trace(io::Op::extend, path_, size, nullptr, 0);
         return 1;
     }
+    int truncate(uint64_t size) override {
+        if (!io::allowed(io::Op::truncate)) return io_error;
+        std::error_code error;
+        if (!file_.resize(size, &error)) return open_error(error);
+        io::trace(io::Op::truncate, path_, size, nullptr, 0);
+        return 1;
+    }
     int64_t size() override { return file_.size(); }
     int close() override {
         std::error_code error;
@@ -157,6 +164,12 @@ public:
         }
         return 1;
     }
+    int truncate(uint64_t size) override {
+        if (!writable_) return -9;  // EBADF
+        bytes_.resize(size);
+        changed_ = true;
+        return 1;
+    }
     int64_t size() override { return static_cast<int64_t>(bytes_.size()); }
     int close() override {
         int result = 0;
@@ -167,6 +180,14 @@ public:
         return result;
     }
     bool needs_journal() const override { return false; }
+    void mark() override {
+        marked_ = bytes_;
+        marked_changed_ = changed_;
+    }
+    void back_to_mark() override {
+        bytes_ = marked_;
+        changed_ = marked_changed_;
+    }
 
 private:
     bool replace_file() {
@@ -182,6 +203,8 @@ private:
     bool changed_ = false;
     base::CompoundFile file_;
     std::string bytes_;
+    std::string marked_;
+    bool marked_changed_ = false;
 };
 
 std::unique_ptr<Storage> open_compound_storage(const std::string& path, OpenMode mode, int* error) {

@@ -192,8 +192,8 @@ TEST_P(CommitFaultTest, RetryAfterAFailedCommit) {
         EXPECT_EQ(first, failing == 2 ? -EIO : 1) << failing;
         EXPECT_EQ(insert(file, type, "later", 1), 1);
         EXPECT_EQ(_QZRCMT(context, file), 1);
-        EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
         EXPECT_EQ(_QZRCLS(context, file), 1);
+        EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
         new_rows.emplace_back("later", 1);
         std::sort(new_rows.begin(), new_rows.end());
         EXPECT_EQ(judge(), 1) << failing;
@@ -240,6 +240,28 @@ TEST_P(CommitFaultTest, ReadOnlyOpenAfterACrash) {
             EXPECT_EQ(judge("rxn"), 1);
         }
     }
+}
+
+// A compound file is replaced whole at its commit; when that fails, a rollback and the next open both see the old
+// data.
+TEST_F(StoreTest, FailedCommitOfACompoundFileRollsBack) {
+    qziFile* file = create_and_open(0, 1, "OLE2STG");
+    ASSERT_NE(file, nullptr);
+    uint8_t type = type_of(file);
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(insert(file, type, "kept" + std::to_string(i), uint32_t(i)), 1);
+    ASSERT_EQ(_QZRCMT(context, file), 1);
+    auto old_rows = scan(file, type);
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(insert(file, type, "lost" + std::to_string(i), uint32_t(i)), 1);
+    objstore::io::set_fault_hook([](objstore::io::Op op) { return op != objstore::io::Op::sync; });
+    EXPECT_NE(_QZRCMT(context, file), 1);
+    objstore::io::set_fault_hook(nullptr);
+    EXPECT_EQ(_QZRRLL(context, file), 1);
+    EXPECT_EQ(scan(file, type), old_rows);
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+    file = _QZROPN(context, path.c_str(), "OLE2STG", "rxn", nullptr);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(scan(file, type), old_rows);
+    EXPECT_EQ(_QZRCLS(context, file), 1);
 }
 
 TEST_P(CommitFaultTest, UnshadowedCommitWritesTheHeader) {

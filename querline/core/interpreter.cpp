@@ -99,29 +99,32 @@ void Interpreter::spool_write(std::string_view text) {
     if (std::fwrite(text.data(), 1, text.size(), spool_) != text.size()) run_oserror_action(errno);
 }
 
-namespace {
-// The text without the blanks that end its lines; a last piece without a line end (a prompt) keeps them.
-std::string without_trailing_blanks(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t from = 0;
-    for (std::size_t end; (end = text.find('\n', from)) != std::string_view::npos; from = end + 1) {
-        std::string_view line = text.substr(from, end - from);
-        while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-        out.append(line);
-        out += '\n';
-    }
-    out.append(text.substr(from));
-    return out;
-}
-}  // namespace
-
 void Interpreter::write_terminal(std::string_view text, std::size_t start_column) {
-    if (!settings_.tab || text.empty()) {
-        if (settings_.trimout && text.find('\n') != std::string_view::npos)
-            terminal_.write(without_trailing_blanks(text));
-        else
+    if (text.empty()) {
+        terminal_.write(text);
+        return;
+    }
+    std::string& out = terminal_text_;
+    out.clear();
+    if (!settings_.tab) {
+        // TRIMOUT drops the blanks that end a line; a prompt, which has no line end, keeps them.
+        if (!settings_.trimout || text.find(" \n") == std::string_view::npos) {
             terminal_.write(text);
+            return;
+        }
+        for (std::size_t from = 0; from < text.size();) {
+            std::size_t end = text.find('\n', from);
+            if (end == std::string_view::npos) {
+                out.append(text.substr(from));
+                break;
+            }
+            std::size_t last = end;
+            while (last > from && text[last - 1] == ' ') --last;
+            out.append(text.substr(from, last - from));
+            out += '\n';
+            from = end + 1;
+        }
+        terminal_.write(out);
         return;
     }
     std::size_t line_ends = 0;
@@ -130,13 +133,13 @@ void Interpreter::write_terminal(std::string_view text, std::size_t start_column
     std::size_t held = 0;
     if (!(settings_.trimout && line_ends > 0))
         while (held < body.size() && body[body.size() - 1 - held] == ' ') ++held;
-    std::string out;
+    const lang::Charset& charset = lang::default_charset();
     std::size_t from = 0;
     int column = int(start_column);
     while (true) {
         std::size_t end = body.find('\n', from);
         std::string_view line = body.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
-        out += lang::blanks_to_tabs(line, lang::default_charset(), column);
+        lang::append_blanks_to_tabs(out, line, charset, column);
         if (end == std::string_view::npos) break;
         out += '\n';
         from = end + 1;
@@ -148,7 +151,7 @@ void Interpreter::write_terminal(std::string_view text, std::size_t start_column
 }
 
 bool Interpreter::interrupted() {
-    if (terminal_.take_interrupt()) interrupted_ = true;
+    if (terminal_.take_interrupt()) interrupt();
     return interrupted_;
 }
 

@@ -37,7 +37,7 @@ struct Switch {
 
 /// A whole number from `low` to `high`.
 struct Number {
-    long long Settings::*field;
+    long long Settings::*field;  // nullptr: `store` and the row's SHOW and SQL.* forms keep it elsewhere
     long long low;
     long long high;
     bool on_off = false;  // ON stores 1, OFF 0
@@ -225,6 +225,12 @@ bool store_worksize(Interpreter& in, long long value) {
     return true;
 }
 
+// The page number belongs to the report, which counts the pages.
+bool store_page_number(Interpreter& in, long long page) {
+    in.session().set_page_number(page);
+    return true;
+}
+
 bool accepts_number_format(Interpreter& in, const std::string& value) {
     if (value.empty() || (to_lower(value[0]) != 'a' && value::NumberMask::is_valid(value))) return true;
     in.say(msg::Kx2::invalid_format, {value});
@@ -287,6 +293,10 @@ void show_buffer(Interpreter& in, const std::string& name, std::string_view&) {
     print_word(in, name, in.buffer_name());
 }
 
+void show_page_number(Interpreter& in, const std::string& name, std::string_view&) {
+    print_number(in, name, in.session().page_number());
+}
+
 void show_invalid_option(Interpreter& in, const std::string&, std::string_view&) {
     in.say(msg::Kx2::invalid_option);
 }
@@ -316,6 +326,10 @@ std::optional<Variable> pause_variable(Interpreter& in) {
 
 std::optional<Variable> buffer_variable(Interpreter& in) {
     return text_variable(in.buffer_name());
+}
+
+std::optional<Variable> page_number_variable(Interpreter& in) {
+    return number_variable(in.session().page_number());
 }
 
 std::optional<Variable> no_variable(Interpreter&) {
@@ -379,7 +393,7 @@ constexpr SettingRow set_rows[] = {
     {"flush", 3, Switch{&Settings::flush}},
     {"transaction", 0, Action{send_transaction}},
     {"sqlcontinue", 4, Text{&Settings::sqlcontinue, 20}},
-    {"pno", 0, Number{&Settings::pno, 0, 99999}},
+    {"pno", 0, Number{nullptr, 0, 99999, false, store_page_number}, show_page_number, page_number_variable},
     {"embedded", 0, Switch{&Settings::embedded}},
     {"crt", 3, Text{&Settings::crt, 99}},
     {"copycommit", 5, Number{&Settings::copycommit, 0, 5000}},

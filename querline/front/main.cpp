@@ -10,6 +10,7 @@
 #include "querline/sql/session.h"
 #endif
 #ifdef QUERLINE_HAVE_WINDOW
+#include <platform/base/modules.h>
 #include <cstdio>
 
 #include "window_program.h"
@@ -41,6 +42,35 @@ querline::ProgramFiles program_files() {
     return files;
 }
 
+#ifdef QUERLINE_HAVE_WINDOW
+// The window front end, and Qt and the window layer under it, are loaded only when a window is used, so that
+// a run on the standard streams stays small. Nothing when the module cannot be loaded (`error` says why).
+std::optional<int> run_window_module(const std::vector<std::string>& arguments, const querline::ProgramFiles& files,
+                                     const querline::window::SessionMaker& maker, std::string& error) {
+    // Never unloaded: the toolkit under the window does not expect to be taken out of a running process.
+    static auto* const modules = new base::ModuleRegistry;
+    base::ModuleRegistry::Module* module = nullptr;
+    for (const char* folder : {"lib", QUEL31_LIBRARY_DIR}) {
+        std::filesystem::path path = base::executable_dir() / ".." / folder / QUEL31_WINDOW_MODULE;
+        if ((module = modules->open(path.lexically_normal().string(), &error))) break;
+    }
+    if (!module) return std::nullopt;
+    auto* run_window = reinterpret_cast<void (*)(querline::window::WindowRun*)>(
+        modules->symbol(module, querline::window::run_window_entry));
+    if (!run_window) {
+        error = std::string(QUEL31_WINDOW_MODULE) + " has no " + querline::window::run_window_entry;
+        return std::nullopt;
+    }
+    querline::window::WindowRun run;
+    run.arguments = &arguments;
+    run.files = &files;
+    run.make_session = &maker;
+    run_window(&run);
+    if (!run.status) error = run.error;
+    return run.status;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,8 +89,7 @@ int main(int argc, char** argv) {
         maker = [](querline::Interpreter& in) { return querline::sql::make_session(in); };
 #endif
         std::string error;
-        if (std::optional<int> status = querline::window::run_in_window(arguments, program_files(), maker, &error))
-            return *status;
+        if (std::optional<int> status = run_window_module(arguments, program_files(), maker, error)) return *status;
         std::fprintf(stderr, "quel31: no terminal window (%s); using the standard streams.\n", error.c_str());
     }
     querline::StreamTerminal terminal;

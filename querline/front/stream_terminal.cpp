@@ -7,8 +7,16 @@
 
 namespace querline {
 
+namespace {
+// Output that goes to a file or a pipe is written in large blocks; a terminal keeps its line buffering. The
+// buffer belongs to standard output, which lives as long as the process.
+constexpr std::size_t redirected_buffer_size = 1 << 16;
+char redirected_buffer[redirected_buffer_size];
+}  // namespace
+
 StreamTerminal::StreamTerminal() {
     base::catch_console_interrupts();
+    if (!output_is_terminal()) std::setvbuf(stdout, redirected_buffer, _IOFBF, redirected_buffer_size);
 }
 
 StreamTerminal::~StreamTerminal() {

@@ -476,10 +476,8 @@ class OdbcEngine final : public Engine {
     Registry registry_;
 };
 
-}  // namespace
-
-std::unique_ptr<Engine> open_odbc(const std::string& data_source, std::string_view user, std::string_view password,
-                                  Failure& failure) {
+std::unique_ptr<Engine> connect(const std::string& data_source, std::string_view user, std::string_view password,
+                                Failure& failure) {
     SQLHENV environment = nullptr;
     SQLHDBC connection = nullptr;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment))) {
@@ -502,4 +500,11 @@ std::unique_ptr<Engine> open_odbc(const std::string& data_source, std::string_vi
     return std::make_unique<OdbcEngine>(environment, connection);
 }
 
+}  // namespace
 }  // namespace dbclient
+
+// What platform_dbclient calls when it has loaded this engine; the caller owns the engine.
+extern "C" dbclient::Engine* dbclient_open_odbc(const std::string* data_source, std::string_view user,
+                                                std::string_view password, dbclient::Failure* failure) {
+    return dbclient::connect(*data_source, user, password, *failure).release();
+}

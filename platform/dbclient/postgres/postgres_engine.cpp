@@ -17,7 +17,7 @@
 namespace dbclient {
 namespace {
 
-constexpr int fetch_batch = 500;  // rows a server cursor hands over at a time
+constexpr uint32_t default_batch_rows = 500;  // rows a server cursor hands over at a time unless told otherwise
 constexpr Oid bytea_oid = 17, int8_oid = 20, int2_oid = 21, int4_oid = 23, text_oid = 25, oid_oid = 26,
               float4_oid = 700, float8_oid = 701, bpchar_oid = 1042, varchar_oid = 1043, date_oid = 1082,
               timestamp_oid = 1114, timestamptz_oid = 1184, numeric_oid = 1700, name_oid = 19;
@@ -93,6 +93,16 @@ Guard guard_of(std::string_view text) {
     return Guard::statement;
 }
 
+// True for a statement that may end the transaction or change the user's savepoints.
+bool touches_savepoints(std::string_view text) {
+    auto words = leading_words(text, 1);
+    if (words.empty()) return false;
+    for (std::string_view word :
+         {"SAVEPOINT", "RELEASE", "ROLLBACK", "ABORT", "COMMIT", "END", "BEGIN", "START", "PREPARE"})
+        if (words[0] == word) return true;
+    return false;
+}
+
 class PostgresStatement final : public EngineStatement {
   public:
     PostgresStatement(PostgresEngine& engine, std::string text, std::string name, int parameters, bool query,
@@ -103,7 +113,8 @@ class PostgresStatement final : public EngineStatement {
           parameters_(parameters),
           query_(query),
           holdable_(holdable),
-          guard_(guard_of(text_)) {}
+          guard_(guard_of(text_)),
+          touches_savepoints_(touches_savepoints(text_)) {}
     ~PostgresStatement() override;
     int parameter_count() const override { return parameters_; }
     bool returns_rows() const override { return query_ || !columns_.empty(); }
@@ -111,12 +122,16 @@ class PostgresStatement final : public EngineStatement {
     void describe_bound(const std::vector<Value>& parameters, std::vector<ColumnInfo>& columns) override;
     bool run(const std::vector<Value>& parameters, Failure& failure) override;
     bool next_row(std::vector<Value>& row, Failure& failure) override;
+    void set_batch_rows(uint32_t rows) override { batch_rows_ = std::max<uint32_t>(rows, 1); }
     uint64_t changes() const override { return changes_; }
     void reset() override;
     void set_description(PGresult* description);
 
   private:
     void close_cursor();
+    bool fetch_batch(Failure& failure);
+    bool own_mark() const;
+    void drop_mark();
     Value value_at(PGresult* result, int row, int column) const;
 
     PostgresEngine& engine_;
@@ -124,6 +139,7 @@ class PostgresStatement final : public EngineStatement {
     int parameters_;
     bool query_, holdable_;
     Guard guard_;
+    bool touches_savepoints_;
     std::vector<ColumnInfo> columns_;
     std::vector<Oid> types_;
     bool described_ = false;
@@ -132,6 +148,11 @@ class PostgresStatement final : public EngineStatement {
     int batch_row_ = 0;
     bool cursor_open_ = false;
     bool cursor_done_ = false;
+    uint32_t batch_rows_ = default_batch_rows;
+    // Inside a transaction the cursor holds a savepoint of its own from its first fetch to its close.
+    std::string mark_;
+    uint64_t mark_epoch_ = 0;
+    bool guard_each_fetch_ = false;  // the savepoint could not be trusted: each fetch gets one, as a statement
     uint64_t changes_ = 0;
 };
 
@@ -323,11 +344,21 @@ class PostgresEngine final : public Engine {
 
     bool run_simple(std::string_view text, Failure& failure) override {
         std::string statement(text);
+        if (touches_savepoints(statement)) savepoints_changed();
         return guarded(failure, [&] { return exec(statement, failure); }, guard_of(statement));
     }
-    bool begin(Failure& failure) override { return in_transaction() || exec("begin", failure); }
-    bool commit(Failure& failure) override { return !in_transaction() || exec("commit", failure); }
-    bool rollback(Failure& failure) override { return !in_transaction() || exec("rollback", failure); }
+    bool begin(Failure& failure) override {
+        savepoints_changed();
+        return in_transaction() || exec("begin", failure);
+    }
+    bool commit(Failure& failure) override {
+        savepoints_changed();
+        return !in_transaction() || exec("commit", failure);
+    }
+    bool rollback(Failure& failure) override {
+        savepoints_changed();
+        return !in_transaction() || exec("rollback", failure);
+    }
     std::unique_ptr<EngineBulkLoad> bulk_load(const std::string& table, const std::vector<std::string>& columns,
                                               Failure& failure) override;
     bool mark(Failure& failure) override { return exec("savepoint dbclient_block", failure); }
@@ -389,6 +420,17 @@ class PostgresEngine final : public Engine {
     }
     void forget_tables() { tables_.clear(); }
     std::string next_cursor_name() { return "dbclient_cursor_" + std::to_string(++cursors_); }
+
+    // A transaction's end or a change to the user's savepoints: no cursor's savepoint is to be trusted after it
+    // (it may be gone, or releasing it would take the user's later ones with it).
+    void savepoints_changed() {
+        ++savepoint_epoch_;
+        cursor_marks_.clear();
+    }
+    uint64_t savepoint_epoch_ = 0;
+    // The savepoints of open cursors in this transaction, oldest first. Only the newest may be released:
+    // a release takes every later savepoint with it.
+    std::vector<std::string> cursor_marks_;
 
   private:
     // CREATE and ALTER TABLE may declare NUMBER, VARCHAR2, LONG, RAW(n) and LONG RAW; they become PostgreSQL
@@ -596,7 +638,7 @@ void PostgresStatement::set_description(PGresult* description) {
                 } else {
                     column.type = column_type::raw;
                     column.size = type_name.starts_with("raw_") ? std::atoi(type_name.c_str() + 4) : 0;
-                    column.type_name = type_name.empty() ? "bytea" : "RAW";
+                    column.type_name = type_name == "raw" || type_name.starts_with("raw_") ? "RAW" : "bytea";
                 }
                 break;
             case date_oid:
@@ -612,7 +654,7 @@ void PostgresStatement::set_description(PGresult* description) {
                 } else {
                     column.type = column_type::varchar2;
                     column.size = 26;
-                    column.type_name = "timestamp";
+                    column.type_name = modifier > 0 ? "timestamp(" + std::to_string(modifier) + ")" : "timestamp";
                 }
                 break;
             default: {
@@ -691,9 +733,57 @@ void PostgresStatement::close_cursor() {
     if (cursor_open_) {
         // A cursor of a rolled-back transaction is gone already; that failure must not spoil the next one.
         Failure ignored;
-        engine_.guarded(ignored, [&] { return engine_.exec("close " + cursor_name_, ignored); });
+        auto& marks = engine_.cursor_marks_;
+        if (own_mark() && engine_.in_transaction() && !marks.empty() && marks.back() == mark_)
+            engine_.exec("close " + cursor_name_ + "; release savepoint " + mark_, ignored);
+        else
+            engine_.guarded(ignored, [&] { return engine_.exec("close " + cursor_name_, ignored); });
         cursor_open_ = false;
     }
+    drop_mark();
+    guard_each_fetch_ = false;
+}
+
+bool PostgresStatement::own_mark() const {
+    return !mark_.empty() && mark_epoch_ == engine_.savepoint_epoch_;
+}
+
+// Forgets the cursor's savepoint; one that is not released stays on the server until the transaction ends.
+void PostgresStatement::drop_mark() {
+    auto& marks = engine_.cursor_marks_;
+    if (!mark_.empty()) marks.erase(std::remove(marks.begin(), marks.end(), mark_), marks.end());
+    mark_.clear();
+}
+
+// One FETCH. Outside a transaction a failure undoes nothing; inside one, the cursor's own savepoint, made with its
+// first fetch there, takes a failing fetch back, so that a fetch is one round trip rather than three.
+bool PostgresStatement::fetch_batch(Failure& failure) {
+    std::string fetch = "fetch " + std::to_string(batch_rows_) + " from " + cursor_name_;
+    if (!engine_.in_transaction()) {
+        batch_ = engine_.call(fetch, nullptr, failure);
+        return batch_ != nullptr;
+    }
+    if (!mark_.empty() && !own_mark()) {
+        drop_mark();
+        guard_each_fetch_ = true;
+    }
+    if (guard_each_fetch_)
+        return engine_.guarded(failure, [&] {
+            batch_ = engine_.call(fetch, nullptr, failure);
+            return batch_ != nullptr;
+        });
+    if (mark_.empty()) {
+        mark_ = cursor_name_ + "_mark";
+        mark_epoch_ = engine_.savepoint_epoch_;
+        engine_.cursor_marks_.push_back(mark_);
+        fetch = "savepoint " + mark_ + "; " + fetch;
+    }
+    batch_ = engine_.call(fetch, nullptr, failure);
+    if (batch_) return true;
+    Failure ignored;
+    engine_.exec("rollback to savepoint " + mark_ + "; release savepoint " + mark_, ignored);
+    drop_mark();
+    return false;
 }
 
 void PostgresStatement::reset() {
@@ -707,6 +797,7 @@ void PostgresStatement::reset() {
 bool PostgresStatement::run(const std::vector<Value>& parameters, Failure& failure) {
     reset();
     changes_ = 0;
+    if (touches_savepoints_) engine_.savepoints_changed();
     // Queries stream through a cursor that outlives commits; a locking query runs at once, so that its lock
     // waits and failures belong to the execute.
     if (query_ && holdable_) {
@@ -774,14 +865,9 @@ bool PostgresStatement::next_row(std::vector<Value>& row, Failure& failure) {
     }
     if (!batch_) {
         if (!cursor_open_ || cursor_done_) return false;
-        std::string fetch = "fetch " + std::to_string(fetch_batch) + " from " + cursor_name_;
-        bool fetched = engine_.guarded(failure, [&] {
-            batch_ = engine_.call(fetch, nullptr, failure);
-            return batch_ != nullptr;
-        });
-        if (!fetched) return false;
+        if (!fetch_batch(failure)) return false;
         batch_row_ = 0;
-        if (PQntuples(batch_) < fetch_batch) cursor_done_ = true;
+        if (uint32_t(PQntuples(batch_)) < batch_rows_) cursor_done_ = true;
         if (PQntuples(batch_) == 0) {
             PQclear(batch_);
             batch_ = nullptr;
@@ -972,9 +1058,10 @@ std::unique_ptr<Engine> connect(const std::string& url, std::string_view user, s
 
 }  // namespace
 
-std::unique_ptr<Engine> open_postgres(const std::string& url, std::string_view user, std::string_view password,
-                                      Failure& failure) {
-    return connect(url, user, password, failure);
-}
-
 }  // namespace dbclient
+
+// What platform_dbclient calls when it has loaded this engine; the caller owns the engine.
+extern "C" dbclient::Engine* dbclient_open_postgres(const std::string* url, std::string_view user,
+                                                    std::string_view password, dbclient::Failure* failure) {
+    return dbclient::connect(*url, user, password, *failure).release();
+}

@@ -1,27 +1,116 @@
 #include <platform/lang/convert.h>
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace lang {
 
 namespace {
+
 constexpr int tab_width = 8;
+constexpr std::uint64_t ones = 0x0101010101010101ull;
+constexpr std::uint64_t highs = 0x8080808080808080ull;
+constexpr std::uint64_t blanks = ones * ' ';
+
+int next_stop(int column) {
+    return (column / tab_width + 1) * tab_width;
 }
 
-std::string blanks_to_tabs(std::string_view line, const Charset& charset, int start_column) {
-    std::string result;
-    result.reserve(line.size());
-    std::size_t kept = 0;  // length of result up to its last character that is not a blank or tab
+std::uint64_t eight_bytes(const char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Index of the lowest byte whose high bit is set in a mask of high bits (little-endian byte order).
+std::size_t first_marked(std::uint64_t marks) {
+    if constexpr (std::endian::native == std::endian::little)
+        return std::size_t(std::countr_zero(marks)) / 8;
+    else
+        return std::size_t(std::countl_zero(marks)) / 8;
+}
+
+// Where the run of blanks that starts at `pos` ends.
+std::size_t end_of_blanks(std::string_view line, std::size_t pos) {
+    for (; pos + 8 <= line.size(); pos += 8) {
+        const std::uint64_t others = eight_bytes(line.data() + pos) ^ blanks;
+        if (others) {
+            // Turn each byte that is not a blank into a high bit: a byte of others is then nonzero.
+            const std::uint64_t marks = (((others & ~highs) + ~highs) | others) & highs;
+            return pos + first_marked(marks);
+        }
+    }
+    while (pos < line.size() && line[pos] == ' ') ++pos;
+    return pos;
+}
+
+bool printable(unsigned char byte) {
+    return byte > ' ' && byte < 0x7F;
+}
+
+// Where the run of printable ASCII characters other than the blank ("!" to "~") that starts at `pos` ends.
+std::size_t end_of_printable(std::string_view line, std::size_t pos) {
+    for (; pos + 8 <= line.size(); pos += 8) {
+        const std::uint64_t word = eight_bytes(line.data() + pos);
+        const std::uint64_t below = (word - ones * 0x21) & ~word;  // a byte under "!" borrows
+        const std::uint64_t above = (word + ones) | word;          // a byte over "~" reaches 0x80
+        if (const std::uint64_t marks = (below | above) & highs) return pos + first_marked(marks);
+    }
+    while (pos < line.size() && printable(static_cast<unsigned char>(line[pos]))) ++pos;
+    return pos;
+}
+
+}  // namespace
+
+void append_blanks_to_tabs(std::string& out, std::string_view line, const Charset& charset, int start_column) {
+    // The result is never longer than the line: a tab stands for one blank or more.
+    const std::size_t base = out.size();
+    out.resize(base + line.size());
+    char* const first = out.data() + base;
+    char* put = first;
+    char* kept = first;  // the end of the result up to its last character that is not a blank or tab
     int column = start_column;
     int pending_blanks = 0;  // blanks read but not yet written
+    const bool ascii = charset.ascii_based();
+    auto flush_blanks = [&] {
+        for (; pending_blanks > 0; --pending_blanks) *put++ = ' ';
+    };
 
     for (std::size_t pos = 0; pos < line.size();) {
-        const char byte = line[pos];
-        if (byte != ' ' && byte != '\t' && static_cast<unsigned char>(byte) < 0x80 && charset.ascii_based()) {
-            result.append(static_cast<std::size_t>(pending_blanks), ' ');
-            pending_blanks = 0;
-            result += byte;
-            column += byte >= 0x20 && byte < 0x7F ? 1 : 0;
-            kept = result.size();
+        const auto byte = static_cast<unsigned char>(line[pos]);
+        if (ascii && byte == ' ') {
+            // A run of blanks: a tab for each stop it reaches, a blank when only one blank reaches the first.
+            const std::size_t end = end_of_blanks(line, pos + 1);
+            if (end == line.size()) break;  // blanks that end the line are dropped
+            const int last_column = column + int(end - pos);
+            pos = end;
+            int stop = next_stop(column);
+            if (stop <= last_column) {
+                *put++ = stop - (column - pending_blanks) >= 2 ? '\t' : ' ';
+                for (stop += tab_width; stop <= last_column; stop += tab_width) *put++ = '\t';
+                pending_blanks = last_column - (stop - tab_width);
+            } else {
+                pending_blanks += last_column - column;
+            }
+            column = last_column;
+            continue;
+        }
+        if (ascii && printable(byte)) {
+            flush_blanks();
+            const std::size_t end = end_of_printable(line, pos + 1);
+            std::memcpy(put, line.data() + pos, end - pos);
+            put += end - pos;
+            column += int(end - pos);
+            pos = end;
+            kept = put;
+            continue;
+        }
+        if (ascii && byte < 0x80 && byte != '\t') {  // a control character takes no column
+            flush_blanks();
+            *put++ = char(byte);
             ++pos;
+            kept = put;
             continue;
         }
         const std::size_t length = charset.char_length(line, pos);
@@ -31,23 +120,28 @@ std::string blanks_to_tabs(std::string_view line, const Charset& charset, int st
             ++pending_blanks;
             ++column;
             if (column % tab_width == 0) {
-                result.append(pending_blanks >= 2 ? std::string_view("\t") : std::string_view(" "));
+                *put++ = pending_blanks >= 2 ? '\t' : ' ';
                 pending_blanks = 0;
             }
             continue;
         }
-        result.append(static_cast<std::size_t>(pending_blanks), ' ');
-        pending_blanks = 0;
+        flush_blanks();
         if (character == "\t") {
-            column = (column / tab_width + 1) * tab_width;
-            result += '\t';
+            column = next_stop(column);
+            *put++ = '\t';
             continue;
         }
         column += charset.char_width(character);
-        result.append(character);
-        kept = result.size();
+        std::memcpy(put, character.data(), character.size());
+        put += character.size();
+        kept = put;
     }
-    result.resize(kept);
+    out.resize(base + std::size_t(kept - first));
+}
+
+std::string blanks_to_tabs(std::string_view line, const Charset& charset, int start_column) {
+    std::string result;
+    append_blanks_to_tabs(result, line, charset, start_column);
     return result;
 }
 

@@ -33,7 +33,7 @@ TEST(Convert, SingleByteSetsAgreeWithIconvOnEveryByte) {
         {charset_id::cp1250, "CP1250"},       {charset_id::cp1253, "CP1253"},
         {charset_id::latin5, "ISO-8859-9"},   {charset_id::cp737, "CP737"},
         {charset_id::cp1256, "CP1256"},       {charset_id::decmcs, "DEC-MCS"},
-        {charset_id::asmo449, "ASMO_449"},   {charset_id::asmo708, "ASMO-708"},
+        {charset_id::asmo449, "ASMO_449"},    {charset_id::asmo708, "ASMO-708"},
     };
     for (const auto& [id, iconv_name] : sets) {
         SCOPED_TRACE(iconv_name);
@@ -215,6 +215,45 @@ TEST(Convert, BlanksReachingATabStopBecomeTabs) {
         {"", 0, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(blanks_to_tabs(c.line, utf8(), c.start_column), c.expected) << c.line;
+}
+
+}  // namespace
+
+namespace {
+
+// What a terminal with tab stops every 8 columns shows for an ASCII line that starts at `column`.
+std::string shown(std::string_view line, int column) {
+    std::string screen(std::size_t(column), ' ');
+    for (char c : line) {
+        if (c == '\t')
+            screen.resize((screen.size() / 8 + 1) * 8, ' ');
+        else
+            screen += c;
+    }
+    screen.erase(screen.find_last_not_of(' ') + 1);
+    return screen;
+}
+
+// Random lines of letters, punctuation, blanks and tabs show the same with their blanks turned into tabs, and the
+// result is never longer, ends in no blank, and appends behind what the buffer held.
+TEST(Convert, BlanksToTabsShowsEveryLineAsItWas) {
+    unsigned seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 3000; ++round) {
+        std::string line;
+        for (std::size_t n = next() % 60; n > 0; --n) {
+            unsigned pick = next() % 12;
+            line += pick < 4 ? ' ' : pick == 4 ? '\t' : pick == 5 ? '~' : pick == 6 ? '!' : char('a' + pick);
+        }
+        const int column = int(next() % 10);
+        std::string out = "kept  ";
+        append_blanks_to_tabs(out, line, utf8(), column);
+        ASSERT_EQ(out.substr(0, 6), "kept  ");
+        std::string tabbed = out.substr(6);
+        EXPECT_EQ(shown(tabbed, column), shown(line, column)) << '"' << line << "\" at " << column;
+        EXPECT_LE(tabbed.size(), line.size());
+        EXPECT_TRUE(tabbed.empty() || (tabbed.back() != ' ' && tabbed.back() != '\t')) << '"' << line << '"';
+    }
 }
 
 }  // namespace

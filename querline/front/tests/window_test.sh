@@ -8,7 +8,7 @@ quel31=$(realpath "$1")
 case_name=$2
 here=$(dirname "$(realpath "$0")")
 [[ -n ${DISPLAY:-} ]] || { echo "DISPLAY must name the test X server" >&2; exit 1; }
-for tool in xdotool xclip python3; do
+for tool in xdotool xclip python3 import compare; do
   command -v $tool >/dev/null || { echo "$tool is missing" >&2; exit 1; }
 done
 tmp=$(mktemp -d)
@@ -217,6 +217,32 @@ case_interrupt() {
   wait_for "after-the-interrupt"
   type_text $'exit 5\n'
   ends_with_status 5
+}
+
+# All that was written is on the screen while a HOST command runs: the window shows the same during the
+# command as afterwards, when it waits at a PAUSE.
+case_output_before_host() {
+  logon_sqlite
+  {
+    seq -f "prompt filler %g" 1 3000
+    echo "prompt ############################################################ the last line"
+    echo "host touch host-started; sleep 3"
+    echo "pause"
+  } >long.sql
+  type_text $'@long\n'
+  for _ in $(seq 100); do [[ -e host-started ]] && break; sleep 0.1; done
+  [[ -e host-started ]] || fail "the HOST command never ran"
+  sleep 0.5
+  import -window "$main" during.png
+  sleep 3.5
+  import -window "$main" after.png
+  local differing
+  differing=$(compare -metric AE -fuzz 10% during.png after.png null: 2>&1 || true)
+  # A caret may blink in between; a screen that lags behind differs in thousands of pixels.
+  ((${differing%% *} < 400)) || fail "$differing pixels differ between the screen during HOST and after it"
+  xdotool key Return
+  type_text $'exit 3\n'
+  ends_with_status 3
 }
 
 # Find searches down from the first line in view and scrolls to the match; it says so when nothing is found.

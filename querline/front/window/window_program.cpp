@@ -6,12 +6,6 @@
 
 namespace querline::window {
 
-bool display_available() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
-        if (auto value = base::config_value(name); value && !value->empty()) return true;
-    return false;
-}
-
 namespace {
 
 // The LOGON dialog's fields as the program's arguments: the user name and host as the logon word, the
@@ -51,3 +45,7 @@ std::optional<int> run_in_window(const std::vector<std::string>& arguments, cons
 }
 
 }  // namespace querline::window
+
+extern "C" void quel31_run_window(querline::window::WindowRun* run) {
+    run->status = querline::window::run_in_window(*run->arguments, *run->files, *run->make_session, &run->error);
+}

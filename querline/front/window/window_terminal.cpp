@@ -188,7 +188,12 @@ bool WindowTerminal::take_interrupt() {
     return was;
 }
 
-void WindowTerminal::flush() { refresh(true); }
+void WindowTerminal::flush() {
+    refresh(true);
+    // The host puts a painted frame on the screen only while it handles its events. Whoever flushes is about to
+    // wait (HOST, an editor), so let it do that now; every message of ours stays in the queue.
+    GetQueueStatus(QS_ALLINPUT);
+}
 
 // ---- Output -------------------------------------------------------------------------------------------
 

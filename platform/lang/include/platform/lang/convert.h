@@ -28,5 +28,7 @@ int size_factor(const Charset& from, const Charset& to);
 /// a blank. Columns count display widths; `start_column` is the column of the line's first character
 /// (a tab moves to the next multiple of 8 after it). Tabs already in the line are kept.
 std::string blanks_to_tabs(std::string_view line, const Charset& charset, int start_column = 0);
+/// blanks_to_tabs, appended to `out`: only the part of `out` that it appended is trimmed.
+void append_blanks_to_tabs(std::string& out, std::string_view line, const Charset& charset, int start_column = 0);
 
 }  // namespace lang

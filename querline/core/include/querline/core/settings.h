@@ -63,7 +63,6 @@ struct Settings {
     std::string suffix = "SQL";
     bool flush = true;
     std::string sqlcontinue = "> ";
-    long long pno = 0;
     bool embedded = false;
     std::string crt;
     long long copycommit = 0;

@@ -86,6 +86,9 @@ class SqlSession {
     virtual TitleState title(Title which) const { return {}; }
     /// PAGESIZE minus the lines still free on the current report page (SHOW LNO, SQL.LNO).
     virtual long long line_number() const { return 0; }
+    /// The page number of the current report (SET PNO, SHOW PNO, SQL.PNO): 0 before its first page.
+    virtual long long page_number() const { return page_number_; }
+    virtual void set_page_number(long long page) { page_number_ = page; }
 
     // ---- Settings that talk to the server ------------------------------------------------------------------
     /// SET WORKSIZE: true when the new size is in effect.
@@ -104,6 +107,7 @@ class SqlSession {
   private:
     Interpreter& interpreter_;
     bool in_sqlerror_action_ = false;
+    long long page_number_ = 0;
 };
 
 }  // namespace querline
