@@ -1,7 +1,9 @@
-// The store file beside SQLite (default durability) on one workload: 200,000 records of a random 32-bit key and
-// 64 bytes, inserted with a commit every 1,000 (shadowed), then 200,000 lookups in random order, then a scan.
-// Each engine runs in a child process of its own, so that its peak memory is its own.
-//   objstore_bench [directory]   (default: the system's temporary directory)
+// The store file beside SQLite and LMDB (each with its default durability: every commit synced) on one workload:
+// n records of a random 32-bit key and 64 bytes, inserted with a commit every 1,000 (shadowed), then n lookups in
+// random order, then a scan; n is 200,000 and then 800,000. Each engine runs in a child process of its own, so
+// that its peak memory is its own. The ratios are the store's time over each peer's.
+//   objstore_bench [directory] [n ...]   (default: the system's temporary directory; 200000 800000)
+#include <lmdb.h>
 #include <objstore/objstore.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -20,7 +22,7 @@
 
 namespace {
 
-constexpr int records = 200000;
+int records = 200000;
 constexpr int batch = 1000;
 constexpr size_t data_bytes = 64;
 
@@ -47,7 +49,7 @@ std::vector<uint32_t> make_keys() {
     std::mt19937 random(42);
     std::unordered_set<uint32_t> seen;
     std::vector<uint32_t> keys;
-    while (keys.size() < records) {
+    while (keys.size() < size_t(records)) {
         uint32_t k = random() & 0x7FFFFFFF;  // SQLite's rowid is signed: stay positive for both
         if (seen.insert(k).second) keys.push_back(k);
     }
@@ -163,6 +165,67 @@ Times run_sqlite(const std::string& path, const std::vector<uint32_t>& keys, con
     return t;
 }
 
+Times run_lmdb(const std::string& path, const std::vector<uint32_t>& keys, const std::vector<uint32_t>& order) {
+    Times t;
+    MDB_env* env = nullptr;
+    MDB_dbi dbi = 0;
+    if (mdb_env_create(&env) != 0) return t;
+    mdb_env_set_mapsize(env, size_t(4) << 30);
+    if (mdb_env_open(env, path.c_str(), MDB_NOSUBDIR, 0644) != 0) {
+        std::fprintf(stderr, "lmdb open failed\n");
+        return t;
+    }
+    char data[data_bytes];
+    auto start = Clock::now();
+    MDB_txn* txn = nullptr;
+    mdb_txn_begin(env, nullptr, 0, &txn);
+    mdb_dbi_open(txn, nullptr, MDB_INTEGERKEY, &dbi);
+    for (int i = 0; i < records; ++i) {
+        uint32_t k = keys[size_t(i)];
+        char text[data_bytes + 1];
+        fill(text, k);
+        std::memcpy(data, text, data_bytes);
+        MDB_val key{sizeof k, &k}, value{data_bytes, data};
+        if (mdb_put(txn, dbi, &key, &value, 0) != 0) std::fprintf(stderr, "lmdb insert failed\n");
+        if ((i + 1) % batch == 0) {
+            if (mdb_txn_commit(txn) != 0) std::fprintf(stderr, "lmdb commit failed\n");
+            mdb_txn_begin(env, nullptr, 0, &txn);
+        }
+    }
+    mdb_txn_commit(txn);
+    t.insert = since(start);
+
+    // One read transaction for all lookups: the cheapest way LMDB offers.
+    start = Clock::now();
+    mdb_txn_begin(env, nullptr, MDB_RDONLY, &txn);
+    for (uint32_t k : order) {
+        MDB_val key{sizeof k, &k}, value{};
+        if (mdb_get(txn, dbi, &key, &value) != 0) {
+            std::fprintf(stderr, "lmdb lookup failed\n");
+            continue;
+        }
+        t.checksum += static_cast<const char*>(value.mv_data)[3];
+    }
+    t.lookup = since(start);
+
+    start = Clock::now();
+    MDB_cursor* cursor = nullptr;
+    mdb_cursor_open(txn, dbi, &cursor);
+    MDB_val key{}, value{};
+    int count = 0;
+    for (int rc = mdb_cursor_get(cursor, &key, &value, MDB_FIRST); rc == 0;
+         rc = mdb_cursor_get(cursor, &key, &value, MDB_NEXT)) {
+        ++count;
+        t.checksum += static_cast<const char*>(value.mv_data)[5];
+    }
+    t.scan = since(start);
+    mdb_cursor_close(cursor);
+    mdb_txn_abort(txn);
+    mdb_env_close(env);
+    if (count != records) std::fprintf(stderr, "lmdb scan saw %d records\n", count);
+    return t;
+}
+
 /// Runs one engine in a child and reads its times through a pipe; the peak memory comes from wait4.
 template <typename Run>
 Times in_child(Run run) {
@@ -187,27 +250,49 @@ Times in_child(Run run) {
     return t;
 }
 
+void remove_files(const std::vector<std::string>& files) {
+    for (const auto& file : files) {
+        std::filesystem::remove(file);
+        std::filesystem::remove(file + "-lock");
+        std::filesystem::remove(file + "-journal");
+    }
+}
+
+double megabytes(const std::string& file) { return double(std::filesystem::file_size(file)) / 1048576.0; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::filesystem::path dir = argc > 1 ? argv[1] : std::filesystem::temp_directory_path();
-    std::string store = (dir / "objstore_bench.qzs").string(), sqlite = (dir / "objstore_bench.sqlite").string();
-    std::filesystem::remove(store);
-    std::filesystem::remove(sqlite);
-    std::vector<uint32_t> keys = make_keys();
-    std::vector<uint32_t> order = keys;
-    std::shuffle(order.begin(), order.end(), std::mt19937(7));
-    Times ours = in_child([&] { return run_objstore(store, keys, order); });
-    Times theirs = in_child([&] { return run_sqlite(sqlite, keys, order); });
-    std::printf("%-8s %12s %12s %8s\n", "phase", "objstore s", "sqlite s", "ratio");
-    std::printf("%-8s %12.3f %12.3f %8.2f\n", "insert", ours.insert, theirs.insert, ours.insert / theirs.insert);
-    std::printf("%-8s %12.3f %12.3f %8.2f\n", "lookup", ours.lookup, theirs.lookup, ours.lookup / theirs.lookup);
-    std::printf("%-8s %12.3f %12.3f %8.2f\n", "scan", ours.scan, theirs.scan, ours.scan / theirs.scan);
-    std::printf("%-8s %10.1f MB %9.1f MB\n", "peak", ours.peak_kb / 1024.0, theirs.peak_kb / 1024.0);
-    std::printf("file     %10.1f MB %9.1f MB\n", std::filesystem::file_size(store) / 1048576.0,
-                std::filesystem::file_size(sqlite) / 1048576.0);
-    if (ours.checksum != theirs.checksum) std::printf("checksums differ: %ld %ld\n", ours.checksum, theirs.checksum);
-    std::filesystem::remove(store);
-    std::filesystem::remove(sqlite);
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty()) sizes = {200000, 800000};
+    std::string store = (dir / "objstore_bench.qzs").string(), sqlite = (dir / "objstore_bench.sqlite").string(),
+                lmdb = (dir / "objstore_bench.lmdb").string();
+    for (int n : sizes) {
+        records = n;
+        remove_files({store, sqlite, lmdb});
+        std::vector<uint32_t> keys = make_keys();
+        std::vector<uint32_t> order = keys;
+        std::shuffle(order.begin(), order.end(), std::mt19937(7));
+        Times ours = in_child([&] { return run_objstore(store, keys, order); });
+        Times sql = in_child([&] { return run_sqlite(sqlite, keys, order); });
+        Times mdb = in_child([&] { return run_lmdb(lmdb, keys, order); });
+        std::printf("%d records\n", n);
+        std::printf("%-8s %11s %11s %11s %10s %10s\n", "phase", "objstore s", "sqlite s", "lmdb s", "/ sqlite",
+                    "/ lmdb");
+        auto line = [](const char* phase, double a, double b, double c) {
+            std::printf("%-8s %11.3f %11.3f %11.3f %10.2f %10.2f\n", phase, a, b, c, a / b, a / c);
+        };
+        line("insert", ours.insert, sql.insert, mdb.insert);
+        line("lookup", ours.lookup, sql.lookup, mdb.lookup);
+        line("scan", ours.scan, sql.scan, mdb.scan);
+        std::printf("%-8s %8.1f MB %8.1f MB %8.1f MB\n", "peak", ours.peak_kb / 1024.0, sql.peak_kb / 1024.0,
+                    mdb.peak_kb / 1024.0);
+        std::printf("%-8s %8.1f MB %8.1f MB %8.1f MB\n\n", "file", megabytes(store), megabytes(sqlite), megabytes(lmdb));
+        if (ours.checksum != sql.checksum || ours.checksum != mdb.checksum)
+            std::printf("checksums differ: %ld %ld %ld\n", ours.checksum, sql.checksum, mdb.checksum);
+    }
+    remove_files({store, sqlite, lmdb});
     return 0;
 }

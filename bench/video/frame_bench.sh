@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # One frame from the middle of a 10-minute AVI (640 x 480, 25 frames a second, MPEG-4 with a key frame every
-# 250 frames) written as a BMP file: the video library (build/bin/frame_extract) against
+# 250 frames) written as a BMP file: the video library (build/bin/video_frame, an example) against
 # `ffmpeg -ss T -i FILE -frames:v 1`. Each takes the median of RUNS runs, processes started included; the two
 # frames are compared pixel for pixel. Prints the times and their ratio. Not a test.
 #   bench/video/frame_bench.sh [RUNS]     (default 9)
 set -euo pipefail
 runs=${1:-9}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-extract=${FRAME_EXTRACT:-$root/build/bin/frame_extract}
+extract=${VIDEO_FRAME:-$root/build/bin/video_frame}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export QT_QPA_PLATFORM=offscreen

@@ -12,6 +12,8 @@ using namespace defkit;
 namespace {
 
 constexpr size_t rows_per_insert = 100;
+constexpr size_t blocks_per_call = 256;  // long-field pages read or written by one store call
+constexpr size_t content_write = kazStreamBlock * blocks_per_call;
 
 void collect(yvContext*, void* user, uint32_t count, kazStreamWriter* writer) {
     auto* sink = static_cast<ContentSink*>(user);
@@ -20,8 +22,11 @@ void collect(yvContext*, void* user, uint32_t count, kazStreamWriter* writer) {
 
 uint16_t name_to_id(yvContext*, void* user, const char* name) {
     auto* sink = static_cast<ContentSink*>(user);
+    auto known = sink->ids_by_text.find(name);
+    if (known != sink->ids_by_text.end()) return known->second;
     uint16_t id = 0;
     if (!name_id_of(sink->file, name, id)) sink->names_full = true;
+    sink->ids_by_text.emplace(name, id);
     return id;
 }
 
@@ -65,7 +70,7 @@ int write_rows(yvContext* context, kazFile* file, uint32_t group, const std::vec
 // Reading a content
 
 class ContentReader {
-public:
+  public:
     ContentReader(yvContext* context, kazFile* file, const DirEntry& entry)
         : context_(context), file_(file), entry_(entry) {}
 
@@ -81,22 +86,24 @@ public:
 
     int read_node(kazNode* place, const char* name, int depth);
 
-private:
+  private:
     struct Text {
         std::string bytes;
         uint16_t charset;
     };
 
+    bool refill() {
+        if (offset_ >= length_) return false;
+        uint32_t count = std::min<uint32_t>(uint32_t(content_write), length_ - offset_);
+        if (_QZRLRD(context_, file_->store, entry_.content, int32_t(offset_), int32_t(count), block_) != 1)
+            return false;
+        offset_ += count;
+        position_ = 0;
+        end_ = count;
+        return true;
+    }
     bool byte(uint8_t& out) {
-        if (position_ == end_) {
-            if (offset_ >= length_) return false;
-            uint32_t count = std::min<uint32_t>(kazStreamBlock, length_ - offset_);
-            if (_QZRLRD(context_, file_->store, entry_.content, int32_t(offset_), int32_t(count), block_) != 1)
-                return false;
-            offset_ += count;
-            position_ = 0;
-            end_ = count;
-        }
+        if (position_ == end_ && !refill()) return false;
         out = block_[position_++];
         return true;
     }
@@ -116,8 +123,13 @@ private:
     bool bytes(std::vector<uint8_t>& out, uint32_t count) {
         if (count > remaining()) return false;
         out.resize(count);
-        for (uint32_t i = 0; i < count; ++i)
-            if (!byte(out[i])) return false;
+        for (uint32_t i = 0; i < count;) {
+            if (position_ == end_ && !refill()) return false;
+            uint32_t step = std::min(count - i, end_ - position_);
+            std::memcpy(out.data() + i, block_ + position_, step);
+            position_ += step;
+            i += step;
+        }
         return true;
     }
 
@@ -167,17 +179,25 @@ private:
     }
 
     kazNode* place_node(kazNode* place, const char* name, uint8_t tag, int& status);
+    /// A new last child of a record, named by an id of the file's name table.
+    kazNode* child_by_id(kazNode* record, uint16_t id, int& status);
     int fill_children(kazNode* node, bool record, int depth);
+    int fill_node(kazNode* node, uint8_t tag, int depth);
 
     yvContext* context_;
     kazFile* file_;
     const DirEntry& entry_;
     uint32_t length_ = 0, offset_ = 0, position_ = 0, end_ = 0;
-    uint8_t block_[kazStreamBlock];
+    uint8_t block_[content_write];
     uint32_t next_string_ = 0;
     std::unordered_map<uint32_t, Text> texts_, defaults_;
     bool fallback_pending_ = false;
+    std::vector<const InternedName*> names_by_id_;
+    std::vector<uint8_t> scratch_;
 };
+
+/// A name read from a file that a path can address: not empty, no keyword, no dot.
+bool usable_name(const char* name) { return *name && *name != '@' && !std::strchr(name, '.'); }
 
 kazNode* new_child(yvContext* context, kazNode* place, const char* name) {
     const InternedName* interned = intern(context, name);
@@ -290,9 +310,13 @@ int ContentReader::fill_children(kazNode* node, bool record, int depth) {
         if (mark == stream::name_by_id) {
             uint16_t id;
             if (!u16(id)) return kazStoreFailed;
-            const char* found = name_of_id(file_, id);
-            if (!found) return 1;
-            std::memcpy(name, found, strnlen(found, max_name_length));
+            uint8_t tag;
+            if (!byte(tag)) return kazStoreFailed;
+            int status;
+            kazNode* child = child_by_id(node, id, status);
+            if (!child) return status;
+            if (int result = fill_node(child, tag, depth + 1)) return result;
+            continue;
         } else if (mark == stream::name_inline) {
             size_t length = 0;
             uint8_t c;
@@ -305,9 +329,31 @@ int ContentReader::fill_children(kazNode* node, bool record, int depth) {
         } else {
             return 1;
         }
-        if (!*name) return 1;
+        if (!usable_name(name)) return fail(context_, kazBadPath), 1;
         if (int status = read_node(node, name, depth + 1)) return status;
     }
+}
+
+kazNode* ContentReader::child_by_id(kazNode* record, uint16_t id, int& status) {
+    status = 1;
+    if (id >= names_by_id_.size()) names_by_id_.resize(size_t(id) + 1, nullptr);
+    const InternedName*& name = names_by_id_[id];
+    if (!name) {
+        const char* text = name_of_id(file_, id);
+        if (!text || !usable_name(text)) return fail(context_, kazBadPath), nullptr;
+        char folded[name_capacity] = {};
+        size_t length = strnlen(text, max_name_length);
+        for (size_t i = 0; i < length; ++i)
+            folded[i] = (text[i] >= 'A' && text[i] <= 'Z') ? char(text[i] - 'A' + 'a') : text[i];
+        name = intern(context_, folded);
+        if (!name) return nullptr;
+    }
+    kazNode* node = new_node(context_, kazTypeBool);
+    if (!node) return nullptr;
+    node->name = name;
+    append_child(record, node);
+    status = kazOk;
+    return node;
 }
 
 int ContentReader::read_node(kazNode* place, const char* name, int depth) {
@@ -317,6 +363,11 @@ int ContentReader::read_node(kazNode* place, const char* name, int depth) {
     int status;
     kazNode* node = place_node(place, name, tag, status);
     if (!node) return status;
+    return fill_node(node, tag, depth);
+}
+
+int ContentReader::fill_node(kazNode* node, uint8_t tag, int depth) {
+    if (depth > stream::max_depth) return 1;
     auto scalar = [&](uint16_t type) { node->type = type; };
     switch (tag) {
         case stream::tag_true:
@@ -355,7 +406,7 @@ int ContentReader::read_node(kazNode* place, const char* name, int depth) {
             uint32_t length;
             if (!u32(length)) return kazStoreFailed;
             if (length == 0) return kazOk;
-            std::vector<uint8_t> value;
+            std::vector<uint8_t>& value = scratch_;
             if (length > stream::max_value || !bytes(value, length)) return kazStoreFailed;
             if (tag == stream::tag_chars) value.back() = 0;
             Chunk* chain;
@@ -411,10 +462,11 @@ int save_content(yvContext* context, kazFile* file, DirEntry& entry, kazNode* no
         }
         file->changed = true;
         _QZRLDS(context, file->store, entry.content);
-        for (size_t at = 0; at < sink.bytes.size(); at += kazStreamBlock) {
-            size_t count = std::min<size_t>(kazStreamBlock, sink.bytes.size() - at);
-            int written = _QZRLWR(context, file->store, entry.content, int32_t(at), int32_t(count),
-                                  sink.bytes.data() + at);
+        // Whole pages of the long field at a time: the bytes land where block k sits at offset 4080 k.
+        for (size_t at = 0; at < sink.bytes.size(); at += content_write) {
+            size_t count = std::min<size_t>(content_write, sink.bytes.size() - at);
+            int written =
+                _QZRLWR(context, file->store, entry.content, int32_t(at), int32_t(count), sink.bytes.data() + at);
             if (written != 1) return store_failed(context, written);
         }
         entry.strings = uint32_t(sink.rows.size());
@@ -444,7 +496,7 @@ int load_content(yvContext* context, kazNode* root, const char* path, kazFile* f
             child = "";
         }
         if (!place) return 1;
-        auto reader = std::make_unique<ContentReader>(context, file, entry);
+        auto reader = std::make_unique<ContentReader>(context, file, entry);  // its block is too large for the stack
         reader->start();
         return reader->read_node(place, child ? child : "", 0);
     });

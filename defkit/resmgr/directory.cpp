@@ -58,8 +58,8 @@ int write_field(yvContext* context, kazFile* file, int32_t field, const std::vec
         bool last = i + 1 == boundaries.size();
         if (!last && boundaries[i + 1] - written <= write_buffer) continue;
         if (end == written) continue;
-        int status = _QZRLWR(context, file->store, field, int32_t(written), int32_t(end - written),
-                             bytes.data() + written);
+        int status =
+            _QZRLWR(context, file->store, field, int32_t(written), int32_t(end - written), bytes.data() + written);
         if (status != 1) return status == qzsNullHandle ? -1 : 1;
         written = end;
     }
@@ -102,14 +102,29 @@ bool decode_entry(const std::vector<uint8_t>& bytes, size_t& at, DirEntry& entry
         uint8_t item = bytes[at++];
         uint32_t value;
         switch (item) {
-            case entry_end: return true;
-            case item_name: if (!text(entry.name, sizeof entry.name)) return false; break;
-            case item_type: if (!text(entry.type, sizeof entry.type)) return false; break;
-            case item_description: if (!text(entry.description, sizeof entry.description)) return false; break;
-            case item_content: if (!number(value)) return false; entry.content = int32_t(value); break;
-            case item_serial: if (!number(entry.serial)) return false; break;
-            case item_strings: if (!number(entry.strings)) return false; break;
-            default: break;  // other bytes between the start and the end are skipped
+            case entry_end:
+                return true;
+            case item_name:
+                if (!text(entry.name, sizeof entry.name)) return false;
+                break;
+            case item_type:
+                if (!text(entry.type, sizeof entry.type)) return false;
+                break;
+            case item_description:
+                if (!text(entry.description, sizeof entry.description)) return false;
+                break;
+            case item_content:
+                if (!number(value)) return false;
+                entry.content = int32_t(value);
+                break;
+            case item_serial:
+                if (!number(entry.serial)) return false;
+                break;
+            case item_strings:
+                if (!number(entry.strings)) return false;
+                break;
+            default:
+                break;  // other bytes between the start and the end are skipped
         }
     }
     return false;
@@ -221,7 +236,8 @@ int write_name_table(yvContext* context, kazFile* file) {
     if (file->names.size() > max_names) return 1;
     return guarded(context, 1, [&] {
         std::vector<uint8_t> bytes;
-        for (const auto& name : file->names) bytes.insert(bytes.end(), name.data(), name.data() + std::strlen(name.data()) + 1);
+        for (const auto& name : file->names)
+            bytes.insert(bytes.end(), name.data(), name.data() + std::strlen(name.data()) + 1);
         _QZRLDS(context, file->store, file->names_field);
         int status = _QZRLWR(context, file->store, file->names_field, 0, int32_t(bytes.size()), bytes.data());
         return status == 1 ? 0 : status == qzsNullHandle ? -1 : 1;
@@ -262,7 +278,9 @@ DEFKIT_API int _KAZRLST(yvContext* context, kazFile* file, uint16_t* count, kazE
     return kazOk;
 }
 
-DEFKIT_API uint16_t _KAZRNO(yvContext* context, kazFile* file) { return file ? file->entry_count : 0; }
+DEFKIT_API uint16_t _KAZRNO(yvContext* context, kazFile* file) {
+    return file ? file->entry_count : 0;
+}
 
 DEFKIT_API uint16_t _KAZRLH(yvContext* context, kazFile* file, uint16_t first, kazEntryHeader* entries,
                             uint16_t capacity) {

@@ -38,13 +38,14 @@ struct InternedName {
 /// Items handed out from pages of 100, taken from the context's heap and kept until the pool goes.
 template <typename Item>
 class PagedItems {
-public:
+  public:
     Item* take(yvContext* context);
     void give_back(Item* item);
     void release_pages(yvContext* context);
 
-private:
-    static constexpr size_t page_items = 100;
+  private:
+    // Large pages keep the heap calls few: the heap searches its blocks on every call.
+    static constexpr size_t page_items = 1024;
     union Slot {
         Slot* next_free;
         alignas(Item) unsigned char bytes[sizeof(Item)];
@@ -66,7 +67,7 @@ struct kazNode {
     kazNode* next;
     kazNode* prev;
     const defkit::InternedName* name;  // children of a record, and roots
-    uint16_t id;                        // elements of a list
+    uint16_t id;                       // elements of a list
     uint16_t type;
     union {
         uint8_t u8;
@@ -129,7 +130,8 @@ struct kazFile {
     std::string path;
     bool writable = false;
     bool created_not_committed = false;
-    bool changed = false;  // the store holds changes that no commit has made durable yet
+    bool changed = false;                    // the store holds changes that no commit has made durable yet
+    bool shadow_after_first_commit = false;  // a new file's store is reopened shadowed once it has been committed
     qziFile* store = nullptr;
     defkit::HeaderImage header{};
     uint8_t read_table = kazDefaultTable;

@@ -51,7 +51,9 @@ kazNode* set_bytes(yvContext* context, kazNode* start, const char* path, uint16_
     return node;
 }
 
-bool is_text_type(uint16_t type) { return type == kazTypeBlob || type == kazTypeChars || type == kazTypeString; }
+bool is_text_type(uint16_t type) {
+    return type == kazTypeBlob || type == kazTypeChars || type == kazTypeString;
+}
 
 /// A new copy of the node's bytes from _KAZCAL, with a NUL after them when asked.
 int copy_out(yvContext* context, const kazNode* node, bool terminate, size_t& length, char*& copy) {
@@ -89,8 +91,10 @@ kazNode* clone_tree(yvContext* context, const kazNode* source) {
             read_value(item.source->value.bytes.chain, bytes.data(), length);
             Chunk* chain;
             if (!store_value(context, bytes.data(), length, chain)) {
-                if (!top) top = copy;
-                else if (item.parent) append_child(item.parent, copy);
+                if (!top)
+                    top = copy;
+                else if (item.parent)
+                    append_child(item.parent, copy);
                 free_node(context, top);
                 return nullptr;
             }
@@ -123,9 +127,15 @@ void take_over(kazNode* target, kazNode* source) {
 
 }  // namespace
 
-DEFKIT_API kazNode* _KAZNSBO(yvContext* c, kazNode* s, const char* p, uint16_t v) { return set16(c, s, p, kazTypeBool, v); }
-DEFKIT_API kazNode* _KAZNSU2(yvContext* c, kazNode* s, const char* p, uint16_t v) { return set16(c, s, p, kazTypeU16, v); }
-DEFKIT_API kazNode* _KAZNSUW(yvContext* c, kazNode* s, const char* p, uint16_t v) { return set16(c, s, p, kazTypeWord, v); }
+DEFKIT_API kazNode* _KAZNSBO(yvContext* c, kazNode* s, const char* p, uint16_t v) {
+    return set16(c, s, p, kazTypeBool, v);
+}
+DEFKIT_API kazNode* _KAZNSU2(yvContext* c, kazNode* s, const char* p, uint16_t v) {
+    return set16(c, s, p, kazTypeU16, v);
+}
+DEFKIT_API kazNode* _KAZNSUW(yvContext* c, kazNode* s, const char* p, uint16_t v) {
+    return set16(c, s, p, kazTypeWord, v);
+}
 DEFKIT_API kazNode* _KAZNSS2(yvContext* c, kazNode* s, const char* p, int16_t v) {
     return set16(c, s, p, kazTypeS16, static_cast<uint16_t>(v));
 }
@@ -174,8 +184,7 @@ DEFKIT_API kazNode* _KAZNSL(yvContext* context, kazNode* start, const char* path
     return node;
 }
 
-DEFKIT_API kazNode* _KAZNSB(yvContext* context, kazNode* start, const char* path, uint32_t length,
-                            const void* bytes) {
+DEFKIT_API kazNode* _KAZNSB(yvContext* context, kazNode* start, const char* path, uint32_t length, const void* bytes) {
     return set_bytes(context, start, path, kazTypeBlob, bytes, bytes ? length : 0, 0);
 }
 
@@ -190,15 +199,27 @@ DEFKIT_API kazNode* _KAZNSS(yvContext* context, kazNode* start, const char* path
     return set_bytes(context, start, path, kazTypeString, bytes, length, text ? text->charset : 0);
 }
 
-DEFKIT_API int _KAZNGBO(yvContext* c, kazNode* s, const char* p, uint16_t* v) { return get16(c, s, p, kazTypeBool, v); }
-DEFKIT_API int _KAZNGU2(yvContext* c, kazNode* s, const char* p, uint16_t* v) { return get16(c, s, p, kazTypeU16, v); }
-DEFKIT_API int _KAZNGUW(yvContext* c, kazNode* s, const char* p, uint16_t* v) { return get16(c, s, p, kazTypeWord, v); }
-DEFKIT_API int _KAZNGEW(yvContext* c, kazNode* s, const char* p, uint16_t* v) { return get16(c, s, p, kazTypeWord, v); }
-DEFKIT_API int _KAZNGS2(yvContext* c, kazNode* s, const char* p, int16_t* v) { return get16(c, s, p, kazTypeS16, v); }
+DEFKIT_API int _KAZNGBO(yvContext* c, kazNode* s, const char* p, uint16_t* v) {
+    return get16(c, s, p, kazTypeBool, v);
+}
+DEFKIT_API int _KAZNGU2(yvContext* c, kazNode* s, const char* p, uint16_t* v) {
+    return get16(c, s, p, kazTypeU16, v);
+}
+DEFKIT_API int _KAZNGUW(yvContext* c, kazNode* s, const char* p, uint16_t* v) {
+    return get16(c, s, p, kazTypeWord, v);
+}
+DEFKIT_API int _KAZNGEW(yvContext* c, kazNode* s, const char* p, uint16_t* v) {
+    return get16(c, s, p, kazTypeWord, v);
+}
+DEFKIT_API int _KAZNGS2(yvContext* c, kazNode* s, const char* p, int16_t* v) {
+    return get16(c, s, p, kazTypeS16, v);
+}
 DEFKIT_API int _KAZNGSW(yvContext* c, kazNode* s, const char* p, int16_t* v) {
     return get16(c, s, p, kazTypeSignedWord, v);
 }
-DEFKIT_API int _KAZNGD(yvContext* c, kazNode* s, const char* p, uint16_t* v) { return get16(c, s, p, kazTypeValue16, v); }
+DEFKIT_API int _KAZNGD(yvContext* c, kazNode* s, const char* p, uint16_t* v) {
+    return get16(c, s, p, kazTypeValue16, v);
+}
 
 DEFKIT_API int _KAZNGU1(yvContext* context, kazNode* start, const char* path, uint8_t* value) {
     kazNode* node;
@@ -244,8 +265,8 @@ int stored_length(yvContext* context, kazNode* start, const char* path, uint16_t
     return status;
 }
 
-int copy_into(yvContext* context, kazNode* start, const char* path, uint16_t type, uint32_t size,
-              uint32_t* length, void* buffer) {
+int copy_into(yvContext* context, kazNode* start, const char* path, uint16_t type, uint32_t size, uint32_t* length,
+              void* buffer) {
     kazNode* node;
     int status = typed(context, start, path, type, node);
     if (status != kazOk) return status;
@@ -302,8 +323,10 @@ DEFKIT_API int _KAZNGB(yvContext* context, kazNode* start, const char* path, uin
     status = copy_out(context, node, false, total, copy);
     if (status != kazOk) return status;
     if (length) *length = static_cast<uint32_t>(total);
-    if (bytes) *bytes = copy;
-    else _KAZCFR(context, copy);
+    if (bytes)
+        *bytes = copy;
+    else
+        _KAZCFR(context, copy);
     return kazOk;
 }
 
@@ -316,8 +339,10 @@ DEFKIT_API int _KAZNGCH(yvContext* context, kazNode* start, const char* path, ui
     status = copy_out(context, node, false, total, copy);
     if (status != kazOk) return status;
     if (length) *length = static_cast<uint32_t>(total);
-    if (text) *text = copy;
-    else _KAZCFR(context, copy);
+    if (text)
+        *text = copy;
+    else
+        _KAZCFR(context, copy);
     return kazOk;
 }
 

@@ -93,7 +93,9 @@ kazNode* new_node(yvContext* context, uint16_t type) {
     return node;
 }
 
-uint16_t next_element_id(yvContext* context) { return state_of(context)->pool->next_element_id++; }
+uint16_t next_element_id(yvContext* context) {
+    return state_of(context)->pool->next_element_id++;
+}
 
 bool is_container(const kazNode* node) {
     return node && (node->type == kazTypeList || node->type == kazTypeRecord);
@@ -309,7 +311,9 @@ kazNode* new_element(yvContext* context) {
     return node;
 }
 
-bool is_keyword(const char* component, const char* keyword) { return std::strcmp(component, keyword) == 0; }
+bool is_keyword(const char* component, const char* keyword) {
+    return std::strcmp(component, keyword) == 0;
+}
 
 }  // namespace
 
@@ -385,7 +389,7 @@ kazNode* find_or_create(yvContext* context, kazNode* start, const char* path) {
                     fail(context, kazBadPath);
                     current = nullptr;
                 } else {
-                    current = component[2] == 'f' ? current->value.children.first : current->value.children.last;
+                    current = component[1] == 'f' ? current->value.children.first : current->value.children.last;
                 }
             } else if (is_keyword(component, "@parent")) {
                 current = current->parent;

@@ -81,11 +81,12 @@ int pack_node(yvContext* context, const kazNode* node, kazStreamWriter* writer, 
             return kazOk;
         case kazTypeBlob:
         case kazTypeChars: {
-            std::vector<uint8_t> bytes = bytes_of(node);
-            if (bytes.size() > stream::max_value) return 1;
+            size_t length = value_length(node->value.bytes.chain);
+            if (length > stream::max_value) return 1;
             emit(context, writer, stream::tag_of(node->type));
-            emit32(context, writer, static_cast<uint32_t>(bytes.size()));
-            emit_bytes(context, writer, bytes.data(), bytes.size());
+            emit32(context, writer, static_cast<uint32_t>(length));
+            for (const Chunk* chunk = node->value.bytes.chain; chunk; chunk = chunk->next)
+                emit_bytes(context, writer, chunk->data, chunk->used);
             return kazOk;
         }
         case kazTypeString: {
@@ -136,13 +137,26 @@ int pack_node(yvContext* context, const kazNode* node, kazStreamWriter* writer, 
 
 uint64_t size_of(const kazNode* node, bool names_as_ids) {
     switch (node->type) {
-        case kazTypeBool: return 1;
-        case kazTypeU8: case kazTypeS8: return 2;
-        case kazTypeU16: case kazTypeWord: case kazTypeS16: case kazTypeSignedWord: return 3;
-        case kazTypeU32: case kazTypeS32: return 5;
-        case kazTypeBlob: case kazTypeChars: return 5 + value_length(node->value.bytes.chain);
-        case kazTypeString: return 7 + value_length(node->value.bytes.chain);
-        case kazTypeMeasure: return 7;
+        case kazTypeBool:
+            return 1;
+        case kazTypeU8:
+        case kazTypeS8:
+            return 2;
+        case kazTypeU16:
+        case kazTypeWord:
+        case kazTypeS16:
+        case kazTypeSignedWord:
+            return 3;
+        case kazTypeU32:
+        case kazTypeS32:
+            return 5;
+        case kazTypeBlob:
+        case kazTypeChars:
+            return 5 + value_length(node->value.bytes.chain);
+        case kazTypeString:
+            return 7 + value_length(node->value.bytes.chain);
+        case kazTypeMeasure:
+            return 7;
         case kazTypeList: {
             uint64_t total = 2;
             for (const kazNode* e = node->value.children.first; e; e = e->next) total += 1 + size_of(e, names_as_ids);
@@ -156,7 +170,8 @@ uint64_t size_of(const kazNode* node, bool names_as_ids) {
             }
             return total;
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -242,7 +257,9 @@ int read_children(Input& in, kazNode* node, bool record, int depth) {
         } else {
             return 1;
         }
-        if (name.empty() || name.size() > max_name_length) return fail(context, kazBadPath), 1;
+        // The name becomes a path component: a keyword or a dot in it would address another node.
+        if (name.empty() || name.size() > max_name_length || name[0] == '@' || name.find('.') != std::string::npos)
+            return fail(context, kazBadPath), 1;
         if (int status = read_node(in, node, name.c_str(), depth + 1)) return status;
     }
 }
@@ -258,13 +275,17 @@ int read_node(Input& in, kazNode* start, const char* path, int depth) {
         case stream::tag_false:
             stored = _KAZNSBO(context, start, path, tag == stream::tag_true ? 1 : 0);
             break;
-        case 3: case 7: {
+        case 3:
+        case 7: {
             uint8_t value;
             if (!in.byte(value)) return 1;
             stored = tag == 3 ? _KAZNSU1(context, start, path, value) : _KAZNSS1(context, start, path, int8_t(value));
             break;
         }
-        case 4: case 6: case 8: case 10: {
+        case 4:
+        case 6:
+        case 8:
+        case 10: {
             uint16_t value;
             if (!in.u16(value)) return 1;
             if (tag == 4) stored = _KAZNSU2(context, start, path, value);
@@ -273,7 +294,8 @@ int read_node(Input& in, kazNode* start, const char* path, int depth) {
             if (tag == 10) stored = _KAZNSSW(context, start, path, int16_t(value));
             break;
         }
-        case 5: case 9: {
+        case 5:
+        case 9: {
             uint32_t value;
             if (!in.u32(value)) return 1;
             stored = tag == 5 ? _KAZNSU4(context, start, path, value) : _KAZNSS4(context, start, path, int32_t(value));
@@ -371,8 +393,7 @@ DEFKIT_API int _KAZSNW(yvContext* context, kazNode* start, const char* path, voi
 }
 
 DEFKIT_API int _KAZSNU(yvContext* context, kazNode* start, const char* path, kazStreamReader* reader) {
-    if (!state_of(context) || !reader || !reader->refill || reader->capacity == 0 ||
-        reader->capacity > kazStreamBlock)
+    if (!state_of(context) || !reader || !reader->refill || reader->capacity == 0 || reader->capacity > kazStreamBlock)
         return 1;
     Input in{context, reader};
     return guarded(context, 1, [&] { return read_node(in, start, path, 0); });

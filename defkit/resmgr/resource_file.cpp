@@ -36,7 +36,9 @@ constexpr qzsStrcD header_link_desc = {"QZSOBJMAP", 2, sizeof(HeaderLink), heade
 void put32(uint8_t* at, uint32_t v) {
     at[0] = uint8_t(v >> 24), at[1] = uint8_t(v >> 16), at[2] = uint8_t(v >> 8), at[3] = uint8_t(v);
 }
-uint32_t get32(const uint8_t* at) { return uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | at[3]; }
+uint32_t get32(const uint8_t* at) {
+    return uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | at[3];
+}
 
 bool is_compound_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -44,7 +46,9 @@ bool is_compound_file(const std::string& path) {
     return in.read(reinterpret_cast<char*>(first), 8) && std::memcmp(first, compound_signature, 8) == 0;
 }
 
-const char* kind_of_existing(const std::string& path) { return is_compound_file(path) ? compound_kind : nullptr; }
+const char* kind_of_existing(const std::string& path) {
+    return is_compound_file(path) ? compound_kind : nullptr;
+}
 
 qziFile* open_store(yvContext* context, const std::string& path, bool writable, const char* shadowing) {
     return _QZROPN2(context, path.c_str(), kind_of_existing(path), writable ? "w" : "r", shadowing, nullptr);
@@ -301,7 +305,10 @@ DEFKIT_API kazFile* _KAZFCR(yvContext* context, const kazFileOptions* options) {
         return nullptr;
     }
     const char* store_kind = std::strcmp(kind, compound_kind) == 0 ? compound_kind : nullptr;
-    file->store = _QZROPN2(context, options->path, store_kind, "w", "d", nullptr);
+    // Until its first commit a new file holds nothing to protect (closing it uncommitted deletes it), so its
+    // first commit writes the pages once, without the shadow file and journal; the store is shadowed after it.
+    file->store = _QZROPN2(context, options->path, store_kind, "w", "n", nullptr);
+    file->shadow_after_first_commit = shadowed;
     if (!file->store) {
         fail(context, kazStoreFailed);
         _QZRDST(context, options->path);
@@ -344,6 +351,12 @@ DEFKIT_API int _KAZFCO(yvContext* context, kazFile* file) {
     file->created_not_committed = false;
     if (status != 1) return 1;
     file->changed = false;
+    if (file->shadow_after_first_commit) {
+        file->shadow_after_first_commit = false;
+        _QZRCLS(context, file->store);
+        file->store = open_store(context, file->path, true, "s");
+        if (!file->store) return store_failed(context, qzsNullHandle), 1;
+    }
     return kazOk;
 }
 

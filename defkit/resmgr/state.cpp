@@ -7,7 +7,9 @@ namespace {
 
 constexpr char facility_name[] = "KAZ";
 
-void* heap_allocate(void* user, size_t size) { return _SYVMMAL(static_cast<yvContext*>(user), size); }
+void* heap_allocate(void* user, size_t size) {
+    return _SYVMMAL(static_cast<yvContext*>(user), size);
+}
 void* heap_reallocate(void* user, void* block, size_t size) {
     return _SYVMMRL(static_cast<yvContext*>(user), block, size);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "internal.h"
@@ -37,24 +38,35 @@ enum : uint8_t {
 /// The tag of a scalar, blob or char-string node type.
 constexpr uint8_t tag_of(uint16_t type) {
     switch (type) {
-        case kazTypeU8: return tag_u8;
-        case kazTypeU16: return tag_u16;
-        case kazTypeU32: return tag_u32;
-        case kazTypeWord: return tag_word;
-        case kazTypeS8: return tag_s8;
-        case kazTypeS16: return tag_s16;
-        case kazTypeS32: return tag_s32;
-        case kazTypeSignedWord: return tag_signed_word;
-        case kazTypeBlob: return tag_blob;
-        case kazTypeChars: return tag_chars;
-        default: return 0;
+        case kazTypeU8:
+            return tag_u8;
+        case kazTypeU16:
+            return tag_u16;
+        case kazTypeU32:
+            return tag_u32;
+        case kazTypeWord:
+            return tag_word;
+        case kazTypeS8:
+            return tag_s8;
+        case kazTypeS16:
+            return tag_s16;
+        case kazTypeS32:
+            return tag_s32;
+        case kazTypeSignedWord:
+            return tag_signed_word;
+        case kazTypeBlob:
+            return tag_blob;
+        case kazTypeChars:
+            return tag_chars;
+        default:
+            return 0;
     }
 }
 
-constexpr int max_depth = 200;                // nesting of lists and records, for writers and readers alike
-constexpr uint32_t max_value = 64u << 20;     // bytes of one blob or char string
-constexpr uint32_t max_string = 0xFFFF;       // a string's length field keeps 16 bits
-constexpr uint32_t max_row_text = 0xFFFE;     // a text moved into a string-table row
+constexpr int max_depth = 200;             // nesting of lists and records, for writers and readers alike
+constexpr uint32_t max_value = 64u << 20;  // bytes of one blob or char string
+constexpr uint32_t max_string = 0xFFFF;    // a string's length field keeps 16 bits
+constexpr uint32_t max_row_text = 0xFFFE;  // a text moved into a string-table row
 
 }  // namespace defkit::stream
 
@@ -75,6 +87,7 @@ struct ContentSink {
     std::vector<uint8_t> bytes;
     std::vector<PendingRow> rows;
     bool names_full = false;
+    std::unordered_map<const char*, uint16_t> ids_by_text;  // interned names keep their text where it is
 };
 
 void emit(yvContext* context, kazStreamWriter* writer, uint8_t byte);

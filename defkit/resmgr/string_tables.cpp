@@ -18,11 +18,11 @@ constexpr char default_code[] = "___";
 
 /// Language names of NLS_LANG and the codes of their string tables.
 constexpr std::pair<std::string_view, std::string_view> language_codes[] = {
-    {"AMERICAN", "US"}, {"ENGLISH", "GB"},  {"FRENCH", "FR"},    {"GERMAN", "DE"},   {"ITALIAN", "IT"},
-    {"SPANISH", "ES"},  {"DUTCH", "NL"},    {"SWEDISH", "SV"},   {"DANISH", "DA"},   {"NORWEGIAN", "NO"},
-    {"FINNISH", "FI"},  {"PORTUGUESE", "PT"}, {"POLISH", "PL"},  {"CZECH", "CS"},    {"HUNGARIAN", "HU"},
-    {"RUSSIAN", "RU"},  {"GREEK", "EL"},    {"TURKISH", "TR"},   {"ARABIC", "AR"},   {"HEBREW", "HE"},
-    {"JAPANESE", "JA"}, {"KOREAN", "KO"},   {"CHINESE", "ZH"},
+    {"AMERICAN", "US"}, {"ENGLISH", "GB"},    {"FRENCH", "FR"},  {"GERMAN", "DE"}, {"ITALIAN", "IT"},
+    {"SPANISH", "ES"},  {"DUTCH", "NL"},      {"SWEDISH", "SV"}, {"DANISH", "DA"}, {"NORWEGIAN", "NO"},
+    {"FINNISH", "FI"},  {"PORTUGUESE", "PT"}, {"POLISH", "PL"},  {"CZECH", "CS"},  {"HUNGARIAN", "HU"},
+    {"RUSSIAN", "RU"},  {"GREEK", "EL"},      {"TURKISH", "TR"}, {"ARABIC", "AR"}, {"HEBREW", "HE"},
+    {"JAPANESE", "JA"}, {"KOREAN", "KO"},     {"CHINESE", "ZH"},
 };
 
 std::string upper(std::string_view text) {
@@ -52,8 +52,8 @@ struct RowKey {
 };
 
 /// A row ready for insertion: a short text in the row, a long one in a new long field.
-int insert_row(yvContext* context, kazFile* file, uint8_t table, uint32_t group, uint32_t string,
-               std::string_view text, uint16_t charset) {
+int insert_row(yvContext* context, kazFile* file, uint8_t table, uint32_t group, uint32_t string, std::string_view text,
+               uint16_t charset) {
     qzsUiString row{};
     row.groupid = group;
     row.stringid = string;
@@ -75,8 +75,7 @@ int insert_row(yvContext* context, kazFile* file, uint8_t table, uint32_t group,
 }
 
 /// Fetches one row by its key: 1 found (free with _QZRMAF), another status otherwise.
-int fetch_row(yvContext* context, kazFile* file, uint8_t table, uint32_t group, uint32_t string,
-              qzsObjArray*& array) {
+int fetch_row(yvContext* context, kazFile* file, uint8_t table, uint32_t group, uint32_t string, qzsObjArray*& array) {
     RowKey key(context, group, string);
     array = nullptr;
     int status = _QZRUFT(context, file->store, table, 0, &array, &_QZSUISBIND, &key.query, 1);
@@ -144,11 +143,12 @@ int give_row(yvContext* context, kazFile* file, const qzsUiString& row, uint32_t
     return text ? give_text(context, bytes, charset, text) : kazOk;
 }
 
-int set_row(yvContext* context, kazFile* file, uint32_t table, uint32_t group, uint32_t string,
-            const yvString* text, bool replace) {
+int set_row(yvContext* context, kazFile* file, uint32_t table, uint32_t group, uint32_t string, const yvString* text,
+            bool replace) {
     if (!state_of(context) || !file || table == 0 || table > 255) return 1;
     std::string_view bytes;
-    if (text && text->text) bytes = text->length == yvMeasured ? std::string_view(text->text) : std::string_view(text->text, text->length);
+    if (text && text->text)
+        bytes = text->length == yvMeasured ? std::string_view(text->text) : std::string_view(text->text, text->length);
     return guarded(context, int(kazNoMemory), [&] {
         if (replace) delete_row(context, file, uint8_t(table), group, string);
         int status = insert_row(context, file, uint8_t(table), group, string, bytes, text ? text->charset : 0);
@@ -227,7 +227,9 @@ DEFKIT_API int _KAZYGCL(yvContext* context, char* buffer) {
     return kazOk;
 }
 
-DEFKIT_API uint16_t _KAZYGDC(yvContext* context) { return lang::default_charset().id(); }
+DEFKIT_API uint16_t _KAZYGDC(yvContext* context) {
+    return lang::default_charset().id();
+}
 
 DEFKIT_API int _KAZYBIC(uint16_t charset, uint16_t* flag) {
     const lang::Charset* set = lang::find_charset(charset);
@@ -358,12 +360,12 @@ int cursor_row(yvContext* context, kazFile* file, uint32_t table, uint32_t steps
         int status = restart ? _QZRCLD(context, file->store, uint8_t(table), &object, &_QZSUISBIND, nullptr,
                                        file->cursor_key.data())
                              : _QZRCNXC(context, file->store, uint8_t(table), &object, &_QZSUISBIND, nullptr,
-                                           file->cursor_key.data());
+                                        file->cursor_key.data());
         for (uint32_t i = 0; status == 1 && i < steps; ++i) {
             _QZRMOF(context, file->store, object, &_QZSUISBIND);
             object = nullptr;
-            status = _QZRCNXC(context, file->store, uint8_t(table), &object, &_QZSUISBIND, nullptr,
-                                 file->cursor_key.data());
+            status =
+                _QZRCNXC(context, file->store, uint8_t(table), &object, &_QZSUISBIND, nullptr, file->cursor_key.data());
         }
         if (status != 1) {
             if (object) _QZRMOF(context, file->store, object, &_QZSUISBIND);

@@ -5,9 +5,9 @@
 #include <objstore/objstore.h>
 #include <platform/base/notice.h>
 
+#include <sys/wait.h>
 #include <algorithm>
 #include <map>
-#include <sys/wait.h>
 
 namespace {
 
@@ -69,7 +69,7 @@ void remember_notice(std::string_view caption, std::string_view text) {
 }
 
 class FileTest : public ResourceTest {
-protected:
+  protected:
     /// A small window tree with two texts.
     void window(kazNode* node, const char* title) {
         _KAZNCT(context, node, "");
@@ -122,6 +122,62 @@ TEST_F(FileTest, ANewFileCarriesItsHeaderOnlyOnceCommitted) {
     EXPECT_EQ(count, 0);
     EXPECT_EQ(untouched, reinterpret_cast<kazEntryHeader*>(this));
     EXPECT_EQ(_KAZFCL(context, file), 0);
+}
+
+TEST_F(FileTest, AfterItsFirstCommitANewFileIsShadowed) {
+    kazFile* file = create(path);
+    ASSERT_EQ(_KAZRCR(context, file, "main", "window"), 0);
+    window(root, "first");
+    ASSERT_EQ(_KAZRSC(context, file, "main", "window", root, ""), 0);
+    ASSERT_EQ(_KAZFCO(context, file), 0);
+    std::string committed = describe(root);
+    kazNode* other = _KAZNCR(context);
+    window(other, "second");
+    ASSERT_EQ(_KAZRSC(context, file, "main", "window", other, ""), 0);
+    ASSERT_EQ(_KAZRCR(context, file, "extra", "window"), 0);
+    _KAZNDY(context, other, nullptr);
+    EXPECT_EQ(_KAZFCA(context, file), 0);
+    EXPECT_EQ(saved(file, "main", "window"), committed);
+    EXPECT_EQ(_KAZRNO(context, file), 1);
+    ASSERT_EQ(_KAZFCL(context, file), 0);
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST_F(FileTest, TheLastStopClosesWhatIsStillOpen) {
+    kazFile* file = create(path);
+    ASSERT_EQ(_KAZFCO(context, file), 0);
+    ASSERT_EQ(_KAZFCL(context, file), 0);
+    ASSERT_NE(open(path), nullptr);
+    ASSERT_NE(open(path), nullptr) << "readers share";
+    ASSERT_NE(create((dir / "never-committed.res").string()), nullptr);
+    _KAZNDY(context, root, nullptr);
+    _KAZSD(context);
+    EXPECT_EQ(context->slot[yvSlotResources], nullptr);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(dir / "never-committed.res"));
+    ASSERT_EQ(_KAZSU(context, nullptr), 0);  // for the fixture's own stop
+    root = _KAZNCR(context);
+}
+
+TEST_F(FileTest, ListingFollowsTheHashBuckets) {
+    // bucket = (h(name) OR h(type)) mod 101, h(s) = 5 s[0] - length: ab and ac with x share bucket 5, b with x
+    // and ab with y bucket 13. A bucket lists its newest entry first.
+    kazFile* file = create(path);
+    for (const char* name : {"ab", "b", "ac"}) ASSERT_EQ(_KAZRCR(context, file, name, "x"), 0);
+    ASSERT_EQ(_KAZRCR(context, file, "ab", "y"), 0);
+    auto listing = [&](kazFile* f) {
+        kazEntryHeader entries[8];
+        std::vector<std::string> out;
+        for (uint16_t i = 0, n = _KAZRLH(context, f, 0, entries, 8); i < n; ++i)
+            out.push_back(std::string(entries[i].name) + "/" + entries[i].type);
+        return out;
+    };
+    EXPECT_EQ(listing(file), (std::vector<std::string>{"ac/x", "ab/x", "ab/y", "b/x"}));
+    ASSERT_EQ(_KAZFCO(context, file), 0);
+    ASSERT_EQ(_KAZFCL(context, file), 0);
+    file = open(path);
+    EXPECT_EQ(listing(file), (std::vector<std::string>{"ab/x", "ac/x", "b/x", "ab/y"})) << "a reload turns buckets";
+    _KAZFCL(context, file);
 }
 
 TEST_F(FileTest, SerialsOnlyGrow) {
@@ -272,7 +328,7 @@ TEST_F(FileTest, WhatIsNotAResourceFileIsRefused) {
 }
 
 class CommittedFileTest : public FileTest {
-protected:
+  protected:
     void SetUp() override {
         FileTest::SetUp();
         kazFile* file = create(path);
@@ -287,6 +343,28 @@ protected:
     }
     std::string committed;
 };
+
+TEST_F(CommittedFileTest, AContentIsPlacedAtItsTargetPath) {
+    kazFile* file = open(path);
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(_KAZNCL(context, root, "stack"), nullptr);
+    ASSERT_NE(_KAZNSU1(context, root, "stack.@tail", 1), nullptr);
+    ASSERT_EQ(_KAZRGC(context, file, "main", "window", root, "stack.@TAIL"), 0);
+    EXPECT_EQ(_KAZNNC(context, root, "stack"), 2);
+    EXPECT_EQ(describe(_KAZNFD(context, root, "stack.@last")), committed);
+    ASSERT_EQ(_KAZRGC(context, file, "main", "window", root, "stack.@HEAD"), 0);
+    EXPECT_EQ(describe(_KAZNFD(context, root, "stack.@first")), committed);
+    EXPECT_EQ(_KAZRGC(context, file, "main", "window", root, "stack.1"), kazNoNode)
+        << "the target is destroyed first, so no element is left to fill";
+    EXPECT_EQ(_KAZRGC(context, file, "main", "window", root, "stack.@tail"), kazBadPath) << "keywords in upper case";
+    EXPECT_EQ(_KAZRGC(context, file, "main", "window", root, "missing.child"), kazBadPath);
+    EXPECT_EQ(_KAZRGC(context, file, "main", "window", root, "stack."), kazBadPath);
+    ASSERT_EQ(_KAZRGC(context, file, "main", "window", root, "copy"), 0);
+    ASSERT_EQ(_KAZRGC(context, file, "main", "window", root, "Copy"), 0) << "replaces the node of that name";
+    EXPECT_EQ(describe(_KAZNFD(context, root, "copy")), committed);
+    EXPECT_EQ(_KAZRGC(context, file, "absent", "window", root, "x"), kazNoResource);
+    _KAZFCL(context, file);
+}
 
 TEST_F(CommittedFileTest, ReadOnlyFilesRefuseEveryChange) {
     kazFile* file = open(path);

@@ -2,18 +2,18 @@
 // error stack and to compare trees.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <defkit/defkit.h>
+#include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 class ResourceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         context = _YVCNC();
         ASSERT_EQ(_KAZSU(context, nullptr), 0);
@@ -52,7 +52,8 @@ protected:
     }
     void clear_errors() { _YVERCL(context); }
 
-    kazFile* create(const std::string& at, uint32_t extra_mask = 0, const char* kind = nullptr, uint16_t shadowing = 1) {
+    kazFile* create(const std::string& at, uint32_t extra_mask = 0, const char* kind = nullptr,
+                    uint16_t shadowing = 1) {
         kazFileOptions options{};
         options.mask = kazFilePath | extra_mask;
         options.path = at.c_str();
@@ -96,8 +97,10 @@ protected:
         if (type == kazTypeBlob || type == kazTypeChars) {
             uint32_t length = 0;
             void* bytes = nullptr;
-            if (type == kazTypeBlob) _KAZNGB(context, node, nullptr, &length, &bytes);
-            else _KAZNGCH(context, node, nullptr, &length, reinterpret_cast<char**>(&bytes));
+            if (type == kazTypeBlob)
+                _KAZNGB(context, node, nullptr, &length, &bytes);
+            else
+                _KAZNGCH(context, node, nullptr, &length, reinterpret_cast<char**>(&bytes));
             static const char digits[] = "0123456789abcdef";
             for (uint32_t i = 0; i < length; ++i) {
                 auto b = static_cast<unsigned char*>(bytes)[i];
@@ -123,9 +126,11 @@ protected:
         uint32_t v32 = 0;
         uint16_t v16 = 0;
         uint8_t v8 = 0;
-        if (_KAZNGU4(context, node, nullptr, &v32) == 0 || _KAZNGS4(context, node, nullptr, reinterpret_cast<int32_t*>(&v32)) == 0)
+        if (_KAZNGU4(context, node, nullptr, &v32) == 0 ||
+            _KAZNGS4(context, node, nullptr, reinterpret_cast<int32_t*>(&v32)) == 0)
             out += std::to_string(v32);
-        else if (_KAZNGU1(context, node, nullptr, &v8) == 0 || _KAZNGS1(context, node, nullptr, reinterpret_cast<int8_t*>(&v8)) == 0)
+        else if (_KAZNGU1(context, node, nullptr, &v8) == 0 ||
+                 _KAZNGS1(context, node, nullptr, reinterpret_cast<int8_t*>(&v8)) == 0)
             out += std::to_string(v8);
         else {
             for (auto get : {_KAZNGBO, _KAZNGU2, _KAZNGUW, _KAZNGD})

@@ -31,12 +31,16 @@ std::vector<int32_t> long_fields(yvContext* context, qziFile* store) {
 
 std::string damage(std::mt19937& random, std::string bytes) {
     switch (random() % 4) {
-        case 0: bytes.resize(bytes.empty() ? 0 : random() % bytes.size()); break;
+        case 0:
+            bytes.resize(bytes.empty() ? 0 : random() % bytes.size());
+            break;
         case 1:
             for (int i = 0, n = 1 + int(random() % 4); i < n && !bytes.empty(); ++i)
                 bytes[random() % bytes.size()] = char(random());
             break;
-        case 2: bytes.insert(bytes.empty() ? 0 : random() % bytes.size(), 1 + random() % 8, char(random())); break;
+        case 2:
+            bytes.insert(bytes.empty() ? 0 : random() % bytes.size(), 1 + random() % 8, char(random()));
+            break;
         default:
             for (char& c : bytes)
                 if (random() % 16 == 0) c = char(random() % 24);  // bytes that look like tags
@@ -46,12 +50,12 @@ std::string damage(std::mt19937& random, std::string bytes) {
 }
 
 TEST_F(ResourceTest, DamagedFieldsGiveErrorsNeverACrash) {
-    std::string original = read_file(seed);
-    ASSERT_GT(original.size(), 1000u) << "the seed is made by defkit-rc at build time";
+    std::string intact = read_file(seed);
+    ASSERT_GT(intact.size(), 1000u) << "the seed is made by defkit-rc at build time";
     std::mt19937 random(20);
     int opened = 0;
     for (int round = 0; round < damaged_fields; ++round) {
-        { std::ofstream(path, std::ios::binary | std::ios::trunc) << original; }
+        { std::ofstream(path, std::ios::binary | std::ios::trunc) << intact; }
         qziFile* store = _QZROPN2(context, path.c_str(), nullptr, "w", "s", nullptr);
         ASSERT_NE(store, nullptr);
         std::vector<int32_t> ids = long_fields(context, store);
@@ -76,13 +80,13 @@ TEST_F(ResourceTest, DamagedFieldsGiveErrorsNeverACrash) {
 }
 
 TEST_F(ResourceTest, MutatedFilesAndStreamsGiveErrorsNeverACrash) {
-    std::string original = read_file(seed);
-    ASSERT_FALSE(original.empty());
+    std::string intact = read_file(seed);
+    ASSERT_FALSE(intact.empty());
     std::mt19937 random(31);
-    run(original);
+    run(intact);
     run("");
-    run(original.substr(0, original.size() / 2));
-    for (int round = 0; round < mutated_files; ++round) run(damage(random, original));
+    run(intact.substr(0, intact.size() / 2));
+    for (int round = 0; round < mutated_files; ++round) run(damage(random, intact));
     kazNode* tree = _KAZNCR(context);
     _KAZNCT(context, tree, "r");
     _KAZNCL(context, tree, "r.l");
@@ -90,11 +94,12 @@ TEST_F(ResourceTest, MutatedFilesAndStreamsGiveErrorsNeverACrash) {
     _KAZNSC(context, tree, "r.c", "chars");
     _KAZNSB(context, tree, "r.b", 3, "abc");
     std::string stream;
-    _KAZSNW(context, tree, nullptr, &stream,
-            [](yvContext*, void* user, uint32_t count, kazStreamWriter* writer) {
-                static_cast<std::string*>(user)->append(reinterpret_cast<char*>(writer->data), count);
-            },
-            nullptr, kazStreamPlain);
+    _KAZSNW(
+        context, tree, nullptr, &stream,
+        [](yvContext*, void* user, uint32_t count, kazStreamWriter* writer) {
+            static_cast<std::string*>(user)->append(reinterpret_cast<char*>(writer->data), count);
+        },
+        nullptr, kazStreamPlain);
     _KAZNDY(context, tree, nullptr);
     for (int round = 0; round < mutated_streams; ++round) run("\xFF" + damage(random, stream));
 }

@@ -8,23 +8,25 @@ namespace {
 
 /// Sets NLS_LANG for one test.
 class Language {
-public:
+  public:
     explicit Language(const char* value) {
         if (const char* old = std::getenv("NLS_LANG")) saved_ = old, had_ = true;
         ::setenv("NLS_LANG", value, 1);
     }
     ~Language() {
-        if (had_) ::setenv("NLS_LANG", saved_.c_str(), 1);
-        else ::unsetenv("NLS_LANG");
+        if (had_)
+            ::setenv("NLS_LANG", saved_.c_str(), 1);
+        else
+            ::unsetenv("NLS_LANG");
     }
 
-private:
+  private:
     std::string saved_;
     bool had_ = false;
 };
 
 class LanguageTest : public ResourceTest {
-protected:
+  protected:
     /// Two resources of three texts each; only the second text of "first" is translated into FR.
     void SetUp() override {
         ResourceTest::SetUp();
@@ -111,6 +113,14 @@ TEST_F(LanguageTest, RowsAreSetReplacedListedAndDeleted) {
     yvString one{const_cast<char*>("eins"), yvMeasured, 2000}, two{const_cast<char*>("zwei"), yvMeasured, 2000};
     ASSERT_EQ(_KAZYSS(context, file, uint32_t(table), 7, 1, &one), 0);
     ASSERT_EQ(_KAZYSS(context, file, uint32_t(table), 7, 1, &two), 0);
+    std::string row_sized(1900, 'r');  // the longest text a row keeps itself
+    yvString fits{row_sized.data(), uint16_t(row_sized.size()), 2000};
+    ASSERT_EQ(_KAZYSS(context, file, uint32_t(table), 8, 0, &fits), 0);
+    yvString fetched{};
+    ASSERT_EQ(_KAZYGS(context, file, uint32_t(table), 8, 0, &fetched), 0);
+    EXPECT_EQ(std::string(fetched.text, fetched.length), row_sized);
+    _KAZCFR(context, fetched.text);
+    ASSERT_EQ(_KAZYDS(context, file, uint32_t(table), 8, 0), 0);
     std::string long_text(3000, 'x');
     yvString big{long_text.data(), uint16_t(long_text.size()), 2000};
     ASSERT_EQ(_KAZYIS(context, file, uint32_t(table), 7, 2, &big), 0) << "longer than a row holds";
@@ -119,7 +129,8 @@ TEST_F(LanguageTest, RowsAreSetReplacedListedAndDeleted) {
     std::vector<std::string> rows;
     for (int status = _KAZYLS(context, file, uint32_t(table), 1, &group, &string, &text); status == 0;
          status = _KAZYNS(context, file, uint32_t(table), &group, &string, &text)) {
-        rows.push_back(std::to_string(group) + "/" + std::to_string(string) + "=" + std::string(text.text, text.length));
+        rows.push_back(std::to_string(group) + "/" + std::to_string(string) + "=" +
+                       std::string(text.text, text.length));
         _KAZCFR(context, text.text);
     }
     EXPECT_EQ(rows, (std::vector<std::string>{"7/1=zwei", "7/2=" + long_text}));

@@ -21,8 +21,13 @@ struct CountingAllocator {
 TEST(ResourceState, StartsAreCountedAndKeepTheFirstAllocator) {
     yvContext* context = _YVCNC();
     CountingAllocator first, second;
-    kazStartOptions options{kazStartAllocator, &first, CountingAllocator::allocate, CountingAllocator::reallocate,
-                            CountingAllocator::release, 0, 0};
+    kazStartOptions options{kazStartAllocator,
+                            &first,
+                            CountingAllocator::allocate,
+                            CountingAllocator::reallocate,
+                            CountingAllocator::release,
+                            0,
+                            0};
     ASSERT_EQ(_KAZSU(context, &options), 0);
     options.user = &second;
     ASSERT_EQ(_KAZSU(context, &options), 0);
@@ -95,15 +100,28 @@ TEST_F(ResourceTest, ListElementsAreNumberedFromOneAcrossTheContext) {
         kazNode* found;
         int pushed;
     } cases[] = {
-        {"items.1", a, 0}, {"items.0002", b, 0}, {"items.3", c, 0}, {"items. +3 trailing", c, 0},
-        {"items.65537", a, 0}, {"items.-1", nullptr, kazBadPath}, {"items.x", nullptr, kazBadPath},
-        {"items.@first", c, 0}, {"items.@last", b, 0}, {"items.1.@prev", c, 0}, {"items.3.@parent.@last", b, 0},
+        {"items.1", a, 0},
+        {"items.0002", b, 0},
+        {"items.3", c, 0},
+        {"items. +3 trailing", c, 0},
+        {"items.65537", a, 0},
+        {"items.-1", nullptr, kazBadPath},
+        {"items.x", nullptr, kazBadPath},
+        {"items.@first", c, 0},
+        {"items.@last", b, 0},
+        {"items.1.@prev", c, 0},
+        {"items.3.@parent.@last", b, 0},
     };
     for (const Case& k : cases) {
         clear_errors();
         EXPECT_EQ(_KAZNFD(context, root, k.path), k.found) << k.path;
         EXPECT_EQ(last_pushed(), k.pushed) << k.path;
     }
+    EXPECT_EQ(_KAZNSU1(context, root, "items.@first", 9), c) << "setters move to the first and last element too";
+    EXPECT_EQ(_KAZNSU1(context, root, "items.@last", 9), b);
+    clear_errors();
+    EXPECT_EQ(_KAZNSU1(context, root, "@first", 9), nullptr) << "only under a list";
+    EXPECT_EQ(pushed(), (std::vector<int>{kazNoNode, kazBadPath}));
     kazNode* before = _KAZNSU1(context, a, "@before", 4);
     kazNode* after = _KAZNSU1(context, a, "@after", 5);
     ASSERT_TRUE(before && after);
@@ -127,7 +145,8 @@ TEST_F(ResourceTest, PathOfANodeBelowAnAncestor) {
     char* text = buffer;
     uint16_t length = 0;
     ASSERT_EQ(_KAZNNM(context, root, leaf, sizeof buffer, &length, &text), 0);
-    std::string expected = "window.views." + std::to_string(_KAZNFD(context, root, "window.views.@first") ? 1 : 0) + ".label";
+    std::string expected =
+        "window.views." + std::to_string(_KAZNFD(context, root, "window.views.@first") ? 1 : 0) + ".label";
     EXPECT_STREQ(buffer, expected.c_str());
     EXPECT_EQ(length, expected.size());
     EXPECT_EQ(_KAZNNM(context, leaf, leaf, sizeof buffer, &length, &text), 0);
@@ -222,7 +241,7 @@ TEST_F(ResourceTest, TypedValuesKeepTheirTypesAndBits) {
 }
 
 class CopyTest : public ResourceTest {
-protected:
+  protected:
     void SetUp() override {
         ResourceTest::SetUp();
         ASSERT_NE(_KAZNCT(context, root, "a"), nullptr);

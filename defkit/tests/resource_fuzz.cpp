@@ -2,12 +2,12 @@
 // stream). Every operation must answer a code; nothing may crash, hang or leak.
 #include <defkit/defkit.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -22,12 +22,14 @@ struct Bytes {
 void refill(yvContext*, void* user, uint32_t capacity, kazStreamReader* reader) {
     auto* b = static_cast<Bytes*>(user);
     size_t count = std::min<size_t>(capacity, b->size - b->at);
-    std::memcpy(reader->data, b->data + b->at, count);
+    if (count) std::memcpy(reader->data, b->data + b->at, count);
     b->at += count;
     reader->fill = uint32_t(count);
 }
 
-const char* no_names(yvContext*, void*, uint16_t id) { return id < 3 ? "abc" : nullptr; }
+const char* no_names(yvContext*, void*, uint16_t id) {
+    return id < 3 ? "abc" : nullptr;
+}
 
 void exercise_file(yvContext* context, const std::string& path, bool writable) {
     kazFileOptions options{kazFilePath | kazFileAccess, path.c_str(), uint16_t(writable ? 1 : 0), nullptr, nullptr, 0};
@@ -53,7 +55,8 @@ void exercise_file(yvContext* context, const std::string& path, bool writable) {
     yvString text{};
     int rows = 0;
     for (int status = _KAZYLS(context, file, kazDefaultTable, 1, &group, &string, &text);
-         status == 0 && rows < most_rows; status = _KAZYNS(context, file, kazDefaultTable, &group, &string, &text), ++rows)
+         status == 0 && rows < most_rows;
+         status = _KAZYNS(context, file, kazDefaultTable, &group, &string, &text), ++rows)
         _KAZCFR(context, text.text);
     if (writable) {
         _KAZRCR(context, file, "fuzz", "extra");

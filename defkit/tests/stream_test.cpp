@@ -17,7 +17,9 @@ void collect(yvContext*, void* user, uint32_t count, kazStreamWriter* writer) {
     c->flushes.push_back(count);
 }
 
-uint16_t id_five(yvContext*, void*, const char*) { return 5; }
+uint16_t id_five(yvContext*, void*, const char*) {
+    return 5;
+}
 
 struct Source {
     std::vector<uint8_t> bytes;
@@ -28,7 +30,7 @@ struct Source {
 void refill(yvContext*, void* user, uint32_t capacity, kazStreamReader* reader) {
     auto* s = static_cast<Source*>(user);
     size_t count = std::min<size_t>(capacity, s->bytes.size() - s->at);
-    std::memcpy(reader->data, s->bytes.data() + s->at, count);
+    if (count) std::memcpy(reader->data, s->bytes.data() + s->at, count);
     s->at += count;
     reader->fill = uint32_t(count);
 }
@@ -38,21 +40,22 @@ void refill_with_zeros(yvContext*, void* user, uint32_t capacity, kazStreamReade
     auto* s = static_cast<Source*>(user);
     std::memset(reader->data, 0, capacity);
     size_t count = std::min<size_t>(capacity, s->bytes.size() - s->at);
-    std::memcpy(reader->data, s->bytes.data() + s->at, count);
+    if (count) std::memcpy(reader->data, s->bytes.data() + s->at, count);
     s->at += count;
 }
 
-const char* name_of(yvContext*, void*, uint16_t id) { return id == 5 ? "ab" : nullptr; }
+const char* name_of(yvContext*, void*, uint16_t id) {
+    return id == 5 ? "ab" : nullptr;
+}
 
 class StreamTest : public ResourceTest {
-protected:
+  protected:
     Collected pack(kazNode* node, kazNameToIdProc ids = nullptr) {
         Collected c;
         EXPECT_EQ(_KAZSNW(context, node, nullptr, &c, collect, ids, kazStreamPlain), 0);
         return c;
     }
-    int unpack(const std::vector<uint8_t>& bytes, kazNode* into, const char* path,
-               kazRefillProc proc = refill) {
+    int unpack(const std::vector<uint8_t>& bytes, kazNode* into, const char* path, kazRefillProc proc = refill) {
         Source s{bytes};
         return _KAZSNR(context, into, path, &s, proc, name_of, kazStreamPlain);
     }
@@ -70,15 +73,27 @@ TEST_F(StreamTest, ExactBytesAndSizes) {
         {"bool true", [](yvContext* c, kazNode* r) { _KAZNSBO(c, r, "", 1); }, false, {1}},
         {"u32", [](yvContext* c, kazNode* r) { _KAZNSU4(c, r, "", 0x01020304); }, false, {5, 1, 2, 3, 4}},
         {"s16 -2", [](yvContext* c, kazNode* r) { _KAZNSS2(c, r, "", -2); }, false, {8, 255, 254}},
-        {"u8 child inline", [](yvContext* c, kazNode* r) { _KAZNSU1(c, r, "ab", 7); }, false,
+        {"u8 child inline",
+         [](yvContext* c, kazNode* r) { _KAZNSU1(c, r, "ab", 7); },
+         false,
          {19, 21, 97, 98, 0, 3, 7, 22}},
         {"u8 child by id", [](yvContext* c, kazNode* r) { _KAZNSU1(c, r, "ab", 7); }, true, {19, 20, 0, 5, 3, 7, 22}},
         {"empty char string", [](yvContext* c, kazNode* r) { _KAZNSC(c, r, "", nullptr); }, false, {13, 0, 0, 0, 0}},
         {"hi", [](yvContext* c, kazNode* r) { _KAZNSC(c, r, "", "hi"); }, false, {13, 0, 0, 0, 3, 104, 105, 0}},
-        {"measure", [](yvContext* c, kazNode* r) { kazMeasure m{2, 1, -3}; _KAZNSL(c, r, "", &m); }, false,
+        {"measure",
+         [](yvContext* c, kazNode* r) {
+             kazMeasure m{2, 1, -3};
+             _KAZNSL(c, r, "", &m);
+         },
+         false,
          {23, 2, 1, 255, 255, 255, 253}},
-        {"string", [](yvContext* c, kazNode* r) { yvString s{const_cast<char*>("ok"), 2, 31}; _KAZNSS(c, r, "", &s); },
-         false, {14, 0, 0, 0, 2, 0, 31, 111, 107}},
+        {"string",
+         [](yvContext* c, kazNode* r) {
+             yvString s{const_cast<char*>("ok"), 2, 31};
+             _KAZNSS(c, r, "", &s);
+         },
+         false,
+         {14, 0, 0, 0, 2, 0, 31, 111, 107}},
     };
     for (const Case& k : cases) {
         kazNode* node = _KAZNCR(context);
@@ -97,9 +112,9 @@ TEST_F(StreamTest, ExactBytesAndSizes) {
 
 TEST_F(StreamTest, BlocksAreFlushedWhenFullAndTheRestAtTheEnd) {
     // a blob of n bytes packs to 5 + n bytes
-    for (auto [size, flushes] : {std::pair{4080u, std::vector<uint32_t>{4080}},
-                                 std::pair{4081u, std::vector<uint32_t>{4080, 1}},
-                                 std::pair{9000u, std::vector<uint32_t>{4080, 4080, 840}}}) {
+    for (auto [size, flushes] :
+         {std::pair{4080u, std::vector<uint32_t>{4080}}, std::pair{4081u, std::vector<uint32_t>{4080, 1}},
+          std::pair{9000u, std::vector<uint32_t>{4080, 4080, 840}}}) {
         std::vector<uint8_t> data(size - 5, 'q');
         ASSERT_NE(_KAZNSB(context, root, "", uint32_t(data.size()), data.data()), nullptr);
         Collected c = pack(root);
@@ -154,14 +169,16 @@ TEST_F(StreamTest, ValuesWithoutAStoredFormAreRefused) {
 
 TEST_F(StreamTest, DamagedStreamsFailWithoutLooping) {
     std::vector<std::vector<uint8_t>> damaged = {
-        {},                                 // nothing at all
-        {16, 17, 1},                        // a list that never ends
-        {19, 21, 97},                       // a name that never ends
-        {19, 20, 0, 9, 1, 22},              // a name id that names nothing
-        {19, 30, 1, 22},                    // a child marker that is none
-        {12, 0xFF, 0xFF, 0xFF, 0xFF, 1},    // a blob longer than anything
-        {14, 0, 1, 0, 0, 0, 1},             // a string beyond 16 bits
-        {16, 16, 16, 16},                   // lists in lists, cut short
+        {},                               // nothing at all
+        {16, 17, 1},                      // a list that never ends
+        {19, 21, 97},                     // a name that never ends
+        {19, 20, 0, 9, 1, 22},            // a name id that names nothing
+        {19, 30, 1, 22},                  // a child marker that is none
+        {12, 0xFF, 0xFF, 0xFF, 0xFF, 1},  // a blob longer than anything
+        {14, 0, 1, 0, 0, 0, 1},           // a string beyond 16 bits
+        {16, 16, 16, 16},                 // lists in lists, cut short
+        {19, 21, 'a', 0, 19, 21, '@', 'p', 'a', 'r', 'e', 'n', 't', 0, 3, 1, 22, 22},  // a name that is a keyword
+        {19, 21, 'a', '.', 'b', 0, 3, 1, 22},                                           // a name that is a path
     };
     for (const auto& bytes : damaged) {
         kazNode* back = _KAZNCR(context);

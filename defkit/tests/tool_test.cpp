@@ -10,7 +10,7 @@ const std::string tool = QUERLINE_BINARY_DIR "/bin/defkit-rc";
 const std::string sample = QUERLINE_SOURCE_DIR "/defkit/tools/samples/sample.rctext";
 
 class ToolTest : public ResourceTest {
-protected:
+  protected:
     int run(const std::string& arguments, std::string* errors = nullptr) {
         std::string log = (dir / "stderr.txt").string();
         int status = std::system((tool + " " + arguments + " 2>'" + log + "'").c_str());
@@ -47,6 +47,39 @@ TEST_F(ToolTest, TheSampleRoundTrips) {
     char description[80];
     ASSERT_EQ(_KAZRGD(context, file, "greeting", "window", sizeof description, description), 0);
     EXPECT_STREQ(description, "A window that says hello");
+    _KAZFCL(context, file);
+}
+
+TEST_F(ToolTest, ACompoundFileRoundTripsAndLeavesNoSideFiles) {
+    std::string source = (dir / "compound.rctext").string();
+    {
+        std::ofstream(source) << "file { kind \"OLE2STG\" }\n"
+                                 "resource \"a\" type \"t\" { content record { x: u8 1 } }\n";
+    }
+    auto [first, second] = round_trip(source);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first.find("kind \"OLE2STG\""), std::string::npos);
+    EXPECT_NE(output_of("gsf list '" + (dir / "first.res").string() + "'").find("CONTENTS"), std::string::npos);
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().string().find(".new"), std::string::npos) << entry.path();
+}
+
+TEST_F(ToolTest, ABlobIsReadFromAFileBesideTheText) {
+    std::string bytes("\x00\x01\xff binary", 10);
+    std::filesystem::create_directories(dir / "texts");
+    { std::ofstream(dir / "texts" / "icon.bin", std::ios::binary) << bytes; }
+    std::string source = (dir / "texts" / "icon.rctext").string();
+    { std::ofstream(source) << "resource \"icon\" type \"bitmap\" { content record { bits: blob file \"icon.bin\" } }\n"; }
+    std::string output = (dir / "icon.res").string();
+    ASSERT_EQ(run("compile '" + source + "' -o '" + output + "'"), 0);
+    kazFile* file = open(output);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(_KAZRGC(context, file, "icon", "bitmap", root, ""), 0);
+    uint32_t length = 0;
+    void* got = nullptr;
+    ASSERT_EQ(_KAZNGB(context, root, "bits", &length, &got), 0);
+    EXPECT_EQ(std::string(static_cast<char*>(got), length), bytes);
+    _KAZCFR(context, got);
     _KAZFCL(context, file);
 }
 

@@ -53,6 +53,9 @@ int run(yvContext* context, int argc, char** argv) {
         }
         std::error_code renamed;
         std::filesystem::rename(aside, output, renamed);
+        // the store's side files of the aside name (the lock of a compound file) stay behind otherwise
+        std::filesystem::remove(aside + ".lock", ignored);
+        std::filesystem::remove(aside + "-journal", ignored);
         if (renamed) {
             std::fprintf(stderr, "defkit-rc: cannot replace %s: %s\n", output.c_str(), renamed.message().c_str());
             std::filesystem::remove(aside, ignored);

@@ -74,8 +74,10 @@ struct Lexer {
     char peek() const { return at < text.size() ? text[at] : 0; }
     char take() {
         char c = text[at++];
-        if (c == '\n') ++line, column = 1;
-        else ++column;
+        if (c == '\n')
+            ++line, column = 1;
+        else
+            ++column;
         return c;
     }
 
@@ -114,19 +116,33 @@ struct Lexer {
         }
         char c = peek();
         switch (c) {
-            case '{': take(), kind = Token::open; return;
-            case '}': take(), kind = Token::close; return;
-            case ':': take(), kind = Token::colon; return;
-            case '[': take(), kind = Token::lbracket; return;
-            case ']': take(), kind = Token::rbracket; return;
-            case '"': read_string(); return;
-            default: break;
+            case '{':
+                take(), kind = Token::open;
+                return;
+            case '}':
+                take(), kind = Token::close;
+                return;
+            case ':':
+                take(), kind = Token::colon;
+                return;
+            case '[':
+                take(), kind = Token::lbracket;
+                return;
+            case ']':
+                take(), kind = Token::rbracket;
+                return;
+            case '"':
+                read_string();
+                return;
+            default:
+                break;
         }
         if (!word_char(c)) error_here(std::string("unexpected character '") + c + "'");
         while (at < text.size() && word_char(peek())) value.push_back(take());
-        bool numeric = !value.empty() && ((value[0] >= '0' && value[0] <= '9') ||
-                                          ((value[0] == '-' || value[0] == '+') && value.size() > 1 &&
-                                           value[1] >= '0' && value[1] <= '9'));
+        bool numeric =
+            !value.empty() &&
+            ((value[0] >= '0' && value[0] <= '9') ||
+             ((value[0] == '-' || value[0] == '+') && value.size() > 1 && value[1] >= '0' && value[1] <= '9'));
         kind = numeric ? Token::number : Token::word;
     }
 
@@ -145,11 +161,21 @@ struct Lexer {
             int escape_line = line, escape_column = column - 1;
             char e = take();
             switch (e) {
-                case '\\': value.push_back('\\'); break;
-                case '"': value.push_back('"'); break;
-                case 'n': value.push_back('\n'); break;
-                case 'r': value.push_back('\r'); break;
-                case 't': value.push_back('\t'); break;
+                case '\\':
+                    value.push_back('\\');
+                    break;
+                case '"':
+                    value.push_back('"');
+                    break;
+                case 'n':
+                    value.push_back('\n');
+                    break;
+                case 'r':
+                    value.push_back('\r');
+                    break;
+                case 't':
+                    value.push_back('\t');
+                    break;
                 case 'x': {
                     int high = at < text.size() ? hex_digit(peek()) : -1;
                     if (high >= 0) take();
@@ -176,14 +202,18 @@ struct TypeName {
 };
 
 constexpr TypeName integer_types[] = {
-    {"u8", kazTypeU8, 0, 0xFF},          {"u16", kazTypeU16, 0, 0xFFFF},
-    {"u32", kazTypeU32, 0, 0xFFFFFFFF},  {"word", kazTypeWord, 0, 0xFFFF},
-    {"s8", kazTypeS8, -128, 127},        {"s16", kazTypeS16, -32768, 32767},
-    {"s32", kazTypeS32, INT32_MIN, INT32_MAX}, {"sword", kazTypeSignedWord, -32768, 32767},
+    {"u8", kazTypeU8, 0, 0xFF},
+    {"u16", kazTypeU16, 0, 0xFFFF},
+    {"u32", kazTypeU32, 0, 0xFFFFFFFF},
+    {"word", kazTypeWord, 0, 0xFFFF},
+    {"s8", kazTypeS8, -128, 127},
+    {"s16", kazTypeS16, -32768, 32767},
+    {"s32", kazTypeS32, INT32_MIN, INT32_MAX},
+    {"sword", kazTypeSignedWord, -32768, 32767},
 };
 
 class Parser {
-public:
+  public:
     Parser(std::string_view text, std::filesystem::path folder) : folder_(std::move(folder)) {
         lex_.text = text;
         lex_.next();
@@ -207,7 +237,7 @@ public:
         return doc;
     }
 
-private:
+  private:
     std::string expect_word() {
         if (lex_.kind != Token::word) lex_.error("expected a keyword");
         std::string word = lex_.value;
@@ -261,7 +291,8 @@ private:
                 if (doc.description.size() > 256) lex_.error("a file description holds at most 256 bytes");
             } else if (word == "language") {
                 doc.language = expect_string("the language code");
-                if (doc.language.empty() || doc.language.size() > 3) lex_.error("a language code has 1 to 3 characters");
+                if (doc.language.empty() || doc.language.size() > 3)
+                    lex_.error("a language code has 1 to 3 characters");
             } else if (word == "kind") {
                 doc.kind = expect_string("the kind");
                 if (doc.kind != "RSRC" && doc.kind != "OLE2STG") lex_.error("the kind is RSRC or OLE2STG");
@@ -406,7 +437,8 @@ private:
         if (lex_.kind == Token::word && lex_.value == "file") {
             lex_.next();
             std::string name = expect_string("the file name");
-            std::filesystem::path path = std::filesystem::path(name).is_absolute() ? std::filesystem::path(name) : folder_ / name;
+            std::filesystem::path path =
+                std::filesystem::path(name).is_absolute() ? std::filesystem::path(name) : folder_ / name;
             std::ifstream in(path, std::ios::binary);
             if (!in) lex_.error("cannot read " + path.string());
             v.bytes.assign(std::istreambuf_iterator<char>(in), {});
@@ -447,22 +479,45 @@ struct Context {
     std::string problem;
 };
 
-bool build(yvContext* context, kazNode* parent, const char* path, const Value& v,
-           std::vector<const Value*>& texts) {
+bool build(yvContext* context, kazNode* parent, const char* path, const Value& v, std::vector<const Value*>& texts) {
     kazNode* node = nullptr;
     switch (v.type) {
-        case kazTypeBool: node = _KAZNSBO(context, parent, path, uint16_t(v.number)); break;
-        case kazTypeU8: node = _KAZNSU1(context, parent, path, uint16_t(v.number)); break;
-        case kazTypeU16: node = _KAZNSU2(context, parent, path, uint16_t(v.number)); break;
-        case kazTypeU32: node = _KAZNSU4(context, parent, path, uint32_t(v.number)); break;
-        case kazTypeWord: node = _KAZNSUW(context, parent, path, uint16_t(v.number)); break;
-        case kazTypeS8: node = _KAZNSS1(context, parent, path, int16_t(v.number)); break;
-        case kazTypeS16: node = _KAZNSS2(context, parent, path, int16_t(v.number)); break;
-        case kazTypeS32: node = _KAZNSS4(context, parent, path, int32_t(v.number)); break;
-        case kazTypeSignedWord: node = _KAZNSSW(context, parent, path, int16_t(v.number)); break;
-        case kazTypeMeasure: node = _KAZNSL(context, parent, path, &v.measure); break;
-        case kazTypeBlob: node = _KAZNSB(context, parent, path, uint32_t(v.bytes.size()), v.bytes.data()); break;
-        case kazTypeChars: node = _KAZNSC(context, parent, path, v.empty ? nullptr : v.bytes.c_str()); break;
+        case kazTypeBool:
+            node = _KAZNSBO(context, parent, path, uint16_t(v.number));
+            break;
+        case kazTypeU8:
+            node = _KAZNSU1(context, parent, path, uint16_t(v.number));
+            break;
+        case kazTypeU16:
+            node = _KAZNSU2(context, parent, path, uint16_t(v.number));
+            break;
+        case kazTypeU32:
+            node = _KAZNSU4(context, parent, path, uint32_t(v.number));
+            break;
+        case kazTypeWord:
+            node = _KAZNSUW(context, parent, path, uint16_t(v.number));
+            break;
+        case kazTypeS8:
+            node = _KAZNSS1(context, parent, path, int16_t(v.number));
+            break;
+        case kazTypeS16:
+            node = _KAZNSS2(context, parent, path, int16_t(v.number));
+            break;
+        case kazTypeS32:
+            node = _KAZNSS4(context, parent, path, int32_t(v.number));
+            break;
+        case kazTypeSignedWord:
+            node = _KAZNSSW(context, parent, path, int16_t(v.number));
+            break;
+        case kazTypeMeasure:
+            node = _KAZNSL(context, parent, path, &v.measure);
+            break;
+        case kazTypeBlob:
+            node = _KAZNSB(context, parent, path, uint32_t(v.bytes.size()), v.bytes.data());
+            break;
+        case kazTypeChars:
+            node = _KAZNSC(context, parent, path, v.empty ? nullptr : v.bytes.c_str());
+            break;
         case kazTypeString: {
             yvString s{const_cast<char*>(v.bytes.data()), uint16_t(v.bytes.size()), v.charset};
             node = _KAZNSS(context, parent, path, &s);
@@ -476,7 +531,8 @@ bool build(yvContext* context, kazNode* parent, const char* path, const Value& v
             for (const auto& [name, child] : v.children)
                 if (!build(context, node, v.type == kazTypeList ? "@tail" : name.c_str(), child, texts)) return false;
             return true;
-        default: return false;
+        default:
+            return false;
     }
     return node != nullptr;
 }
@@ -515,7 +571,8 @@ bool write_file(yvContext* context, const Document& doc, const std::string& outp
         return failed(nullptr, "cannot set the language " + doc.language);
     for (const Resource& r : doc.resources) {
         int status = _KAZRCR(context, file, r.name.c_str(), r.type.c_str());
-        if (status == kazResourceExists) return failed(&r, "resource \"" + r.name + "\" of type \"" + r.type + "\" is defined twice");
+        if (status == kazResourceExists)
+            return failed(&r, "resource \"" + r.name + "\" of type \"" + r.type + "\" is defined twice");
         if (status != 0) return failed(&r, "cannot create the resource (code " + std::to_string(status) + ")");
         if (r.serial && _KAZYSRI(context, file, r.name.c_str(), r.type.c_str(), *r.serial) != 0)
             return failed(&r, "cannot set the serial");
@@ -562,13 +619,20 @@ std::string quoted(std::string_view s, bool utf8) {
     for (size_t i = 0; i < s.size(); ++i) {
         auto c = static_cast<unsigned char>(s[i]);
         size_t length;
-        if (c == '"' || c == '\\') out += '\\', out += char(c);
-        else if (c == '\n') out += "\\n";
-        else if (c == '\t') out += "\\t";
-        else if (c == '\r') out += "\\r";
-        else if (c >= 0x20 && c < 0x7F) out += char(c);
-        else if (c >= 0x80 && utf8 && valid_utf8_at(s, i, length)) out.append(s.substr(i, length)), i += length - 1;
-        else out += "\\x", out += digits[c >> 4], out += digits[c & 15];
+        if (c == '"' || c == '\\')
+            out += '\\', out += char(c);
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c >= 0x20 && c < 0x7F)
+            out += char(c);
+        else if (c >= 0x80 && utf8 && valid_utf8_at(s, i, length))
+            out.append(s.substr(i, length)), i += length - 1;
+        else
+            out += "\\x", out += digits[c >> 4], out += digits[c & 15];
     }
     return out + "\"";
 }
@@ -587,7 +651,7 @@ struct Language {
 };
 
 class Dumper {
-public:
+  public:
     Dumper(yvContext* context, kazFile* file, std::vector<Language> languages)
         : context_(context), file_(file), languages_(std::move(languages)) {}
 
@@ -600,7 +664,8 @@ public:
         out += "  content ";
         kazNode* root = _KAZNCR(context_);
         int status = _KAZRGC(context_, file_, entry.name, entry.type, root, "");
-        if (status != 0) failed_ = "cannot read resource \"" + std::string(entry.name) + "\" (code " + std::to_string(status) + ")";
+        if (status != 0)
+            failed_ = "cannot read resource \"" + std::string(entry.name) + "\" (code " + std::to_string(status) + ")";
         node(root, 1, out);
         _KAZNDY(context_, root, nullptr);
         out += "}\n";
@@ -608,42 +673,95 @@ public:
 
     const std::string& failure() const { return failed_; }
 
-private:
+  private:
     void indent(int depth, std::string& out) { out.append(size_t(depth) * 2, ' '); }
 
     void node(kazNode* n, int depth, std::string& out) {
         uint16_t type = _KAZNTY(context_, n, nullptr);
         switch (type) {
-            case kazTypeBool: { uint16_t v = 0; _KAZNGBO(context_, n, nullptr, &v); out += v ? "bool true" : "bool false"; break; }
-            case kazTypeU8: { uint8_t v = 0; _KAZNGU1(context_, n, nullptr, &v); out += "u8 " + std::to_string(v); break; }
-            case kazTypeU16: { uint16_t v = 0; _KAZNGU2(context_, n, nullptr, &v); out += "u16 " + std::to_string(v); break; }
-            case kazTypeU32: { uint32_t v = 0; _KAZNGU4(context_, n, nullptr, &v); out += "u32 " + std::to_string(v); break; }
-            case kazTypeWord: { uint16_t v = 0; _KAZNGUW(context_, n, nullptr, &v); out += "word " + std::to_string(v); break; }
-            case kazTypeS8: { int8_t v = 0; _KAZNGS1(context_, n, nullptr, &v); out += "s8 " + std::to_string(v); break; }
-            case kazTypeS16: { int16_t v = 0; _KAZNGS2(context_, n, nullptr, &v); out += "s16 " + std::to_string(v); break; }
-            case kazTypeS32: { int32_t v = 0; _KAZNGS4(context_, n, nullptr, &v); out += "s32 " + std::to_string(v); break; }
-            case kazTypeSignedWord: { int16_t v = 0; _KAZNGSW(context_, n, nullptr, &v); out += "sword " + std::to_string(v); break; }
+            case kazTypeBool: {
+                uint16_t v = 0;
+                _KAZNGBO(context_, n, nullptr, &v);
+                out += v ? "bool true" : "bool false";
+                break;
+            }
+            case kazTypeU8: {
+                uint8_t v = 0;
+                _KAZNGU1(context_, n, nullptr, &v);
+                out += "u8 " + std::to_string(v);
+                break;
+            }
+            case kazTypeU16: {
+                uint16_t v = 0;
+                _KAZNGU2(context_, n, nullptr, &v);
+                out += "u16 " + std::to_string(v);
+                break;
+            }
+            case kazTypeU32: {
+                uint32_t v = 0;
+                _KAZNGU4(context_, n, nullptr, &v);
+                out += "u32 " + std::to_string(v);
+                break;
+            }
+            case kazTypeWord: {
+                uint16_t v = 0;
+                _KAZNGUW(context_, n, nullptr, &v);
+                out += "word " + std::to_string(v);
+                break;
+            }
+            case kazTypeS8: {
+                int8_t v = 0;
+                _KAZNGS1(context_, n, nullptr, &v);
+                out += "s8 " + std::to_string(v);
+                break;
+            }
+            case kazTypeS16: {
+                int16_t v = 0;
+                _KAZNGS2(context_, n, nullptr, &v);
+                out += "s16 " + std::to_string(v);
+                break;
+            }
+            case kazTypeS32: {
+                int32_t v = 0;
+                _KAZNGS4(context_, n, nullptr, &v);
+                out += "s32 " + std::to_string(v);
+                break;
+            }
+            case kazTypeSignedWord: {
+                int16_t v = 0;
+                _KAZNGSW(context_, n, nullptr, &v);
+                out += "sword " + std::to_string(v);
+                break;
+            }
             case kazTypeMeasure: {
                 kazMeasure m{};
                 _KAZNGL(context_, n, nullptr, &m);
-                out += "measure " + std::to_string(m.unit) + " " + std::to_string(m.axis) + " " + std::to_string(m.value);
+                out +=
+                    "measure " + std::to_string(m.unit) + " " + std::to_string(m.axis) + " " + std::to_string(m.value);
                 break;
             }
-            case kazTypeBlob: blob(n, depth, out); break;
+            case kazTypeBlob:
+                blob(n, depth, out);
+                break;
             case kazTypeChars: {
                 uint32_t length = 0;
                 char* text = nullptr;
                 _KAZNGCH(context_, n, nullptr, &length, &text);
-                if (length == 0) out += "chars null";
-                else out += "chars " + quoted(std::string_view(text, strnlen(text, length)), true);
+                if (length == 0)
+                    out += "chars null";
+                else
+                    out += "chars " + quoted(std::string_view(text, strnlen(text, length)), true);
                 _KAZCFR(context_, text);
                 break;
             }
-            case kazTypeString: text(n, depth, out); break;
+            case kazTypeString:
+                text(n, depth, out);
+                break;
             case kazTypeList:
             case kazTypeRecord: {
                 out += type == kazTypeList ? "list {\n" : "record {\n";
-                for (kazNode* child = _KAZNFD(context_, n, "@first"); child; child = _KAZNFD(context_, child, "@next")) {
+                for (kazNode* child = _KAZNFD(context_, n, "@first"); child;
+                     child = _KAZNFD(context_, child, "@next")) {
                     indent(depth + 1, out);
                     if (type == kazTypeRecord) {
                         char* name = nullptr;
@@ -728,8 +846,8 @@ bool is_compound(const std::string& path) {
 
 }  // namespace
 
-bool compile(yvContext* context, std::string_view source, const std::string& source_name,
-             const std::string& output, std::string& error) {
+bool compile(yvContext* context, std::string_view source, const std::string& source_name, const std::string& output,
+             std::string& error) {
     Document doc;
     try {
         Parser parser(source, std::filesystem::path(source_name).parent_path());
@@ -774,7 +892,8 @@ bool dump(yvContext* context, const std::string& path, std::string& out, std::st
             int32_t table = _KAZYFD(context, file, codes[i].data());
             if (table > 0 && table != kazDefaultTable) languages.push_back({codes[i].data(), uint32_t(table)});
         }
-        std::sort(languages.begin(), languages.end(), [](const Language& a, const Language& b) { return a.code < b.code; });
+        std::sort(languages.begin(), languages.end(),
+                  [](const Language& a, const Language& b) { return a.code < b.code; });
     }
     uint16_t count = _KAZRNO(context, file);
     std::vector<kazEntryHeader> entries(count);

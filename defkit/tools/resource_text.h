@@ -12,8 +12,8 @@ namespace defkit::text {
 
 /// Compiles `source` (read from `source_name`, whose folder resolves `blob file` names) into a new resource file
 /// at `output`. False with `error` set to "name:line:column: message" or a message about the file.
-bool compile(yvContext* context, std::string_view source, const std::string& source_name,
-             const std::string& output, std::string& error);
+bool compile(yvContext* context, std::string_view source, const std::string& source_name, const std::string& output,
+             std::string& error);
 
 /// Writes the resource text of the resource file at `path` into `out`; false with `error` set.
 bool dump(yvContext* context, const std::string& path, std::string& out, std::string& error);

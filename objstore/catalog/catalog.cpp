@@ -24,10 +24,13 @@ std::string val(const std::vector<std::optional<std::string>>& row, size_t i) {
     return i < row.size() && row[i] ? *row[i] : std::string();
 }
 
-// ODBC texts: 1 to 254 bytes are kept, anything else is empty.
-std::string odbc_text(const std::vector<std::optional<std::string>>& row, size_t i) {
+// ODBC texts come through buffers of 129 bytes (255 for remarks): a text of 1 to 254 bytes is kept as far as
+// its buffer holds it, anything longer is empty.
+constexpr size_t odbc_text_room = 128;
+constexpr size_t odbc_remarks_room = 254;
+std::string odbc_text(const std::vector<std::optional<std::string>>& row, size_t i, size_t room = odbc_text_room) {
     std::string t = val(row, i);
-    return t.size() >= 255 ? std::string() : t;
+    return t.size() >= 255 ? std::string() : t.substr(0, room);
 }
 
 template <class T>
@@ -40,6 +43,22 @@ T* cleared(yvContext* c, size_t n) {
 
 bool is_db(qzsSession* s) { return s && (s->kind & 3) == 1 && s->db; }
 bool native(qzsSession* s) { return s->table && s->table->access_path == 200; }
+
+// The key operations of the ODBC path run with the connection's auto-commit on, and leave it off.
+class AutoCommitDuring {
+public:
+    explicit AutoCommitDuring(qzsSession* s) : s_(native(s) ? nullptr : s) {
+        if (s_) s_->db->conn->set_autocommit(true);
+    }
+    ~AutoCommitDuring() {
+        if (s_) s_->db->conn->set_autocommit(false);
+    }
+    AutoCommitDuring(const AutoCommitDuring&) = delete;
+    AutoCommitDuring& operator=(const AutoCommitDuring&) = delete;
+
+private:
+    qzsSession* s_;
+};
 
 // Reads every row of the executed cursor as texts.
 int read_all(qzsSession* s, dbclient::CursorId cur, Rows& rows) {
@@ -303,7 +322,8 @@ OBJSTORE_API int _QZSDGTNS(yvContext* c, qzsSession* s, qzsdTableList** out, con
             *out = nullptr;
             return 0;
         }
-        for (auto& r : rows) r = {odbc_text(r, 2), odbc_text(r, 1), odbc_text(r, 0), odbc_text(r, 3), odbc_text(r, 4)};
+        for (auto& r : rows) r = {odbc_text(r, 2), odbc_text(r, 1), odbc_text(r, 0), odbc_text(r, 3),
+                               odbc_text(r, 4, odbc_remarks_room)};
     }
     auto* list = cleared<qzsdTableList>(c, 1);
     *out = list;
@@ -356,7 +376,7 @@ OBJSTORE_API int _QZSDGTCS(yvContext* c, qzsSession* s, const char* table, qzsdC
         }
         for (auto& r : rows)
             r = {odbc_text(r, 1), odbc_text(r, 3), odbc_text(r, 5), val(r, 7), val(r, 6), val(r, 8),
-                 std::string(val(r, 10) == "1" ? "Y" : "N"), odbc_text(r, 11), odbc_text(r, 2)};
+                 std::string(val(r, 10) == "1" ? "Y" : "N"), odbc_text(r, 11, odbc_remarks_room), odbc_text(r, 2)};
     }
     auto* list = cleared<qzsdColumnList>(c, 1);
     *out = list;
@@ -424,6 +444,7 @@ static int single_key(yvContext* c, qzsSession* s, const char* table, const char
 OBJSTORE_API int _QZSDGTPK(yvContext* c, qzsSession* s, const char* table, qzsdKey** out) {
     if (!is_db(s) || !out || !table) return 0;
     if (cached(c, s, 104, table, out, nullptr)) return 1;
+    AutoCommitDuring around(s);
     *out = nullptr;
     int rc;
     if (native(s)) {
@@ -462,7 +483,8 @@ static int odbc_foreign(yvContext* c, qzsSession* s, std::vector<std::optional<s
     std::string last;
     for (size_t i = 0; i < rows.size(); ++i) {
         auto& r = rows[i];
-        if (i == 0 || odbc_text(r, group) != last || val(r, 8) == "1") {
+        // two keys to (or from) one table that come one after the other make one record
+        if (i == 0 || odbc_text(r, group) != last) {
             auto* grown = static_cast<qzsdKey*>(_SYVMMRL(c, keys, (n + 1u) * sizeof(qzsdKey)));
             if (!grown) {
                 _QZSDFTKS(c, &keys, n);
@@ -486,6 +508,7 @@ static int odbc_foreign(yvContext* c, qzsSession* s, std::vector<std::optional<s
 OBJSTORE_API int _QZSDGTFK(yvContext* c, qzsSession* s, const char* table, uint16_t* count, qzsdKey** out) {
     if (!is_db(s) || !out || !count || !table) return 0;
     if (cached(c, s, 105, table, out, count)) return 1;
+    AutoCommitDuring around(s);
     *count = 0;
     *out = nullptr;
     int rc = native(s) ? dictionary_keys(c, s, table, "R", count, out)
@@ -506,6 +529,7 @@ OBJSTORE_API int _QZSDGRPK(yvContext* c, qzsSession* s, const qzsdKey* fk, qzsdK
     if (!is_db(s) || !out || !fk || !fk->table) return 0;
     std::string key = std::string(fk->table) + (fk->name ? fk->name : "");
     if (cached(c, s, 106, key, out, nullptr)) return 1;
+    AutoCommitDuring around(s);
     *out = nullptr;
     int rc;
     if (native(s)) {
@@ -539,9 +563,9 @@ OBJSTORE_API int _QZSDGRPK(yvContext* c, qzsSession* s, const qzsdKey* fk, qzsdK
             if (fk->name && *fk->name) {
                 belongs = odbc_text(r, 11) == fk->name;
             } else {
-                // An unnamed key: its columns, in order, are the referencing ones.
+                // An unnamed key: the k-th row taken names the k-th of its columns as the referenced column.
                 belongs = matched < fk->column_count && fk->columns[matched].name &&
-                          odbc_text(r, 7) == fk->columns[matched].name;
+                          odbc_text(r, 3) == fk->columns[matched].name;
             }
             if (!belongs) continue;
             ++matched;
@@ -568,6 +592,7 @@ OBJSTORE_API int _QZSDGRFK(yvContext* c, qzsSession* s, const qzsdKey* pk, uint1
     if (!is_db(s) || !out || !count || !pk || !pk->table) return 0;
     std::string key = std::string(pk->table) + (pk->name ? pk->name : "");
     if (cached(c, s, 107, key, out, count)) return 1;
+    AutoCommitDuring around(s);
     *count = 0;
     int rc;
     if (native(s)) {
@@ -847,6 +872,10 @@ int one_type(qzsSession* s, int code, qzsdTypeInfo* info) {
         return code >= 10 && code <= 28 ? qzsNotSupported : 0;
     }
     if (code < 10 || code > 28) return 0;
+    // Drivers of the first ODBC version have no scale columns in their type list.
+    std::string version;
+    s->db->conn->driver_info(dbclient::InfoItem::driver_odbc_version, version);
+    bool has_scales = std::atoi(version.substr(0, version.find('.')).c_str()) > 1;
     Rows rows;
     int rc = odbc(s, dbclient::Catalog::type_info, {std::to_string(odbc_types[code - 10])}, rows);
     if (rc != 1 || rows.empty()) return rc == 1 ? 0 : rc;
@@ -864,8 +893,10 @@ int one_type(qzsSession* s, int code, qzsdTypeInfo* info) {
                         &info->money, &info->auto_increment};
     for (int i = 0; i < 6; ++i) *nums[i] = static_cast<uint16_t>(std::atoi(val(r, 6 + i).c_str()));
     std::snprintf(info->local_type_name, sizeof info->local_type_name, "%s", val(r, 12).c_str());
-    info->minimum_scale = static_cast<uint16_t>(std::atoi(val(r, 13).c_str()));
-    info->maximum_scale = static_cast<uint16_t>(std::atoi(val(r, 14).c_str()));
+    if (has_scales) {
+        info->minimum_scale = static_cast<uint16_t>(std::atoi(val(r, 13).c_str()));
+        info->maximum_scale = static_cast<uint16_t>(std::atoi(val(r, 14).c_str()));
+    }
     return 1;
 }
 }  // namespace

@@ -58,6 +58,39 @@ int16_t search_page(yvContext* context, qziFile* file, const uint8_t* key, uint8
 
 int fetch_status(int status) { return status == damaged || status == qzsFreePageInTree ? status : qzsNoPage; }
 
+/// Copies an entry as a leaf entry (child -1) into `to`, so that it can be compared as a key.
+void keep_entry(std::vector<uint8_t>& to, const uint8_t* entry) {
+    to.assign(entry, entry + entry_length(entry) + 4);
+    store<int32_t>(to.data(), no_page);
+}
+
+/// True when `entry` does not sort before `bound` (a kept leaf-form entry); an empty bound holds always.
+bool not_before(yvContext* context, qziFile* file, const std::vector<uint8_t>& bound, const uint8_t* entry) {
+    if (bound.empty()) return true;
+    int32_t result = file->compare(context, bound.data(), entry);
+    return result <= 0;  // the steering codes are negative
+}
+
+/// The walk met damage: the traversal status says so, and the walk ends.
+uint8_t* walk_damaged(qziFile* file, int status = damaged) {
+    file->traversal = status == qzsFreePageInTree || status == qzsNoPage ? status : damaged;
+    return nullptr;
+}
+
+/// True when the page's first entry does not sort before the lower separator of the path and its last entry not
+/// after the upper one: a child offset that leads to the wrong page shows here.
+bool within_bounds(yvContext* context, qziFile* file, uint8_t* page) {
+    size_t used = used_of(page);
+    if (used == 0) return true;
+    if (!not_before(context, file, file->lower, area(page))) return false;
+    if (file->upper.empty()) return true;
+    size_t last = 0;
+    for (size_t at = 0; at < used; at += size_at(page, at)) last = at;
+    keep_entry(file->probe, area(page) + last);
+    int32_t result = file->compare(context, file->probe.data(), file->upper.data());
+    return result <= 0;
+}
+
 /// True when `offset` is already on the path above `level`: a damaged tree that points back up.
 bool on_path(const qziFile* file, int level, int32_t offset) {
     for (int above = 0; above < level; ++above)
@@ -294,6 +327,10 @@ int32_t search(yvContext* context, qziFile* file, const uint8_t* key, bool stop_
     int32_t result = qzsNotFound;
     int32_t offset = root_offset;
     uint8_t* page = nullptr;
+    file->previous.clear();
+    // The separators around the path: every entry of the page reached must lie between them.
+    file->lower.clear();
+    file->upper.clear();
     for (int level = 0;; ++level) {
         if (level >= file->header.levels || on_path(file, level, offset)) return damaged;
         int status = 0;
@@ -311,7 +348,11 @@ int32_t search(yvContext* context, qziFile* file, const uint8_t* key, bool stop_
         } else if (compared == qziCompareInner) {
             result = compared;
         }
+        if (!within_bounds(context, file, page)) return damaged;
         if (child_of(page) == no_page) break;
+        size_t next = position < 0 ? 0 : size_t(position) + size_at(page, size_t(position));
+        if (position >= 0) keep_entry(file->lower, area(page) + position);
+        if (next < used_of(page)) keep_entry(file->upper, area(page) + next);
         offset = position < 0 ? child_of(page) : entry_child(area(page) + position);
     }
     return result;
@@ -319,6 +360,7 @@ int32_t search(yvContext* context, qziFile* file, const uint8_t* key, bool stop_
 
 int position_first(yvContext* context, qziFile* file) {
     int32_t offset = root_offset;
+    file->previous.clear();
     for (int level = 0;; ++level) {
         if (level >= file->header.levels || on_path(file, level, offset)) return damaged;
         int status = 0;
@@ -351,22 +393,17 @@ uint8_t* next_entry(yvContext* context, qziFile* file) {
     int level = file->level;
     int status = 0;
     uint8_t* page = current_page(context, file, file->path[level].offset, &status);
-    if (!page) {
-        if (status == qzsFreePageInTree) file->traversal = qzsFreePageInTree;
-        return nullptr;
-    }
+    if (!page) return walk_damaged(file, status);
     int16_t position = file->path[level].position;
     size_t used = used_of(page);
+    if (position >= 0 && size_t(position) > used) return walk_damaged(file);
     int32_t child = position < 0 ? child_of(page) : size_t(position) >= used ? no_page
                                                                                 : entry_child(area(page) + position);
     while (child != no_page) {
-        if (++level >= file->header.levels || on_path(file, level, child)) return nullptr;
+        if (++level >= file->header.levels || on_path(file, level, child)) return walk_damaged(file);
         page = get_tree_page(context, file, child, &status);
-        if (!page) {
-            if (status == qzsFreePageInTree) file->traversal = qzsFreePageInTree;
-            return nullptr;
-        }
-        if (!shape_ok(file, page, level)) return nullptr;
+        if (!page) return walk_damaged(file, status);
+        if (!shape_ok(file, page, level)) return walk_damaged(file);
         file->path[level] = {child, -1};
         child = child_of(page);
     }
@@ -379,9 +416,9 @@ uint8_t* next_entry(yvContext* context, qziFile* file) {
     while (level > 0) {
         --level;
         page = get_tree_page(context, file, file->path[level].offset, &status);
-        if (!page) return nullptr;
+        if (!page) return walk_damaged(file, status);
         file->level = level;
-        if (size_t(std::max<int16_t>(file->path[level].position, 0)) > used_of(page)) return nullptr;
+        if (size_t(std::max<int16_t>(file->path[level].position, 0)) > used_of(page)) return walk_damaged(file);
         if (file->path[level].position >= 0 && size_t(file->path[level].position) >= used_of(page)) continue;
         advance(page, file->path[level]);
         if (size_t(file->path[level].position) < used_of(page)) {
@@ -394,21 +431,23 @@ uint8_t* next_entry(yvContext* context, qziFile* file) {
 }
 
 uint8_t* next_record(yvContext* context, qziFile* file) {
-    // Bounded: a damaged tree must not keep a scan going forever between two records.
+    // Bounded: a damaged tree must not keep a scan going forever between two records. Records and the
+    // separators between them come in order; anything else is damage (a child offset to the wrong page).
     for (int steps = 0; steps < 4 * qziLevels + 8; ++steps) {
         uint8_t* entry = next_entry(context, file);
-        if (!entry || entry_child(entry) == no_page) return entry;
+        if (!entry) return nullptr;
+        if (!not_before(context, file, file->previous, entry)) return walk_damaged(file);
+        keep_entry(file->previous, entry);
+        if (entry_child(entry) == no_page) return entry;
     }
-    return nullptr;
+    return walk_damaged(file);
 }
 
 uint8_t* find(yvContext* context, qziFile* file, const uint8_t* key) {
     file->traversal = 1;
     int32_t result = search(context, file, key, true);
-    if (result == qzsFreePageInTree) file->traversal = result;
-    if (result == qzsNotFound && false) return nullptr;
     if (result < 0 && result != qzsNotFound && result != qziCompareInner && result != qziComparePattern)
-        return nullptr;
+        return walk_damaged(file, result);
     uint8_t* page = file->current;
     PathLevel& at = file->path[file->level];
     if (used_of(page) == 0) return nullptr;
@@ -421,12 +460,14 @@ uint8_t* find(yvContext* context, qziFile* file, const uint8_t* key) {
         compared = file->compare(context, key, entry);
     }
     if (compared != 0 && compared != qziCompareInner && compared != qziComparePattern) return nullptr;
+    keep_entry(file->previous, entry);
     return entry;
 }
 
 uint8_t* seek(yvContext* context, qziFile* file, const uint8_t* key) {
+    file->traversal = 1;
     int32_t result = search(context, file, key, true);
-    if (result == qzsNoPage || result == damaged || result == qzsFreePageInTree) return nullptr;
+    if (result == qzsNoPage || result == damaged || result == qzsFreePageInTree) return walk_damaged(file, result);
     uint8_t* page = file->current;
     PathLevel& at = file->path[file->level];
     if (at.position >= 0 && size_t(at.position) < used_of(page)) {
@@ -463,7 +504,10 @@ OBJSTORE_API int _QZIFST(yvContext* context, qziFile* file) {
 OBJSTORE_API int _QZINXT(yvContext* context, qziFile* file, uint8_t* entry) {
     if (!live(file) || !entry) return qzsNullHandle;
     uint8_t* record = next_record(context, file);
-    if (!record) return file->traversal == qzsFreePageInTree ? qzsNoFirstPosition : qzsAllPinned;
+    if (!record) {
+        if (file->traversal == qzsFreePageInTree) return qzsNoFirstPosition;
+        return file->traversal == 1 ? qzsAllPinned : file->traversal;
+    }
     std::memcpy(entry, record, entry_size(entry_length(record)));
     return 1;
 }
@@ -519,6 +563,7 @@ OBJSTORE_API int _QZICSSV(yvContext* context, qziFile* file, int number) {
 OBJSTORE_API int _QZICRST(yvContext* context, qziFile* file, int number) {
     if (!live(file) || number < 0 || number >= qziCursors || !file->cursors[number]) return 0;
     Cursor& cursor = *file->cursors[number];
+    file->previous.clear();  // the walk goes on from elsewhere
     file->level = std::min<int>(cursor.level, file->header.levels - 1);
     for (int level = 0; level < file->header.levels; ++level) {
         file->path[level] = {cursor.offsets[level], cursor.positions[level]};

@@ -157,6 +157,10 @@ int index_page(char kind, const uint8_t* from, uint8_t* to, bool to_disk) {
     header_fields(from, to, to_disk);
     size_t used = to_disk ? load<uint16_t>(from + used_at) : load<uint16_t>(to + used_at);
     if (used > 4080) return damaged;
+    // Writers leave the rest of the area zero, so a count of bytes in use that shrank shows as bytes beyond it.
+    if (!to_disk)
+        for (size_t at = area_at + used; at < 4096; ++at)
+            if (from[at] != 0) return damaged;
     // the area moves in one copy; entries are then converted in place
     std::memcpy(to + area_at, from + area_at, used);
     std::memset(to + area_at + used, 0, 4080 - used);

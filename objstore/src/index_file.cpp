@@ -38,7 +38,10 @@ bool valid_page_offset(const qziFile* file, int32_t offset) {
 Slot& slot_ref(Layer& layer, size_t index) { return *layer.slots[index]; }
 
 void empty_slot(Layer& layer, Slot& slot) {
-    if (slot.owner) layer.where.erase(page_key(slot.owner, slot.offset));
+    if (slot.owner) {
+        layer.where.erase(page_key(slot.owner, slot.offset));
+        layer.unused.push_back(slot.index);
+    }
     slot.owner = nullptr;
     slot.offset = no_page;
     slot.dirty = false;
@@ -122,8 +125,44 @@ int write_slot(Layer& layer, Slot& slot) {
     return 1;
 }
 
-/// A free slot for `file`: the clock passes over pinned slots and gives used ones a second chance.
+/// Gives a slot to `file`: clean, with its index in the page.
+int hand_over(Slot& slot, qziFile* file) {
+    slot.owner = file;
+    slot.shadow = file->shadowing;
+    slot.uses = 1;
+    store<uint16_t>(slot.page + slot_at, static_cast<uint16_t>(slot.index));
+    return static_cast<int>(slot.index);
+}
+
+/// A new slot at the end of the pool; null when memory runs out.
+Slot* add_slot(Layer& layer) {
+    auto slot = std::unique_ptr<Slot>(new (std::nothrow) Slot);
+    if (!slot) return nullptr;
+    std::memset(slot->page, 0, 4096);
+    slot->index = static_cast<uint32_t>(layer.slots.size());
+    store<int32_t>(slot->page + self_at, no_page);
+    slot->page[kind_at] = 'u';
+    try {
+        layer.slots.push_back(std::move(slot));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return layer.slots.back().get();
+}
+
+/// A free slot for `file`: one that lost its owner, else a new one while the pool may grow, else the clock's
+/// choice, which passes over pinned slots and gives used ones a second chance.
 int take_slot(Layer& layer, qziFile* file) {
+    while (!layer.unused.empty()) {
+        Slot& slot = slot_ref(layer, layer.unused.back());
+        layer.unused.pop_back();
+        if (!slot.owner && !slot.pins) {
+            empty_slot(layer, slot);
+            return hand_over(slot, file);
+        }
+    }
+    if (layer.slots.size() < layer.capacity)
+        if (Slot* slot = add_slot(layer)) return hand_over(*slot, file);
     size_t count = layer.slots.size();
     for (size_t step = 0; step < 3 * count; ++step) {
         size_t index = layer.hand;
@@ -138,12 +177,10 @@ int take_slot(Layer& layer, qziFile* file) {
             int status = write_slot(layer, slot);
             if (status != 1) return status;
         }
+        bool owned = slot.owner != nullptr;
         empty_slot(layer, slot);
-        slot.owner = file;
-        slot.shadow = file->shadowing;
-        slot.uses = 1;
-        store<uint16_t>(slot.page + slot_at, static_cast<uint16_t>(index));
-        return static_cast<int>(index);
+        if (owned) layer.unused.pop_back();  // it is taken at once
+        return hand_over(slot, file);
     }
     return qzsAllPinned;
 }
@@ -205,10 +242,23 @@ int disk_form(Layer& layer, const JournalPage& page, uint8_t* out) {
     return layer.shadow->storage->read(uint64_t(page.shadow) * 4096, out, 4096);
 }
 
+/// Forgets the journal: its file goes, so that no later open can apply it.
+void drop_journal(qziFile* file) {
+    file->journal_file = nullptr;
+    io::remove(file->journal.c_str());
+}
+
+/// Writes the commit's journal and syncs it. The file stays open from one commit to the next, so that only the
+/// first needs its directory entry synced; it is cut to the new journal's size.
 int write_journal(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages) {
-    int error = 0;
-    auto journal = open_storage(file->journal, false, OpenMode::create, &error);
-    if (!journal) return qzsStorageFailed;
+    bool created = false;
+    if (!file->journal_file) {
+        int error = 0;
+        file->journal_file = open_storage(file->journal, false, OpenMode::create, &error);
+        if (!file->journal_file) return qzsStorageFailed;
+        created = true;
+    }
+    Storage* journal = file->journal_file.get();
     std::vector<uint8_t> batch(journal_batch * journal_record);
     uint8_t head[journal_head] = {};
     std::memcpy(head, journal_magic, 8);
@@ -239,9 +289,9 @@ int write_journal(Layer& layer, qziFile* file, const std::vector<JournalPage>& p
         status = journal->write(position, area, 4096);
         if (status == 1) status = journal->write(position + 4096, tail, 8);
     }
+    if (status == 1) status = journal->truncate(position + 4096 + 8);
     if (status == 1) status = journal->sync();
-    int closed = journal->close();
-    if (status == 1 && closed != 0) status = closed;
+    if (status == 1 && created) status = io::sync_directory(file->journal);
     return status;
 }
 
@@ -280,7 +330,12 @@ bool check_journal(Storage& journal, uint64_t* count, uint8_t* header_area) {
 /// status of the write or sync that failed (the journal then stays for the next try).
 int replay_journal(qziFile* file) {
     int error = 0;
-    auto journal = open_storage(file->journal, false, OpenMode::read, &error);
+    std::unique_ptr<Storage> opened;
+    Storage* journal = file->journal_file.get();  // this handle's own, when it wrote the journal
+    if (!journal) {
+        opened = open_storage(file->journal, false, OpenMode::read, &error);
+        journal = opened.get();
+    }
     if (!journal) return damaged;
     uint64_t count = 0;
     alignas(8) uint8_t area[4096];
@@ -297,9 +352,9 @@ int replay_journal(qziFile* file) {
     if (status == 1) status = file->storage->sync();
     if (status == 1) status = file->storage->write(0, area, 4096);
     if (status == 1) status = file->storage->sync();
-    journal->close();
+    if (opened) opened->close();
     if (status != 1) return status;
-    io::remove(file->journal.c_str());
+    drop_journal(file);
     return 1;
 }
 
@@ -314,7 +369,7 @@ int undo_commit(qziFile* file) {
         if (status == 1) status = file->storage->sync();
         if (status == 1) file->header_at_risk = false;
     }
-    io::remove(file->journal.c_str());
+    drop_journal(file);
     return status;
 }
 
@@ -374,10 +429,9 @@ int journaled_commit(Layer& layer, qziFile* file) {
     if (status != 1) return status;
     file->committed = on_disk;
     status = write_journal(layer, file, pages);
-    if (status == 1) status = io::sync_directory(file->journal);
     if (status == 1) status = file->storage->extend(uint64_t(file->header.file_size));
     if (status != 1) {
-        io::remove(file->journal.c_str());
+        drop_journal(file);
         return status;
     }
     file->header.commit_pending = 1;
@@ -395,8 +449,8 @@ int journaled_commit(Layer& layer, qziFile* file) {
         keep_in_shadow(layer, file);
         return 1;
     }
+    // The journal is stale now that the header says no commit is pending; the next commit writes over it.
     mark_committed(layer, file, pages);
-    io::remove(file->journal.c_str());
     return 1;
 }
 
@@ -788,18 +842,19 @@ OBJSTORE_API int _QZIINI(yvContext* context, int with_pool) {
     }
     ++layer->uses;
     if (with_pool && layer->slots.empty()) {
+        layer->capacity = configured_pool_pages();
         try {
-            size_t pages = configured_pool_pages();
-            layer->slots.reserve(pages);
-            for (size_t i = 0; i < pages; ++i) {
-                auto slot = std::make_unique<Slot>();
-                std::memset(slot->page, 0, 4096);
-                empty_slot(*layer, *slot);
-                layer->slots.push_back(std::move(slot));
-            }
+            layer->slots.reserve(layer->capacity);
         } catch (const std::bad_alloc&) {
-            layer->slots.clear();
             return qzsNoMemory;
+        }
+        for (size_t i = 0; i < std::min(layer->capacity, first_pool_pages); ++i) {
+            Slot* slot = add_slot(*layer);
+            if (!slot) {
+                layer->slots.clear();
+                return qzsNoMemory;
+            }
+            layer->unused.push_back(slot->index);
         }
         std::memset(layer->buffer, 0, sizeof layer->buffer);
     }
@@ -859,10 +914,12 @@ OBJSTORE_API int _QZICLS(yvContext* context, qziFile* file) {
             if (slot->owner == file && slot->dirty) dirty = true;
         if (dirty) result = qzsUncommitted;
         free_shadow_entries(*layer, file);
+        // a journal is needed past the close only while a commit in it is not yet all in the store
+        if (!file->applying && file->journal_file) drop_journal(file);
     } else if (file->mode == 3) {
         int status = flush_slots(*layer, file);
         if (status == 1) status = file->storage->extend(uint64_t(file->header.file_size));
-    if (status == 1) status = write_header(file, false);
+        if (status == 1) status = write_header(file, false);
         if (status == 1) status = file->storage->sync();
         if (status != 1) result = status;
     }

@@ -20,11 +20,13 @@ constexpr int32_t root_offset = 4096;
 constexpr int32_t no_page = -1;
 constexpr int32_t long_page_mark = -44;
 constexpr int32_t free_page_mark = -22;
-constexpr size_t pool_pages = 4096;      // 16 MB of pages shared by a context's files
+constexpr size_t pool_pages = 32768;     // at most 128 MB of pages shared by a context's files, taken as needed
+constexpr size_t first_pool_pages = 256;  // the pages a pool starts with
 constexpr size_t shadow_limit = 2047;    // shadow-file slots in use at once
 constexpr int32_t largest_offset = 0x7FFFF000;  // the last page a 32-bit signed offset can address
 
 struct Slot {
+    uint32_t index = 0;  // its place in the pool
     qziFile* owner = nullptr;
     int32_t offset = no_page;
     uint32_t uses = 0;
@@ -50,6 +52,8 @@ struct Layer {
     int uses = 0;
     size_t hand = 0;
     std::vector<std::unique_ptr<Slot>> slots;
+    size_t capacity = 0;            // the most slots the pool grows to
+    std::vector<uint32_t> unused;   // slots that lost their owner (some may have found another since)
     std::unordered_map<uint64_t, uint32_t> where;  // (file serial, offset) -> slot
     std::unique_ptr<ShadowFile> shadow;
     alignas(8) uint8_t buffer[4096];  // conversion buffer
@@ -93,6 +97,7 @@ struct qziFile {
     bool pack = false;
     std::string name;
     std::string journal;
+    std::unique_ptr<objstore::Storage> journal_file;  // kept open from one commit to the next
     objstore::Cursor* cursors[qziCursors] = {};
     objstore::PathLevel path[qziLevels];
     uint8_t* current = nullptr;
@@ -103,12 +108,16 @@ struct qziFile {
     uint32_t file_version = 0;
     uint32_t code_version = 0;
     int insert_status = 1;
+    std::vector<uint8_t> previous;  // the last entry a walk passed, as a leaf entry: the next must not sort before
+    std::vector<uint8_t> lower;     // the separators around the page a search reached
+    std::vector<uint8_t> upper;
+    std::vector<uint8_t> probe;     // room for an entry compared as a key
 };
 
 namespace objstore {
 
 Layer* layer_of(yvContext* context);
-/// Pages of the pool that the next first start of a context's layer sets up (at least 16). Process-wide, so that
+/// Pages that the pool of the next first start of a context's layer grows to (at least 16). Process-wide, so that
 /// tests can run the store with a pool small enough to make it evict and shadow pages.
 void set_pool_pages(size_t pages);
 inline uint64_t page_key(const qziFile* file, int32_t offset) {

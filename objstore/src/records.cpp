@@ -310,6 +310,9 @@ bool is_pattern_key(const uint8_t* key) {
     return length > 0 && last.data[length - 1] == '%';
 }
 
+/// A status that says the file could not be read as it claims to be, as opposed to "no (more) matches".
+bool is_damage(int status) { return status == qzsDamaged || status == qzsFreePageInTree || status == qzsNoPage; }
+
 qzsObjArray* new_array(qziFile* file) {
     return static_cast<qzsObjArray*>(allocate(file, sizeof(uint64_t) + sizeof(void*) * (array_capacity_step + 1)));
 }
@@ -698,7 +701,7 @@ OBJSTORE_API int _QZRCLD(yvContext* context, qziFile* file, uint8_t type_id, voi
                          void* reserved, uint8_t* key) {
     if (!live(file) || !object || !desc || !key) return qzsNullHandle;
     const uint8_t* entry = find(context, file, key);
-    if (!entry) return 0;
+    if (!entry) return file->traversal == 1 ? 0 : file->traversal;
     return load_object(context, file, entry, object, desc);
 }
 
@@ -706,7 +709,7 @@ OBJSTORE_API int qzrLoadNext(yvContext* context, qziFile* file, uint8_t type_id,
                              void* reserved, uint8_t* key) {
     if (!live(file) || !object || !desc || !key) return qzsNullHandle;
     const uint8_t* entry = next_record(context, file);
-    if (!entry) return qzsAllPinned;
+    if (!entry) return file->traversal == 1 ? qzsAllPinned : file->traversal;
     int32_t compared = file->compare(context, key, entry);
     if (compared != 0 && compared != qziCompareInner && compared != qziComparePattern) return 0;
     return load_object(context, file, entry, object, desc);
@@ -748,7 +751,7 @@ OBJSTORE_API int _QZRAFT(yvContext* context, qziFile* file, uint8_t type_id, uin
     }
     if (object) _QZRMOF(context, file, object, desc);
     array->count = count;
-    if (status == qzsDamaged || status == qzsFreePageInTree || status == qzsNoPage) {
+    if (is_damage(status)) {
         // damage met in mid-fetch is reported, never taken for the end of the matches
         _QZRMAF(context, file, array, desc);
         return status;
@@ -768,7 +771,8 @@ int load_following(yvContext* context, qziFile* file, uint8_t type_id, qzsObjArr
                    uint32_t& count, const qzsStrcD* desc, int n) {
     for (int i = 1; i < n; ++i) {
         const uint8_t* entry = next_record(context, file);
-        if (!entry || entry[6] != type_id) return 1;
+        if (!entry) return file->traversal;
+        if (entry[6] != type_id) return 1;
         void* object = nullptr;
         int status = load_object(context, file, entry, &object, desc);
         if (status != 1) {
@@ -795,7 +799,7 @@ int first_batch(yvContext* context, qziFile* file, uint8_t type_id, qzsObjArray*
     if (status != 1) {
         if (object) _QZRMOF(context, file, object, desc);
         release(file, array);
-        return qzsNotFound;
+        return is_damage(status) ? status : qzsNotFound;
     }
     if (cursor >= 0) _QZICSSV(context, file, cursor);
     array->objects[count++] = object;
@@ -803,7 +807,7 @@ int first_batch(yvContext* context, qziFile* file, uint8_t type_id, qzsObjArray*
     array->count = count;
     if (status != 1) {
         _QZRMAF(context, file, array, desc);
-        return qzsNotFound;
+        return is_damage(status) ? status : qzsNotFound;
     }
     if (cursor >= 0) _QZICSSV(context, file, cursor);
     *out = array;
@@ -898,6 +902,10 @@ OBJSTORE_API int qzrArrayNext(yvContext* context, qziFile* file, int cursor, uin
     }
     _QZICSSV(context, file, cursor);
     array->count = count;
+    if (is_damage(status)) {
+        _QZRMAF(context, file, array, desc);
+        return status;
+    }
     if (count == 0) {
         release(file, array);
         return qzsNotFound;

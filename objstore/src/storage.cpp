@@ -108,6 +108,13 @@ public:
         io::trace(io::Op::extend, path_, size, nullptr, 0);
         return 1;
     }
+    int truncate(uint64_t size) override {
+        if (!io::allowed(io::Op::truncate)) return io_error;
+        std::error_code error;
+        if (!file_.resize(size, &error)) return open_error(error);
+        io::trace(io::Op::truncate, path_, size, nullptr, 0);
+        return 1;
+    }
     int64_t size() override { return file_.size(); }
     int close() override {
         std::error_code error;
@@ -155,6 +162,12 @@ public:
             bytes_.resize(size);
             changed_ = true;
         }
+        return 1;
+    }
+    int truncate(uint64_t size) override {
+        if (!writable_) return -9;  // EBADF
+        bytes_.resize(size);
+        changed_ = true;
         return 1;
     }
     int64_t size() override { return static_cast<int64_t>(bytes_.size()); }

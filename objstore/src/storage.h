@@ -14,15 +14,15 @@ namespace objstore {
 
 namespace io {
 
-enum class Op { write, sync, rename, remove, extend, sync_directory, create };
+enum class Op { write, sync, rename, remove, extend, truncate, sync_directory, create };
 
 /// Called before every write, sync, extension, rename, remove and directory sync; returning false makes that
 /// call fail with EIO. Process-wide, for tests only: the store itself never sets it.
 void set_fault_hook(std::function<bool(Op)> hook);
 
 /// One call that reached the system. `path` names a plain file (empty for the unnamed shadow file); `target` is
-/// the new name of a rename; `data` and `count` are a write's bytes, `position` a write's place or an extension's
-/// size. A create is an open that made or emptied the file.
+/// the new name of a rename; `data` and `count` are a write's bytes, `position` a write's place or the size that
+/// an extension or a truncation gives. A create is an open that made or emptied the file.
 struct Event {
     Op op;
     const std::string& path;
@@ -55,6 +55,8 @@ public:
     virtual int sync() = 0;
     /// Grows the storage to at least `size` bytes (zeros); 1, or the negated errno.
     virtual int extend(uint64_t size) = 0;
+    /// Sets the storage's size to exactly `size` bytes; 1, or the negated errno.
+    virtual int truncate(uint64_t size) = 0;
     virtual int64_t size() = 0;
     /// 0, or the negated errno of a failed final write-back.
     virtual int close() = 0;

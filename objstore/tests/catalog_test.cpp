@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "database/backend.h"
@@ -143,6 +144,67 @@ TEST_P(Catalog, ColumnsAndKeysOfAParentAndAChild) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, Catalog, ::testing::Values("sqlite", "postgres", "odbc"),
                          [](const auto& info) { return info.param; });
+
+class OdbcCatalog : public Catalog {
+  protected:
+    int count_of(const std::string& sql) {
+        dbclient::TextRows rows;
+        session->db->conn->query_all(sql, dbclient::Dialect::native, 10, rows);
+        return rows.empty() || rows[0].empty() ? -1 : std::atoi(rows[0][0].value_or("-1").c_str());
+    }
+};
+
+// What the driver's way adds: texts cut to the buffers they come through, the keys from one table to another as
+// one record, an unnamed key matched by the columns it refers to, and auto-commit on during a key lookup that the
+// session had not kept.
+TEST_P(OdbcCatalog, DriverAnswersAsTheCatalogKeepsThem) {
+    std::string long_name = "QZC_" + std::string(196, 'L');
+    run("drop table " + long_name);
+    ASSERT_TRUE(run("create table " + long_name + " (X integer)"));
+    qzsdTableList* tables = nullptr;
+    ASSERT_EQ(_QZSDGTNS(context, session, &tables, nullptr, nullptr, long_name.c_str()), 1);
+    ASSERT_EQ(tables->count, 1);
+    EXPECT_EQ(std::string(tables->tables[0].name), long_name.substr(0, 128));
+    _QZSDFTNS(context, &tables);
+
+    run("drop table QZC_PAIR");
+    ASSERT_TRUE(run("create table QZC_PAIR (A integer, B integer, foreign key (A) references QZC_PARENT (PID), "
+                    "foreign key (B) references QZC_PARENT (PID))"));
+    _QZSCMT(context, session);
+    uint16_t n = 0;
+    qzsdKey* keys = nullptr;
+    ASSERT_EQ(_QZSDGTFK(context, session, "QZC_PAIR", &n, &keys), 1);
+    ASSERT_EQ(n, 1);
+    ASSERT_EQ(keys[0].column_count, 2);
+    std::set<std::string> columns{upper(keys[0].columns[0].name), upper(keys[0].columns[1].name)};
+    EXPECT_EQ(columns, (std::set<std::string>{"A", "B"}));
+    _QZSDFTKS(context, &keys, n);
+
+    char pid[] = "PID", pair[] = "QZC_PAIR", none[] = "";
+    qzsdKeyColumn column{pid, 1};
+    qzsdKey unnamed{pair, none, none, 1, &column};
+    qzsdKey* referred = nullptr;
+    ASSERT_EQ(_QZSDGRPK(context, session, &unnamed, &referred), 1);
+    EXPECT_EQ(upper(referred->table), "QZC_PARENT");
+    ASSERT_EQ(referred->column_count, 1);
+    EXPECT_EQ(upper(referred->columns[0].name), "PID");
+    _QZSDFTKS(context, &referred, 1);
+
+    ASSERT_TRUE(run("insert into QZC_PARENT (PID, NAME) values (7, 'kept')"));
+    qzsdKey* pk = nullptr;
+    ASSERT_EQ(_QZSDGTPK(context, session, "QZC_CHILD", &pk), 1);  // not kept yet (the parent's is, from above)
+    ASSERT_EQ(_QZSROL(context, session), 1);
+    EXPECT_EQ(count_of("select count(*) from QZC_PARENT where PID = 7"), 1);  // committed as auto-commit went on
+    ASSERT_TRUE(run("insert into QZC_PARENT (PID, NAME) values (8, 'undone')"));
+    ASSERT_EQ(_QZSROL(context, session), 1);
+    EXPECT_EQ(count_of("select count(*) from QZC_PARENT where PID = 8"), 0);  // and off again afterwards
+    _QZSDFTKS(context, &pk, 1);
+    run("drop table QZC_PAIR");
+    run("drop table " + long_name);
+    _QZSCMT(context, session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Driver, OdbcCatalog, ::testing::Values("odbc"), [](const auto& info) { return info.param; });
 
 TEST(CatalogSessions, AStoreFileOrNeitherKindHasNoCatalog) {
     yvContext* context = _YVCNC();

@@ -192,8 +192,8 @@ TEST_P(CommitFaultTest, RetryAfterAFailedCommit) {
         EXPECT_EQ(first, failing == 2 ? -EIO : 1) << failing;
         EXPECT_EQ(insert(file, type, "later", 1), 1);
         EXPECT_EQ(_QZRCMT(context, file), 1);
-        EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
         EXPECT_EQ(_QZRCLS(context, file), 1);
+        EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
         new_rows.emplace_back("later", 1);
         std::sort(new_rows.begin(), new_rows.end());
         EXPECT_EQ(judge(), 1) << failing;

@@ -35,6 +35,8 @@ void apply(std::string& bytes, const Traced& event) {
         bytes.clear();
     } else if (event.op == Op::extend) {
         if (bytes.size() < event.position) bytes.resize(event.position, '\0');
+    } else if (event.op == Op::truncate) {
+        bytes.resize(event.position, '\0');
     } else if (event.op == Op::write) {
         if (bytes.size() < event.position + event.data.size()) bytes.resize(event.position + event.data.size(), '\0');
         bytes.replace(event.position, event.data.size(), event.data);
@@ -42,7 +44,7 @@ void apply(std::string& bytes, const Traced& event) {
 }
 
 bool changes_bytes(Op op) {
-    return op == Op::create || op == Op::extend || op == Op::write;
+    return op == Op::create || op == Op::extend || op == Op::truncate || op == Op::write;
 }
 bool changes_names(Op op) {
     return op == Op::create || op == Op::remove || op == Op::rename;
@@ -64,22 +66,52 @@ class PowerLossTest : public StoreTest {
         ASSERT_EQ(_QZRCMT(context, file), 1);
         old_rows = scan(file, type);
         ASSERT_EQ(_QZRCLS(context, file), 1);
-        std::ifstream in(path, std::ios::binary);
-        pristine.assign(std::istreambuf_iterator<char>(in), {});
+        on_disk = {{path, read_file(path)}};
         std::multiset<std::pair<std::string, uint32_t>> rows(old_rows.begin(), old_rows.end());
         for (int i = 0; i < 400; i += 9) rows.erase(rows.find({key(i), uint32_t(i)}));
         for (int i = 0; i < 60; ++i) rows.insert({"added-" + std::to_string(i), uint32_t(i)});
         new_rows.assign(rows.begin(), rows.end());
     }
 
-    /// Opens and changes the store, then commits with the trace running; the commit's events, in order.
-    std::vector<Traced> traced_commit() {
-        qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
-        EXPECT_NE(file, nullptr);
+    static std::string read_file(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    /// The first change: rows deleted and added, the long field rewritten longer.
+    void first_change(qziFile* file) {
         for (int i = 0; i < 400; i += 9) EXPECT_EQ(remove(file, type, key(i), uint32_t(i)), 1);
         for (int i = 0; i < 60; ++i) EXPECT_EQ(insert(file, type, "added-" + std::to_string(i), uint32_t(i)), 1);
         std::vector<uint8_t> new_bytes(12000, 'n');
         EXPECT_EQ(_QZRLWR(context, file, field, 0, 12000, new_bytes.data()), 1);
+    }
+
+    /// Opens and changes the store, then commits with the trace running; the commit's events, in order. With
+    /// `second`, the first change is committed before and the traced commit writes over its journal.
+    std::vector<Traced> traced_commit(bool second = false) {
+        qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+        EXPECT_NE(file, nullptr);
+        first_change(file);
+        if (second) {
+            EXPECT_EQ(_QZRCMT(context, file), 1);
+            old_rows = new_rows;
+            old_field = new_field;
+            on_disk = {{path, read_file(path)}, {path + "-journal", read_file(path + "-journal")}};
+            EXPECT_GT(on_disk[path + "-journal"].size(), 0u);
+            for (int i = 1; i < 400; i += 7) {
+                if (i % 9 == 0) continue;  // deleted by the first change
+                EXPECT_EQ(remove(file, type, key(i), uint32_t(i)), 1);
+                new_rows.erase(std::find(new_rows.begin(), new_rows.end(), std::make_pair(key(i), uint32_t(i))));
+            }
+            for (int i = 0; i < 20; ++i) {
+                EXPECT_EQ(insert(file, type, "later-" + std::to_string(i), uint32_t(i)), 1);
+                new_rows.emplace_back("later-" + std::to_string(i), uint32_t(i));
+            }
+            std::sort(new_rows.begin(), new_rows.end());
+            std::vector<uint8_t> shorter(3000, 's');
+            EXPECT_EQ(_QZRLWR(context, file, field, 0, 3000, shorter.data()), 1);
+            new_field = {12000, 's'};  // the first 3,000 bytes rewritten
+        }
         std::vector<Traced> events;
         objstore::io::set_trace_hook([&](const objstore::io::Event& e) {
             if (e.path.empty()) return;  // the shadow file does not outlive the process
@@ -101,16 +133,30 @@ class PowerLossTest : public StoreTest {
         std::vector<uint8_t> bytes(size_t(std::max(length, 0)));
         int read = _QZRLRD(context, file, field, 0, length, bytes.data());
         _QZRCLS(context, file);
-        bool uniform = read == 1 && std::all_of(bytes.begin(), bytes.end(), [&](uint8_t b) { return b == bytes[0]; });
-        if (rows == old_rows && length == 5000 && uniform && bytes[0] == 'o') return 0;
-        if (rows == new_rows && length == 12000 && uniform && bytes[0] == 'n') return 1;
+        auto is = [&](const Rows& expected, const Field& f) {
+            if (rows != expected || length != f.length || read != 1) return false;
+            size_t rewritten = f.first == 's' ? 3000 : bytes.size();
+            for (size_t i = 0; i < bytes.size(); ++i)
+                if (bytes[i] != (i < rewritten ? f.first : 'n')) return false;
+            return true;
+        };
+        if (is(old_rows, old_field)) return 0;
+        if (is(new_rows, new_field)) return 1;
         return -1;
     }
 
+    /// Rebuilds every disk the power could leave behind during the traced events and judges each.
+    void every_crash_image(const std::vector<Traced>& events);
+
+    struct Field {
+        int32_t length;
+        uint8_t first;  // the byte of the field, or of its first 3,000 bytes ('s'), the rest being 'n'
+    };
     uint8_t type = 0;
     int32_t field = 0;
     Rows old_rows, new_rows;
-    std::string pristine;
+    Field old_field{5000, 'o'}, new_field{12000, 'n'};
+    std::map<std::string, std::string> on_disk;  // the durable files before the traced commit
 };
 
 /// Subsets of `count` unsynced changes to keep: all of them when few, else none, all, each one alone, all but
@@ -142,15 +188,15 @@ std::vector<std::vector<bool>> subsets(size_t count, std::mt19937& random) {
     return chosen;
 }
 
-TEST_F(PowerLossTest, EveryCrashImageHoldsTheOldOrTheNewData) {
-    std::vector<Traced> events = traced_commit();
+void PowerLossTest::every_crash_image(const std::vector<Traced>& events) {
     ASSERT_FALSE(events.empty());
     std::string journal = path + "-journal";
     std::mt19937 random(7);
     int images = 0, outcomes[2] = {0, 0};
     for (size_t crash = 0; crash <= events.size(); ++crash) {
         // Durable so far: each file up to its last sync, names up to the last directory sync.
-        std::map<std::string, FileModel> durable{{path, {true, pristine}}, {journal, {false, {}}}};
+        std::map<std::string, FileModel> durable{{path, {false, {}}}, {journal, {false, {}}}};
+        for (auto& [name, bytes] : on_disk) durable[name] = {true, bytes};
         std::map<std::string, std::vector<const Traced*>> unsynced;
         std::vector<const Traced*> names;
         for (size_t i = 0; i < crash; ++i) {
@@ -198,6 +244,15 @@ TEST_F(PowerLossTest, EveryCrashImageHoldsTheOldOrTheNewData) {
     EXPECT_GT(outcomes[1], 0);
     EXPECT_LT(images, 2000);  // bounded, so that it runs in CI
     RecordProperty("images", images);
+}
+
+TEST_F(PowerLossTest, EveryCrashImageHoldsTheOldOrTheNewData) {
+    every_crash_image(traced_commit());
+}
+
+// The second commit of a session writes over the journal that the first left behind.
+TEST_F(PowerLossTest, EveryCrashImageOfASecondCommitHoldsTheOldOrTheNewData) {
+    every_crash_image(traced_commit(true));
 }
 
 }  // namespace

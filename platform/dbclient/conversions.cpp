@@ -3,7 +3,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include <platform/value/date_time.h>
 
@@ -70,6 +72,19 @@ int copy_bytes(const Slot& slot, size_t element, unsigned char* at, size_t room,
     }
     set_indicator(slot, element, indicator::value);
     return 0;
+}
+
+// A number's text for a number buffer of `room` characters: a plain text too long for it (the digits of
+// 1e300) becomes the shortest scientific text of the same double, so that the value is not cut.
+std::string_view number_for_room(std::string_view text, size_t room, std::span<char> scratch) {
+    if (text.size() <= room) return text;
+    std::string copy(text);
+    char* end = nullptr;
+    double number = std::strtod(copy.c_str(), &end);
+    if (end == copy.c_str()) return text;
+    auto [written, ec] = std::to_chars(scratch.data(), scratch.data() + scratch.size(), number);
+    if (ec != std::errc()) return text;
+    return std::string_view(scratch.data(), static_cast<size_t>(written - scratch.data()));
 }
 
 template <typename T>
@@ -171,8 +186,8 @@ std::optional<std::string_view> quick_text(const Value& value, int16_t column_ty
             return std::nullopt;
         case Value::Kind::text:
         case Value::Kind::date:
-            if (column_type == column_type::date || value.kind == Value::Kind::date)
-                return plain_date_text(value.bytes, date_format, date_out);
+            // Only a DATE column shows through the session's date format; a timestamp keeps its time.
+            if (column_type == column_type::date) return plain_date_text(value.bytes, date_format, date_out);
             if (column_type == column_type::number) {
                 plain = is_plain_number(value.bytes);
                 if (!plain) return std::nullopt;
@@ -256,7 +271,7 @@ std::string value_text(const Value& value, int16_t column_type, std::string_view
             return hex(value.bytes);
         case Value::Kind::date:
         case Value::Kind::text:
-            if (column_type == column_type::date || value.kind == Value::Kind::date) {
+            if (column_type == column_type::date) {
                 if (auto date = canonical_date(value.bytes)) {
                     if (auto shown = format_date_text(*date, date_format)) return *shown;
                 }
@@ -324,6 +339,8 @@ int store_value(const Value& value, int16_t column_type, std::string_view date_f
             // A number slot takes only plain numbers; anything else goes the general way to its error.
             if (slot.type == ExternalType::string || plain || is_plain_number(*text)) {
                 if (size == 0) return error::truncated;
+                char compact[32];
+                if (slot.type == ExternalType::number) text = number_for_room(*text, size - 1, compact);
                 code = copy_bytes(slot, element, at, size - 1, *text);
                 at[std::min(size - 1, text->size())] = 0;
                 set_code(slot, element, code);
@@ -342,6 +359,10 @@ int store_value(const Value& value, int16_t column_type, std::string_view date_f
                 text = *number;
             }
             if (size == 0) return error::truncated;
+            if (slot.type == ExternalType::number) {
+                char compact[32];
+                text = std::string(number_for_room(text, size - 1, compact));
+            }
             code = copy_bytes(slot, element, at, size - 1, text);
             at[std::min(size - 1, text.size())] = 0;
             break;
@@ -350,7 +371,10 @@ int store_value(const Value& value, int16_t column_type, std::string_view date_f
         case ExternalType::long_chars:
         case ExternalType::raw:
         case ExternalType::long_raw:
-            code = copy_bytes(slot, element, at, size, value_bytes(value, column_type, date_format));
+            // Bytes go from where the row holds them: a long value is not copied whole for a short buffer.
+            code = value.kind == Value::Kind::blob
+                       ? copy_bytes(slot, element, at, size, value.bytes)
+                       : copy_bytes(slot, element, at, size, value_bytes(value, column_type, date_format));
             break;
         case ExternalType::fixed_chars: {
             std::string text = value_text(value, column_type, date_format);

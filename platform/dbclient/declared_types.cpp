@@ -7,6 +7,12 @@
 
 namespace dbclient {
 
+bool is_timestamp_declared(std::string_view declared) {
+    std::string upper;
+    for (char c : declared) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper.starts_with("DATETIME") || upper.starts_with("TIMESTAMP");
+}
+
 ColumnInfo describe_declared(std::string name, const char* declared) {
     ColumnInfo column;
     column.name = std::move(name);
@@ -24,9 +30,12 @@ ColumnInfo describe_declared(std::string name, const char* declared) {
     if (upper.empty()) {
         column.type = column_type::varchar2;  // an expression: the look-ahead decides
         column.type_name.clear();
-    } else if (is("DATE") || is("DATETIME") || is("TIMESTAMP")) {
+    } else if (is("DATE")) {
         column.type = column_type::date;
         column.size = 7;
+    } else if (is_timestamp_declared(column.type_name)) {
+        // A time of day and fractions of a second, which a DATE does not keep: text of the engine's own type.
+        column.type = column_type::varchar2;
     } else if (is("LONG RAW") || is("BLOB")) {
         column.type = column_type::long_raw;
     } else if (is("RAW") || is("VARBINARY") || is("BINARY")) {
@@ -49,7 +58,8 @@ ColumnInfo describe_declared(std::string name, const char* declared) {
         column.type = column_type::number;
         column.size = 22;
         column.precision = 38;
-    } else if (is("NUMBER") || is("NUMERIC") || is("DECIMAL") || is("DEC")) {
+    } else if (has("NUM") || has("DEC")) {
+        // The engine stores these as numbers, whatever the rest of the name (NUM, NUMERIC(10,2), DECIMAL).
         column.type = column_type::number;
         column.size = 22;
         column.precision = count >= 1 ? static_cast<uint8_t>(first) : 0;

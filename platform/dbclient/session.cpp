@@ -583,8 +583,9 @@ int Session::run_statement(Cursor& cursor, uint32_t rows) {
     }
     // A user's SAVEPOINT, ROLLBACK TO or RELEASE must not be enclosed in a mark of ours: releasing the mark would
     // take the user's savepoint with it.
-    const bool savepoint_control = cursor.kind.function_code == function::savepoint ||
-                                   (cursor.kind.function_code == function::rollback && !cursor.kind.is_rollback);
+    const bool savepoint_control =
+        cursor.kind.function_code == function::savepoint ||
+        (cursor.kind.function_code == function::rollback && !cursor.kind.is_rollback);
     const bool marked = in_transaction_ && !ddl_alone && !savepoint_control;
     for (uint32_t element = 0; element < rows; ++element) {
         std::vector<Value> parameters;
@@ -654,7 +655,9 @@ int Session::fetch(CursorId id, uint32_t rows) {
                 if (!result || code == error::null_without_indicator) result = code;
             } else if (code) {
                 status_.rows_processed = cursor->rows;
-                std::string column = "column " + std::to_string(position);
+                std::string column = index < cursor->columns.size() && !cursor->columns[index].name.empty()
+                                         ? "column " + cursor->columns[index].name
+                                         : "column " + std::to_string(position);
                 if (code == error::invalid_number)
                     return fail(code, column + " holds " + value_text(cursor->last_row[index], type, format) +
                                           ", which is not a number that can be shown");

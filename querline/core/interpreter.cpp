@@ -157,7 +157,7 @@ void Interpreter::write_terminal(std::string_view text, std::size_t start_column
 }
 
 bool Interpreter::interrupted() {
-    if (terminal_.take_interrupt()) interrupted_ = true;
+    if (terminal_.take_interrupt()) interrupt();
     return interrupted_;
 }
 

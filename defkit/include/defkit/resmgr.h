@@ -16,25 +16,25 @@ enum kazError {
     kazOk = 0,
     kazFacility = 31415,
     kazNoMemory = 1000,
-    kazCopyFailed = 1001,          // a raw file copy could not open, create, read or write a file
-    kazNoPath = 2000,              // a file options record without its path
-    kazTooManyHeaderIds = 2001,    // more than ten long-field ids for a file header
-    kazNotResourceFile = 2002,     // the store file's header tag is not "RESFILE"
-    kazRenameRefused = 2003,       // the file system refused the rename (for one: the target exists)
-    kazNotWritable = 2004,         // the resource file is open read-only
-    kazBadPath = 2100,             // a malformed path component, or a malformed name in a node stream
-    kazNoNode = 2101,              // nothing at the path
-    kazNothingToEmpty = 2102,      // no node given to be emptied
-    kazNotContainer = 2103,        // not a list or record where one is needed, or not below the ancestor
-    kazBufferTooSmall = 2104,      // a path buffer that is too small, or no size given
-    kazWrongType = 2105,           // the node has another type than the operation reads
-    kazNegativeEnumeration = 2106, // a negative value for an enumeration word
+    kazCopyFailed = 1001,           // a raw file copy could not open, create, read or write a file
+    kazNoPath = 2000,               // a file options record without its path
+    kazTooManyHeaderIds = 2001,     // more than ten long-field ids for a file header
+    kazNotResourceFile = 2002,      // the store file's header tag is not "RESFILE"
+    kazRenameRefused = 2003,        // the file system refused the rename (for one: the target exists)
+    kazNotWritable = 2004,          // the resource file is open read-only
+    kazBadPath = 2100,              // a malformed path component, or a malformed name in a node stream
+    kazNoNode = 2101,               // nothing at the path
+    kazNothingToEmpty = 2102,       // no node given to be emptied
+    kazNotContainer = 2103,         // not a list or record where one is needed, or not below the ancestor
+    kazBufferTooSmall = 2104,       // a path buffer that is too small, or no size given
+    kazWrongType = 2105,            // the node has another type than the operation reads
+    kazNegativeEnumeration = 2106,  // a negative value for an enumeration word
     kazResourceExists = 2200,
     kazNoResource = 2201,
-    kazSerialiserFirst = 2300,     // 2300-2325: the serialiser of one class failed
+    kazSerialiserFirst = 2300,  // 2300-2325: the serialiser of one class failed
     kazSerialiserLast = 2325,
-    kazToolkitFailed = 10000,      // a toolkit call failed, or the heap could not be started
-    kazStoreFailed = 20000,        // an object-store call failed; its status was pushed just before
+    kazToolkitFailed = 10000,  // a toolkit call failed, or the heap could not be started
+    kazStoreFailed = 20000,    // an object-store call failed; its status was pushed just before
 };
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -107,9 +107,9 @@ enum kazNodeType {
     kazTypeS32 = 8,
     kazTypeSignedWord = 9,
     kazTypeBlob = 11,
-    kazTypeChars = 12,   // a text stored with its NUL
-    kazTypeString = 13,  // a text with its character-set id; kept in string tables inside resource files
-    kazTypeValue16 = 14, // a 16-bit value with no stored form: a node stream refuses it
+    kazTypeChars = 12,    // a text stored with its NUL
+    kazTypeString = 13,   // a text with its character-set id; kept in string tables inside resource files
+    kazTypeValue16 = 14,  // a 16-bit value with no stored form: a node stream refuses it
     kazTypeList = 15,
     kazTypeRecord = 16,
     kazTypeMeasure = 17,
@@ -148,8 +148,7 @@ DEFKIT_API kazNode* _KAZNSS4(yvContext* context, kazNode* start, const char* pat
 DEFKIT_API kazNode* _KAZNSSW(yvContext* context, kazNode* start, const char* path, int16_t value);
 DEFKIT_API kazNode* _KAZNSD(yvContext* context, kazNode* start, const char* path, uint16_t value);
 DEFKIT_API kazNode* _KAZNSL(yvContext* context, kazNode* start, const char* path, const kazMeasure* value);
-DEFKIT_API kazNode* _KAZNSB(yvContext* context, kazNode* start, const char* path, uint32_t length,
-                            const void* bytes);
+DEFKIT_API kazNode* _KAZNSB(yvContext* context, kazNode* start, const char* path, uint32_t length, const void* bytes);
 /// A char string: a copy of the text with its NUL (a null text stores the empty value).
 DEFKIT_API kazNode* _KAZNSC(yvContext* context, kazNode* start, const char* path, const char* text);
 /// A string with its charset: `length` bytes (yvMeasured: up to the NUL; a null text: none), no NUL kept.

@@ -151,6 +151,93 @@ TEST_F(ImageLibrary, FormatListsAndAccepts) {
         EXPECT_EQ(_MMILAC(context, c.code, c.data_type, c.codec), c.accepted) << c.code << " " << c.data_type;
 }
 
+// The callback kind of reference over a vector of bytes, as an application that keeps images itself would give it.
+struct Bytes {
+    std::vector<std::uint8_t> data;
+    std::size_t at = 0;
+    bool open = false;
+};
+uintptr_t bytes_open(uintptr_t context, const char* mode) {
+    auto* b = reinterpret_cast<Bytes*>(context);
+    if (mode[0] == 'w') b->data.clear();
+    b->at = 0;
+    b->open = true;
+    return context;
+}
+void bytes_close(uintptr_t context, uintptr_t) {
+    reinterpret_cast<Bytes*>(context)->open = false;
+}
+uint16_t bytes_read(uintptr_t context, uintptr_t, uint16_t count, void* buffer) {
+    auto* b = reinterpret_cast<Bytes*>(context);
+    auto n = static_cast<uint16_t>(std::min<std::size_t>(count, b->data.size() - b->at));
+    std::memcpy(buffer, b->data.data() + b->at, n);
+    b->at += n;
+    return n;
+}
+uint16_t bytes_write(uintptr_t context, uintptr_t, uint16_t count, const void* buffer) {
+    auto* b = reinterpret_cast<Bytes*>(context);
+    const auto* p = static_cast<const std::uint8_t*>(buffer);
+    b->data.resize(std::max(b->data.size(), b->at + count));
+    std::memcpy(b->data.data() + b->at, p, count);
+    b->at += count;
+    return count;
+}
+int16_t bytes_seek(uintptr_t context, uintptr_t, int32_t offset, uint16_t origin) {
+    auto* b = reinterpret_cast<Bytes*>(context);
+    std::int64_t base = origin == mmrpSeekStart     ? 0
+                        : origin == mmrpSeekCurrent ? std::int64_t(b->at)
+                                                    : std::int64_t(b->data.size());
+    if (base + offset < 0 || base + offset > std::int64_t(b->data.size())) return 0;
+    b->at = static_cast<std::size_t>(base + offset);
+    return 1;
+}
+uint32_t bytes_tell(uintptr_t context, uintptr_t) {
+    return static_cast<uint32_t>(reinterpret_cast<Bytes*>(context)->at);
+}
+
+mmrpRef callback_reference(Bytes& bytes) {
+    mmrpRef r{};
+    r.kind = mmrpKindCallback;
+    r.callbacks = mmrpCallbackRef{
+        reinterpret_cast<uintptr_t>(&bytes), bytes_open, bytes_close, bytes_read, bytes_write, bytes_seek, bytes_tell};
+    return r;
+}
+
+TEST_F(ImageLibrary, SourcesAndConsumersWorkOnFilesAndCallbacks) {
+    std::filesystem::path png = magick("colours.png", "-size 23x9 plasma:fractal -seed 2 -depth 8 -type TrueColor");
+    std::vector<std::uint8_t> expected = media_test::magick_rgb(png, dir.path());
+    Bytes given{media_test::read_bytes(png)};
+    mmilMediaRecord from_callbacks{};
+    from_callbacks.mask = mmilMediaReference;
+    from_callbacks.reference = callback_reference(given);
+    uiImageSource* source = _MMILSRC(context, &from_callbacks);
+    ASSERT_NE(source, nullptr);
+    EXPECT_FALSE(given.open);
+
+    Bytes taken;
+    std::filesystem::path file = dir.path() / "written by the consumer.tif";
+    std::string name = file.string();
+    mmrpRef to_file{};
+    to_file.kind = mmrpKindFile;
+    to_file.file = uiString{name.data(), -1, 0};
+    for (const mmrpRef& reference : {callback_reference(taken), to_file}) {
+        mmilMediaRecord out{};
+        out.mask = mmilMediaReference | mmilMediaType;
+        out.reference = reference;
+        std::memcpy(out.type, "TIFF", 5);
+        uiImageConsumer* consumer = _MMILKC(context, &out);
+        ASSERT_NE(consumer, nullptr);
+        ASSERT_EQ(_UIIMCP(context, consumer, source, nullptr, nullptr, nullptr), uiOk);
+        _UIIMKD(context, consumer);
+    }
+    EXPECT_FALSE(taken.open);
+    EXPECT_EQ(media_test::magick_rgb(file, dir.path()), expected);
+    std::vector<std::uint8_t> on_disk = media_test::read_bytes(file);
+    ASSERT_EQ(taken.data.size(), on_disk.size());
+    for (std::size_t i = 0; i < on_disk.size(); ++i) ASSERT_EQ(taken.data[i], on_disk[i]) << i;
+    _UIIMSD(context, source);
+}
+
 TEST_F(ImageLibrary, TiffResolutionComesFromMemoryAndFromAFile) {
     std::filesystem::path tiff = magick("page at 150 dpi.tif",
                                         "-size 300x80 gradient:navy-gold -depth 8 -density 150 "
@@ -228,6 +315,21 @@ TEST_F(ImageLibrary, ConsumerStoresTheDataTypeAndTheResolutionItIsGiven) {
                                 " -format '%x %y %U %z' info:" + media_test::shell_word(report.string())));
     auto text = media_test::read_bytes(report);
     EXPECT_EQ(std::string(text.begin(), text.end()), "40 20 PixelsPerCentimeter 1");
+    _UIIMSD(context, source);
+
+    // True colour asked to become a 16-colour table: the colours are chosen for the image, and it stays recognisable.
+    std::filesystem::path colours = magick("plasma.png", "-size 64x16 plasma:fractal -seed 9 -depth 8 -type TrueColor");
+    mmilMediaRecord rgb = memory_record(buffer_of(media_test::read_bytes(colours)), "PNGF");
+    source = _MMILSRC(context, &rgb);
+    ASSERT_NE(source, nullptr);
+    written = dir.path() / "table.bmp";
+    media_test::write_bytes(written, write_through_consumer(source, "BMPF", mmilDataTable4));
+    ASSERT_TRUE(media_test::run("convert " + media_test::shell_word(written.string()) +
+                                " -format '%k %z' info:" + media_test::shell_word(report.string())));
+    text = media_test::read_bytes(report);
+    std::string found(text.begin(), text.end());
+    EXPECT_LE(std::stoi(found), 16) << found;
+    EXPECT_GT(std::stoi(found), 4) << found;
     _UIIMSD(context, source);
 }
 

@@ -110,8 +110,9 @@ uint16_t read(yvContext* context, mmrpStream& stream, uint16_t count, void* buff
 uint16_t write(yvContext* context, mmrpStream& stream, uint16_t count, const void* buffer) {
     if (!can_write(stream)) return 0;
     if (is_callback(stream)) return callbacks(stream).write(callbacks(stream).context, stream.handle, count, buffer);
-    if (uint64_t{stream.position} + count > stream.capacity && !stream.kind->make_room(context, stream, count))
-        return 0;
+    uint64_t end = uint64_t{stream.position} + count;
+    if (end > UINT32_MAX) return 0;  // positions are 32-bit
+    if (end > stream.capacity && !stream.kind->make_room(context, stream, count)) return 0;
     uint32_t got = count ? stream.kind->write(context, stream, buffer, count) : 0;
     stream.position += got;
     stream.data_size = std::max(stream.data_size, stream.position);

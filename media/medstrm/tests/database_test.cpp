@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <random>
 
 namespace medstrm_test {
 namespace {
@@ -250,6 +251,42 @@ TEST_P(ColumnStream, AnotherCursorRunsTheSelectAgain) {
     EXPECT_EQ(_MMRPCS(context, plain, nullptr, other), mmWrongState);
     _MMRPC(context, plain);
     _MMMMSF(context, buffer);
+}
+
+// Reads and seeks in random order over values of many lengths, against the value itself: the read-ahead window,
+// the measuring of unknown lengths and the clipping at the end must never show a wrong byte.
+TEST_P(ColumnStream, RandomReadsAndSeeksAgreeWithTheValue) {
+    Binds binds;
+    mmrpRef ref = column_ref("where id = :id", &binds);
+    std::mt19937 random(21);
+    for (size_t size : {0, 1, 32766, 65000, 65001, 140000}) {
+        std::vector<uint8_t> bytes = payload(size);
+        ASSERT_EQ(store(ref, bytes), mmOk);
+        mmrpStream* stream = _MMRPO(context, &ref, random() % 2 ? "rb" : "r+b");
+        ASSERT_NE(stream, nullptr);
+        std::vector<uint8_t> buffer(65535);
+        uint32_t position = 0;
+        for (int step = 0; step < 150; ++step) {
+            if (random() % 3 == 0) {
+                auto target = static_cast<uint32_t>(random() % (size + 1));
+                bool from_end = random() % 2;
+                int32_t offset =
+                    from_end ? static_cast<int32_t>(target) - static_cast<int32_t>(size) : static_cast<int32_t>(target);
+                ASSERT_EQ(_MMRPS(context, stream, offset, from_end ? mmrpSeekEnd : mmrpSeekStart), 1);
+                position = target;
+                continue;
+            }
+            auto count = static_cast<uint16_t>(random() % 3 == 0 ? random() % 65536 : random() % 5000);
+            uint16_t got = _MMRPR(context, stream, count, buffer.data());
+            uint32_t expected = std::min<uint32_t>(count, static_cast<uint32_t>(size) - position);
+            ASSERT_EQ(got, expected) << "size " << size << " at " << position << " count " << count;
+            ASSERT_TRUE(std::equal(buffer.begin(), buffer.begin() + got, bytes.begin() + position))
+                << "size " << size << " at " << position;
+            position += got;
+            ASSERT_EQ(_MMRPT(context, stream), position);
+        }
+        EXPECT_EQ(_MMRPC(context, stream), mmOk);
+    }
 }
 
 // A payload of the size of a short sound goes through every kind of storage and arrives unchanged.

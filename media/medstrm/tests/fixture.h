@@ -128,6 +128,19 @@ inline qzsSession* open_store_file(yvContext* context, const std::string& path) 
     return _QZSOPN(context, &o);
 }
 
+/// A new object-store repository in a SQLite database file, and a database session on it.
+inline qzsSession* open_store_database(yvContext* context, const std::string& path) {
+    std::string logon = "@" + path;
+    qzsOpenOpts o{};
+    o.flags = qzsOptKind | qzsOptLogon;
+    o.kind = qzsKindDatabase;
+    o.logon = logon.c_str();
+    if (_QZSINI(context, &o) != 1) return nullptr;
+    qzsOpenOpts create = o;
+    if (_QZSCRE(context, &create) != 1) return nullptr;
+    return _QZSOPN(context, &o);
+}
+
 inline mmrpRef store_ref(qzsSession* session, int32_t id) {
     mmrpRef ref{};
     ref.kind = mmrpKindStore;

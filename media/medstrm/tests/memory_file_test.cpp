@@ -162,6 +162,31 @@ TEST_F(FileStream, UnbufferedUpdateModeMixesReadsAndWrites) {
     EXPECT_EQ(read_file(path), expected);
 }
 
+TEST_F(FileStream, PositionsReachTheLastOf32BitsAndNoFurther) {
+    Folder folder;
+    std::string path = (folder.path / "large.bin").string();
+    write_file(path, {});
+    std::filesystem::resize_file(path, 0xFFFFFFFFu);  // sparse: takes no room
+    mmrpRef ref = file_ref(path);
+    mmrpStream* stream = _MMRPO(context, &ref, "r+b");
+    ASSERT_NE(stream, nullptr);
+    ASSERT_EQ(_MMRPS(context, stream, -16, mmrpSeekEnd), 1);
+    EXPECT_EQ(_MMRPT(context, stream), 0xFFFFFFEFu);
+    std::vector<uint8_t> bytes = payload(100);
+    EXPECT_EQ(_MMRPW(context, stream, 100, bytes.data()), 0);  // would pass 4 GB
+    EXPECT_EQ(_MMRPW(context, stream, 16, bytes.data()), 16);
+    EXPECT_EQ(_MMRPT(context, stream), 0xFFFFFFFFu);
+    ASSERT_EQ(_MMRPS(context, stream, static_cast<int32_t>(0xFFFFFFEFu), mmrpSeekStart), 1);
+    std::vector<uint8_t> back(16);
+    EXPECT_EQ(_MMRPR(context, stream, 16, back.data()), 16);
+    EXPECT_TRUE(std::equal(back.begin(), back.end(), bytes.begin()));
+    EXPECT_EQ(_MMRPC(context, stream), mmOk);
+    EXPECT_EQ(std::filesystem::file_size(path), 0xFFFFFFFFu);
+    // One byte more and the length no longer fits the stream's 32 bits: it is not opened for reading.
+    std::filesystem::resize_file(path, 0x100000000u);
+    EXPECT_EQ(_MMRPO(context, &ref, "rb"), nullptr);
+}
+
 TEST_F(FileStream, AFailedCloseIsReported) {
     // The device takes writes into the buffer and refuses them when they are flushed at the close.
     std::string path = "/dev/full";

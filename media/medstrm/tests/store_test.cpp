@@ -1,4 +1,4 @@
-// Streams on long fields of an object-store file session.
+// Streams on long fields of object-store sessions: on a store file and on a database (SQLite).
 #include "fixture.h"
 
 #include <objstore/session.h>
@@ -8,12 +8,12 @@
 namespace medstrm_test {
 namespace {
 
-class StoreStream : public Started {
+class StoreStream : public Started, public ::testing::WithParamInterface<bool> {
   protected:
     void SetUp() override {
         Started::SetUp();
         path = (folder.path / "media.qzs").string();
-        session = open_store_file(context, path);
+        session = GetParam() ? open_store_database(context, path) : open_store_file(context, path);
         ASSERT_NE(session, nullptr);
         id = _QZSLID(context, session, "QZSLFDESC", 1);
         ASSERT_GT(id, 0);
@@ -31,7 +31,7 @@ class StoreStream : public Started {
     int32_t id = 0;
 };
 
-TEST_F(StoreStream, WritingStartsTheFieldOverAndReadingKnowsItsLength) {
+TEST_P(StoreStream, WritingStartsTheFieldOverAndReadingKnowsItsLength) {
     mmrpRef ref = field_ref();
     std::vector<uint8_t> bytes = payload(200 * 1024);
     mmrpStream* out = _MMRPO(context, &ref, "wb");
@@ -62,6 +62,9 @@ TEST_F(StoreStream, WritingStartsTheFieldOverAndReadingKnowsItsLength) {
     other.store.id = id + 1000;  // never written
     EXPECT_EQ(_MMRPO(context, &other, "rb"), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sessions, StoreStream, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Database" : "File"; });
 
 }  // namespace
 }  // namespace medstrm_test

@@ -11,9 +11,10 @@ namespace {
 
 constexpr uint32_t most_chunks = UINT16_MAX;  // the chunk count and the table capacity are 16-bit
 
-// The default chunk memory: the process heap, whose blocks never move, so a handle is simply the address.
+// The default chunk memory: the process heap, whose blocks never move, so a handle is simply the address. New
+// chunks come zeroed from it.
 uintptr_t heap_allocate(uintptr_t, size_t count) {
-    return reinterpret_cast<uintptr_t>(std::malloc(count ? count : 1));
+    return reinterpret_cast<uintptr_t>(std::calloc(count ? count : 1, 1));
 }
 uintptr_t heap_reallocate(uintptr_t, uintptr_t handle, size_t count) {
     return reinterpret_cast<uintptr_t>(std::realloc(reinterpret_cast<void*>(handle), count ? count : 1));
@@ -202,12 +203,18 @@ mmStatus resize(yvContext* context, mmmmBuffer& buffer, uint32_t size) {
     uint32_t old_size = buffer.data_size;
     mmStatus status = size > old_size ? grow(context, buffer, size, needed) : shrink(buffer, size, needed);
     if (status != mmOk) return status;
+    uint64_t old_end = uint64_t{buffer.chunks_in_use} * buffer.chunk_size;  // where the old last chunk ended
     buffer.chunks_in_use = static_cast<uint16_t>(needed);
     buffer.data_size = size;
-    // Fresh bytes read as zero, so that a buffer grown ahead of its data never shows stale memory.
-    if (size > old_size)
-        walk(buffer, old_size, size - old_size,
-             [](std::byte* at, uint32_t, uint32_t part) { std::memset(at, 0, part); });
+    // Fresh bytes read as zero, so that a buffer grown ahead of its data never shows stale memory. New chunks of
+    // the default memory are zero already; what a reallocation added to the old last chunk is not.
+    if (size > old_size) {
+        uint32_t zero_to =
+            buffer.allocate == heap_allocate ? static_cast<uint32_t>(std::min<uint64_t>(size, old_end)) : size;
+        if (zero_to > old_size)
+            walk(buffer, old_size, zero_to - old_size,
+                 [](std::byte* at, uint32_t, uint32_t part) { std::memset(at, 0, part); });
+    }
     return mmOk;
 }
 

@@ -217,6 +217,37 @@ TEST_F(SegmentedBuffer, OutOfMemoryChangesNothing) {
     EXPECT_EQ(_MMMMSR(context, nullptr, 10), mmMissing);
 }
 
+void* failing_lock(uintptr_t, uintptr_t) {
+    return nullptr;
+}
+
+TEST_F(SegmentedBuffer, LimitsOfTheChunkTableAndOfLockingAreKept) {
+    // The chunk count is 16-bit: a buffer that would need more chunks is refused, not wrapped.
+    mmmmOptions tiny{mmmmTakeChunkSize, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 1};
+    mmmmBuffer* buffer = _MMMMSA(context, 65535, &tiny);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer->chunks_in_use, 65535);
+    EXPECT_EQ(_MMMMSR(context, buffer, 65536), mmNoMemory);
+    EXPECT_EQ(_MMMMGS(context, buffer), 65535u);
+    _MMMMSF(context, buffer);
+    EXPECT_EQ(_MMMMSA(context, 65536, &tiny), nullptr);
+
+    // A lock callback that fails gives no address to copy through.
+    Counting counts;
+    mmmmOptions options = counting_options(counts);
+    options.lock = failing_lock;
+    buffer = _MMMMSA(context, 100, &options);
+    ASSERT_NE(buffer, nullptr);
+    uint8_t bytes[10] = {};
+    EXPECT_EQ(_MMMMSG(context, buffer, bytes, 0, 10), 0);
+    EXPECT_EQ(_MMMMSS(context, buffer, bytes, 0, 10), 0);
+    void* address = bytes;
+    EXPECT_EQ(_MMMMLA(context, buffer, &address, 5), 0u);
+    EXPECT_EQ(address, nullptr);
+    EXPECT_EQ(_MMMMSR(context, buffer, 50), mmOk);  // nothing stayed locked
+    _MMMMSF(context, buffer);
+}
+
 TEST_F(SegmentedBuffer, VersionNumbers) {
     uint16_t v[6] = {};
     _MMMMQV(context, &v[0], &v[1], nullptr, &v[3], &v[4], &v[5]);

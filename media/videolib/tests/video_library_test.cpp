@@ -123,7 +123,7 @@ TEST_F(VideoLibrary, TheRegistryHoldsAvi) {
 
     mmovFormatEntry entry{};
     entry.flags = 0x1234;
-    ASSERT_EQ(_MMOVFFG(context, "AVIFILE", &entry), mmOk);  // four letters are compared
+    ASSERT_EQ(_MMOVFFG(context, "AVIFX", &entry), mmOk);  // four letters are compared
     EXPECT_EQ(entry.flags, 0x1234u);
     EXPECT_NE(entry.identify, nullptr);
     EXPECT_EQ(_MMOVFFG(context, "MPEG", &entry), mmNotFound);
@@ -230,6 +230,12 @@ TEST_F(VideoLibrary, FramesOutsideTheVideoGiveNull) {
     EXPECT_EQ(_MMOVFEX(context, object, 20), nullptr);
     EXPECT_EQ(_MMOVFEX(context, object, -1), nullptr);
     EXPECT_EQ(_MMOVFEX(context, nullptr, 0), nullptr);
+    _MMOVSD(context);  // the object outlives the library, but a frame needs it started
+    EXPECT_EQ(_MMOVFEX(context, object, 0), nullptr);
+    ASSERT_EQ(_MMOVST(context, nullptr), mmOk);
+    uiImageSource* frame = _MMOVFEX(context, object, 0);
+    EXPECT_NE(frame, nullptr);
+    _UIIMSD(context, frame);
     std::filesystem::remove(clip);  // gone after the object was made
     EXPECT_EQ(_MMOVFEX(context, object, 0), nullptr);
     _MMOVOD(context, object);

@@ -1,6 +1,8 @@
 #include "temp_dir.h"
 
 #include <platform/base/files.h>
+#include <platform/base/notice.h>
+#include <platform/base/random_file.h>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,47 @@ TEST(Files, SearchListsAndSystemNames) {
     // A directory of that name is not a file.
     fs::create_directories(first / "dir.sql");
     EXPECT_EQ(find_file(std::vector<std::string>{"dir.sql"}, dirs), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Files, RenameWithoutReplacingAndFileIdentity) {
+    TempDir dir;
+    const fs::path from = dir.path() / "a", taken = dir.path() / "b", free = dir.path() / "c";
+    ASSERT_TRUE(write_file_replacing(from, "moving"));
+    ASSERT_TRUE(write_file_replacing(taken, "staying"));
+    std::error_code error;
+    EXPECT_FALSE(rename_file_no_replace(from, taken, &error));
+    EXPECT_EQ(error, std::errc::file_exists);
+    EXPECT_EQ(read_file(taken), "staying");
+    EXPECT_EQ(read_file(from), "moving");
+    ASSERT_TRUE(rename_file_no_replace(from, free, &error));
+    EXPECT_FALSE(fs::exists(from));
+    EXPECT_EQ(read_file(free), "moving");
+
+    fs::create_hard_link(free, dir.path() / "alias");
+    RandomAccessFile one, other, third;
+    ASSERT_TRUE(one.open(free, FileAccess::read, ShareMode::none));
+    ASSERT_TRUE(other.open(dir.path() / "alias", FileAccess::read, ShareMode::none));
+    ASSERT_TRUE(third.open(taken, FileAccess::read, ShareMode::none));
+    RandomAccessFile::Identity a, b, c;
+    ASSERT_TRUE(one.identity(a) && other.identity(b) && third.identity(c));
+    EXPECT_EQ(a, b) << "two names of one file";
+    EXPECT_FALSE(a == c);
+    RandomAccessFile closed;
+    EXPECT_FALSE(closed.identity(a));
+}
+
+std::string last_notice;
+void keep_notice(std::string_view caption, std::string_view text) { last_notice = std::string(caption) + ": " + std::string(text); }
+
+TEST(Files, StopNoticesGoThroughTheInstalledHook) {
+    NoticeHook previous = set_notice_hook(keep_notice);
+    show_stop_notice("Caption", "text");
+    EXPECT_EQ(last_notice, "Caption: text");
+    EXPECT_EQ(set_notice_hook(previous), keep_notice);
 }
 
 }  // namespace

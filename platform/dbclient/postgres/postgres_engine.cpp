@@ -638,7 +638,7 @@ void PostgresStatement::set_description(PGresult* description) {
                 } else {
                     column.type = column_type::raw;
                     column.size = type_name.starts_with("raw_") ? std::atoi(type_name.c_str() + 4) : 0;
-                    column.type_name = type_name.empty() ? "bytea" : "RAW";
+                    column.type_name = type_name == "raw" || type_name.starts_with("raw_") ? "RAW" : "bytea";
                 }
                 break;
             case date_oid:
@@ -654,7 +654,7 @@ void PostgresStatement::set_description(PGresult* description) {
                 } else {
                     column.type = column_type::varchar2;
                     column.size = 26;
-                    column.type_name = "timestamp";
+                    column.type_name = modifier > 0 ? "timestamp(" + std::to_string(modifier) + ")" : "timestamp";
                 }
                 break;
             default: {

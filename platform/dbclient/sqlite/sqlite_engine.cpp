@@ -201,7 +201,15 @@ class SqliteStatement final : public EngineStatement {
         if (!pending_) return false;
         int count = sqlite3_column_count(statement_);
         row.resize(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i) column_value(i, row[static_cast<size_t>(i)]);
+        if (timestamps_.size() != static_cast<size_t>(count)) find_timestamps(count);
+        for (int i = 0; i < count; ++i) {
+            Value& value = row[static_cast<size_t>(i)];
+            column_value(i, value);
+            // A date text of a timestamp column is shown and passed on with its time, whichever form it was
+            // stored in; texts with fractions of a second stay as they are.
+            if (timestamps_[static_cast<size_t>(i)] && value.kind == Value::Kind::text)
+                if (auto full = canonical_date(value.bytes)) value = Value::of_date(std::move(*full));
+        }
         pending_ = step(failure);
         return true;
     }
@@ -329,8 +337,16 @@ class SqliteStatement final : public EngineStatement {
         }
     }
 
+    void find_timestamps(int count) {
+        timestamps_.assign(static_cast<size_t>(count), false);
+        for (int i = 0; i < count; ++i)
+            if (const char* declared = sqlite3_column_decltype(statement_, i))
+                timestamps_[static_cast<size_t>(i)] = is_timestamp_declared(declared);
+    }
+
     sqlite3* db_;
     sqlite3_stmt* statement_;
+    std::vector<bool> timestamps_;  // by column: declared as a timestamp
     bool pending_ = false;
     uint64_t changes_ = 0;
 };

@@ -334,7 +334,6 @@ TEST_P(CursorTest, FailedStatementLeavesTheTransactionUsable) {
 // A fetch takes as many rows as asked for, so the rows before a failing one arrive; the failure undoes only
 // itself, and the transaction around the query goes on.
 TEST_P(CursorTest, FetchesTakeTheRowsAskedForAndAFailingOneLeavesTheTransactionUsable) {
-    if (GetParam() == EngineKind::odbc) GTEST_SKIP() << "the ODBC driver computes rows ahead of the fetch";
     run("create table t (id integer)");
     for (int id = 1; id <= 5; ++id) run("insert into t values (" + std::to_string(id) + ")");
     ASSERT_EQ(db.commit(), 0) << db.error_text();
@@ -349,11 +348,19 @@ TEST_P(CursorTest, FetchesTakeTheRowsAskedForAndAFailingOneLeavesTheTransactionU
     TextColumn ids(2, 24);
     Slot slots[] = {ids.slot};
     ASSERT_EQ(db.define_all(cursor, slots), 0);
-    ASSERT_EQ(db.execute_and_fetch(cursor, 2), 0) << db.error_text();
-    EXPECT_EQ(ids.at(0) + " " + ids.at(1), "1 2");
-    ASSERT_EQ(db.fetch(cursor, 2), 0) << db.error_text();
-    EXPECT_EQ(ids.at(0) + " " + ids.at(1), "3 4");
-    EXPECT_NE(db.fetch(cursor, 2), 0);
+    if (GetParam() == EngineKind::odbc) {
+        // The ODBC driver computes rows ahead of the fetch, so the overflow may end the rows early; it still
+        // ends them with an error and leaves the transaction usable.
+        bool failed = db.execute_and_fetch(cursor, 2) != 0;
+        for (int batch = 0; !failed && batch < 3; ++batch) failed = db.fetch(cursor, 2) != 0;
+        EXPECT_TRUE(failed);
+    } else {
+        ASSERT_EQ(db.execute_and_fetch(cursor, 2), 0) << db.error_text();
+        EXPECT_EQ(ids.at(0) + " " + ids.at(1), "1 2");
+        ASSERT_EQ(db.fetch(cursor, 2), 0) << db.error_text();
+        EXPECT_EQ(ids.at(0) + " " + ids.at(1), "3 4");
+        EXPECT_NE(db.fetch(cursor, 2), 0);
+    }
     run("insert into t values (7)");
     ASSERT_EQ(db.commit(), 0) << db.error_text();
     EXPECT_EQ(witness("select id from t order by id"), "1\n2\n3\n4\n5\n6\n7\n");
@@ -463,6 +470,42 @@ TEST_P(CursorTest, LongValuesGoInWholeAndComeBackInPieces) {
     }
     EXPECT_EQ(read.size(), value.size());
     EXPECT_TRUE(read == value);
+}
+
+TEST_P(CursorTest, BytesColumnsTakeDescriptorBindsAndGivePiecesAtOffsets) {
+    run(std::string("create table clip (id integer, data ") + (postgres() ? "bytea" : "blob") + ")");
+    std::vector<unsigned char> block(4 + 70000);
+    for (size_t i = 0; i < 70000; ++i) block[4 + i] = static_cast<unsigned char>(i % 253);
+    uint32_t size = 70000;
+    std::memcpy(block.data(), &size, 4);  // little-endian count, as the tests run on
+    int32_t id = 7;
+    int16_t present = 0;
+    ASSERT_EQ(db.parse(cursor, "insert into clip values (:id, :data)"), 0);
+    BindDescriptor unknown{"nothing", Slot{&id, sizeof id, ExternalType::integer}};
+    EXPECT_EQ(db.bind_descriptors(cursor, {&unknown, 1}), error::no_such_bind);
+    const BindDescriptor both[] = {
+        {":id", Slot{&id, sizeof id, ExternalType::integer}},
+        {"DATA", Slot{block.data(), block.size(), ExternalType::long_counted_raw, &present}}};
+    ASSERT_EQ(db.bind_descriptors(cursor, both), 0);
+    ASSERT_EQ(db.execute(cursor), 0) << db.error_text();
+    ASSERT_EQ(db.commit(), 0);
+    EXPECT_EQ(witness(postgres() ? "select length(data), get_byte(data, 69999) from clip"
+                                 : "select length(data), hex(substr(data, 70000, 1)) from clip"),
+              postgres() ? "70000|171\n" : "70000|AB\n");
+
+    ASSERT_EQ(db.parse(cursor, "select data from clip where id = 7"), 0);
+    unsigned char first = 0;
+    int16_t got_indicator = 0;
+    uint32_t got_length = 0;
+    ASSERT_EQ(db.define(cursor, 1, Slot{&first, 1, ExternalType::long_raw, &got_indicator, &got_length}), 0);
+    EXPECT_EQ(db.execute_and_fetch(cursor, 1), error::truncated);
+    std::vector<unsigned char> piece(1000);
+    for (uint64_t offset : {0u, 33000u, 69500u, 70000u}) {
+        size_t length = 0;
+        ASSERT_EQ(db.fetch_piece(cursor, 1, piece.data(), piece.size(), ExternalType::long_raw, offset, length), 0);
+        EXPECT_EQ(length, std::min<size_t>(1000, 70000 - offset)) << offset;
+        EXPECT_TRUE(std::equal(piece.begin(), piece.begin() + static_cast<long>(length), block.begin() + 4 + offset));
+    }
 }
 
 TEST_P(CursorTest, StreamingKeepsMemoryFlat) {

@@ -1,13 +1,14 @@
 #!/bin/sh
-# Builds the fuzz target on the BMP and TIFF readers with clang's libFuzzer and the address and undefined-behaviour
-# sanitizers, makes a first corpus with ImageMagick, and runs it for the given seconds (default 120):
+# Builds the fuzz targets on the BMP and TIFF readers and on the AVI reader with clang's libFuzzer and the address
+# and undefined-behaviour sanitizers, makes first corpora with ImageMagick and ffmpeg, and runs each for the given
+# seconds (default 120):
 #   platform/media/fuzz/build.sh [seconds] [output directory]
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 seconds=${1:-120}
 out=${2:-$root/build-fuzz}
-mkdir -p "$out/image-corpus"
+mkdir -p "$out/image-corpus" "$out/avi-corpus"
 flags="-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined"
 clang++ $flags -I"$root/platform/media/include" $(pkg-config --cflags Qt6Gui) -o "$out/image_readers_fuzz" \
     "$here/image_readers_fuzz.cpp" "$root/platform/media/src/image_coding.cpp" \
@@ -24,3 +25,12 @@ seed tiff-lzw TIFF "-size 19x7 plasma: -depth 8 -compress LZW" 001
 seed tiff-grey TIFF "-size 19x7 gradient:white-black -depth 8 -type Grayscale" 001
 seed tiff-g4 TIFF "-size 19x7 pattern:checkerboard -monochrome -compress Group4" 001
 "$out/image_readers_fuzz" -max_total_time="$seconds" -max_len=65536 "$out/image-corpus"
+
+clang++ $flags -I"$root/platform/media/include" $(pkg-config --cflags libavformat) -o "$out/avi_reader_fuzz" \
+    "$here/avi_reader_fuzz.cpp" "$root/platform/media/src/video_file.cpp" "$root/platform/media/src/dib.cpp" \
+    $(pkg-config --libs libavformat libavcodec libavutil libswscale)
+for codec in "rawvideo -pix_fmt pal8" "mpeg4 -g 3" "msvideo1" "mjpeg"; do
+    ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=32x24:rate=5 -t 1 -c:v $codec \
+        "$out/avi-corpus/$(echo "$codec" | cut -d' ' -f1).avi"
+done
+"$out/avi_reader_fuzz" -max_total_time="$seconds" -max_len=200000 -timeout=10 "$out/avi-corpus"

@@ -146,6 +146,7 @@ QImage image_from(const Picture& p) {
     }
     QImage image(p.width, p.height, format);
     if (image.isNull()) return image;
+    image.fill(0);  // the padding of each row too, so that the same picture always writes the same bytes
     if (p.kind == PixelKind::bilevel) image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
     if (p.kind == PixelKind::index) {
         QList<QRgb> table;
@@ -172,6 +173,13 @@ QImage suited(QImage image, std::string_view code) {
         return image.convertToFormat(QImage::Format_Indexed8, grey);
     }
     if (bmp && image.format() == QImage::Format_RGBA8888) return image.convertToFormat(QImage::Format_RGB888);
+    // Qt's TIFF writer leaves the colour map's unused entries as they happen to be in memory: a full table keeps
+    // them black, and the same picture always gives the same file.
+    if (same_code(code, "TIFF") && image.format() == QImage::Format_Indexed8 && image.colorCount() < palette_limit) {
+        QList<QRgb> table = image.colorTable();
+        table.resize(palette_limit, qRgb(0, 0, 0));
+        image.setColorTable(table);
+    }
     return image;
 }
 

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "video_sound.h"
+
 namespace media {
 
 namespace {
@@ -79,6 +81,9 @@ struct Device {
     std::uint32_t id = 0;
     std::string alias;
     std::unique_ptr<VideoFile> file;
+    std::filesystem::path path;
+    std::unique_ptr<VideoSound> sound;  // made at the first play with the sound on
+    bool sound_looked_for = false;
     std::int64_t position = 0;
     bool audio = true;
     bool playing = false;
@@ -94,6 +99,18 @@ struct Device {
 
     std::int64_t last() const { return std::max<std::int64_t>(file->frame_count() - 1, 0); }
     double rate() const { return file->frame_rate() > 0 ? file->frame_rate() : fallback_frame_rate; }
+
+    void start_sound() {
+        if (!audio) return;
+        if (!sound_looked_for) {
+            sound = VideoSound::open(path);
+            sound_looked_for = true;
+        }
+        if (sound) sound->start(static_cast<double>(position) / rate());
+    }
+    void stop_sound() {
+        if (sound) sound->stop();
+    }
 };
 
 // Devices are named by alias across the whole program, like window classes, so they are kept process-wide.
@@ -144,6 +161,7 @@ void show_frame(Device& device) {
 }
 
 void stop_playing(Device& device, win::WPARAM outcome) {
+    if (device.playing) device.stop_sound();
     if (device.timer) win::KillTimer(0, device.timer);
     device.timer = 0;
     device.playing = false;
@@ -165,6 +183,7 @@ void advance(Device& device) {
         device.position = reached;
         show_frame(device);
     }
+    if (device.audio && device.sound) device.sound->feed();
     if (device.position >= device.play_to) stop_playing(device, video_notify_successful);
 }
 
@@ -213,6 +232,7 @@ std::uint32_t open_file(const std::filesystem::path& file, std::string_view alia
     device->alias = std::string(alias);
     device->destination = win::RECT{0, 0, video->width(), video->height()};
     device->file = std::move(video);
+    device->path = file;
     devices().push_back(std::move(device));
     return video_ok;
 }
@@ -330,7 +350,12 @@ std::uint32_t realize_command(Request& r) {
 
 std::uint32_t setaudio_command(Request& r) {
     if (r.words.size() != 1 || !(r.word_is(0, "on") || r.word_is(0, "off"))) return video_bad_command;
-    r.device->audio = r.word_is(0, "on");
+    Device& d = *r.device;
+    bool on = r.word_is(0, "on");
+    if (on == d.audio) return video_ok;
+    d.audio = on;
+    if (d.playing && on) d.start_sound();
+    if (d.playing && !on) d.stop_sound();
     return video_ok;
 }
 
@@ -389,6 +414,7 @@ std::uint32_t play_command(Request& r) {
     d.timer = win::SetTimer(0, 0, interval, on_timer);
     if (d.timer == 0) return video_out_of_memory;
     d.playing = true;
+    d.start_sound();
     return video_ok;
 }
 

@@ -8,7 +8,9 @@
 #include <platform/window/gdi.h>
 #include <platform/window/testing.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "../src/little_endian.h"
 #include "media_samples.h"
@@ -42,8 +44,13 @@ class VideoCommands : public ::testing::Test {
     win::HWND callback = 0;
     std::string answer;
 
+    std::filesystem::path sound_out = dir.path() / "sound.raw";
+
     void SetUp() override {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // Sound goes to a file, written in real time by SDL's disk driver, in place of a wave device.
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", sound_out.c_str(), 1);
         ASSERT_TRUE(win::Startup()) << win::StartupError();
         win::testing::UseManualClock(true);
         static bool registered = false;
@@ -190,6 +197,64 @@ TEST_F(VideoCommands, FramesAreDrawnIntoTheWindowAtTheDestination) {
         EXPECT_EQ(win::GetPixel(dc, x, y), win::RGB(bgr[2], bgr[1], bgr[0])) << x << "," << y;
     }
     win::ReleaseDC(callback, dc);
+}
+
+// The sound track plays while the picture does, and not at all while muted.
+TEST_F(VideoCommands, SoundPlaysUnlessMuted) {
+    std::filesystem::path with_sound = dir.path() / "tone.avi";
+    ASSERT_TRUE(
+        media_test::run("ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=160x120:rate=10 -f lavfi -i "
+                        "sine=frequency=440:sample_rate=22050 -t 3 -pix_fmt pal8 -c:v rawvideo -c:a pcm_s16le -ac 1 " +
+                        media_test::shell_word(with_sound.string())));
+    ASSERT_EQ(open_video(with_sound, "tone"), video_ok);
+    // Plays half a second of the clip as the device's thread writes what it hears.
+    auto play_a_while = [&] {
+        ASSERT_EQ(send("play tone"), video_ok);
+        for (int i = 0; i < 50; ++i) {
+            win::testing::AdvanceClock(10);
+            win::testing::Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_EQ(send("stop tone"), video_ok);
+    };
+    // What the device wrote after `from` bytes: how many samples are loud, and the frequency within the stretches
+    // of 20 ms that are loud all through (the paused device writes silence around them).
+    auto heard = [&](std::size_t from) {
+        std::vector<std::uint8_t> bytes = media_test::read_bytes(sound_out);
+        std::vector<std::int16_t> samples;
+        for (std::size_t i = from; i + 1 < bytes.size(); i += 2)
+            samples.push_back(static_cast<std::int16_t>(bytes[i] | bytes[i + 1] << 8));
+        constexpr std::size_t window = 441;
+        int loud = 0, crossings = 0, loud_windows = 0;
+        for (std::int16_t v : samples) loud += std::abs(v) > 1000;
+        for (std::size_t w = 0; w + window <= samples.size(); w += window) {
+            int peaks = 0, crossed = 0;
+            for (std::size_t i = w; i < w + window; ++i) {
+                peaks += std::abs(samples[i]) > 2000;
+                if (i > w) crossed += (samples[i - 1] < 0) != (samples[i] < 0);
+            }
+            if (peaks < 50) continue;  // ffmpeg's tone (an eighth of full scale) is above this often in 20 ms
+            ++loud_windows;
+            crossings += crossed;
+        }
+        double seconds = loud_windows * static_cast<double>(window) / 22050.0;
+        return std::pair{loud, seconds > 0 ? crossings / 2.0 / seconds : 0.0};
+    };
+    auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };  // the device's last buffer
+
+    play_a_while();
+    settle();
+    auto [loud, frequency] = heard(0);
+    EXPECT_GT(loud, 2000);
+    EXPECT_NEAR(frequency, 440.0, 20.0);
+
+    std::size_t heard_so_far = media_test::read_bytes(sound_out).size();
+    ASSERT_EQ(send("setaudio tone off"), video_ok);
+    ASSERT_EQ(send("seek tone to start"), video_ok);
+    play_a_while();
+    settle();
+    EXPECT_EQ(heard(heard_so_far).first, 0);
+    EXPECT_EQ(ask("status tone audio"), "off");
 }
 
 }  // namespace

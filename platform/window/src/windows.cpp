@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include <platform/base/notice.h>
+
 #include "qt/host.h"
 #include "src/gdi_state.h"
 #include "src/state.h"
@@ -262,6 +264,15 @@ static RECT default_top_rect(int x, int y, int cx, int cy) {
 
 using namespace detail;
 
+namespace {
+
+/// Stop notices of the libraries below the window layer, shown as task-modal message boxes once it runs.
+void show_notice_box(std::string_view caption, std::string_view text) {
+    MessageBox(0, std::string(text).c_str(), std::string(caption).c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+}
+
+}  // namespace
+
 bool Startup() {
     static bool tried = false;
     static bool ok = false;
@@ -275,6 +286,7 @@ bool Startup() {
         return false;
     }
     register_system_classes();
+    base::set_notice_hook(show_notice_box);
     return true;
 }
 

@@ -1,6 +1,8 @@
 // The standard controls as users and subclasses see them, and the dialog manager's keyboard.
 #include "fixture.h"
 
+#include <platform/base/notice.h>
+
 namespace wintest {
 namespace {
 
@@ -353,6 +355,18 @@ TEST_F(WindowControls, MessageBoxAnswersWithTheButtonPressed) {
     EXPECT_TRUE(IsWindowEnabled(owner));
     win::testing::Key(VK_ESCAPE, "\x1b");
     EXPECT_EQ(MessageBox(owner, "Done.", "Note", MB_OK), IDOK);
+}
+
+TEST_F(WindowControls, StopNoticesOfTheLibrariesBelowAreMessageBoxes) {
+    top();  // the layer runs
+    base::NoticeHook installed = base::set_notice_hook(nullptr);
+    ASSERT_NE(installed, nullptr);
+    base::set_notice_hook(installed);
+    win::testing::Key(VK_RETURN, "\r");
+    ::testing::internal::CaptureStderr();
+    base::show_stop_notice("KZ Error", "Open failed on nowhere \n");  // a box, answered by the queued key
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "not the fallback to standard error";
+    EXPECT_EQ(FindWindow(nullptr, "KZ Error"), HWND(0)) << "gone once answered";
 }
 
 }  // namespace

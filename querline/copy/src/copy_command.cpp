@@ -253,7 +253,9 @@ bool copy_command(Interpreter& in, const CurrentConnection& current, std::string
       }
       return false;
     case CopyOutcome::Failure::copy:
-      in.say(msg::Kx2::copy_error, {outcome.code, in.message(Facility::cpy, outcome.code)});
+      auto detail = [&](std::size_t i) { return i < outcome.details.size() ? outcome.details[i] : std::string(); };
+      in.say(msg::Kx2::copy_error,
+             {outcome.code, in.message(Facility::cpy, outcome.code, {detail(0), detail(1), detail(2)})});
       return false;
   }
   if (outcome.dropped) in.say(msg::Kx2::copy_table_dropped, {request.table});

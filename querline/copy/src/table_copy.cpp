@@ -83,6 +83,12 @@ std::string type_name(const dbclient::ColumnInfo& info) {
   }
 }
 
+// Timestamps come as text with their time and fractions of a second, in a column of the engine's own type.
+bool is_timestamp(const dbclient::ColumnInfo& info) {
+  std::string name = lower(info.type_name);
+  return name.starts_with("timestamp") || name.starts_with("datetime");
+}
+
 // A column type both engines accept, wide enough for every value of the source column.
 std::string create_type(const dbclient::ColumnInfo& info, dbclient::EngineKind engine) {
   bool postgres = engine == dbclient::EngineKind::postgres;
@@ -90,7 +96,9 @@ std::string create_type(const dbclient::ColumnInfo& info, dbclient::EngineKind e
     return size > 0 ? name + "(" + std::to_string(size) + ")" : name;
   };
   switch (info.type) {
-    case t::varchar2: return info.size > 0 ? sized("VARCHAR", info.size) : (postgres ? "TEXT" : "VARCHAR");
+    case t::varchar2:
+      if (is_timestamp(info)) return "TIMESTAMP";
+      return info.size > 0 ? sized("VARCHAR", info.size) : (postgres ? "TEXT" : "VARCHAR");
     case t::fixed_char: return sized("CHAR", info.size);
     case t::date: return lower(info.type_name).find("timestamp") != std::string::npos ? "TIMESTAMP" : "DATE";
     case t::long_text: return "TEXT";
@@ -334,9 +342,14 @@ bool TableCopy::check_columns(const std::vector<dbclient::ColumnInfo>& table) {
   for (const Column& column : columns_) {
     auto match = std::find_if(table.begin(), table.end(),
                               [&](const dbclient::ColumnInfo& info) { return equal_nocase(info.name, column.name); });
-    if (match == table.end()) return copy_failure(int(msg::Cpy::destination_column_missing));
-    if (request_.type_check && type_name(*match) != type_name(column.info))
+    if (match == table.end()) {
+      outcome_.details = {column.name};
+      return copy_failure(int(msg::Cpy::destination_column_missing));
+    }
+    if (request_.type_check && type_name(*match) != type_name(column.info)) {
+      outcome_.details = {column.name, type_name(column.info), type_name(*match)};
       return copy_failure(int(msg::Cpy::column_types_differ));
+    }
   }
   return true;
 }

@@ -2,6 +2,9 @@
 // values, folded line groups, and the one routine every report line passes through.
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine.h"
@@ -52,6 +55,29 @@ Piece fit_piece(ReportColumn& column, int limit) {
 // A fetched number already in plain form ("-12.5", "0.25", "7") that fits the width whole shows as that text,
 // right-aligned, with no zero before the point: what writing the decimal within the width gives, without
 // reading and writing the number again. False for anything else, which takes the general way.
+// A number beyond what the report's decimal numbers hold (a double such as 1e300): in scientific form when
+// the column has no mask and the form fits, else as the column's width of '#'. False for a text that is no
+// number at all, which is shown as it is.
+bool number_out_of_range(std::string_view text, int width, bool masked, std::string& out) {
+    constexpr char overflow_mark = '#';
+    std::string copy(text);
+    char* end = nullptr;
+    double number = std::strtod(copy.c_str(), &end);
+    if (end == copy.c_str() || *end != '\0' || !std::isfinite(number)) return false;
+    out.assign(static_cast<size_t>(std::max(width, 0)), overflow_mark);
+    if (masked) return true;
+    char shown[64];
+    for (int decimals = std::min(width, 40); decimals >= 0; --decimals) {
+        int length = std::snprintf(shown, sizeof shown, "%.*E", decimals, number);
+        if (length > 0 && length <= width) {
+            out.assign(static_cast<size_t>(width - length), ' ');
+            out.append(shown, static_cast<size_t>(length));
+            break;
+        }
+    }
+    return true;
+}
+
 bool plain_number_in_width(std::string_view text, int width, std::string& out) {
     constexpr size_t most_digits = 38;  // a decimal holds no more; a longer text would be rounded
     if (text.empty() || text.size() > most_digits + 1 || width < 1) return false;
@@ -93,6 +119,9 @@ void ReportEngine::Impl::print_row() {
                     column.display = column.number_text;
                 } else if (auto number = value::Decimal::parse(column.value)) {
                     format_number(column, number.value, column.number_text);
+                    column.display = column.number_text;
+                } else if (number_out_of_range(column.value, column.number_width, column.mask.has_value(),
+                                               column.number_text)) {
                     column.display = column.number_text;
                 } else {
                     column.display = column.value;

@@ -137,9 +137,9 @@ class DatabaseSession final : public SqlSession, private report::ReportHost {
   std::string one_off_heading_;
   long long one_off_rows_ = 0;
   std::string last_compiled_object_;
-  // Ctrl+C reaches the database client once: the interpreter's note stays set until its main loop clears
-  // it, and handing it on again would stop the statement after the interrupted one.
-  bool interrupt_handed_on_ = false;
+  // Each Ctrl+C reaches the database client once: the interpreter's note stays set until its main loop
+  // clears it, and handing it on again would stop the statement after the interrupted one.
+  unsigned long interruption_handed_on_ = 0;
 };
 
 }  // namespace querline::sql

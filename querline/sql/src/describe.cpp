@@ -71,8 +71,20 @@ std::string precision_part(const dbclient::ColumnInfo& column) {
   return out + ")";
 }
 
+// A column that the engine did not declare as text of a given width, or as RAW, is not shown in those
+// words: text, boolean, uuid, jsonb, interval, the timestamps and bytea keep the engine's own names.
+bool shown_in_engine_words(const dbclient::ColumnInfo& column) {
+  namespace t = dbclient::column_type;
+  if (column.type_name.empty()) return false;
+  std::string declared = upper(column.type_name);
+  if (column.type == t::varchar2) return declared.find("CHAR") == std::string::npos || column.size <= 0;
+  if (column.type == t::raw) return declared != "RAW";
+  return false;
+}
+
 std::string type_text(const dbclient::ColumnInfo& column) {
   namespace t = dbclient::column_type;
+  if (shown_in_engine_words(column)) return upper(column.type_name);
   switch (column.type) {
     case t::varchar2: return "VARCHAR2(" + std::to_string(column.size) + ")";
     case t::number:

@@ -40,9 +40,10 @@ LogonParts split_logon(std::string_view text) {
 
 DatabaseSession::DatabaseSession(Interpreter& interpreter) : SqlSession(interpreter), engine_(*this) {
   db_.set_interrupt_callback([this] {
-    bool interrupted = this->interpreter().interrupted();
-    if (interrupted && !interrupt_handed_on_) db_.request_interrupt();
-    interrupt_handed_on_ = interrupted;
+    Interpreter& in = this->interpreter();
+    if (!in.interrupted() || in.interruptions() == interruption_handed_on_) return;
+    interruption_handed_on_ = in.interruptions();
+    db_.request_interrupt();
   });
 }
 

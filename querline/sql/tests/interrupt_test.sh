@@ -62,6 +62,14 @@ os.write(fd, b"\x03")
 wait_for("^C")
 os.write(fd, b"select 'next one runs' as after_it from dual;\r")
 wait_for("next one runs\r\n")
+# A second Ctrl+C stops the long query again.
+seen = b""
+os.write(fd, query.encode() + b"\r")
+time.sleep(1.5)
+os.write(fd, b"\x03")
+wait_for("^C")
+os.write(fd, b"select 'and again' as after_it from dual;\r")
+wait_for("and again\r\n")
 os.write(fd, b"exit 7\r")
 _, code = os.waitpid(pid, 0)
 if os.waitstatus_to_exitcode(code) != 7:

@@ -171,7 +171,7 @@ MEDSTRM_API mmStatus _MMRPCS(yvContext* context, mmrpStream* stream, void* unuse
 /// Binds the placeholders of the statement parsed on a database stream's cursor through the reference's bind
 /// callback; with `first_is_data` 1 the first placeholder is left out (it carries the data). mmOk (also with no
 /// callback or nothing to bind), mmFailed when counting fails, mmNoMemory, mmCallFailed when describing or binding
-/// fails, or the callback's own non-zero answer.
+/// fails, or the callback's own non-zero answer; mmWrongState for a stream of another kind, mmMissing for none.
 MEDSTRM_API int _MMRPDBB_DATABASEBIND(yvContext* context, mmrpStream* stream, uint16_t first_is_data);
 
 // ---------------------------------------------------------------------------------------------------------------

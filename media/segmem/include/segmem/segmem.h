@@ -112,8 +112,8 @@ typedef struct mmmmOptions {
 } mmmmOptions;
 
 /// A new buffer of `size` bytes, zeroed, with the options' callbacks and chunk size (the defaults for a null
-/// record); null when memory runs out, nothing kept, or when the options ask for memory callbacks or a chunk
-/// size of 0 that are missing.
+/// record). Null, with nothing kept, when memory runs out, or when the options take memory callbacks of which one
+/// is null or a chunk size of 0.
 SEGMEM_API mmmmBuffer* _MMMMSA(yvContext* context, uint32_t size, const mmmmOptions* options);
 /// Resizes the buffer. Growth is zeroed; shrinking frees the chunks no longer needed, and the chunk table keeps
 /// its capacity. mmNoMemory (size unchanged), mmWrongState while any chunk is locked (even for the same size),

@@ -1119,9 +1119,9 @@ enum class Cpy : int {
     copy_mode_invalid = 2,
     /// no parameters (no line end)
     connection_choice_invalid = 3,
-    /// no parameters (no line end)
+    /// {0} the column's name (no line end)
     destination_column_missing = 4,
-    /// no parameters (no line end)
+    /// {0} the column's name, {1} its type in the query, {2} its type in the destination (no line end)
     column_types_differ = 5,
     /// no parameters (no line end)
     destination_has_fewer_columns = 6,

@@ -65,6 +65,7 @@ struct CopyOutcome {
   int code = 0;
   std::string text;
   int offset = -1;
+  std::vector<std::string> details;  // a copy error's words: the column it is about, and its types
 };
 
 /// Runs a copy. Whatever fails, the destination is left as it was after its last commit: a table made or

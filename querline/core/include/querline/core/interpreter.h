@@ -113,8 +113,13 @@ class Interpreter {
 
     bool silent() const { return silent_; }
     bool interrupted();
-    void interrupt() { interrupted_ = true; }
+    void interrupt() {
+        if (!interrupted_) ++interruptions_;
+        interrupted_ = true;
+    }
     void clear_interrupt() { interrupted_ = false; }
+    /// Counts the interruptions so far, so that each one can be handed on once.
+    unsigned long interruptions() const { return interruptions_; }
     bool reading_script() const { return !levels_.empty(); }
     bool spooling() const { return spool_ != nullptr; }
     const std::string& current_command() const { return current_command_; }
@@ -334,6 +339,7 @@ class Interpreter {
     bool exiting_ = false;
     bool silent_ = false;
     bool interrupted_ = false;
+    unsigned long interruptions_ = 0;
     int exit_code_ = 0;
     std::string version_line_;
 };

@@ -1,0 +1,6 @@
+SET FEEDBACK OFF
+COPY TO &1 INSERT ct_num USING SELECT id, amount FROM ct_src
+COPY TO &1 CREATE ct_stamps USING SELECT id, stamp FROM ct_src
+COPY TO &1 INSERT ct_ints USING SELECT id, note FROM ct_src
+SET COPYTYPECHECK OFF
+COPY TO &1 INSERT ct_ints USING SELECT id, note FROM ct_src

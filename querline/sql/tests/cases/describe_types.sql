@@ -1,0 +1,2 @@
+SET FEEDBACK 1
+DESCRIBE dt_kinds
