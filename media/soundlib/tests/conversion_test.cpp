@@ -76,6 +76,13 @@ TEST_F(Conversion, RatesChangeByExactFactorsAndInBetween) {
     EXPECT_EQ(picked[1], 2);
 }
 
+TEST_F(Conversion, ALongCopyKeepsItsExactLength) {
+    // A second of 44.1 kHz stereo goes through the copy in several pieces; the pieces must not round apart.
+    Bytes second(44100 * 4, 0x10);
+    EXPECT_EQ(copied(second, mmosRate44100, mmosStereo16, mmosRate8000, mmosStereo16).size(), 8000u * 4);
+    EXPECT_EQ(copied(second, mmosRate44100, mmosStereo16, mmosRate11025, mmosMono8).size(), 11025u);
+}
+
 TEST_F(Conversion, RaisingEmitsExactlyItsCountWithinItsInput) {
     struct Case {
         std::size_t frames;
