@@ -3,6 +3,9 @@
 
 #include "class_names.h"
 #include "registration.h"
+#include "strings.h"
+
+#include <string_view>
 
 VBAPI uint16_t VBGETVERSION(void) { return VB_HOST_VERSION; }
 
@@ -20,3 +23,38 @@ VBXHOST_API uivbStatus _UIVBCNF(yvContext* context, int16_t count, uiString* arr
     vbxhost::free_classes(context, count, array);
     return uivbOk;
 }
+
+VBAPI HSZ VBCREATEHSZ(uint16_t, const char* text) {
+    return vbxhost::create_handle(text ? std::string_view(text) : std::string_view());
+}
+VBAPI int32_t VBDESTROYHSZ(HSZ string) {
+    vbxhost::destroy_handle(string);
+    return 0;
+}
+VBAPI char* VBLOCKHSZ(HSZ string) { return vbxhost::lock_handle(string); }
+VBAPI void VBUNLOCKHSZ(HSZ string) { vbxhost::unlock_handle(string); }
+VBAPI char* VBDEREFHSZ(HSZ string) {
+    char* text = vbxhost::lock_handle(string);
+    if (text) vbxhost::unlock_handle(string);
+    return text;
+}
+
+VBAPI HLSTR VBCREATEHLSTR(const void* bytes, uint16_t length) { return vbxhost::create_counted(bytes, length, false); }
+VBAPI HLSTR VBCREATETEMPHLSTR(const void* bytes, uint16_t length) {
+    return vbxhost::create_counted(bytes, length, true);
+}
+VBAPI void VBDESTROYHLSTR(HLSTR string) { vbxhost::destroy_counted(string); }
+VBAPI char* VBDEREFHLSTR(HLSTR string) { return vbxhost::counted_bytes(string); }
+VBAPI char* VBDEREFZEROTERMHLSTR(HLSTR string) { return vbxhost::counted_bytes(string); }
+VBAPI char* VBDEREFHLSTRLEN(HLSTR string, uint16_t* length) {
+    if (length) *length = vbxhost::counted_length(string);
+    return vbxhost::counted_bytes(string);
+}
+VBAPI uint16_t VBGETHLSTRLEN(HLSTR string) { return vbxhost::counted_length(string); }
+VBAPI uint16_t VBGETHLSTR(HLSTR string, void* buffer, uint16_t size) {
+    return vbxhost::copy_counted(string, buffer, size);
+}
+VBAPI int16_t VBSETHLSTR(HLSTR* cell, const void* bytes, uint16_t length) {
+    return vbxhost::assign_counted(cell, bytes, length);
+}
+VBAPI int16_t VBRESIZEHLSTR(HLSTR string, uint16_t length) { return vbxhost::resize_counted(string, length); }

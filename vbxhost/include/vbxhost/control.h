@@ -76,6 +76,45 @@ VBAPI uint16_t VBGETVERSION(void);
  * argument is not used and may be 0. */
 VBAPI int16_t VBREGISTERMODEL(uint16_t module, const VBMODEL* model);
 
+/* Result codes of the interface functions. */
+#define VB_ERR_NO_MEMORY 7
+
+/* A string handle: text kept by the host until VBDESTROYHSZ. The lock functions also accept a plain text
+ * pointer in its place and hand it back unchanged. */
+typedef struct VBHszRecord* HSZ;
+/* A counted string: bytes with a 16-bit length, always followed by a NUL. */
+typedef struct VBHlstrRecord* HLSTR;
+
+/* A copy of `text` (null counts as empty); null when memory fails. The segment argument is not used. */
+VBAPI HSZ VBCREATEHSZ(uint16_t segment, const char* text);
+/* Frees a string handle; a null value or one that is not a live handle is ignored. Returns 0. */
+VBAPI int32_t VBDESTROYHSZ(HSZ string);
+/* The text of a handle, valid until VBUNLOCKHSZ; null gives null, a plain text pointer comes back as it is. */
+VBAPI char* VBLOCKHSZ(HSZ string);
+VBAPI void VBUNLOCKHSZ(HSZ string);
+/* The text of a handle, as VBLOCKHSZ but without keeping it locked. */
+VBAPI char* VBDEREFHSZ(HSZ string);
+
+/* A counted string holding `length` bytes copied from `bytes`; null for null bytes or when memory fails. */
+VBAPI HLSTR VBCREATEHLSTR(const void* bytes, uint16_t length);
+/* As VBCREATEHLSTR, for a string that the first VBGETHLSTR destroys. */
+VBAPI HLSTR VBCREATETEMPHLSTR(const void* bytes, uint16_t length);
+VBAPI void VBDESTROYHLSTR(HLSTR string);
+/* The bytes of a counted string (followed by a NUL), or null. */
+VBAPI char* VBDEREFHLSTR(HLSTR string);
+VBAPI char* VBDEREFZEROTERMHLSTR(HLSTR string);
+/* The bytes, with their number in *length (0 and null for a null string). */
+VBAPI char* VBDEREFHLSTRLEN(HLSTR string, uint16_t* length);
+VBAPI uint16_t VBGETHLSTRLEN(HLSTR string);
+/* Copies at most `size` bytes (stopping at a NUL, padding with NULs) and a NUL behind them, so the buffer
+ * must hold size + 1 bytes; answers the count. A temporary string is destroyed. */
+VBAPI uint16_t VBGETHLSTR(HLSTR string, void* buffer, uint16_t size);
+/* Stores `length` bytes into the string in *cell, making one when the cell is null. 0, or VB_ERR_NO_MEMORY
+ * (also for null bytes with an empty cell). */
+VBAPI int16_t VBSETHLSTR(HLSTR* cell, const void* bytes, uint16_t length);
+/* Gives the string `length` bytes, keeping the first ones. 0, or VB_ERR_NO_MEMORY with the string left empty. */
+VBAPI int16_t VBRESIZEHLSTR(HLSTR string, uint16_t length);
+
 #ifdef __cplusplus
 }
 #endif
