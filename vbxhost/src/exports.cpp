@@ -3,6 +3,7 @@
 
 #include "class_names.h"
 #include "registration.h"
+#include "services.h"
 #include "strings.h"
 
 #include <string_view>
@@ -58,3 +59,15 @@ VBAPI int16_t VBSETHLSTR(HLSTR* cell, const void* bytes, uint16_t length) {
     return vbxhost::assign_counted(cell, bytes, length);
 }
 VBAPI int16_t VBRESIZEHLSTR(HLSTR string, uint16_t length) { return vbxhost::resize_counted(string, length); }
+
+VBAPI int32_t VBXPIXELSTOTWIPS(int16_t pixels) { return pixels; }
+VBAPI int32_t VBYPIXELSTOTWIPS(int16_t pixels) { return pixels; }
+VBAPI int16_t VBXTWIPSTOPIXELS(int32_t twips) { return int16_t(uint16_t(uint32_t(twips) & 0xFFFF)); }
+VBAPI int16_t VBYTWIPSTOPIXELS(int32_t twips) { return int16_t(uint16_t(uint32_t(twips) & 0xFFFF)); }
+
+VBAPI int16_t VBCBSAVEFPSTATE(void* buffer, uint16_t size) { return int16_t(vbxhost::save_fp_state(buffer, size)); }
+VBAPI void VBRESTOREFPSTATE(const void* buffer) { vbxhost::restore_fp_state(buffer); }
+
+VBAPI int16_t VBSETERRORMESSAGE(uint16_t code, const char* text) { return vbxhost::set_error_text(code, text); }
+VBXHOST_API const char* _UIVBZGETERRORMESSAGE(uint16_t code) { return vbxhost::error_text(code); }
+VBAPI void VBGETAPPTITLE(char* buffer, uint16_t size) { vbxhost::application_title(buffer, size); }

@@ -115,6 +115,23 @@ VBAPI int16_t VBSETHLSTR(HLSTR* cell, const void* bytes, uint16_t length);
 /* Gives the string `length` bytes, keeping the first ones. 0, or VB_ERR_NO_MEMORY with the string left empty. */
 VBAPI int16_t VBRESIZEHLSTR(HLSTR string, uint16_t length);
 
+/* Units: a twip is one pixel on this host. Pixels widen with their sign; twips keep their low 16 bits. */
+VBAPI int32_t VBXPIXELSTOTWIPS(int16_t pixels);
+VBAPI int32_t VBYPIXELSTOTWIPS(int16_t pixels);
+VBAPI int16_t VBXTWIPSTOPIXELS(int32_t twips);
+VBAPI int16_t VBYTWIPSTOPIXELS(int32_t twips);
+
+/* The bytes VBCBSAVEFPSTATE needs. */
+#define VB_FP_STATE_SIZE 108
+/* Saves the floating-point state and resets it: 0, or VB_FP_STATE_SIZE (saving nothing) for a smaller buffer. */
+VBAPI int16_t VBCBSAVEFPSTATE(void* buffer, uint16_t size);
+VBAPI void VBRESTOREFPSTATE(const void* buffer);
+
+/* Keeps a text of at most 255 characters for an error code, replacing an earlier one: 0 or VB_ERR_NO_MEMORY. */
+VBAPI int16_t VBSETERRORMESSAGE(uint16_t code, const char* text);
+/* The program's name into `buffer`: at most size - 1 characters and a NUL. Nothing for a null buffer or size 0. */
+VBAPI void VBGETAPPTITLE(char* buffer, uint16_t size);
+
 #ifdef __cplusplus
 }
 #endif

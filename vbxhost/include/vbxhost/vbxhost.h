@@ -44,6 +44,10 @@ VBXHOST_API uivbStatus _UIVBCNE(yvContext* context, const uiString* file, int16_
 /// Frees a result of _UIVBCNE: each string, then the array. Always uivbOk.
 VBXHOST_API uivbStatus _UIVBCNF(yvContext* context, int16_t count, uiString* array);
 
+/// The text that a control stored for an error code with VBSETERRORMESSAGE, or an empty text. It stays valid
+/// while the library is loaded.
+VBXHOST_API const char* _UIVBZGETERRORMESSAGE(uint16_t code);
+
 #ifdef __cplusplus
 }
 #endif
