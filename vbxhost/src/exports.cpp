@@ -2,10 +2,13 @@
 #include <vbxhost/vbxhost.h>
 
 #include "class_names.h"
+#include "conversion.h"
 #include "registration.h"
 #include "services.h"
 #include "strings.h"
 
+#include <cstring>
+#include <new>
 #include <string_view>
 
 VBAPI uint16_t VBGETVERSION(void) { return VB_HOST_VERSION; }
@@ -71,3 +74,73 @@ VBAPI void VBRESTOREFPSTATE(const void* buffer) { vbxhost::restore_fp_state(buff
 VBAPI int16_t VBSETERRORMESSAGE(uint16_t code, const char* text) { return vbxhost::set_error_text(code, text); }
 VBXHOST_API const char* _UIVBZGETERRORMESSAGE(uint16_t code) { return vbxhost::error_text(code); }
 VBAPI void VBGETAPPTITLE(char* buffer, uint16_t size) { vbxhost::application_title(buffer, size); }
+
+namespace {
+
+// A result of _UIVBCV on the context's heap: a toolkit string for text, else a pointer-sized cell that holds
+// a 32-bit integer, a single real, or for pictures a pointer.
+uivbStatus hand_out(yvContext* context, uint8_t result_kind, const vbxhost::Converted& converted, void** value) {
+    if (result_kind == vbxhost::kind::text) {
+        auto* string = static_cast<uiString*>(_SYVMMAL(context, sizeof(uiString)));
+        if (!string) return uivbNoMemory;
+        std::memset(string, 0, sizeof *string);
+        if (_UIZUTSTRINGSETTEXTALLOC(context, string, converted.text.c_str()) != uiOk) {
+            _SYVMMFR(context, string);
+            return uivbNoMemory;
+        }
+        *value = string;
+        return uivbOk;
+    }
+    auto* cell = static_cast<unsigned char*>(_SYVMMAL(context, sizeof(intptr_t)));
+    if (!cell) return uivbNoMemory;
+    std::memset(cell, 0, sizeof(intptr_t));
+    if (result_kind == vbxhost::kind::real) {
+        std::memcpy(cell, &converted.number, sizeof(float));
+    } else if (result_kind == vbxhost::kind::picture) {
+        std::memcpy(cell, &converted.number, sizeof(intptr_t));
+    } else {
+        auto number = int32_t(converted.number);
+        std::memcpy(cell, &number, sizeof number);
+    }
+    *value = cell;
+    return uivbOk;
+}
+
+}  // namespace
+
+VBXHOST_API uivbStatus _UIVBCV(yvContext* context, uiView*, uint16_t type_word, const void* source,
+                               uint16_t* kind_cell, void** value) {
+    if (!context || !source || !kind_cell || !value) return uivbNotConvertible;
+    *value = nullptr;
+    if ((type_word & 0xFF) > vbxhost::kind::picture || (*kind_cell & 0xFF) > vbxhost::kind::picture)
+        return uivbBadKind;
+    try {
+        if ((*kind_cell & 0xFF) == vbxhost::kind::vb_value) {
+            uint8_t source_kind = uint8_t(type_word & 0xFF);
+            uint8_t chosen = source_kind == vbxhost::kind::vb_value ? vbxhost::default_kind(uint8_t(type_word >> 8))
+                                                                    : source_kind;
+            if (!chosen) return uivbNotConvertible;
+            *kind_cell = chosen;
+        }
+        vbxhost::Converted converted;
+        if (auto status = vbxhost::convert(type_word, source, kind_cell, converted)) return status;
+        return hand_out(context, uint8_t(*kind_cell & 0xFF), converted, value);
+    } catch (const std::bad_alloc&) {
+        return uivbNoMemory;
+    }
+}
+
+VBXHOST_API uivbStatus _UIVBCVF(yvContext* context, uint16_t result_kind, void** value) {
+    if (!context || !value || !*value) return uivbOk;
+    if (result_kind == vbxhost::kind::text) {
+        auto* string = static_cast<uiString*>(*value);
+        _UIZUTSTRINGFREEINTERNAL(context, string);
+        _SYVMMFR(context, string);
+    } else if (result_kind >= vbxhost::kind::integer && result_kind <= vbxhost::kind::picture) {
+        _SYVMMFR(context, *value);
+    } else {
+        return uivbOk;
+    }
+    *value = nullptr;
+    return uivbOk;
+}
