@@ -14,6 +14,12 @@ fs::path executable_dir() {
     return exe.parent_path();
 }
 
+std::string executable_name() {
+    std::error_code error;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : exe.filename().string();
+}
+
 fs::path program_data_dir() {
     return (executable_dir() / ".." / "share" / "querline").lexically_normal();
 }

@@ -4,12 +4,16 @@
 // set-up. What is saved goes under the user's XDG directories, in a "querline" folder of each.
 
 #include <filesystem>
+#include <string>
 #include <optional>
 
 namespace base {
 
 /// The directory of the running executable (resolved through /proc/self/exe).
 std::filesystem::path executable_dir();
+
+/// The file name of the running executable without its directory; empty when it cannot be found.
+std::string executable_name();
 
 /// <exe dir>/../share/querline, normalised. It is not checked for existence.
 std::filesystem::path program_data_dir();

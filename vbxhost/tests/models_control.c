@@ -1,0 +1,39 @@
+/* A small control file for the host's tests: three models, and a log of its entry calls in the file named by
+ * VBXTEST_LOG. VBXTEST_FAIL=1 makes VBINITCC fail after registering the first model. */
+#include <vbxhost/control.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+
+static int32_t control_proc(HCTL control, VBHWND window, uint16_t message, uintptr_t wparam, intptr_t lparam) {
+    (void)control, (void)window, (void)message, (void)wparam, (void)lparam;
+    return 0;
+}
+
+static const VBLISTENTRY no_entries[] = {0};
+
+static const VBMODEL models[] = {
+    {0, control_proc, 0, 0, "Dial", NULL, no_entries, no_entries, 0, NULL, 0},
+    {0, control_proc, 0, 0, "DialSmall", NULL, no_entries, no_entries, 0, NULL, 0},
+    {0, control_proc, 0, 0, "Meter", NULL, no_entries, no_entries, 0, NULL, 0},
+};
+
+static void note(const char* what) {
+    const char* log = getenv("VBXTEST_LOG");
+    if (!log) return;
+    FILE* out = fopen(log, "a");
+    if (!out) return;
+    fprintf(out, "%s\n", what);
+    fclose(out);
+}
+
+int VBINITCC(uint16_t version, int runtime) {
+    note(version == VB_HOST_VERSION && runtime == 1 ? "init" : "init with wrong arguments");
+    const char* fail = getenv("VBXTEST_FAIL");
+    size_t count = fail && fail[0] == '1' ? 1 : sizeof models / sizeof models[0];
+    for (size_t i = 0; i < count; ++i)
+        if (!VBREGISTERMODEL(0, &models[i])) return 0;
+    return count == sizeof models / sizeof models[0];
+}
+
+void VBTERMCC(void) { note("term"); }

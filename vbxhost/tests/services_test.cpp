@@ -1,0 +1,52 @@
+// Units, floating-point state, error texts and the application title.
+#include <gtest/gtest.h>
+#include <vbxhost/vbxhost.h>
+
+#include <cfenv>
+#include <cstring>
+#include <string>
+
+namespace {
+
+TEST(HostServices, UnitsAreOneTwipPerPixel) {
+    EXPECT_EQ(VBXPIXELSTOTWIPS(-5), -5);
+    EXPECT_EQ(VBYPIXELSTOTWIPS(300), 300);
+    EXPECT_EQ(VBXTWIPSTOPIXELS(70000), 4464);  // the low 16 bits
+    EXPECT_EQ(VBYTWIPSTOPIXELS(-2), -2);
+}
+
+TEST(HostServices, FloatingPointStateIsSavedResetAndRestored) {
+    unsigned char small[100];
+    EXPECT_EQ(VBCBSAVEFPSTATE(small, sizeof small), VB_FP_STATE_SIZE);
+
+    ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
+    unsigned char saved[VB_FP_STATE_SIZE];
+    EXPECT_EQ(VBCBSAVEFPSTATE(saved, sizeof saved), 0);
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);  // saving resets the unit
+    VBRESTOREFPSTATE(saved);
+    EXPECT_EQ(std::fegetround(), FE_UPWARD);
+    std::fesetround(FE_TONEAREST);
+}
+
+TEST(HostServices, ErrorTextsAreKeptPerCodeAndCut) {
+    EXPECT_STREQ(_UIVBZGETERRORMESSAGE(31001), "");
+    EXPECT_EQ(VBSETERRORMESSAGE(31001, "first"), 0);
+    EXPECT_EQ(VBSETERRORMESSAGE(31001, "second"), 0);
+    EXPECT_STREQ(_UIVBZGETERRORMESSAGE(31001), "second");
+    std::string long_text(400, 'e');
+    EXPECT_EQ(VBSETERRORMESSAGE(31002, long_text.c_str()), 0);
+    EXPECT_EQ(std::strlen(_UIVBZGETERRORMESSAGE(31002)), 255u);
+}
+
+TEST(HostServices, ApplicationTitleIsTheProgramName) {
+    char title[64];
+    std::memset(title, '#', sizeof title);
+    VBGETAPPTITLE(title, sizeof title);
+    EXPECT_STREQ(title, "vbxhost_tests");
+    char cut[4];
+    VBGETAPPTITLE(cut, sizeof cut);
+    EXPECT_STREQ(cut, "vbx");
+    VBGETAPPTITLE(nullptr, 10);
+}
+
+}  // namespace
