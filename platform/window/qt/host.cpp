@@ -591,6 +591,16 @@ void process_pending() {
     if (application) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void flush_painting() {
+    if (!application) return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // The X connection sends its requests when the event loop next waits; a caller that is about to wait
+    // elsewhere needs them sent now.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr) xcb_flush(connection);
+}
+
 void beep() {
     if (application) QApplication::beep();
 }

@@ -49,6 +49,8 @@ void set_modal_blocked(HWND hwnd, bool blocked);
 // (negative: without limit) and turns them into queue entries. Returns at once when entries exist.
 void wait(int milliseconds);
 void process_pending();
+// Paints what the windows asked to have painted and sends it to the display at once.
+void flush_painting();
 void beep();
 
 QRect screen_rect();

@@ -126,6 +126,11 @@ BOOL ValidateRgn(HWND hwnd, HRGN region) {
     return TRUE;
 }
 
+BOOL GdiFlush() {
+    host::flush_painting();
+    return TRUE;
+}
+
 BOOL UpdateWindow(HWND hwnd) {
     Window* w = window(hwnd);
     if (!w || !IsWindowVisible(hwnd)) return FALSE;

@@ -190,9 +190,8 @@ bool WindowTerminal::take_interrupt() {
 
 void WindowTerminal::flush() {
     refresh(true);
-    // The host puts a painted frame on the screen only while it handles its events. Whoever flushes is about to
-    // wait (HOST, an editor), so let it do that now; every message of ours stays in the queue.
-    GetQueueStatus(QS_ALLINPUT);
+    // Whoever flushes is about to wait (HOST, an editor): the screen must show all that was written by then.
+    GdiFlush();
 }
 
 // ---- Output -------------------------------------------------------------------------------------------

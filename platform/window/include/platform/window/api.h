@@ -114,6 +114,9 @@ BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase);
 BOOL ValidateRect(HWND hwnd, const RECT* rect);
 BOOL ValidateRgn(HWND hwnd, HRGN region);
 BOOL UpdateWindow(HWND hwnd);
+/// Puts everything painted so far on the screen before it returns, as for a program that is about to wait on
+/// something else; otherwise the screen follows when messages are next read.
+BOOL GdiFlush();
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags);
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
 int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase);
