@@ -33,6 +33,8 @@ stop() {
 cleanup() {
   stop "$pid"
   stop "$wm"
+  # What the window manager leaves on the screen would tell later programs that there is one.
+  [[ -n $wm ]] && xprop -root -remove _NET_SUPPORTING_WM_CHECK
   pid= wm=
 }
 trap cleanup EXIT
@@ -360,14 +362,18 @@ case_documents() {
   within not_white_at $slot_x $slot_y || fail "the second icon is not beside the first"
   local first_x=$((left + ${first_icon% *})) first_y=$((top + ${first_icon#* })) first_colour
   first_colour=$(colour_now $first_x $first_y)
-  xdotool mousemove $first_x $first_y click --repeat 2 --delay 80 1
+  # A click makes the first icon the active document; its window menu restores it.
+  xdotool mousemove $first_x $first_y click 1
+  pause
+  from_menu alt+minus r
   within colour_is_not $first_x $first_y "$first_colour" || fail "the first document did not come back"
   pause
   shot one-icon
-  local icon_colour
-  icon_colour=$(colour_now $slot_x $slot_y)
+  # The frame's background, where no document lies.
+  local background
+  background=$(colour_now $((left + 760)) $((top + 300)))
   from_menu alt+w a Return
-  within colour_is_not $slot_x $slot_y "$icon_colour" || fail "Arrange Icons left the second icon where it was"
+  within colour_is $slot_x $slot_y "$background" || fail "Arrange Icons left the second icon where it was"
   shot arranged
   within not_white_at $((left + ${first_icon% *})) $((top + ${first_icon#* })) ||
     fail "Arrange Icons put no icon in the first place"
