@@ -62,7 +62,7 @@ start_window_manager() {
 # Waits until a line matching the pattern appears after line $2 of the log (default: anywhere).
 wait_for() {
   local pattern=$1 after=${2:-0} waited=0
-  while ((waited < 8000)); do
+  while ((waited < 15000)); do
     tail -n +"$((after + 1))" "$log" 2>/dev/null | grep -q -- "$pattern" && return 0
     sleep 0.05
     waited=$((waited + 50))
@@ -75,9 +75,9 @@ expect_never() { ! tail -n +"$(($2 + 1))" "$log" | grep -q -- "$1" || fail "the 
 count_of() { tail -n +"$(($2 + 1))" "$log" | grep -c -- "$1"; }
 lines() { wc -l <"$log"; }
 pause() { sleep "${1:-0.4}"; }
-# Retries a check for up to five seconds, for a program that may be slow to answer on a busy machine.
+# Retries a check for up to ten seconds, for a program that may be slow to answer on a busy machine.
 within() {
-  local tries=25
+  local tries=50
   while ((tries-- > 0)); do
     "$@" && return 0
     sleep 0.2
