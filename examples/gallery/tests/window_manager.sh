@@ -326,6 +326,7 @@ case_documents() {
   shot menu-box
   within not_white_at $((left + 16)) $((top + 60)) || fail "no menu below the menu box"
   xdotool key Escape
+  within lists_open 0 || fail "Escape left the menu open"
   pause
   expect_never 'resized\|closing\|destroyed' "$mark"
 
@@ -354,6 +355,7 @@ case_documents() {
   mark=$(lines)
   xdotool key ctrl+n
   expect '^document 2 shown' "$mark"
+  expect '^active 2' "$mark"
   pause
   from_menu alt+minus n
   pause
