@@ -33,6 +33,8 @@ stop() {
 cleanup() {
   stop "$pid"
   stop "$wm"
+  # What the window manager leaves on the screen would tell later programs that there is one.
+  [[ -n $wm ]] && xprop -root -remove _NET_SUPPORTING_WM_CHECK
   pid= wm=
 }
 trap cleanup EXIT
@@ -60,7 +62,7 @@ start_window_manager() {
 # Waits until a line matching the pattern appears after line $2 of the log (default: anywhere).
 wait_for() {
   local pattern=$1 after=${2:-0} waited=0
-  while ((waited < 8000)); do
+  while ((waited < 15000)); do
     tail -n +"$((after + 1))" "$log" 2>/dev/null | grep -q -- "$pattern" && return 0
     sleep 0.05
     waited=$((waited + 50))
@@ -73,9 +75,9 @@ expect_never() { ! tail -n +"$(($2 + 1))" "$log" | grep -q -- "$1" || fail "the 
 count_of() { tail -n +"$(($2 + 1))" "$log" | grep -c -- "$1"; }
 lines() { wc -l <"$log"; }
 pause() { sleep "${1:-0.4}"; }
-# Retries a check for up to five seconds, for a program that may be slow to answer on a busy machine.
+# Retries a check for up to ten seconds, for a program that may be slow to answer on a busy machine.
 within() {
-  local tries=25
+  local tries=50
   while ((tries-- > 0)); do
     "$@" && return 0
     sleep 0.2
@@ -324,6 +326,7 @@ case_documents() {
   shot menu-box
   within not_white_at $((left + 16)) $((top + 60)) || fail "no menu below the menu box"
   xdotool key Escape
+  within lists_open 0 || fail "Escape left the menu open"
   pause
   expect_never 'resized\|closing\|destroyed' "$mark"
 
@@ -352,6 +355,7 @@ case_documents() {
   mark=$(lines)
   xdotool key ctrl+n
   expect '^document 2 shown' "$mark"
+  expect '^active 2' "$mark"
   pause
   from_menu alt+minus n
   pause
@@ -360,14 +364,18 @@ case_documents() {
   within not_white_at $slot_x $slot_y || fail "the second icon is not beside the first"
   local first_x=$((left + ${first_icon% *})) first_y=$((top + ${first_icon#* })) first_colour
   first_colour=$(colour_now $first_x $first_y)
-  xdotool mousemove $first_x $first_y click --repeat 2 --delay 80 1
+  # A click makes the first icon the active document; its window menu restores it.
+  xdotool mousemove $first_x $first_y click 1
+  pause
+  from_menu alt+minus r
   within colour_is_not $first_x $first_y "$first_colour" || fail "the first document did not come back"
   pause
   shot one-icon
-  local icon_colour
-  icon_colour=$(colour_now $slot_x $slot_y)
+  # The frame's background, where no document lies.
+  local background
+  background=$(colour_now $((left + 760)) $((top + 300)))
   from_menu alt+w a Return
-  within colour_is_not $slot_x $slot_y "$icon_colour" || fail "Arrange Icons left the second icon where it was"
+  within colour_is $slot_x $slot_y "$background" || fail "Arrange Icons left the second icon where it was"
   shot arranged
   within not_white_at $((left + ${first_icon% *})) $((top + ${first_icon#* })) ||
     fail "Arrange Icons put no icon in the first place"

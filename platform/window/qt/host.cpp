@@ -466,11 +466,20 @@ bool window_manager_present() {
         present = 0;
         return false;
     }
+    // The root names the manager's check window, and that window names itself: a manager that ended without
+    // tidying up leaves the root's entry behind, naming a window that is gone.
+    auto check_window = [&](xcb_window_t of) -> xcb_window_t {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, of, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        xcb_window_t named = XCB_WINDOW_NONE;
+        if (reply && xcb_get_property_value_length(reply) >= static_cast<int>(sizeof(xcb_window_t)))
+            named = *static_cast<xcb_window_t*>(xcb_get_property_value(reply));
+        free(reply);
+        return named;
+    };
     xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
-    present = reply && xcb_get_property_value_length(reply) > 0 ? 1 : 0;
-    free(reply);
+    const xcb_window_t named = check_window(root);
+    present = named != XCB_WINDOW_NONE && check_window(named) == named ? 1 : 0;
     free(atom);
     return present != 0;
 }
