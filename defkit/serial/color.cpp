@@ -23,13 +23,14 @@ constexpr uint32_t described = uiCdType | uiCdRgb | uiCdTolerance | uiCdSynthesi
 int save_color(yvContext* context, const uiColorDesc& color, kazNode* node, const char* name) {
     kazNode* record = _KAZNCT(context, node, name);
     if (!record) return kazSerColor;
-    return save_keys<uiColorDesc>(context, color_keys, color, record) ? 0 : kazSerColor;
+    return save_keys<uiColorDesc>(Walk{context, nullptr, kazSerColor}, color_keys, color, record);
 }
 
 int load_color(yvContext* context, uiColorDesc& color, kazNode* node, const char* name) {
     kazNode* record = _KAZNFD(context, node, name);
     if (!record) return kazSerColor;
-    load_keys<uiColorDesc>(context, color_keys, color, record);
+    color.mask = 0;
+    if (!load_keys<uiColorDesc>(Walk{context, nullptr, kazSerColor}, color_keys, color, record)) return kazSerColor;
     return 0;
 }
 

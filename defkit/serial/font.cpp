@@ -29,7 +29,7 @@ constexpr uint32_t live_fields = uiFnFace | uiFnSize | uiFnStyle | uiFnWeight | 
 int save_font_spec(yvContext* context, const uiFontSpec& spec, kazNode* node, const char* name) {
     kazNode* record = _KAZNCT(context, node, name);
     if (!record) return kazSerFont;
-    return save_keys<uiFontSpec>(context, font_keys, spec, record) ? 0 : kazSerFont;
+    return save_keys<uiFontSpec>(Walk{context, nullptr, kazSerFont}, font_keys, spec, record);
 }
 
 int save_font(yvContext* context, uiFont* font, kazNode* node, const char* name) {
@@ -48,7 +48,8 @@ int load_font_spec(yvContext* context, uiFontSpec& spec, kazNode* node, const ch
     kazNode* record = _KAZNFD(context, node, name);
     if (!record) return kazSerFont;
     spec.face = uiString{};
-    load_keys<uiFontSpec>(context, font_keys, spec, record);
+    spec.mask = 0;
+    if (!load_keys<uiFontSpec>(Walk{context, nullptr, kazSerFont}, font_keys, spec, record)) return kazSerFont;
     return 0;
 }
 

@@ -5,5 +5,7 @@ list(APPEND defkit_sources
   serial/name_registry.cpp
   serial/event_names.cpp
   serial/units.cpp
+  serial/key_table.cpp
+  serial/generic.cpp
   serial/color.cpp
   serial/font.cpp)

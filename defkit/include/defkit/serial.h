@@ -203,3 +203,18 @@ DEFKIT_API int _KAZUNLA(yvContext* context, uiFontSpec* spec, kazNode* node, con
 /// Looks up the font that a record describes; a record that sets nothing is refused.
 DEFKIT_API int _KAZUNLD(yvContext* context, uiFont** font, kazNode* node, const char* name);
 DEFKIT_API void _KAZUNFR(yvContext* context, uiFontSpec* spec);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Generic view attributes: what every view has, saved in the record "genattrs" below the view's record. A null
+// colormap is the window system's default one.
+
+/// Writes the keys of the bits set in the record's masks: 0, kazSerGeneric, or the colour or font code.
+DEFKIT_API int _KAZUGSA(yvContext* context, uiColormap* colormap, const uiViewAttrs* attributes, kazNode* node,
+                        const char* name);
+/// Saves a live view's generic attributes (position and inner size only for a view with a parent).
+DEFKIT_API int _KAZUGSV(yvContext* context, uiView* view, kazNode* node, const char* name);
+/// Fills the record and its masks from what is saved; the mapped flag is 1 unless the record says otherwise.
+/// 0, or kazSerGeneric when there is no "genattrs". The background pattern is a copy that _KAZUGFR frees.
+DEFKIT_API int _KAZUGLA(yvContext* context, uiColormap* colormap, uiViewAttrs* attributes, kazNode* node,
+                        const char* name);
+DEFKIT_API int _KAZUGFR(yvContext* context, uiViewAttrs* attributes);
