@@ -7,5 +7,6 @@ list(APPEND defkit_sources
   serial/units.cpp
   serial/key_table.cpp
   serial/generic.cpp
+  serial/buttons.cpp
   serial/color.cpp
   serial/font.cpp)

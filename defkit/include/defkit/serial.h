@@ -96,6 +96,9 @@ DEFKIT_API int _KAZUCSS(yvContext* context, const uiString* name, const kazClass
 /// Copies the entry's fields named by the mask into `ops`: 0, or kazSerNoClass (pushed) with every field but
 /// the mask cleared.
 DEFKIT_API int _KAZUCSG(yvContext* context, const uiString* name, kazClassOps* ops);
+/// Registers the built-in toolkit classes that have serialisers ("label", "pushb") with the application and
+/// the class registry: 0, or 1 at the first failure (kazToolkitFailed or kazNoMemory pushed).
+DEFKIT_API int _KAZUCSI(yvContext* context);
 /// The name of a view class as a new copy (_KAZCFR) with its NUL: 0, 1 (kazNoMemory) or kazToolkitFailed.
 DEFKIT_API int _KAZUVCN(yvContext* context, uiViewClass* view_class, uiString* name);
 /// Frees an attribute record of a view class through its class's free-attributes operation, when it has one.
@@ -218,3 +221,22 @@ DEFKIT_API int _KAZUGSV(yvContext* context, uiView* view, kazNode* node, const c
 DEFKIT_API int _KAZUGLA(yvContext* context, uiColormap* colormap, uiViewAttrs* attributes, kazNode* node,
                         const char* name);
 DEFKIT_API int _KAZUGFR(yvContext* context, uiViewAttrs* attributes);
+
+// ---------------------------------------------------------------------------------------------------------------
+// View classes. Each class has five operations of the kazClassOps types: save view (SV), save attributes (SA),
+// load view (LV), load attributes (LA) and free attributes (FR). A view is saved as node.name with its generic
+// attributes in "genattrs" and its class attributes in "attrs". Load view makes the view only after both were
+// read and sets the out view to null on failure; texts that LA allocates are freed by FR.
+
+/// Push button ("pushb"): 0 or kazSerPushButton, or the generic serialiser's code.
+DEFKIT_API int _KAZUBSV(yvContext* context, uiView* view, kazNode* node, const char* name);
+DEFKIT_API int _KAZUBSA(yvContext* context, uiColormap* colormap, void* attributes, kazNode* node, const char* name);
+DEFKIT_API int _KAZUBLV(yvContext* context, uiView** view, uiView* parent, kazNode* node, const char* name);
+DEFKIT_API int _KAZUBLA(yvContext* context, uiColormap* colormap, void* attributes, kazNode* node, const char* name);
+DEFKIT_API int _KAZUBFR(yvContext* context, void* attributes);
+/// Label ("label"): 0 or kazSerLabel, or the generic serialiser's code. A width of 0 is not loaded.
+DEFKIT_API int _KAZULSV(yvContext* context, uiView* view, kazNode* node, const char* name);
+DEFKIT_API int _KAZULSA(yvContext* context, uiColormap* colormap, void* attributes, kazNode* node, const char* name);
+DEFKIT_API int _KAZULLV(yvContext* context, uiView** view, uiView* parent, kazNode* node, const char* name);
+DEFKIT_API int _KAZULLA(yvContext* context, uiColormap* colormap, void* attributes, kazNode* node, const char* name);
+DEFKIT_API int _KAZULFR(yvContext* context, void* attributes);
