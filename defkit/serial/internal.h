@@ -66,6 +66,12 @@ struct EventNames {
     const char* name_of(uintptr_t value) const;
 };
 
+/// A scroll bar waiting for the view it scrolls, which is named and loaded after it.
+struct PendingScrollee {
+    ResourceName name;
+    uiView* scroll_bar;
+};
+
 /// Device factors of the unit conversions.
 struct UnitState {
     uint8_t kind = kazUnitPixels;
@@ -87,6 +93,7 @@ struct SerState {
     std::array<std::forward_list<ViewName>, view_buckets> view_names;
     EventNames procedures;
     EventNames arguments;
+    std::array<std::forward_list<PendingScrollee>, 17> pending_scrollees;  // by name
     UnitState units;
     uint16_t references = 0;
 };
@@ -101,6 +108,15 @@ std::string_view text_of(const uiString* string);
 
 /// The entry of a class, or null.
 ClassEntry* find_class(yvContext* context, std::string_view name);
+
+/// Records that the scroll bar waits for a view of that name: 0 or kazNoMemory (pushed).
+int defer_scrollee(yvContext* context, uiView* scroll_bar, const char* name);
+/// Binds every scroll bar waiting for the name to the view and drops their records.
+void resolve_scrollee(yvContext* context, const char* name, uiView* view);
+/// Drops what a scroll bar was waiting for.
+void forget_scrollee(yvContext* context, uiView* scroll_bar);
+/// Applies a view record to a view that exists already: names, info, sub-views and the class's fix-up.
+int fill_view(yvContext* context, uiView* view, kazNode* node, const char* path);
 
 /// Pushes kazToolkitFailed, and returns `code`.
 int toolkit_failed(yvContext* context, int code);

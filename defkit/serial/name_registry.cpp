@@ -255,6 +255,7 @@ DEFKIT_API void _KAZUVDP(yvContext* context, uiView* view) {
     // A child that is being destroyed is skipped, not taken as the end: its siblings still have records.
     for (uiView* child = _UIVWGT(context, view); child; child = _UIVWGB(context, child))
         if (!_UIVWID(context, child)) _KAZUVDP(context, child);
+    forget_scrollee(context, view);
     ViewRecord* record = find_view(*ser, view);
     if (!record) return;
     ResourceName name = record->name;

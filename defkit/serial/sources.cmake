@@ -8,5 +8,6 @@ list(APPEND defkit_sources
   serial/key_table.cpp
   serial/generic.cpp
   serial/buttons.cpp
+  serial/view_tree.cpp
   serial/color.cpp
   serial/font.cpp)

@@ -240,3 +240,17 @@ DEFKIT_API int _KAZULSA(yvContext* context, uiColormap* colormap, void* attribut
 DEFKIT_API int _KAZULLV(yvContext* context, uiView** view, uiView* parent, kazNode* node, const char* name);
 DEFKIT_API int _KAZULLA(yvContext* context, uiColormap* colormap, void* attributes, kazNode* node, const char* name);
 DEFKIT_API int _KAZULFR(yvContext* context, void* attributes);
+
+// ---------------------------------------------------------------------------------------------------------------
+// View trees. A view record holds "eventprocname", "eventargname", "name", "info", "type", the class's own keys
+// and "subviews", a list of the records of the children that are not private (for classes whose children
+// belong to them).
+
+/// Saves the view and what is below it into node.path, which is emptied first: 0, kazSerViewTree (also for a
+/// class without a serialiser, with kazSerNoClass pushed), or a class's code.
+DEFKIT_API int _KAZUVSV(yvContext* context, uiView* view, kazNode* node, const char* path);
+/// Makes a view under the parent from the record at node.path: 0 (also, making nothing, for a class without a
+/// load operation), kazSerNoClass for an unregistered class, kazSerViewTree, or a class's code. A child of an
+/// unregistered class is skipped. On failure nothing made stays, nor its names or waiting bindings, and the out
+/// view is null.
+DEFKIT_API int _KAZUVLD(yvContext* context, uiView** view, uiView* parent, kazNode* node, const char* path);
