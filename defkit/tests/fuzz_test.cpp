@@ -50,12 +50,12 @@ std::string damage(std::mt19937& random, std::string bytes) {
 }
 
 TEST_F(ResourceTest, DamagedFieldsGiveErrorsNeverACrash) {
-    std::string original = read_file(seed);
-    ASSERT_GT(original.size(), 1000u) << "the seed is made by defkit-rc at build time";
+    std::string intact = read_file(seed);
+    ASSERT_GT(intact.size(), 1000u) << "the seed is made by defkit-rc at build time";
     std::mt19937 random(20);
     int opened = 0;
     for (int round = 0; round < damaged_fields; ++round) {
-        { std::ofstream(path, std::ios::binary | std::ios::trunc) << original; }
+        { std::ofstream(path, std::ios::binary | std::ios::trunc) << intact; }
         qziFile* store = _QZROPN2(context, path.c_str(), nullptr, "w", "s", nullptr);
         ASSERT_NE(store, nullptr);
         std::vector<int32_t> ids = long_fields(context, store);
@@ -80,13 +80,13 @@ TEST_F(ResourceTest, DamagedFieldsGiveErrorsNeverACrash) {
 }
 
 TEST_F(ResourceTest, MutatedFilesAndStreamsGiveErrorsNeverACrash) {
-    std::string original = read_file(seed);
-    ASSERT_FALSE(original.empty());
+    std::string intact = read_file(seed);
+    ASSERT_FALSE(intact.empty());
     std::mt19937 random(31);
-    run(original);
+    run(intact);
     run("");
-    run(original.substr(0, original.size() / 2));
-    for (int round = 0; round < mutated_files; ++round) run(damage(random, original));
+    run(intact.substr(0, intact.size() / 2));
+    for (int round = 0; round < mutated_files; ++round) run(damage(random, intact));
     kazNode* tree = _KAZNCR(context);
     _KAZNCT(context, tree, "r");
     _KAZNCL(context, tree, "r.l");

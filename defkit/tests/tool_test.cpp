@@ -64,6 +64,25 @@ TEST_F(ToolTest, ACompoundFileRoundTripsAndLeavesNoSideFiles) {
         EXPECT_EQ(entry.path().string().find(".new"), std::string::npos) << entry.path();
 }
 
+TEST_F(ToolTest, ABlobIsReadFromAFileBesideTheText) {
+    std::string bytes("\x00\x01\xff binary", 10);
+    std::filesystem::create_directories(dir / "texts");
+    { std::ofstream(dir / "texts" / "icon.bin", std::ios::binary) << bytes; }
+    std::string source = (dir / "texts" / "icon.rctext").string();
+    { std::ofstream(source) << "resource \"icon\" type \"bitmap\" { content record { bits: blob file \"icon.bin\" } }\n"; }
+    std::string output = (dir / "icon.res").string();
+    ASSERT_EQ(run("compile '" + source + "' -o '" + output + "'"), 0);
+    kazFile* file = open(output);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(_KAZRGC(context, file, "icon", "bitmap", root, ""), 0);
+    uint32_t length = 0;
+    void* got = nullptr;
+    ASSERT_EQ(_KAZNGB(context, root, "bits", &length, &got), 0);
+    EXPECT_EQ(std::string(static_cast<char*>(got), length), bytes);
+    _KAZCFR(context, got);
+    _KAZFCL(context, file);
+}
+
 TEST_F(ToolTest, AGeneratedFileOfMegabytesRoundTrips) {
     std::string text = "file {\n  description \"generated\"\n}\n";
     for (int r = 0; r < 64; ++r) {

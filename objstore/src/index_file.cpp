@@ -456,9 +456,11 @@ int journaled_commit(Layer& layer, qziFile* file) {
 
 int shadow_commit(Layer& layer, qziFile* file) {
     if (file->storage->needs_journal()) return journaled_commit(layer, file);
-    // A compound file reaches the disk only at its sync, which replaces the whole file by a rename.
+    // A compound file reaches the disk only at its sync, which replaces the whole file by a rename; a commit that
+    // fails leaves its bytes as the disk has them, so that a rollback reads what is there.
     auto pages = pages_to_commit(layer, file);
     alignas(8) uint8_t disk[4096];
+    file->storage->mark();
     int status = 1;
     for (size_t i = 0; status == 1 && i < pages.size(); ++i) {
         status = disk_form(layer, pages[i], disk);
@@ -467,7 +469,10 @@ int shadow_commit(Layer& layer, qziFile* file) {
     if (status == 1) status = file->storage->extend(uint64_t(file->header.file_size));
     if (status == 1) status = write_header(file, true);
     if (status == 1) status = file->storage->sync();
-    if (status != 1) return status;
+    if (status != 1) {
+        file->storage->back_to_mark();
+        return status;
+    }
     mark_committed(layer, file, pages);
     return 1;
 }

@@ -180,6 +180,14 @@ public:
         return result;
     }
     bool needs_journal() const override { return false; }
+    void mark() override {
+        marked_ = bytes_;
+        marked_changed_ = changed_;
+    }
+    void back_to_mark() override {
+        bytes_ = marked_;
+        changed_ = marked_changed_;
+    }
 
 private:
     bool replace_file() {
@@ -195,6 +203,8 @@ private:
     bool changed_ = false;
     base::CompoundFile file_;
     std::string bytes_;
+    std::string marked_;
+    bool marked_changed_ = false;
 };
 
 std::unique_ptr<Storage> open_compound_storage(const std::string& path, OpenMode mode, int* error) {

@@ -62,6 +62,10 @@ public:
     virtual int close() = 0;
     /// True when commits must go through a side journal to be atomic (a compound file is replaced whole instead).
     virtual bool needs_journal() const = 0;
+    /// For storage without a journal: marks the bytes as they are, so that a commit that fails can go back to them.
+    virtual void mark() {}
+    /// Goes back to the bytes of the last mark, which are what the disk still holds.
+    virtual void back_to_mark() {}
 };
 
 /// Opens or creates storage; null with `error` (a negated errno, or -252 when locked) on failure.

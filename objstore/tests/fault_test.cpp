@@ -242,6 +242,28 @@ TEST_P(CommitFaultTest, ReadOnlyOpenAfterACrash) {
     }
 }
 
+// A compound file is replaced whole at its commit; when that fails, a rollback and the next open both see the old
+// data.
+TEST_F(StoreTest, FailedCommitOfACompoundFileRollsBack) {
+    qziFile* file = create_and_open(0, 1, "OLE2STG");
+    ASSERT_NE(file, nullptr);
+    uint8_t type = type_of(file);
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(insert(file, type, "kept" + std::to_string(i), uint32_t(i)), 1);
+    ASSERT_EQ(_QZRCMT(context, file), 1);
+    auto old_rows = scan(file, type);
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(insert(file, type, "lost" + std::to_string(i), uint32_t(i)), 1);
+    objstore::io::set_fault_hook([](objstore::io::Op op) { return op != objstore::io::Op::sync; });
+    EXPECT_NE(_QZRCMT(context, file), 1);
+    objstore::io::set_fault_hook(nullptr);
+    EXPECT_EQ(_QZRRLL(context, file), 1);
+    EXPECT_EQ(scan(file, type), old_rows);
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+    file = _QZROPN(context, path.c_str(), "OLE2STG", "rxn", nullptr);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(scan(file, type), old_rows);
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+}
+
 TEST_P(CommitFaultTest, UnshadowedCommitWritesTheHeader) {
     qziFile* file = _QZROPN2(context, path.c_str(), nullptr, "wxn", "n", nullptr);
     ASSERT_NE(file, nullptr);
