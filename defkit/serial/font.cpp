@@ -55,7 +55,7 @@ int load_font_spec(yvContext* context, uiFontSpec& spec, kazNode* node, const ch
 
 void free_font_spec(yvContext* context, uiFontSpec& spec) {
     if ((spec.mask & uiFnFace) && spec.face.text) {
-        _KAZCFR(context, spec.face.text);
+        _KAZCFR(context, const_cast<char*>(spec.face.text));
         spec.face.text = nullptr;
     }
 }

@@ -112,7 +112,7 @@ int load_generic(yvContext* context, uiColormap* colormap, uiViewAttrs& attribut
 
 int free_generic(yvContext* context, uiViewAttrs& attributes) {
     if (!(attributes.mask & uiVwBgPattern) || !attributes.bgpattern.text) return 0;
-    int result = _KAZCFR(context, attributes.bgpattern.text);
+    int result = _KAZCFR(context, const_cast<char*>(attributes.bgpattern.text));
     attributes.bgpattern = uiString{};
     return result;
 }

@@ -10,7 +10,7 @@ constexpr size_t mnemonic_bytes = 4;
 
 yvString yv_text(const uiString& text) {
     std::string_view view = text_of(&text);
-    return yvString{text.text, static_cast<uint16_t>(view.size()), text.charset};
+    return yvString{const_cast<char*>(text.text), static_cast<uint16_t>(view.size()), text.charset};
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ uiFont* fixed_pitch_font(yvContext* context) {
     spec.mask = uiFnFace;
     spec.face = face;
     uiFont* font = _UIFNLK(context, &spec);
-    _UIAPCFR(context, face.text);
+    _UIAPCFR(context, const_cast<char*>(face.text));
     return font;
 }
 

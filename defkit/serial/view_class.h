@@ -56,7 +56,7 @@ int free_class_attributes(yvContext* context, const ViewClass<Attrs>& type, Attr
     for (const Key<Attrs>& row : type.keys) {
         auto* member = std::get_if<uiString Attrs::*>(&row.member);
         if (!member || !(attributes.mask & row.bit) || !(attributes.**member).text) continue;
-        result = _KAZCFR(context, (attributes.**member).text);
+        result = _KAZCFR(context, const_cast<char*>((attributes.**member).text));
         attributes.**member = uiString{};
     }
     return result;

@@ -63,7 +63,7 @@ TEST_F(ClassRegistry, ClassNamesAndFreeingGoThroughTheToolkitClass) {
     ASSERT_EQ(_KAZUVCN(context, _UIPBVC(context), &name), 0);
     EXPECT_EQ(std::string(name.text), "pushb");
     EXPECT_EQ(name.length, 5);
-    _KAZCFR(context, name.text);
+    _KAZCFR(context, const_cast<char*>(name.text));
 
     freed_records = 0;
     int record = 0;

@@ -113,7 +113,7 @@ TEST_F(Units, CellsAreThoseOfTheFixedPitchSystemFont) {
     spec.mask = uiFnFace;
     spec.face = face;
     uiFont* font = _UIFNLK(context, &spec);
-    _UIAPCFR(context, face.text);
+    _UIAPCFR(context, const_cast<char*>(face.text));
     ASSERT_NE(font, nullptr);
     uiFontMetrics metrics{};
     metrics.mask = uiFmAverageWidth | uiFmLineSpacing;
