@@ -117,5 +117,8 @@ int main(int argc, char** argv) {
     int result = std::strcmp(argv[1], "save") == 0 ? save(context, argv[2]) : load(context, argv[2]);
     _KAZUSD(context);
     _KAZSD(context);
+    _UIWSSH(context);
+    _UIAPSH(context);
+    _YVCND(context);
     return result;
 }
