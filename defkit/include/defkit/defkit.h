@@ -8,3 +8,4 @@
 
 #include <defkit/api.h>
 #include <defkit/resmgr.h>
+#include <defkit/serial.h>

@@ -1,0 +1,148 @@
+// The setters and getters behind the key-table walkers, one per node type.
+#include "key_table.h"
+
+#include <cstring>
+
+namespace defkit::serial::detail {
+namespace {
+
+constexpr size_t mnemonic_bytes = 4;
+
+yvString yv_text(const uiString& text) {
+    std::string_view view = text_of(&text);
+    return yvString{const_cast<char*>(text.text), static_cast<uint16_t>(view.size()), text.charset};
+}
+
+}  // namespace
+
+kazNode* write_value(const Walk& walk, kazNode* node, const char* key, NodeKind kind, uint32_t value, int& code) {
+    yvContext* context = walk.context;
+    switch (kind) {
+        case NodeKind::Bool:
+            return _KAZNSBO(context, node, key, value ? 1 : 0);
+        case NodeKind::U16:
+            return _KAZNSU2(context, node, key, static_cast<uint16_t>(value));
+        case NodeKind::U32:
+            return _KAZNSU4(context, node, key, value);
+        case NodeKind::Word:
+            return _KAZNSUW(context, node, key, static_cast<uint16_t>(value));
+        case NodeKind::EnumWord:
+            return _KAZNSEW(context, node, key, static_cast<int16_t>(value));
+        case NodeKind::MeasureH:
+            return _KAZGNSH(context, node, key, static_cast<int16_t>(value));
+        case NodeKind::MeasureV:
+            return _KAZGNSV(context, node, key, static_cast<int16_t>(value));
+        case NodeKind::Color:
+            code = _KAZUCSV(context, walk.colormap, static_cast<int32_t>(value), node, key);
+            return code == 0 ? _KAZNFD(context, node, key) : nullptr;
+        case NodeKind::Mnemonic: {
+            char bytes[mnemonic_bytes + 1] = {};
+            uint16_t charset = _KAZUDCS(context);
+            size_t count = _YVCSCTS(context, value, bytes, charset, sizeof bytes);
+            if (count > mnemonic_bytes) count = mnemonic_bytes;
+            yvString text{bytes, static_cast<uint16_t>(count), charset};
+            return _KAZNSS(context, node, key, &text);
+        }
+        case NodeKind::Chars:
+        case NodeKind::String:
+        case NodeKind::Font:
+            break;
+    }
+    return nullptr;
+}
+
+kazNode* write_text(const Walk& walk, kazNode* node, const char* key, NodeKind kind, const uiString& text) {
+    if (kind == NodeKind::Chars) return _KAZNSC(walk.context, node, key, std::string(text_of(&text)).c_str());
+    yvString value = yv_text(text);
+    return _KAZNSS(walk.context, node, key, &value);
+}
+
+kazNode* write_font(const Walk& walk, kazNode* node, const char* key, uiFont* font, int& code) {
+    code = _KAZUNSV(walk.context, font, node, key);
+    return code == 0 ? _KAZNFD(walk.context, node, key) : nullptr;
+}
+
+bool read_value(const Walk& walk, kazNode* node, const char* key, NodeKind kind, uint32_t& value) {
+    yvContext* context = walk.context;
+    uint16_t word = 0;
+    int status = 1;
+    switch (kind) {
+        case NodeKind::Bool:
+            status = _KAZNGBO(context, node, key, &word);
+            break;
+        case NodeKind::U16:
+            status = _KAZNGU2(context, node, key, &word);
+            break;
+        case NodeKind::U32:
+            return _KAZNGU4(context, node, key, &value) == 0;
+        case NodeKind::Word:
+            status = _KAZNGUW(context, node, key, &word);
+            break;
+        case NodeKind::EnumWord:
+            status = _KAZNGEW(context, node, key, &word);
+            break;
+        case NodeKind::MeasureH:
+        case NodeKind::MeasureV: {
+            int16_t pixels = 0;
+            if (_KAZGNGD(context, node, key, &pixels) != 0) return false;
+            value = static_cast<uint16_t>(pixels);
+            return true;
+        }
+        case NodeKind::Color: {
+            if (!_KAZNFD(context, node, key)) return false;
+            int32_t cell = 0;
+            if (_KAZUCLD(context, walk.colormap, &cell, node, key) != 0) return false;
+            value = static_cast<uint32_t>(cell);
+            return true;
+        }
+        case NodeKind::Mnemonic: {
+            uint32_t length = 0;
+            if (_KAZNGSL(context, node, key, &length) == 0 && length <= mnemonic_bytes) {
+                char bytes[mnemonic_bytes + 1] = {};
+                yvString text{bytes, 0, 0};
+                if (_KAZNLS(context, node, key, mnemonic_bytes, &text) != 0) return false;
+                uint32_t code = 0;
+                _YVCSSTC(context, bytes, text.charset, &code);
+                value = code;
+                return true;
+            }
+            return _KAZNTY(context, node, key) == kazTypeU32 && _KAZNGU4(context, node, key, &value) == 0;
+        }
+        case NodeKind::Chars:
+        case NodeKind::String:
+        case NodeKind::Font:
+            return false;
+    }
+    value = word;
+    return status == 0;
+}
+
+bool read_text(const Walk& walk, kazNode* node, const char* key, NodeKind kind, uiString& text, bool& no_memory) {
+    yvContext* context = walk.context;
+    if (kind == NodeKind::Chars) {
+        yvString copy{};
+        if (_KAZNGCS(context, node, key, &copy) != 0) return false;
+        text = uiString{copy.text, static_cast<int16_t>(copy.length), copy.charset};
+        return true;
+    }
+    uint32_t length = 0;
+    if (_KAZNGSL(context, node, key, &length) != 0) return false;
+    auto* buffer = static_cast<char*>(_KAZCAL(context, size_t(length) + 1));
+    if (!buffer) {
+        fail(context, kazNoMemory);
+        no_memory = true;
+        return false;
+    }
+    yvString read{buffer, 0, 0};
+    _KAZNLS(context, node, key, length, &read);
+    buffer[length] = '\0';
+    text = uiString{buffer, static_cast<int16_t>(length > 0x7FFF ? 0x7FFF : length), read.charset};
+    return true;
+}
+
+bool read_font(const Walk& walk, kazNode* node, const char* key, uiFont*& font) {
+    if (!_KAZNFD(walk.context, node, key)) return false;
+    return _KAZUNLD(walk.context, &font, node, key) == 0;
+}
+
+}  // namespace defkit::serial::detail

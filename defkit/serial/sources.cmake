@@ -1,0 +1,13 @@
+# The serialisers: their state and class registry, the name registries, units, colours and fonts.
+list(APPEND defkit_sources
+  serial/serial_state.cpp
+  serial/class_registry.cpp
+  serial/name_registry.cpp
+  serial/event_names.cpp
+  serial/units.cpp
+  serial/key_table.cpp
+  serial/generic.cpp
+  serial/buttons.cpp
+  serial/view_tree.cpp
+  serial/color.cpp
+  serial/font.cpp)
