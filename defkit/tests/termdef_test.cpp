@@ -121,6 +121,37 @@ TEST_F(BindingString, ParsedKeysDriveABindTable) {
     for (yvBinding& binding : bindings) _KAZCFR(context, binding.keys);
 }
 
+// A bounded sweep of strings made from key words, modifiers, quotes and separators: every parse answers a code,
+// a success holds at least one key and never more than the string has tokens, a failure holds none.
+TEST_F(BindingString, SweepOfMixedStringsAnswersConsistently) {
+    const char* pieces[] = {"F1", "shift", "+", " ", "'", "\"", "`", "CONTROL", "x", "KP5", "Home", "''",
+                            "\"Esc\"", "MODIFIER9", "++", "\t", "\xff", "ALT", "PageDown", "a"};
+    uint32_t seed = 12345;
+    for (int round = 0; round < 4000; ++round) {
+        std::string string;
+        seed = seed * 1103515245u + 12345u;
+        int words = 1 + (seed >> 16) % 7;
+        for (int w = 0; w < words; ++w) {
+            seed = seed * 1103515245u + 12345u;
+            string += pieces[(seed >> 16) % std::size(pieces)];
+        }
+        yvBinding binding{};
+        std::string word;
+        int result = parse(string.c_str(), &binding, &word);
+        if (result == yvtOk) {
+            ASSERT_NE(binding.keys, nullptr) << string;
+            ASSERT_GE(binding.key_count, 1u) << string;
+            ASSERT_LE(binding.key_count, string.size()) << string;
+            EXPECT_TRUE(word.empty()) << string;
+            _KAZCFR(context, binding.keys);
+        } else {
+            ASSERT_TRUE(result == yvtNoKey || result == yvtBadKey) << string << " " << result;
+            EXPECT_EQ(binding.keys, nullptr) << string;
+            EXPECT_EQ(binding.key_count, 0u) << string;
+        }
+    }
+}
+
 TEST(KeyNames, TablesAreSortedAndComplete) {
     auto check_sorted = [](auto* rows, std::size_t expected) {
         std::size_t n = 0;
