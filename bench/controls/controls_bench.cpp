@@ -27,7 +27,7 @@ uiWindow* open_window(yvContext* context, int16_t width, int16_t height) {
     uiWindowAttrs a{};
     a.mask = uiWnSize | uiWnTitle;
     a.wd = width, a.ht = height;
-    a.title = {const_cast<char*>("Benchmark"), -1, 0};
+    a.title = {"Benchmark", -1, 0};
     return _UIWNC(context, &a);
 }
 

@@ -53,7 +53,7 @@ void log(const std::string& line);
 std::string string_of(const uiString& string);
 
 /// A string descriptor over a literal text.
-inline uiString text(const char* characters) { return uiString{const_cast<char*>(characters), -1, 0}; }
+inline uiString text(const char* characters) { return uiString{characters, -1, 0}; }
 
 }  // namespace gallery
 

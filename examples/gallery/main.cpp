@@ -5,6 +5,7 @@
 //
 // With GALLERY_LOG naming a file, every step the gallery takes is written there, one line each, so that a
 // script can follow along.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -126,25 +127,43 @@ int32_t paper(uint16_t level) {
 
 void run_dialog(int level);
 
+constexpr int16_t dialog_text_x = 68, dialog_margin = 24;
+
+uiFont* dialog_font(yvContext* context) {
+    uiFontSpec spec{};
+    spec.mask = uiFnFace | uiFnSize;
+    spec.face = text("DejaVu Sans");
+    spec.size = 1000;
+    return _UIFNLK(context, &spec);
+}
+
+const std::vector<const char*>& dialog_lines(int level) {
+    static const std::vector<const char*> first{"This dialog runs modally: the documents wait until it ends.",
+                                                "N or a click opens a second dialog inside this one.",
+                                                "Enter or Escape closes it."};
+    static const std::vector<const char*> second{"A second modal run, nested in the first.",
+                                                 "Enter or Escape closes it."};
+    return level == 1 ? first : second;
+}
+
+/// As wide as the dialog's longest line needs, with a margin after it.
+int16_t dialog_width(yvContext* context, int level) {
+    int32_t widest = 0;
+    for (const char* line : dialog_lines(level))
+        widest = std::max<int32_t>(widest, _UITXMA(context, line, -1, dialog_font(context), 0, uiTextLeftToRight));
+    return static_cast<int16_t>(dialog_text_x + widest + dialog_margin);
+}
+
 void on_dialog_content(yvContext* context, uiEvent* event, uintptr_t user_data) {
     const int level = static_cast<int>(user_data);
     if (event->op == uiOpExpose) {
         uiString icon = text(level == 1 ? "question" : "note");
         _UIOIC(context, &icon, 20u | (20u << 16));
-        uiFontSpec spec{};
-        spec.mask = uiFnFace | uiFnSize;
-        spec.face = text("DejaVu Sans");
-        spec.size = 1000;
-        uiFont* font = _UIFNLK(context, &spec);
-        const char* const first[] = {"This dialog runs modally: the documents wait until it ends.",
-                                     "N or a click opens a second dialog inside this one.",
-                                     "Enter or Escape closes it."};
-        const char* const second[] = {"A second modal run, nested in the first.", "Enter or Escape closes it."};
-        const char* const* lines = level == 1 ? first : second;
-        const int count = level == 1 ? 3 : 2;
+        uiFont* font = dialog_font(context);
         _UIGRSF(context, _UIWSFC(context, 0, 0, 0));
-        for (int i = 0; i < count; ++i)
-            _UIOTX(context, lines[i], -1, font, 68, static_cast<int16_t>(32 + 20 * i), -1);
+        const std::vector<const char*>& lines = dialog_lines(level);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            _UIOTX(context, lines[i], -1, font, dialog_text_x, static_cast<int16_t>(32 + 20 * i), -1);
     } else if (event->op == uiOpButtonPress && event->data.press.button == uiButtonLeft) {
         if (level < dialog_levels) run_dialog(level + 1);
     }
@@ -190,7 +209,7 @@ void run_dialog(int level) {
     a.title = text(title.c_str());
     a.callback = on_dialog;
     a.userdata = static_cast<uintptr_t>(level);
-    a.wd = static_cast<int16_t>(level == 1 ? 440 : 340);
+    a.wd = dialog_width(app.context, level);
     a.ht = static_cast<int16_t>(level == 1 ? 110 : 90);
     a.content = uiWindowPart{_UIDNVC(app.context), &content, nullptr};
     uiWindow* dialog = _UIWNC(app.context, &a);
@@ -583,6 +602,9 @@ int main(int argc, char** argv) {
 
     if (app.popup) _UIPUD(app.context, app.popup);
     end_dialogs(app.context);
+    // The windows still up go with the window system, which tells no one: their pages let go of what they made
+    // (the images page its pictures) first.
+    for (Document* document : app.documents) leave_page(*document, true);
     _UIWSSH(app.context);
     for (Document* document : app.documents) delete document;
     app.documents.clear();

@@ -1,8 +1,13 @@
-// A small address book on the window layer: a main window with a menu bar, accelerators and a list
-// drawn by hand, a dialog with all six standard controls, message boxes and the clipboard.
+// A small address book on the window layer: a main window with a menu bar, accelerators and a scrolling list
+// drawn by hand, a dialog with all six standard controls that adds and edits entries, message boxes and the
+// clipboard. In the list, Up and Down move the selection, Enter or a double-click edits it and Delete removes it.
 //
 // Each change is also written to standard output, one line each, so that a script can follow along.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,6 +24,7 @@ enum Command : WORD {
   cmd_add = 100,
   cmd_remove = 101,
   cmd_exit = 102,
+  cmd_edit = 103,
   cmd_copy = 200,
   cmd_paste = 201,
   cmd_sort = 202,
@@ -45,6 +51,7 @@ struct Entry {
 
 std::vector<Entry> entries;
 int selected = -1;
+int first_row = 0;  // the entry shown at the top of the list
 HINSTANCE instance = 0;
 HACCEL accelerators = 0;
 HFONT list_font = 0;
@@ -65,12 +72,12 @@ void report(const std::string& what) {
   std::fflush(stdout);
 }
 
-DialogTemplate entry_dialog() {
+DialogTemplate entry_dialog(const char* caption) {
   DialogTemplate t;
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
   t.cx = 260;
   t.cy = 150;
-  t.caption = "New Entry";
+  t.caption = caption;
   t.fontName = "MS Sans Serif";
   t.pointSize = 8;
   t.items = {
@@ -100,15 +107,24 @@ void show_priority(HWND dialog) {
 BOOL entry_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: {
-      for (const char* d : departments) SendDlgItemMessage(dialog, id_department, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(d));
-      SendDlgItemMessage(dialog, id_department, LB_SETCURSEL, 0, 0);
+      // A new entry comes in empty; an entry to edit shows what it holds.
+      const Entry& entry = *reinterpret_cast<const Entry*>(lParam);
+      int department = 0;
+      for (int i = 0; i < static_cast<int>(std::size(departments)); ++i) {
+        SendDlgItemMessage(dialog, id_department, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(departments[i]));
+        if (entry.department == departments[i]) department = i;
+      }
+      SendDlgItemMessage(dialog, id_department, LB_SETCURSEL, static_cast<WPARAM>(department), 0);
       for (const char* c : countries) SendDlgItemMessage(dialog, id_country, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c));
-      CheckRadioButton(dialog, id_phone, id_mail, id_phone);
+      SetDlgItemText(dialog, id_name, entry.name.c_str());
+      SetDlgItemText(dialog, id_country, entry.country.c_str());
+      CheckDlgButton(dialog, id_subscribed, entry.subscribed ? BST_CHECKED : BST_UNCHECKED);
+      CheckRadioButton(dialog, id_phone, id_mail, entry.contact == "mail" ? id_mail : id_phone);
       HWND bar = GetDlgItem(dialog, id_priority);
       SetScrollRange(bar, SB_CTL, 0, 10, FALSE);
-      SetScrollPos(bar, SB_CTL, 5, TRUE);
+      SetScrollPos(bar, SB_CTL, entry.name.empty() ? 5 : entry.priority, TRUE);
       show_priority(dialog);
-      EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
+      EnableWindow(GetDlgItem(dialog, IDOK), !entry.name.empty());
       return TRUE;
     }
     case WM_HSCROLL: {
@@ -165,17 +181,96 @@ BOOL entry_init(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   return entry_proc(dialog, message, wParam, lParam);
 }
 
+int visible_rows(HWND hwnd) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  return std::max(1, static_cast<int>((client.bottom - list_top - 4) / row_height));
+}
+
+/// Shows the list from this row on, as far as it goes.
+void scroll_to(HWND hwnd, int row) {
+  const int rows = visible_rows(hwnd), count = static_cast<int>(entries.size());
+  row = std::clamp(row, 0, std::max(0, count - rows));
+  if (row != first_row) report("showing from " + std::to_string(row + 1));
+  first_row = row;
+  SetScrollRange(hwnd, SB_VERT, 0, std::max(0, count - rows), FALSE);
+  SetScrollPos(hwnd, SB_VERT, first_row, TRUE);
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+/// Keeps the scroll bar in step with the list and the selection in view.
+void update_scrolling(HWND hwnd) {
+  const int rows = visible_rows(hwnd);
+  int row = first_row;
+  if (selected >= 0 && selected < row) row = selected;
+  if (selected >= row + rows) row = selected - rows + 1;
+  scroll_to(hwnd, row);
+}
+
+void select(HWND hwnd, int row) {
+  if (entries.empty()) return;
+  row = std::clamp(row, 0, static_cast<int>(entries.size()) - 1);
+  if (row != selected) report("selected: " + entries[row].name);
+  selected = row;
+  update_scrolling(hwnd);
+}
+
+bool run_entry_dialog(HWND hwnd, const char* caption, Entry& entry) {
+  DialogTemplate t = entry_dialog(caption);
+  return DialogBoxIndirectParam(instance, &t, hwnd, entry_init, reinterpret_cast<LPARAM>(&entry)) == IDOK;
+}
+
 void add_entry(HWND hwnd) {
   Entry entry;
-  DialogTemplate t = entry_dialog();
-  if (DialogBoxIndirectParam(instance, &t, hwnd, entry_init, reinterpret_cast<LPARAM>(&entry)) != IDOK) {
+  if (!run_entry_dialog(hwnd, "New Entry", entry)) {
     report("cancelled");
     return;
   }
   entries.push_back(entry);
-  selected = static_cast<int>(entries.size()) - 1;
   report("added: " + line_of(entry));
-  InvalidateRect(hwnd, nullptr, TRUE);
+  select(hwnd, static_cast<int>(entries.size()) - 1);
+}
+
+void edit_entry(HWND hwnd) {
+  if (selected < 0) return;
+  Entry entry = entries[selected];
+  if (!run_entry_dialog(hwnd, "Edit Entry", entry)) {
+    report("cancelled");
+    return;
+  }
+  entries[selected] = entry;
+  report("edited: " + line_of(entry));
+  update_scrolling(hwnd);
+}
+
+void remove_entry(HWND hwnd) {
+  if (selected < 0 || MessageBox(hwnd, ("Remove " + entries[selected].name + "?").c_str(), "Address Book",
+                                 MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
+  report("removed: " + entries[selected].name);
+  entries.erase(entries.begin() + selected);
+  selected = entries.empty() ? -1 : std::min(selected, static_cast<int>(entries.size()) - 1);
+  update_scrolling(hwnd);
+}
+
+/// An entry from a line as Copy writes it: the fields in their order, split at tabs; the ones missing stay empty.
+Entry entry_of(const std::string& line) {
+  std::vector<std::string> fields;
+  for (std::size_t start = 0;;) {
+    std::size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) break;
+    start = tab + 1;
+  }
+  fields.resize(6);
+  Entry e;
+  e.name = fields[0];
+  e.department = fields[1];
+  e.country = fields[2];
+  e.contact = fields[3];
+  e.priority = std::clamp(std::atoi(fields[4].c_str()), 0, 10);
+  e.subscribed = fields[5] == "newsletter";
+  return e;
 }
 
 void copy_entries(HWND hwnd) {
@@ -207,16 +302,14 @@ void paste_entries(HWND hwnd) {
     std::size_t end = text.find("\r\n", start);
     std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (!line.empty()) {
-      Entry e;
-      e.name = line.substr(0, line.find('\t'));
-      e.department = "Pasted";
+      Entry e = entry_of(line);
       entries.push_back(e);
-      report("pasted: " + e.name);
+      report("pasted: " + line_of(e));
     }
     if (end == std::string::npos) break;
     start = end + 2;
   }
-  InvalidateRect(hwnd, nullptr, TRUE);
+  if (!entries.empty()) select(hwnd, static_cast<int>(entries.size()) - 1);
 }
 
 void paint(HWND hwnd) {
@@ -239,8 +332,11 @@ void paint(HWND hwnd) {
   HGDIOBJ oldPen = SelectObject(dc, line);
   MoveToEx(dc, 8, list_top, nullptr);
   LineTo(dc, client.right - 8, list_top);
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    int y = list_top + 4 + static_cast<int>(i) * row_height;
+  RECT rows{0, list_top + 1, client.right, client.bottom};
+  IntersectClipRect(dc, rows.left, rows.top, rows.right, rows.bottom);
+  for (std::size_t i = static_cast<std::size_t>(first_row); i < entries.size(); ++i) {
+    int y = list_top + 4 + (static_cast<int>(i) - first_row) * row_height;
+    if (y > client.bottom) break;
     const Entry& e = entries[i];
     if (static_cast<int>(i) == selected) {
       RECT r{8, y - 2, client.right - 8, y + row_height - 4};
@@ -266,17 +362,47 @@ void paint(HWND hwnd) {
 LRESULT main_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: paint(hwnd); return 0;
-    case WM_LBUTTONDOWN: {
-      int row = (GET_Y_LPARAM(lParam) - list_top - 4) / row_height;
-      if (row >= 0 && row < static_cast<int>(entries.size())) {
-        selected = row;
-        InvalidateRect(hwnd, nullptr, TRUE);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      int y = GET_Y_LPARAM(lParam) - list_top - 4;
+      int row = y < 0 ? -1 : first_row + y / row_height;
+      if (row < 0 || row >= static_cast<int>(entries.size())) return 0;
+      select(hwnd, row);
+      if (message == WM_LBUTTONDBLCLK) edit_entry(hwnd);
+      return 0;
+    }
+    case WM_KEYDOWN:
+      switch (wParam) {
+        case VK_UP: select(hwnd, selected - 1); return 0;
+        case VK_DOWN: select(hwnd, selected + 1); return 0;
+        case VK_PRIOR: select(hwnd, selected - visible_rows(hwnd)); return 0;
+        case VK_NEXT: select(hwnd, selected + visible_rows(hwnd)); return 0;
+        case VK_HOME: select(hwnd, 0); return 0;
+        case VK_END: select(hwnd, static_cast<int>(entries.size()) - 1); return 0;
+        case VK_RETURN: edit_entry(hwnd); return 0;
+        case VK_DELETE: remove_entry(hwnd); return 0;
+      }
+      break;
+    case WM_VSCROLL: {
+      const int rows = visible_rows(hwnd);
+      switch (LOWORD(wParam)) {
+        case SB_LINEUP: scroll_to(hwnd, first_row - 1); break;
+        case SB_LINEDOWN: scroll_to(hwnd, first_row + 1); break;
+        case SB_PAGEUP: scroll_to(hwnd, first_row - rows); break;
+        case SB_PAGEDOWN: scroll_to(hwnd, first_row + rows); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: scroll_to(hwnd, static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam)))); break;
       }
       return 0;
     }
+    case WM_MOUSEWHEEL:
+      SendMessage(hwnd, WM_VSCROLL, static_cast<short>(HIWORD(wParam)) > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+      return 0;
+    case WM_SIZE: update_scrolling(hwnd); return 0;
     case WM_INITMENU: {
       HMENU menu = static_cast<HMENU>(wParam);
       EnableMenuItem(menu, cmd_remove, selected >= 0 ? MF_ENABLED : MF_GRAYED);
+      EnableMenuItem(menu, cmd_edit, selected >= 0 ? MF_ENABLED : MF_GRAYED);
       EnableMenuItem(menu, cmd_copy, entries.empty() ? MF_GRAYED : MF_ENABLED);
       EnableMenuItem(menu, cmd_paste, IsClipboardFormatAvailable(CF_TEXT) ? MF_ENABLED : MF_GRAYED);
       return 0;
@@ -284,15 +410,8 @@ LRESULT main_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case cmd_add: add_entry(hwnd); return 0;
-        case cmd_remove:
-          if (selected >= 0 && MessageBox(hwnd, ("Remove " + entries[selected].name + "?").c_str(), "Address Book",
-                                          MB_YESNO | MB_ICONQUESTION) == IDYES) {
-            report("removed: " + entries[selected].name);
-            entries.erase(entries.begin() + selected);
-            selected = -1;
-            InvalidateRect(hwnd, nullptr, TRUE);
-          }
-          return 0;
+        case cmd_edit: edit_entry(hwnd); return 0;
+        case cmd_remove: remove_entry(hwnd); return 0;
         case cmd_copy: copy_entries(hwnd); return 0;
         case cmd_paste: paste_entries(hwnd); return 0;
         case cmd_about:
@@ -312,7 +431,8 @@ HMENU build_menu() {
   HMENU bar = CreateMenu();
   HMENU entry = CreatePopupMenu();
   AppendMenu(entry, MF_STRING, cmd_add, "&New Entry...\tCtrl+N");
-  AppendMenu(entry, MF_STRING, cmd_remove, "&Remove");
+  AppendMenu(entry, MF_STRING, cmd_edit, "&Edit Entry...\tEnter");
+  AppendMenu(entry, MF_STRING, cmd_remove, "&Remove\tDel");
   AppendMenu(entry, MF_SEPARATOR, 0, nullptr);
   AppendMenu(entry, MF_STRING, cmd_exit, "E&xit");
   HMENU edit = CreatePopupMenu();
@@ -346,7 +466,7 @@ int main() {
   title_font = CreateFont(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
   ACCEL keys[] = {{FVIRTKEY | FCONTROL, 'N', cmd_add}, {FVIRTKEY | FCONTROL, 'C', cmd_copy}, {FVIRTKEY | FCONTROL, 'V', cmd_paste}};
   accelerators = CreateAcceleratorTable(keys, 3);
-  HWND hwnd = CreateWindow(main_class, "Address Book", WS_OVERLAPPEDWINDOW, 60, 60, 680, 420, 0, build_menu(), instance, nullptr);
+  HWND hwnd = CreateWindow(main_class, "Address Book", WS_OVERLAPPEDWINDOW | WS_VSCROLL, 60, 60, 680, 420, 0, build_menu(), instance, nullptr);
   if (!hwnd) {
     std::fprintf(stderr, "addressbook: cannot make the main window\n");
     return 1;

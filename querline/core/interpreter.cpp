@@ -8,6 +8,7 @@
 #include <platform/lang/convert.h>
 #include <platform/value/number_format.h>
 #include <cerrno>
+#include <cstring>
 
 #include "command_table.h"
 #include "querline/core/lexer.h"
@@ -105,13 +106,13 @@ void Interpreter::write_terminal(std::string_view text, std::size_t start_column
         return;
     }
     std::string& out = terminal_text_;
-    out.clear();
     if (!settings_.tab) {
         // TRIMOUT drops the blanks that end a line; a prompt, which has no line end, keeps them.
         if (!settings_.trimout || text.find(" \n") == std::string_view::npos) {
             terminal_.write(text);
             return;
         }
+        out.clear();
         for (std::size_t from = 0; from < text.size();) {
             std::size_t end = text.find('\n', from);
             if (end == std::string_view::npos) {
@@ -133,21 +134,26 @@ void Interpreter::write_terminal(std::string_view text, std::size_t start_column
     std::size_t held = 0;
     if (!(settings_.trimout && line_ends > 0))
         while (held < body.size() && body[body.size() - 1 - held] == ' ') ++held;
+    // The result is never longer than the text; the buffer only grows, so that most prints fill it in place.
+    if (out.size() < text.size()) out.resize(text.size());
     const lang::Charset& charset = lang::default_charset();
+    std::size_t length = 0;
     std::size_t from = 0;
     int column = int(start_column);
     while (true) {
         std::size_t end = body.find('\n', from);
         std::string_view line = body.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
-        lang::append_blanks_to_tabs(out, line, charset, column);
+        length += lang::blanks_to_tabs_into(out.data() + length, line, charset, column);
         if (end == std::string_view::npos) break;
-        out += '\n';
+        out[length++] = '\n';
         from = end + 1;
         column = 0;
     }
-    out.append(held, ' ');
-    out.append(line_ends, '\n');
-    terminal_.write(out);
+    std::memset(out.data() + length, ' ', held);
+    length += held;
+    std::memset(out.data() + length, '\n', line_ends);
+    length += line_ends;
+    terminal_.write(std::string_view(out.data(), length));
 }
 
 bool Interpreter::interrupted() {

@@ -47,6 +47,9 @@ querline::ProgramFiles program_files() {
 // a run on the standard streams stays small. Nothing when the module cannot be loaded (`error` says why).
 std::optional<int> run_window_module(const std::vector<std::string>& arguments, const querline::ProgramFiles& files,
                                      const querline::window::SessionMaker& maker, std::string& error) {
+#ifdef QUEL31_WINDOW_LINKED
+    return querline::window::run_in_window(arguments, files, maker, &error);
+#else
     // Never unloaded: the toolkit under the window does not expect to be taken out of a running process.
     static auto* const modules = new base::ModuleRegistry;
     base::ModuleRegistry::Module* module = nullptr;
@@ -68,6 +71,7 @@ std::optional<int> run_window_module(const std::vector<std::string>& arguments, 
     run_window(&run);
     if (!run.status) error = run.error;
     return run.status;
+#endif
 }
 #endif
 

@@ -314,7 +314,7 @@ VIEWKIT_API uiStatus _UIAPG(yvContext* context, uiAppAttrs* attributes) {
             for (const std::string& argument : app->arguments) {
                 uiString copy{};
                 if (client_string_from(context, &copy, argument) != uiOk) return fail(uiNoClientMemory);
-                result.arguments[result.argument_count++] = copy.text;
+                result.arguments[result.argument_count++] = const_cast<char*>(copy.text);  // the caller's copy
             }
         }
     }
@@ -353,7 +353,7 @@ VIEWKIT_API void _UIAPF(yvContext* context, uiAppAttrs* attributes) {
     if (attributes->mask & uiAppName) _UIZUTSTRINGFREECLIENT(context, &attributes->name);
     if (attributes->mask & uiAppSecondName) _UIZUTSTRINGFREECLIENT(context, &attributes->second_name);
     if ((attributes->mask & uiAppLanguage) && attributes->language) {
-        _UIAPCFR(context, const_cast<char*>(attributes->language));
+        _UIAPCFR(context, attributes->language);
         attributes->language = nullptr;
     }
 }
@@ -370,9 +370,9 @@ VIEWKIT_API void* _UIAPCAL(yvContext* context, size_t size) {
     return app->allocate(app->client_user_data, size);
 }
 
-VIEWKIT_API void _UIAPCFR(yvContext* context, void* pointer) {
+VIEWKIT_API void _UIAPCFR(yvContext* context, const void* pointer) {
     App* app = app_of(context);
-    if (app && pointer && app->free) app->free(app->client_user_data, pointer);
+    if (app && pointer && app->free) app->free(app->client_user_data, const_cast<void*>(pointer));
 }
 
 VIEWKIT_API void* _UIAPCRL(yvContext* context, void* pointer, size_t size) {

@@ -31,6 +31,7 @@ enum class Msg : int {
     close_all = 104,
     assertion_title = 120,
     assertion_text = 121,
+    colour_component_invalid = 130,
 };
 
 /// The text of a toolkit message; empty when the catalogue lacks it. Texts are never formats for the

@@ -170,9 +170,10 @@ VIEWKIT_API uiStatus _UIZUTSTRINGEXPORT(yvContext* context, uiString* destinatio
     return client_string_from(context, destination, string_view_of(*source), charset);
 }
 
+// A string given to a free call holds a text that the toolkit allocated, so it may go back to its heap.
 VIEWKIT_API void _UIZUTSTRINGFREEINTERNAL(yvContext* context, uiString* string) {
     if (!string) return;
-    if (string->text) _SYVMMFR(context, string->text);
+    if (string->text) _SYVMMFR(context, const_cast<char*>(string->text));
     *string = uiString{};
 }
 

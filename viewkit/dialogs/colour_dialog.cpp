@@ -1,9 +1,11 @@
-// The colour dialog: a dialog of our own template with the colour's red, green and blue (0 to 255), a row
-// of sixteen custom colours and a button that keeps the current colour among them. The custom colours are
+// The colour dialog: a dialog of our own template with swatches of basic and custom colours, a preview of
+// the current colour, its red, green and blue (whole numbers from 0 to 255, checked before they are taken)
+// and a button that keeps the current colour among the custom ones. The custom colours are
 // shared by every application of the library and saved in the user's settings after every run.
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include <platform/base/files.h>
@@ -85,6 +87,19 @@ void write_custom() {
     base::write_file_replacing(file, text);
 }
 
+/// The basic colours, in rows of eight: light, full and dark tones of each hue, then greys.
+constexpr std::array<win::COLORREF, 24> basic = {
+    win::RGB(255, 128, 128), win::RGB(255, 255, 128), win::RGB(128, 255, 128), win::RGB(128, 255, 255),
+    win::RGB(128, 128, 255), win::RGB(255, 128, 255), win::RGB(255, 192, 128), win::RGB(255, 255, 255),
+    win::RGB(255, 0, 0),     win::RGB(255, 255, 0),   win::RGB(0, 255, 0),     win::RGB(0, 255, 255),
+    win::RGB(0, 0, 255),     win::RGB(255, 0, 255),   win::RGB(255, 128, 0),   win::RGB(192, 192, 192),
+    win::RGB(128, 0, 0),     win::RGB(128, 128, 0),   win::RGB(0, 128, 0),     win::RGB(0, 128, 128),
+    win::RGB(0, 0, 128),     win::RGB(128, 0, 128),   win::RGB(128, 64, 0),    win::RGB(0, 0, 0),
+};
+constexpr int swatches_per_row = 8;
+constexpr int id_first_basic = 150, id_preview = 140;
+constexpr int component_ids[] = {id_red, id_green, id_blue};
+
 struct Run {
     uiColorDialog* dialog;
     win::COLORREF colour;
@@ -96,19 +111,117 @@ void show_components(win::HWND dialog, win::COLORREF colour) {
     win::SetDlgItemInt(dialog, id_blue, win::GetBValue(colour), 0);
 }
 
-win::COLORREF typed_colour(win::HWND dialog) {
-    auto component = [&](int id) {
-        win::BOOL ok = 0;
-        unsigned value = win::GetDlgItemInt(dialog, id, &ok, 0);
-        return static_cast<uint8_t>(value > 255 ? 255 : value);
-    };
-    return win::RGB(component(id_red), component(id_green), component(id_blue));
+/// A component as typed: a whole number from 0 to 255, blanks around it allowed; nothing otherwise.
+std::optional<uint8_t> component_of(const std::string& text) {
+    std::size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+    if (first == std::string::npos) return std::nullopt;
+    const std::string digits = text.substr(first, last - first + 1);
+    if (digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const int value = std::stoi(digits);
+    if (value > 255) return std::nullopt;
+    return static_cast<uint8_t>(value);
 }
 
-std::string swatch_text(win::COLORREF c) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02X%02X%02X", win::GetRValue(c), win::GetGValue(c), win::GetBValue(c));
-    return text;
+std::optional<uint8_t> typed_component(win::HWND dialog, int id) {
+    char text[32] = {};
+    win::GetDlgItemText(dialog, id, text, sizeof text);
+    return component_of(text);
+}
+
+/// The colour the three fields give, or nothing when one of them does not hold a component.
+std::optional<win::COLORREF> typed_colour(win::HWND dialog) {
+    auto red = typed_component(dialog, id_red), green = typed_component(dialog, id_green),
+         blue = typed_component(dialog, id_blue);
+    if (!red || !green || !blue) return std::nullopt;
+    return win::RGB(*red, *green, *blue);
+}
+
+/// The colour the fields give; when one of them holds no component, says so and puts the keyboard there.
+std::optional<win::COLORREF> checked_colour(win::HWND dialog, const Run& run) {
+    for (int id : component_ids) {
+        if (typed_component(dialog, id)) continue;
+        win::HWND field = win::GetDlgItem(dialog, id);
+        win::MessageBox(dialog, std::string(message_text(Msg::colour_component_invalid)).c_str(),
+                        run.dialog->title.c_str(), win::MB_OK | win::MB_ICONEXCLAMATION);
+        win::SetFocus(field);
+        win::SendMessage(field, win::EM_SETSEL, 0, win::MAKELPARAM(0, 0xFFFF));
+        return std::nullopt;
+    }
+    return typed_colour(dialog);
+}
+
+/// The colour a swatch button shows.
+std::optional<win::COLORREF> swatch_colour(int id) {
+    if (id >= id_first_basic && id < id_first_basic + static_cast<int>(basic.size()))
+        return basic[static_cast<std::size_t>(id - id_first_basic)];
+    if (id >= id_first_custom && id < id_first_custom + static_cast<int>(custom.size()))
+        return custom[static_cast<std::size_t>(id - id_first_custom)];
+    return std::nullopt;
+}
+
+void fill(win::HDC dc, const win::RECT& rect, win::COLORREF colour) {
+    win::HBRUSH brush = win::CreateSolidBrush(colour);
+    win::FillRect(dc, &rect, brush);
+    win::DeleteObject(brush);
+}
+
+void frame(win::HDC dc, win::RECT rect, win::COLORREF colour, int thickness) {
+    win::HBRUSH brush = win::CreateSolidBrush(colour);
+    for (int i = 0; i < thickness; ++i) {
+        win::FrameRect(dc, &rect, brush);
+        rect = win::RECT{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1};
+    }
+    win::DeleteObject(brush);
+}
+
+/// A swatch: its colour in a dark frame, framed twice over when it is the current colour, with the focus
+/// marked inside; the preview shows the current colour, or the dialog's background while the fields give
+/// none.
+void draw_swatch(win::HWND dialog, const win::DRAWITEMSTRUCT& item) {
+    const int id = static_cast<int>(item.CtlID);
+    const std::optional<win::COLORREF> current = typed_colour(dialog);
+    const std::optional<win::COLORREF> colour = id == id_preview ? current : swatch_colour(id);
+    win::RECT r = item.rcItem;
+    fill(item.hDC, r, colour ? *colour : win::GetSysColor(win::COLOR_BTNFACE));
+    const bool chosen = id != id_preview && colour && current && *colour == *current;
+    frame(item.hDC, r, win::RGB(64, 64, 64), chosen ? 2 : 1);
+    if (item.itemState & win::ODS_FOCUS) {
+        win::RECT inside{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
+        win::DrawFocusRect(item.hDC, &inside);
+    }
+}
+
+void redraw_swatches(win::HWND dialog) {
+    win::InvalidateRect(win::GetDlgItem(dialog, id_preview), nullptr, win::FALSE);
+    for (std::size_t i = 0; i < basic.size(); ++i)
+        win::InvalidateRect(win::GetDlgItem(dialog, id_first_basic + static_cast<int>(i)), nullptr, win::FALSE);
+    for (std::size_t i = 0; i < custom.size(); ++i)
+        win::InvalidateRect(win::GetDlgItem(dialog, id_first_custom + static_cast<int>(i)), nullptr, win::FALSE);
+}
+
+void keep_as_custom(win::HWND dialog, const Run& run) {
+    const std::optional<win::COLORREF> colour = checked_colour(dialog, run);
+    if (!colour) return;
+    custom[static_cast<std::size_t>(next_custom)] = *colour;
+    win::InvalidateRect(win::GetDlgItem(dialog, id_first_custom + next_custom), nullptr, win::FALSE);
+    next_custom = (next_custom + 1) % static_cast<int>(custom.size());
+}
+
+void command(win::HWND dialog, Run& run, int id, win::WORD code) {
+    if (id == win::IDOK) {
+        if (std::optional<win::COLORREF> colour = checked_colour(dialog, run)) {
+            run.colour = *colour;
+            win::EndDialog(dialog, win::IDOK);
+        }
+    } else if (id == win::IDCANCEL) {
+        win::EndDialog(dialog, win::IDCANCEL);
+    } else if (id == id_keep) {
+        keep_as_custom(dialog, run);
+    } else if (std::optional<win::COLORREF> colour = swatch_colour(id)) {
+        show_components(dialog, *colour);
+    } else if ((id == id_red || id == id_green || id == id_blue) && code == win::EN_CHANGE) {
+        redraw_swatches(dialog);
+    }
 }
 
 win::BOOL dialog_proc(win::HWND dialog, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
@@ -119,52 +232,53 @@ win::BOOL dialog_proc(win::HWND dialog, win::UINT message, win::WPARAM wparam, w
             win::SetWindowLong(dialog, win::DWL_USER, lparam);
             win::SetWindowText(dialog, run->dialog->title.c_str());
             show_components(dialog, run->colour);
-            for (int i = 0; i < 16; ++i)
-                win::SetDlgItemText(dialog, id_first_custom + i,
-                                    swatch_text(custom[static_cast<std::size_t>(i)]).c_str());
             return 1;
-        case win::WM_COMMAND: {
-            const int id = win::LOWORD(wparam);
-            if (id == win::IDOK) {
-                run->colour = typed_colour(dialog);
-                win::EndDialog(dialog, win::IDOK);
-            } else if (id == win::IDCANCEL) {
-                win::EndDialog(dialog, win::IDCANCEL);
-            } else if (id == id_keep) {
-                custom[static_cast<std::size_t>(next_custom)] = typed_colour(dialog);
-                win::SetDlgItemText(dialog, id_first_custom + next_custom,
-                                    swatch_text(custom[static_cast<std::size_t>(next_custom)]).c_str());
-                next_custom = (next_custom + 1) % 16;
-            } else if (id >= id_first_custom && id < id_first_custom + 16) {
-                show_components(dialog, custom[static_cast<std::size_t>(id - id_first_custom)]);
+        case win::WM_COMMAND:
+            if (run) command(dialog, *run, win::LOWORD(wparam), win::HIWORD(static_cast<std::uintptr_t>(lparam)));
+            return 1;
+        case win::WM_DRAWITEM:
+            if (const auto* item = reinterpret_cast<const win::DRAWITEMSTRUCT*>(lparam);
+                item && item->CtlType == win::ODT_BUTTON) {
+                draw_swatch(dialog, *item);
+                return 1;
             }
-            return 1;
-        }
+            return 0;
         default:
             return 0;
+    }
+}
+
+void add_swatches(win::DialogTemplate& t, int first_id, std::size_t count, short top) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const int column = static_cast<int>(i) % swatches_per_row, row = static_cast<int>(i) / swatches_per_row;
+        t.items.push_back({"button", "", first_id + static_cast<int>(i), static_cast<short>(8 + column * 28),
+                           static_cast<short>(top + row * 16), 26, 14, win::WS_TABSTOP | win::BS_OWNERDRAW});
     }
 }
 
 win::DialogTemplate colour_template() {
     win::DialogTemplate t;
     t.style = win::WS_POPUP | win::WS_CAPTION | win::WS_SYSMENU | win::DS_MODALFRAME;
-    t.cx = 236;
-    t.cy = 120;
+    t.cx = 240;
+    t.cy = 176;
+    // The fields come first: the red one has the keyboard when the dialog opens.
     t.items = {
-        {"static", "&Red:", -1, 8, 10, 30, 10, win::SS_LEFT},
-        {"edit", "", id_red, 40, 8, 30, 13, win::WS_BORDER | win::WS_TABSTOP},
-        {"static", "&Green:", -1, 80, 10, 30, 10, win::SS_LEFT},
-        {"edit", "", id_green, 112, 8, 30, 13, win::WS_BORDER | win::WS_TABSTOP},
-        {"static", "&Blue:", -1, 152, 10, 30, 10, win::SS_LEFT},
-        {"edit", "", id_blue, 184, 8, 30, 13, win::WS_BORDER | win::WS_TABSTOP},
-        {"static", "Custom colours:", -1, 8, 30, 100, 10, win::SS_LEFT},
-        {"button", "&Keep as custom colour", id_keep, 8, 80, 100, 14, win::WS_TABSTOP},
-        {"button", "OK", win::IDOK, 124, 100, 50, 14, win::WS_TABSTOP | win::BS_DEFPUSHBUTTON},
-        {"button", "Cancel", win::IDCANCEL, 178, 100, 50, 14, win::WS_TABSTOP},
+        {"static", "&Red:", -1, 8, 138, 26, 10, win::SS_LEFT},
+        {"edit", "", id_red, 36, 136, 30, 13, win::WS_BORDER | win::WS_TABSTOP},
+        {"static", "&Green:", -1, 76, 138, 28, 10, win::SS_LEFT},
+        {"edit", "", id_green, 106, 136, 30, 13, win::WS_BORDER | win::WS_TABSTOP},
+        {"static", "&Blue:", -1, 146, 138, 24, 10, win::SS_LEFT},
+        {"edit", "", id_blue, 172, 136, 30, 13, win::WS_BORDER | win::WS_TABSTOP},
+        {"button", "OK", win::IDOK, 128, 156, 50, 14, win::WS_TABSTOP | win::BS_DEFPUSHBUTTON},
+        {"button", "Cancel", win::IDCANCEL, 182, 156, 50, 14, win::WS_TABSTOP},
+        {"button", "&Keep as custom colour", id_keep, 8, 114, 100, 14, win::WS_TABSTOP},
+        {"static", "Current:", -1, 116, 116, 34, 10, win::SS_LEFT},
+        {"button", "", id_preview, 152, 112, 80, 18, win::BS_OWNERDRAW | win::WS_DISABLED},
+        {"static", "Basic colours:", -1, 8, 6, 100, 10, win::SS_LEFT},
+        {"static", "Custom colours:", -1, 8, 68, 100, 10, win::SS_LEFT},
     };
-    for (int i = 0; i < 16; ++i)
-        t.items.push_back({"button", "", id_first_custom + i, static_cast<short>(8 + (i % 8) * 27),
-                           static_cast<short>(42 + (i / 8) * 16), 26, 14, win::WS_TABSTOP});
+    add_swatches(t, id_first_basic, basic.size(), 16);
+    add_swatches(t, id_first_custom, custom.size(), 78);
     return t;
 }
 
@@ -238,7 +352,9 @@ VIEWKIT_API uiStatus _UICDRU(yvContext* context, uiColorDialog* dialog, uint16_t
         owner = static_cast<win::HWND>(app->root->native_window);
     win::DialogTemplate t = colour_template();
     disable_others(context, nullptr);
+    app->flags |= app_flag::expose_at_once;  // a standard dialog is running
     const int result = win::DialogBoxIndirectParam(0, &t, owner, dialog_proc, reinterpret_cast<win::LPARAM>(&run));
+    app->flags &= ~app_flag::expose_at_once;
     enable_after_modal(context, true);
     const bool chosen = result == win::IDOK;
     if (chosen) {

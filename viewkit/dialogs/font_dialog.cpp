@@ -135,12 +135,16 @@ void disable_group(win::HWND dialog, std::initializer_list<int> controls) {
 }
 
 void fill_controls(win::HWND dialog, const Run& run) {
-    int chosen = -1;
+    // The current family is selected: the face itself when it is installed, else the family it is drawn in.
+    int chosen = -1, drawn_in = -1;
+    const std::string drawn_family = win::InstalledFamilyOf(run.logical);
     for (std::size_t i = 0; i < run.families.size(); ++i) {
         win::SendDlgItemMessage(dialog, id::face, win::LB_ADDSTRING, 0,
                                 reinterpret_cast<win::LPARAM>(run.families[i].c_str()));
         if (equal_ignoring_case(run.families[i], run.logical.lfFaceName)) chosen = static_cast<int>(i);
+        if (equal_ignoring_case(run.families[i], drawn_family)) drawn_in = static_cast<int>(i);
     }
+    if (chosen < 0) chosen = drawn_in;
     if (chosen >= 0) win::SendDlgItemMessage(dialog, id::face, win::LB_SETCURSEL, static_cast<win::WPARAM>(chosen), 0);
     const bool italic = run.logical.lfItalic != 0, bold = run.logical.lfWeight >= win::FW_BOLD;
     for (std::size_t i = 0; i < styles.size(); ++i) {

@@ -20,6 +20,8 @@ using namespace viewkit::controls;
 
 constexpr uint32_t generic_keep = 0xFFFFFE3F;  // no canvasmovable, canvasx/y or mnemonic
 constexpr uint16_t flag_editable = 0x1, flag_names_item = 0x2;
+constexpr int edit_margin = 2, caret_width = 1;  // an edit field's margin on each side of its text, its caret
+constexpr int probe_width = 200;
 constexpr int shown_items = 10;  // the drop-down shows at most this many items without scrolling
 constexpr int no_items_width = 100;
 
@@ -290,6 +292,22 @@ uiStatus apply(yvContext* context, uiView* view, void* instance, const void* att
     return apply_attributes(context, view, pop, a, true);
 }
 
+/// How much wider the box is than its edit field: its frame and arrow. Measured on the box made wide enough to
+/// show them, and put back as it was.
+int around_edit_field(win::HWND box, win::HWND edit) {
+    win::RECT was{};
+    win::GetWindowRect(box, &was);
+    win::POINT corner{was.left, was.top};
+    win::HWND parent = win::GetParent(box);
+    if (parent) win::ScreenToClient(parent, &corner);
+    const int width = was.right - was.left, height = was.bottom - was.top;
+    win::MoveWindow(box, corner.x, corner.y, probe_width, height, 0);
+    win::RECT field{};
+    win::GetWindowRect(edit, &field);
+    win::MoveWindow(box, corner.x, corner.y, width, height, 0);
+    return probe_width - (field.right - field.left);
+}
+
 void natural_size(yvContext*, uiView* view, void* instance, int16_t* width, int16_t* height) {
     auto& pop = *static_cast<PopUp*>(instance);
     win::HWND hwnd = view->native_window;
@@ -308,12 +326,17 @@ void natural_size(yvContext*, uiView* view, void* instance, int16_t* width, int1
         win::ReleaseDC(hwnd, dc);
     }
     int w = n > 0 ? widest + win::GetSystemMetrics(win::SM_CXVSCROLL) + 5 : no_items_width;
+    // A list with an edit field shows its text inside the field: beside the text go the field's margins and,
+    // beside the field, the box's frame and arrow, as wide as the box now shows them.
+    if (n > 0 && pop.edit) {
+        const int around = around_edit_field(hwnd, pop.edit);
+        if (around > 0) w = std::max(w, widest + around + 2 * edit_margin + caret_width);
+    }
     win::LRESULT field = send(view, win::CB_GETITEMHEIGHT, static_cast<win::WPARAM>(-1));
     bool bordered = win::GetWindowLong(hwnd, win::GWL_STYLE) & win::WS_BORDER;
     int frame = bordered ? 2 * win::GetSystemMetrics(win::SM_CXBORDER) : 0;
     *width = static_cast<int16_t>(std::min(w + frame, 0x7FFF));
     *height = static_cast<int16_t>(std::clamp<win::LRESULT>(field + frame, 1, 0x7FFF));
-    (void)pop;
 }
 
 void after_create(yvContext*, uiView* view, void* instance, const uiViewAttrs&) {

@@ -586,6 +586,11 @@ int menu_key(yvContext* context, const uiKey& key) {
     if (item->record && item->record->window && item->record->window->native_window &&
         !win::IsWindowEnabled(item->record->window->native_window))
         return 1;
+    // The frame holds the application menu: while a modal window shuts the frame out, so are its commands,
+    // as a document's are while its window is shut out.
+    if (item->record && item->record->app_menu && mdi && app->root && app->root->native_window &&
+        !win::IsWindowEnabled(app->root->native_window))
+        return 1;
     if (!item->has_command) return 1;
     dispatch_command(context, item->command);
     return 3;

@@ -49,17 +49,26 @@ const Device* find_device(const std::vector<Device>& list, std::string_view name
     return nullptr;
 }
 
-namespace {
-
 void reset_settings(uiPrinter* printer) {
     win::DEVMODE fresh{};
     std::snprintf(fresh.dmDeviceName, sizeof fresh.dmDeviceName, "%s", printer->device.c_str());
-    fresh.dmFields = win::DM_ORIENTATION | win::DM_COPIES | win::DM_PAPERSIZE | win::DM_SCALE;
+    fresh.dmFields = win::DM_ORIENTATION | win::DM_COPIES | win::DM_PAPERSIZE | win::DM_SCALE | win::DM_DEFAULTSOURCE;
+    fresh.dmDefaultSource = win::DMBIN_AUTO;
     printer->settings = fresh;
 }
 
-
-}  // namespace
+void restore_put_aside(yvContext* context, uiPrinter* printer) {
+    if (printer->port_aside) {
+        printer->port = printer->aside_port;
+        printer->port_aside = false;
+    }
+    if (printer->output_aside) {
+        _UIZUTSTRINGFREEINTERNAL(context, &printer->outputfile);
+        printer->outputfile = printer->aside_output;
+        printer->aside_output = uiString{};
+        printer->output_aside = false;
+    }
+}
 
 uiStatus bind(uiPrinter* printer, const Device& device) {
     win::DEVMODE before = printer->settings;
@@ -272,20 +281,6 @@ void job_over(uiPrinter* printer) {
 void abort_job(uiPrinter* printer) {
     if (printer->flags & flag::document_started) win::AbortDoc(printer->surface.dc);
     job_over(printer);
-}
-
-/// A choice of the print dialog that held for one job is undone once the job has started.
-void restore_put_aside(yvContext* context, uiPrinter* printer) {
-    if (printer->port_aside) {
-        printer->port = printer->aside_port;
-        printer->port_aside = false;
-    }
-    if (printer->output_aside) {
-        _UIZUTSTRINGFREEINTERNAL(context, &printer->outputfile);
-        printer->outputfile = printer->aside_output;
-        printer->aside_output = uiString{};
-        printer->output_aside = false;
-    }
 }
 
 uiStatus begin_printer(yvContext* context, uiSurface* surface) {

@@ -69,12 +69,16 @@ uiStatus get(yvContext* context, uiPrinter* printer, uiPrAttrs* attributes);
 uiStatus next_band(yvContext* context, uiPrBand* band);
 uiStatus new_page(yvContext* context);
 uiStatus finish_job(yvContext* context, uiPrinter* printer);
+/// The device's own settings for the printer: portrait, one copy, Letter at full size from the usual tray.
+void reset_settings(uiPrinter* printer);
 /// Binds the printer to a device: its usual port and its default settings (copies and orientation kept).
 uiStatus bind(uiPrinter* printer, const Device& device);
 /// A new device context for the printer's device, settings and output; 1 when it cannot be made.
 uiStatus make_dc(uiPrinter* printer);
 /// Where the printer's jobs go: its output file when it has one, else its port.
 std::string output_of(const uiPrinter* printer);
+/// A choice of the print dialog that held for one job is undone: the port or output file it put aside is back.
+void restore_put_aside(yvContext* context, uiPrinter* printer);
 /// "device, port".
 std::string reported_name(const uiPrinter* printer);
 

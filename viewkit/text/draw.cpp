@@ -283,6 +283,33 @@ void draw_segments(yvContext* context, win::HDC dc, const Line& line, int x, int
     win::SetTextAlign(dc, align);
 }
 
+/// A printer draws text at an angle itself, so that its pages keep it as text: each segment in its font turned
+/// by the angle, from its place on the turned baseline.
+void draw_turned_segments(yvContext* context, win::HDC dc, const Line& line, int x, int y, const Angle& angle,
+                          int16_t text_angle) {
+    const int tenths = static_cast<int>(std::lround(text_angle * 10.0 / 64));
+    win::UINT align = win::SetTextAlign(dc, win::TA_BASELINE);
+    int mode = win::SetBkMode(dc, win::TRANSPARENT);
+    for (const Segment& s : line.segments) {
+        const win::LOGFONT* logical = font_logical(s.font);
+        if (!logical || s.text.empty()) continue;
+        // The layer turns counter-clockwise; angles here turn the other way, as the screen's y grows downwards.
+        win::LOGFONT turned = *logical;
+        turned.lfEscapement = turned.lfOrientation = -tenths;
+        win::HFONT font = win::CreateFontIndirect(&turned);
+        if (!font) continue;
+        win::HGDIOBJ previous = win::SelectObject(dc, font);
+        const int along_x = static_cast<int>(std::lround(s.x * angle.cos));
+        const int along_y = static_cast<int>(std::lround(s.x * angle.sin));
+        win::ExtTextOut(dc, x + along_x, y + along_y, 0, nullptr, s.text.data(), static_cast<win::UINT>(s.text.size()),
+                        nullptr);
+        win::SelectObject(dc, previous);
+        win::DeleteObject(font);
+    }
+    win::SetBkMode(dc, mode);
+    win::SetTextAlign(dc, align);
+}
+
 /// Turns a one-bit line image into `destination` about the turning point (gx, gy).
 void rotate_bits(win::HBITMAP source, int width, int height, win::HBITMAP destination, int dest_width,
                  int dest_height, const Angle& angle, int gx, int gy) {
@@ -424,6 +451,10 @@ VIEWKIT_API uiStatus _UIOTXC(yvContext* context, const char* const* texts, const
         int mode = win::SetBkMode(dc, imagetext ? win::OPAQUE : win::TRANSPARENT);
         draw_segments(context, dc, line, x, y - line.ascent);
         win::SetBkMode(dc, mode);
+        return uiOk;
+    }
+    if (surface->kind == uiSurfacePrinter && !imagetext) {
+        draw_turned_segments(context, dc, line, x, y, angle, _UIGRGL(context));
         return uiOk;
     }
     if (row.rop == 0) return uiOk;

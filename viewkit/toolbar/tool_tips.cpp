@@ -266,6 +266,11 @@ void cancel_tip(yvContext* context, uiView* toolbar) {
     tip_help_ends(context, toolbar);
 }
 
+void cancel_showing_tip(yvContext* context) {
+    ToolTips* tips = state_of(context, false);
+    if (tips && tips->toolbar) cancel_tip(context, tips->toolbar);
+}
+
 void check_tip_pointer(yvContext* context) {
     ToolTips* tips = state_of(context, false);
     if (!tips || !tips->toolbar) return;

@@ -35,6 +35,8 @@ uiFont* toolbar_font(yvContext* context);
 void start_tip_delay(yvContext* context, uiView* toolbar, std::size_t entry);
 /// Hides the tip of this toolbar (nothing when the tip belongs to another one) and ends its help.
 void cancel_tip(yvContext* context, uiView* toolbar);
+/// Hides the tip that shows, whichever toolbar it belongs to, and ends its help (before a modal dialog).
+void cancel_showing_tip(yvContext* context);
 /// Checks now that the pointer still rests on the tip's button; when not, the toolbar is told the pointer
 /// left it.
 void check_tip_pointer(yvContext* context);

@@ -122,6 +122,15 @@ bool is_button(const uiView* view, bool push_only) {
     return !push_only && (type == win::BS_CHECKBOX || type == win::BS_AUTOCHECKBOX);
 }
 
+bool is_radio(const uiView* view) {
+    if (!has_own_window(view)) return false;
+    char name[16] = {};
+    win::GetClassName(view->native_window, name, sizeof name);
+    if (std::string(name) != "Button") return false;
+    const auto type = static_cast<win::DWORD>(win::GetWindowLong(view->native_window, win::GWL_STYLE)) & win::BS_TYPEMASK;
+    return type == win::BS_RADIOBUTTON || type == win::BS_AUTORADIOBUTTON;
+}
+
 void press(const uiView* view) {
     win::HWND parent = win::GetParent(view->native_window);
     if (parent)
@@ -182,7 +191,9 @@ bool navigate(yvContext* context, uiWindow* window, uiEvent* event) {
     if (code == vk_left || code == vk_up || code == vk_right || code == vk_down) {
         if (!plain) return false;
         uiView* next = group_walk(owner, code == vk_right || code == vk_down);
-        if (next != owner) _UIFST(context, next);
+        if (next == owner || _UIFST(context, next) != uiOk) return true;
+        // In a group of radio buttons the selection moves with the focus, as a click would move it.
+        if (is_radio(owner) && is_radio(next)) press(next);
         return true;
     }
     if (mnemonic(context, window, code)) return true;

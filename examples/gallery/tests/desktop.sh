@@ -129,6 +129,24 @@ cancel_dialog() {
   pause
 }
 
+# The printed Text page says every phrase as text (Hebrew in the order it is read; the direction marks that
+# pdftotext puts around it are dropped), draws no picture of it, and lies inside the printable area.
+check_printed_text() {
+  local file=$1 words phrase
+  words=$(pdftotext "$file" - | LC_ALL=C sed 's/\xe2\x80[\xaa-\xae]//g')
+  for phrase in "Text in the toolkit's fonts" "8 pt" "20 pt" "plain italic bold underlined struck out light" \
+    "Runs in three fonts share one baseline." "justified" "width." "a quarter turn" \
+    "Привет Γειά"; do
+    grep -qF -- "$phrase" <<<"$words" || fail "$file does not say '$phrase': $words"
+  done
+  # pdftotext may move the blank beside a right-to-left word to its other side.
+  grep -q 'שלום *world *עולם' <<<"$words" || fail "$file does not say the Hebrew line in its order: $words"
+  [[ $(pdfimages -list "$file" | tail -n +3 | wc -l) == 0 ]] || fail "$file holds pictures: $(pdfimages -list "$file")"
+  local first
+  first=$(pdftotext -bbox "$file" - | grep -m1 '<word' | sed 's/.*xMin="\([0-9]*\).*/\1/')
+  ((first >= 18)) || fail "$file starts its text at $first points, in the margin"
+}
+
 # The Dialogs menu's four dialogs, the printer dialogs and the font command, each opened and cancelled, and
 # the Text page printed into a PDF file that pdftotext reads back.
 dialogs_title=66
@@ -158,7 +176,7 @@ standard_dialogs() {
   xdotool key Return
   expect "^printed $printed\$" "$mark"
   [[ $(pdfinfo "$printed" | sed -n 's/^Pages: *//p') == 1 ]] || fail "$printed is not one page"
-  pdftotext "$printed" - | grep -q 'toolkit' || fail "$printed does not hold the Text page's words"
+  check_printed_text "$printed"
 
   # The four font commands are one Font... entry of the Format menu. The toolkit's font dialog comes up from
   # it where the toolkit has one; either way the gallery goes on working.
@@ -221,10 +239,17 @@ expect '^resized [12] ' "$mark"
 tail -n +"$((mark + 1))" "$log" | grep '^resized [12] ' | grep -qv ' 560 380$' || fail "tiling left the pages at their size"
 shot frame-tiled
 
-# A dialog and a second one nested in it; Escape ends the inner one, Enter the outer one.
+# A dialog and a second one nested in it; Escape ends the inner one, Enter the outer one. Every line of the first
+# ends inside it: the strip along its right edge, beside the lines, is bare.
 xdotool key ctrl+d
 expect '^dialog 1 shown'
 pause
+shot frame-dialog
+(
+  locate '^Gallery Dialog$'
+  strip=$(colours_in frame-dialog 12 60 $((X + WIDTH - 4 - 14)) $((top + 22)))
+  ((strip == 1)) || fail "a line of the Gallery Dialog runs past its right edge ($strip colours beside the lines)"
+) || exit 1
 xdotool key n
 expect '^dialog 2 shown'
 pause
@@ -265,6 +290,13 @@ expect '^active 10' "$mark"
 mark=$(lines)
 xdotool key ctrl+w
 expect '^destroyed [0-9]' "$mark"
+
+# The Images page shows as the program ends, and its pictures are freed with it (the sanitizer build fails the
+# exit status on any byte left).
+mark=$(lines)
+click 117 10
+click 149 139
+expect '^images made' "$mark"
 
 # File, Exit with the mouse ends the program.
 click 17 10
@@ -412,9 +444,17 @@ xdotool key alt+f
 pause
 xdotool key n
 expect '^document 4 shown'
+# F10 opens the menu bar too: Enter drops File down, N is New Document.
+pause
+xdotool key F10
+pause
+xdotool key Return
+pause
+xdotool key n
+expect '^document 5 shown'
 
 # Closing every document ends the program.
-for n in 4 2 1; do
+for n in 5 4 2 1; do
   locate "^Document $n - "
   click 300 200
   xdotool key ctrl+w

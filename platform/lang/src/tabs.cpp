@@ -63,11 +63,7 @@ std::size_t end_of_printable(std::string_view line, std::size_t pos) {
 
 }  // namespace
 
-void append_blanks_to_tabs(std::string& out, std::string_view line, const Charset& charset, int start_column) {
-    // The result is never longer than the line: a tab stands for one blank or more.
-    const std::size_t base = out.size();
-    out.resize(base + line.size());
-    char* const first = out.data() + base;
+std::size_t blanks_to_tabs_into(char* first, std::string_view line, const Charset& charset, int start_column) {
     char* put = first;
     char* kept = first;  // the end of the result up to its last character that is not a blank or tab
     int column = start_column;
@@ -136,7 +132,13 @@ void append_blanks_to_tabs(std::string& out, std::string_view line, const Charse
         put += character.size();
         kept = put;
     }
-    out.resize(base + std::size_t(kept - first));
+    return std::size_t(kept - first);
+}
+
+void append_blanks_to_tabs(std::string& out, std::string_view line, const Charset& charset, int start_column) {
+    const std::size_t base = out.size();
+    out.resize(base + line.size());
+    out.resize(base + blanks_to_tabs_into(out.data() + base, line, charset, start_column));
 }
 
 std::string blanks_to_tabs(std::string_view line, const Charset& charset, int start_column) {

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -478,13 +479,26 @@ QStyle* style() {
     return QApplication::style();
 }
 
-void create_native(HWND hwnd, bool popup, bool tool) {
+void create_native(HWND hwnd, bool popup, bool dialog) {
     Qt::WindowFlags flags = Qt::Window;
     if (popup) flags = Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
-    if (tool) flags = Qt::Dialog;
+    if (dialog) flags = Qt::Dialog;
     auto* w = new HostWidget(hwnd, flags);
     if (popup) w->setAttribute(Qt::WA_ShowWithoutActivating);
     widgets()[hwnd] = w;
+}
+
+void set_transient_for(HWND hwnd, HWND owner) {
+    HostWidget* w = widget(hwnd);
+    if (!w) return;
+    QWindow* parent = nullptr;
+    if (HostWidget* o = owner != hwnd ? widget(owner) : nullptr) {
+        o->winId();
+        parent = o->windowHandle();
+    }
+    w->winId();
+    if (QWindow* handle = w->windowHandle(); handle && handle->transientParent() != parent)
+        handle->setTransientParent(parent);
 }
 
 void destroy_native(HWND hwnd) {

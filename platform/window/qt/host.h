@@ -27,7 +27,11 @@ int function_key_count();
 // The character a key of the X keyboard types by itself or with Shift; 0 when none or no keyboard can be asked.
 char32_t key_character(UINT scan_code, bool shift);
 
-void create_native(HWND hwnd, bool popup, bool tool);
+// A pop-up has no frame and never takes the keyboard (menus, dropped lists, tips); a dialog is typed as one
+// for the window manager.
+void create_native(HWND hwnd, bool popup, bool dialog);
+// Tells the window manager that the window belongs above `owner` (0: above none in particular).
+void set_transient_for(HWND hwnd, HWND owner);
 void destroy_native(HWND hwnd);
 void set_geometry(HWND hwnd, const RECT& screen_rect);
 void show_native(HWND hwnd, bool show, bool activate);

@@ -1,6 +1,7 @@
 #include "qt/render.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -199,13 +200,29 @@ std::unique_ptr<QPainter> painter(detail::Dc& dc) {
 
 namespace win {
 
+namespace {
+
+/// A family as people know it: the font database names some "Family [Foundry]" when several foundries make one.
+std::string family_name(const QString& family) {
+    QString name = family;
+    if (qsizetype foundry = name.indexOf(QLatin1String(" [")); foundry > 0 && name.endsWith(QLatin1Char(']')))
+        name.truncate(foundry);
+    return name.toStdString();
+}
+
+}  // namespace
+
 std::vector<std::string> InstalledFontFamilies() {
     std::vector<std::string> families;
     for (const QString& family : QFontDatabase::families())
-        if (!QFontDatabase::isPrivateFamily(family)) families.push_back(family.toStdString());
+        if (!QFontDatabase::isPrivateFamily(family)) families.push_back(family_name(family));
     std::sort(families.begin(), families.end());
     families.erase(std::unique(families.begin(), families.end()), families.end());
     return families;
+}
+
+std::string InstalledFamilyOf(const LOGFONT& logical) {
+    return family_name(QFontInfo(render::make_font(logical)->qfont).family());
 }
 
 }  // namespace win

@@ -55,8 +55,13 @@ bool has_child_caption(const Window& w) {
     return (w.parent || w.own_frame) && (w.style & WS_CAPTION) == WS_CAPTION;
 }
 
+// A minimised window offers to be restored where a maximised one does, and no minimise box.
+bool restores(const Window& w) {
+    return w.maximized || w.minimized;
+}
+
 unsigned title_boxes(const Window& w) {
-    return ((w.style & WS_MINIMIZEBOX) ? style::minimize_box : 0u) |
+    return ((w.style & WS_MINIMIZEBOX) && !w.minimized ? style::minimize_box : 0u) |
            ((w.style & WS_MAXIMIZEBOX) ? style::maximize_box : 0u) |
            (has_close_command(w.handle) ? style::close_box : 0u);
 }
@@ -83,6 +88,99 @@ QRect menu_rect(const Window& w) {
     int b = frame_border(w);
     int top = b + (has_child_caption(w) ? GetSystemMetrics(SM_CYCAPTION) : 0);
     return QRect(b, top, width - 2 * b, menu_bar_height(w.handle, width - 2 * b));
+}
+
+// Where a window lies in the coordinates that SetWindowPos takes: its parent's client area, or the screen.
+RECT placement_of(HWND hwnd) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    if (HWND parent = GetParent(hwnd)) {
+        POINT a{r.left, r.top}, b{r.right, r.bottom};
+        ScreenToClient(parent, &a);
+        ScreenToClient(parent, &b);
+        r = RECT{a.x, a.y, b.x, b.y};
+    }
+    return r;
+}
+
+// The edges that a press on a part of the frame drags.
+struct Edges {
+    bool left = false, top = false, right = false, bottom = false;
+};
+
+Edges edges_of(WPARAM hit) {
+    switch (hit) {
+        case HTLEFT:
+            return {true, false, false, false};
+        case HTRIGHT:
+            return {false, false, true, false};
+        case HTTOP:
+            return {false, true, false, false};
+        case HTBOTTOM:
+            return {false, false, false, true};
+        case HTTOPLEFT:
+            return {true, true, false, false};
+        case HTTOPRIGHT:
+            return {false, true, true, false};
+        case HTBOTTOMLEFT:
+            return {true, false, false, true};
+        case HTBOTTOMRIGHT:
+            return {false, false, true, true};
+    }
+    return {true, true, true, true};  // the caption moves the whole window
+}
+
+// The smallest size that a user may drag a window to.
+POINT smallest_track_size(HWND hwnd) {
+    MINMAXINFO limits{};
+    limits.ptMinTrackSize = POINT{GetSystemMetrics(SM_CYCAPTION) * 5, GetSystemMetrics(SM_CYCAPTION) + 8};
+    QRect screen = host::screen_rect();
+    limits.ptMaxTrackSize = POINT{screen.width(), screen.height()};
+    send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    return limits.ptMinTrackSize;
+}
+
+// Moves a window while its caption is dragged, or sizes it while a border or corner is: from the press at
+// `start` (on the screen) until the button is released; Escape puts it back.
+void track_frame(HWND hwnd, POINT start, WPARAM hit) {
+    const RECT origin = placement_of(hwnd);
+    const Edges edges = edges_of(hit);
+    const bool moving = hit == HTCAPTION;
+    const POINT smallest = smallest_track_size(hwnd);
+    auto place = [&](POINT p) {
+        const int dx = p.x - start.x, dy = p.y - start.y;
+        RECT r = origin;
+        if (edges.left) r.left = moving ? r.left + dx : std::min<LONG>(r.left + dx, r.right - smallest.x);
+        if (edges.right) r.right = moving ? r.right + dx : std::max<LONG>(r.right + dx, r.left + smallest.x);
+        if (edges.top) r.top = moving ? r.top + dy : std::min<LONG>(r.top + dy, r.bottom - smallest.y);
+        if (edges.bottom) r.bottom = moving ? r.bottom + dy : std::max<LONG>(r.bottom + dy, r.top + smallest.y);
+        SetWindowPos(hwnd, 0, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE | (moving ? SWP_NOSIZE : 0));
+    };
+    SetCapture(hwnd);
+    for (;;) {
+        if (!window(hwnd) || GetCapture() != hwnd) break;
+        MSG m;
+        if (!GetMessage(&m, 0, 0, 0)) {
+            PostQuitMessage(static_cast<int>(m.wParam));
+            break;
+        }
+        if (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP) {
+            POINT p{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
+            ClientToScreen(m.hwnd, &p);
+            place(p);
+            if (m.message == WM_LBUTTONUP) break;
+            continue;
+        }
+        if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) {
+            SetWindowPos(hwnd, 0, origin.left, origin.top, origin.right - origin.left, origin.bottom - origin.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            break;
+        }
+        if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) continue;
+        DispatchMessage(&m);
+    }
+    if (GetCapture() == hwnd) ReleaseCapture();
 }
 
 // Moves a window that draws its own caption while the caption is dragged.
@@ -256,6 +354,15 @@ LRESULT scrollbar_nc_mouse(HWND hwnd, int bar, POINT screen) {
     return 0;
 }
 
+bool has_own_caption(const Window& w) {
+    return has_child_caption(w);
+}
+
+QRect system_menu_box(const Window& w) {
+    const QRect caption = caption_rect(w);
+    return QRect(caption.left(), caption.top(), caption.height(), caption.height());
+}
+
 static LRESULT nc_calc(Window& w, RECT* r) {
     int b = frame_border(w);
     r->left += b;
@@ -264,6 +371,7 @@ static LRESULT nc_calc(Window& w, RECT* r) {
     r->bottom -= b;
     if (has_child_caption(w)) r->top += GetSystemMetrics(SM_CYCAPTION);
     if (has_menu_bar(w)) r->top += menu_bar_height(w.handle, r->right - r->left);
+    if (w.minimized && w.parent) r->bottom = r->top;  // a minimised document is its caption alone
     if (w.style & WS_VSCROLL) r->right -= GetSystemMetrics(SM_CXVSCROLL);
     if (w.style & WS_HSCROLL) r->bottom -= GetSystemMetrics(SM_CYHSCROLL);
     if (r->right < r->left) r->right = r->left;
@@ -284,7 +392,7 @@ static LRESULT nc_hit(Window& w, POINT screen) {
     if (has_child_caption(w)) {
         QRect caption = caption_rect(w);
         if (caption.contains(p)) {
-            switch (style::title_bar_button(caption, p, w.maximized, title_boxes(w))) {
+            switch (style::title_bar_button(caption, p, restores(w), title_boxes(w))) {
                 case SC_CLOSE:
                     return HTCLOSE;
                 case SC_MINIMIZE:
@@ -293,10 +401,10 @@ static LRESULT nc_hit(Window& w, POINT screen) {
                 case SC_RESTORE:
                     return HTMAXBUTTON;
             }
-            return p.x() < caption.left() + caption.height() ? HTSYSMENU : HTCAPTION;
+            return system_menu_box(w).contains(p) ? HTSYSMENU : HTCAPTION;
         }
     }
-    if (w.style & WS_THICKFRAME && w.parent) {
+    if (w.style & WS_THICKFRAME && w.parent && !restores(w)) {
         int b = frame_border(w);
         bool left = p.x() < b, right = p.x() >= whole.width() - b, top = p.y() < b,
              bottom = p.y() >= whole.height() - b;
@@ -364,7 +472,7 @@ static void nc_paint(Window& w) {
                 bool active =
                     w.parent && LOWORD(static_cast<std::uintptr_t>(send(w.parent, WM_MDIGETACTIVE, 0, 0))) == w.handle;
                 if (!w.parent) active = state().active == w.handle;
-                style::draw_title_bar(*p, caption_rect(w), QString::fromStdString(w.text), active, w.maximized,
+                style::draw_title_bar(*p, caption_rect(w), QString::fromStdString(w.text), active, restores(w),
                                       w.cls->info.hIcon ? icon_of(w.cls->info.hIcon) : QImage(), title_boxes(w));
             }
             if ((w.style & WS_VSCROLL) && (w.style & WS_HSCROLL)) {
@@ -454,18 +562,32 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                     send(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
                     return 0;
                 case HTMAXBUTTON:
-                    send(hwnd, WM_SYSCOMMAND, w->maximized ? SC_RESTORE : SC_MAXIMIZE, lParam);
+                    send(hwnd, WM_SYSCOMMAND, restores(*w) ? SC_RESTORE : SC_MAXIMIZE, lParam);
                     return 0;
                 case HTCAPTION:
                     if (w->parent) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-                    if (w->own_frame || (!w->parent && (w->style & WS_POPUP))) drag_caption(hwnd, screen);
+                    if (w->parent && !w->maximized)
+                        track_frame(hwnd, screen, HTCAPTION);
+                    else if (w->own_frame || (!w->parent && (w->style & WS_POPUP)))
+                        drag_caption(hwnd, screen);
+                    return 0;
+                case HTLEFT:
+                case HTRIGHT:
+                case HTTOP:
+                case HTBOTTOM:
+                case HTTOPLEFT:
+                case HTTOPRIGHT:
+                case HTBOTTOMLEFT:
+                case HTBOTTOMRIGHT:
+                    if (w->parent) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+                    track_frame(hwnd, screen, wParam);
                     return 0;
             }
             return 0;
         }
         case WM_NCLBUTTONDBLCLK:
-            if (wParam == HTCAPTION && w->parent && (w->style & WS_MAXIMIZEBOX))
-                send(hwnd, WM_SYSCOMMAND, w->maximized ? SC_RESTORE : SC_MAXIMIZE, lParam);
+            if (wParam == HTCAPTION && w->parent && (restores(*w) || (w->style & WS_MAXIMIZEBOX)))
+                send(hwnd, WM_SYSCOMMAND, restores(*w) ? SC_RESTORE : SC_MAXIMIZE, lParam);
             return 0;
         case WM_SETTEXT: {
             w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
@@ -594,15 +716,18 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SYSCHAR: {
             HWND top = top_level_of(hwnd);
-            if (wParam == ' ') {
-                // Alt+Space: the window menu of the active document child, else of the top-level window.
-                HWND target = top;
+            if (wParam == ' ' || wParam == '-') {
+                // Alt+Space: the window menu of the active document child, else of the top-level window; Alt+-
+                // that of the document child only.
+                HWND target = wParam == ' ' ? top : 0;
                 if (HWND focus = s.focus; focus) {
                     for (HWND h = focus; h && h != top; h = GetParent(h))
                         if (Window* hw = window(h); hw && (hw->ex_style & WS_EX_MDICHILD)) target = h;
                 }
-                send(target, WM_SYSCOMMAND, SC_KEYMENU, ' ');
-                return 0;
+                if (target) {
+                    send(target, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+                    return 0;
+                }
             }
             if (wParam == VK_ESCAPE) return 0;
             Window* tw = window(top);

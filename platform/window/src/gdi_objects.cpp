@@ -246,6 +246,7 @@ POINT dc_to_surface(const Dc& d, int x, int y) {
 
 void dc_touched(Dc& d, const QRect& r) {
     if (d.kind == DcKind::Window) mark_dirty(top_level_of(d.hwnd), QRegion(r));
+    if (d.kind == DcKind::Printer) mark_patch(d, r);
 }
 
 static std::uint32_t nearest_palette(BYTE r, BYTE g, BYTE b) {
@@ -362,6 +363,42 @@ constexpr const char* file_port = "FILE:";
 constexpr const char* pdf_port = "PDF:";
 constexpr const char* pdf_printer = "PDF";
 
+// A printer has as many pixels to the inch as the display's logical inch, so that what is laid out for the
+// screen prints at its size; its pages are vectors where they can be, so the number costs no sharpness. A
+// quarter of an inch all round the paper is not printed.
+constexpr int printer_dpi = 96;
+constexpr int printer_margin = printer_dpi / 4;
+constexpr int least_scale = 10, most_scale = 400, full_scale = 100;
+
+struct PaperSize {
+    short paper;
+    QPageSize::PageSizeId id;
+};
+constexpr PaperSize paper_sizes[] = {
+    {DMPAPER_LETTER, QPageSize::Letter},
+    {DMPAPER_LEGAL, QPageSize::Legal},
+    {DMPAPER_A4, QPageSize::A4},
+    {DMPAPER_A5, QPageSize::A5},
+};
+
+QPageSize paper_of(const Dc& d) {
+    for (const PaperSize& row : paper_sizes)
+        if (row.paper == d.paper) return QPageSize(row.id);
+    return QPageSize(QPageSize::Letter);
+}
+
+/// The paper in the device's pixels: a scale below 100 per cent gives more of them, since each prints smaller.
+QSize physical_page_of(const Dc& d) {
+    QSizeF inches = paper_of(d).size(QPageSize::Inch);
+    auto pixels = [&](double length) { return static_cast<int>(length * printer_dpi * full_scale / d.scale + 0.5); };
+    QSize size(pixels(inches.width()), pixels(inches.height()));
+    return d.landscape ? size.transposed() : size;
+}
+
+int printing_offset_of(const Dc& d) {
+    return printer_margin * full_scale / d.scale;
+}
+
 bool same_ignoring_case(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -401,6 +438,7 @@ HDC CreateDC(const char* driver, const char* device, const char* output, const v
         d->landscape = (settings->dmFields & DM_ORIENTATION) && settings->dmOrientation == DMORIENT_LANDSCAPE;
         if (settings->dmFields & DM_COPIES) d->copies = settings->dmCopies;
         if (settings->dmFields & DM_PAPERSIZE) d->paper = settings->dmPaperSize;
+        if (settings->dmFields & DM_SCALE) d->scale = std::clamp<int>(settings->dmScale, least_scale, most_scale);
     }
     return new_dc(std::move(d));
 }
@@ -432,15 +470,11 @@ BOOL RestoreDC(HDC hdc, int saved) {
     return TRUE;
 }
 
-// Printer pages are drawn at this resolution.
-constexpr int printer_dpi = 150;
-constexpr int letter_short_px = 8 * printer_dpi + printer_dpi / 2;  // 8.5 inches
-constexpr int letter_long_px = 11 * printer_dpi;
 int page_width_of(const Dc& d) {
-    return d.landscape ? letter_long_px : letter_short_px;
+    return physical_page_of(d).width() - 2 * printing_offset_of(d);
 }
 int page_height_of(const Dc& d) {
-    return d.landscape ? letter_short_px : letter_long_px;
+    return physical_page_of(d).height() - 2 * printing_offset_of(d);
 }
 
 int GetDeviceCaps(HDC hdc, int index) {
@@ -460,9 +494,11 @@ int GetDeviceCaps(HDC hdc, int index) {
         case VERTRES:
             return printer ? page_height_of(*d) : screen.height();
         case HORZSIZE:
-            return printer ? 216 : screen.width() * 254 / 960;
+            return printer ? page_width_of(*d) * d->scale * 254 / (printer_dpi * full_scale * 10)
+                           : screen.width() * 254 / 960;
         case VERTSIZE:
-            return printer ? 279 : screen.height() * 254 / 960;
+            return printer ? page_height_of(*d) * d->scale * 254 / (printer_dpi * full_scale * 10)
+                           : screen.height() * 254 / 960;
         case LOGPIXELSX:
         case LOGPIXELSY:
             return printer ? printer_dpi : 96;
@@ -1026,7 +1062,8 @@ COLORREF GetNearestColor(HDC hdc, COLORREF color) {
     return d ? colorref_of(pixel_of(*d, color)) : color;
 }
 
-// ---- Printing: pages are drawn into an image at the printer's resolution and written as PDF pages.
+// ---- Printing: each page is drawn into an image of its printable area and keeps its marks; when it ends, the
+// marks are written as a PDF page (see page_marks.h).
 int StartDoc(HDC hdc, const DOCINFO* info) {
     Dc* d = dc(hdc);
     if (!d || d->kind != DcKind::Printer) return -1;
@@ -1045,7 +1082,7 @@ int StartDoc(HDC hdc, const DOCINFO* info) {
     d->document_name = info && info->lpszDocName ? info->lpszDocName : "";
     d->pdf = std::make_shared<QPdfWriter>(QString::fromStdString(d->document_file));
     d->pdf->setResolution(printer_dpi);
-    d->pdf->setPageSize(QPageSize(QPageSize::Letter));
+    d->pdf->setPageSize(paper_of(*d));
     d->pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
     d->pdf->setPageOrientation(d->landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (info && info->lpszDocName) d->pdf->setTitle(QString::fromUtf8(info->lpszDocName));
@@ -1066,7 +1103,7 @@ int StartPage(HDC hdc) {
     if (!d || !d->pdf_painter) return -1;
     if (d->pages_done > 0) d->pdf->newPage();
     d->page = QImage(page_width_of(*d), page_height_of(*d), QImage::Format_RGB32);
-    d->page_texts.clear();
+    d->marks.clear();
     d->page.fill(Qt::white);
     d->page_started = true;
     d->visible = QRegion(0, 0, page_width_of(*d), page_height_of(*d));
@@ -1076,19 +1113,13 @@ int StartPage(HDC hdc) {
 int EndPage(HDC hdc) {
     Dc* d = dc(hdc);
     if (!d || !d->pdf_painter || !d->page_started) return -1;
-    d->pdf_painter->drawImage(QRect(0, 0, page_width_of(*d), page_height_of(*d)), d->page);
-    // The text drawn on the page goes over its image once more, all but transparent, so that the file's
-    // text can be searched and copied.
-    d->pdf_painter->save();
-    d->pdf_painter->setOpacity(0.01);
-    for (const PageText& run : d->page_texts) {
-        QFont font = run.font;
-        font.setPixelSize(std::max(1, run.pixel_height));
-        d->pdf_painter->setFont(font);
-        d->pdf_painter->drawText(QPoint(run.x, run.baseline), run.text);
-    }
-    d->pdf_painter->restore();
-    d->page_texts.clear();
+    QPainter& painter = *d->pdf_painter;
+    painter.save();
+    painter.scale(d->scale / double(full_scale), d->scale / double(full_scale));
+    painter.translate(printing_offset_of(*d), printing_offset_of(*d));
+    paint_marks(*d, painter);
+    painter.restore();
+    d->marks.clear();
     d->page_started = false;
     ++d->pages_done;
     return 1;
@@ -1117,6 +1148,7 @@ int AbortDoc(HDC hdc) {
     d->pdf_painter.reset();
     d->pdf.reset();
     d->page_started = false;
+    d->marks.clear();
     d->document_to_queue = false;
     QFile::remove(QString::fromStdString(d->document_file));
     return 1;
@@ -1131,10 +1163,10 @@ int Escape(HDC hdc, int escape, int, const void* in, void* out) {
             return asked == GETPHYSPAGESIZE || asked == GETPRINTINGOFFSET || asked == QUERYESCSUPPORT;
         }
         case GETPHYSPAGESIZE:
-            if (out) *static_cast<POINT*>(out) = POINT{page_width_of(*d), page_height_of(*d)};
+            if (out) *static_cast<POINT*>(out) = POINT{physical_page_of(*d).width(), physical_page_of(*d).height()};
             return 1;
         case GETPRINTINGOFFSET:
-            if (out) *static_cast<POINT*>(out) = POINT{0, 0};
+            if (out) *static_cast<POINT*>(out) = POINT{printing_offset_of(*d), printing_offset_of(*d)};
             return 1;
     }
     return 0;

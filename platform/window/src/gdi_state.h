@@ -11,6 +11,8 @@
 
 #include <platform/window/gdi.h>
 
+#include "src/page_marks.h"
+
 class QPainter;
 class QPdfWriter;
 
@@ -76,13 +78,6 @@ struct DcAttributes {
     std::optional<QRegion> clip;  // in device coordinates of the window's client (or of the bitmap)
 };
 
-// A run of text drawn on a printer page, written into the page's file as text too.
-struct PageText {
-    int x = 0, baseline = 0, pixel_height = 0;
-    QFont font;
-    QString text;
-};
-
 struct Dc {
     DcKind kind = DcKind::Memory;
     HWND hwnd = 0;
@@ -104,10 +99,12 @@ struct Dc {
     bool landscape = false;  // from the settings record given to CreateDC
     int copies = 1;          // these two also from the settings record, for the queue
     short paper = DMPAPER_LETTER;
+    int scale = 100;  // per cent: what is drawn is printed at this size
     // The document under way: the file it is written to and whether it goes on to the queue when it ends.
     std::string document_file, document_name;
     bool document_to_queue = false;
-    std::vector<PageText> page_texts;
+    std::vector<PageMark> marks;  // what the page under way says, in drawing order
+    int vector_depth = 0;          // above 0 while a drawing call's vector mark says what it touches
 };
 
 struct GdiObject {

@@ -423,13 +423,24 @@ void mnemonic(MenuLoop& loop, char32_t c) {
     Menu* m = menu(h);
     if (!m) return;
     c = QChar::toLower(c);
-    for (std::size_t i = 0; i < m->items.size(); ++i) {
-        if (mnemonic_of(m->items[i].text) == c && selectable(m->items[i])) {
-            if (!loop.open.empty()) set_selected(loop.open.back(), static_cast<int>(i));
-            menu_select(loop, h, static_cast<int>(i));
-            choose(loop, h, static_cast<int>(i));
-            return;
-        }
+    std::vector<int> matches;
+    for (std::size_t i = 0; i < m->items.size(); ++i)
+        if (mnemonic_of(m->items[i].text) == c && selectable(m->items[i])) matches.push_back(static_cast<int>(i));
+    if (matches.size() > 1 && !loop.open.empty()) {
+        // Items that share a letter: it moves the highlight on to the next of them and runs none.
+        OpenPopup& shown = loop.open.back();
+        auto next = std::upper_bound(matches.begin(), matches.end(), shown.selected);
+        int index = next == matches.end() ? matches.front() : *next;
+        set_selected(shown, index);
+        menu_select(loop, h, index);
+        return;
+    }
+    if (!matches.empty()) {
+        int index = matches.front();
+        if (!loop.open.empty()) set_selected(loop.open.back(), index);
+        menu_select(loop, h, index);
+        choose(loop, h, index);
+        return;
     }
     LRESULT answer =
         send(loop.owner, WM_MENUCHAR, c, MAKELPARAM(static_cast<WORD>(loop.open.empty() ? 0 : MF_POPUP), h));
@@ -529,6 +540,10 @@ UINT run_loop(MenuLoop& loop, bool mouse_started) {
     HWND previous_capture = SetCapture(owner);
     bool pressed_on_bar = mouse_started;
     auto& s = state();
+    // The release of the press that opened the menus chooses nothing unless the mouse has moved since.
+    POINT pressed_at{};
+    GetCursorPos(&pressed_at);
+    bool moved_since_press = !mouse_started || (GetAsyncKeyState(VK_LBUTTON) >= 0 && GetAsyncKeyState(VK_RBUTTON) >= 0);
     while (!loop.done) {
         if (!window(owner) || GetCapture() != owner) break;
         MSG m;
@@ -541,6 +556,8 @@ UINT run_loop(MenuLoop& loop, bool mouse_started) {
             POINT screen{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
             ClientToScreen(m.hwnd, &screen);
             Spot spot = spot_at(loop, screen);
+            if (std::abs(screen.x - pressed_at.x) > 2 || std::abs(screen.y - pressed_at.y) > 2)
+                moved_since_press = true;
             if (m.message == WM_MOUSEMOVE) {
                 if (spot.level >= 0 && spot.index >= 0) {
                     OpenPopup& p = loop.open[static_cast<std::size_t>(spot.level)];
@@ -576,6 +593,10 @@ UINT run_loop(MenuLoop& loop, bool mouse_started) {
                 continue;
             }
             if (up) {
+                if (!moved_since_press) {
+                    moved_since_press = true;
+                    if (spot.level >= 0) continue;
+                }
                 if (spot.level >= 0 && spot.index >= 0) {
                     choose(loop, loop.open[static_cast<std::size_t>(spot.level)].menu, spot.index);
                 } else if (spot.level == -2) {
@@ -891,7 +912,7 @@ BOOL DrawMenuBar(HWND hwnd) {
 
 // The window menu of each window: made on first use, trimmed by the program as it likes, and shown by
 // Alt+Space (or a press on a child window's menu box); its commands arrive as WM_SYSCOMMAND.
-static HMENU make_system_menu() {
+static HMENU make_system_menu(const Window& w) {
     HMENU m = CreatePopupMenu();
     AppendMenu(m, MF_STRING, SC_RESTORE, "&Restore");
     AppendMenu(m, MF_STRING, SC_MOVE, "&Move");
@@ -899,7 +920,8 @@ static HMENU make_system_menu() {
     AppendMenu(m, MF_STRING, SC_MINIMIZE, "Mi&nimize");
     AppendMenu(m, MF_STRING, SC_MAXIMIZE, "Ma&ximize");
     AppendMenu(m, MF_SEPARATOR, 0, nullptr);
-    AppendMenu(m, MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
+    // A document inside a frame closes with Control+F4; Alt+F4 closes the frame.
+    AppendMenu(m, MF_STRING, SC_CLOSE, (w.ex_style & WS_EX_MDICHILD) ? "&Close\tCtrl+F4" : "&Close\tAlt+F4");
     return m;
 }
 
@@ -915,7 +937,7 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
         return 0;
     }
     if (found != table.end() && IsMenu(found->second)) return found->second;
-    HMENU m = make_system_menu();
+    HMENU m = make_system_menu(*window(hwnd));
     table[hwnd] = m;
     return m;
 }
@@ -939,8 +961,15 @@ void detail::show_system_menu(HWND hwnd) {
     EnableMenuItem(m, SC_SIZE, (w->style & WS_THICKFRAME) && !maximized ? MF_ENABLED : MF_GRAYED);
     RECT r;
     GetWindowRect(hwnd, &r);
+    // A window that draws its own caption opens the menu below its menu box, so that the press that opened it
+    // is on the box and not on an item.
+    POINT at{r.left, r.top};
+    if (has_own_caption(*w)) {
+        const QRect box = system_menu_box(*w);
+        at = POINT{r.left + box.left(), r.top + box.bottom() + 1};
+    }
     send(hwnd, WM_INITMENUPOPUP, m, MAKELPARAM(0, 1));
-    UINT chosen = static_cast<UINT>(TrackPopupMenu(m, TPM_RETURNCMD, r.left, r.top, 0, hwnd, nullptr));
+    UINT chosen = static_cast<UINT>(TrackPopupMenu(m, TPM_RETURNCMD, at.x, at.y, 0, hwnd, nullptr));
     if (chosen && window(hwnd)) PostMessage(hwnd, WM_SYSCOMMAND, chosen, 0);
 }
 

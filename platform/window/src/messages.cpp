@@ -159,8 +159,9 @@ static bool convert_mouse(const RawInput& in, MSG* msg) {
             if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return false;
             if (!window(target)) return false;
         }
-        // Double clicks: the same button again, soon and near, on a window whose class asks for them.
-        bool dbl = (w->cls->info.style & CS_DBLCLKS) && s.last_click_window == target &&
+        // Double clicks: the same button again, soon and near, on a window whose class asks for them or on the
+        // frame, where every window takes them.
+        bool dbl = ((w->cls->info.style & CS_DBLCLKS) || hit != HTCLIENT) && s.last_click_window == target &&
                    s.last_click_button == in.button && in.time - s.last_click_time <= double_click_time &&
                    std::abs(in.screen.x - s.last_click_point.x) <= double_click_distance &&
                    std::abs(in.screen.y - s.last_click_point.y) <= double_click_distance;
@@ -249,6 +250,36 @@ static bool convert_key(const RawInput& in, MSG* msg) {
     return true;
 }
 
+// What takes the keyboard when the desktop activates a window that a dialog shuts out: a dialog it owns,
+// else the dialog in front, so that a click on a waiting window brings the dialog back instead of burying it.
+static HWND enabled_dialog_over(HWND disabled) {
+    auto& s = state();
+    auto usable = [](const Window* w) {
+        return w && !w->parent && IsWindowVisible(w->handle) && IsWindowEnabled(w->handle) && activatable(*w);
+    };
+    for (HWND top : s.top_levels) {
+        const Window* w = window(top);
+        if (usable(w) && w->owner && top_level_of(w->owner) == disabled) return top;
+    }
+    for (HWND top : s.top_levels) {
+        const Window* w = window(top);
+        if (usable(w) && dialog_kind(w->style)) return top;
+    }
+    return 0;
+}
+
+// Activates a window and asks the desktop to show it in front with the keyboard, also when the model has
+// it active already.
+static void bring_forward(HWND top) {
+    auto& s = state();
+    if (s.active != top) {
+        activate(top, false);
+        return;
+    }
+    s.asked_active = top;
+    host::activate_native(top);
+}
+
 bool convert_raw(const RawInput& in, MSG* msg) {
     auto& s = state();
     switch (in.kind) {
@@ -270,6 +301,8 @@ bool convert_raw(const RawInput& in, MSG* msg) {
             }
             if (window(in.top) && s.active != in.top && IsWindowEnabled(in.top) && activatable(*window(in.top)))
                 activate(in.top, false, true);
+            else if (HWND stand_in = window(in.top) && !IsWindowEnabled(in.top) ? enabled_dialog_over(in.top) : 0)
+                bring_forward(stand_in);
             return false;
         case RawInput::Deactivate:
             if (s.active == in.top) {

@@ -51,7 +51,12 @@ struct PaperName {
     short paper;
     const char* media;
 };
-constexpr PaperName paper_names[] = {{DMPAPER_LETTER, "Letter"}};
+constexpr PaperName paper_names[] = {
+    {DMPAPER_LETTER, "Letter"},
+    {DMPAPER_LEGAL, "Legal"},
+    {DMPAPER_A4, "A4"},
+    {DMPAPER_A5, "A5"},
+};
 
 }  // namespace
 

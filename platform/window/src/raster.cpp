@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "qt/render.h"
 #include "src/gdi_state.h"
@@ -196,8 +197,39 @@ static void fill_region(Dc& d, const QRegion& surface_region, BYTE rop, const Pa
     if (!surface || (pattern.none && uses_pattern(rop))) return;
     QRegion r = surface_region & dc_clip(d);
     if (r.isEmpty()) return;
+    std::optional<VectorMark> said;
+    if (page_recording(d) && d.vector_depth == 0 && plain_copy(rop, pattern)) {
+        mark_fill(d, r, pattern.solid);
+        said.emplace(d);
+    }
     raster(*surface, r, rop, pattern, nullptr);
     dc_touched(d, r.boundingRect());
+}
+
+// A pen's line on a printer page, said as a vector when it is drawn as a plain copy.
+static void mark_pen_line(Dc& d, const Pen& pen, const std::vector<int>& dashes, int x0, int y0, int x1, int y1) {
+    if (!page_recording(d) || d.vector_depth > 0) return;
+    PatternSource ink = pattern_of_pen(d);
+    BYTE rop = rop3_of_rop2(d.attrs.rop2);
+    if (!plain_copy(rop, ink)) return;
+    // The raster leaves out the last point: the vector ends one step before it.
+    int dx = x1 - x0, dy = y1 - y0;
+    QPoint end = std::abs(dx) >= std::abs(dy) ? QPoint(x1 - (dx > 0 ? 1 : -1), y1) : QPoint(x1, y1 - (dy > 0 ? 1 : -1));
+    QPen vector(QColor::fromRgb(ink.solid & 0xFFFFFF), std::max(1, pen.width));
+    vector.setJoinStyle(Qt::MiterJoin);
+    if (dashes.empty()) {
+        vector.setCapStyle(Qt::SquareCap);
+    } else {
+        vector.setCapStyle(Qt::FlatCap);
+        QList<qreal> lengths;
+        for (int length : dashes) lengths << length;
+        if (d.attrs.bk_mode == OPAQUE) {
+            QPen gaps(QColor::fromRgb(pixel_of(d, d.attrs.bk_color) & 0xFFFFFF), 1, Qt::SolidLine, Qt::FlatCap);
+            mark_line(d, QPoint(x0, y0), end, gaps);
+        }
+        vector.setDashPattern(lengths);
+    }
+    mark_line(d, QPoint(x0, y0), end, vector);
 }
 
 static QRect surface_rect(const Dc& d, int left, int top, int right, int bottom) {
@@ -230,6 +262,11 @@ static void line_pixels(Dc& d, int x0, int y0, int x1, int y1) {
     if (!pen || pen->pen.style == PS_NULL) return;
     int width = pen->pen.width;
     const std::vector<int>& dashes = width <= 1 ? dash_pattern(pen->pen.style) : dash_pattern(PS_SOLID);
+    std::optional<VectorMark> said;
+    if (page_recording(d) && d.vector_depth == 0 && plain_copy(rop3_of_rop2(d.attrs.rop2), pattern_of_pen(d))) {
+        mark_pen_line(d, pen->pen, dashes, x0, y0, x1, y1);
+        said.emplace(d);
+    }
     QRegion on, off;
     int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
@@ -287,11 +324,25 @@ static void draw_shape(Dc& d, const QPainterPath& device_path, bool fill, bool w
     int width = pen && pen->pen.style != PS_NULL ? pen->pen.width : 0;
     QRect bounds = path.boundingRect().toAlignedRect().adjusted(-width - 2, -width - 2, width + 2, width + 2);
     BYTE rop = rop3_of_rop2(d.attrs.rop2);
+    const bool vectors = page_recording(d) && d.vector_depth == 0;
     if (fill) {
         PatternSource brush = pattern_of_brush(d, d.attrs.brush);
+        std::optional<VectorMark> said;
+        if (vectors && plain_copy(rop, brush)) {
+            mark_path(d, path, brush.solid, winding);
+            said.emplace(d);
+        }
         if (!brush.none) raster_mask(d, render::fill_mask(path, bounds, winding), bounds.topLeft(), rop, brush);
     }
-    if (width > 0) raster_mask(d, render::stroke_mask(path, bounds, width), bounds.topLeft(), rop, pattern_of_pen(d));
+    if (width > 0) {
+        PatternSource ink = pattern_of_pen(d);
+        std::optional<VectorMark> said;
+        if (vectors && plain_copy(rop, ink)) {
+            mark_stroke(d, path, ink.solid, width);
+            said.emplace(d);
+        }
+        raster_mask(d, render::stroke_mask(path, bounds, width), bounds.topLeft(), rop, ink);
+    }
 }
 
 static QPointF arc_point(const QRectF& box, int x, int y) {

@@ -203,6 +203,10 @@ State& state();
 inline bool activatable(const Window& w) {
     return (w.style & 0x00C00000u) == 0x00C00000u;
 }
+// A pop-up with a caption: a dialog, to the window manager.
+inline bool dialog_kind(DWORD style) {
+    return (style & 0x80000000u) && (style & 0x00C00000u) == 0x00C00000u;
+}
 
 // Handle tables.
 Window* window(HWND hwnd);
@@ -260,7 +264,13 @@ void draw_menu_bar(HDC dc, HWND hwnd, const RECT& area);
 QRect menu_bar_rect(HWND hwnd);
 int menu_bar_height(HWND hwnd, int width);
 void destroy_window_menus(HWND hwnd);
+// Puts the minimised children of a window side by side along the bottom of its client area, in order.
+void arrange_minimized(HWND parent);
 void show_system_menu(HWND hwnd);
+// Whether the layer draws the window's caption: a document inside a frame, a window without a window manager.
+bool has_own_caption(const Window& w);
+// The menu box at the left end of a caption that the layer draws, in window coordinates.
+QRect system_menu_box(const Window& w);
 // Whether the window menu still offers Close: a program that deletes the command takes the close box away.
 bool has_close_command(HWND hwnd);
 BOOL is_dialog(HWND hwnd);

@@ -253,7 +253,11 @@ HICON LoadIcon(HINSTANCE instance, const char* name) {
             default:
                 break;
         }
-        QImage image = host::style()->standardIcon(pixmap).pixmap(32, 32).toImage();
+        // A theme may have the picture only smaller than an icon: it is enlarged to the icon size.
+        const int side = GetSystemMetrics(SM_CXICON);
+        QImage image = host::style()->standardIcon(pixmap).pixmap(side, side).toImage();
+        if (!image.isNull() && (image.width() < side || image.height() < side))
+            image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         HICON icon = new_icon(image);
         stock[id] = icon;
         return icon;

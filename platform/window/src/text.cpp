@@ -1,6 +1,9 @@
 // Fonts and text: measuring and drawing with the same advances; glyph coverage comes from the host.
 #include <algorithm>
 #include <cstring>
+#include <optional>
+
+#include <QTransform>
 
 #include "qt/render.h"
 #include "src/gdi_state.h"
@@ -57,13 +60,54 @@ void fill_background(Dc& d, QRect surface_rect) {
     bk.none = false;
     bk.solid = pixel_of(d, d.attrs.bk_color);
     QRegion r = QRegion(surface_rect) & dc_clip(d);
+    mark_fill(d, r, bk.solid);
+    VectorMark said(d);
     raster(*surface, r, 0xF0, bk, nullptr);
     dc_touched(d, r.boundingRect());
+}
+
+constexpr int tenths_per_turn = 3600;
+
+/// Text in a font with an escapement: its baseline turned counter-clockwise about the reference point by the
+/// escapement's tenths of a degree. Drawn in the text colour over what is there.
+int draw_turned_run(Dc& d, int x, int y, const QString& text) {
+    Font& f = dc_font(d);
+    int width = text_width(d, f, text);
+    UINT align = d.attrs.text_align;
+    // Where the cell's top-left lies from the reference point, along and across the baseline.
+    int along = (align & TA_CENTER) == TA_CENTER ? -width / 2 : (align & TA_RIGHT) ? -width : 0;
+    int across = (align & TA_BASELINE) == TA_BASELINE ? -f.ascent : (align & TA_BOTTOM) ? -f.height : 0;
+    POINT reference = dc_to_surface(d, x, y);
+    const double clockwise = -(f.logical.lfEscapement % tenths_per_turn) / 10.0;
+    QTransform turn;
+    turn.translate(reference.x, reference.y);
+    turn.rotate(clockwise);
+    turn.translate(along, across);
+    mark_turned_text(d, turn.map(QPointF(0, f.ascent)), clockwise, f.qfont, pixel_of(d, d.attrs.text_color), text);
+    VectorMark said(d);
+    QImage coverage = render::glyphs(f, text, width);
+    QImage alpha(coverage.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int row = 0; row < coverage.height(); ++row) {
+        const uchar* from = coverage.constScanLine(row);
+        auto* to = reinterpret_cast<QRgb*>(alpha.scanLine(row));
+        for (int column = 0; column < coverage.width(); ++column) to[column] = qRgba(0, 0, 0, from[column]);
+    }
+    QImage turned = alpha.transformed(turn, Qt::SmoothTransformation);
+    QImage turned_coverage(turned.size(), QImage::Format_Grayscale8);
+    for (int row = 0; row < turned.height(); ++row) {
+        const auto* from = reinterpret_cast<const QRgb*>(turned.constScanLine(row));
+        uchar* to = turned_coverage.scanLine(row);
+        for (int column = 0; column < turned.width(); ++column) to[column] = static_cast<uchar>(qAlpha(from[column]));
+    }
+    QRect placed = turn.mapRect(QRectF(alpha.rect())).toAlignedRect();
+    blend_coverage(d, turned_coverage, placed.topLeft(), d.attrs.text_color);
+    return width;
 }
 
 // Draws one run of text with its cell's top-left at the logical point; advances per character when given.
 int draw_run(Dc& d, int x, int y, const QString& text, const int* dx, const RECT* opaque_rect, const RECT* clip_rect) {
     Font& f = dc_font(d);
+    if (f.logical.lfEscapement % tenths_per_turn != 0 && !text.isEmpty()) return draw_turned_run(d, x, y, text);
     std::u32string chars = text.toStdU32String();
     int width = 0;
     if (dx)
@@ -93,12 +137,16 @@ int draw_run(Dc& d, int x, int y, const QString& text, const int* dx, const RECT
         d.attrs.clip = saved_clip ? (*saved_clip & c) : c;
     }
     POINT p = dc_to_surface(d, left, top);
-    if (d.kind == DcKind::Printer && d.page_started && !text.isEmpty())
-        d.page_texts.push_back(PageText{p.x, p.y + f.ascent, f.ascent + f.descent, f.qfont, text});
+    // On a printer page the text is also said as text, in its font; the glyphs drawn below need no patch.
+    std::optional<VectorMark> said;
+    auto say = [&](int x, const QString& piece) {
+        if (!page_recording(d)) return;
+        mark_text(d, QPoint(x, p.y), f.ascent, f.qfont, pixel_of(d, d.attrs.text_color), piece);
+        if (!said) said.emplace(d);
+    };
     if (opaque_rect) {
         POINT a = dc_to_surface(d, opaque_rect->left, opaque_rect->top);
-        fill_background(
-            d, QRect(a.x, a.y, opaque_rect->right - opaque_rect->left, opaque_rect->bottom - opaque_rect->top));
+        fill_background(d, QRect(a.x, a.y, opaque_rect->right - opaque_rect->left, opaque_rect->bottom - opaque_rect->top));
     } else if (d.attrs.bk_mode == OPAQUE) {
         fill_background(d, QRect(p.x, p.y, width, f.height));
     }
@@ -107,6 +155,7 @@ int draw_run(Dc& d, int x, int y, const QString& text, const int* dx, const RECT
         for (std::size_t i = 0; i < chars.size(); ++i) {
             QString one = QString::fromStdU32String(std::u32string(1, chars[i]));
             int w = render::advance(f, one);
+            say(p.x + at, one);
             blend_coverage(d, render::glyphs(f, one, w), QPoint(p.x + at, p.y), d.attrs.text_color);
             at += dx[i];
         }
@@ -115,10 +164,12 @@ int draw_run(Dc& d, int x, int y, const QString& text, const int* dx, const RECT
         for (char32_t c : chars) {
             QString one = QString::fromStdU32String(std::u32string(1, c));
             int w = render::advance(f, one);
+            say(p.x + at, one);
             blend_coverage(d, render::glyphs(f, one, w), QPoint(p.x + at, p.y), d.attrs.text_color);
             at += w + d.attrs.char_extra;
         }
     } else if (!text.isEmpty()) {
+        say(p.x, text);
         blend_coverage(d, render::glyphs(f, text, width), QPoint(p.x, p.y), d.attrs.text_color);
     }
     d.attrs.clip = saved_clip;

@@ -211,6 +211,14 @@ void recompute_client(Window& w) {
     w.client = r;
 }
 
+// The window a dialog belongs above: its owner's top-level window, else the window that was active when it
+// came up.
+static HWND transient_owner(const Window& w) {
+    if (w.owner) return top_level_of(w.owner);
+    HWND active = state().active;
+    return active != w.handle && window(active) && !window(active)->parent ? active : 0;
+}
+
 static HWND allocate_handle() {
     auto& s = state();
     // 0 is no window and 1 is HWND_BOTTOM, so windows are numbered from 2.
@@ -460,7 +468,8 @@ HWND CreateWindowEx(DWORD ex_style, const char* class_name, const char* title, D
         send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mm));
         bool popup_kind = (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
         w.own_frame = !popup_kind && (style & WS_CAPTION) == WS_CAPTION && !host::window_manager_present();
-        host::create_native(hwnd, popup_kind, false);
+        // A pop-up with a caption is a dialog: the window manager keeps it above the window it belongs to.
+        host::create_native(hwnd, popup_kind, dialog_kind(style));
         w.has_native = true;
         // The tracking minimum limits what a user drags; a bare pop-up (a tip, a list, a menu) has no frame to
         // drag and may be as small as its program makes it.
@@ -607,6 +616,66 @@ BOOL IsZoomed(HWND hwnd) {
     return w && w->maximized;
 }
 
+// Minimised children lie side by side along the bottom of their parent's client area, one slot each.
+namespace {
+
+constexpr int minimized_width = 160;
+
+SIZE minimized_size() {
+    return SIZE{minimized_width, GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME)};
+}
+
+RECT minimized_slot(HWND parent, int slot) {
+    RECT client;
+    GetClientRect(parent, &client);
+    const SIZE size = minimized_size();
+    const int columns = std::max(1, static_cast<int>(client.right) / static_cast<int>(size.cx));
+    const int column = slot % columns, row = slot / columns;
+    const int left = column * size.cx, top = client.bottom - (row + 1) * size.cy;
+    return RECT{left, top, left + size.cx, top + size.cy};
+}
+
+bool same_rect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The first slot that no other minimised sibling takes.
+int free_slot(const Window& w) {
+    for (int slot = 0;; ++slot) {
+        const RECT r = minimized_slot(w.parent, slot);
+        bool taken = false;
+        for (HWND c : window_or_throw(w.parent).children) {
+            const Window* sibling = window(c);
+            if (sibling && c != w.handle && sibling->minimized && same_rect(sibling->rect, r)) taken = true;
+        }
+        if (!taken) return slot;
+    }
+}
+
+void minimize_child(Window& w) {
+    if (w.minimized) return;
+    if (!w.maximized) w.restore_rect = w.rect;
+    w.maximized = false;
+    w.minimized = true;
+    const RECT r = minimized_slot(w.parent, free_slot(w));
+    SetWindowPos(w.handle, 0, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+}  // namespace
+
+void detail::arrange_minimized(HWND parent) {
+    Window* p = window(parent);
+    if (!p) return;
+    int slot = 0;
+    for (HWND c : std::vector<HWND>(p->children)) {
+        const Window* child = window(c);
+        if (!child || !child->minimized || !(child->style & WS_VISIBLE)) continue;
+        const RECT r = minimized_slot(parent, slot++);
+        SetWindowPos(c, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 BOOL ShowWindow(HWND hwnd, int command) {
     Window* w = window(hwnd);
     if (!w) return FALSE;
@@ -618,13 +687,18 @@ BOOL ShowWindow(HWND hwnd, int command) {
         case SW_SHOWMINIMIZED:
         case SW_MINIMIZE:
         case SW_SHOWMINNOACTIVE:
+            if (w->parent) {
+                minimize_child(*w);
+                break;
+            }
             w->minimized = true;
-            if (!w->parent && w->has_native) host::minimize_native(hwnd, true);
+            if (w->has_native) host::minimize_native(hwnd, true);
             send(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
             break;
         case SW_SHOWMAXIMIZED: {
-            if (!w->maximized) w->restore_rect = w->rect;
+            if (!w->maximized && !w->minimized) w->restore_rect = w->rect;
             w->maximized = true;
+            w->minimized = false;
             RECT r;
             if (w->parent) {
                 GetClientRect(w->parent, &r);
@@ -641,8 +715,9 @@ BOOL ShowWindow(HWND hwnd, int command) {
             if (w->maximized || w->minimized) {
                 bool was_max = w->maximized;
                 if (w->minimized && !w->parent && w->has_native) host::minimize_native(hwnd, false);
+                bool was_min_child = w->minimized && w->parent;
                 w->maximized = w->minimized = false;
-                if (was_max) {
+                if (was_max || was_min_child) {
                     RECT r = w->restore_rect;
                     SetWindowPos(hwnd, 0, r.left, r.top, r.right - r.left, r.bottom - r.top,
                                  SWP_SHOWWINDOW | SWP_NOZORDER | SWP_FRAMECHANGED);
@@ -777,6 +852,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
         host::set_geometry(hwnd, w->rect);
         if (flags & SWP_SHOWWINDOW) {
             bool act = !(flags & SWP_NOACTIVATE) && activatable(*w);
+            if (dialog_kind(w->style) || w->owner) host::set_transient_for(hwnd, transient_owner(*w));
             host::show_native(hwnd, true, act);
             if (act) activate(hwnd, false);
         }

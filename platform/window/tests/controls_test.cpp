@@ -375,6 +375,41 @@ TEST_F(WindowControls, StopNoticesOfTheLibrariesBelowAreMessageBoxes) {
 namespace wintest {
 namespace {
 
+// Every tab stop shows that it has the keyboard: a list of one selection (with its item selected, and before any
+// is) and the default push button, whose look the style shares with its focus, look different with the focus
+// than without it.
+TEST_F(WindowControls, AListAndAPushButtonShowTheFocus) {
+    HWND parent = top();
+    HWND list = child("listbox", WS_BORDER | LBS_NOTIFY, parent, 1, 120, 80);
+    for (const char* s : {"first", "second", "third"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    HWND button = child("button", BS_DEFPUSHBUTTON, parent, 2, 90, 26);
+    HWND other = child("button", BS_PUSHBUTTON, parent, 3, 90, 26);
+    MoveWindow(button, 140, 10, 90, 26, TRUE);
+    MoveWindow(other, 140, 50, 90, 26, TRUE);
+    auto picture = [](HWND hwnd) {
+        win::testing::Pump();
+        RECT r;
+        GetClientRect(hwnd, &r);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < r.bottom; ++y)
+            for (int x = 0; x < r.right; ++x) pixels.push_back(pixel(hwnd, x, y));
+        return pixels;
+    };
+    struct Case {
+        const char* what;
+        HWND view;
+        int selected;  // the list's selection first, or -1
+    };
+    for (const Case& c : {Case{"a list before any selection", list, -1}, Case{"a list with a selection", list, 1},
+                          Case{"the default push button", button, -1}}) {
+        if (c.view == list) SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(c.selected), 0);
+        SetFocus(other);
+        const std::vector<COLORREF> without = picture(c.view);
+        SetFocus(c.view);
+        EXPECT_NE(picture(c.view), without) << c.what;
+    }
+}
+
 TEST_F(WindowControls, TheThreeDimensionalLookIsAFlagOnThemedPainting) {
     HWND parent = top();
     HWND sunken = child("edit", WS_BORDER, parent, 1, 100, 24);

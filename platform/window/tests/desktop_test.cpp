@@ -155,6 +155,82 @@ TEST(WindowDesktop, DialogMenusClipboardAndScreenshot) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// The address book as a small real program: another program's entries come in with every field, the list
+// scrolls past the window's height as the selection moves with Up, Down, Home and End, and an entry is edited
+// from the keyboard, the mouse and the menu, and removed with Delete.
+TEST(WindowDesktop, AddressBookEntriesAreEditedRemovedAndScrolled) {
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_TRUE(display && *display) << "DISPLAY must name an X server (cmake/test-services.sh starts one)";
+    std::string log = QUERLINE_BINARY_DIR "/tests/addressbook-entries.log";
+    std::remove(log.c_str());
+    pid_t app = spawn("exec " + bin, log);
+    ASSERT_TRUE(wait_for(log, "ready")) << slurp(log);
+    std::string window = run("xdotool search --sync --name '^Address Book$' | head -1");
+    ASSERT_FALSE(window.empty());
+    run("xdotool windowfocus --sync " + window);
+    std::string lines;
+    for (int i = 1; i <= 30; ++i)
+        lines += "Person " + std::to_string(i) + "\\tSales\\tNorway\\tmail\\t" + std::to_string(i % 11) + "\\tnewsletter\\n";
+    pid_t owner = spawn("printf '" + lines + "' | xclip -i -selection clipboard -quiet", "/dev/null");
+    pause(500);
+    run("xdotool key ctrl+v");
+    EXPECT_TRUE(wait_for(log, "pasted: Person 30\tSales\tNorway\tmail\t8\tnewsletter")) << slurp(log);
+    kill(-owner, SIGTERM);
+    waitpid(owner, nullptr, 0);
+    EXPECT_TRUE(wait_for(log, "selected: Person 30")) << slurp(log);
+    EXPECT_NE(slurp(log).find("showing from "), std::string::npos) << "the list scrolled to its last entry";
+
+    auto step = [&](const std::string& keys, const std::string& expected) {
+        run("xdotool key " + keys);
+        EXPECT_TRUE(wait_for(log, expected, 3000)) << keys << ": " << slurp(log);
+    };
+    step("Up", "selected: Person 29");
+    step("Down", "selected: Person 30");
+    step("Home", "showing from 1");
+    EXPECT_NE(slurp(log).find("selected: Person 1\n"), std::string::npos);
+
+    // Enter edits the selected entry in a dialog that shows its fields.
+    run("xdotool key Return");
+    ASSERT_FALSE(run("xdotool search --sync --name '^Edit Entry$' | head -1").empty());
+    pause(300);
+    run("xdotool key End; xdotool type --delay 20 ' Berg'");
+    step("Return", "edited: Person 1 Berg\tSales\tNorway\tmail\t1\tnewsletter");
+
+    // A double-click on the second row edits that entry; Escape leaves it as it was. Without a window manager
+    // the layer draws the frame: a 4-pixel border and a 22-pixel caption, then the 20-pixel menu bar.
+    std::istringstream geometry(run("xdotool getwindowgeometry --shell " + window));
+    int x = 0, y = 0;
+    for (std::string line; std::getline(geometry, line);) {
+        if (line.rfind("X=", 0) == 0) x = std::stoi(line.substr(2));
+        if (line.rfind("Y=", 0) == 0) y = std::stoi(line.substr(2));
+    }
+    const int top = run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos ? 4 + 22 + 20 : 20;
+    const int left = top > 20 ? 4 : 0;
+    run("xdotool mousemove " + std::to_string(x + left + 100) + " " + std::to_string(y + top + 64 + 4 + 22 + 8) +
+        " click --repeat 2 --delay 80 1");
+    EXPECT_TRUE(wait_for(log, "selected: Person 2", 3000)) << slurp(log);
+    ASSERT_FALSE(run("xdotool search --sync --name '^Edit Entry$' | head -1").empty());
+    pause(300);
+    step("Escape", "cancelled");
+
+    // Delete asks, and Enter answers yes.
+    run("xdotool key Delete");
+    for (int waited = 0; waited < 3000 && run("xdotool search --name '^Address Book$' | wc -l") != "2"; waited += 100)
+        pause(100);
+    pause(300);
+    step("Return", "removed: Person 2");
+
+    run("xdotool key alt+b x");
+    EXPECT_TRUE(wait_for(log, "bye")) << slurp(log);
+    int status = 0;
+    for (int waited = 0; waited < 5000 && waitpid(app, &status, WNOHANG) == 0; waited += 50) pause(50);
+    if (waitpid(app, &status, WNOHANG) == 0) {
+        kill(-app, SIGTERM);
+        waitpid(app, &status, 0);
+        FAIL() << "the program did not end";
+    }
+}
+
 // Shift+F2 typed by a person arrives from the server in one go, so the layer has every key queued before the
 // program reads the first; a peek for mouse messages (as a toolkit loop makes before it reads keys) passes
 // over them. F2's key-down must still find Shift down.

@@ -39,6 +39,24 @@ struct Canvas {
     }
 };
 
+// The system's icons fill the icon size, whatever sizes the desktop theme draws them in: something of each
+// is drawn in every quarter of the square.
+TEST_F(WindowDrawing, SystemIconsFillTheIconSize) {
+    const int side = GetSystemMetrics(SM_CXICON);
+    ASSERT_EQ(side, 32);
+    for (WORD id : {IDI_APPLICATION, IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK}) {
+        Canvas canvas(side, side);
+        ASSERT_TRUE(DrawIcon(canvas.dc, 0, 0, LoadIcon(0, MAKEINTRESOURCE(id))));
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const int left = (quarter % 2) * side / 2, top = (quarter / 2) * side / 2;
+            bool drawn = false;
+            for (int y = top; y < top + side / 2 && !drawn; ++y)
+                for (int x = left; x < left + side / 2 && !drawn; ++x) drawn = GetPixel(canvas.dc, x, y) != white;
+            EXPECT_TRUE(drawn) << "icon " << id << ", quarter " << quarter;
+        }
+    }
+}
+
 TEST_F(WindowDrawing, LinesLeaveOutTheirLastPointAndPensKeepTheirStyle) {
     Canvas c(20, 10);
     HPEN pen = CreatePen(PS_SOLID, 1, red);
@@ -309,7 +327,7 @@ TEST_F(WindowDrawing, PrinterPagesGoToAPdfFile) {
     HDC printer = CreateDC("PRINTER", "pdf", path.c_str(), nullptr);
     ASSERT_TRUE(printer);
     EXPECT_EQ(GetDeviceCaps(printer, TECHNOLOGY), DT_RASPRINTER);
-    EXPECT_EQ(GetDeviceCaps(printer, LOGPIXELSX), 150);
+    EXPECT_EQ(GetDeviceCaps(printer, LOGPIXELSX), 96);
     DOCINFO info;
     info.lpszDocName = "two pages";
     ASSERT_GT(StartDoc(printer, &info), 0);

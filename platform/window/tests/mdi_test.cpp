@@ -112,5 +112,62 @@ TEST_F(DocumentArea, TheActiveDocumentFollowsItsFramesActivation) {
     DestroyWindow(frame);
 }
 
+// A document's window menu names the key that closes it, Control+F4; a top-level window's names Alt+F4.
+TEST_F(DocumentArea, ADocumentsWindowMenuClosesWithControlF4) {
+    auto [frame, sheets] = make_sheets(CreatePopupMenu(), {WS_OVERLAPPEDWINDOW | WS_VISIBLE});
+    ASSERT_EQ(sheets.size(), 1u);
+    auto close_text = [](HWND hwnd) {
+        char text[64] = {};
+        GetMenuString(GetSystemMenu(hwnd, FALSE), SC_CLOSE, text, sizeof text, MF_BYCOMMAND);
+        return std::string(text);
+    };
+    EXPECT_EQ(close_text(sheets[0]), "&Close\tCtrl+F4");
+    EXPECT_EQ(close_text(frame), "&Close\tAlt+F4");
+    DestroyWindow(frame);
+}
+
+// Minimised documents lie side by side at the bottom of the area; Arrange Icons closes the gaps, and a
+// restored document gets its place and size back.
+TEST_F(DocumentArea, MinimisedDocumentsLineUpAtTheBottomAndComeBackWhereTheyWere) {
+    const DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+    auto [frame, sheets] = make_sheets(CreatePopupMenu(), {style, style, style});
+    ASSERT_EQ(sheets.size(), 3u);
+    auto place = [](HWND hwnd) {
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        POINT a{r.left, r.top};
+        ScreenToClient(area_of_frame, &a);
+        return std::pair<int, int>{a.x, a.y};
+    };
+    MoveWindow(sheets[0], 30, 40, 300, 200, TRUE);
+    for (HWND sheet : sheets) ShowWindow(sheet, SW_MINIMIZE);
+    RECT area;
+    GetClientRect(area_of_frame, &area);
+    RECT icon;
+    GetWindowRect(sheets[0], &icon);
+    const int width = icon.right - icon.left, height = icon.bottom - icon.top;
+    EXPECT_TRUE(IsIconic(sheets[0]));
+    EXPECT_EQ(place(sheets[0]), (std::pair<int, int>{0, area.bottom - height}));
+    EXPECT_EQ(place(sheets[1]), (std::pair<int, int>{width, area.bottom - height}));
+    EXPECT_EQ(place(sheets[2]), (std::pair<int, int>{2 * width, area.bottom - height}));
+    RECT client;
+    GetClientRect(sheets[0], &client);
+    EXPECT_EQ(client.bottom, 0) << "a minimised document shows no page";
+
+    ShowWindow(sheets[0], SW_RESTORE);
+    EXPECT_FALSE(IsIconic(sheets[0]));
+    RECT restored;
+    GetWindowRect(sheets[0], &restored);
+    EXPECT_EQ(place(sheets[0]), (std::pair<int, int>{30, 40}));
+    EXPECT_EQ(restored.right - restored.left, 300);
+    EXPECT_EQ(restored.bottom - restored.top, 200);
+
+    SendMessage(area_of_frame, WM_MDIICONARRANGE, 0, 0);
+    const auto first = place(sheets[1]), second = place(sheets[2]);
+    EXPECT_EQ(std::min(first.first, second.first), 0);
+    EXPECT_EQ(std::max(first.first, second.first), width);
+    DestroyWindow(frame);
+}
+
 }  // namespace
 }  // namespace wintest

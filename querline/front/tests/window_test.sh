@@ -226,19 +226,24 @@ case_output_before_host() {
   {
     seq -f "prompt filler %g" 1 3000
     echo "prompt ############################################################ the last line"
-    echo "host touch host-started; sleep 3"
+    echo "host touch host-started; sleep 4"
     echo "pause"
   } >long.sql
   type_text $'@long\n'
   for _ in $(seq 100); do [[ -e host-started ]] && break; sleep 0.1; done
   [[ -e host-started ]] || fail "the HOST command never ran"
-  sleep 0.5
+  sleep 1
   import -window "$main" during.png
-  sleep 3.5
-  import -window "$main" after.png
+  sleep 4
+  # A caret may blink in between; a screen that lags behind differs in thousands of pixels. A busy display may
+  # take a moment to show the PAUSE, so the second picture is taken again a few times.
   local differing
-  differing=$(compare -metric AE -fuzz 10% during.png after.png null: 2>&1 || true)
-  # A caret may blink in between; a screen that lags behind differs in thousands of pixels.
+  for _ in 1 2 3; do
+    import -window "$main" after.png
+    differing=$(compare -metric AE -fuzz 10% during.png after.png null: 2>&1 || true)
+    ((${differing%% *} < 400)) && break
+    sleep 1
+  done
   ((${differing%% *} < 400)) || fail "$differing pixels differ between the screen during HOST and after it"
   xdotool key Return
   type_text $'exit 3\n'

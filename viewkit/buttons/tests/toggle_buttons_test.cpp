@@ -191,6 +191,24 @@ TEST_F(Radios, AClickSelectsOneAndDeselectsTheRestOfItsGroup) {
     EXPECT_EQ(log.of(uiOpRadioSelected).size(), 1u);
 }
 
+// The arrow keys move the selection with the focus through the group, as clicks would, and report each step.
+TEST_F(Radios, TheArrowKeysSelectAsTheyMove) {
+    ASSERT_EQ(_UIFST(context, radios[1]), uiOk);
+    run_waiting();
+    struct Step {
+        win::UINT key;
+        int now;
+    };
+    for (const Step& step : {Step{win::VK_DOWN, 2}, Step{win::VK_UP, 1}, Step{win::VK_LEFT, 0}}) {
+        win::testing::Key(step.key);
+        run_waiting();
+        EXPECT_EQ(_UIFSO(context, window), radios[step.now]) << step.key;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(selected(radios[i]), i == step.now) << step.key << ", radio " << i;
+        EXPECT_EQ(log.of(uiOpRadioSelected, radios[step.now]).size(), 1u) << step.key;
+        log.seen.clear();
+    }
+}
+
 TEST_F(Radios, ASetValueLeavesTheGroupAloneUntilANotification) {
     uiRdAttrs off{};
     off.mask = uiRdValue;

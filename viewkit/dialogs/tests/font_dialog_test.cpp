@@ -208,4 +208,51 @@ TEST_F(FontDialog, DisabledOrHiddenFontCommandsGreyTheirGroups) {
     EXPECT_EQ(chosen_events(), 0u);
 }
 
+/// Reads the family list of the dialog as soon as it shows: every entry and the one selected.
+struct FamilyReader {
+    static std::vector<std::string>& listed() {
+        static std::vector<std::string> seen;
+        return seen;
+    }
+    static std::string& selected() {
+        static std::string seen;
+        return seen;
+    }
+    static void tick(win::HWND, win::UINT, win::UINT, win::DWORD) {
+        win::HWND dialog = win::FindWindow(nullptr, viewkit::font_dialog_title);
+        if (!dialog || !listed().empty()) return;
+        win::HWND faces = win::GetDlgItem(dialog, id::face);
+        const int count = static_cast<int>(win::SendMessage(faces, win::LB_GETCOUNT, 0, 0));
+        char text[256];
+        for (int i = 0; i < count; ++i) {
+            win::SendMessage(faces, win::LB_GETTEXT, static_cast<win::WPARAM>(i), reinterpret_cast<win::LPARAM>(text));
+            listed().push_back(text);
+        }
+        const int current = static_cast<int>(win::SendMessage(faces, win::LB_GETCURSEL, 0, 0));
+        selected() = current >= 0 && current < count ? listed()[static_cast<std::size_t>(current)] : "(none)";
+    }
+};
+
+// The dialog lists families by the names people know, none with a foundry in brackets, and opens on the family
+// the record's font is drawn in, also when its face is a customary name such as the system font's.
+TEST_F(FontDialog, OpensOnTheCurrentFamilyAndListsFamilyNames) {
+    open({font_item(uiCmdFont1, true, false)});
+    FamilyReader::listed().clear();
+    win::UINT timer = win::SetTimer(0, 0, 20, &FamilyReader::tick);
+    choose_font_then(until_closed("Escape"));
+    ASSERT_TRUE(serve_until([] { return !FamilyReader::listed().empty(); }, std::chrono::seconds(10)));
+    win::KillTimer(0, timer);
+    serve_for(std::chrono::milliseconds(300));
+    for (const std::string& family : FamilyReader::listed())
+        EXPECT_EQ(family.find(" ["), std::string::npos) << family;
+    uiFmAttrs record{};
+    record.mask = uiFmFont;
+    ASSERT_EQ(_UIFMG(context, _UIWNGF(context, document), &record), uiOk);
+    win::LOGFONT face{};
+    std::snprintf(face.lfFaceName, sizeof face.lfFaceName, "%s", record.font->face.text);
+    _UIFMF(context, &record);
+    EXPECT_NE(FamilyReader::selected(), "(none)") << "face " << face.lfFaceName;
+    EXPECT_EQ(FamilyReader::selected(), win::InstalledFamilyOf(face)) << "face " << face.lfFaceName;
+}
+
 }  // namespace

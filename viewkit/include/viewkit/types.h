@@ -53,7 +53,7 @@ enum {
 // Strings: a text tagged with its character set. Length -1 means up to the terminating NUL.
 
 typedef struct uiString {
-    char* text;
+    const char* text;
     int16_t length;
     uint16_t charset;
 } uiString;

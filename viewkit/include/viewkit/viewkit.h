@@ -47,7 +47,8 @@ VIEWKIT_API uint16_t _UIAPU(yvContext* context, uiAppAttrs* attributes);
 
 /// Client memory through the application's callbacks. Size 0 gives null.
 VIEWKIT_API void* _UIAPCAL(yvContext* context, size_t size);
-VIEWKIT_API void _UIAPCFR(yvContext* context, void* pointer);
+/// Frees what _UIAPCAL gave, also through a pointer to const (such as a client string's text).
+VIEWKIT_API void _UIAPCFR(yvContext* context, const void* pointer);
 /// Size 0 frees and gives null.
 VIEWKIT_API void* _UIAPCRL(yvContext* context, void* pointer, size_t size);
 

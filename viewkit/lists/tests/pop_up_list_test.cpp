@@ -1,8 +1,10 @@
 // Pop-up lists on the offscreen host: the value index, inserts and deletes around the current item, the
 // user item and the refused combinations.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include <platform/window/gdi.h>
 #include <platform/window/testing.h>
 
 #include "../../controls/tests/controls_fixture.h"
@@ -192,6 +194,29 @@ struct PopUpEdits : Fields {
         win::SendMessage(_UI0MGVH(context, pop), win::CB_SETEDITSEL, 0, win::MAKELPARAM(first, last));
     }
 };
+
+// A list with an edit field is made wide enough that its longest item fits in the field, margins and caret too.
+TEST_F(PopUpEdits, TheLongestItemFitsInTheEditField) {
+    texts = {"Northport", "Eastfield", "Southbury", "Westham"};
+    items.clear();
+    for (auto& t : texts) items.push_back({t.data(), static_cast<int16_t>(t.size()), 0});
+    uiView* pop = focused(uiPlWithEdit);
+    ASSERT_NE(pop, nullptr);
+    win::HWND edit = edit_of(pop);
+    win::HDC dc = win::GetDC(edit);
+    win::HGDIOBJ old = win::SelectObject(dc, static_cast<win::HGDIOBJ>(win::SendMessage(edit, win::WM_GETFONT, 0, 0)));
+    int widest = 0;
+    for (const std::string& t : texts) {
+        win::SIZE size{};
+        win::GetTextExtentPoint(dc, t.c_str(), static_cast<int>(t.size()), &size);
+        widest = std::max<int>(widest, size.cx);
+    }
+    win::SelectObject(dc, old);
+    win::ReleaseDC(edit, dc);
+    win::RECT field{};
+    win::GetClientRect(edit, &field);
+    EXPECT_GE(field.right - field.left, widest + 2 * 2 + 1) << "the widest item is " << widest << " pixels";
+}
 
 TEST_F(PopUpEdits, ArrowsOpenAClosedListAndEnterOrTabCloseIt) {
     for (uint16_t style : {uint16_t(uiPlDropDown), uint16_t(uiPlWithEdit)}) {

@@ -2,6 +2,7 @@
 // that the poppler tools read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -95,6 +96,96 @@ TEST_F(Printing, ThreeLandscapePagesToAFileKeepTheirText) {
         std::string words = run("pdftotext -f " + n + " -l " + n + " '" + file + "' - 2>&1");
         EXPECT_NE(words.find("Quarterly totals page " + n), std::string::npos) << "page " << n << ": " << words;
     }
+}
+
+uiFont* sans(yvContext* context, uint32_t points) {
+    uiFontSpec spec{};
+    spec.mask = uiFnFace | uiFnSize;
+    spec.face = uiString{const_cast<char*>("DejaVu Sans"), -1, 0};
+    spec.size = points * 100;
+    return _UIFNLK(context, &spec);
+}
+
+/// Where pdftotext -bbox puts a word on the page, in points from the top-left corner; x < 0 when it is not there.
+struct WordBox {
+    double x = -1, y = -1;
+};
+WordBox box_of(const std::string& bbox, const std::string& word) {
+    std::size_t at = bbox.find(">" + word + "</word>");
+    if (at == std::string::npos) return {};
+    std::size_t start = bbox.rfind("<word", at);
+    WordBox b;
+    std::sscanf(bbox.c_str() + bbox.find("xMin=\"", start) + 6, "%lf", &b.x);
+    std::sscanf(bbox.c_str() + bbox.find("yMin=\"", start) + 6, "%lf", &b.y);
+    return b;
+}
+
+// A printed page says its text as text in its fonts and its plain shapes as vectors; only what the raster made
+// (here a rectangle inverted through not-exclusive-or) is an image. The page's pixel (0, 0) is the corner of the
+// printable area, a quarter of an inch in, and 96 pixels make an inch of paper.
+TEST_F(Printing, APageKeepsTextAsTextAndShapesAsVectors) {
+    std::string file = (dir / "page.pdf").string();
+    uiPrAttrs a{};
+    a.mask = uiPrOutputFile;
+    a.outputfile = text(file.c_str());
+    uiPrinter* printer = _UIPRC(context, &a);
+    ASSERT_NE(printer, nullptr);
+    uiSurfaceAttrs surface{};
+    surface.mask = uiSfSize | uiSfResolution;
+    ASSERT_EQ(_UISFG(context, reinterpret_cast<uiSurface*>(printer), &surface), uiOk);
+    EXPECT_EQ(surface.pixels_per_inch_y, 96);
+    EXPECT_EQ(surface.width, 816 - 2 * 24);  // Letter less the margins
+    EXPECT_EQ(surface.height, 1056 - 2 * 24);
+
+    ASSERT_EQ(_UISFDB(context, reinterpret_cast<uiSurface*>(printer)), uiOk);
+    uiFont* font = sans(context, 12);
+    ASSERT_NE(font, nullptr);
+    _UIOTX(context, "Corner", -1, font, 0, 20, -1);
+    _UIOTX(context, "A justified line fills its width.", -1, font, 96, 96, 400);
+    _UIOTX(context, "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D world", -1, font, 96, 140, -1);
+    _UIGRSL(context, 90 * 64);
+    _UIOTX(context, "turned", -1, font, 600, 200, -1);
+    _UIGRSL(context, 0);
+    const uiRect filled{96, 300, 200, 100};
+    _UIOFRT(context, &filled);
+    _UIOLIN(context, 96, 450, 480, 450);
+    ASSERT_EQ(_UISFDE(context), uiOk);
+    ASSERT_EQ(_UIPRQJ(context, printer), uiOk);
+
+    const std::string images_before = run("pdfimages -list '" + file + "' 2>&1");
+    EXPECT_EQ(std::count(images_before.begin(), images_before.end(), '\n'), 2) << "no images:\n" << images_before;
+    const std::string words = run("pdftotext '" + file + "' - 2>&1");
+    for (const char* word : {"Corner", "justified", "fills", "width."})
+        EXPECT_NE(words.find(word), std::string::npos) << word << " in " << words;
+    // Hebrew comes out in the order it is read, whatever marks pdftotext adds around it.
+    const std::size_t hebrew = words.find("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D");
+    EXPECT_NE(hebrew, std::string::npos) << words;
+    EXPECT_LT(hebrew, words.find("world")) << words;
+    EXPECT_NE(words.find("turned"), std::string::npos) << words;
+    const std::string bbox = run("pdftotext -bbox '" + file + "' - 2>&1");
+    WordBox corner = box_of(bbox, "Corner"), justified = box_of(bbox, "justified");
+    EXPECT_NEAR(corner.x, 18, 1.5) << bbox;  // a quarter inch is 18 points
+    EXPECT_NEAR(justified.y, corner.y + 76 * 0.75, 2) << bbox;
+    EXPECT_GT(justified.x, box_of(bbox, "A").x + 25) << "the words are spread over the width: " << bbox;
+
+    // An inverted rectangle reads the page: it is printed as the pixels it made.
+    ASSERT_EQ(_UISFDB(context, reinterpret_cast<uiSurface*>(printer)), uiOk);
+    _UIOFRT(context, &filled);
+    _UIGRST(context, uiFnEquivalent);
+    const uiRect inverted{146, 320, 100, 60};
+    _UIOFRT(context, &inverted);
+    ASSERT_EQ(_UISFDE(context), uiOk);
+    ASSERT_EQ(_UIPRQJ(context, printer), uiOk);
+    const std::string images_after = run("pdfimages -list '" + file + "' 2>&1");
+    EXPECT_EQ(std::count(images_after.begin(), images_after.end(), '\n'), 3) << "one image:\n" << images_after;
+    // At 96 dots to the inch the page's pixels are the surface's, moved by the margin.
+    const std::string pixel = run("pdftoppm -r 96 -x " + std::to_string(24 + 196) + " -y " + std::to_string(24 + 350) +
+                                  " -W 1 -H 1 -png '" + file + "' | convert png:- -format '%[hex:p{0,0}]' info:");
+    const std::string outside = run("pdftoppm -r 96 -x " + std::to_string(24 + 120) + " -y " + std::to_string(24 + 350) +
+                                    " -W 1 -H 1 -png '" + file + "' | convert png:- -format '%[hex:p{0,0}]' info:");
+    EXPECT_EQ(pixel, "FFFFFF") << "black inverted is white";
+    EXPECT_EQ(outside, "000000");
+    EXPECT_EQ(_UIPRD(context, printer), uiOk);
 }
 
 TEST_F(Printing, NamesAndRefusedChangesLeaveThePrinterAsItWas) {

@@ -13,6 +13,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// What the printer dialog saw of the tip: -1 before it showed, then 1 when the tip still showed over it.
+int tip_over_dialog = -1;
+win::HWND watched_tip = 0;
+
+void look_then_cancel(win::HWND, win::UINT, win::UINT timer, win::DWORD) {
+    win::HWND dialog = win::FindWindow(nullptr, "Printer Setup");
+    if (!dialog || !win::IsWindowVisible(dialog)) return;
+    win::KillTimer(0, timer);
+    tip_over_dialog = win::IsWindowVisible(watched_tip) ? 1 : 0;
+    win::PostMessage(dialog, win::WM_COMMAND, win::IDCANCEL, 0);
+}
+
 struct TipsOnTheDesktop : TipsFixture {
     void SetUp() override {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs the test X server";
@@ -83,6 +95,30 @@ TEST_F(TipsOnTheDesktop, AppearWhereThePointerRestsAndGoWhenItLeaves) {
     pointer_to({centre.x + 150, centre.y + 150});
     EXPECT_TRUE(serve_until([&] { return !win::IsWindowVisible(tip); }, 2s));
     EXPECT_EQ(log.of(uiOpWindowItemUnhighlight).size(), 1u);
+}
+
+// A printer dialog takes a tip that shows down before it comes up, with the help the tip began.
+TEST_F(TipsOnTheDesktop, GoBeforeAPrinterDialog) {
+    uiTbAttrs a = items({{uiCmdCut, uiTbPush}, {uiCmdCopy, uiTbPush}});
+    uiView* view = toolbar(&a);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(serve_until([&] { return win::IsWindowVisible(parent_window()); }, 3s));
+    serve_until([] { return false; }, 300ms);
+    pointer_to(screen_point(view, box_left + box_side / 2, box_top + box_side / 2));
+    win::HWND tip = 0;
+    ASSERT_TRUE(serve_until([&] { return (tip = tip_under(view, 0)) != 0; }, 3s));
+    log.seen.clear();
+
+    uiPrinter* printer = _UIPRC(context, nullptr);
+    ASSERT_NE(printer, nullptr);
+    watched_tip = tip_window_of(tip);
+    tip_over_dialog = -1;
+    win::SetTimer(0, 0, 100, look_then_cancel);
+    ASSERT_EQ(_UIPRRC(context, printer, nullptr), uiOk);
+    EXPECT_EQ(tip_over_dialog, 0);
+    EXPECT_EQ(log.of(uiOpWindowItemUnhighlight).size(), 1u);
+    EXPECT_EQ(_UIPRD(context, printer), uiOk);
+    pointer_to({0, 0});
 }
 
 }  // namespace

@@ -102,6 +102,8 @@ void close_up(HWND hwnd, Combo* c, bool accept) {
 
 void drop_down(HWND hwnd, Combo* c) {
     if (c->dropped || kind_of(hwnd) == CBS_SIMPLE || !c->list) return;
+    // One list open at a time: whatever tracks the mouse now, another combo box's list too, lets go first.
+    if (HWND other = GetCapture(); other && other != hwnd) SendMessage(other, WM_CANCELMODE, 0, 0);
     notify(hwnd, CBN_DROPDOWN);
     RECT wr;
     GetWindowRect(hwnd, &wr);
@@ -110,8 +112,6 @@ void drop_down(HWND hwnd, Combo* c) {
     // The dropped height counts the border between field and list once, as the combo box's total height does;
     // the list has a border of its own on both sides.
     int height = std::clamp(count * item_height + 2, item_height + 2, std::max(c->dropped_height + 1, item_height + 2));
-    QRect screen = detail::state().windows.empty() ? QRect() : QRect();
-    (void)screen;
     if (c->edit) {
         // The list opens on the item that the typed text begins.
         std::string text = GetWindowTextString(c->edit);
@@ -481,7 +481,8 @@ LRESULT on_button_down(HWND hwnd, Combo* c, LPARAM lParam) {
         return 0;
     }
     if (kind_of(hwnd) == CBS_SIMPLE) return 0;
-    if (!c->edit) SetFocus(hwnd);
+    // The open list takes the keyboard: in the edit where there is one, so that typing goes on there.
+    SetFocus(c->edit ? c->edit : hwnd);
     drop_down(hwnd, c);
     c->tracking = true;
     return 0;

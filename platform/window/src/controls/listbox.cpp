@@ -122,6 +122,8 @@ void paint(HWND hwnd, HDC hdc) {
     int h = item_height(hwnd, l);
     bool focused = GetFocus() == hwnd || (l->combo != 0);
     bool enabled = IsWindowEnabled(hwnd);
+    // With the keyboard in it, the list frames the item it is at, or its top item before it is at any.
+    const int focus_item = l->caret >= 0 ? l->caret : l->top;
     for (int i = l->top; i < static_cast<int>(l->items.size()); ++i) {
         int y = (i - l->top) * h;
         if (y >= rc.bottom) break;
@@ -145,7 +147,7 @@ void paint(HWND hwnd, HDC hdc) {
         auto p = painter(hdc, l->font);
         if (!p) return;
         style::draw_list_item(*p, QRect(-l->left, y, std::max<int>(rc.right + l->left, l->extent), h), qtext(item.text),
-                              item.selected, focused && i == l->caret && multiple(hwnd) && GetFocus() == hwnd, enabled,
+                              item.selected, i == focus_item && GetFocus() == hwnd, enabled,
                               text, background);
     }
     touched(hdc, QRect(0, 0, rc.right, rc.bottom));

@@ -121,7 +121,7 @@ void arrange_tile(HWND client, MdiClient* m, bool horizontal) {
     GetClientRect(client, &r);
     std::vector<HWND> shown;
     for (HWND c : m->children)
-        if (IsWindowVisible(c)) shown.push_back(c);
+        if (IsWindowVisible(c) && !IsIconic(c)) shown.push_back(c);
     int n = static_cast<int>(shown.size());
     if (n == 0) return;
     int columns = horizontal ? 1 : static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
@@ -142,7 +142,7 @@ void arrange_cascade(HWND client, MdiClient* m) {
     int step = GetSystemMetrics(SM_CYCAPTION) + 4;
     int i = 0;
     for (HWND c : m->children) {
-        if (!IsWindowVisible(c)) continue;
+        if (!IsWindowVisible(c) || IsIconic(c)) continue;
         if (detail::Window* cw = detail::window(c)) cw->maximized = false;
         MoveWindow(c, i * step, i * step, r.right * 2 / 3, r.bottom * 2 / 3, TRUE);
         ++i;
@@ -249,6 +249,7 @@ LRESULT mdiclient_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             arrange_cascade(hwnd, m);
             return TRUE;
         case WM_MDIICONARRANGE:
+            detail::arrange_minimized(hwnd);
             return 0;
         case WM_MDISETMENU: {
             HWND frame = GetParent(hwnd);
@@ -273,6 +274,7 @@ LRESULT mdiclient_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             for (HWND c : m->children)
                 if (IsZoomed(c)) ShowWindow(c, SW_SHOWMAXIMIZED);
+            detail::arrange_minimized(hwnd);
             return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);

@@ -30,5 +30,8 @@ int size_factor(const Charset& from, const Charset& to);
 std::string blanks_to_tabs(std::string_view line, const Charset& charset, int start_column = 0);
 /// blanks_to_tabs, appended to `out`: only the part of `out` that it appended is trimmed.
 void append_blanks_to_tabs(std::string& out, std::string_view line, const Charset& charset, int start_column = 0);
+/// blanks_to_tabs into `out`, which has room for line.size() characters (the result is never longer); returns
+/// the length of the result.
+std::size_t blanks_to_tabs_into(char* out, std::string_view line, const Charset& charset, int start_column = 0);
 
 }  // namespace lang

@@ -466,6 +466,8 @@ using FONTENUMPROC = int (*)(const LOGFONT*, const TEXTMETRIC*, int, LPARAM);
 int EnumFonts(HDC dc, const char* face, FONTENUMPROC proc, LPARAM data);
 // The font families installed on the system (not the customary faces that EnumFonts lists), sorted.
 std::vector<std::string> InstalledFontFamilies();
+/// The installed family that a logical font is drawn in (its face may be a customary name such as "Helv").
+std::string InstalledFamilyOf(const LOGFONT& logical);
 
 // ---- Printing. CreateDC("PRINTER" or any driver, printer name, output, settings) gives a printer page DC.
 // The output is a file, which receives the pages as PDF, or a port: "FILE:", "PDF:" or none write the default
@@ -496,6 +498,13 @@ inline constexpr DWORD DM_DEFAULTSOURCE = 0x200;
 inline constexpr short DMORIENT_PORTRAIT = 1;
 inline constexpr short DMORIENT_LANDSCAPE = 2;
 inline constexpr short DMPAPER_LETTER = 1;
+inline constexpr short DMPAPER_LEGAL = 5;
+inline constexpr short DMPAPER_A4 = 9;
+inline constexpr short DMPAPER_A5 = 11;
+inline constexpr short DMBIN_UPPER = 1;
+inline constexpr short DMBIN_LOWER = 2;
+inline constexpr short DMBIN_MANUAL = 4;
+inline constexpr short DMBIN_AUTO = 7;
 /// The print queues of the system, as its printcap file lists them (WIN_PRINTCAP names another such file).
 std::vector<std::string> PrintQueues();
 int StartDoc(HDC dc, const DOCINFO* info);

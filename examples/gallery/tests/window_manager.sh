@@ -1,0 +1,419 @@
+#!/usr/bin/env bash
+# Works the gallery under a window manager (openbox) as a person would, one behaviour to a case: modal runs
+# that shut the rest out, dialogs that stay above their owner, pop-up lists, shared mnemonics, documents
+# that leave nothing behind when they move, documents inside the frame, and the colour dialog. Each case
+# follows what the gallery writes to its log and judges what the screen shows with ImageMagick.
+#
+#   window_manager.sh <gallery program> <directory for logs and screenshots> <case>
+set -u
+gallery=$1
+out=$2
+case_name=$3
+mkdir -p "$out"
+[[ -n ${DISPLAY:-} ]] || { echo "FAIL: DISPLAY must name an X server (cmake/test-services.sh starts one)"; exit 1; }
+for tool in xdotool import convert openbox xprop; do
+  command -v $tool >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
+done
+
+pid=
+wm=
+log=
+# Ends a process of ours: asked first, then made to.
+stop() {
+  [[ -n $1 ]] && kill -0 "$1" 2>/dev/null || return 0
+  kill "$1"
+  local waited=0
+  while kill -0 "$1" 2>/dev/null && ((waited < 30)); do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  kill -0 "$1" 2>/dev/null && kill -9 "$1"
+  wait "$1" 2>/dev/null
+}
+cleanup() {
+  stop "$pid"
+  stop "$wm"
+  pid= wm=
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $case_name: $*"
+  [[ -n $log && -f $log ]] && { echo "--- $log"; cat "$log"; }
+  exit 1
+}
+
+# The window manager, on a display of its own that nothing else uses.
+start_window_manager() {
+  # A window manager that went before may have left its mark on the screen: only this one's counts.
+  xprop -root -remove _NET_SUPPORTING_WM_CHECK
+  openbox --sm-disable >"$out/wm-$case_name-openbox.log" 2>&1 &
+  wm=$!
+  local waited=0
+  while ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    ((waited < 100)) || fail "openbox did not start"
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+}
+
+# Waits until a line matching the pattern appears after line $2 of the log (default: anywhere).
+wait_for() {
+  local pattern=$1 after=${2:-0} waited=0
+  while ((waited < 8000)); do
+    tail -n +"$((after + 1))" "$log" 2>/dev/null | grep -q -- "$pattern" && return 0
+    sleep 0.05
+    waited=$((waited + 50))
+  done
+  return 1
+}
+expect() { wait_for "$@" || fail "the gallery did not report '$1'"; }
+# No line after the mark contains the text.
+expect_never() { ! tail -n +"$(($2 + 1))" "$log" | grep -q -- "$1" || fail "the log shows '$1'"; }
+count_of() { tail -n +"$(($2 + 1))" "$log" | grep -c -- "$1"; }
+lines() { wc -l <"$log"; }
+pause() { sleep "${1:-0.4}"; }
+# Retries a check for up to five seconds, for a program that may be slow to answer on a busy machine.
+within() {
+  local tries=25
+  while ((tries-- > 0)); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+# The colour of a point of the screen as it is now.
+colour_now() { import -window root -crop "1x1+$1+$2" +repage -format '%[pixel:p{0,0}]' info:; }
+is_white() { [[ $1 == white || $1 == "srgb(255,255,255)" ]]; }
+colour_is() { [[ $(colour_now "$1" "$2") == "$3" ]]; }
+colour_is_not() { [[ $(colour_now "$1" "$2") != "$3" ]]; }
+white_at() { is_white "$(colour_now "$1" "$2")"; }
+not_white_at() { ! white_at "$@"; }
+shot() { import -window root "$out/wm-$case_name-$1.png"; }
+
+start() {
+  log=$out/wm-$case_name.log
+  rm -f "$log"
+  GALLERY_LOG=$log "$gallery" "$@" >"$out/wm-$case_name.out" 2>&1 &
+  pid=$!
+  expect '^ready'
+}
+
+# The client area of a top-level window found by its title (the window manager draws the frame).
+left=0
+top=0
+window_id() { timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -1; }
+locate() {
+  local id
+  id=$(window_id "$1")
+  [[ -n $id ]] || fail "no window named '$1'"
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  left=$X top=$Y
+}
+click() { xdotool mousemove "$((left + $1))" "$((top + $2))" click "${3:-1}"; pause; }
+dialog_up() { timeout 8 xdotool search --sync --onlyvisible --name "$1" >/dev/null || fail "no window named '$1'"; pause; }
+active_name() { xdotool getactivewindow getwindowname 2>/dev/null; }
+active_matches() { active_name | grep -q -- "$1"; }
+
+# ---------------------------------------------------------------------------------------------------------------
+# While a modal dialog runs, the application menu's accelerators do nothing.
+
+case_modal() {
+  start
+  locate '^Toolkit Gallery$'
+  local mark
+  mark=$(lines)
+  xdotool key ctrl+d
+  expect '^dialog 1 shown' "$mark"
+  dialog_up '^Gallery Dialog$'
+  local during
+  during=$(lines)
+  xdotool key ctrl+n
+  xdotool key ctrl+d
+  xdotool key ctrl+p
+  pause 1
+  shot during
+  expect_never 'app command' "$during"
+  expect_never 'document 2 shown' "$during"
+  expect_never 'dialog 1 shown' "$during"
+  expect_never 'print dialog shown' "$during"
+  xdotool key Escape
+  expect '^dialog 1 ended' "$mark"
+  # With the dialog gone, the same keys work again.
+  mark=$(lines)
+  xdotool key ctrl+n
+  expect '^document 2 shown' "$mark"
+}
+
+# ---------------------------------------------------------------------------------------------------------------
+# With documents in windows of their own, a modal dialog is a dialog to the window manager, belongs above the
+# document it came from, and comes back in front with the keyboard when a waiting document is activated.
+
+# The window on top of the stack that the window manager keeps.
+topmost() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*, //; s/.*# //'; }
+in_front() { (($(topmost) == $1)) && [[ $(active_name) == "Gallery Dialog" ]]; }
+expect_in_front() {
+  within in_front "$1" ||
+    fail "$2: the window on top is $(topmost) and '$(active_name)' has the keyboard, not the dialog ($1)"
+}
+
+case_dialog() {
+  start --single --documents 2
+  local first second dialog mark
+  first=$(window_id '^Document 1 ')
+  second=$(window_id '^Document 2 ')
+  xdotool windowactivate "$first"
+  within active_matches '^Document 1 ' || fail "document 1 did not take the keyboard"
+  pause
+  mark=$(lines)
+  xdotool key ctrl+d
+  expect '^dialog 1 shown' "$mark"
+  dialog=$(window_id '^Gallery Dialog$')
+  xprop -id "$dialog" _NET_WM_WINDOW_TYPE | grep -q '_NET_WM_WINDOW_TYPE_DIALOG' || fail "the dialog is not typed as one"
+  local transient
+  transient=$(xprop -id "$dialog" WM_TRANSIENT_FOR | sed 's/.*# //')
+  ((transient == first)) || fail "the dialog is transient for '$transient', not for document 1 ($first)"
+  expect_in_front "$dialog" "shown"
+  xdotool windowactivate "$second"
+  expect_in_front "$dialog" "document 2 activated"
+  locate '^Document 1 '
+  click 200 200
+  expect_in_front "$dialog" "document 1 clicked"
+  shot in-front
+  xdotool key Escape
+  expect '^dialog 1 cancelled' "$mark"
+}
+
+# ---------------------------------------------------------------------------------------------------------------
+# Two items of the Window menu share the letter A ("Arrange Icons" and "Close All"): the letter moves the
+# highlight between them and runs neither; Enter runs the highlighted one.
+
+# Whether the screen now differs from an earlier screenshot; what it shows now is kept as shot "now".
+screen_differs() {
+  shot now
+  local changed
+  changed=$(compare -metric AE "$out/wm-$case_name-$1.png" "$out/wm-$case_name-now.png" null: 2>&1)
+  ((changed > 0))
+}
+# Opens a menu by its key and, once it is up, presses the keys that follow.
+from_menu() {
+  local opener=$1
+  shift
+  xdotool key "$opener"
+  within lists_open 1 || fail "no menu opened with $opener"
+  xdotool key "$@"
+}
+keep_as() { mv "$out/wm-$case_name-now.png" "$out/wm-$case_name-$1.png"; }
+
+case_mnemonics() {
+  start --documents 2
+  locate '^Toolkit Gallery$'
+  local mark
+  mark=$(lines)
+  xdotool key alt+w
+  within lists_open 1 || fail "the Window menu did not open"
+  pause
+  shot opened
+  xdotool key a
+  within screen_differs opened || fail "the highlight did not move with the first A"
+  keep_as first-a
+  xdotool key a
+  within screen_differs first-a || fail "the highlight did not move with the second A"
+  keep_as second-a
+  pause
+  expect_never 'closing' "$mark"
+  expect_never 'app command' "$mark"
+  # The menu opens on "Close All"; the letter went on to "Arrange Icons" and back to it, and Enter runs it.
+  xdotool key Return
+  expect '^app command' "$mark"
+  expect '^closing' "$mark"
+}
+
+# ---------------------------------------------------------------------------------------------------------------
+# The pop-up lists of the Fields page: the editable "Town" list opened by its arrow takes the keyboard, a click
+# on an item chooses it, a click on the arrow or outside closes it, and only one list is open at a time.
+
+# The dropped lists shown: the gallery's visible windows other than the frame.
+open_lists() {
+  local frame count=0
+  frame=$(window_id '^Toolkit Gallery$')
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do ((w == frame)) || count=$((count + 1)); done
+  echo $count
+}
+lists_open() { (($(open_lists) == $1)); }
+expect_lists() {
+  pause 0.3
+  within lists_open "$1" || { shot "lists-$2"; fail "$2: $(open_lists) lists are open, not $1"; }
+}
+
+town_arrow="476 237"
+size_arrow="462 205"
+southbury="437 290"
+blank="537 374"
+
+case_popup_lists() {
+  start
+  locate '^Toolkit Gallery$'
+  local mark
+  mark=$(lines)
+  xdotool key shift+F5
+  expect '^page 1 Fields' "$mark"
+  pause
+  expect_lists 0 "the page shown"
+  click $town_arrow
+  expect_lists 1 "the arrow clicked"
+  mark=$(lines)
+  xdotool key Down
+  xdotool key Escape
+  expect_lists 0 "Escape pressed"
+  expect_never '^key 1 ' "$mark"
+  click $town_arrow
+  xdotool key Down
+  xdotool key Return
+  expect '^popup list town 1 Eastfield' "$mark"
+  expect_lists 0 "Return pressed"
+  click $town_arrow
+  click $southbury
+  expect '^popup list town 2 Southbury' "$mark"
+  expect_lists 0 "an item clicked"
+  click $town_arrow
+  click $town_arrow
+  expect_lists 0 "the arrow clicked again"
+  click $town_arrow
+  click $blank
+  expect_lists 0 "the page clicked"
+  click $town_arrow
+  click $size_arrow
+  local shown
+  shown=$(open_lists)
+  ((shown <= 1)) || fail "two lists are open at once"
+  shot two-arrows
+  xdotool key Escape
+  expect_lists 0 "Escape after the other arrow"
+}
+
+# ---------------------------------------------------------------------------------------------------------------
+# Documents inside the frame: resized by a corner and a border, minimised to an icon and restored, icons
+# arranged, and the menu box's menu opened below the box by a click that chooses nothing.
+
+# The colour of a point of the screen.
+# The first document's corner, borders, boxes and where its icon goes, in the frame's client area.
+corner="564 409"
+left_border="2 200"
+minimize_box="512 17"
+menu_box="16 18"
+first_icon="60 524"
+second_icon="220 524"
+
+drag() {
+  xdotool mousemove "$((left + $1))" "$((top + $2))" mousedown 1 mousemove "$((left + $1 + 10))" "$((top + $2 + 5))"
+  pause 0.2
+  xdotool mousemove "$((left + $3))" "$((top + $4))"
+  pause 0.2
+  xdotool mouseup 1
+  pause
+}
+
+case_documents() {
+  start
+  locate '^Toolkit Gallery$'
+  local mark
+  # The menu box: the menu opens below it, and the click that opened it chooses nothing.
+  mark=$(lines)
+  click $menu_box
+  shot menu-box
+  within not_white_at $((left + 16)) $((top + 60)) || fail "no menu below the menu box"
+  xdotool key Escape
+  pause
+  expect_never 'resized\|closing\|destroyed' "$mark"
+
+  # Minimised, the document leaves the frame's background where its page was and lies at the bottom; a
+  # double click on the icon restores it.
+  click $minimize_box
+  shot minimized
+  within not_white_at $((left + 300)) $((top + 200)) || fail "the page still shows after Minimize"
+  within not_white_at $((left + ${first_icon% *})) $((top + ${first_icon#* })) || fail "no icon at the bottom of the frame"
+  mark=$(lines)
+  xdotool mousemove $((left + ${first_icon% *})) $((top + ${first_icon#* })) click --repeat 2 --delay 80 1
+  expect '^drawn 1 ' "$mark"
+  pause
+  shot restored
+  within white_at $((left + 300)) $((top + 200)) || fail "the page did not come back"
+
+  # Sized by a corner and by a border.
+  drag $corner 624 449
+  expect '^resized 1 620 420' "$mark"
+  drag $left_border 42 200
+  expect '^resized 1 580 420' "$mark"
+
+  # Two icons, the first restored: Arrange Icons moves the second into the first one's place.
+  from_menu alt+minus n
+  pause
+  mark=$(lines)
+  xdotool key ctrl+n
+  expect '^document 2 shown' "$mark"
+  pause
+  from_menu alt+minus n
+  pause
+  shot two-icons
+  local slot_x=$((left + ${second_icon% *})) slot_y=$((top + ${second_icon#* }))
+  within not_white_at $slot_x $slot_y || fail "the second icon is not beside the first"
+  local first_x=$((left + ${first_icon% *})) first_y=$((top + ${first_icon#* })) first_colour
+  first_colour=$(colour_now $first_x $first_y)
+  xdotool mousemove $first_x $first_y click --repeat 2 --delay 80 1
+  within colour_is_not $first_x $first_y "$first_colour" || fail "the first document did not come back"
+  pause
+  shot one-icon
+  local icon_colour
+  icon_colour=$(colour_now $slot_x $slot_y)
+  from_menu alt+w a Return
+  within colour_is_not $slot_x $slot_y "$icon_colour" || fail "Arrange Icons left the second icon where it was"
+  shot arranged
+  within not_white_at $((left + ${first_icon% *})) $((top + ${first_icon#* })) ||
+    fail "Arrange Icons put no icon in the first place"
+}
+
+# ---------------------------------------------------------------------------------------------------------------
+# The colour dialog shows its colours as swatches and the current colour in a preview, and refuses values that
+# are no whole number from 0 to 255 with a message instead of taking 0 or 255.
+
+two_windows() { (($(xdotool search --onlyvisible --name "$1" | wc -l) == 2)); }
+
+case_colour() {
+  start
+  local mark dialog
+  mark=$(lines)
+  from_menu alt+i c
+  expect '^colour dialog shown' "$mark"
+  dialog_up '^Choose a Colour$'
+  locate '^Choose a Colour$'
+  shot shown
+  # The first basic colour of the second row is red; the preview shows the colour the dialog started with.
+  within colour_is $((left + 35)) $((top + 46)) "srgb(255,0,0)" || fail "no red swatch"
+  within colour_is $((left + 337)) $((top + 190)) "srgb(32,96,192)" || fail "the preview is not the colour"
+  xdotool key ctrl+a
+  xdotool type 255
+  pause
+  shot typed
+  within colour_is $((left + 337)) $((top + 190)) "srgb(255,96,192)" || fail "the preview does not follow the fields"
+  local bad
+  for bad in abc 300; do
+    xdotool key ctrl+a
+    xdotool type "$bad"
+    xdotool key Return
+    within two_windows '^Choose a Colour$' || fail "no message for $bad"
+    expect_never 'colour dialog chose' "$mark"
+    xdotool key Return
+    pause
+  done
+  xdotool key ctrl+a
+  xdotool type 255
+  xdotool key Return
+  expect '^colour dialog chose #FF60C0' "$mark"
+}
+
+cases="modal dialog mnemonics popup_lists documents colour"
+[[ " $cases " == *" $case_name "* ]] || fail "no case named '$case_name' (cases: $cases)"
+start_window_manager
+"case_$case_name"
+echo "PASS: $case_name"
