@@ -124,7 +124,7 @@ bool key_from_word(yvContext* context, std::string_view word, yvKey* key) {
 void report(char* message, size_t size, std::string_view word) {
     if (!message || size == 0) return;
     std::size_t n = std::min(word.size(), size - 1);
-    std::memcpy(message, word.data(), n);
+    if (n) std::memcpy(message, word.data(), n);
     message[n] = '\0';
 }
 
