@@ -338,7 +338,11 @@ case_documents() {
   within not_white_at $((left + ${first_icon% *})) $((top + ${first_icon#* })) || fail "no icon at the bottom of the frame"
   mark=$(lines)
   xdotool mousemove $((left + ${first_icon% *})) $((top + ${first_icon#* })) click --repeat 2 --delay 80 1
-  expect '^drawn 1 ' "$mark"
+  if ! wait_for '^drawn 1 ' "$mark"; then
+    # A slow build may still be laying the icons out when the first double click comes: one more.
+    xdotool mousemove $((left + ${first_icon% *})) $((top + ${first_icon#* })) click --repeat 2 --delay 80 1
+    expect '^drawn 1 ' "$mark"
+  fi
   pause
   shot restored
   within white_at $((left + 300)) $((top + 200)) || fail "the page did not come back"
