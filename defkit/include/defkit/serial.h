@@ -201,7 +201,7 @@ DEFKIT_API int _KAZUCLD(yvContext* context, uiColormap* colormap, int32_t* cell,
 
 DEFKIT_API int _KAZUNSA(yvContext* context, const uiFontSpec* spec, kazNode* node, const char* name);
 DEFKIT_API int _KAZUNSV(yvContext* context, uiFont* font, kazNode* node, const char* name);
-/// Fills the specification from a font record; the face is a new copy that _KAZUNFR frees.
+/// Fills the font description (uiFontSpec) from a saved font record; the face is a new copy that _KAZUNFR frees.
 DEFKIT_API int _KAZUNLA(yvContext* context, uiFontSpec* spec, kazNode* node, const char* name);
 /// Looks up the font that a record describes; a record that sets nothing is refused.
 DEFKIT_API int _KAZUNLD(yvContext* context, uiFont** font, kazNode* node, const char* name);
