@@ -115,6 +115,15 @@ TEST_F(BoxStacks, SpringsMergeBySlotTheEarlierWinning) {
     EXPECT_EQ(springs(root).size(), 2u);
     ASSERT_EQ(_WGBXTS(context, root, &a), 0);
     EXPECT_TRUE(springs(root).empty());
+
+    // A table whose only spring was undefined again reports none (and hands out no array to leak).
+    wgbxSpring only{wgbxSpNatural, 0, 3, 0, 0, 0};
+    a.springcnt = 1;
+    a.springs = &only;
+    wgbxStack* lone = _WGBXTC(context, root, wgbxLastChild, &a);
+    a.springs = &empty;
+    ASSERT_EQ(_WGBXTAS(context, lone, &a), 0);
+    EXPECT_TRUE(springs(lone).empty());
 }
 
 TEST_F(BoxStacks, PropertiesAreReleasedWithTheStack) {
