@@ -295,7 +295,8 @@ expect '^destroyed [0-9]' "$mark"
 # exit status on any byte left).
 mark=$(lines)
 click 117 10
-click 149 139
+# The Page menu's entries are 18 pixels apart, the first at 31.
+click 149 $((31 + 18 * ($(page_number Images) - 1)))
 expect '^images made' "$mark"
 
 # File, Exit with the mouse ends the program.
