@@ -82,8 +82,7 @@ struct Definitions {
     yvBindTable* compile() {
         std::vector<yvBinding*> pointers;
         for (yvBinding& b : bindings) pointers.push_back(&b);
-        yvBindAttrs attributes{pointers.empty() ? 0u : uint32_t(yvBindAttrBindings), pointers.data(),
-                               pointers.size()};
+        yvBindAttrs attributes{pointers.empty() ? 0u : uint32_t(yvBindAttrBindings), pointers.data(), pointers.size()};
         return _YVBNTC(context, &attributes);
     }
 };
@@ -121,7 +120,8 @@ kazNode* read_resource(yvContext* context, State& state, kazFile* file, const ch
 /// One element of a bind-table list: its packed form, else its binding records.
 int element_table(yvContext* context, kazNode* element, yvBindTable** out) {
     *out = nullptr;
-    if (node_type(context, element, "bindblob") == kazTypeBlob && unpack_bindings(context, element, "bindblob", out) == 0)
+    if (node_type(context, element, "bindblob") == kazTypeBlob &&
+        unpack_bindings(context, element, "bindblob", out) == 0)
         return 0;
     if (node_type(context, element, "bindings") != kazTypeList) return 1;
     return compile_binding_records(context, element, "bindings", out);

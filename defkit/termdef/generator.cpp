@@ -139,8 +139,12 @@ using Code = int;
 class Generator {
   public:
     Generator(const yvtGenRequest& request, yvtReport* report)
-        : request_(request), context_(request.context), report_(report), device_(request.device),
-          family_(request.family), component_(request.component) {}
+        : request_(request),
+          context_(request.context),
+          report_(report),
+          device_(request.device),
+          family_(request.family),
+          component_(request.component) {}
 
     Code generate() {
         Collection collection;
@@ -179,12 +183,12 @@ class Generator {
     Code find_component(kazNode*& bindings, kazNode*& family) {
         const std::string folded = lower_copy(component_);
         const bool whole_family = folded == lower_copy(family_);
-        bindings = request_.bindings_tree->type == kazTypeRecord ? find_record_child(request_.bindings_tree, folded)
-                                                                  : nullptr;
+        bindings =
+            request_.bindings_tree->type == kazTypeRecord ? find_record_child(request_.bindings_tree, folded) : nullptr;
         if (!bindings && !whole_family) return fail(yvtMsgNoComponent, {component_});
         if (!bindings) bindings = request_.bindings_tree;
-        family = request_.family_tree->type == kazTypeRecord ? find_record_child(request_.family_tree, folded)
-                                                              : nullptr;
+        family =
+            request_.family_tree->type == kazTypeRecord ? find_record_child(request_.family_tree, folded) : nullptr;
         if (!family && !whole_family) return fail(yvtMsgNoFamilyComponent, {component_, family_});
         if (!family) family = request_.family_tree;
         return 0;
@@ -218,7 +222,7 @@ class Generator {
 
     static kazNode* first_element(kazNode* node) {
         return node && (node->type == kazTypeList || node->type == kazTypeRecord) ? node->value.children.first
-                                                                                   : nullptr;
+                                                                                  : nullptr;
     }
 
     Code read_actions(kazNode* list, const std::string& component, ActionTables& actions) {
@@ -312,7 +316,8 @@ class Generator {
     /// The collection written as one "bindtable" resource, packed where it can be.
     Code write_table(const Collection& collection, const std::string& component) {
         if (Code code = write_collection(collection, request_.output, table_node)) return code;
-        Code packed = pack_bindings(context_, _KAZNFD(context_, request_.output, table_node), request_.output, blob_node);
+        Code packed =
+            pack_bindings(context_, _KAZNFD(context_, request_.output, table_node), request_.output, blob_node);
         if (packed == yvBindNoMemory) return packed;
         const char* written = packed == 0 ? blob_node : table_node;
         if (packed == 0) _KAZNDY(context_, request_.output, table_node);

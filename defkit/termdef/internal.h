@@ -87,8 +87,7 @@ int pack_bindings(yvContext* context, kazNode* source, kazNode* target, const ch
 int load_bind_table_list(yvContext* context, kazFile* file, const char* family, const char* component,
                          yvtNameList* list);
 void free_bind_table_list(yvContext* context, yvtNameList* list);
-int load_attribute_list(yvContext* context, uiColormap* colormap, kazFile* file, const char* name,
-                        yvtNameList* list);
+int load_attribute_list(yvContext* context, uiColormap* colormap, kazFile* file, const char* name, yvtNameList* list);
 void free_attribute_list(yvContext* context, yvtNameList* list);
 int find_attribute(const yvtNameList* list, const char* name, yvtLogicalAttr* out);
 

@@ -68,9 +68,8 @@ bool find_device_class(yvContext* context, State& state, kazFile* file) {
     if (_KAZRGC(context, file, platform.c_str(), device_class_type, state.root, device_class_type) != 0)
         return true;  // no device classes: the platform alone is the class
     kazNode* classes = _KAZNFD(context, state.root, device_class_type);
-    kazNode* device = classes && classes->type == kazTypeRecord && state.device
-                          ? find_device(classes, *state.device)
-                          : nullptr;
+    kazNode* device =
+        classes && classes->type == kazTypeRecord && state.device ? find_device(classes, *state.device) : nullptr;
     if (!device) return false;
     state.class_path = platform + "." + path_below(device, classes);
     return true;
@@ -112,8 +111,8 @@ int start_explicitly(yvContext* context, kazFile* file, const yvtDeviceName* dev
     state->root = _KAZNCR(context);
     state->class_path = platform_name();
     context->slot[yvSlotTerminal] = state;
-    bool started = state->root && take_device_name(context, *state, file, device) &&
-                   (!file || _YVTTITL(context, file) == 0);
+    bool started =
+        state->root && take_device_name(context, *state, file, device) && (!file || _YVTTITL(context, file) == 0);
     if (!started) {
         shut_down(context, state);
         return 1;
@@ -176,7 +175,9 @@ int start_from_window_system(yvContext* context) {
 
 using namespace defkit::termdef;
 
-DEFKIT_API int _YVTSU(yvContext* context) { return start_from_window_system(context); }
+DEFKIT_API int _YVTSU(yvContext* context) {
+    return start_from_window_system(context);
+}
 
 DEFKIT_API int _YVTISU(yvContext* context, kazFile* file, const yvtDeviceName* device) {
     return start_explicitly(context, file, device);
@@ -189,8 +190,7 @@ DEFKIT_API int _YVTSD(yvContext* context) {
     return 0;
 }
 
-DEFKIT_API void _YVTQV(yvContext*, uint16_t* v1, uint16_t* v2, uint16_t* v3, uint16_t* v4, uint16_t* v5,
-                       uint16_t* v6) {
+DEFKIT_API void _YVTQV(yvContext*, uint16_t* v1, uint16_t* v2, uint16_t* v3, uint16_t* v4, uint16_t* v5, uint16_t* v6) {
     const uint16_t numbers[] = {2, 1, 4, 5, 0, 4};
     uint16_t* out[] = {v1, v2, v3, v4, v5, v6};
     for (size_t i = 0; i < 6; ++i)

@@ -46,7 +46,8 @@ void apply_values(yvContext* context, uiColormap* colormap, kazNode* node, yvtLo
         if (!copy) return;
         free_pattern(context, out);
         const bool chars = node_type(context, node, "bgpattern") == kazTypeChars;
-        out.pattern = uiString{copy, int16_t(std::min<size_t>(pattern->size(), INT16_MAX)), chars ? uint16_t(1) : charset};
+        out.pattern =
+            uiString{copy, int16_t(std::min<size_t>(pattern->size(), INT16_MAX)), chars ? uint16_t(1) : charset};
         out.mask |= yvtLaPattern;
     }
 }
@@ -91,8 +92,7 @@ kazNode* read_into_root(yvContext* context, State& state, kazFile* file, const c
 
 }  // namespace
 
-int load_attribute_list(yvContext* context, uiColormap* colormap, kazFile* file, const char* name,
-                        yvtNameList* list) {
+int load_attribute_list(yvContext* context, uiColormap* colormap, kazFile* file, const char* name, yvtNameList* list) {
     State* state = layer_of(context);
     if (!state || !list || list->count) return 1;
     kazNode* node = read_into_root(context, *state, file, name, attribute_list_type);
@@ -147,8 +147,7 @@ int find_attribute(const yvtNameList* list, const char* name, yvtLogicalAttr* ou
 
 using namespace defkit::termdef;
 
-DEFKIT_API int _YVTLAL(yvContext* context, uiColormap* colormap, kazFile* file, const char* name,
-                       yvtLogicalAttr* out) {
+DEFKIT_API int _YVTLAL(yvContext* context, uiColormap* colormap, kazFile* file, const char* name, yvtLogicalAttr* out) {
     State* state = layer_of(context);
     if (!state || !out) return 1;
     *out = yvtLogicalAttr{};
@@ -159,8 +158,7 @@ DEFKIT_API int _YVTLAL(yvContext* context, uiColormap* colormap, kazFile* file, 
     return result;
 }
 
-DEFKIT_API int _YVTLALL(yvContext* context, uiColormap* colormap, kazFile* file, const char* name,
-                        yvtNameList* list) {
+DEFKIT_API int _YVTLALL(yvContext* context, uiColormap* colormap, kazFile* file, const char* name, yvtNameList* list) {
     return load_attribute_list(context, colormap, file, name, list);
 }
 

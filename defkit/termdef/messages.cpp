@@ -42,8 +42,7 @@ constexpr Message messages[] = {
      "Component \"%s\" does not match with \ncorresponding component \"%s\" \nin \"%s\" componentfamily resource.\n"},
     {yvtMsgFamilyLeaf, "vzgcfleaf", "Non-leaf component \"%s\" is a leaf\nin \"%s\" componentfamily resource.\n"},
     {yvtMsgBindAction, "vzgbindloadaction", "Error while loading action name for entry %s\nin \"%s\" component.\n"},
-    {yvtMsgBindString, "vzgbindloadbinding",
-     "Error while loading binding string for entry %s\nin \"%s\" component.\n"},
+    {yvtMsgBindString, "vzgbindloadbinding", "Error while loading binding string for entry %s\nin \"%s\" component.\n"},
     {yvtMsgUnknownAction, "vzgbindaction",
      "Failed to find action \"%s\"\nfor an entry in \"%s\"\nin \"%s\" componentfamily resource.\n"},
     {yvtMsgBadBinding, "vzgbinddef",
@@ -149,16 +148,15 @@ void report_failure(yvContext* context, yvtReport* report, int code, const std::
         if (m.code == code) found = &m;
     append(report, message(context, *found, arguments));
     if (code == yvtMsgBadBinding)
-        append(report, token && !token->empty() ? message(context, token_line, {*token})
-                                                : message(context, no_token_line, {}));
+        append(report,
+               token && !token->empty() ? message(context, token_line, {*token}) : message(context, no_token_line, {}));
 }
 
 }  // namespace defkit::termdef
 
 using namespace defkit::termdef;
 
-DEFKIT_API int _YVTUMSG(yvContext* context, kazFile* file, const char* name, uiString* out,
-                        const char* default_text) {
+DEFKIT_API int _YVTUMSG(yvContext* context, kazFile* file, const char* name, uiString* out, const char* default_text) {
     if (!context || !out) return 1;
     try {
         return message_text(context, file, name, out, default_text);

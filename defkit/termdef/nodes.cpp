@@ -27,15 +27,16 @@ template <typename Row>
 const Row* find_row(const Row* rows, std::string_view name) {
     const Row* end = rows;
     while (end->name) ++end;
-    const Row* row = std::lower_bound(rows, end, name, [](const Row& r, std::string_view n) {
-        return std::string_view(r.name) < n;
-    });
+    const Row* row = std::lower_bound(rows, end, name,
+                                      [](const Row& r, std::string_view n) { return std::string_view(r.name) < n; });
     return row != end && std::string_view(row->name) == name ? row : nullptr;
 }
 
 }  // namespace
 
-State* layer_of(yvContext* context) { return context ? static_cast<State*>(context->slot[yvSlotTerminal]) : nullptr; }
+State* layer_of(yvContext* context) {
+    return context ? static_cast<State*>(context->slot[yvSlotTerminal]) : nullptr;
+}
 
 std::string platform_name() {
     const char* name = nullptr;
@@ -56,7 +57,9 @@ std::string lower_copy(std::string_view text) {
     return out;
 }
 
-bool equal_in_any_case(std::string_view a, std::string_view b) { return lower_copy(a) == lower_copy(b); }
+bool equal_in_any_case(std::string_view a, std::string_view b) {
+    return lower_copy(a) == lower_copy(b);
+}
 
 uint8_t string_hash(std::string_view text) {
     uint8_t h = 0;
@@ -64,8 +67,12 @@ uint8_t string_hash(std::string_view text) {
     return h;
 }
 
-const yvtKeyName* find_standard_key(std::string_view upper_name) { return find_row(_YVTKSKP, upper_name); }
-const yvtModifierName* find_modifier(std::string_view upper_name) { return find_row(_YVTKMDP, upper_name); }
+const yvtKeyName* find_standard_key(std::string_view upper_name) {
+    return find_row(_YVTKSKP, upper_name);
+}
+const yvtModifierName* find_modifier(std::string_view upper_name) {
+    return find_row(_YVTKMDP, upper_name);
+}
 
 uint16_t node_type(yvContext* context, kazNode* node, const char* path) {
     return node ? _KAZNTY(context, node, path) : uint16_t(kazTypeNone);

@@ -101,8 +101,7 @@ int write_product(yvContext* context, kazNode* root, kazFile* file, const yvtPro
     if ((product.mask & yvtPdDescription) &&
         _KAZRSD(context, file, name.c_str(), product_type, product.description ? product.description : "") != 0)
         return 1;
-    if ((product.mask & yvtPdFamily) && !_KAZNSC(context, root, "productdef.family", product.family))
-        return 1;
+    if ((product.mask & yvtPdFamily) && !_KAZNSC(context, root, "productdef.family", product.family)) return 1;
     for (const NameListPart& part : name_lists)
         if ((product.mask & part.bit) && !write_names(context, root, part.path, product.*part.field)) return 1;
     return _KAZRSC(context, file, name.c_str(), product_type, root, product_node) == 0 ? 0 : 1;

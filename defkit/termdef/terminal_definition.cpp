@@ -155,13 +155,12 @@ class Loader {
         const struct {
             const char* name;
             char** field;
-        } escapes[] = {{"termset", &r.termset},         {"termreset", &r.termreset},
-                       {"clear_screen", &r.clear_screen}, {"clear_to_eol", &r.clear_to_eol},
-                       {"cursor_left", &r.cursor_left}, {"cursor_right", &r.cursor_right},
-                       {"cursor_up", &r.cursor_up},     {"cursor_down", &r.cursor_down},
-                       {"goto_xy", &r.goto_xy},         {"scroll_rg", &r.scroll_rg},
-                       {"scroll_up", &r.scroll_up},     {"scroll_down", &r.scroll_down},
-                       {"graph_on", &r.graph_on},       {"graph_off", &r.graph_off}};
+        } escapes[] = {
+            {"termset", &r.termset},           {"termreset", &r.termreset},     {"clear_screen", &r.clear_screen},
+            {"clear_to_eol", &r.clear_to_eol}, {"cursor_left", &r.cursor_left}, {"cursor_right", &r.cursor_right},
+            {"cursor_up", &r.cursor_up},       {"cursor_down", &r.cursor_down}, {"goto_xy", &r.goto_xy},
+            {"scroll_rg", &r.scroll_rg},       {"scroll_up", &r.scroll_up},     {"scroll_down", &r.scroll_down},
+            {"graph_on", &r.graph_on},         {"graph_off", &r.graph_off}};
         for (const auto& e : escapes) *e.field = optional_text(t, e.name);
         rewrite(&r.goto_xy, 'x', &r.goto_xy_x, 'y', &r.goto_xy_y);
         rewrite(&r.scroll_rg, 't', &r.win_top, 'b', &r.win_bot);
@@ -250,7 +249,8 @@ class Loader {
         int code = yvtFirstUserKey;
         for (kazNode* element = user ? user->value.children.first : nullptr; element; element = element->next) {
             std::string name = required_text(element, "name");
-            if (name.size() <= longest_standard_name && find_standard_key(upper_copy(name))) throw Failed{yvtUserKeyReused};
+            if (name.size() <= longest_standard_name && find_standard_key(upper_copy(name)))
+                throw Failed{yvtUserKeyReused};
             add_key(name, decode_escapes(required_text(element, "encoding")), code++);
         }
         auto& buckets = def_.record.buckets;
@@ -264,7 +264,8 @@ class Loader {
     }
 
     const yvtKeyHashNode* find_key(std::string_view name) const {
-        for (const yvtKeyHashNode* node = def_.record.buckets[string_hash(name) % yvtKeyBuckets]; node; node = node->next)
+        for (const yvtKeyHashNode* node = def_.record.buckets[string_hash(name) % yvtKeyBuckets]; node;
+             node = node->next)
             if (name == node->name) return node;
         return nullptr;
     }
@@ -314,7 +315,9 @@ int load_definition(yvContext* context, State& state, kazFile* file) {
 
 }  // namespace
 
-void free_definition(yvContext*, State& state) { state.definition.reset(); }
+void free_definition(yvContext*, State& state) {
+    state.definition.reset();
+}
 
 }  // namespace defkit::termdef
 

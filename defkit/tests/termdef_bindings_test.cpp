@@ -89,9 +89,9 @@ TEST_F(GeneratorTest, PackedSetsReadByLengthWithoutCommandValuesOrWithRefusedKey
     huge.replace(0, 4, big_endian(0xFFFF, 4));
     EXPECT_EQ(load(huge, &table), 1) << "a count the size cannot hold";
 
-    ASSERT_EQ(load(packed({{5, "F1", "first"}, {6, "F2", "", true}, {0xFFFF, "F3", "no value"}, {8, "F4 F4", ""}}),
-                   &table),
-              0);
+    ASSERT_EQ(
+        load(packed({{5, "F1", "first"}, {6, "F2", "", true}, {0xFFFF, "F3", "no value"}, {8, "F4 F4", ""}}), &table),
+        0);
     EXPECT_EQ(match(table, {key(F1)}), 5);
     EXPECT_EQ(match(table, {key(F2)}), -1) << "a string whose lengths disagree is empty";
     EXPECT_EQ(match(table, {key(F3)}), 0) << "keys without a command value";

@@ -95,8 +95,8 @@ inline std::string packed(const std::vector<PackedBinding>& bindings) {
         out += big_endian(b.value, 2);
         out += big_endian(uint32_t(b.keys.size()), 4) + big_endian(0, 4) + b.keys +
                big_endian(uint32_t(b.keys.size()) + (b.bad_trailing_length ? 1 : 0), 4);
-        out += big_endian(uint32_t(b.name.size()), 4) + big_endian(0, 4) + b.name +
-               big_endian(uint32_t(b.name.size()), 4);
+        out +=
+            big_endian(uint32_t(b.name.size()), 4) + big_endian(0, 4) + b.name + big_endian(uint32_t(b.name.size()), 4);
     }
     return out;
 }

@@ -3,8 +3,8 @@
 #include "termdef_fixture.h"
 
 #include <cstdlib>
-#include <functional>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -56,7 +56,8 @@ TEST_F(GeneratorTest, ARedefinedCodeTakesTheNameFromTheActionThatHadIt) {
     bind("k", "X", "F2");
     kazFile* file = create("codes.res");
     EXPECT_EQ(generate(file, "k"), yvtMsgUnknownAction);
-    EXPECT_NE(text().find("Failed to find action \"X\"\nfor an entry in \"k\"\nin \"fam\""), std::string::npos) << text();
+    EXPECT_NE(text().find("Failed to find action \"X\"\nfor an entry in \"k\"\nin \"fam\""), std::string::npos)
+        << text();
     _KAZFCL(context, file);
 }
 
@@ -71,21 +72,48 @@ TEST_F(GeneratorTest, EachFaultOfTheTreesGivesItsMessage) {
         {"an unknown component", [] {}, "nope", yvtMsgNoComponent, "Component \"nope\" not found.\n"},
         {"no counterpart in the family", [&] { bind("k", "A", "F1"); }, "k", yvtMsgNoFamilyComponent,
          "Component \"k\" not found\n in \"fam\" componentfamily resource.\n"},
-        {"no common in the bindings", [&] { action("common", "A", 1); action("k", "B", 2); bind("k", "B", "F1"); },
+        {"no common in the bindings",
+         [&] {
+             action("common", "A", 1);
+             action("k", "B", 2);
+             bind("k", "B", "F1");
+         },
          "k", yvtMsgBindNoCommon, "Missing \"common\" entry in component \"fam\".\n"},
-        {"no common in the family", [&] { bind("common", "A", "F1"); bind("k", "B", "F1"); action("k", "B", 2); }, "k",
-         yvtMsgFamilyNoCommon, "Resource Name: fam Type: componentfamily.\nMissing \"common\" entry in component fam.\n"},
-        {"an entry without action", [&] { example(); bind("edit", nullptr, "F5"); }, "edit", yvtMsgBindAction,
-         "Error while loading action name for entry 2\nin \"edit\" component.\n"},
-        {"a binding that is no key", [&] { example(); bind("edit", "C", "SHIFT+NOSUCHKEY"); }, "edit",
-         yvtMsgBadBinding,
+        {"no common in the family",
+         [&] {
+             bind("common", "A", "F1");
+             bind("k", "B", "F1");
+             action("k", "B", 2);
+         },
+         "k", yvtMsgFamilyNoCommon,
+         "Resource Name: fam Type: componentfamily.\nMissing \"common\" entry in component fam.\n"},
+        {"an entry without action",
+         [&] {
+             example();
+             bind("edit", nullptr, "F5");
+         },
+         "edit", yvtMsgBindAction, "Error while loading action name for entry 2\nin \"edit\" component.\n"},
+        {"a binding that is no key",
+         [&] {
+             example();
+             bind("edit", "C", "SHIFT+NOSUCHKEY");
+         },
+         "edit", yvtMsgBadBinding,
          "Resource Name: dev-fam Type: bindings.\nError while parsing the binding string\n\"SHIFT+NOSUCHKEY\"\nof an "
          "entry in component \"edit\".\nFailed to parse token \"NOSUCHKEY\".\n"},
-        {"a binding of no key", [&] { example(); bind("edit", "C", "  "); }, "edit", yvtMsgBadBinding,
-         "No key tokens in the binding.\n"},
-        {"a name of 32 characters", [&] { action("common", "A", 1); bind("common", "A", "F1");
-                                          action("abcdefghijabcdefghijabcdefg", "B", 2);
-                                          bind("abcdefghijabcdefghijabcdefg", "B", "F2"); },
+        {"a binding of no key",
+         [&] {
+             example();
+             bind("edit", "C", "  ");
+         },
+         "edit", yvtMsgBadBinding, "No key tokens in the binding.\n"},
+        {"a name of 32 characters",
+         [&] {
+             action("common", "A", 1);
+             bind("common", "A", "F1");
+             action("abcdefghijabcdefghijabcdefg", "B", 2);
+             bind("abcdefghijabcdefghijabcdefg", "B", "F2");
+         },
          "abcdefghijabcdefghijabcdefg", yvtMsgNameTooLong,
          "Resource Name dev-fam-abcdefghijabcdefghijabcdefg too long.\n"},
     };
@@ -140,8 +168,15 @@ TEST_F(TermdefTest, TheSampleTreesGiveTheDevicesBindTableListInBothModes) {
     ASSERT_EQ(_KAZRGC(context, sample, "vk2", "componentfamily", trees, "family"), 0);
     ASSERT_EQ(_KAZRGC(context, sample, "windows-vk2", "bindings", trees, "bindings"), 0);
     kazNode* output = _KAZNCR(context);
-    yvtGenRequest request{context, nullptr, "windows", "vk2", "vk2", 1, output,
-                          _KAZNFD(context, trees, "family"), _KAZNFD(context, trees, "bindings")};
+    yvtGenRequest request{context,
+                          nullptr,
+                          "windows",
+                          "vk2",
+                          "vk2",
+                          1,
+                          output,
+                          _KAZNFD(context, trees, "family"),
+                          _KAZNFD(context, trees, "bindings")};
     yvtReport report{};
     request.file = create("generated.res");
     ASSERT_EQ(_YVTGEN(&request, &report), 0) << report.text;

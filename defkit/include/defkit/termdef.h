@@ -24,8 +24,8 @@ typedef struct yvtModifierName {
 enum {
     yvtOk = 0,
     yvtNoMemory = 1,
-    yvtNoKey = 2000,     // the binding string names no key at all
-    yvtBadKey = 2001,    // a word that is no key, or keys joined by "+"
+    yvtNoKey = 2000,   // the binding string names no key at all
+    yvtBadKey = 2001,  // a word that is no key, or keys joined by "+"
     yvtBadArgument = 2002,
 };
 
@@ -115,8 +115,8 @@ typedef struct yvtTermDef {
     char** cotx;
     uint16_t coty_count;
     char** coty;
-    char *termset, *termreset, *clear_screen, *clear_to_eol, *cursor_left, *cursor_right, *cursor_up,
-        *cursor_down, *goto_xy, *scroll_rg, *scroll_up, *scroll_down, *graph_on, *graph_off;
+    char *termset, *termreset, *clear_screen, *clear_to_eol, *cursor_left, *cursor_right, *cursor_up, *cursor_down,
+        *goto_xy, *scroll_rg, *scroll_up, *scroll_down, *graph_on, *graph_off;
     uint8_t win_top, win_bot, goto_xy_x, goto_xy_y;  // positions of the "#" in scroll_rg and goto_xy
     uint8_t box_scrnsup;
     char box_screen[yvtBoxSize];
@@ -237,11 +237,9 @@ typedef struct yvtLogicalAttr {
 
 /// Reads the "logicalattr" resource of that name and resolves it for the device class: 0 or 1. A failed
 /// resolution keeps the values found so far.
-DEFKIT_API int _YVTLAL(yvContext* context, uiColormap* colormap, kazFile* file, const char* name,
-                       yvtLogicalAttr* out);
+DEFKIT_API int _YVTLAL(yvContext* context, uiColormap* colormap, kazFile* file, const char* name, yvtLogicalAttr* out);
 /// Reads the "lalist" resource of that name into `list` (empty, arrays in client memory): 0 or 1.
-DEFKIT_API int _YVTLALL(yvContext* context, uiColormap* colormap, kazFile* file, const char* name,
-                        yvtNameList* list);
+DEFKIT_API int _YVTLALL(yvContext* context, uiColormap* colormap, kazFile* file, const char* name, yvtNameList* list);
 /// A copy of the record of the first entry whose name equals `name` in any case: 0, or 1. The copy shares the
 /// pattern text with the list.
 DEFKIT_API int _YVTLALI(yvContext* context, const yvtNameList* list, const char* name, yvtLogicalAttr* out);
@@ -346,5 +344,4 @@ DEFKIT_API int _YVTGBI(const yvtGenRequest* request, yvtReport* report, kazNode*
 DEFKIT_API void _YVTGEPR(yvContext* context, const yvtReport* report);
 /// The text of a message, from the message file (null: vz_x.res found by the toolkit's file search) or else
 /// `default_text`: 0 from the file, 1 for the default. The text is a new _KAZCAL block (free with _KAZCFR).
-DEFKIT_API int _YVTUMSG(yvContext* context, kazFile* file, const char* name, uiString* out,
-                        const char* default_text);
+DEFKIT_API int _YVTUMSG(yvContext* context, kazFile* file, const char* name, uiString* out, const char* default_text);
