@@ -13,9 +13,7 @@
 
 namespace {
 
-bool separator(char c) {
-    return c == ' ' || c == '\t' || c == '+';
-}
+bool separator(char c) { return c == ' ' || c == '\t' || c == '+'; }
 
 std::string upper(std::string_view word) {
     std::string out(word);
@@ -27,7 +25,7 @@ std::string upper(std::string_view word) {
 /// Walks the words of a binding string. Quotes (double, single, back) open a stretch that only the same quote
 /// closes, inside which blanks and "+" are ordinary; the quotes stay part of the word.
 class WordReader {
-  public:
+public:
     explicit WordReader(std::string_view text) : text_(text) {}
 
     bool at_end() const { return pos_ >= text_.size(); }
@@ -59,7 +57,7 @@ class WordReader {
         return word;
     }
 
-  private:
+private:
     std::string_view text_;
     std::size_t pos_ = 0;
 };
@@ -82,8 +80,9 @@ template <typename Row>
 const Row* find_row(const Row* rows, std::string_view name) {
     const Row* end = rows;
     while (end->name) ++end;
-    const Row* row = std::lower_bound(rows, end, name,
-                                      [](const Row& r, std::string_view n) { return std::string_view(r.name) < n; });
+    const Row* row = std::lower_bound(rows, end, name, [](const Row& r, std::string_view n) {
+        return std::string_view(r.name) < n;
+    });
     return row != end && std::string_view(row->name) == name ? row : nullptr;
 }
 
@@ -199,9 +198,7 @@ char* join(std::initializer_list<const char*> words, char* buffer) {
 
 }  // namespace
 
-DEFKIT_API char* _YVTUBSN(const char* first, const char* second, char* buffer) {
-    return join({first, second}, buffer);
-}
+DEFKIT_API char* _YVTUBSN(const char* first, const char* second, char* buffer) { return join({first, second}, buffer); }
 
 DEFKIT_API char* _YVTUBTN(const char* first, const char* second, const char* third, char* buffer) {
     return join({first, second, third}, buffer);
