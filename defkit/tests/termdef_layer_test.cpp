@@ -164,6 +164,44 @@ TEST_F(WindowSystemStart, ADeviceClassWithoutTheDeviceFailsTheStartAndLeavesNoth
     EXPECT_EQ(context->slot[yvSlotTerminal], nullptr);
 }
 
+TEST_F(WindowSystemStart, AttributesResolveForTheDeviceClassAndACommonRecordStandsForItsParent) {
+    kazFile* file = create("mono.res");
+    kazFile* sample = open(sample_definition);
+    kazNode* tree = _KAZNCR(context);
+    ASSERT_EQ(_KAZRGC(context, sample, "windows", "termdef", tree, "termdef"), 0);
+    ASSERT_EQ(_KAZRGC(context, sample, "cm_logicals", "lalist", tree, "normal"), 0);
+    _KAZFCL(context, sample);
+    put(file, "windows", "termdef", tree, "termdef");
+    _KAZNCT(context, tree, "classes");
+    _KAZNCT(context, tree, "classes.mono");
+    _KAZNCT(context, tree, "classes.mono.windows");
+    put(file, "windows", "deviceclass", tree, "classes");
+    // The sample's "normal", with a value beside the platform's "common" that must not count.
+    _KAZNSC(context, tree, "normal.@first.attribute.windows.bgpattern", "ignored");
+    put(file, "normal", "logicalattr", tree, "normal.@first.attribute");
+    _KAZNCT(context, tree, "plain");
+    _KAZNSC(context, tree, "plain.bgpattern", "gray50");
+    _KAZNCT(context, tree, "plain.color");
+    _KAZNSC(context, tree, "plain.color.bgpattern", "other");
+    put(file, "plain", "logicalattr", tree, "plain");
+    _KAZNDY(context, tree, nullptr);
+    file = reopen(file);
+
+    restart_with(path);
+    ASSERT_EQ(_YVTSU(context), 0);
+    yvtLogicalAttr normal{};
+    ASSERT_EQ(_YVTLAL(context, _UIWSDP(context), file, "normal", &normal), 0);
+    EXPECT_EQ(normal.mask, uint32_t(yvtLaForeground)) << "windows.mono: the platform's blue, no background";
+    EXPECT_EQ(color_of(normal.foreground).blue, 65535);
+    yvtLogicalAttr plain{};
+    ASSERT_EQ(_YVTLAL(context, _UIWSDP(context), file, "plain", &plain), 0);
+    EXPECT_EQ(plain.mask, uint32_t(yvtLaPattern)) << "a path that names nothing below: the top values";
+    EXPECT_EQ(std::string(plain.pattern.text, size_t(plain.pattern.length)), "gray50");
+    EXPECT_EQ(_YVTLAF(context, &plain), 0);
+    EXPECT_EQ(_YVTLAL(context, _UIWSDP(context), file, "absent", &plain), 1);
+    _KAZFCL(context, file);
+}
+
 /// A terminal definition built in code, changed by each case, then loaded from a file.
 class BrokenDefinitions : public TermdefTest {
   protected:
@@ -226,6 +264,11 @@ TEST_F(BrokenDefinitions, EachFaultFailsTheLoadWithItsCode) {
          [&](kazNode* d) {
              _KAZNCT(context, d, "uikey_modifier.alt");
              _KAZNSC(context, d, "uikey_modifier.alt.binding", "  F1 nokey");
+         },
+         1},
+        {"193 user keys, past the last key code",
+         [&](kazNode* d) {
+             for (int i = 0; i < 193; ++i) user_key(d, ("k" + std::to_string(i)).c_str());
          },
          1},
         {"an attribute without encoding",
