@@ -40,8 +40,8 @@ enum {
     yvtPlatformOpenlook,
 };
 
-DEFKIT_API const yvtKeyName _YVTKSKP[];
-DEFKIT_API const yvtModifierName _YVTKMDP[];
+DEFKIT_DATA const yvtKeyName _YVTKSKP[];
+DEFKIT_DATA const yvtModifierName _YVTKMDP[];
 
 /// Parses a binding string ("CONTROL+X", "SHIFT F3 F4", "'a'", "\"Num Lock\"") into binding->keys (a new
 /// array, free with _KAZCFR) and binding->key_count; binding->mask is left alone. On failure keys is null and
