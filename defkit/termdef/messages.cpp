@@ -2,9 +2,11 @@
 // are written into, and the alert that shows a report.
 #include "internal.h"
 
+#include <platform/base/paths.h>
 #include <viewkit/viewkit.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace defkit::termdef {
 namespace {
@@ -14,6 +16,7 @@ constexpr const char* message_node = "string";
 constexpr const char* message_text_path = "string.string";
 constexpr const char* message_base_name = "vz_x";  // the window layer's host is X
 constexpr const char* message_file_name = "vz_x.res";
+constexpr const char* installed_folder = "termdef";  // below the program's data directory
 constexpr const char* search_product = "VK";  // the search path is the configuration value VK10
 constexpr const char* search_version = "10";
 constexpr const char* search_prefix = "vz";
@@ -66,8 +69,9 @@ std::optional<std::string> text_from_file(yvContext* context, kazFile* file, con
     return text;
 }
 
+/// The message file along the toolkit's search path, else the one installed with the library.
 kazFile* open_message_file(yvContext* context) {
-    std::string path = message_file_name;
+    std::string path = (base::program_data_dir() / installed_folder / message_file_name).string();
     uiSearchStatus status{};
     uiFileSearch search{};
     if (_SLFINDINIT(&status, &search)) {

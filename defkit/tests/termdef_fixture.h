@@ -12,8 +12,7 @@
 #include <filesystem>
 #include <string>
 
-inline const std::string sample_definition = QUERLINE_BINARY_DIR "/defkit/termdef/windows.res";
-inline const std::string message_directory = QUERLINE_BINARY_DIR "/defkit/termdef";
+inline const std::string sample_definition = QUERLINE_BINARY_DIR "/share/querline/termdef/windows.res";
 
 class TermdefTest : public SerialTest {
   protected:
@@ -113,6 +112,11 @@ class GeneratorTest : public TermdefTest {
         _KAZNCL(context, bindings, "common");
         yvtDeviceName device{"dev", -1};
         ASSERT_EQ(_YVTISU(context, nullptr, &device), 0);
+        // A message file without messages, found first: the reports carry the built-in texts.
+        kazFile* messages = create("vz_x.res");
+        ASSERT_NE(messages, nullptr);
+        _KAZFCL(context, reopen(messages));
+        setenv("VK10", dir.c_str(), 1);
     }
     void TearDown() override {
         for (kazNode* n : {family, bindings, output}) _KAZNDY(context, n, nullptr);

@@ -130,13 +130,14 @@ TEST_F(GeneratorTest, EachFaultOfTheTreesGivesItsMessage) {
 }
 
 TEST_F(GeneratorTest, MessagesComeFromTheMessageFileAndOnlyTheirPlaceholdersAreReplaced) {
-    setenv("VK10", message_directory.c_str(), 1);
+    unsetenv("VK10");  // nothing along the search path: the message file installed beside the programs
     kazFile* file = create("messages.res");
     EXPECT_EQ(generate(file, "nope"), yvtMsgNoComponent);
     EXPECT_EQ(text(), "In the bindings \"dev-fam\":\nThere is no component \"nope\" in the bindings.\n");
     _KAZFCL(context, file);
 
     // A message file of our own whose texts hold conversions that a format function would act on.
+    std::filesystem::remove(dir / "vz_x.res");
     kazFile* messages = create("vz_x.res");
     kazNode* node = _KAZNCR(context);
     yvString hostile{const_cast<char*>("%n%d%x [%s] %s%"), yvMeasured, 0};
@@ -154,8 +155,7 @@ TEST_F(GeneratorTest, MessagesComeFromTheMessageFileAndOnlyTheirPlaceholdersAreR
     EXPECT_EQ(_YVTUMSG(context, nullptr, "vzgbindnocomp", &out, "default"), 0);
     EXPECT_EQ(std::string(out.text, size_t(out.length)), "%n%d%x [%s] %s%");
     _KAZCFR(context, const_cast<char*>(out.text));
-    unsetenv("VK10");
-    EXPECT_EQ(_YVTUMSG(context, nullptr, "vzgbindnocomp", &out, "built in"), 1);
+    EXPECT_EQ(_YVTUMSG(context, nullptr, "vzgbinddesc", &out, "built in"), 1) << "a message the file lacks";
     EXPECT_EQ(std::string(out.text, size_t(out.length)), "built in");
     EXPECT_EQ(out.charset, 1);
     _KAZCFR(context, const_cast<char*>(out.text));
