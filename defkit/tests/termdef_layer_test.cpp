@@ -9,7 +9,9 @@ extern "C" const char* first_standard_key_from_c(void);
 
 namespace {
 
-TEST(TermdefHeader, ServesACProgram) { EXPECT_STREQ(first_standard_key_from_c(), "BACKSPACE"); }
+TEST(TermdefHeader, ServesACProgram) {
+    EXPECT_STREQ(first_standard_key_from_c(), "BACKSPACE");
+}
 
 TEST_F(TermdefTest, TheSampleDefinitionGivesItsCursorPositionsKeysAndModifiers) {
     kazFile* file = open(sample_definition);
