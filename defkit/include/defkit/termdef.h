@@ -1,5 +1,7 @@
-// Terminal definitions: binding strings and the key-name tables they are written with, the platform names and
-// the resource-name builders of bind tables.
+// Terminal definitions: the layer that keeps the device's terminal definition, logical attributes and bind
+// tables per context; bind tables and their packed form; logical attributes and product definitions; the
+// bind-table generator and its reports; binding strings with their key-name tables. docs/defkit-termdef.md
+// describes the resources and how to write them.
 #pragma once
 
 #include <defkit/api.h>
