@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <utility>
 
@@ -17,7 +18,13 @@
 namespace dbclient {
 namespace {
 
-constexpr uint32_t default_batch_rows = 500;  // rows a server cursor hands over at a time unless told otherwise
+constexpr uint32_t default_batch_rows = 500;  // rows a caller takes at a time unless it says otherwise
+// A cursor keeps several FETCHes of the rows the caller takes at a time on their way, so that it waits on the
+// server once rather than at every FETCH: together they ask for about this many bytes of rows (by the declared
+// widths), and there are never more of them than the most.
+constexpr size_t rows_in_flight_bytes = 1 << 20;
+constexpr uint32_t most_fetches_in_flight = 64;
+constexpr size_t undeclared_value_bytes = 1000;  // what a value of no declared width is reckoned at
 constexpr Oid bytea_oid = 17, int8_oid = 20, int2_oid = 21, int4_oid = 23, text_oid = 25, oid_oid = 26,
               float4_oid = 700, float8_oid = 701, bpchar_oid = 1042, varchar_oid = 1043, date_oid = 1082,
               timestamp_oid = 1114, timestamptz_oid = 1184, numeric_oid = 1700, name_oid = 19;
@@ -126,13 +133,19 @@ class PostgresStatement final : public EngineStatement {
     uint64_t changes() const override { return changes_; }
     void reset() override;
     void set_description(PGresult* description);
+    /// Reads the answers of every FETCH on its way, so that the connection can take another statement.
+    void settle();
 
   private:
     void close_cursor();
-    bool fetch_batch(Failure& failure);
+    bool send_fetches(Failure& failure);
+    bool fetch_alone(Failure& failure);
+    void read_answer(bool impatient = false);
+    void end_pipeline();
+    void take(PGresult* rows, uint32_t asked);
     bool own_mark() const;
     void drop_mark();
-    Value value_at(PGresult* result, int row, int column) const;
+    void fill_value(Value& value, PGresult* result, int row, int column) const;
 
     PostgresEngine& engine_;
     std::string text_, name_;
@@ -144,11 +157,20 @@ class PostgresStatement final : public EngineStatement {
     std::vector<Oid> types_;
     bool described_ = false;
     std::string cursor_name_;
-    PGresult* batch_ = nullptr;  // rows held by a direct run or the last FETCH
+    PGresult* batch_ = nullptr;  // rows of a direct run or of one FETCH
     int batch_row_ = 0;
     bool cursor_open_ = false;
     bool cursor_done_ = false;
     uint32_t batch_rows_ = default_batch_rows;
+    size_t row_bytes_ = 1;          // a row's size by its declared widths
+    std::deque<uint32_t> asked_;    // rows asked for by each FETCH on its way, oldest first
+    std::deque<PGresult*> held_;    // FETCHes answered and not yet taken, oldest first
+    uint32_t window_ = 1;           // FETCHes to keep on their way: doubles up to what the row size allows
+    bool pipelined_ = false;
+    bool exhausted_ = false;        // a FETCH came back short: there are no more rows
+    bool failed_ = false;           // a FETCH failed: its failure comes after the rows held before it
+    bool cancelled_ = false;
+    Failure fetch_failure_;
     // Inside a transaction the cursor holds a savepoint of its own from its first fetch to its close.
     std::string mark_;
     uint64_t mark_epoch_ = 0;
@@ -172,6 +194,7 @@ class PostgresEngine final : public Engine {
     // Runs one call, polling while the server works. Returns the last result (the caller clears it) or null.
     PGresult* call(const std::string& text, const std::vector<Value>* parameters, Failure& failure,
                    const char* prepared = nullptr) {
+        settle();
         std::vector<std::string> texts;
         std::vector<const char*> values;
         std::vector<int> lengths, formats;
@@ -222,13 +245,15 @@ class PostgresEngine final : public Engine {
         return collect(text, failure);
     }
 
-    PGresult* collect(std::string_view text, Failure& failure) {
-        bool cancelled = false;
+    // Waits until a result can be read without blocking, polling while the server works; a poll that asks to stop
+    // cancels the server's work (once: `cancelled` remembers it), and so does a wait of one poll interval with
+    // nothing coming when `impatient` is set.
+    void wait_for_result(bool& cancelled, bool impatient = false) {
         while (PQisBusy(connection_)) {
             pollfd descriptor{PQsocket(connection_), POLLIN, 0};
-            ::poll(&descriptor, 1, static_cast<int>(interval_.count() > 0 ? interval_.count() : 50));
+            int ready = ::poll(&descriptor, 1, static_cast<int>(interval_.count() > 0 ? interval_.count() : 50));
             if (!PQconsumeInput(connection_)) break;
-            if (!cancelled && poll_ && poll_()) {
+            if (!cancelled && ((impatient && ready == 0) || (poll_ && poll_()))) {
                 cancelled = true;
                 if (PGcancel* cancel = PQgetCancel(connection_)) {
                     char message[256];
@@ -237,6 +262,11 @@ class PostgresEngine final : public Engine {
                 }
             }
         }
+    }
+
+    PGresult* collect(std::string_view text, Failure& failure) {
+        bool cancelled = false;
+        wait_for_result(cancelled);
         PGresult* last = nullptr;
         bool failed = false;
         while (PGresult* result = PQgetResult(connection_)) {
@@ -286,7 +316,17 @@ class PostgresEngine final : public Engine {
         return result != nullptr;
     }
 
-    bool in_transaction() const { return PQtransactionStatus(connection_) == PQTRANS_INTRANS; }
+    bool in_transaction() {
+        settle();
+        return PQtransactionStatus(connection_) == PQTRANS_INTRANS;
+    }
+
+    // A cursor's FETCH streams its rows while the caller takes them; anything else sent on the connection waits
+    // until the rest of them has been read.
+    void settle() {
+        if (streaming_) streaming_->settle();
+    }
+    PostgresStatement* streaming_ = nullptr;
 
     // Runs `work` so that, inside a transaction, its failure undoes only itself. After a user's SAVEPOINT the
     // statement's own savepoint stays (releasing it would take the user's with it); after a ROLLBACK TO or
@@ -294,6 +334,8 @@ class PostgresEngine final : public Engine {
     template <typename Work>
     bool guarded(Failure& failure, Work&& work, Guard guard = Guard::statement) {
         if (!in_transaction()) return work();
+        // Rolling an open cursor back to its savepoint would now undo this statement too.
+        savepoints_changed();
         if (!exec("savepoint dbclient_statement", failure)) return false;
         if (work()) {
             Failure ignored;
@@ -670,6 +712,9 @@ void PostgresStatement::set_description(PGresult* description) {
         }
         columns_.push_back(std::move(column));
     }
+    row_bytes_ = 1;
+    for (const ColumnInfo& column : columns_)
+        row_bytes_ += column.size > 0 ? static_cast<size_t>(column.size) : undeclared_value_bytes;
     PQclear(description);
     described_ = true;
 }
@@ -730,6 +775,13 @@ void PostgresStatement::describe_bound(const std::vector<Value>& parameters, std
 }
 
 void PostgresStatement::close_cursor() {
+    // Answers still on their way are read and dropped while they come; a server slow to make them is stopped, and
+    // the cursor's savepoint, which nothing else has run after, takes the stopped fetch back.
+    while (!asked_.empty()) read_answer(true);
+    for (PGresult* held : held_) PQclear(held);
+    held_.clear();
+    exhausted_ = failed_ = false;
+    window_ = 1;
     if (cursor_open_) {
         // A cursor of a rolled-back transaction is gone already; that failure must not spoil the next one.
         Failure ignored;
@@ -755,35 +807,121 @@ void PostgresStatement::drop_mark() {
     mark_.clear();
 }
 
-// One FETCH. Outside a transaction a failure undoes nothing; inside one, the cursor's own savepoint, made with its
-// first fetch there, takes a failing fetch back, so that a fetch is one round trip rather than three.
-bool PostgresStatement::fetch_batch(Failure& failure) {
+// Keeps FETCHes of the rows the caller takes at a time on their way, each followed by a sync, in libpq's pipeline
+// mode: a failure thus comes with the FETCH where it happened, after the rows before it. Inside a transaction the
+// cursor's own savepoint, made before its first fetch there, takes a failing fetch back.
+bool PostgresStatement::send_fetches(Failure& failure) {
+    if (!pipelined_) {
+        if (engine_.in_transaction()) {
+            if (!mark_.empty() && !own_mark()) {
+                drop_mark();
+                guard_each_fetch_ = true;
+            }
+            if (guard_each_fetch_) return fetch_alone(failure);
+            if (mark_.empty()) {
+                std::string mark = cursor_name_ + "_mark";
+                if (!engine_.exec("savepoint " + mark, failure)) return false;
+                mark_ = mark;
+                mark_epoch_ = engine_.savepoint_epoch_;
+                engine_.cursor_marks_.push_back(mark_);
+            }
+        }
+        if (!PQenterPipelineMode(engine_.connection_)) {
+            engine_.lost(failure);
+            return false;
+        }
+        pipelined_ = true;
+        cancelled_ = false;
+        engine_.streaming_ = this;
+    }
+    size_t allowed = std::clamp<size_t>(rows_in_flight_bytes / (row_bytes_ * batch_rows_), 1, most_fetches_in_flight);
     std::string fetch = "fetch " + std::to_string(batch_rows_) + " from " + cursor_name_;
-    if (!engine_.in_transaction()) {
-        batch_ = engine_.call(fetch, nullptr, failure);
-        return batch_ != nullptr;
+    while (asked_.size() < std::min<size_t>(window_, allowed)) {
+        if (!PQsendQueryParams(engine_.connection_, fetch.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) ||
+            !PQpipelineSync(engine_.connection_)) {
+            engine_.lost(failure);
+            failed_ = true;
+            fetch_failure_ = failure;
+            if (asked_.empty()) end_pipeline();
+            return false;
+        }
+        asked_.push_back(batch_rows_);
     }
-    if (!mark_.empty() && !own_mark()) {
-        drop_mark();
-        guard_each_fetch_ = true;
+    window_ = static_cast<uint32_t>(std::min<size_t>(size_t(window_) * 2, allowed));
+    return true;
+}
+
+// One FETCH at a time, under a savepoint of its own: once other statements have run after the cursor's savepoint,
+// going back to it would undo them too.
+bool PostgresStatement::fetch_alone(Failure& failure) {
+    std::string fetch = "fetch " + std::to_string(batch_rows_) + " from " + cursor_name_;
+    PGresult* rows = nullptr;
+    bool fetched = engine_.guarded(failure, [&] {
+        rows = engine_.call(fetch, nullptr, failure);
+        return rows != nullptr;
+    });
+    if (!fetched) return false;
+    take(rows, batch_rows_);
+    return true;
+}
+
+// Keeps the rows of one FETCH's answer for the caller.
+void PostgresStatement::take(PGresult* rows, uint32_t asked) {
+    if (failed_ || exhausted_ || PQntuples(rows) == 0) {
+        exhausted_ = exhausted_ || !failed_;
+        PQclear(rows);
+        return;
     }
-    if (guard_each_fetch_)
-        return engine_.guarded(failure, [&] {
-            batch_ = engine_.call(fetch, nullptr, failure);
-            return batch_ != nullptr;
-        });
-    if (mark_.empty()) {
-        mark_ = cursor_name_ + "_mark";
-        mark_epoch_ = engine_.savepoint_epoch_;
-        engine_.cursor_marks_.push_back(mark_);
-        fetch = "savepoint " + mark_ + "; " + fetch;
+    if (uint32_t(PQntuples(rows)) < asked) exhausted_ = true;
+    held_.push_back(rows);
+}
+
+// Reads one result of the oldest FETCH on its way: its rows or its failure, the end of its results, or its sync.
+void PostgresStatement::read_answer(bool impatient) {
+    engine_.wait_for_result(cancelled_, impatient);
+    PGresult* result = PQgetResult(engine_.connection_);
+    if (!result) {
+        if (PQstatus(engine_.connection_) == CONNECTION_BAD) {
+            if (!failed_) engine_.lost(fetch_failure_);
+            failed_ = true;
+            asked_.clear();
+            end_pipeline();
+        }
+        return;
     }
-    batch_ = engine_.call(fetch, nullptr, failure);
-    if (batch_) return true;
+    switch (PQresultStatus(result)) {
+        case PGRES_TUPLES_OK:
+            take(result, asked_.front());
+            return;
+        case PGRES_PIPELINE_SYNC:
+            asked_.pop_front();
+            if (asked_.empty()) end_pipeline();
+            break;
+        case PGRES_FATAL_ERROR:
+        case PGRES_BAD_RESPONSE:
+            if (!failed_) engine_.describe_failure(result, "", fetch_failure_);
+            failed_ = true;
+            break;
+        default:  // a FETCH skipped after a failure, or a notice
+            break;
+    }
+    PQclear(result);
+}
+
+// Every FETCH sent has been answered: the connection leaves pipeline mode, and after a failure the cursor's
+// savepoint takes it back at once, so that the transaction is whole for whatever runs next.
+void PostgresStatement::end_pipeline() {
+    if (pipelined_) PQexitPipelineMode(engine_.connection_);
+    pipelined_ = false;
+    if (engine_.streaming_ == this) engine_.streaming_ = nullptr;
+    if (!failed_ || mark_.empty()) return;
     Failure ignored;
     engine_.exec("rollback to savepoint " + mark_ + "; release savepoint " + mark_, ignored);
     drop_mark();
-    return false;
+}
+
+void PostgresStatement::settle() {
+    while (!asked_.empty()) read_answer();
 }
 
 void PostgresStatement::reset() {
@@ -793,7 +931,6 @@ void PostgresStatement::reset() {
     batch_row_ = 0;
     cursor_done_ = false;
 }
-
 bool PostgresStatement::run(const std::vector<Value>& parameters, Failure& failure) {
     reset();
     changes_ = 0;
@@ -831,55 +968,73 @@ bool PostgresStatement::run(const std::vector<Value>& parameters, Failure& failu
     }, guard_);
 }
 
-Value PostgresStatement::value_at(PGresult* result, int row, int column) const {
-    if (PQgetisnull(result, row, column)) return Value::null_value();
+// Writes over the value of the row before, so that its text keeps the room it has.
+void PostgresStatement::fill_value(Value& value, PGresult* result, int row, int column) const {
+    value.binary_real = false;
+    if (PQgetisnull(result, row, column)) {
+        value.kind = Value::Kind::null;
+        return;
+    }
     const char* text = PQgetvalue(result, row, column);
     size_t length = static_cast<size_t>(PQgetlength(result, row, column));
-    Oid type = PQftype(result, column);
-    switch (type) {
+    switch (PQftype(result, column)) {
         case int2_oid:
         case int4_oid:
         case int8_oid:
-            return Value::of_integer(std::strtoll(text, nullptr, 10));
+            value.kind = Value::Kind::integer;
+            value.integer = std::strtoll(text, nullptr, 10);
+            return;
         case numeric_oid:
         case float4_oid:
         case float8_oid:
-            return Value::of_number(std::string(text, length));
+            value.kind = Value::Kind::number;
+            break;
         case bytea_oid:
-            return Value::of_blob(decode_bytea(text, length));
+            value.kind = Value::Kind::blob;
+            value.bytes = decode_bytea(text, length);
+            return;
         case date_oid:
-            return Value::of_date(std::string(text, length));
-        case timestamp_oid: {
-            std::string value(text, length);
-            return canonical_date(value) ? Value::of_date(value) : Value::of_text(value);
-        }
+            value.kind = Value::Kind::date;
+            break;
+        case timestamp_oid:
+            value.kind = canonical_date(std::string_view(text, length)) ? Value::Kind::date : Value::Kind::text;
+            break;
         default:
-            return Value::of_text(std::string(text, length));
+            value.kind = Value::Kind::text;
+            break;
     }
+    value.bytes.assign(text, length);
 }
 
 bool PostgresStatement::next_row(std::vector<Value>& row, Failure& failure) {
-    if (batch_ && batch_row_ >= PQntuples(batch_)) {
+    while (!batch_ || batch_row_ >= PQntuples(batch_)) {
         PQclear(batch_);
         batch_ = nullptr;
-    }
-    if (!batch_) {
-        if (!cursor_open_ || cursor_done_) return false;
-        if (!fetch_batch(failure)) return false;
         batch_row_ = 0;
-        if (uint32_t(PQntuples(batch_)) < batch_rows_) cursor_done_ = true;
-        if (PQntuples(batch_) == 0) {
-            PQclear(batch_);
-            batch_ = nullptr;
-            close_cursor();
+        if (!held_.empty()) {
+            batch_ = held_.front();
+            held_.pop_front();
+        } else if (failed_) {
+            failure = fetch_failure_;
+            failed_ = false;
+            cursor_done_ = true;
             return false;
+        } else if (!cursor_open_ || cursor_done_ || exhausted_) {
+            if (cursor_open_) close_cursor();
+            cursor_done_ = true;
+            return false;
+        } else {
+            if (!send_fetches(failure) && !failed_) {
+                cursor_done_ = true;
+                return false;
+            }
+            while (held_.empty() && !asked_.empty()) read_answer();
         }
     }
     int columns = PQnfields(batch_);
     row.resize(static_cast<size_t>(columns));
-    for (int i = 0; i < columns; ++i) row[static_cast<size_t>(i)] = value_at(batch_, batch_row_, i);
+    for (int i = 0; i < columns; ++i) fill_value(row[static_cast<size_t>(i)], batch_, batch_row_, i);
     ++batch_row_;
-    if (cursor_done_ && batch_row_ >= PQntuples(batch_)) close_cursor();
     return true;
 }
 
