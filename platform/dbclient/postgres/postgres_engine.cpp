@@ -1,5 +1,6 @@
-// PostgreSQL through libpq. Queries stream through server-side cursors; every statement inside a transaction
-// runs under a savepoint so that a failure undoes only itself; a running call polls so that it can be stopped.
+// PostgreSQL through libpq. A query's rows stream in one by one (libpq's single-row mode) while the caller takes
+// them, so that a failure shows after the rows before it; every statement inside a transaction runs under a
+// savepoint so that a failure undoes only itself; a running call polls so that it can be stopped.
 #include <libpq-fe.h>
 #include <poll.h>
 
@@ -18,13 +19,6 @@
 namespace dbclient {
 namespace {
 
-constexpr uint32_t default_batch_rows = 500;  // rows a caller takes at a time unless it says otherwise
-// A cursor keeps several FETCHes of the rows the caller takes at a time on their way, so that it waits on the
-// server once rather than at every FETCH: together they ask for about this many bytes of rows (by the declared
-// widths), and there are never more of them than the most.
-constexpr size_t rows_in_flight_bytes = 1 << 20;
-constexpr uint32_t most_fetches_in_flight = 64;
-constexpr size_t undeclared_value_bytes = 1000;  // what a value of no declared width is reckoned at
 constexpr Oid bytea_oid = 17, int8_oid = 20, int2_oid = 21, int4_oid = 23, text_oid = 25, oid_oid = 26,
               float4_oid = 700, float8_oid = 701, bpchar_oid = 1042, varchar_oid = 1043, date_oid = 1082,
               timestamp_oid = 1114, timestamptz_oid = 1184, numeric_oid = 1700, name_oid = 19;
@@ -100,28 +94,17 @@ Guard guard_of(std::string_view text) {
     return Guard::statement;
 }
 
-// True for a statement that may end the transaction or change the user's savepoints.
-bool touches_savepoints(std::string_view text) {
-    auto words = leading_words(text, 1);
-    if (words.empty()) return false;
-    for (std::string_view word :
-         {"SAVEPOINT", "RELEASE", "ROLLBACK", "ABORT", "COMMIT", "END", "BEGIN", "START", "PREPARE"})
-        if (words[0] == word) return true;
-    return false;
-}
-
 class PostgresStatement final : public EngineStatement {
   public:
     PostgresStatement(PostgresEngine& engine, std::string text, std::string name, int parameters, bool query,
-                      bool holdable)
+                      bool locking)
         : engine_(engine),
           text_(std::move(text)),
           name_(std::move(name)),
           parameters_(parameters),
           query_(query),
-          holdable_(holdable),
-          guard_(guard_of(text_)),
-          touches_savepoints_(touches_savepoints(text_)) {}
+          locking_(locking),
+          guard_(guard_of(text_)) {}
     ~PostgresStatement() override;
     int parameter_count() const override { return parameters_; }
     bool returns_rows() const override { return query_ || !columns_.empty(); }
@@ -129,52 +112,36 @@ class PostgresStatement final : public EngineStatement {
     void describe_bound(const std::vector<Value>& parameters, std::vector<ColumnInfo>& columns) override;
     bool run(const std::vector<Value>& parameters, Failure& failure) override;
     bool next_row(std::vector<Value>& row, Failure& failure) override;
-    void set_batch_rows(uint32_t rows) override { batch_rows_ = std::max<uint32_t>(rows, 1); }
     uint64_t changes() const override { return changes_; }
     void reset() override;
     void set_description(PGresult* description);
-    /// Reads the answers of every FETCH on its way, so that the connection can take another statement.
+    /// Reads the rest of the rows on their way, so that the connection can take another statement. They are then
+    /// held here until they are taken: the one case where a query's rows take memory by their number.
     void settle();
 
   private:
-    void close_cursor();
-    bool send_fetches(Failure& failure);
-    bool fetch_alone(Failure& failure);
-    void read_answer(bool impatient = false);
-    void end_pipeline();
-    void take(PGresult* rows, uint32_t asked);
-    bool own_mark() const;
-    void drop_mark();
+    PGresult* read_wire(bool& failed);
+    void end_stream(bool failed);
+    void stop_stream();
     void fill_value(Value& value, PGresult* result, int row, int column) const;
 
     PostgresEngine& engine_;
     std::string text_, name_;
     int parameters_;
-    bool query_, holdable_;
+    bool query_, locking_;
     Guard guard_;
-    bool touches_savepoints_;
     std::vector<ColumnInfo> columns_;
     std::vector<Oid> types_;
     bool described_ = false;
-    std::string cursor_name_;
-    PGresult* batch_ = nullptr;  // rows of a direct run or of one FETCH
+    PGresult* batch_ = nullptr;  // the rows of a locking query, run at once
     int batch_row_ = 0;
-    bool cursor_open_ = false;
-    bool cursor_done_ = false;
-    uint32_t batch_rows_ = default_batch_rows;
-    size_t row_bytes_ = 1;          // a row's size by its declared widths
-    std::deque<uint32_t> asked_;    // rows asked for by each FETCH on its way, oldest first
-    std::deque<PGresult*> held_;    // FETCHes answered and not yet taken, oldest first
-    uint32_t window_ = 1;           // FETCHes to keep on their way: doubles up to what the row size allows
-    bool pipelined_ = false;
-    bool exhausted_ = false;        // a FETCH came back short: there are no more rows
-    bool failed_ = false;           // a FETCH failed: its failure comes after the rows held before it
+    PGresult* row_ = nullptr;    // the current row of a streaming query
+    std::deque<PGresult*> held_;  // rows read ahead when the connection was wanted, oldest first
+    bool streaming_ = false;     // rows are on their way
+    bool marked_ = false;        // the query runs under a savepoint of its own
+    bool failed_ = false;        // the rows ended in a failure, which comes after the held rows
     bool cancelled_ = false;
-    Failure fetch_failure_;
-    // Inside a transaction the cursor holds a savepoint of its own from its first fetch to its close.
-    std::string mark_;
-    uint64_t mark_epoch_ = 0;
-    bool guard_each_fetch_ = false;  // the savepoint could not be trusted: each fetch gets one, as a statement
+    Failure failure_;
     uint64_t changes_ = 0;
 };
 
@@ -194,6 +161,12 @@ class PostgresEngine final : public Engine {
     // Runs one call, polling while the server works. Returns the last result (the caller clears it) or null.
     PGresult* call(const std::string& text, const std::vector<Value>* parameters, Failure& failure,
                    const char* prepared = nullptr) {
+        return send(text, parameters, failure, prepared) ? collect(text, failure) : nullptr;
+    }
+
+    // Sends one call: the prepared statement of that name, else the text with parameters, else the bare text.
+    bool send(const std::string& text, const std::vector<Value>* parameters, Failure& failure,
+              const char* prepared = nullptr) {
         settle();
         std::vector<std::string> texts;
         std::vector<const char*> values;
@@ -238,11 +211,8 @@ class PostgresEngine final : public Engine {
         } else {
             sent = PQsendQuery(connection_, text.c_str());
         }
-        if (!sent) {
-            lost(failure);
-            return nullptr;
-        }
-        return collect(text, failure);
+        if (!sent) lost(failure);
+        return sent;
     }
 
     // Waits until a result can be read without blocking, polling while the server works; a poll that asks to stop
@@ -321,8 +291,8 @@ class PostgresEngine final : public Engine {
         return PQtransactionStatus(connection_) == PQTRANS_INTRANS;
     }
 
-    // A cursor's FETCH streams its rows while the caller takes them; anything else sent on the connection waits
-    // until the rest of them has been read.
+    // A query streams its rows while the caller takes them; anything else sent on the connection waits until the
+    // rest of them has been read.
     void settle() {
         if (streaming_) streaming_->settle();
     }
@@ -334,8 +304,6 @@ class PostgresEngine final : public Engine {
     template <typename Work>
     bool guarded(Failure& failure, Work&& work, Guard guard = Guard::statement) {
         if (!in_transaction()) return work();
-        // Rolling an open cursor back to its savepoint would now undo this statement too.
-        savepoints_changed();
         if (!exec("savepoint dbclient_statement", failure)) return false;
         if (work()) {
             Failure ignored;
@@ -379,26 +347,22 @@ class PostgresEngine final : public Engine {
         if (!prepared) return nullptr;
         int parameters = PQnparams(description);
         auto result =
-            std::make_unique<PostgresStatement>(*this, statement, name, parameters, query && !writes, !locking);
+            std::make_unique<PostgresStatement>(*this, statement, name, parameters, query && !writes, locking);
         result->set_description(description);
         return result;
     }
 
     bool run_simple(std::string_view text, Failure& failure) override {
         std::string statement(text);
-        if (touches_savepoints(statement)) savepoints_changed();
         return guarded(failure, [&] { return exec(statement, failure); }, guard_of(statement));
     }
     bool begin(Failure& failure) override {
-        savepoints_changed();
         return in_transaction() || exec("begin", failure);
     }
     bool commit(Failure& failure) override {
-        savepoints_changed();
         return !in_transaction() || exec("commit", failure);
     }
     bool rollback(Failure& failure) override {
-        savepoints_changed();
         return !in_transaction() || exec("rollback", failure);
     }
     std::unique_ptr<EngineBulkLoad> bulk_load(const std::string& table, const std::vector<std::string>& columns,
@@ -461,18 +425,6 @@ class PostgresEngine final : public Engine {
         return columns;
     }
     void forget_tables() { tables_.clear(); }
-    std::string next_cursor_name() { return "dbclient_cursor_" + std::to_string(++cursors_); }
-
-    // A transaction's end or a change to the user's savepoints: no cursor's savepoint is to be trusted after it
-    // (it may be gone, or releasing it would take the user's later ones with it).
-    void savepoints_changed() {
-        ++savepoint_epoch_;
-        cursor_marks_.clear();
-    }
-    uint64_t savepoint_epoch_ = 0;
-    // The savepoints of open cursors in this transaction, oldest first. Only the newest may be released:
-    // a release takes every later savepoint with it.
-    std::vector<std::string> cursor_marks_;
 
   private:
     // CREATE and ALTER TABLE may declare NUMBER, VARCHAR2, LONG, RAW(n) and LONG RAW; they become PostgreSQL
@@ -492,7 +444,6 @@ class PostgresEngine final : public Engine {
     std::vector<std::string> notices_;
     std::map<Oid, std::map<int, Attribute>> tables_;
     uint64_t statements_ = 0;
-    uint64_t cursors_ = 0;
     std::string last_context_;  // where the server says the last failure happened
     friend class PostgresStatement;
     friend class PostgresBulkLoad;
@@ -605,8 +556,7 @@ std::string PostgresEngine::rewrite_types(std::string_view text, Failure& failur
 }
 
 PostgresStatement::~PostgresStatement() {
-    close_cursor();
-    PQclear(batch_);
+    reset();
     Failure ignored;
     engine_.guarded(ignored, [&] { return engine_.exec("deallocate " + name_, ignored); });
 }
@@ -712,9 +662,6 @@ void PostgresStatement::set_description(PGresult* description) {
         }
         columns_.push_back(std::move(column));
     }
-    row_bytes_ = 1;
-    for (const ColumnInfo& column : columns_)
-        row_bytes_ += column.size > 0 ? static_cast<size_t>(column.size) : undeclared_value_bytes;
     PQclear(description);
     described_ = true;
 }
@@ -764,7 +711,7 @@ void PostgresStatement::describe_bound(const std::vector<Value>& parameters, std
         PQclear(description);
         return;
     }
-    PostgresStatement other(engine_, text_, name, parameters_, query_, holdable_);
+    PostgresStatement other(engine_, text_, name, parameters_, query_, locking_);
     other.set_description(description);
     for (size_t i = 0; i < columns.size() && i < other.columns_.size(); ++i) {
         if (types_[i] != text_oid || other.types_[i] == text_oid) continue;
@@ -774,183 +721,100 @@ void PostgresStatement::describe_bound(const std::vector<Value>& parameters, std
     }
 }
 
-void PostgresStatement::close_cursor() {
-    // Answers still on their way are read and dropped while they come; a server slow to make them is stopped, and
-    // the cursor's savepoint, which nothing else has run after, takes the stopped fetch back.
-    while (!asked_.empty()) read_answer(true);
-    for (PGresult* held : held_) PQclear(held);
-    held_.clear();
-    exhausted_ = failed_ = false;
-    window_ = 1;
-    if (cursor_open_) {
-        // A cursor of a rolled-back transaction is gone already; that failure must not spoil the next one.
-        Failure ignored;
-        auto& marks = engine_.cursor_marks_;
-        if (own_mark() && engine_.in_transaction() && !marks.empty() && marks.back() == mark_)
-            engine_.exec("close " + cursor_name_ + "; release savepoint " + mark_, ignored);
-        else
-            engine_.guarded(ignored, [&] { return engine_.exec("close " + cursor_name_, ignored); });
-        cursor_open_ = false;
-    }
-    drop_mark();
-    guard_each_fetch_ = false;
-}
-
-bool PostgresStatement::own_mark() const {
-    return !mark_.empty() && mark_epoch_ == engine_.savepoint_epoch_;
-}
-
-// Forgets the cursor's savepoint; one that is not released stays on the server until the transaction ends.
-void PostgresStatement::drop_mark() {
-    auto& marks = engine_.cursor_marks_;
-    if (!mark_.empty()) marks.erase(std::remove(marks.begin(), marks.end(), mark_), marks.end());
-    mark_.clear();
-}
-
-// Keeps FETCHes of the rows the caller takes at a time on their way, each followed by a sync, in libpq's pipeline
-// mode: a failure thus comes with the FETCH where it happened, after the rows before it. Inside a transaction the
-// cursor's own savepoint, made before its first fetch there, takes a failing fetch back.
-bool PostgresStatement::send_fetches(Failure& failure) {
-    if (!pipelined_) {
-        if (engine_.in_transaction()) {
-            if (!mark_.empty() && !own_mark()) {
-                drop_mark();
-                guard_each_fetch_ = true;
+// The next row on the wire, or null at the end of the rows (`failed` then tells whether they ended in a failure,
+// kept in failure_). The end releases the query's savepoint, or goes back to it after a failure.
+PGresult* PostgresStatement::read_wire(bool& failed) {
+    while (streaming_) {
+        engine_.wait_for_result(cancelled_);
+        PGresult* result = PQgetResult(engine_.connection_);
+        if (!result) {
+            if (PQstatus(engine_.connection_) == CONNECTION_BAD && !failed) {
+                engine_.lost(failure_);
+                failed = true;
             }
-            if (guard_each_fetch_) return fetch_alone(failure);
-            if (mark_.empty()) {
-                std::string mark = cursor_name_ + "_mark";
-                if (!engine_.exec("savepoint " + mark, failure)) return false;
-                mark_ = mark;
-                mark_epoch_ = engine_.savepoint_epoch_;
-                engine_.cursor_marks_.push_back(mark_);
-            }
-        }
-        if (!PQenterPipelineMode(engine_.connection_)) {
-            engine_.lost(failure);
-            return false;
-        }
-        pipelined_ = true;
-        cancelled_ = false;
-        engine_.streaming_ = this;
-    }
-    size_t allowed = std::clamp<size_t>(rows_in_flight_bytes / (row_bytes_ * batch_rows_), 1, most_fetches_in_flight);
-    std::string fetch = "fetch " + std::to_string(batch_rows_) + " from " + cursor_name_;
-    while (asked_.size() < std::min<size_t>(window_, allowed)) {
-        if (!PQsendQueryParams(engine_.connection_, fetch.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) ||
-            !PQpipelineSync(engine_.connection_)) {
-            engine_.lost(failure);
-            failed_ = true;
-            fetch_failure_ = failure;
-            if (asked_.empty()) end_pipeline();
-            return false;
-        }
-        asked_.push_back(batch_rows_);
-    }
-    window_ = static_cast<uint32_t>(std::min<size_t>(size_t(window_) * 2, allowed));
-    return true;
-}
-
-// One FETCH at a time, under a savepoint of its own: once other statements have run after the cursor's savepoint,
-// going back to it would undo them too.
-bool PostgresStatement::fetch_alone(Failure& failure) {
-    std::string fetch = "fetch " + std::to_string(batch_rows_) + " from " + cursor_name_;
-    PGresult* rows = nullptr;
-    bool fetched = engine_.guarded(failure, [&] {
-        rows = engine_.call(fetch, nullptr, failure);
-        return rows != nullptr;
-    });
-    if (!fetched) return false;
-    take(rows, batch_rows_);
-    return true;
-}
-
-// Keeps the rows of one FETCH's answer for the caller.
-void PostgresStatement::take(PGresult* rows, uint32_t asked) {
-    if (failed_ || exhausted_ || PQntuples(rows) == 0) {
-        exhausted_ = exhausted_ || !failed_;
-        PQclear(rows);
-        return;
-    }
-    if (uint32_t(PQntuples(rows)) < asked) exhausted_ = true;
-    held_.push_back(rows);
-}
-
-// Reads one result of the oldest FETCH on its way: its rows or its failure, the end of its results, or its sync.
-void PostgresStatement::read_answer(bool impatient) {
-    engine_.wait_for_result(cancelled_, impatient);
-    PGresult* result = PQgetResult(engine_.connection_);
-    if (!result) {
-        if (PQstatus(engine_.connection_) == CONNECTION_BAD) {
-            if (!failed_) engine_.lost(fetch_failure_);
-            failed_ = true;
-            asked_.clear();
-            end_pipeline();
-        }
-        return;
-    }
-    switch (PQresultStatus(result)) {
-        case PGRES_TUPLES_OK:
-            take(result, asked_.front());
-            return;
-        case PGRES_PIPELINE_SYNC:
-            asked_.pop_front();
-            if (asked_.empty()) end_pipeline();
+            end_stream(failed);
             break;
-        case PGRES_FATAL_ERROR:
-        case PGRES_BAD_RESPONSE:
-            if (!failed_) engine_.describe_failure(result, "", fetch_failure_);
-            failed_ = true;
-            break;
-        default:  // a FETCH skipped after a failure, or a notice
-            break;
+        }
+        ExecStatusType status = PQresultStatus(result);
+        if (status == PGRES_SINGLE_TUPLE) return result;
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && !failed) {
+            engine_.describe_failure(result, text_, failure_);
+            failed = true;
+        }
+        PQclear(result);
     }
-    PQclear(result);
+    return nullptr;
 }
 
-// Every FETCH sent has been answered: the connection leaves pipeline mode, and after a failure the cursor's
-// savepoint takes it back at once, so that the transaction is whole for whatever runs next.
-void PostgresStatement::end_pipeline() {
-    if (pipelined_) PQexitPipelineMode(engine_.connection_);
-    pipelined_ = false;
+void PostgresStatement::end_stream(bool failed) {
+    streaming_ = false;
     if (engine_.streaming_ == this) engine_.streaming_ = nullptr;
-    if (!failed_ || mark_.empty()) return;
+    if (!marked_) return;
+    marked_ = false;
     Failure ignored;
-    engine_.exec("rollback to savepoint " + mark_ + "; release savepoint " + mark_, ignored);
-    drop_mark();
+    if (failed)
+        engine_.exec("rollback to savepoint dbclient_query; release savepoint dbclient_query", ignored);
+    else
+        engine_.exec("release savepoint dbclient_query", ignored);
 }
 
 void PostgresStatement::settle() {
-    while (!asked_.empty()) read_answer();
+    while (streaming_)
+        if (PGresult* row = read_wire(failed_)) held_.push_back(row);
+}
+
+// Ends a query before its last row: what has come is dropped, and a server still making rows is told to stop;
+// the query's savepoint, which nothing has run after, then takes it back.
+void PostgresStatement::stop_stream() {
+    if (streaming_) {
+        while (PQconsumeInput(engine_.connection_) && !PQisBusy(engine_.connection_)) {
+            PGresult* result = PQgetResult(engine_.connection_);
+            if (!result) break;
+            PQclear(result);
+        }
+        if (PQisBusy(engine_.connection_) && !cancelled_) {
+            cancelled_ = true;
+            if (PGcancel* cancel = PQgetCancel(engine_.connection_)) {
+                char message[256];
+                PQcancel(cancel, message, sizeof message);
+                PQfreeCancel(cancel);
+            }
+        }
+        bool failed = failed_;
+        while (PGresult* row = read_wire(failed)) PQclear(row);
+    }
+    for (PGresult* held : held_) PQclear(held);
+    held_.clear();
+    PQclear(row_);
+    row_ = nullptr;
+    failed_ = false;
 }
 
 void PostgresStatement::reset() {
-    close_cursor();
+    stop_stream();
     PQclear(batch_);
     batch_ = nullptr;
     batch_row_ = 0;
-    cursor_done_ = false;
 }
+
 bool PostgresStatement::run(const std::vector<Value>& parameters, Failure& failure) {
     reset();
     changes_ = 0;
-    if (touches_savepoints_) engine_.savepoints_changed();
-    // Queries stream through a cursor that outlives commits; a locking query runs at once, so that its lock
-    // waits and failures belong to the execute.
-    if (query_ && holdable_) {
-        cursor_name_ = engine_.next_cursor_name();
-        std::string declare = "declare " + cursor_name_ + " no scroll cursor with hold for " + text_;
-        bool declared = engine_.guarded(failure, [&] {
-            PGresult* result = engine_.call(declare, &parameters, failure);
-            PQclear(result);
-            return result != nullptr;
-        });
-        if (!declared) {
-            if (failure.offset >= 0)
-                failure.offset = std::max(0, failure.offset - static_cast<int32_t>(declare.size() - text_.size()));
+    // A query's rows stream; a locking query runs at once, so that its lock waits and failures belong to the
+    // execute.
+    if (query_ && !locking_) {
+        if (engine_.in_transaction()) {
+            if (!engine_.exec("savepoint dbclient_query", failure)) return false;
+            marked_ = true;
+        }
+        if (!engine_.send(text_, &parameters, failure, name_.c_str()) || !PQsetSingleRowMode(engine_.connection_)) {
+            if (!failure.code) engine_.lost(failure);
+            end_stream(true);
             return false;
         }
-        cursor_open_ = true;
+        streaming_ = true;
+        cancelled_ = false;
+        engine_.streaming_ = this;
         return true;
     }
     return engine_.guarded(failure, [&] {
@@ -958,12 +822,10 @@ bool PostgresStatement::run(const std::vector<Value>& parameters, Failure& failu
         if (!result) return false;
         const char* affected = PQcmdTuples(result);
         changes_ = affected && *affected ? std::strtoull(affected, nullptr, 10) : 0;
-        if (PQresultStatus(result) == PGRES_TUPLES_OK) {
+        if (PQresultStatus(result) == PGRES_TUPLES_OK)
             batch_ = result;
-            cursor_done_ = true;
-        } else {
+        else
             PQclear(result);
-        }
         return true;
     }, guard_);
 }
@@ -1007,34 +869,29 @@ void PostgresStatement::fill_value(Value& value, PGresult* result, int row, int 
 }
 
 bool PostgresStatement::next_row(std::vector<Value>& row, Failure& failure) {
-    while (!batch_ || batch_row_ >= PQntuples(batch_)) {
-        PQclear(batch_);
-        batch_ = nullptr;
-        batch_row_ = 0;
-        if (!held_.empty()) {
-            batch_ = held_.front();
-            held_.pop_front();
-        } else if (failed_) {
-            failure = fetch_failure_;
-            failed_ = false;
-            cursor_done_ = true;
-            return false;
-        } else if (!cursor_open_ || cursor_done_ || exhausted_) {
-            if (cursor_open_) close_cursor();
-            cursor_done_ = true;
-            return false;
-        } else {
-            if (!send_fetches(failure) && !failed_) {
-                cursor_done_ = true;
-                return false;
-            }
-            while (held_.empty() && !asked_.empty()) read_answer();
-        }
+    PGresult* source = nullptr;
+    int index = 0;
+    if (batch_ && batch_row_ < PQntuples(batch_)) {
+        source = batch_;
+        index = batch_row_++;
+    } else if (!held_.empty()) {
+        source = held_.front();
+        held_.pop_front();
+    } else if (streaming_) {
+        source = read_wire(failed_);
     }
-    int columns = PQnfields(batch_);
+    if (source && source != batch_) {
+        PQclear(row_);
+        row_ = source;
+    }
+    if (!source) {
+        if (failed_) failure = failure_;
+        failed_ = false;
+        return false;
+    }
+    int columns = PQnfields(source);
     row.resize(static_cast<size_t>(columns));
-    for (int i = 0; i < columns; ++i) fill_value(row[static_cast<size_t>(i)], batch_, batch_row_, i);
-    ++batch_row_;
+    for (int i = 0; i < columns; ++i) fill_value(row[static_cast<size_t>(i)], source, index, i);
     return true;
 }
 
