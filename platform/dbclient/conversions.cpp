@@ -495,7 +495,13 @@ int load_value(const Slot& slot, size_t element, std::string_view date_format, V
             value = Value::of_text(text_in(size));
             break;
         case ExternalType::number: {
-            auto number = normalize_number(text_in(size));
+            std::string text = text_in(size);
+            if (auto plain = plain_number_form(text)) {
+                text.resize(plain->size());
+                value = Value::of_number(std::move(text));
+                break;
+            }
+            auto number = normalize_number(text);
             if (!number) return error::invalid_number;
             value = Value::of_number(*number);
             break;
