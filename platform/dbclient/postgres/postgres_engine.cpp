@@ -5,6 +5,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -980,15 +981,20 @@ class PostgresBulkLoad final : public EngineBulkLoad {
         return true;
     }
 
+    static bool needs_escape(char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; }
+
     // Text form: backslash, tab, newline and carriage return escaped; nulls as \N; bytes as bytea hex.
     void append(const Value& value) {
         switch (value.kind) {
             case Value::Kind::null:
                 buffer_ += "\\N";
                 break;
-            case Value::Kind::integer:
-                buffer_ += std::to_string(value.integer);
+            case Value::Kind::integer: {
+                char text[24];
+                auto [end, error] = std::to_chars(text, text + sizeof text, value.integer);
+                buffer_.append(text, end);
                 break;
+            }
             case Value::Kind::real: {
                 char text[40];
                 std::snprintf(text, sizeof text, "%.17g", value.real);
@@ -1004,17 +1010,21 @@ class PostgresBulkLoad final : public EngineBulkLoad {
                 }
                 break;
             }
-            default:
-                for (char c : value.bytes) {
-                    switch (c) {
-                        case '\\': buffer_ += "\\\\"; break;
-                        case '\t': buffer_ += "\\t"; break;
-                        case '\n': buffer_ += "\\n"; break;
-                        case '\r': buffer_ += "\\r"; break;
-                        default: buffer_.push_back(c);
-                    }
+            default: {
+                // Runs of bytes that need no escape go in whole.
+                std::string_view text = value.bytes;
+                for (size_t at = 0; at < text.size();) {
+                    size_t special = at;
+                    while (special < text.size() && !needs_escape(text[special])) ++special;
+                    buffer_.append(text.data() + at, special - at);
+                    if (special == text.size()) break;
+                    const char c = text[special];
+                    buffer_.push_back('\\');
+                    buffer_.push_back(c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : c);
+                    at = special + 1;
                 }
                 break;
+            }
         }
     }
 

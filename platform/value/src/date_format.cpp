@@ -721,9 +721,11 @@ std::string to_iso_text(const DateTime& date) {
     auto put = [&text](size_t end, int number, int digits) {
         for (; digits > 0; --digits, number /= 10) text[--end] = static_cast<char>('0' + number % 10);
     };
-    put(4, date.year(), 4);
-    put(7, date.month(), 2);
-    put(10, date.day(), 2);
+    const std::int64_t seconds = date.seconds_since_epoch();
+    const calendar::Civil civil = calendar::civil_from_days(seconds / DateTime::seconds_per_day + calendar::first_day);
+    put(4, civil.year, 4);
+    put(7, civil.month, 2);
+    put(10, civil.day, 2);
     put(13, date.hour(), 2);
     put(16, date.minute(), 2);
     put(19, date.second(), 2);
