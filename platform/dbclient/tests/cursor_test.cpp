@@ -363,7 +363,9 @@ TEST_P(CursorTest, FetchesTakeTheRowsAskedForAndAFailingOneLeavesTheTransactionU
         ASSERT_EQ(db.parse_and_execute(other, "insert into t values (7)"), 0) << db.error_text();
         ASSERT_EQ(db.fetch(cursor, 2), 0) << db.error_text();
         EXPECT_EQ(ids.at(0) + " " + ids.at(1), "3 4");
-        EXPECT_NE(db.fetch(cursor, 2), 0);
+        int code = db.fetch(cursor, 2);
+        EXPECT_NE(code, 0);
+        EXPECT_NE(code, error::no_data) << "the overflow must not pass for the end of the rows";
     }
     run("insert into t values (8)");
     ASSERT_EQ(db.commit(), 0) << db.error_text();
