@@ -767,13 +767,20 @@ void PostgresStatement::settle() {
 // Ends a query before its last row: what has come is dropped, and a server still making rows is told to stop;
 // the query's savepoint, which nothing has run after, then takes it back.
 void PostgresStatement::stop_stream() {
-    if (streaming_) {
-        while (PQconsumeInput(engine_.connection_) && !PQisBusy(engine_.connection_)) {
-            PGresult* result = PQgetResult(engine_.connection_);
-            if (!result) break;
-            PQclear(result);
+    bool failed = failed_;
+    // Only what has been read already is looked at: the rows may come as fast as they are dropped.
+    while (streaming_ && !PQisBusy(engine_.connection_)) {
+        PGresult* result = PQgetResult(engine_.connection_);
+        if (!result) {
+            end_stream(failed);
+            break;
         }
-        if (PQisBusy(engine_.connection_) && !cancelled_) {
+        ExecStatusType status = PQresultStatus(result);
+        if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) failed = true;
+        PQclear(result);
+    }
+    if (streaming_) {
+        if (!cancelled_) {
             cancelled_ = true;
             if (PGcancel* cancel = PQgetCancel(engine_.connection_)) {
                 char message[256];
@@ -781,7 +788,6 @@ void PostgresStatement::stop_stream() {
                 PQfreeCancel(cancel);
             }
         }
-        bool failed = failed_;
         while (PGresult* row = read_wire(failed)) PQclear(row);
     }
     for (PGresult* held : held_) PQclear(held);
