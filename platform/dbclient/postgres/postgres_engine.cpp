@@ -136,11 +136,11 @@ class PostgresStatement final : public EngineStatement {
     bool described_ = false;
     PGresult* batch_ = nullptr;  // the rows of a locking query, run at once
     int batch_row_ = 0;
-    PGresult* row_ = nullptr;    // the current row of a streaming query
+    PGresult* row_ = nullptr;     // the current row of a streaming query
     std::deque<PGresult*> held_;  // rows read ahead when the connection was wanted, oldest first
-    bool streaming_ = false;     // rows are on their way
-    bool marked_ = false;        // the query runs under a savepoint of its own
-    bool failed_ = false;        // the rows ended in a failure, which comes after the held rows
+    bool streaming_ = false;      // rows are on their way
+    bool marked_ = false;         // the query runs under a savepoint of its own
+    bool failed_ = false;         // the rows ended in a failure, which comes after the held rows
     bool cancelled_ = false;
     Failure failure_;
     uint64_t changes_ = 0;
@@ -357,15 +357,9 @@ class PostgresEngine final : public Engine {
         std::string statement(text);
         return guarded(failure, [&] { return exec(statement, failure); }, guard_of(statement));
     }
-    bool begin(Failure& failure) override {
-        return in_transaction() || exec("begin", failure);
-    }
-    bool commit(Failure& failure) override {
-        return !in_transaction() || exec("commit", failure);
-    }
-    bool rollback(Failure& failure) override {
-        return !in_transaction() || exec("rollback", failure);
-    }
+    bool begin(Failure& failure) override { return in_transaction() || exec("begin", failure); }
+    bool commit(Failure& failure) override { return !in_transaction() || exec("commit", failure); }
+    bool rollback(Failure& failure) override { return !in_transaction() || exec("rollback", failure); }
     std::unique_ptr<EngineBulkLoad> bulk_load(const std::string& table, const std::vector<std::string>& columns,
                                               Failure& failure) override;
     bool mark(Failure& failure) override { return exec("savepoint dbclient_block", failure); }
