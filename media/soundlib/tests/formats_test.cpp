@@ -209,18 +209,39 @@ TEST_F(Formats, NamesGrowingOnForeignFilesMoveTheData) {
     }
 }
 
+/// An 8-bit mono AIFC file of four samples with that compression type and name.
+Bytes aifc_file(const char* code, const std::string& name) {
+    Bytes comm = {0, 1, 0, 0, 0, 4, 0, 8, 0x40, 0x0C, 0xAC, 0x44, 0, 0, 0, 0, 0, 0};
+    comm.insert(comm.end(), code, code + 4);
+    comm.push_back(static_cast<std::uint8_t>(name.size()));
+    comm.insert(comm.end(), name.begin(), name.end());
+    const Bytes head = {'F', 'O', 'R', 'M', 0,    0,    0,    0,
+                        'A', 'I', 'F', 'C', 'F',  'V',  'E',  'R',
+                        0,   0,   0,   4,   0xA2, 0x80, 0x51, 0x40,
+                        'C', 'O', 'M', 'M', 0,    0,    0,    static_cast<std::uint8_t>(comm.size())};
+    const Bytes sound = {'S', 'S', 'N', 'D', 0, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x81, 0x7F, 0x00};
+    Bytes file;
+    for (const Bytes* part : {&head, static_cast<const Bytes*>(&comm), &sound})
+        for (std::uint8_t byte : *part) file.push_back(byte);
+    return file;
+}
+
+TEST_F(Formats, AifcFilesOfCodecsNotOfferedDoNotOpen) {
+    // The codec library has none of the AIFC codecs; its block ADPCM is a WAV coding that AIFC does not list.
+    for (const char* code : {"ULWS", "TWOS", "LINS", "LIN2", "LI2S", "A1SU", "A1AD", "ADPC", "MSAD", "sowt"}) {
+        write_file(path("coded.aifc"), aifc_file(code, "some codec"));
+        EXPECT_EQ(open(path("coded.aifc")), nullptr) << code;
+    }
+    write_file(path("coded.aifc"), aifc_file("NONE", "not compressed"));
+    mmosObject* object = open(path("coded.aifc"));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(fetch_all(object, 1), (Bytes{0x80, 0x81, 0x7F, 0x00}));
+    _MMOSOD(context, object);
+}
+
 TEST_F(Formats, AnAifcFileKeepsItsSampleClassWhenNamed) {
     // An 8-bit AIFC file of offset-binary samples, named the way such files are: "NONE", "Linear Uncompressed".
-    Bytes comm = {0, 1, 0, 0, 0, 4, 0, 8, 0x40, 0x0C, 0xAC, 0x44, 0, 0, 0, 0, 0, 0, 'N', 'O', 'N', 'E', 19};
-    const std::string name = "Linear Uncompressed";
-    comm.insert(comm.end(), name.begin(), name.end());
-    Bytes file = {'F', 'O', 'R', 'M', 0,    0,    0,    0,
-                  'A', 'I', 'F', 'C', 'F',  'V',  'E',  'R',
-                  0,   0,   0,   4,   0xA2, 0x80, 0x51, 0x40,
-                  'C', 'O', 'M', 'M', 0,    0,    0,    static_cast<std::uint8_t>(comm.size())};
-    file.insert(file.end(), comm.begin(), comm.end());
-    const Bytes sound = {'S', 'S', 'N', 'D', 0, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x81, 0x7F, 0x00};
-    file.insert(file.end(), sound.begin(), sound.end());
+    const Bytes file = aifc_file("NONE", "Linear Uncompressed");
     write_file(path("class.aifc"), file);
     mmosObject* object = open(path("class.aifc"));
     ASSERT_NE(object, nullptr);
