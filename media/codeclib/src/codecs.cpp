@@ -138,7 +138,8 @@ std::size_t encode_unit(const Coding& coding) {
 std::vector<std::uint8_t> encode_samples(const Coding& coding, std::span<const std::uint8_t> samples, bool last) {
     const std::size_t unit = encode_unit(coding);
     std::size_t taken = samples.size() - samples.size() % unit;
-    if (coding.codec->id != mmclCodecBlockAdpcm) return std::vector<std::uint8_t>(samples.begin(), samples.begin() + taken);
+    if (coding.codec->id != mmclCodecBlockAdpcm)
+        return std::vector<std::uint8_t>(samples.begin(), samples.begin() + taken);
     if (last) taken = samples.size() - samples.size() % coding.layout.channels;  // a partial frame is dropped
     std::vector<std::int16_t> wide(taken);
     for (std::size_t i = 0; i < taken; ++i)

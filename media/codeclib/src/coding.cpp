@@ -76,7 +76,8 @@ mmStatus decode_into(yvContext* context, const Coding& coding, const mmosCodecRe
                      std::uint64_t to, mmmmBuffer* output, std::uint32_t* produced) {
     const CodedSpan span = coded_span(coding, request.count, from, to);
     std::vector<std::uint8_t> coded;
-    if (mmStatus status = read_bytes(context, request.buffer, request.offset + span.begin, span.end - span.begin, coded);
+    if (mmStatus status =
+            read_bytes(context, request.buffer, request.offset + span.begin, span.end - span.begin, coded);
         status != mmOk)
         return status;
     auto decoded = decode_frames(coding, span, coded, from, to);
@@ -129,8 +130,8 @@ mmStatus encode_step(yvContext* context, Run& run, const mmosCodecRequest* reque
             return mmNoMemory;
         }
     }
-    const std::size_t whole = count ? run.pending.size() - run.pending.size() % encode_unit(run.coding)
-                                    : run.pending.size();
+    const std::size_t whole =
+        count ? run.pending.size() - run.pending.size() % encode_unit(run.coding) : run.pending.size();
     std::span<const std::uint8_t> taken(run.pending.data(), whole);
     if (mmStatus status = write_output(context, output, encode_samples(run.coding, taken, count == 0), produced);
         status != mmOk)
@@ -173,8 +174,7 @@ mmStatus step(yvContext* context, std::uintptr_t* value, std::uint16_t index, co
         }
         fresh->index = index;
         fresh->encoding = encoding;
-        if (mmStatus status = coding_for(context, index, request, output, fresh->coding); status != mmOk)
-            return status;
+        if (mmStatus status = coding_for(context, index, request, output, fresh->coding); status != mmOk) return status;
         if (!encoding) fresh->next_frame = request->first_frame;
         run = fresh.get();
     }
@@ -220,8 +220,8 @@ CODECLIB_API mmStatus _MMCLMS(yvContext* context, uint16_t index, const mmosCode
     return mmOk;
 }
 
-CODECLIB_API mmStatus _MMCLEN(yvContext* context, uint16_t index, const mmosCodecRequest* request,
-                              mmmmBuffer* output, uint32_t* produced) {
+CODECLIB_API mmStatus _MMCLEN(yvContext* context, uint16_t index, const mmosCodecRequest* request, mmmmBuffer* output,
+                              uint32_t* produced) {
     try {
         return one_shot(context, index, request, output, produced, true);
     } catch (const std::bad_alloc&) {
@@ -229,8 +229,8 @@ CODECLIB_API mmStatus _MMCLEN(yvContext* context, uint16_t index, const mmosCode
     }
 }
 
-CODECLIB_API mmStatus _MMCLDE(yvContext* context, uint16_t index, const mmosCodecRequest* request,
-                              mmmmBuffer* output, uint32_t* produced) {
+CODECLIB_API mmStatus _MMCLDE(yvContext* context, uint16_t index, const mmosCodecRequest* request, mmmmBuffer* output,
+                              uint32_t* produced) {
     try {
         return one_shot(context, index, request, output, produced, false);
     } catch (const std::bad_alloc&) {

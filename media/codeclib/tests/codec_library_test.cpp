@@ -81,8 +81,8 @@ Bytes tones(std::size_t frames, int channels) {
     Bytes s;
     for (std::size_t i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            s.push_back(static_cast<uint8_t>(128 + std::lround(70 * std::sin(0.031 * i * (c + 1)) +
-                                                               30 * std::sin(0.17 * i))));
+            s.push_back(
+                static_cast<uint8_t>(128 + std::lround(70 * std::sin(0.031 * i * (c + 1)) + 30 * std::sin(0.17 * i))));
     return s;
 }
 
@@ -106,8 +106,8 @@ TEST_F(CodecLibrary, ListEntriesLieAtTheOffsetsCallersRead) {
         EXPECT_STREQ(reinterpret_cast<const char*>(e + 6), expected[i].code);
         EXPECT_STREQ(reinterpret_cast<const char*>(e + 11), expected[i].description);
         EXPECT_EQ(dword(268), expected[i].types);
-        EXPECT_EQ(word(272), 0);      // neither takes a quality factor
-        EXPECT_NE(dword(280), 0u);    // both may be offered
+        EXPECT_EQ(word(272), 0);    // neither takes a quality factor
+        EXPECT_NE(dword(280), 0u);  // both may be offered
     }
     _MMCLLD(context, list);
 }
@@ -142,7 +142,7 @@ TEST_F(CodecLibrary, LookupByCodeAndDataType) {
         int32_t type;
         uint16_t index;
     } cases[] = {
-        {"MSAD", mono8, 1}, {"MSAD", stereo8, 1}, {"MSAD", -1, 1}, {"MSAD", mono16, 0}, {"MSADX", mono8, 1},
+        {"MSAD", mono8, 1}, {"MSAD", stereo8, 1},  {"MSAD", -1, 1},    {"MSAD", mono16, 0}, {"MSADX", mono8, 1},
         {"A1SU", mono8, 0}, {"A1AD", stereo16, 0}, {"NONE", mono8, 0}, {"msad", mono8, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(_MMCLLK(context, c.code, c.type, 0), c.index) << c.code << " " << c.type;
@@ -157,12 +157,11 @@ TEST_F(CodecLibrary, MeasureCountsTheFramesOfCodedData) {
         int32_t type;
         uint32_t count, samples, frames;
     } cases[] = {
-        {0, stereo16, 1000, 0, 250},
-        {0, mono8, 1000, 600, 600},    // the caller's count when it is smaller
-        {0, mono8, 1000, 4000, 1000},  // never more than the data holds
-        {1, mono8, 868, 0, 1688},      // 3 blocks of 500 frames, and 2 + (100 - 7) x 2 in the short one
-        {1, stereo8, 1138, 0, 1102},   // 2 blocks of 500, and 2 + (114 - 14) x 2 / 2
-        {1, mono8, 5, 0, 0},           // less than a block header
+        {0, stereo16, 1000, 0, 250},  {0, mono8, 1000, 600, 600},  // the caller's count when it is smaller
+        {0, mono8, 1000, 4000, 1000},                              // never more than the data holds
+        {1, mono8, 868, 0, 1688},     // 3 blocks of 500 frames, and 2 + (100 - 7) x 2 in the short one
+        {1, stereo8, 1138, 0, 1102},  // 2 blocks of 500, and 2 + (114 - 14) x 2 / 2
+        {1, mono8, 5, 0, 0},          // less than a block header
     };
     for (const Case& c : cases) {
         mmosCodecRequest r = request(data, c.type, 0, c.count, c.samples);

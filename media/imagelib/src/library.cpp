@@ -51,8 +51,7 @@ IMAGELIB_API mmStatus _MMLSC(yvContext* context) {
 IMAGELIB_API mmStatus _MMLSD(yvContext* context) {
     mmLibSlots* slots = slots_of(context);
     if (!slots) return mmOk;
-    if (slots->image || slots->sound || slots->video || slots->widgets || slots->players ||
-        slots->codecs)
+    if (slots->image || slots->sound || slots->video || slots->widgets || slots->players || slots->codecs)
         return mmWrongState;
     _UIAPCFR(context, slots);
     context->slot[yvSlotMedia] = nullptr;

@@ -24,11 +24,11 @@ struct Seed {
 };
 
 constexpr Seed seeds[] = {
-    {"AUFF", "mono8", mmosMono8, mmosLinear, 0},       {"AUFF", "stereo16", mmosStereo16, mmosLinear, 0},
-    {"AUFF", "mulaw", mmosMono8, mmosMuLaw, 0},        {"AIFC", "mono8", mmosMono8, mmosLinear, 0},
-    {"AIFC", "stereo16", mmosStereo16, mmosLinear, 0}, {"AIFF", "mono8", mmosMono8, mmosLinear, 0},
-    {"AIFF", "stereo16", mmosStereo16, mmosLinear, 0}, {"WAVE", "mono8", mmosMono8, mmosLinear, 0},
-    {"WAVE", "stereo16", mmosStereo16, mmosLinear, 0}, {"WAVE", "adpcm-mono", mmosMono8, mmosLinear, 1},
+    {"AUFF", "mono8", mmosMono8, mmosLinear, 0},          {"AUFF", "stereo16", mmosStereo16, mmosLinear, 0},
+    {"AUFF", "mulaw", mmosMono8, mmosMuLaw, 0},           {"AIFC", "mono8", mmosMono8, mmosLinear, 0},
+    {"AIFC", "stereo16", mmosStereo16, mmosLinear, 0},    {"AIFF", "mono8", mmosMono8, mmosLinear, 0},
+    {"AIFF", "stereo16", mmosStereo16, mmosLinear, 0},    {"WAVE", "mono8", mmosMono8, mmosLinear, 0},
+    {"WAVE", "stereo16", mmosStereo16, mmosLinear, 0},    {"WAVE", "adpcm-mono", mmosMono8, mmosLinear, 1},
     {"WAVE", "adpcm-stereo", mmosStereo8, mmosLinear, 1},
 };
 

@@ -43,7 +43,7 @@ struct BlockLayout {
     std::uint16_t block_align = 256;
     std::uint16_t samples_per_block = 500;
     std::uint16_t coefficient_count = most_coefficient_pairs;
-    std::int16_t coefficients[most_coefficient_pairs][2] = {{256, 0},  {512, -256}, {0, 0},    {192, 64},
+    std::int16_t coefficients[most_coefficient_pairs][2] = {{256, 0}, {512, -256}, {0, 0},     {192, 64},
                                                             {240, 0}, {460, -208}, {392, -232}};
 };
 
@@ -287,8 +287,8 @@ class WavFile final : public SoundFile {
         if (compressed_length_ && !read_at(data_offset_, coded.data(), coded.size())) return mmCallFailed;
         CodecBuffer input(context_, coded), output(context_, codec_format_record());
         if (!input.get() || !output.get()) return mmNoMemory;
-        mmosCodecRequest request{mmclRequestWork, input.get(), data_type, 0, compressed_length_,
-                                 data_length_ / frame(), 1, 0};
+        mmosCodecRequest request{mmclRequestWork,        input.get(), data_type, 0, compressed_length_,
+                                 data_length_ / frame(), 1,           0};
         std::uint32_t produced = 0;
         if (mmStatus status = _MMCLDE(context_, compression, &request, output.get(), &produced); status != mmOk)
             return status;

@@ -166,10 +166,10 @@ CODECLIB_API mmStatus _MMCLMS(yvContext* context, uint16_t index, const mmosCode
 /// record), which afterwards holds exactly the result from offset 0; the result's size goes to *produced.
 /// Results as _MMCLMS, and mmNoMemory (output may then hold anything) or mmBadArgument for a damaged format
 /// record or damaged coded data.
-CODECLIB_API mmStatus _MMCLEN(yvContext* context, uint16_t index, const mmosCodecRequest* request,
-                              mmmmBuffer* output, uint32_t* produced);
-CODECLIB_API mmStatus _MMCLDE(yvContext* context, uint16_t index, const mmosCodecRequest* request,
-                              mmmmBuffer* output, uint32_t* produced);
+CODECLIB_API mmStatus _MMCLEN(yvContext* context, uint16_t index, const mmosCodecRequest* request, mmmmBuffer* output,
+                              uint32_t* produced);
+CODECLIB_API mmStatus _MMCLDE(yvContext* context, uint16_t index, const mmosCodecRequest* request, mmmmBuffer* output,
+                              uint32_t* produced);
 
 /// One step of a run. *state is 0 before a run's first step; the library keeps the run in it between steps, and
 /// a step with count 0 ends the run (freeing it and setting *state to 0; an encoding run then delivers what it
