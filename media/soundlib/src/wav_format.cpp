@@ -180,6 +180,7 @@ class WavFile final : public SoundFile {
             compression = _MMCLLK(context_, "MSAD", data_type, 0);
             if (!compression) return mmBadArgument;
             compressed_length_ = static_cast<std::uint32_t>(stored);
+            coded_as_read_ = true;
             // The count is bounded by what the blocks present can decode to.
             const std::uint64_t blocks = (stored + layout_.block_align - 1) / layout_.block_align;
             const std::uint64_t frames = std::min<std::uint64_t>(fact_frames_, blocks * layout_.samples_per_block);
@@ -242,7 +243,7 @@ class WavFile final : public SoundFile {
             w.le16(channels * bits / 8).le16(bits).id("data").le32(stored);
             return w.take();
         }
-        layout_ = written_layout(channels, hz);
+        if (!coded_as_read_) layout_ = written_layout(channels, hz);
         w.le32(adpcm_format_size);
         write_adpcm_format(w, layout_, hz);
         w.id("fact").le32(4).le32(data_length_ / frame()).id("data").le32(stored);
@@ -300,10 +301,12 @@ class WavFile final : public SoundFile {
         return mmOk;
     }
 
-    mmStatus prepare_rewrite() override { return load(); }
+    // Coded data that no put has changed is moved as it is, in its own block layout: coding it again would lose
+    // quality with every rewrite, such as a new subject.
+    mmStatus prepare_rewrite() override { return coded_as_read_ ? mmOk : load(); }
 
     mmStatus write_data() override {
-        if (!adpcm()) return mmOk;
+        if (!adpcm() || coded_as_read_) return mmOk;
         std::vector<std::uint8_t> unsigned_samples(samples_);
         for (std::uint8_t& sample : unsigned_samples) sample ^= sign_bit;
         const std::uint16_t channels = is_stereo(data_type) ? 2 : 1;
@@ -343,6 +346,7 @@ class WavFile final : public SoundFile {
             close_stream();
             return status;
         }
+        coded_as_read_ = false;
         try {
             samples_.resize(position_);
             samples_.insert(samples_.end(), static_cast<std::uint8_t*>(buffer),
@@ -362,6 +366,7 @@ class WavFile final : public SoundFile {
         mmStatus status = SoundFile::start(object, format, first, mode);
         if (status == mmOk && mode == mmosWriteMode && adpcm()) {
             if (mmStatus loaded = load(); loaded != mmOk) return loaded;
+            coded_as_read_ = false;
             if (!own_layout_) {
                 data_offset_ = own_data_offset();  // the whole data is rewritten from memory
                 own_layout_ = true;
@@ -376,6 +381,7 @@ class WavFile final : public SoundFile {
     std::uint32_t compressed_length_ = 0;
     BlockLayout layout_;
     bool loaded_ = false;
+    bool coded_as_read_ = false;  // the file's coded data, unchanged, described by layout_
     std::vector<std::uint8_t> samples_;
 };
 
