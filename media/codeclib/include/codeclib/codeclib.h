@@ -48,7 +48,8 @@ typedef struct mmclStartRecord {
 } mmclStartRecord;
 
 /// Starts the library for the context, counted (at most 255 nested starts); the media libraries' shared record
-/// (imagelib.h) must exist. A null record is a start without options. mmOk; mmMissing without the shared record
+/// (imagelib.h) must exist. A null record is a start without options. The library makes no segmented buffers of
+/// its own (every call codes into the caller's), so the options are checked but not kept. mmOk; mmMissing without the shared record
 /// or with mmclStartOptions and no options; mmNoMemory; mmWrongState when the count is full.
 CODECLIB_API mmStatus _MMCLST(yvContext* context, const mmclStartRecord* record);
 /// Counts a start down; the last ends every run still open and frees the library's state. mmOk; mmNotStarted.
