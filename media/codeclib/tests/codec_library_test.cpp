@@ -223,7 +223,7 @@ TEST_F(CodecLibrary, StepRunsGiveWhatOneShotGives) {
         const Bytes plain = bytes_of(decoded, produced);
         long long error = 0;
         for (std::size_t i = 0; i < samples.size(); ++i) error += std::abs(plain[i] - samples[i]);
-        EXPECT_LT(error / static_cast<long long>(samples.size()), 3) << "the decoded sound follows the original";
+        EXPECT_LT(error / static_cast<long long>(samples.size()), 3) << "the decoded sound follows the samples coded";
 
         for (uint32_t first : {0u, 777u}) {
             d.first_frame = first;

@@ -75,12 +75,12 @@ int main(int argc, char** argv) {
     long inputs = 0, opened = 0;
     for (const auto& seed : seeds) {
         std::ifstream in(seed, std::ios::binary);
-        const Bytes original{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (!opens(original)) {
+        const Bytes intact{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (!opens(intact)) {
             std::fprintf(stderr, "%s: the seed %s does not open\n", argv[0], seed.c_str());
             return 1;
         }
-        for (long i = 0; i < copies; ++i, ++inputs) opened += opens(damaged(random, original));
+        for (long i = 0; i < copies; ++i, ++inputs) opened += opens(damaged(random, intact));
     }
     std::printf("%zu seeds open; of %ld damaged copies %ld open\n", seeds.size(), inputs, opened);
     return 0;
