@@ -67,10 +67,10 @@ uivbStatus property_value(yvContext* context, ControlInfo* info, uint16_t index,
     intptr_t cell = 0;
     if (read_value(info, index, &cell) != 0) return uivbValueRefused;
     const uint8_t type = type_of(record);
-    uint16_t wanted = 0;
+    uint16_t wanted = default_kind(type);
     Converted converted;
     converted.context = context;
-    uivbStatus status = convert(uint16_t(type << 8), &cell, &wanted, converted);
+    uivbStatus status = wanted ? convert(uint16_t(type << 8), &cell, &wanted, converted) : uivbNotConvertible;
     if (type == VB_TYPE_STRING) destroy_handle(reinterpret_cast<HSZ>(cell));
     if (status) return status;
     *kind_out = wanted;

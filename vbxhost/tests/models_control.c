@@ -6,8 +6,7 @@
 #include <stdlib.h>
 
 static intptr_t control_proc(HCTL control, VBHWND window, uint16_t message, uintptr_t wparam, intptr_t lparam) {
-    (void)control, (void)window, (void)message, (void)wparam, (void)lparam;
-    return 0;
+    return VBDEFCONTROLPROC(control, window, message, wparam, lparam);
 }
 
 static const VBLISTENTRY no_entries[] = {0};
