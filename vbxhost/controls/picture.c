@@ -14,7 +14,7 @@ typedef struct Holder {
 static const char stretch_names[] = "0 - Natural size\0" "1 - Fill the window\0";
 static VBPROPINFO picture_property = {"Picture", VB_TYPE_PICTURE | OWN | VB_PROP_NOTIFY_SET, offsetof(Holder, picture),
                                       0, NULL, 0};
-static VBPROPINFO stretch_property = {"Stretch", VB_TYPE_ENUM | OWN | VB_PROP_NOTIFY_SET, offsetof(Holder, stretch), 1,
+static VBPROPINFO stretch_property = {"Stretch", VB_TYPE_ENUM | OWN | VB_PROP_NOTIFY_SET, offsetof(Holder, stretch), 0,
                                       stretch_names, 1};
 
 enum { property_picture, property_stretch };

@@ -384,13 +384,26 @@ TEST_F(Hosted, PictureComesOutAsABmpThatAnotherReaderTakesPixelForPixel) {
     uiView* holder = host(shipped / "picture.VBX", "PictureHolder");
     ASSERT_NE(holder, nullptr);
     const std::vector<unsigned char> original = pattern_bmp(7, 5);
-    mmmmBuffer* image = _MMMMSA(context, uint32_t(original.size()), nullptr);
-    ASSERT_NE(image, nullptr);
-    ASSERT_EQ(_MMMMSS(context, image, original.data(), 0, uint16_t(original.size())), original.size());
     const int16_t picture = property(holder, "Picture");
-    void* values[] = {&image};
-    uint16_t indices[] = {uint16_t(picture)}, kinds[] = {8};
-    ASSERT_EQ(_UIVBPVS(context, holder, 1, indices, kinds, values), uivbOk);
+    // The control makes the picture from a device-independent bitmap on the clipboard, rows bottom-up.
+    win::HGLOBAL dib = win::GlobalAlloc(win::GMEM_MOVEABLE, original.size() - 14);
+    std::memcpy(win::GlobalLock(dib), original.data() + 14, original.size() - 14);
+    win::GlobalUnlock(dib);
+    HPIC made = 0;
+    ASSERT_EQ(VBPICFROMCF(&made, dib, 8), 0);
+    ASSERT_NE(made, 0);
+    HCTL control = VBGETHWNDCONTROL(_UI0MGVH(context, holder));
+    ASSERT_EQ(VBSETCONTROLPROPERTY(control, uint16_t(picture), made), 0);
+    win::GlobalFree(dib);
+    // A block shorter than its header promises is refused, leaving no picture.
+    win::HGLOBAL cut = win::GlobalAlloc(win::GMEM_MOVEABLE, 60);
+    std::memcpy(win::GlobalLock(cut), original.data() + 14, 60);
+    win::GlobalUnlock(cut);
+    HPIC none = 99;
+    EXPECT_EQ(VBPICFROMCF(&none, cut, 8), 7);
+    EXPECT_EQ(none, 0);
+    EXPECT_EQ(VBPICFROMCF(&none, cut, 1), 13);
+    win::GlobalFree(cut);
 
     uivbPropInfo info{};
     info.mask = uivbPiValue | uivbPiValueKind;
@@ -413,7 +426,6 @@ TEST_F(Hosted, PictureComesOutAsABmpThatAnotherReaderTakesPixelForPixel) {
                               (scratch / "in.bmp").string() + " " + (scratch / "out.bmp").string();
     EXPECT_EQ(std::system(judge.c_str()), 0);
     destroy(holder);
-    _MMMMSF(context, image);
 }
 
 TEST_F(Hosted, FilesThatAreNotControlsOrFailOrLieOutsideTheSearchPathAreRefused) {
