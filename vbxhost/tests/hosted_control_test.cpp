@@ -358,6 +358,75 @@ TEST_F(Hosted, ListTakesItsMethodsAndRestoresSavedItems) {
     destroy(list);
 }
 
+TEST_F(Hosted, FormFileKeepsItsLengthOnOverwritesAndStopsAtTheEnd) {
+    const fs::path calls = scratch / "calls.log";
+    setenv("VBXTEST_LOG", calls.c_str(), 1);
+    uiView* meter = host(test_controls / "models.VBX", "Meter");
+    ASSERT_NE(meter, nullptr);
+    void* data = nullptr;
+    uint32_t length = 0;
+    ASSERT_EQ(_UIVBPP(context, meter, &data, &length), uivbOk);
+    EXPECT_EQ(length, 300u);  // writing over the first bytes does not lengthen the data
+    uint32_t header[3];
+    std::memcpy(header, data, sizeof header);
+    EXPECT_EQ(header[1], 512u);  // the capacity grows in steps of 256
+    EXPECT_EQ(header[2], 0u);
+    EXPECT_EQ(std::memcmp(static_cast<unsigned char*>(data) + 12, "abc", 3), 0);
+    ASSERT_EQ(_UIVBPU(context, meter, data), uivbOk);
+    std::ifstream in(calls);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (line != "init") lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"write 0", "seek far 300", "seek back 0", "overwrite 0", "seek 296",
+                                                "read 0", "last byte 43", "read at end -1"}));
+    destroy(meter);
+    unsetenv("VBXTEST_LOG");
+}
+
+TEST_F(Hosted, ControlsFindTheirNeighboursAndKeepTheirFlags) {
+    uiViewAttrs place{};
+    place.mask = uiVwPosition;
+    uiView* first = host(shipped / "gauge.VBX", "Gauge", &place);
+    place.x = 110;
+    uiView* second = host(shipped / "gauge.VBX", "Dial", &place);
+    place.x = 220;
+    uiView* list = host(shipped / "itemlist.VBX", "ItemList", &place);
+    ASSERT_TRUE(first && second && list);
+    auto control = [&](uiView* view) { return VBGETHWNDCONTROL(_UI0MGVH(context, view)); };
+    auto value = [](HCTL c) { return reinterpret_cast<uintptr_t>(c); };
+    HCTL a = control(first), b = control(second);
+    // Each new control goes to the top of the Z order, which is where sibling walks start.
+    EXPECT_EQ(VBGETCONTROL(value(a), 0), value(b));
+    EXPECT_EQ(VBGETCONTROL(value(b), 2), value(a));
+    EXPECT_EQ(VBGETCONTROL(value(a), 2), 0u);  // the list's window is of a class built on the list box
+    EXPECT_EQ(VBGETCONTROL(value(b), 3), 0u);
+    VBZORDER(a, 0);
+    EXPECT_EQ(VBGETCONTROL(value(b), 0), value(a));
+    EXPECT_EQ(VBGETCONTROL(value(a), 1), value(b));
+    const uintptr_t parent = VBGETCONTROL(value(a), 0x1000);
+    EXPECT_EQ(VBGETCONTROLHWND(parent), win::GetParent(_UI0MGVH(context, first)));
+    EXPECT_EQ(VBGETCONTROLMODEL(parent), nullptr);
+    EXPECT_EQ(VBGETCONTROLMODEL(_UI0MGVH(context, list)), nullptr);
+    EXPECT_NE(VBGETCONTROLMODEL(value(control(list))), nullptr);
+    EXPECT_EQ(std::string(VBGETCONTROLMODEL(value(a))->class_name), "Gauge");
+    char name[200];
+    EXPECT_EQ(std::string(VBGETCONTROLNAME(a, name)), (shipped / "gauge.VBX").string());
+
+    EXPECT_EQ(VBSETCONTROLFLAGS(a, 0x30, 0x30), 0x20u);  // 0x20 locks 0x10
+    EXPECT_EQ(VBSETCONTROLFLAGS(a, 0x01, 0x01), 0x21u);
+    EXPECT_EQ(VBSETCONTROLFLAGS(a, 0x01, 0x00), 0x20u);
+    EXPECT_EQ(VBTRANSLATECOLOR(b, 0x12345678), 0x00345678u);
+
+    // VBGETRECTINCONTAINER is in the parent's client coordinates.
+    VBRECT rect{};
+    VBGETRECTINCONTAINER(b, &rect);
+    EXPECT_EQ(rect.left, 110);
+    EXPECT_EQ(rect.right - rect.left, 100);
+    destroy(list);
+    destroy(second);
+    destroy(first);
+}
+
 // A 24-bit BMP file of width x height with a pattern that no two neighbouring pixels share.
 std::vector<unsigned char> pattern_bmp(int width, int height) {
     const int row = (width * 3 + 3) / 4 * 4;

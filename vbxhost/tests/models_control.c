@@ -11,10 +11,43 @@ static intptr_t control_proc(HCTL control, VBHWND window, uint16_t message, uint
 
 static const VBLISTENTRY no_entries[] = {0};
 
+static void note(const char* what);
+
+/* "Meter" saves one property itself; its save and load exercise the form file and log what it answered. */
+static VBPROPINFO data_property = {"Data", VB_TYPE_LONG | VB_PROP_SAVED, 0, 0, NULL, 0};
+static const VBLISTENTRY meter_properties[] = {(VBLISTENTRY)&data_property, 0};
+
+static void note_number(const char* what, long value) {
+    char line[64];
+    snprintf(line, sizeof line, "%s %ld", what, value);
+    note(line);
+}
+
+static intptr_t meter_proc(HCTL control, VBHWND window, uint16_t message, uintptr_t wparam, intptr_t lparam) {
+    HFORMFILE form = (HFORMFILE)lparam;
+    unsigned char bytes[300];
+    if (message == VB_MSG_SAVE_PROPERTY) {
+        for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = (unsigned char)i;
+        note_number("write", VBWRITEFORMFILE(form, bytes, sizeof bytes));
+        note_number("seek far", VBSEEKFORMFILE(form, 1000));
+        note_number("seek back", VBRELSEEKFORMFILE(form, -300));
+        note_number("overwrite", VBWRITEFORMFILE(form, "abc", 3));
+        return 0;
+    }
+    if (message == VB_MSG_LOAD_PROPERTY) {
+        note_number("seek", VBSEEKFORMFILE(form, 296));
+        note_number("read", VBREADFORMFILE(form, bytes, 10));
+        note_number("last byte", bytes[3]);
+        note_number("read at end", VBREADFORMFILE(form, bytes, 1));
+        return 0;
+    }
+    return VBDEFCONTROLPROC(control, window, message, wparam, lparam);
+}
+
 static const VBMODEL models[] = {
     {0, control_proc, 0, 0, "Dial", NULL, no_entries, no_entries, 0, NULL, 0},
     {0, control_proc, 0, 0, "DialSmall", NULL, no_entries, no_entries, 0, NULL, 0},
-    {0, control_proc, 0, 0, "Meter", NULL, no_entries, no_entries, 0, NULL, 0},
+    {0, meter_proc, 0, 0, "Meter", NULL, meter_properties, no_entries, 0, NULL, 0},
 };
 
 static void note(const char* what) {
