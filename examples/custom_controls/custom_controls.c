@@ -111,6 +111,8 @@ int main(int argc, char** argv) {
     _UIWNSH(context, window);
     _UIWSRU(context);
     _UIWSSH(context);
+    /* The picture showed this buffer's image; with the controls gone it can go. */
+    _MMMMSF(context, picture);
     _UIAPSH(context);
     _SSYVCND(context);
     return 0;

@@ -30,6 +30,8 @@ struct PictureEntry {
     int16_t references = 0;
     uint16_t ownership = 0;
     mmmmBuffer* image = nullptr;
+    // An image the host made lives as long as the picture; one the application handed in stays its own.
+    yvContext* image_context = nullptr;
 };
 
 struct PictureTable {
@@ -235,6 +237,7 @@ void free_picture(HPIC picture) {
     if (!entry) return;
     if (--entry->references > 0) return;
     if (entry->ownership & owns_objects) delete_objects(*entry);
+    if (entry->image_context) _MMMMSF(entry->image_context, entry->image);
     auto& pictures = table();
     pictures.slots[picture] = nullptr;
     delete entry;
@@ -356,6 +359,7 @@ mmmmBuffer* picture_image(yvContext* context, HPIC picture) {
     mmmmBuffer* raw = bytes_buffer(context, bmp);
     if (!raw) return nullptr;
     entry->image = through_image_library(context, raw, mmilDataAutomatic);
+    if (entry->image) entry->image_context = context;
     _MMMMSF(context, raw);
     return entry->image;
 }

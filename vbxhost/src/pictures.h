@@ -16,11 +16,11 @@ HPIC reference_picture(HPIC picture);
 HPIC get_picture(HPIC picture, VBPIC* out);
 int16_t picture_from_clipboard(HPIC* cell, uint16_t data, uint16_t format);
 
-/// The BMP file image of a bitmap picture in a segmented buffer, made once and kept with the picture (the
-/// host does not free it); null for picture 0, a picture that is not a bitmap, or when a step fails.
+/// The BMP file image of a bitmap picture in a segmented buffer, made once and kept with the picture, which
+/// frees it when it goes; null for picture 0, a picture that is not a bitmap, or when a step fails.
 mmmmBuffer* picture_image(yvContext* context, HPIC picture);
-/// A new picture (one reference taken) made from the BMP file image in `image`, which it keeps as its image;
-/// 0 for a null buffer or when the bytes are not a BMP file.
+/// A new picture (one reference taken) made from the BMP file image in `image`, which it keeps as its image
+/// (the buffer stays the caller's); 0 for a null buffer or when the bytes are not a BMP file.
 HPIC picture_from_image(yvContext* context, mmmmBuffer* image);
 
 }  // namespace vbxhost
