@@ -22,17 +22,6 @@ namespace {
 constexpr size_t max_text = 128;
 constexpr size_t max_enum_entries = 256;
 
-std::string text_of(const uiString* string, size_t limit = std::string::npos) {
-    if (!string || !string->text) return {};
-    std::string text = string->length < 0 ? std::string(string->text) : std::string(string->text, size_t(string->length));
-    return text.substr(0, limit);
-}
-
-uiStatus set_text(yvContext* context, uiString* string, const char* text) {
-    std::memset(string, 0, sizeof *string);
-    return _UIZUTSTRINGSETTEXTALLOC(context, string, text ? text : "");
-}
-
 void free_enum(yvContext* context, uivbPropInfo* info) {
     if (info->enum_entries) {
         for (uint16_t i = 0; i < info->enum_count; ++i) _UIZUTSTRINGFREEINTERNAL(context, &info->enum_entries[i]);
@@ -98,7 +87,7 @@ uivbStatus set_one(ControlInfo* info, uint16_t index, uint16_t value_kind, void*
     const char* text = nullptr;
     std::string held;
     if (value_kind == kind::text) {
-        held = text_of(static_cast<const uiString*>(value));
+        held = text_of(*static_cast<const uiString*>(value));
         text = held.c_str();
         source = &text;
     } else if (value_kind >= kind::integer && value_kind <= kind::picture) {
@@ -273,7 +262,7 @@ uivbStatus free_values(yvContext* context, uint16_t count, const uint16_t* kinds
 uivbStatus find_property(ControlInfo* info, const uiString* name, int16_t* index) {
     if (index) *index = -1;
     if (!info || !name || !index) return uivbPropertyNotFound;
-    const std::string wanted = text_of(name);
+    const std::string wanted = text_of(*name);
     for (uint16_t i = 0; i < info->property_count; ++i) {
         const VBPROPINFO* record = property_record(info, i);
         if (record && record->name && wanted == record->name) {
@@ -286,7 +275,7 @@ uivbStatus find_property(ControlInfo* info, const uiString* name, int16_t* index
 
 uivbStatus invoke_method(ControlInfo* info, const uiString* method, uint16_t count, const uiString* arguments) {
     if (!info || !method) return uivbNoSuchMethod;
-    std::string name = text_of(method, max_text);
+    std::string name = text_of(*method, max_text);
     for (char& c : name)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     const Method* chosen = nullptr;
@@ -297,7 +286,7 @@ uivbStatus invoke_method(ControlInfo* info, const uiString* method, uint16_t cou
         }
     if (!chosen) return uivbNoSuchMethod;
     if (count && !arguments) return uivbWrongArgumentCount;
-    auto argument = [&](uint16_t i) { return text_of(&arguments[i], max_text); };
+    auto argument = [&](uint16_t i) { return text_of(arguments[i], max_text); };
     intptr_t block[5] = {};
     bool with_block = false;
     HSZ item = nullptr;

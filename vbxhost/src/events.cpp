@@ -9,6 +9,7 @@
 
 #include "conversion.h"
 #include "properties.h"
+#include "strings.h"
 
 namespace vbxhost {
 
@@ -69,17 +70,6 @@ void copy_parameter(uint16_t type, const ParameterForm& form, const void* slot, 
         }
         default: break;
     }
-}
-
-uiStatus set_text(yvContext* context, uiString* string, const char* text) {
-    std::memset(string, 0, sizeof *string);
-    return _UIZUTSTRINGSETTEXTALLOC(context, string, text ? text : "");
-}
-
-std::string text_of(const uiString& string) {
-    if (!string.text) return {};
-    if (string.length < 0) return string.text;
-    return std::string(string.text, size_t(string.length));
 }
 
 void free_params(yvContext* context, uivbEventInfo* info) {

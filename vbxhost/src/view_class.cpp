@@ -101,12 +101,6 @@ void unregister_classes() {
     state.base_procedures.clear();
 }
 
-std::string text_of(const uiString& string) {
-    if (!string.text) return {};
-    if (string.length < 0) return string.text;
-    return std::string(string.text, size_t(string.length));
-}
-
 /// The control file to load: as the application named it, or, for a name from a resource, found along the
 /// configured search path.
 std::string file_path(const ControlInfo& info, bool from_resource) {
