@@ -12,7 +12,9 @@
 
 static char folder[4096];
 
-static uiString text(const char* value) { return (uiString){value, -1, 0}; }
+static uiString text(const char* value) {
+    return (uiString){value, -1, 0};
+}
 
 /* The control file `name` in the controls folder beside this program's folder. */
 static const char* control_file(const char* name, char* buffer, size_t size) {
@@ -31,8 +33,10 @@ static uiView* host(yvContext* context, uiView* parent, const char* file, const 
     place.mask = uiVwPosition | (width ? uiVwInnerSize : 0);
     place.x = x, place.y = y, place.innerwd = width, place.innerht = height;
     uiView* view = _UIVBC(context, parent, &place, &control);
-    if (view) _UIVWMP(context, view);
-    else fprintf(stderr, "custom_controls: %s (%s) could not be hosted\n", file, model);
+    if (view)
+        _UIVWMP(context, view);
+    else
+        fprintf(stderr, "custom_controls: %s (%s) could not be hosted\n", file, model);
     return view;
 }
 
@@ -53,8 +57,8 @@ static mmmmBuffer* band_picture(yvContext* context) {
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             unsigned char* pixel = bmp + 54 + y * row + x * 3;
-            pixel[0] = (unsigned char)(x * 4);        /* blue grows to the right */
-            pixel[1] = (unsigned char)(y * 4);        /* green grows upwards */
+            pixel[0] = (unsigned char)(x * 4); /* blue grows to the right */
+            pixel[1] = (unsigned char)(y * 4); /* green grows upwards */
             pixel[2] = (unsigned char)((x + y) % 32 < 16 ? 220 : 60);
         }
     mmmmBuffer* buffer = _MMMMSA(context, size, NULL);
@@ -71,8 +75,10 @@ int main(int argc, char** argv) {
     (void)argc;
     snprintf(folder, sizeof folder, "%s", argv[0]);
     char* slash = strrchr(folder, '/');
-    if (slash) *slash = '\0';
-    else snprintf(folder, sizeof folder, ".");
+    if (slash)
+        *slash = '\0';
+    else
+        snprintf(folder, sizeof folder, ".");
 
     if (_SSUIAPST(1, 0, 1) != uiOk) return 1;
     yvContext* context = _SSYVCNC();

@@ -23,14 +23,14 @@ typedef struct Gauge {
 
 #define OWN (VB_PROP_STORE_DATA | VB_PROP_READ_DATA)
 
-static VBPROPINFO value_property = {"Value", VB_TYPE_INTEGER | OWN | VB_PROP_SAVED | VB_PROP_NOTIFY_SET,
-                                    offsetof(Gauge, value), 0, NULL, 0};
-static VBPROPINFO minimum_property = {"Min", VB_TYPE_INTEGER | OWN | VB_PROP_NOTIFY_SET, offsetof(Gauge, minimum), 0,
-                                      NULL, 0};
-static VBPROPINFO maximum_property = {"Max", VB_TYPE_INTEGER | OWN | VB_PROP_NOTIFY_SET, offsetof(Gauge, maximum), 0,
-                                      NULL, 0};
-static VBPROPINFO colour_property = {"BarColor", VB_TYPE_COLOUR | OWN | VB_PROP_SAVED | VB_PROP_NOTIFY_SET,
-                                     offsetof(Gauge, bar_colour), 0, NULL, 0};
+static VBPROPINFO value_property = {
+    "Value", VB_TYPE_INTEGER | OWN | VB_PROP_SAVED | VB_PROP_NOTIFY_SET, offsetof(Gauge, value), 0, NULL, 0};
+static VBPROPINFO minimum_property = {
+    "Min", VB_TYPE_INTEGER | OWN | VB_PROP_NOTIFY_SET, offsetof(Gauge, minimum), 0, NULL, 0};
+static VBPROPINFO maximum_property = {
+    "Max", VB_TYPE_INTEGER | OWN | VB_PROP_NOTIFY_SET, offsetof(Gauge, maximum), 0, NULL, 0};
+static VBPROPINFO colour_property = {
+    "BarColor", VB_TYPE_COLOUR | OWN | VB_PROP_SAVED | VB_PROP_NOTIFY_SET, offsetof(Gauge, bar_colour), 0, NULL, 0};
 
 /* The standard properties the gauge lists: Name, BackColor, Caption, Left, Top, Width, Height. */
 #define STANDARD_NAME (-1)
@@ -44,10 +44,18 @@ static VBPROPINFO colour_property = {"BarColor", VB_TYPE_COLOUR | OWN | VB_PROP_
 
 enum { property_value, property_minimum, property_maximum, property_colour };
 
-static const VBLISTENTRY properties[] = {
-    (VBLISTENTRY)&value_property, (VBLISTENTRY)&minimum_property, (VBLISTENTRY)&maximum_property,
-    (VBLISTENTRY)&colour_property, STANDARD_NAME, STANDARD_BACKCOLOR, STANDARD_CAPTION, STANDARD_LEFT, STANDARD_TOP,
-    STANDARD_WIDTH, STANDARD_HEIGHT, 0};
+static const VBLISTENTRY properties[] = {(VBLISTENTRY)&value_property,
+                                         (VBLISTENTRY)&minimum_property,
+                                         (VBLISTENTRY)&maximum_property,
+                                         (VBLISTENTRY)&colour_property,
+                                         STANDARD_NAME,
+                                         STANDARD_BACKCOLOR,
+                                         STANDARD_CAPTION,
+                                         STANDARD_LEFT,
+                                         STANDARD_TOP,
+                                         STANDARD_WIDTH,
+                                         STANDARD_HEIGHT,
+                                         0};
 
 static const uint16_t change_parameters[] = {VB_PARAM_INTEGER};
 static VBEVENTINFO change_event = {"Change", 1, 1, change_parameters, "Value As Integer", 0};
@@ -57,8 +65,8 @@ static const VBLISTENTRY events[] = {STANDARD_CLICK, (VBLISTENTRY)&change_event,
 
 static intptr_t gauge_proc(HCTL control, VBHWND window, uint16_t message, uintptr_t wparam, intptr_t lparam);
 
-#define GAUGE_MODEL(name)                                                                                        \
-    {0, gauge_proc, 0, sizeof(Gauge), name, NULL, properties, events, property_value, NULL, 0}
+#define GAUGE_MODEL(name) \
+    { 0, gauge_proc, 0, sizeof(Gauge), name, NULL, properties, events, property_value, NULL, 0 }
 
 static const VBMODEL models[] = {GAUGE_MODEL("Gauge"), GAUGE_MODEL("VGauge"), GAUGE_MODEL("Dial")};
 
@@ -67,7 +75,9 @@ static const wlColour frame_colour = 0x00404040;
 static const wlColour text_colour = 0x00000000;
 static const wlColour default_bar = 0x00C07830;
 
-static int range_of(const Gauge* gauge) { return gauge->maximum > gauge->minimum ? gauge->maximum - gauge->minimum : 1; }
+static int range_of(const Gauge* gauge) {
+    return gauge->maximum > gauge->minimum ? gauge->maximum - gauge->minimum : 1;
+}
 
 static int16_t clamp_value(const Gauge* gauge, long value) {
     if (value < gauge->minimum) return gauge->minimum;
@@ -97,8 +107,10 @@ static void paint(Gauge* gauge, VBHWND window) {
         wlEllipse(dc, &hub, gauge->bar_colour, gauge->bar_colour);
     } else {
         wlRect bar = client;
-        if (gauge->kind == kind_bar) bar.right = client.left + (int)(share * width + 0.5);
-        else bar.top = client.bottom - (int)(share * height + 0.5);
+        if (gauge->kind == kind_bar)
+            bar.right = client.left + (int)(share * width + 0.5);
+        else
+            bar.top = client.bottom - (int)(share * height + 0.5);
         wlFillRect(dc, &bar, gauge->bar_colour);
         wlFrameRect(dc, &client, frame_colour);
     }

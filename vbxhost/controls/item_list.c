@@ -23,14 +23,18 @@ static const VBLISTENTRY events[] = {-1, -2, 0};
 
 static intptr_t list_proc(HCTL control, VBHWND window, uint16_t message, uintptr_t wparam, intptr_t lparam);
 
-static const VBMODEL model = {0, list_proc, LIST_STYLE, 0, "ItemList", "listbox", properties, events, property_count,
-                              NULL, 0};
+static const VBMODEL model = {0,          list_proc, LIST_STYLE,     0,    "ItemList", "listbox",
+                              properties, events,    property_count, NULL, 0};
 
-static intptr_t item_count(VBHWND window) { return wlSendMessage(window, wlListGetCount, 0, 0); }
+static intptr_t item_count(VBHWND window) {
+    return wlSendMessage(window, wlListGetCount, 0, 0);
+}
 
 static void add_item(VBHWND window, const char* text, intptr_t index) {
-    if (index < 0 || index >= item_count(window)) wlSendMessage(window, wlListAddString, 0, (intptr_t)text);
-    else wlSendMessage(window, wlListInsertString, (uintptr_t)index, (intptr_t)text);
+    if (index < 0 || index >= item_count(window))
+        wlSendMessage(window, wlListAddString, 0, (intptr_t)text);
+    else
+        wlSendMessage(window, wlListInsertString, (uintptr_t)index, (intptr_t)text);
 }
 
 static intptr_t run_method(HCTL control, VBHWND window, uintptr_t method, const intptr_t* block) {

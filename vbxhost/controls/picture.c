@@ -11,22 +11,24 @@ typedef struct Holder {
 
 #define OWN (VB_PROP_STORE_DATA | VB_PROP_READ_DATA)
 
-static const char stretch_names[] = "0 - Natural size\0" "1 - Fill the window\0";
-static VBPROPINFO picture_property = {"Picture", VB_TYPE_PICTURE | OWN | VB_PROP_NOTIFY_SET, offsetof(Holder, picture),
-                                      0, NULL, 0};
-static VBPROPINFO stretch_property = {"Stretch", VB_TYPE_ENUM | OWN | VB_PROP_NOTIFY_SET, offsetof(Holder, stretch), 0,
-                                      stretch_names, 1};
+static const char stretch_names[] =
+    "0 - Natural size\0"
+    "1 - Fill the window\0";
+static VBPROPINFO picture_property = {
+    "Picture", VB_TYPE_PICTURE | OWN | VB_PROP_NOTIFY_SET, offsetof(Holder, picture), 0, NULL, 0};
+static VBPROPINFO stretch_property = {
+    "Stretch", VB_TYPE_ENUM | OWN | VB_PROP_NOTIFY_SET, offsetof(Holder, stretch), 0, stretch_names, 1};
 
 enum { property_picture, property_stretch };
 /* BackColor, Left, Top, Width and Height beside its own. */
-static const VBLISTENTRY properties[] = {(VBLISTENTRY)&picture_property, (VBLISTENTRY)&stretch_property, -4, -6, -7,
-                                         -8, -9, 0};
+static const VBLISTENTRY properties[] = {
+    (VBLISTENTRY)&picture_property, (VBLISTENTRY)&stretch_property, -4, -6, -7, -8, -9, 0};
 static const VBLISTENTRY events[] = {-1, 0};
 
 static intptr_t holder_proc(HCTL control, VBHWND window, uint16_t message, uintptr_t wparam, intptr_t lparam);
 
-static const VBMODEL model = {0, holder_proc, 0, sizeof(Holder), "PictureHolder", NULL, properties, events,
-                              property_picture, NULL, 0};
+static const VBMODEL model = {
+    0, holder_proc, 0, sizeof(Holder), "PictureHolder", NULL, properties, events, property_picture, NULL, 0};
 
 static const wlColour empty_colour = 0x00E0E0E0;
 

@@ -141,12 +141,10 @@ struct Method {
 };
 // In the order a name is matched against: the first method that the name starts is taken.
 constexpr Method methods[] = {
-    {"additem", VB_METHOD_ADDITEM},         {"clear", VB_METHOD_CLEAR},
-    {"drag", VB_METHOD_DRAG},               {"linkexecute", VB_METHOD_LINKEXECUTE},
-    {"linkpoke", VB_METHOD_LINKPOKE},       {"linkrequest", VB_METHOD_LINKREQUEST},
-    {"linksend", VB_METHOD_LINKSEND},       {"move", VB_METHOD_MOVE},
-    {"removeitem", VB_METHOD_REMOVEITEM},   {"refresh", VB_METHOD_REFRESH},
-    {"setfocus", VB_METHOD_SETFOCUS},       {"zorder", VB_METHOD_ZORDER},
+    {"additem", VB_METHOD_ADDITEM},         {"clear", VB_METHOD_CLEAR},       {"drag", VB_METHOD_DRAG},
+    {"linkexecute", VB_METHOD_LINKEXECUTE}, {"linkpoke", VB_METHOD_LINKPOKE}, {"linkrequest", VB_METHOD_LINKREQUEST},
+    {"linksend", VB_METHOD_LINKSEND},       {"move", VB_METHOD_MOVE},         {"removeitem", VB_METHOD_REMOVEITEM},
+    {"refresh", VB_METHOD_REFRESH},         {"setfocus", VB_METHOD_SETFOCUS}, {"zorder", VB_METHOD_ZORDER},
 };
 
 int32_t decimal(const std::string& text) {

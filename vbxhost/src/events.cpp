@@ -25,14 +25,25 @@ struct ParameterForm {
 
 bool parameter_form(uint16_t type, ParameterForm* form) {
     switch (type) {
-        case VB_PARAM_INTEGER: *form = {vb_type::integer, false}; return true;
-        case VB_PARAM_LONG: *form = {vb_type::long_integer, false}; return true;
+        case VB_PARAM_INTEGER:
+            *form = {vb_type::integer, false};
+            return true;
+        case VB_PARAM_LONG:
+            *form = {vb_type::long_integer, false};
+            return true;
         case VB_PARAM_SINGLE:
         case VB_PARAM_DOUBLE:
-        case VB_PARAM_CURRENCY: *form = {vb_type::real, false}; return true;
-        case VB_PARAM_COUNTED: *form = {vb_type::counted_string, true}; return true;
-        case VB_PARAM_STRING: *form = {vb_type::string, true}; return true;
-        default: return false;
+        case VB_PARAM_CURRENCY:
+            *form = {vb_type::real, false};
+            return true;
+        case VB_PARAM_COUNTED:
+            *form = {vb_type::counted_string, true};
+            return true;
+        case VB_PARAM_STRING:
+            *form = {vb_type::string, true};
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -52,9 +63,15 @@ void copy_parameter(uint16_t type, const ParameterForm& form, const void* slot, 
     }
     if (!slot) return;
     switch (type) {
-        case VB_PARAM_INTEGER: std::memcpy(&out->integer, slot, sizeof out->integer); break;
-        case VB_PARAM_LONG: std::memcpy(&out->long_integer, slot, sizeof out->long_integer); break;
-        case VB_PARAM_SINGLE: std::memcpy(&out->real, slot, sizeof out->real); break;
+        case VB_PARAM_INTEGER:
+            std::memcpy(&out->integer, slot, sizeof out->integer);
+            break;
+        case VB_PARAM_LONG:
+            std::memcpy(&out->long_integer, slot, sizeof out->long_integer);
+            break;
+        case VB_PARAM_SINGLE:
+            std::memcpy(&out->real, slot, sizeof out->real);
+            break;
         case VB_PARAM_DOUBLE: {
             double value;
             std::memcpy(&value, slot, sizeof value);
@@ -68,7 +85,8 @@ void copy_parameter(uint16_t type, const ParameterForm& form, const void* slot, 
             out->real = float(double(value) / 10000.0);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -102,9 +120,12 @@ uivbStatus parse_profile(yvContext* context, const VBEVENTINFO* record, uivbEven
         at = comma == std::string::npos ? profile.size() : comma + 1;
         const uint16_t type = record->parameter_types ? record->parameter_types[i] : 0;
         uint16_t kind = 0;
-        if (type >= VB_PARAM_INTEGER && type <= VB_PARAM_CURRENCY) kind = kind::integer;
-        else if (type == VB_PARAM_COUNTED || type == VB_PARAM_STRING) kind = kind::text;
-        else return uivbNoSuchMethod;
+        if (type >= VB_PARAM_INTEGER && type <= VB_PARAM_CURRENCY)
+            kind = kind::integer;
+        else if (type == VB_PARAM_COUNTED || type == VB_PARAM_STRING)
+            kind = kind::text;
+        else
+            return uivbNoSuchMethod;
         params[i].mask = uivbEiName | uivbEiIndex | uivbEiParams;
         params[i].position = i;
         params[i].kind = kind;

@@ -157,7 +157,9 @@ VBXHOST_API uivbStatus _UIVBCVF(yvContext* context, uint16_t result_kind, void**
 
 namespace {
 
-vbxhost::ControlInfo* hosted(uiView* view) { return vbxhost::info_of(view); }
+vbxhost::ControlInfo* hosted(uiView* view) {
+    return vbxhost::info_of(view);
+}
 
 template <typename Body>
 uivbStatus guarded(Body body) {
@@ -175,8 +177,12 @@ uiStatus export_text(yvContext* context, uiString* out, const std::string& text)
 
 }  // namespace
 
-VBXHOST_API uiViewClass* _UIVBVC(void) { return vbxhost::view_class(); }
-VBXHOST_API uiViewClass* _uivbvc(yvContext*) { return vbxhost::view_class(); }
+VBXHOST_API uiViewClass* _UIVBVC(void) {
+    return vbxhost::view_class();
+}
+VBXHOST_API uiViewClass* _uivbvc(yvContext*) {
+    return vbxhost::view_class();
+}
 
 VBXHOST_API uiView* _UIVBC(yvContext* context, uiView* parent, uiViewAttrs* generic, uivbAttrs* attributes) {
     try {
@@ -282,8 +288,12 @@ VBXHOST_API void _UIVBU(yvContext*, uivbAttrs* attributes) {
 VBXHOST_API uivbStatus _uivbg(yvContext* context, uiView* view, uivbAttrs* attributes) {
     return _UIVBG(context, view, attributes);
 }
-VBXHOST_API void _uivbf(yvContext* context, uivbAttrs* attributes) { _UIVBF(context, attributes); }
-VBXHOST_API void _uivbu(yvContext* context, uivbAttrs* attributes) { _UIVBU(context, attributes); }
+VBXHOST_API void _uivbf(yvContext* context, uivbAttrs* attributes) {
+    _UIVBF(context, attributes);
+}
+VBXHOST_API void _uivbu(yvContext* context, uivbAttrs* attributes) {
+    _UIVBU(context, attributes);
+}
 
 VBXHOST_API uint16_t _UIVBPC(yvContext*, uiView* view) {
     vbxhost::ControlInfo* info = hosted(view);
@@ -356,7 +366,9 @@ VBXHOST_API uivbStatus _UIVBEG(yvContext* context, uiView* view, uint16_t index,
     return guarded([&] { return vbxhost::describe_event(context, hosted(view), index, info); });
 }
 
-VBXHOST_API uivbStatus _UIVBEF(yvContext* context, uivbEventInfo* info) { return vbxhost::free_event(context, info); }
+VBXHOST_API uivbStatus _UIVBEF(yvContext* context, uivbEventInfo* info) {
+    return vbxhost::free_event(context, info);
+}
 
 VBXHOST_API uivbStatus _UIVBFE(yvContext* context, uiView* view, uiEvent* event) {
     if (context && view && event) _UIEDVW(context, view, event);

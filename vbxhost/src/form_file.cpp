@@ -19,7 +19,9 @@ void free_saved(ControlInfo* info) {
     info->saved = nullptr;
 }
 
-HFORMFILE form_of(ControlInfo* info) { return reinterpret_cast<HFORMFILE>(info); }
+HFORMFILE form_of(ControlInfo* info) {
+    return reinterpret_cast<HFORMFILE>(info);
+}
 
 /// Sends the save or load message for every property the control saves itself; the first failure's status
 /// is kept while the rest go on.

@@ -44,14 +44,18 @@ enum Related : uint16_t {
 };
 
 /// A live control handle is taken as such; any other value names a window by its low word.
-ControlInfo* control_of_value(uintptr_t value) { return info_of(reinterpret_cast<HCTL>(value)); }
+ControlInfo* control_of_value(uintptr_t value) {
+    return info_of(reinterpret_cast<HCTL>(value));
+}
 VBHWND window_of_value(uintptr_t value) {
     if (ControlInfo* info = control_of_value(value)) return window_of(info);
     VBHWND window = VBHWND(value & 0xFFFF);
     return window && win::IsWindow(window) ? window : 0;
 }
 
-uintptr_t window_value(VBHWND window) { return window ? (window_value_tag | window) : 0; }
+uintptr_t window_value(VBHWND window) {
+    return window ? (window_value_tag | window) : 0;
+}
 
 HCTL control_in(VBHWND window) {
     ControlInfo* info = info_of_window(window);
@@ -59,7 +63,8 @@ HCTL control_in(VBHWND window) {
 }
 
 VBHWND find_host_window(VBHWND window, VBHWND start_after) {
-    VBHWND candidate = start_after ? win::GetWindow(start_after, win::GW_HWNDNEXT) : win::GetWindow(window, win::GW_CHILD);
+    VBHWND candidate =
+        start_after ? win::GetWindow(start_after, win::GW_HWNDNEXT) : win::GetWindow(window, win::GW_CHILD);
     for (; candidate; candidate = win::GetWindow(candidate, win::GW_HWNDNEXT)) {
         if (is_host_window(candidate)) return candidate;
         if (VBHWND inside = find_host_window(candidate, 0)) return inside;
@@ -75,11 +80,16 @@ VBHWND walk_siblings(VBHWND from, unsigned step) {
 
 VBHWND related_window(VBHWND window, uint16_t code) {
     switch (code) {
-        case first_sibling: return walk_siblings(win::GetWindow(window, win::GW_HWNDFIRST), win::GW_HWNDNEXT);
-        case last_sibling: return walk_siblings(win::GetWindow(window, win::GW_HWNDLAST), win::GW_HWNDPREV);
-        case next_sibling: return walk_siblings(win::GetWindow(window, win::GW_HWNDNEXT), win::GW_HWNDNEXT);
-        case previous_sibling: return walk_siblings(win::GetWindow(window, win::GW_HWNDPREV), win::GW_HWNDPREV);
-        case first_child: return walk_siblings(win::GetWindow(window, win::GW_CHILD), win::GW_HWNDNEXT);
+        case first_sibling:
+            return walk_siblings(win::GetWindow(window, win::GW_HWNDFIRST), win::GW_HWNDNEXT);
+        case last_sibling:
+            return walk_siblings(win::GetWindow(window, win::GW_HWNDLAST), win::GW_HWNDPREV);
+        case next_sibling:
+            return walk_siblings(win::GetWindow(window, win::GW_HWNDNEXT), win::GW_HWNDNEXT);
+        case previous_sibling:
+            return walk_siblings(win::GetWindow(window, win::GW_HWNDPREV), win::GW_HWNDPREV);
+        case first_child:
+            return walk_siblings(win::GetWindow(window, win::GW_CHILD), win::GW_HWNDNEXT);
         case first_of_top: {
             VBHWND top = window;
             while (VBHWND parent = win::GetParent(top)) top = parent;
@@ -94,7 +104,8 @@ VBHWND related_window(VBHWND window, uint16_t code) {
             }
             return 0;
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -152,7 +163,9 @@ void copy_name(ControlInfo* info, char* buffer) {
 
 // ---- The control, its model and its messages
 
-VBAPI void* VBDEREFCONTROL(HCTL control) { return info_of(control) ? control_bytes(control) : nullptr; }
+VBAPI void* VBDEREFCONTROL(HCTL control) {
+    return info_of(control) ? control_bytes(control) : nullptr;
+}
 
 VBAPI const VBMODEL* VBGETCONTROLMODEL(uintptr_t value) {
     if (ControlInfo* info = control_of_value(value)) return info->model;
@@ -168,9 +181,13 @@ VBAPI char* VBGETCONTROLNAME(HCTL control, char* buffer) {
     return buffer;
 }
 
-VBAPI HCTL VBGETHWNDCONTROL(VBHWND window) { return control_in(window); }
+VBAPI HCTL VBGETHWNDCONTROL(VBHWND window) {
+    return control_in(window);
+}
 
-VBAPI VBHWND VBGETCONTROLHWND(uintptr_t value) { return value ? window_of_value(value) : 0; }
+VBAPI VBHWND VBGETCONTROLHWND(uintptr_t value) {
+    return value ? window_of_value(value) : 0;
+}
 
 VBAPI intptr_t VBDEFCONTROLPROC(HCTL control, VBHWND window, uint16_t message, uintptr_t wparam, intptr_t lparam) {
     ControlInfo* info = info_of(control);
@@ -204,7 +221,9 @@ VBAPI intptr_t VBSUPERCONTROLPROC(HCTL control, uint16_t message, uintptr_t wpar
     return win::DefWindowProc(window, message, wparam, lparam);
 }
 
-VBAPI int16_t VBRECREATECONTROLHWND(HCTL control) { return recreate_control_window(info_of(control)); }
+VBAPI int16_t VBRECREATECONTROLHWND(HCTL control) {
+    return recreate_control_window(info_of(control));
+}
 
 VBAPI int16_t VBDIRTYFORM(HCTL control) {
     if (ControlInfo* info = info_of(control)) property_changed(info, uivbChangedDirty);
@@ -226,8 +245,12 @@ VBAPI int16_t VBMOVECONTROL(HCTL control, const VBRECT* rect, int16_t) {
 }
 
 namespace {
-VBRECT to_vb(const win::RECT& rect) { return VBRECT{rect.left, rect.top, rect.right, rect.bottom}; }
-VBHWND control_window(HCTL control) { return window_of(info_of(control)); }
+VBRECT to_vb(const win::RECT& rect) {
+    return VBRECT{rect.left, rect.top, rect.right, rect.bottom};
+}
+VBHWND control_window(HCTL control) {
+    return window_of(info_of(control));
+}
 }  // namespace
 
 VBAPI void VBGETCONTROLRECT(HCTL control, VBRECT* rect) {
@@ -265,8 +288,12 @@ VBAPI void VBSCREENTOCLIENT(HCTL control, VBPOINT* point) {
     *point = VBPOINT{at.x, at.y};
 }
 
-VBAPI int16_t VBISCONTROLVISIBLE(HCTL control) { return int16_t(win::IsWindowVisible(control_window(control))); }
-VBAPI int16_t VBISCONTROLENABLED(HCTL control) { return int16_t(win::IsWindowEnabled(control_window(control))); }
+VBAPI int16_t VBISCONTROLVISIBLE(HCTL control) {
+    return int16_t(win::IsWindowVisible(control_window(control)));
+}
+VBAPI int16_t VBISCONTROLENABLED(HCTL control) {
+    return int16_t(win::IsWindowEnabled(control_window(control)));
+}
 
 VBAPI void VBINVALIDATERECT(HCTL control, const VBRECT* rect, int16_t erase) {
     win::RECT area{};
@@ -274,13 +301,17 @@ VBAPI void VBINVALIDATERECT(HCTL control, const VBRECT* rect, int16_t erase) {
     win::InvalidateRect(control_window(control), rect ? &area : nullptr, erase ? 1 : 0);
 }
 
-VBAPI void VBUPDATECONTROL(HCTL control) { win::UpdateWindow(control_window(control)); }
+VBAPI void VBUPDATECONTROL(HCTL control) {
+    win::UpdateWindow(control_window(control));
+}
 
 VBAPI void VBZORDER(HCTL control, int16_t position) {
     VBHWND window = control_window(control);
-    if (position == 0) win::SetWindowPos(window, win::HWND_TOP, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE);
+    if (position == 0)
+        win::SetWindowPos(window, win::HWND_TOP, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE);
     else if (position == 1)
-        win::SetWindowPos(window, win::HWND_BOTTOM, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOACTIVATE);
+        win::SetWindowPos(window, win::HWND_BOTTOM, 0, 0, 0, 0,
+                          win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOACTIVATE);
 }
 
 VBAPI uintptr_t VBGETCONTROL(uintptr_t value, uint16_t code) {
@@ -364,12 +395,24 @@ VBAPI int16_t VBFIREEVENT(HCTL control, uint16_t number, void* const* parameters
 
 // ---- Pictures and colours
 
-VBAPI HPIC VBALLOCPIC(const VBPIC* picture) { return allocate_picture(picture, picture_version_plain); }
-VBAPI HPIC VBALLOCPICEX(const VBPIC* picture, uint16_t version) { return allocate_picture(picture, version); }
-VBAPI void VBFREEPIC(HPIC picture) { free_picture(picture); }
-VBAPI HPIC VBREFPIC(HPIC picture) { return reference_picture(picture); }
-VBAPI HPIC VBGETPIC(HPIC picture, VBPIC* out) { return get_picture(picture, out); }
-VBAPI HPIC VBGETPICEX(HPIC picture, VBPIC* out, uint16_t) { return get_picture(picture, out); }
+VBAPI HPIC VBALLOCPIC(const VBPIC* picture) {
+    return allocate_picture(picture, picture_version_plain);
+}
+VBAPI HPIC VBALLOCPICEX(const VBPIC* picture, uint16_t version) {
+    return allocate_picture(picture, version);
+}
+VBAPI void VBFREEPIC(HPIC picture) {
+    free_picture(picture);
+}
+VBAPI HPIC VBREFPIC(HPIC picture) {
+    return reference_picture(picture);
+}
+VBAPI HPIC VBGETPIC(HPIC picture, VBPIC* out) {
+    return get_picture(picture, out);
+}
+VBAPI HPIC VBGETPICEX(HPIC picture, VBPIC* out, uint16_t) {
+    return get_picture(picture, out);
+}
 VBAPI int16_t VBPICFROMCF(HPIC* cell, uint16_t data, uint16_t format) {
     return picture_from_clipboard(cell, data, format);
 }
@@ -378,7 +421,8 @@ VBAPI void VBPALETTECHANGED(HCTL control) {
     ControlInfo* info = info_of(control);
     if (!info) return;
     VBHWND container = win::GetParent(window_of(info));
-    for (VBHWND child = win::GetWindow(container, win::GW_CHILD); child; child = win::GetWindow(child, win::GW_HWNDNEXT)) {
+    for (VBHWND child = win::GetWindow(container, win::GW_CHILD); child;
+         child = win::GetWindow(child, win::GW_HWNDNEXT)) {
         if (!is_host_window(child)) continue;
         ControlInfo* other = info_of_window(child);
         if (other && (other->control_flags & (flag_palette_a | flag_palette_b)))
@@ -409,7 +453,9 @@ VBAPI int16_t VBREADFORMFILE(HFORMFILE form, void* buffer, uint16_t count) {
 VBAPI int16_t VBWRITEFORMFILE(HFORMFILE form, const void* buffer, uint16_t count) {
     return write_form(info_of_form(form), buffer, count);
 }
-VBAPI int32_t VBSEEKFORMFILE(HFORMFILE form, int32_t position) { return seek_form(info_of_form(form), position); }
+VBAPI int32_t VBSEEKFORMFILE(HFORMFILE form, int32_t position) {
+    return seek_form(info_of_form(form), position);
+}
 VBAPI int32_t VBRELSEEKFORMFILE(HFORMFILE form, int32_t distance) {
     ControlInfo* info = info_of_form(form);
     const int64_t at = info && info->saved ? info->saved->position : 0;
@@ -435,19 +481,45 @@ VBAPI int32_t VBRELSEEKBASICFILE(int16_t file, int32_t distance) {
 
 // ---- Fixed answers
 
-VBAPI int16_t VBCOERCEVARIANT(void*, int16_t, void*) { return -1; }
-VBAPI int16_t VBGETVARIANTTYPE(void*) { return -1; }
-VBAPI int16_t VBGETVARIANTVALUE(void*, void*) { return -1; }
-VBAPI int16_t VBSETVARIANTVALUE(void*, int16_t, void*) { return -1; }
-VBAPI void* VBARRAYELEMENT(void*, int16_t, int16_t*) { return nullptr; }
-VBAPI int32_t VBARRAYBOUNDS(void*, int16_t) { return 1; }
-VBAPI int16_t VBARRAYELEMSIZE(void*) { return 0; }
-VBAPI void* VBARRAYFIRSTELEM(void*) { return nullptr; }
-VBAPI int16_t VBARRAYINDEXCOUNT(void*) { return 0; }
-VBAPI int16_t VBLINKPOSTADVISE(HCTL) { return 0; }
-VBAPI int16_t VBPASTELINKOK(uint16_t*, HCTL) { return 0; }
-VBAPI HCTL VBGETDATASOURCECONTROL(HCTL, int16_t*) { return nullptr; }
-VBAPI int16_t VBFORMAT(int16_t, void*, const char*, char*, uint16_t) { return -1; }
+VBAPI int16_t VBCOERCEVARIANT(void*, int16_t, void*) {
+    return -1;
+}
+VBAPI int16_t VBGETVARIANTTYPE(void*) {
+    return -1;
+}
+VBAPI int16_t VBGETVARIANTVALUE(void*, void*) {
+    return -1;
+}
+VBAPI int16_t VBSETVARIANTVALUE(void*, int16_t, void*) {
+    return -1;
+}
+VBAPI void* VBARRAYELEMENT(void*, int16_t, int16_t*) {
+    return nullptr;
+}
+VBAPI int32_t VBARRAYBOUNDS(void*, int16_t) {
+    return 1;
+}
+VBAPI int16_t VBARRAYELEMSIZE(void*) {
+    return 0;
+}
+VBAPI void* VBARRAYFIRSTELEM(void*) {
+    return nullptr;
+}
+VBAPI int16_t VBARRAYINDEXCOUNT(void*) {
+    return 0;
+}
+VBAPI int16_t VBLINKPOSTADVISE(HCTL) {
+    return 0;
+}
+VBAPI int16_t VBPASTELINKOK(uint16_t*, HCTL) {
+    return 0;
+}
+VBAPI HCTL VBGETDATASOURCECONTROL(HCTL, int16_t*) {
+    return nullptr;
+}
+VBAPI int16_t VBFORMAT(int16_t, void*, const char*, char*, uint16_t) {
+    return -1;
+}
 VBAPI void VBLINKMAKEITEMNAME(HCTL control, char* buffer) {
     if (buffer) copy_name(info_of(control), buffer);
 }
@@ -455,10 +527,16 @@ VBAPI void VBLINKMAKEITEMNAME(HCTL control, char* buffer) {
 // ---- The entries without names, the table and the entry for callers without names
 
 namespace {
-int16_t get_mode() { return int16_t(current_run_mode()); }
-uint16_t get_instance() { return _SSUIAPHI(); }
+int16_t get_mode() {
+    return int16_t(current_run_mode());
+}
+uint16_t get_instance() {
+    return _SSUIAPHI();
+}
 void ignore(uint16_t) {}
-uint16_t get_data_segment() { return 0; }
+uint16_t get_data_segment() {
+    return 0;
+}
 
 template <typename Function>
 void* entry(Function* function) {
@@ -467,30 +545,100 @@ void* entry(Function* function) {
 }  // namespace
 
 VBDATA void* const uivbApiTable[VB_API_ENTRIES] = {
-    entry(VBREGISTERMODEL), entry(VBDEREFCONTROL), entry(VBDEFCONTROLPROC), entry(VBFIREEVENT),
-    entry(VBSETCONTROLPROPERTY), entry(VBGETCONTROLPROPERTY), entry(VBCREATEHSZ), entry(VBDESTROYHSZ),
-    entry(VBDEREFHSZ), entry(VBLOCKHSZ), entry(VBUNLOCKHSZ), entry(VBGETCONTROLHWND),
-    entry(VBRECREATECONTROLHWND), entry(VBGETCONTROLMODEL), entry(VBSENDCONTROLMSG), entry(VBREADFORMFILE),
-    entry(VBWRITEFORMFILE), entry(VBSUPERCONTROLPROC), entry(get_mode), entry(get_instance),
-    entry(VBCREATEHLSTR), entry(VBSETHLSTR), entry(VBDESTROYHLSTR), entry(VBDEREFHLSTR),
-    entry(VBGETHLSTRLEN), entry(VBGETHWNDCONTROL), entry(VBXPIXELSTOTWIPS), entry(VBYPIXELSTOTWIPS),
-    entry(VBXTWIPSTOPIXELS), entry(VBYTWIPSTOPIXELS), entry(VBREADBASICFILE), entry(VBWRITEBASICFILE),
-    entry(VBALLOCPIC), entry(VBFREEPIC), entry(VBGETPIC), entry(VBREFPIC),
-    entry(VBPICFROMCF), entry(VBSETERRORMESSAGE), entry(VBGETAPPTITLE), entry(VBDIALOGBOXPARAM),
-    entry(VBSEEKFORMFILE), entry(VBRELSEEKFORMFILE), entry(VBGETCONTROLNAME), nullptr,
-    nullptr, nullptr, nullptr, entry(VBGETVERSION),
-    entry(VBLINKPOSTADVISE), entry(VBPASTELINKOK), entry(VBDIRTYFORM), entry(VBSETCONTROLFLAGS),
-    entry(VBPALETTECHANGED), entry(VBALLOCPICEX), entry(VBGETPICEX), entry(VBTRANSLATECOLOR),
-    entry(VBGETCAPTURE), entry(VBSETCAPTURE), entry(VBRELEASECAPTURE), entry(VBGETCONTROL),
-    entry(VBZORDER), entry(VBMOVECONTROL), entry(VBGETCONTROLRECT), entry(VBGETRECTINCONTAINER),
-    entry(VBGETCLIENTRECT), entry(VBCLIENTTOSCREEN), entry(VBSCREENTOCLIENT), entry(VBISCONTROLVISIBLE),
-    entry(VBISCONTROLENABLED), entry(VBINVALIDATERECT), entry(VBUPDATECONTROL), entry(VBCOERCEVARIANT),
-    entry(VBGETVARIANTTYPE), entry(VBGETVARIANTVALUE), entry(VBSETVARIANTVALUE), entry(VBGETHLSTR),
-    entry(VBRESIZEHLSTR), entry(VBDEREFHLSTRLEN), entry(VBDEREFZEROTERMHLSTR), entry(VBCREATETEMPHLSTR),
-    entry(VBARRAYELEMENT), entry(VBARRAYBOUNDS), entry(VBARRAYELEMSIZE), entry(VBARRAYFIRSTELEM),
-    entry(VBARRAYINDEXCOUNT), entry(ignore), entry(VBFORMAT), entry(VBCBSAVEFPSTATE),
-    entry(VBRESTOREFPSTATE), entry(VBLINKMAKEITEMNAME), entry(VBSEEKBASICFILE), entry(VBRELSEEKBASICFILE),
-    entry(VBGETDATASOURCECONTROL), entry(get_data_segment),
+    entry(VBREGISTERMODEL),
+    entry(VBDEREFCONTROL),
+    entry(VBDEFCONTROLPROC),
+    entry(VBFIREEVENT),
+    entry(VBSETCONTROLPROPERTY),
+    entry(VBGETCONTROLPROPERTY),
+    entry(VBCREATEHSZ),
+    entry(VBDESTROYHSZ),
+    entry(VBDEREFHSZ),
+    entry(VBLOCKHSZ),
+    entry(VBUNLOCKHSZ),
+    entry(VBGETCONTROLHWND),
+    entry(VBRECREATECONTROLHWND),
+    entry(VBGETCONTROLMODEL),
+    entry(VBSENDCONTROLMSG),
+    entry(VBREADFORMFILE),
+    entry(VBWRITEFORMFILE),
+    entry(VBSUPERCONTROLPROC),
+    entry(get_mode),
+    entry(get_instance),
+    entry(VBCREATEHLSTR),
+    entry(VBSETHLSTR),
+    entry(VBDESTROYHLSTR),
+    entry(VBDEREFHLSTR),
+    entry(VBGETHLSTRLEN),
+    entry(VBGETHWNDCONTROL),
+    entry(VBXPIXELSTOTWIPS),
+    entry(VBYPIXELSTOTWIPS),
+    entry(VBXTWIPSTOPIXELS),
+    entry(VBYTWIPSTOPIXELS),
+    entry(VBREADBASICFILE),
+    entry(VBWRITEBASICFILE),
+    entry(VBALLOCPIC),
+    entry(VBFREEPIC),
+    entry(VBGETPIC),
+    entry(VBREFPIC),
+    entry(VBPICFROMCF),
+    entry(VBSETERRORMESSAGE),
+    entry(VBGETAPPTITLE),
+    entry(VBDIALOGBOXPARAM),
+    entry(VBSEEKFORMFILE),
+    entry(VBRELSEEKFORMFILE),
+    entry(VBGETCONTROLNAME),
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    entry(VBGETVERSION),
+    entry(VBLINKPOSTADVISE),
+    entry(VBPASTELINKOK),
+    entry(VBDIRTYFORM),
+    entry(VBSETCONTROLFLAGS),
+    entry(VBPALETTECHANGED),
+    entry(VBALLOCPICEX),
+    entry(VBGETPICEX),
+    entry(VBTRANSLATECOLOR),
+    entry(VBGETCAPTURE),
+    entry(VBSETCAPTURE),
+    entry(VBRELEASECAPTURE),
+    entry(VBGETCONTROL),
+    entry(VBZORDER),
+    entry(VBMOVECONTROL),
+    entry(VBGETCONTROLRECT),
+    entry(VBGETRECTINCONTAINER),
+    entry(VBGETCLIENTRECT),
+    entry(VBCLIENTTOSCREEN),
+    entry(VBSCREENTOCLIENT),
+    entry(VBISCONTROLVISIBLE),
+    entry(VBISCONTROLENABLED),
+    entry(VBINVALIDATERECT),
+    entry(VBUPDATECONTROL),
+    entry(VBCOERCEVARIANT),
+    entry(VBGETVARIANTTYPE),
+    entry(VBGETVARIANTVALUE),
+    entry(VBSETVARIANTVALUE),
+    entry(VBGETHLSTR),
+    entry(VBRESIZEHLSTR),
+    entry(VBDEREFHLSTRLEN),
+    entry(VBDEREFZEROTERMHLSTR),
+    entry(VBCREATETEMPHLSTR),
+    entry(VBARRAYELEMENT),
+    entry(VBARRAYBOUNDS),
+    entry(VBARRAYELEMSIZE),
+    entry(VBARRAYFIRSTELEM),
+    entry(VBARRAYINDEXCOUNT),
+    entry(ignore),
+    entry(VBFORMAT),
+    entry(VBCBSAVEFPSTATE),
+    entry(VBRESTOREFPSTATE),
+    entry(VBLINKMAKEITEMNAME),
+    entry(VBSEEKBASICFILE),
+    entry(VBRELSEEKBASICFILE),
+    entry(VBGETDATASOURCECONTROL),
+    entry(get_data_segment),
 };
 
 VBAPI void* _UIVBZCALLVBXEMULATOR(uint16_t offset) {

@@ -75,7 +75,9 @@ struct LockedBlock {
     const unsigned char* bytes;
     size_t size;
     explicit LockedBlock(uint16_t block)
-        : handle(block), bytes(static_cast<const unsigned char*>(win::GlobalLock(block))), size(win::GlobalSize(block)) {}
+        : handle(block),
+          bytes(static_cast<const unsigned char*>(win::GlobalLock(block))),
+          size(win::GlobalSize(block)) {}
     ~LockedBlock() {
         if (bytes) win::GlobalUnlock(handle);
     }
@@ -84,7 +86,9 @@ struct LockedBlock {
 uint32_t little32(const unsigned char* bytes) {
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
 }
-uint16_t little16(const unsigned char* bytes) { return uint16_t(bytes[0] | bytes[1] << 8); }
+uint16_t little16(const unsigned char* bytes) {
+    return uint16_t(bytes[0] | bytes[1] << 8);
+}
 
 /// A bitmap from a packed DIB (info header, colour table, bottom-up rows), checked against the block's size.
 bool bitmap_from_dib(const unsigned char* bytes, size_t size, win::HBITMAP* bitmap, win::HPALETTE* palette) {
@@ -96,9 +100,8 @@ bool bitmap_from_dib(const unsigned char* bytes, size_t size, win::HBITMAP* bitm
     const unsigned bits = header.biBitCount;
     if (width <= 0 || rows <= 0 || width > 32767 || rows > 32767 || header.biCompression != 0) return false;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
-    const size_t colours = bits <= 8 ? (header.biClrUsed && header.biClrUsed < (1u << bits) ? header.biClrUsed
-                                                                                              : (size_t(1) << bits))
-                                     : 0;
+    const size_t colours =
+        bits <= 8 ? (header.biClrUsed && header.biClrUsed < (1u << bits) ? header.biClrUsed : (size_t(1) << bits)) : 0;
     const size_t table_at = little32(bytes);
     const size_t bits_at = table_at + colours * 4;
     const size_t row_bytes = (size_t(width) * bits + 31) / 32 * 4;
@@ -114,8 +117,8 @@ bool bitmap_from_dib(const unsigned char* bytes, size_t size, win::HBITMAP* bitm
         win::LOGPALETTE logical{};
         logical.palNumEntries = uint16_t(colours);
         for (size_t i = 0; i < colours; ++i)
-            logical.palPalEntry[i] = win::PALETTEENTRY{info.bmiColors[i].rgbRed, info.bmiColors[i].rgbGreen,
-                                                       info.bmiColors[i].rgbBlue, 0};
+            logical.palPalEntry[i] =
+                win::PALETTEENTRY{info.bmiColors[i].rgbRed, info.bmiColors[i].rgbGreen, info.bmiColors[i].rgbBlue, 0};
         *palette = win::CreatePalette(&logical);
     }
     return true;
@@ -136,8 +139,8 @@ std::vector<unsigned char> bitmap_to_bmp(win::HBITMAP bitmap) {
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biSizeImage = win::DWORD(image_size);
     win::HDC screen = win::GetDC(0);
-    const int rows = win::GetDIBits(screen, bitmap, 0, win::UINT(height), file.data() + file_header_size + info_header_size,
-                                    &info, win::DIB_RGB_COLORS);
+    const int rows = win::GetDIBits(screen, bitmap, 0, win::UINT(height),
+                                    file.data() + file_header_size + info_header_size, &info, win::DIB_RGB_COLORS);
     win::ReleaseDC(0, screen);
     if (rows <= 0) return {};
     auto put32 = [&](size_t at, uint32_t value) {
@@ -159,7 +162,8 @@ std::vector<unsigned char> bitmap_to_bmp(win::HBITMAP bitmap) {
 std::vector<unsigned char> buffer_bytes(yvContext* context, mmmmBuffer* buffer) {
     std::vector<unsigned char> bytes(_MMMMGS(context, buffer));
     for (uint32_t at = 0; at < bytes.size();) {
-        uint16_t got = _MMMMSG(context, buffer, bytes.data() + at, at, uint16_t(std::min<size_t>(bytes.size() - at, 65535)));
+        uint16_t got =
+            _MMMMSG(context, buffer, bytes.data() + at, at, uint16_t(std::min<size_t>(bytes.size() - at, 65535)));
         if (!got) return {};
         at += got;
     }
@@ -170,7 +174,8 @@ mmmmBuffer* bytes_buffer(yvContext* context, const std::vector<unsigned char>& b
     mmmmBuffer* buffer = _MMMMSA(context, uint32_t(bytes.size()), nullptr);
     if (!buffer) return nullptr;
     for (uint32_t at = 0; at < bytes.size();) {
-        uint16_t put = _MMMMSS(context, buffer, bytes.data() + at, at, uint16_t(std::min<size_t>(bytes.size() - at, 65535)));
+        uint16_t put =
+            _MMMMSS(context, buffer, bytes.data() + at, at, uint16_t(std::min<size_t>(bytes.size() - at, 65535)));
         if (!put) {
             _MMMMSF(context, buffer);
             return nullptr;
@@ -288,7 +293,8 @@ int16_t picture_from_clipboard(HPIC* cell, uint16_t data, uint16_t format) {
                 const bool fits = width > 0 && height > 0 && planes == 1 && (bits == 1 || bits == 24 || bits == 32) &&
                                   row_bytes >= (size_t(width) * bits + 15) / 16 * 2 &&
                                   row_bytes * size_t(height) <= block.size - description_size;
-                made.u.bmp.bitmap = fits ? win::CreateBitmap(width, height, planes, bits, block.bytes + description_size) : 0;
+                made.u.bmp.bitmap =
+                    fits ? win::CreateBitmap(width, height, planes, bits, block.bytes + description_size) : 0;
                 if (!made.u.bmp.bitmap) result = picture_failed;
             }
             made.type = VB_PIC_BITMAP;
@@ -339,8 +345,10 @@ int16_t picture_from_clipboard(HPIC* cell, uint16_t data, uint16_t format) {
             }
         }
         entry->picture = made;
-        if (result == picture_ok) entry->ownership |= owns_objects;
-        else if (result == picture_failed) delete_objects(*entry), entry->picture = VBPIC{};
+        if (result == picture_ok)
+            entry->ownership |= owns_objects;
+        else if (result == picture_failed)
+            delete_objects(*entry), entry->picture = VBPIC{};
     }
     if (result != picture_ok) {
         free_picture(picture);

@@ -18,8 +18,19 @@ constexpr uint32_t standard_flags = 0x00112600;
 constexpr uint32_t standard_handle_flags = 0x00002820;
 
 constexpr const char mouse_pointers[] =
-    "0 - Default\0" "1 - Arrow\0" "2 - Cross\0" "3 - I Beam\0" "4 - Icon\0" "5 - Size\0" "6 - Size NE SW\0"
-    "7 - Size NS\0" "8 - Size NW_SE\0" "9 - Size WE\0" "10 - Up Arrow\0" "11 - Hourglass\0" "12 - No Drop\0";
+    "0 - Default\0"
+    "1 - Arrow\0"
+    "2 - Cross\0"
+    "3 - I Beam\0"
+    "4 - Icon\0"
+    "5 - Size\0"
+    "6 - Size NE SW\0"
+    "7 - Size NS\0"
+    "8 - Size NW_SE\0"
+    "9 - Size WE\0"
+    "10 - Up Arrow\0"
+    "11 - Hourglass\0"
+    "12 - No Drop\0";
 constexpr uint8_t mouse_pointer_maximum = 12;
 
 constexpr VBPROPINFO standard(const char* name, uint8_t type, uint16_t offset) {
@@ -92,7 +103,9 @@ constexpr uint16_t drag_drop[] = {VB_PARAM_STRING, VB_PARAM_LONG, VB_PARAM_LONG}
 constexpr uint16_t drag_over[] = {VB_PARAM_STRING, VB_PARAM_LONG, VB_PARAM_LONG, VB_PARAM_INTEGER};
 constexpr uint16_t mouse[] = {VB_PARAM_INTEGER, VB_PARAM_INTEGER, VB_PARAM_LONG, VB_PARAM_LONG};
 
-constexpr VBEVENTINFO plain_event(const char* name) { return VBEVENTINFO{name, 0, 0, nullptr, "", 1}; }
+constexpr VBEVENTINFO plain_event(const char* name) {
+    return VBEVENTINFO{name, 0, 0, nullptr, "", 1};
+}
 template <size_t n>
 constexpr VBEVENTINFO event(const char* name, const uint16_t (&types)[n], const char* profile) {
     return VBEVENTINFO{name, uint16_t(n), uint16_t(2 * n), types, profile, 1};
@@ -123,7 +136,9 @@ bool is_16_bit(uint8_t type) {
     return type == vb_type::integer || type == vb_type::boolean || type == vb_type::picture ||
            (type >= vb_type::x_position && type <= vb_type::y_size);
 }
-bool is_pointer(uint8_t type) { return type == vb_type::string || type == vb_type::counted_string; }
+bool is_pointer(uint8_t type) {
+    return type == vb_type::string || type == vb_type::counted_string;
+}
 bool is_32_bit(uint8_t type) {
     return type == vb_type::long_integer || type == vb_type::colour || type == vb_type::real ||
            type == vb_type::long_handle;
@@ -180,7 +195,9 @@ void* place_of(ControlInfo* info, uint16_t index, const VBPROPINFO* record) {
     return static_cast<unsigned char*>(control_bytes(info->control)) + record->data_offset;
 }
 
-bool in_run_mode() { return current_run_mode() == run_mode; }
+bool in_run_mode() {
+    return current_run_mode() == run_mode;
+}
 
 uint32_t view_colour(ControlInfo* info, uint32_t mask) {
     uiViewAttrs attributes{};
@@ -268,9 +285,12 @@ int16_t read_stored(ControlInfo* info, uint16_t number, void* cell) {
 /// Releases what a string, counted string or picture value owns.
 void release_owned(uint8_t type, intptr_t value) {
     if (!value) return;
-    if (type == vb_type::string) destroy_handle(reinterpret_cast<HSZ>(value));
-    else if (type == vb_type::counted_string) destroy_counted(reinterpret_cast<HLSTR>(value));
-    else if (type == vb_type::picture) free_picture(HPIC(value));
+    if (type == vb_type::string)
+        destroy_handle(reinterpret_cast<HSZ>(value));
+    else if (type == vb_type::counted_string)
+        destroy_counted(reinterpret_cast<HLSTR>(value));
+    else if (type == vb_type::picture)
+        free_picture(HPIC(value));
 }
 
 int16_t store_property(ControlInfo* info, uint16_t number, intptr_t value) {
@@ -358,9 +378,8 @@ int16_t get_property(ControlInfo* info, uint16_t number, void* cell) {
         }
         if (record->flags & (VB_PROP_READ_MESSAGE | VB_PROP_READ_HSZ)) {
             const bool as_hsz = (record->flags & VB_PROP_READ_HSZ) && type_of(record) == vb_type::string;
-            return int16_t(call_control(info, window_of(info),
-                                        as_hsz ? VB_MSG_GET_PROPERTY_HSZ : VB_MSG_GET_PROPERTY, number,
-                                        reinterpret_cast<intptr_t>(cell)));
+            return int16_t(call_control(info, window_of(info), as_hsz ? VB_MSG_GET_PROPERTY_HSZ : VB_MSG_GET_PROPERTY,
+                                        number, reinterpret_cast<intptr_t>(cell)));
         }
     }
     return read_stored(info, number, cell);
@@ -381,8 +400,10 @@ int16_t set_property(ControlInfo* info, uint16_t number, intptr_t value) {
         result = int16_t(call_control(info, window_of(info), VB_MSG_PROPERTY_SET, number, value));
     if (result) return result;
     if (!(info->host_set && info->host_set_index == number)) {
-        if (custom && (record->flags & VB_PROP_SAVED)) property_changed(info, uivbChangedSaved);
-        else property_changed(info, uivbChangedProperty, number, value);
+        if (custom && (record->flags & VB_PROP_SAVED))
+            property_changed(info, uivbChangedSaved);
+        else
+            property_changed(info, uivbChangedProperty, number, value);
     }
     return 0;
 }
@@ -412,22 +433,50 @@ void release_property_values(ControlInfo* info) {
 
 }  // namespace vbxhost
 
-extern "C" __attribute__((visibility("default"))) const VBPROPINFO* const
-    _UIVBZAP_STDPROP[vbxhost::standard_property_rows] = {
-        nullptr,
-        &vbxhost::standard_records[0],  &vbxhost::standard_records[1],  &vbxhost::standard_records[2],
-        &vbxhost::standard_records[3],  &vbxhost::standard_records[4],  &vbxhost::standard_records[5],
-        &vbxhost::standard_records[6],  &vbxhost::standard_records[7],  &vbxhost::standard_records[8],
-        &vbxhost::standard_records[9],  &vbxhost::standard_records[10], &vbxhost::standard_records[11],
-        &vbxhost::standard_records[12], &vbxhost::standard_records[13], &vbxhost::standard_records[14],
-        &vbxhost::standard_records[15], &vbxhost::standard_records[16], &vbxhost::standard_records[17],
-        &vbxhost::standard_records[18], &vbxhost::standard_records[19], &vbxhost::standard_records[20],
-        &vbxhost::standard_records[21], &vbxhost::standard_records[22], &vbxhost::standard_records[23],
-        &vbxhost::standard_records[24], &vbxhost::standard_records[25], nullptr,
-        &vbxhost::standard_records[26], &vbxhost::standard_records[27], &vbxhost::standard_records[28],
-        &vbxhost::standard_records[29], &vbxhost::standard_records[30], &vbxhost::standard_records[31],
-        &vbxhost::standard_records[32], &vbxhost::standard_records[33], &vbxhost::standard_records[34],
-        &vbxhost::standard_records[35], &vbxhost::standard_records[36], &vbxhost::standard_records[37],
-        &vbxhost::standard_records[38], &vbxhost::standard_records[39], &vbxhost::standard_records[40],
-        &vbxhost::standard_records[41],
+extern "C" __attribute__((visibility("default")))
+const VBPROPINFO* const _UIVBZAP_STDPROP[vbxhost::standard_property_rows] = {
+    nullptr,
+    &vbxhost::standard_records[0],
+    &vbxhost::standard_records[1],
+    &vbxhost::standard_records[2],
+    &vbxhost::standard_records[3],
+    &vbxhost::standard_records[4],
+    &vbxhost::standard_records[5],
+    &vbxhost::standard_records[6],
+    &vbxhost::standard_records[7],
+    &vbxhost::standard_records[8],
+    &vbxhost::standard_records[9],
+    &vbxhost::standard_records[10],
+    &vbxhost::standard_records[11],
+    &vbxhost::standard_records[12],
+    &vbxhost::standard_records[13],
+    &vbxhost::standard_records[14],
+    &vbxhost::standard_records[15],
+    &vbxhost::standard_records[16],
+    &vbxhost::standard_records[17],
+    &vbxhost::standard_records[18],
+    &vbxhost::standard_records[19],
+    &vbxhost::standard_records[20],
+    &vbxhost::standard_records[21],
+    &vbxhost::standard_records[22],
+    &vbxhost::standard_records[23],
+    &vbxhost::standard_records[24],
+    &vbxhost::standard_records[25],
+    nullptr,
+    &vbxhost::standard_records[26],
+    &vbxhost::standard_records[27],
+    &vbxhost::standard_records[28],
+    &vbxhost::standard_records[29],
+    &vbxhost::standard_records[30],
+    &vbxhost::standard_records[31],
+    &vbxhost::standard_records[32],
+    &vbxhost::standard_records[33],
+    &vbxhost::standard_records[34],
+    &vbxhost::standard_records[35],
+    &vbxhost::standard_records[36],
+    &vbxhost::standard_records[37],
+    &vbxhost::standard_records[38],
+    &vbxhost::standard_records[39],
+    &vbxhost::standard_records[40],
+    &vbxhost::standard_records[41],
 };

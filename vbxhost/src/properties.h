@@ -18,7 +18,9 @@ bool is_standard_property(const ControlInfo* info, uint16_t index, int* row = nu
 const VBEVENTINFO* event_record(const ControlInfo* info, uint16_t index);
 
 /// The type of a property record (the low byte of its flags).
-inline uint8_t type_of(const VBPROPINFO* record) { return record ? uint8_t(record->flags & 0xFF) : 0; }
+inline uint8_t type_of(const VBPROPINFO* record) {
+    return record ? uint8_t(record->flags & 0xFF) : 0;
+}
 
 /// VBGETCONTROLPROPERTY and VBSETCONTROLPROPERTY for a live control.
 int16_t get_property(ControlInfo* info, uint16_t number, void* cell);

@@ -24,8 +24,8 @@ namespace vbxhost {
 namespace {
 
 // Generic attribute bits that a hosted control's view never takes.
-constexpr uint32_t refused_generic_bits = uiVwCanvasMovable | uiVwCanvas | uiVwBorderWidth | uiVwViewport |
-                                          uiVwMapped | uiVwDeviceAttribute;
+constexpr uint32_t refused_generic_bits =
+    uiVwCanvasMovable | uiVwCanvas | uiVwBorderWidth | uiVwViewport | uiVwMapped | uiVwDeviceAttribute;
 constexpr int16_t default_size = 100;
 constexpr win::DWORD child_style = win::WS_CHILD | win::WS_CLIPSIBLINGS | win::WS_CLIPCHILDREN;
 constexpr int control_id = 1;
@@ -71,7 +71,9 @@ bool& creating_from_resource() {
     return from_resource;
 }
 
-void strip_generic(uiViewAttrs* attributes) { attributes->mask &= ~refused_generic_bits; }
+void strip_generic(uiViewAttrs* attributes) {
+    attributes->mask &= ~refused_generic_bits;
+}
 
 /// Registers a host window class (built on `base`, or plain) once; false when the layer refuses.
 bool register_host_class(yvContext* context, const std::string& name, const char* base) {
@@ -236,14 +238,18 @@ ControlInfo* info_of_window(VBHWND window) {
     return info_of(static_cast<uiView*>(_UIZUTGETPARAMPROP(window)));
 }
 
-VBHWND window_of(const ControlInfo* info) { return info && info->view ? _UI0MGVH(info->context, info->view) : 0; }
+VBHWND window_of(const ControlInfo* info) {
+    return info && info->view ? _UI0MGVH(info->context, info->view) : 0;
+}
 
 bool is_host_window(VBHWND window) {
     char name[128] = {};
     return window && win::GetClassName(window, name, sizeof name) > 0 && std::strcmp(name, host_window_class) == 0;
 }
 
-void* control_bytes(HCTL control) { return reinterpret_cast<unsigned char*>(control) + control_bytes_at; }
+void* control_bytes(HCTL control) {
+    return reinterpret_cast<unsigned char*>(control) + control_bytes_at;
+}
 
 intptr_t call_control(ControlInfo* info, VBHWND window, uint16_t message, uintptr_t wparam, intptr_t lparam) {
     if (!info || !info->model || !info->model->control_proc) return 0;
@@ -430,8 +436,10 @@ uiStatus class_event(yvContext* context, uiView* view, void*, uiEvent* event) {
     ControlInfo* info = info_of(view);
     switch (event->op) {
         case uiOpViewDestroy:
-            if (info) destroy_control(context, view, info, event);
-            else _UIVWZFREE(context, view, 1);
+            if (info)
+                destroy_control(context, view, info, event);
+            else
+                _UIVWZFREE(context, view, 1);
             return uiOk;
         case uiOpGeometryRequest:
             if (auto* geometry = static_cast<uiViewGeometry*>(event->data.request.record)) {
@@ -455,7 +463,9 @@ uiStatus class_event(yvContext* context, uiView* view, void*, uiEvent* event) {
 
 }  // namespace
 
-uiViewClass* view_class() { return &vbx_class; }
+uiViewClass* view_class() {
+    return &vbx_class;
+}
 
 uiView* create_hosted_view(yvContext* context, uiView* parent, uiViewAttrs* generic, uivbAttrs* attributes,
                            bool from_resource) {

@@ -120,8 +120,10 @@ intptr_t host_window_procedure(uint16_t window, unsigned message, uintptr_t wpar
     const bool string_value = type_of(property_record(info, info->value_property)) == VB_TYPE_STRING;
     const intptr_t before = value_now(info);
     intptr_t result = handle_message(info, window, message, wparam, lparam);
-    if (info_of_window(window) == info) report_value_change(info, before, value_now(info));
-    else if (string_value) destroy_handle(reinterpret_cast<HSZ>(before));
+    if (info_of_window(window) == info)
+        report_value_change(info, before, value_now(info));
+    else if (string_value)
+        destroy_handle(reinterpret_cast<HSZ>(before));
     return result;
 }
 

@@ -49,7 +49,9 @@ void remember(yvContext*, uiEvent* event, uintptr_t user_data) {
     }
 }
 
-uiString text(const std::string& value) { return uiString{value.c_str(), int16_t(value.size()), uiCharsetLiteral}; }
+uiString text(const std::string& value) {
+    return uiString{value.c_str(), int16_t(value.size()), uiCharsetLiteral};
+}
 
 struct Hosted : ::testing::Test {
     yvContext* context = nullptr;
@@ -295,8 +297,9 @@ TEST_F(Hosted, TheFilesTerminationRunsOnceAfterItsLastControl) {
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     // Without a wanted class the first model is hosted.
-    EXPECT_STREQ(VBGETCONTROLMODEL(reinterpret_cast<uintptr_t>(VBGETHWNDCONTROL(_UI0MGVH(context, second))))->class_name,
-                 "Dial");
+    EXPECT_STREQ(
+        VBGETCONTROLMODEL(reinterpret_cast<uintptr_t>(VBGETHWNDCONTROL(_UI0MGVH(context, second))))->class_name,
+        "Dial");
     auto lines = [&] {
         std::ifstream in(calls);
         std::vector<std::string> found;
@@ -326,7 +329,8 @@ TEST_F(Hosted, ListTakesItsMethodsAndRestoresSavedItems) {
     uint32_t length = 0;
     ASSERT_EQ(_UIVBPP(context, list, &data, &length), uivbOk);
     EXPECT_EQ(length, 2u + 3 * 2 + 6 + 5 + 5);
-    std::vector<unsigned char> saved(static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + 12 + length);
+    std::vector<unsigned char> saved(static_cast<unsigned char*>(data),
+                                     static_cast<unsigned char*>(data) + 12 + length);
     EXPECT_EQ(call(list, "clear", {}), uivbOk);
     EXPECT_TRUE(list_items(list).empty());
     ASSERT_EQ(_UIVBPU(context, list, saved.data()), uivbOk);
@@ -378,7 +382,7 @@ TEST_F(Hosted, FormFileKeepsItsLengthOnOverwritesAndStopsAtTheEnd) {
     for (std::string line; std::getline(in, line);)
         if (line != "init") lines.push_back(line);
     EXPECT_EQ(lines, (std::vector<std::string>{"write 0", "seek far 300", "seek back 0", "overwrite 0", "seek 296",
-                                                "read 0", "last byte 43", "read at end -1"}));
+                                               "read 0", "last byte 43", "read at end -1"}));
     destroy(meter);
     unsetenv("VBXTEST_LOG");
 }
@@ -484,11 +488,12 @@ TEST_F(Hosted, PictureComesOutAsABmpThatAnotherReaderTakesPixelForPixel) {
     std::vector<unsigned char> bytes(_MMMMGS(context, out));
     ASSERT_EQ(_MMMMSG(context, out, bytes.data(), 0, uint16_t(bytes.size())), bytes.size());
     _UIVBPF(context, &info);
-    std::ofstream(scratch / "in.bmp", std::ios::binary).write(reinterpret_cast<const char*>(original.data()),
-                                                            std::streamsize(original.size()));
-    std::ofstream(scratch / "out.bmp", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                             std::streamsize(bytes.size()));
-    const std::string judge = std::string(QUERLINE_PIL_PYTHON) + " -c \"import sys; from PIL import Image; a = Image.open(sys.argv[1]); "
+    std::ofstream(scratch / "in.bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(original.data()), std::streamsize(original.size()));
+    std::ofstream(scratch / "out.bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const std::string judge = std::string(QUERLINE_PIL_PYTHON) +
+                              " -c \"import sys; from PIL import Image; a = Image.open(sys.argv[1]); "
                               "b = Image.open(sys.argv[2]); b.verify(); b = Image.open(sys.argv[2]); "
                               "sys.exit(0 if b.format == 'BMP' and a.size == b.size and "
                               "list(a.convert('RGB').getdata()) == list(b.convert('RGB').getdata()) else 1)\" " +

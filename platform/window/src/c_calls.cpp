@@ -9,8 +9,12 @@
 
 namespace {
 
-win::RECT to_rect(const wlRect& rect) { return win::RECT{rect.left, rect.top, rect.right, rect.bottom}; }
-wlRect from_rect(const win::RECT& rect) { return wlRect{rect.left, rect.top, rect.right, rect.bottom}; }
+win::RECT to_rect(const wlRect& rect) {
+    return win::RECT{rect.left, rect.top, rect.right, rect.bottom};
+}
+wlRect from_rect(const win::RECT& rect) {
+    return wlRect{rect.left, rect.top, rect.right, rect.bottom};
+}
 
 constexpr size_t file_header_size = 14;
 constexpr size_t info_header_size = 40;
@@ -48,7 +52,9 @@ int wlGetClientRect(wlWindow window, wlRect* rect) {
     return 1;
 }
 
-void wlInvalidate(wlWindow window, int erase) { win::InvalidateRect(window, nullptr, erase ? 1 : 0); }
+void wlInvalidate(wlWindow window, int erase) {
+    win::InvalidateRect(window, nullptr, erase ? 1 : 0);
+}
 
 void wlFillRect(wlDC dc, const wlRect* rect, wlColour colour) {
     if (!rect) return;

@@ -55,12 +55,12 @@ typedef intptr_t VBLISTENTRY;
 /* Property types (the low byte of a property's flags). A type-1 value is an HSZ, a type-13 value an HLSTR;
  * both take a pointer's room in a control's bytes. */
 #define VB_TYPE_STRING 1
-#define VB_TYPE_INTEGER 2  /* 16 bits */
-#define VB_TYPE_LONG 3     /* 32 bits */
-#define VB_TYPE_BOOLEAN 4  /* 16 bits */
-#define VB_TYPE_COLOUR 5   /* 32 bits, 0x00BBGGRR */
-#define VB_TYPE_ENUM 6     /* 8 bits */
-#define VB_TYPE_REAL 7     /* single real */
+#define VB_TYPE_INTEGER 2 /* 16 bits */
+#define VB_TYPE_LONG 3    /* 32 bits */
+#define VB_TYPE_BOOLEAN 4 /* 16 bits */
+#define VB_TYPE_COLOUR 5  /* 32 bits, 0x00BBGGRR */
+#define VB_TYPE_ENUM 6    /* 8 bits */
+#define VB_TYPE_REAL 7    /* single real */
 #define VB_TYPE_XPOS 8
 #define VB_TYPE_YPOS 9
 #define VB_TYPE_XSIZE 10
@@ -70,26 +70,26 @@ typedef intptr_t VBLISTENTRY;
 #define VB_TYPE_HANDLE 32
 
 /* Property flags, beside the type in the low byte. */
-#define VB_PROP_ARRAY 0x00000100u         /* the host neither reads nor writes its values */
-#define VB_PROP_STORE_DATA 0x00000200u    /* a set value is stored in the control's bytes at the data offset */
-#define VB_PROP_NOTIFY_SET 0x00000400u    /* after storing, VB_MSG_PROPERTY_SET tells the control */
+#define VB_PROP_ARRAY 0x00000100u      /* the host neither reads nor writes its values */
+#define VB_PROP_STORE_DATA 0x00000200u /* a set value is stored in the control's bytes at the data offset */
+#define VB_PROP_NOTIFY_SET 0x00000400u /* after storing, VB_MSG_PROPERTY_SET tells the control */
 #define VB_PROP_NO_RUNTIME_SET 0x00001000u
-#define VB_PROP_READ_DATA 0x00002000u     /* a read value comes from the control's bytes at the data offset */
-#define VB_PROP_READ_MESSAGE 0x00004000u  /* a read value comes from VB_MSG_GET_PROPERTY */
-#define VB_PROP_CHECK_SET 0x00008000u     /* before storing, VB_MSG_CHECK_PROPERTY may refuse the value */
+#define VB_PROP_READ_DATA 0x00002000u    /* a read value comes from the control's bytes at the data offset */
+#define VB_PROP_READ_MESSAGE 0x00004000u /* a read value comes from VB_MSG_GET_PROPERTY */
+#define VB_PROP_CHECK_SET 0x00008000u    /* before storing, VB_MSG_CHECK_PROPERTY may refuse the value */
 #define VB_PROP_NOT_SHOWN 0x00000800u
-#define VB_PROP_SAVED 0x00020000u         /* saved and loaded through the form file by VB_MSG_SAVE/LOAD_PROPERTY */
-#define VB_PROP_READ_HSZ 0x00040000u      /* with type 1, reads come from VB_MSG_GET_PROPERTY_HSZ */
+#define VB_PROP_SAVED 0x00020000u    /* saved and loaded through the form file by VB_MSG_SAVE/LOAD_PROPERTY */
+#define VB_PROP_READ_HSZ 0x00040000u /* with type 1, reads come from VB_MSG_GET_PROPERTY_HSZ */
 #define VB_PROP_NO_RUNTIME_READ 0x02000000u
 
 /* A control's own property. The default is stored in the host's value store when the control is made. */
 typedef struct VBPROPINFO {
     const char* name;
-    uint32_t flags;          /* type in the low byte, VB_PROP_... */
-    uint16_t data_offset;    /* where VB_PROP_STORE_DATA and VB_PROP_READ_DATA find the value in the control's bytes */
+    uint32_t flags;       /* type in the low byte, VB_PROP_... */
+    uint16_t data_offset; /* where VB_PROP_STORE_DATA and VB_PROP_READ_DATA find the value in the control's bytes */
     intptr_t default_value;
-    const char* enum_list;   /* type 6: NUL-terminated names, ended by an empty one; or null */
-    uint8_t enum_maximum;    /* the highest value a type-6 property takes */
+    const char* enum_list; /* type 6: NUL-terminated names, ended by an empty one; or null */
+    uint8_t enum_maximum;  /* the highest value a type-6 property takes */
 } VBPROPINFO;
 
 /* Published parameter types of events: how VBFIREEVENT copies each parameter. */
@@ -128,21 +128,21 @@ typedef struct VBMODEL {
 } VBMODEL;
 
 /* Messages the host sends to a control procedure, beside the window layer's own. */
-#define VB_MSG_CREATED 0x1000         /* after the window messages of creation */
-#define VB_MSG_LOADED 0x1001          /* posted once the application's loop runs */
-#define VB_MSG_INITIALIZE 0x1002      /* before the window exists, for VB_MODEL_INIT_WITHOUT_WINDOW */
-#define VB_MSG_GET_PROPERTY 0x1003    /* wParam the property, lParam the caller's value cell */
-#define VB_MSG_CHECK_PROPERTY 0x1004  /* wParam the property, lParam the new value; nonzero refuses it */
-#define VB_MSG_PROPERTY_SET 0x1005    /* wParam the property, lParam the new value */
-#define VB_MSG_SAVE_PROPERTY 0x1006   /* wParam the property, lParam the form handle to write it to */
-#define VB_MSG_LOAD_PROPERTY 0x1007   /* wParam the property, lParam the form handle to read it from */
+#define VB_MSG_CREATED 0x1000        /* after the window messages of creation */
+#define VB_MSG_LOADED 0x1001         /* posted once the application's loop runs */
+#define VB_MSG_INITIALIZE 0x1002     /* before the window exists, for VB_MODEL_INIT_WITHOUT_WINDOW */
+#define VB_MSG_GET_PROPERTY 0x1003   /* wParam the property, lParam the caller's value cell */
+#define VB_MSG_CHECK_PROPERTY 0x1004 /* wParam the property, lParam the new value; nonzero refuses it */
+#define VB_MSG_PROPERTY_SET 0x1005   /* wParam the property, lParam the new value */
+#define VB_MSG_SAVE_PROPERTY 0x1006  /* wParam the property, lParam the form handle to write it to */
+#define VB_MSG_LOAD_PROPERTY 0x1007  /* wParam the property, lParam the form handle to read it from */
 #define VB_MSG_GET_PROPERTY_HSZ 0x1008
-#define VB_MSG_PROPERTY_POPUP 0x1009  /* wParam the property, lParam the owner window */
-#define VB_MSG_METHOD 0x1011          /* wParam the method, lParam a VB_METHOD_BLOCK or null */
-#define VB_MSG_PAINT 0x1014           /* wParam the device context, lParam the window's screen rectangle */
+#define VB_MSG_PROPERTY_POPUP 0x1009 /* wParam the property, lParam the owner window */
+#define VB_MSG_METHOD 0x1011         /* wParam the method, lParam a VB_METHOD_BLOCK or null */
+#define VB_MSG_PAINT 0x1014          /* wParam the device context, lParam the window's screen rectangle */
 #define VB_MSG_PALETTE_CHANGED 0x101B
 #define VB_MSG_GET_PALETTE 0x101C
-#define VB_MSG_SETUP 0x1028           /* the last message of creation */
+#define VB_MSG_SETUP 0x1028 /* the last message of creation */
 
 /* Methods: the number in wParam of VB_MSG_METHOD. */
 #define VB_METHOD_ADDITEM 1
@@ -289,8 +289,8 @@ VBAPI int16_t VBDIRTYFORM(HCTL control);
 
 /* ---- Geometry, Z order, visibility and painting of the control's window. */
 VBAPI int16_t VBMOVECONTROL(HCTL control, const VBRECT* rect, int16_t repaint);
-VBAPI void VBGETCONTROLRECT(HCTL control, VBRECT* rect);        /* screen coordinates */
-VBAPI void VBGETRECTINCONTAINER(HCTL control, VBRECT* rect);    /* the parent's client coordinates */
+VBAPI void VBGETCONTROLRECT(HCTL control, VBRECT* rect);     /* screen coordinates */
+VBAPI void VBGETRECTINCONTAINER(HCTL control, VBRECT* rect); /* the parent's client coordinates */
 VBAPI void VBGETCLIENTRECT(HCTL control, VBRECT* rect);
 VBAPI void VBCLIENTTOSCREEN(HCTL control, VBPOINT* point);
 VBAPI void VBSCREENTOCLIENT(HCTL control, VBPOINT* point);
@@ -343,9 +343,9 @@ VBAPI void VBPALETTECHANGED(HCTL control);
 VBAPI uint32_t VBTRANSLATECOLOR(HCTL control, uint32_t colour);
 
 /* ---- The form file, through which a control saves and loads the properties it saves itself. */
-VBAPI int16_t VBREADFORMFILE(HFORMFILE form, void* buffer, uint16_t count);  /* 0, or -1 at the end */
+VBAPI int16_t VBREADFORMFILE(HFORMFILE form, void* buffer, uint16_t count);        /* 0, or -1 at the end */
 VBAPI int16_t VBWRITEFORMFILE(HFORMFILE form, const void* buffer, uint16_t count); /* 0, -1 or 7 */
-VBAPI int32_t VBSEEKFORMFILE(HFORMFILE form, int32_t position);  /* the new position, 0..length */
+VBAPI int32_t VBSEEKFORMFILE(HFORMFILE form, int32_t position);                    /* the new position, 0..length */
 VBAPI int32_t VBRELSEEKFORMFILE(HFORMFILE form, int32_t distance);
 
 /* ---- Plain files (open file descriptors). */
@@ -355,18 +355,18 @@ VBAPI int32_t VBSEEKBASICFILE(int16_t file, int32_t position);
 VBAPI int32_t VBRELSEEKBASICFILE(int16_t file, int32_t distance);
 
 /* ---- Answers this host gives whatever the arguments: no variants, arrays, links or data sources. */
-VBAPI int16_t VBCOERCEVARIANT(void* variant, int16_t type, void* data);          /* -1 */
-VBAPI int16_t VBGETVARIANTTYPE(void* variant);                                   /* -1 */
-VBAPI int16_t VBGETVARIANTVALUE(void* variant, void* value);                     /* -1 */
-VBAPI int16_t VBSETVARIANTVALUE(void* variant, int16_t type, void* data);        /* -1 */
-VBAPI void* VBARRAYELEMENT(void* array, int16_t index_count, int16_t* indices);  /* null */
-VBAPI int32_t VBARRAYBOUNDS(void* array, int16_t dimension);                     /* 1 */
-VBAPI int16_t VBARRAYELEMSIZE(void* array);                                      /* 0 */
-VBAPI void* VBARRAYFIRSTELEM(void* array);                                       /* null */
-VBAPI int16_t VBARRAYINDEXCOUNT(void* array);                                    /* 0 */
-VBAPI int16_t VBLINKPOSTADVISE(HCTL control);                                    /* 0 */
-VBAPI int16_t VBPASTELINKOK(uint16_t* handle, HCTL control);                     /* 0 */
-VBAPI HCTL VBGETDATASOURCECONTROL(HCTL control, int16_t* flag);                  /* null */
+VBAPI int16_t VBCOERCEVARIANT(void* variant, int16_t type, void* data);                            /* -1 */
+VBAPI int16_t VBGETVARIANTTYPE(void* variant);                                                     /* -1 */
+VBAPI int16_t VBGETVARIANTVALUE(void* variant, void* value);                                       /* -1 */
+VBAPI int16_t VBSETVARIANTVALUE(void* variant, int16_t type, void* data);                          /* -1 */
+VBAPI void* VBARRAYELEMENT(void* array, int16_t index_count, int16_t* indices);                    /* null */
+VBAPI int32_t VBARRAYBOUNDS(void* array, int16_t dimension);                                       /* 1 */
+VBAPI int16_t VBARRAYELEMSIZE(void* array);                                                        /* 0 */
+VBAPI void* VBARRAYFIRSTELEM(void* array);                                                         /* null */
+VBAPI int16_t VBARRAYINDEXCOUNT(void* array);                                                      /* 0 */
+VBAPI int16_t VBLINKPOSTADVISE(HCTL control);                                                      /* 0 */
+VBAPI int16_t VBPASTELINKOK(uint16_t* handle, HCTL control);                                       /* 0 */
+VBAPI HCTL VBGETDATASOURCECONTROL(HCTL control, int16_t* flag);                                    /* null */
 VBAPI int16_t VBFORMAT(int16_t type, void* data, const char* format, char* buffer, uint16_t size); /* -1 */
 /* Copies the control file name into `buffer`, as VBGETCONTROLNAME. */
 VBAPI void VBLINKMAKEITEMNAME(HCTL control, char* buffer);

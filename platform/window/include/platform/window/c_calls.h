@@ -42,7 +42,13 @@ enum {
 };
 
 /* Window messages that controls written in C handle. */
-enum { wlMsgDestroy = 0x0002, wlMsgSize = 0x0005, wlMsgPaint = 0x000F, wlMsgLeftButtonDown = 0x0201, wlMsgLeftButtonUp = 0x0202 };
+enum {
+    wlMsgDestroy = 0x0002,
+    wlMsgSize = 0x0005,
+    wlMsgPaint = 0x000F,
+    wlMsgLeftButtonDown = 0x0201,
+    wlMsgLeftButtonUp = 0x0202
+};
 
 /* Starts painting a window's damaged area; the device context is 0 when the window is not live. */
 wlDC wlBeginPaint(wlWindow window, wlPaint* paint);
