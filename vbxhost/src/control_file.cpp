@@ -52,7 +52,11 @@ std::string control_file_path(std::string_view name) {
     if (name.empty() || name.size() > max_file_name || name.find('\0') != std::string_view::npos) return {};
     std::string path(name);
     if (path.find('.') == std::string::npos) path += default_suffix;
-    if (path.find('/') == std::string::npos) path.insert(0, "./");
+    if (path.find('/') == std::string::npos) {
+        // A bare name is found as a resource's would be, so that a saved control loads again.
+        if (std::string found = resource_file_path(name); !found.empty()) return found;
+        path.insert(0, "./");
+    }
     return path;
 }
 

@@ -18,7 +18,8 @@ namespace vbxhost {
 inline constexpr size_t max_file_name = 128;
 
 /// The path to load for a control file name given by the application: ".VBX" appended when the name holds
-/// no '.', a bare name taken from the current directory. Empty when the name is empty or too long.
+/// no '.'; a bare name is found as resource_file_path finds it, else taken from the current directory. Empty
+/// when the name is empty or too long.
 std::string control_file_path(std::string_view name);
 
 /// The path of a control file named by a resource: the name must be a base name (no '/', not "." or "..") of

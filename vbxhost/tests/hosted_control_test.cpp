@@ -289,6 +289,54 @@ TEST_F(Hosted, ColoursReadBackAsHexadecimalText) {
     destroy(gauge);
 }
 
+TEST_F(Hosted, DescribesItsPropertiesAndEventsAndKeepsItsCaption) {
+    uiView* gauge = host(shipped / "gauge.VBX", "Gauge");
+    ASSERT_NE(gauge, nullptr);
+    uivbAttrs all{};
+    all.mask = uivbFile | uivbProperties | uivbEvents | uivbValueProperty | uivbClassName | uivbRunMode;
+    ASSERT_EQ(_UIVBG(context, gauge, &all), uivbOk);
+    EXPECT_EQ(std::string(all.file.text, size_t(all.file.length)), (shipped / "gauge.VBX").string());
+    ASSERT_EQ(all.prop_count, 11);
+    std::vector<std::string> names;
+    for (uint16_t i = 0; i < all.prop_count; ++i) names.emplace_back(all.props[i].name.text, size_t(all.props[i].name.length));
+    EXPECT_EQ(names, (std::vector<std::string>{"Value", "Min", "Max", "BarColor", "Name", "BackColor", "Caption",
+                                               "Left", "Top", "Width", "Height"}));
+    EXPECT_EQ(all.props[3].kind, 7);
+    ASSERT_EQ(all.event_count, 2);
+    EXPECT_EQ(std::string(all.events[0].name.text, size_t(all.events[0].name.length)), "Click");
+    EXPECT_EQ(all.events[0].param_count, 0);
+    ASSERT_EQ(all.events[1].param_count, 1);
+    EXPECT_EQ(std::string(all.events[1].params[0].name.text, size_t(all.events[1].params[0].name.length)), "Value");
+    EXPECT_EQ(all.events[1].params[0].kind, 2);
+    EXPECT_EQ(all.value_property, 0);
+    _UIVBF(context, &all);
+    _UIVBU(context, &all);
+    EXPECT_EQ(all.mask, 0u);
+
+    int16_t index = -2;
+    uiString lower = text("caption");
+    EXPECT_EQ(_UIVBPGI(context, gauge, &lower, &index), uivbPropertyNotFound);  // case matters
+    EXPECT_EQ(index, -1);
+    std::string greeting = "Level";
+    uiString given = text(greeting);
+    void* values[] = {&given};
+    uint16_t indices[] = {uint16_t(property(gauge, "Caption"))}, kinds[] = {1};
+    log.clear();
+    ASSERT_EQ(_UIVBPVS(context, gauge, 1, indices, kinds, values), uivbOk);
+    EXPECT_EQ(win::GetWindowTextString(_UI0MGVH(context, gauge)), "Level");
+    EXPECT_EQ(read(gauge, indices[0]).second, "Level");
+    EXPECT_TRUE(seen(uivbOpPropertyChanged).empty());
+    // The control's own setting is reported with the property and its value.
+    HCTL control = VBGETHWNDCONTROL(_UI0MGVH(context, gauge));
+    ASSERT_EQ(VBSETCONTROLPROPERTY(control, uint16_t(property(gauge, "Max")), 50), 0);
+    std::vector<Seen> changed = seen(uivbOpPropertyChanged);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].index_or_reason, uivbChangedProperty);
+    EXPECT_EQ(VBSETCONTROLPROPERTY(control, 11, 1), -1);  // past the property list
+    EXPECT_EQ(VBFIREEVENT(control, 2, nullptr), -1);      // past the event list
+    destroy(gauge);
+}
+
 TEST_F(Hosted, TheFilesTerminationRunsOnceAfterItsLastControl) {
     const fs::path calls = scratch / "calls.log";
     setenv("VBXTEST_LOG", calls.c_str(), 1);
@@ -524,6 +572,10 @@ TEST_F(Hosted, FilesThatAreNotControlsOrFailOrLieOutsideTheSearchPathAreRefused)
     EXPECT_EQ(host("../controls/gauge.VBX", "", nullptr, true), nullptr);
     EXPECT_EQ(host(std::string(129, 'g'), "", nullptr, true), nullptr);
     uiView* found = host("gauge", "Dial", nullptr, true);
+    EXPECT_NE(found, nullptr);
+    if (found) destroy(found);
+    // The application's own bare name is found the same way, so that what it saves loads again.
+    found = host("gauge", "VGauge");
     EXPECT_NE(found, nullptr);
     if (found) destroy(found);
     unsetenv("VBXHOST_PATH");

@@ -145,7 +145,7 @@ VBXHOST_API uiViewClass* _UIVBVC(void);
 /// A view hosting the model `attributes->class_name` (any when empty) of the control file
 /// `attributes->file`, below `parent`, 100 x 100 unless `generic` gives a size; null when the file cannot be
 /// loaded, has no such model, or the control fails to start. A name without '.' gets ".VBX"; a name without
-/// '/' is taken from the current directory.
+/// '/' is looked for as _uivbc looks for it, then in the current directory.
 VBXHOST_API uiView* _UIVBC(yvContext* context, uiView* parent, uiViewAttrs* generic, uivbAttrs* attributes);
 /// As _UIVBC for a control file named by a resource: the name must be a base name (no '/', no "..") of at
 /// most 128 characters, found along the directories of the configuration value VBXHOST_PATH and then the
@@ -215,7 +215,7 @@ VBXHOST_API uivbStatus _UIVBIM(yvContext* context, uiView* view, const uiString*
 
 /// Lists the class names of the models that the control file `file` registers, in registration order: the
 /// names go to `*array` (toolkit strings in an array of the context's heap) and their number to `*count`.
-/// A name without '.' gets ".VBX" appended; a bare name is looked for in the current directory. A file that
+/// A name without '.' gets ".VBX" appended; a bare name is looked for as _UIVBC looks for it. A file that
 /// cannot be used as a control (not this machine's shared object, unloadable, name longer than 128
 /// characters) gives uivbFileUnusable with the outputs zeroed. Free the result with _UIVBCNF.
 VBXHOST_API uivbStatus _UIVBCNE(yvContext* context, const uiString* file, int16_t* count, uiString** array);
