@@ -57,6 +57,8 @@ struct Registry {
     // Each registered window class keeps the procedure of the class it is built on.
     std::map<std::string, uiWindowProcedure> base_procedures;
     std::unordered_set<uiDynClassEntry*> entries;
+    // The window each live control is hosted in; a window's own link may name a toolkit window instead.
+    std::map<VBHWND, ControlInfo*> windows;
     int hosted = 0;
 };
 
@@ -134,6 +136,18 @@ win::DWORD window_style(const uiView* view) {
     return child_style | ((_UIVWZFLAGS(view) & uiVwFlagBordered) ? win::WS_BORDER : 0);
 }
 
+/// Makes `hwnd` the native window of the control's view.
+bool attach_window(yvContext* context, ControlInfo* info, win::HWND hwnd) {
+    if (_UIVWZATTACHNATIVE(context, info->view, info, hwnd, info->base_procedure) != uiOk) return false;
+    registry().windows[hwnd] = info;
+    return true;
+}
+
+void forget_windows(const ControlInfo* info) {
+    auto& windows = registry().windows;
+    for (auto at = windows.begin(); at != windows.end();) at = at->second == info ? windows.erase(at) : std::next(at);
+}
+
 /// Loads the control file and captures the wanted model while its VBINITCC runs.
 uivbStatus capture_model(ControlInfo* info, const std::string& path) {
     uivbStatus status = uivbOk;
@@ -181,7 +195,7 @@ bool start_control(yvContext* context, uiView* view, ControlInfo* info, win::HWN
     info->value_property = info->model->value_property;
     info->value_store = static_cast<intptr_t*>(std::calloc(size_t(info->property_count) + 1, sizeof(intptr_t)));
     if (!info->value_store) return false;
-    if (_UIVWZATTACHNATIVE(context, view, info, hwnd, info->base_procedure) != uiOk) return false;
+    if (!attach_window(context, info, hwnd)) return false;
     if (info->model->flags & VB_MODEL_INIT_WITHOUT_WINDOW) call_control(info, 0, VB_MSG_INITIALIZE, 0, 0);
     for (uint16_t index = 0; index < info->property_count; ++index) {
         const VBPROPINFO* record = property_record(info, index);
@@ -235,7 +249,11 @@ ControlInfo* info_of_form(HFORMFILE form) {
 
 ControlInfo* info_of_window(VBHWND window) {
     if (!window || !win::IsWindow(window)) return nullptr;
-    return info_of(static_cast<uiView*>(_UIZUTGETPARAMPROP(window)));
+    auto& windows = registry().windows;
+    auto found = windows.find(window);
+    if (found == windows.end() || !registry().infos.count(found->second)) return nullptr;
+    // Window handles are reused: the window must still be linked to the control's view.
+    return _UIZUTGETPARAMPROP(window) == found->second->view ? found->second : nullptr;
 }
 
 VBHWND window_of(const ControlInfo* info) {
@@ -328,7 +346,8 @@ int16_t recreate_control_window(ControlInfo* info) {
     win::DestroyWindow(old);
     win::HWND hwnd = make_window(info->context, info->view, class_name.c_str(), style, place, text.c_str());
     info->base_procedure = base_of(class_name);
-    if (!hwnd || _UIVWZATTACHNATIVE(info->context, info->view, info, hwnd, info->base_procedure) != uiOk) result = 1;
+    forget_windows(info);
+    if (!hwnd || !attach_window(info->context, info, hwnd)) result = 1;
     flags.creating = false;
     if (hwnd) win::ShowWindow(hwnd, win::SW_SHOW);
     return result;
@@ -348,6 +367,7 @@ void free_info(yvContext* context, ControlInfo* info, bool free_record) {
         control_files().release(info->file);
         info->file = nullptr;
     }
+    forget_windows(info);
     registry().infos.erase(info);
     if (free_record) delete info;
 }

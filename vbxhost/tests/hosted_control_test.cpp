@@ -474,6 +474,21 @@ TEST_F(Hosted, ControlsFindTheirNeighboursAndKeepTheirFlags) {
     VBGETRECTINCONTAINER(b, &rect);
     EXPECT_EQ(rect.left, 110);
     EXPECT_EQ(rect.right - rect.left, 100);
+
+    // A window made anew keeps its place, size and text, and the control goes on in it.
+    win::SetWindowText(_UI0MGVH(context, second), "dial");
+    ASSERT_EQ(VBRECREATECONTROLHWND(b), 0);
+    win::HWND again = _UI0MGVH(context, second);
+    EXPECT_EQ(VBGETCONTROLHWND(value(b)), again);
+    EXPECT_EQ(VBGETHWNDCONTROL(again), b);
+    EXPECT_EQ(win::GetWindowTextString(again), "dial");
+    VBGETRECTINCONTAINER(b, &rect);
+    EXPECT_EQ(rect.left, 110);
+    EXPECT_EQ(rect.bottom - rect.top, 100);
+    log.clear();
+    win::testing::Click(again, 10, 50);
+    pump();
+    EXPECT_EQ(seen(uivbOpControlEvent).size(), 2u);
     destroy(list);
     destroy(second);
     destroy(first);
