@@ -15,6 +15,7 @@ namespace vbxhost {
 namespace {
 
 constexpr intptr_t client_area = 1;
+constexpr int16_t border_thickness = 2, raised_frame = 3, sunken_frame = 4, raised_border_style = 1;
 
 bool is_input(unsigned message) {
     return (message >= win::WM_KEYDOWN && message <= win::WM_KEYDOWN + 8) ||
@@ -51,6 +52,30 @@ void report_value_change(ControlInfo* info, intptr_t before, intptr_t after) {
     if (record && before != after) property_changed(info, uivbChangedValue);
 }
 
+/// A bordered view with a border style gets a bevelled frame over its window's edge, shaded from the parent
+/// view's background.
+void draw_border(ControlInfo* info, VBHWND window) {
+    yvContext* context = info->context;
+    if (!(_UIVWZFLAGS(info->view) & uiVwFlagBordered)) return;
+    uiViewAttrs style{};
+    style.mask = uiVwBorderBevel;
+    if (_UIVWG(context, info->view, &style) != uiOk || !style.borderbevel) return;
+    uiView* parent = _UIVWGP(context, info->view);
+    uiViewAttrs background{};
+    background.mask = uiVwBgColor;
+    if (!parent || _UIVWG(context, parent, &background) != uiOk) return;
+    uiColormap* colormap = _UIWNGP(context, _UIVWGW(context, info->view));
+    if (!colormap) colormap = _UIWSDP(context);
+    const uint32_t colour = _UICPZCOLORREF(context, colormap, int32_t(background.bgcolor));
+    win::RECT place{};
+    win::GetWindowRect(window, &place);
+    const uint32_t size = uint32_t(uint16_t(place.right - place.left)) | uint32_t(uint16_t(place.bottom - place.top)) << 16;
+    win::HDC dc = win::GetWindowDC(window);
+    _UIFRZRECTANGLE(context, dc, 0, size, border_thickness,
+                    style.borderbevel == raised_border_style ? raised_frame : sunken_frame, colour);
+    win::ReleaseDC(window, dc);
+}
+
 /// In design mode a model may show its palette bitmap in place of itself.
 void paint_palette_bitmap(ControlInfo* info, VBHWND window) {
     const VBMODEL* model = info->model;
@@ -77,6 +102,7 @@ void paint_palette_bitmap(ControlInfo* info, VBHWND window) {
 intptr_t handle_message(ControlInfo* info, VBHWND window, unsigned message, uintptr_t wparam, intptr_t lparam) {
     const bool to_callback = (_UIVWZFLAGS(info->view) & uiVwFlagToCallback) != 0;
     if (message == win::WM_NCHITTEST && to_callback) return client_area;
+    if (message == win::WM_PAINT) draw_border(info, window);
     if (message == win::WM_PAINT && !info->running && (info->model->flags & VB_MODEL_PALETTE_IN_DESIGN) &&
         info->model->palette_bmp) {
         paint_palette_bitmap(info, window);

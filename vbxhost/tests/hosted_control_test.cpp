@@ -337,6 +337,34 @@ TEST_F(Hosted, DescribesItsPropertiesAndEventsAndKeepsItsCaption) {
     destroy(gauge);
 }
 
+TEST_F(Hosted, BorderedControlsGetARaisedOrSunkenFrame) {
+    auto corner = [&](uint16_t bevel, int16_t x) {
+        uiViewAttrs place{};
+        place.mask = uiVwPosition | uiVwBorderUse | uiVwBorderBevel;
+        place.x = x;
+        place.borderuse = 1;
+        place.borderbevel = bevel;
+        uiView* gauge = host(shipped / "gauge.VBX", "Gauge", &place);
+        EXPECT_NE(gauge, nullptr);
+        win::HWND hwnd = _UI0MGVH(context, gauge);
+        win::InvalidateRect(hwnd, nullptr, 1);
+        win::UpdateWindow(hwnd);
+        pump();
+        win::RECT outer{};
+        win::GetWindowRect(hwnd, &outer);
+        win::HDC dc = win::GetWindowDC(hwnd);
+        std::pair<win::COLORREF, win::COLORREF> colours{win::GetPixel(dc, 0, 0),
+                                                        win::GetPixel(dc, outer.right - outer.left - 1, outer.bottom - outer.top - 1)};
+        win::ReleaseDC(hwnd, dc);
+        return colours;
+    };
+    auto raised = corner(1, 0), sunken = corner(2, 120);
+    // Light above and to the left of a raised frame, dark below and to the right; a sunken one the other way.
+    EXPECT_NE(raised.first, raised.second);
+    EXPECT_EQ(raised.first, sunken.second);
+    EXPECT_EQ(raised.second, sunken.first);
+}
+
 TEST_F(Hosted, TheFilesTerminationRunsOnceAfterItsLastControl) {
     const fs::path calls = scratch / "calls.log";
     setenv("VBXTEST_LOG", calls.c_str(), 1);
