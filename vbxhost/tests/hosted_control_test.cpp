@@ -365,6 +365,33 @@ TEST_F(Hosted, BorderedControlsGetARaisedOrSunkenFrame) {
     EXPECT_EQ(raised.second, sunken.first);
 }
 
+TEST_F(Hosted, InDesignModeAModelShowsItsPaletteBitmap) {
+    auto make = [&](uint16_t mode) {
+        std::string name = (test_controls / "models.VBX").string();
+        uivbAttrs attributes{};
+        attributes.mask = uivbFile | uivbClassName | uivbRunMode;
+        attributes.file = text(name);
+        attributes.class_name = text("DialSmall");
+        attributes.run_mode = mode;
+        uiView* view = _UIVBC(context, content, nullptr, &attributes);
+        if (view) _UIVWMP(context, view);
+        win::HWND hwnd = _UI0MGVH(context, view);
+        win::InvalidateRect(hwnd, nullptr, 1);
+        win::UpdateWindow(hwnd);
+        pump();
+        return view;
+    };
+    uiView* design = make(0);
+    ASSERT_NE(design, nullptr);
+    EXPECT_EQ(pixel(design, 1, 1), 0x000000FFu);  // the palette bitmap's red, at its own size
+    EXPECT_NE(pixel(design, 5, 5), 0x000000FFu);
+    destroy(design);
+    uiView* running = make(1);
+    ASSERT_NE(running, nullptr);
+    EXPECT_NE(pixel(running, 1, 1), 0x000000FFu);
+    destroy(running);
+}
+
 TEST_F(Hosted, TheFilesTerminationRunsOnceAfterItsLastControl) {
     const fs::path calls = scratch / "calls.log";
     setenv("VBXTEST_LOG", calls.c_str(), 1);

@@ -44,9 +44,21 @@ static intptr_t meter_proc(HCTL control, VBHWND window, uint16_t message, uintpt
     return VBDEFCONTROLPROC(control, window, message, wparam, lparam);
 }
 
+/* "DialSmall" shows a palette bitmap in design mode: 2 x 2 pixels of pure red. */
+static unsigned char palette_bmp[54 + 2 * 8];
+
+static void make_palette_bmp(void) {
+    unsigned char* b = palette_bmp;
+    b[0] = 'B', b[1] = 'M', b[2] = sizeof palette_bmp, b[10] = 54, b[14] = 40, b[18] = 2, b[22] = 2, b[26] = 1;
+    b[28] = 24;
+    for (int row = 0; row < 2; ++row)
+        for (int x = 0; x < 2; ++x) b[54 + row * 8 + x * 3 + 2] = 0xFF;
+}
+
 static const VBMODEL models[] = {
     {0, control_proc, 0, 0, "Dial", NULL, no_entries, no_entries, 0, NULL, 0},
-    {0, control_proc, 0, 0, "DialSmall", NULL, no_entries, no_entries, 0, NULL, 0},
+    {VB_MODEL_PALETTE_IN_DESIGN, control_proc, 0, 0, "DialSmall", NULL, no_entries, no_entries, 0, palette_bmp,
+     sizeof palette_bmp},
     {0, meter_proc, 0, 0, "Meter", NULL, meter_properties, no_entries, 0, NULL, 0},
 };
 
@@ -61,6 +73,7 @@ static void note(const char* what) {
 
 int VBINITCC(uint16_t version, int runtime) {
     note(version == VB_HOST_VERSION && runtime == 1 ? "init" : "init with wrong arguments");
+    make_palette_bmp();
     const char* fail = getenv("VBXTEST_FAIL");
     size_t count = fail && fail[0] == '1' ? 1 : sizeof models / sizeof models[0];
     for (size_t i = 0; i < count; ++i)
