@@ -281,8 +281,8 @@ int16_t picture_from_clipboard(HPIC* cell, uint16_t data, uint16_t format) {
         } else if (!block.bytes) {
             result = picture_failed;
         } else if (format == format_bitmap) {
-            // A bitmap description: type, width, height, row bytes (16 bits each), planes, bits per pixel,
-            // then the rows follow the description in the block.
+            // A bitmap description: type, width, height, row bytes (16 bits each), planes, bits per pixel
+            // (1, or 32 as the window layer keeps pixels), then the rows follow the description in the block.
             constexpr size_t description_size = 10;
             if (block.size < description_size) {
                 result = picture_failed;
@@ -290,8 +290,8 @@ int16_t picture_from_clipboard(HPIC* cell, uint16_t data, uint16_t format) {
                 const int width = int16_t(little16(block.bytes + 2)), height = int16_t(little16(block.bytes + 4));
                 const size_t row_bytes = little16(block.bytes + 6);
                 const unsigned planes = block.bytes[8], bits = block.bytes[9];
-                const bool fits = width > 0 && height > 0 && planes == 1 && (bits == 1 || bits == 24 || bits == 32) &&
-                                  row_bytes >= (size_t(width) * bits + 15) / 16 * 2 &&
+                const bool fits = width > 0 && height > 0 && planes == 1 && (bits == 1 || bits == 32) &&
+                                  row_bytes == (size_t(width) * bits + 15) / 16 * 2 &&
                                   row_bytes * size_t(height) <= block.size - description_size;
                 made.u.bmp.bitmap =
                     fits ? win::CreateBitmap(width, height, planes, bits, block.bytes + description_size) : 0;
