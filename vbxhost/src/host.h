@@ -51,6 +51,8 @@ struct ControlInfo {
     bool host_set = false;
     uint16_t host_set_index = 0;
     bool closing = false;
+    // Set while the control procedure sees the creation messages that its window's class already had.
+    bool replaying_creation = false;
     uiWindowProcedure base_procedure = nullptr;  // of the window's own class
 };
 

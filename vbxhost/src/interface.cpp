@@ -193,6 +193,9 @@ VBAPI intptr_t VBDEFCONTROLPROC(HCTL control, VBHWND window, uint16_t message, u
     ControlInfo* info = info_of(control);
     // The methods the host handles itself come first: a base procedure would only swallow them.
     if (message == VB_MSG_METHOD) return default_method(info, window, wparam, lparam);
+    // The window's class saw its creation messages when the window was made; it must not start twice.
+    if (info && info->replaying_creation && (message == win::WM_NCCREATE || message == win::WM_CREATE))
+        return message == win::WM_NCCREATE ? 1 : 0;
     if (info && info->base_procedure) return win::CallWindowProc(info->base_procedure, window, message, wparam, lparam);
     if (message == win::WM_PAINT) {
         win::PAINTSTRUCT paint{};

@@ -210,8 +210,10 @@ bool start_control(yvContext* context, uiView* view, ControlInfo* info, win::HWN
     create.lpszName = "";
     create.lpszClass = host_window_class;
     auto lparam = reinterpret_cast<intptr_t>(&create);
+    info->replaying_creation = true;
     call_control(info, hwnd, win::WM_NCCREATE, 0, lparam);
     call_control(info, hwnd, win::WM_CREATE, 0, lparam);
+    info->replaying_creation = false;
     call_control(info, 0, VB_MSG_CREATED, 0, 0);
     call_control(info, 0, VB_MSG_SETUP, 0, 0);
     return true;

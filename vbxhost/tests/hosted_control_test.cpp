@@ -52,6 +52,10 @@ void remember(yvContext*, uiEvent* event, uintptr_t user_data) {
 uiString text(const std::string& value) {
     return uiString{value.c_str(), int16_t(value.size()), uiCharsetLiteral};
 }
+// Texts that outlive the string record: literals and names the caller keeps.
+uiString text(const char* value) {
+    return uiString{value, uiLengthMeasured, uiCharsetLiteral};
+}
 
 struct Hosted : ::testing::Test {
     yvContext* context = nullptr;
