@@ -396,6 +396,41 @@ TEST_F(Hosted, InDesignModeAModelShowsItsPaletteBitmap) {
     destroy(running);
 }
 
+TEST_F(Hosted, SetsItsAttributesAndAsksForPropertyPopUps) {
+    uiView* gauge = host(shipped / "gauge.VBX", "Gauge");
+    ASSERT_NE(gauge, nullptr);
+    const int16_t maximum = property(gauge, "Max");
+    int32_t fifty = 50;
+    intptr_t cell = fifty;
+    uivbPropInfo value{};
+    value.mask = uivbPiIndex | uivbPiValue | uivbPiValueKind;
+    value.index = uint16_t(maximum);
+    value.kind = 2;
+    value.value = &cell;
+    uivbAttrs attributes{};
+    attributes.mask = uivbProperties | uivbValueProperty;
+    attributes.prop_count = 1;
+    attributes.props = &value;
+    attributes.value_property = uint16_t(maximum);
+    ASSERT_EQ(_UIVBS(context, gauge, &attributes), uivbOk);
+    EXPECT_EQ(read(gauge, maximum).second, "50");
+    uivbAttrs back{};
+    back.mask = uivbValueProperty | uivbRunMode;
+    ASSERT_EQ(_UIVBG(context, gauge, &back), uivbOk);
+    EXPECT_EQ(back.value_property, maximum);
+    EXPECT_EQ(back.run_mode, 1);
+    _UIVBF(context, &back);
+    // The gauge has no pop-up editor: the answer is "none", and showing it does nothing.
+    uint16_t state = 9;
+    EXPECT_EQ(_UIVBPPI(context, gauge, uint16_t(maximum), content, &state), uivbOk);
+    EXPECT_EQ(state, 0);
+    EXPECT_EQ(_UIVBPPS(context, gauge), uivbOk);
+    // A view that hosts no control has no properties, events or saved data.
+    EXPECT_EQ(_UIVBPC(context, content), 0);
+    EXPECT_EQ(_UIVBEC(context, content), 0);
+    destroy(gauge);
+}
+
 TEST_F(Hosted, TheFilesTerminationRunsOnceAfterItsLastControl) {
     const fs::path calls = scratch / "calls.log";
     setenv("VBXTEST_LOG", calls.c_str(), 1);
