@@ -431,6 +431,42 @@ TEST_F(Hosted, SetsItsAttributesAndAsksForPropertyPopUps) {
     destroy(gauge);
 }
 
+TEST_F(Hosted, EventParametersArriveConvertedInTheirOrder) {
+    uiView* meter = host(test_controls / "models.VBX", "Meter");
+    ASSERT_NE(meter, nullptr);
+    HCTL control = VBGETHWNDCONTROL(_UI0MGVH(context, meter));
+    double level = 2.5;
+    HSZ unit = VBCREATEHSZ(0, "volt");
+    int16_t count = 3;
+    // The block holds the last parameter first; a string parameter is its handle itself.
+    void* block[] = {&count, unit, &level};
+    log.clear();
+    ASSERT_EQ(VBFIREEVENT(control, 0, block), 0);
+    std::vector<Seen> fired = seen(uivbOpControlEvent);
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_EQ(fired[0].types, (std::vector<uint16_t>{7 << 8, 1 << 8, 2 << 8}));
+    float as_single = 0;
+    std::memcpy(&as_single, &fired[0].integers[0], sizeof as_single);
+    EXPECT_EQ(as_single, 2.5f);  // an 8-byte real arrives as a single real
+    EXPECT_EQ(int16_t(fired[0].integers[2]), 3);
+    VBDESTROYHSZ(unit);
+
+    uivbEventInfo info{};
+    info.mask = uivbEiName | uivbEiParams;
+    ASSERT_EQ(_UIVBEG(context, meter, 0, &info), uivbOk);
+    ASSERT_EQ(info.param_count, 3);
+    EXPECT_EQ(std::string(info.params[1].name.text, size_t(info.params[1].name.length)), "Unit");
+    EXPECT_EQ(info.params[0].kind, 2);
+    EXPECT_EQ(info.params[1].kind, 1);
+    _UIVBEF(context, &info);
+    int16_t index = -1;
+    uiString key_press = text("KeyPress");
+    EXPECT_EQ(_UIVBEGI(context, meter, &key_press, &index), uivbOk);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(_UIVBEG(context, meter, 2, &info), uivbEventOutOfRange);
+    destroy(meter);
+}
+
 TEST_F(Hosted, TheFilesTerminationRunsOnceAfterItsLastControl) {
     const fs::path calls = scratch / "calls.log";
     setenv("VBXTEST_LOG", calls.c_str(), 1);

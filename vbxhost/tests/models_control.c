@@ -16,6 +16,10 @@ static void note(const char* what);
 /* "Meter" saves one property itself; its save and load exercise the form file and log what it answered. */
 static VBPROPINFO data_property = {"Data", VB_TYPE_LONG | VB_PROP_SAVED, 0, 0, NULL, 0};
 static const VBLISTENTRY meter_properties[] = {(VBLISTENTRY)&data_property, 0};
+static const uint16_t reading_types[] = {VB_PARAM_DOUBLE, VB_PARAM_STRING, VB_PARAM_INTEGER};
+static VBEVENTINFO reading_event = {"Reading", 3, 7, reading_types, "Level As Double,Unit As String,Count As Integer",
+                                    0};
+static const VBLISTENTRY meter_events[] = {(VBLISTENTRY)&reading_event, -7, 0};
 
 static void note_number(const char* what, long value) {
     char line[64];
@@ -59,7 +63,7 @@ static const VBMODEL models[] = {
     {0, control_proc, 0, 0, "Dial", NULL, no_entries, no_entries, 0, NULL, 0},
     {VB_MODEL_PALETTE_IN_DESIGN, control_proc, 0, 0, "DialSmall", NULL, no_entries, no_entries, 0, palette_bmp,
      sizeof palette_bmp},
-    {0, meter_proc, 0, 0, "Meter", NULL, meter_properties, no_entries, 0, NULL, 0},
+    {0, meter_proc, 0, 0, "Meter", NULL, meter_properties, meter_events, 0, NULL, 0},
 };
 
 static void note(const char* what) {
