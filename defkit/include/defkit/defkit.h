@@ -9,3 +9,5 @@
 #include <defkit/api.h>
 #include <defkit/resmgr.h>
 #include <defkit/serial.h>
+#include <defkit/counted_string.h>
+#include <defkit/status_window.h>
