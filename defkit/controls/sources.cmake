@@ -8,4 +8,6 @@ list(APPEND defkit_sources
   controls/box_builders.cpp
   controls/counted_string.cpp
   controls/status_window.cpp
-  controls/view_font.cpp)
+  controls/view_font.cpp
+  controls/icon_button.cpp
+  controls/multiline_label.cpp)

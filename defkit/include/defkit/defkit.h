@@ -11,3 +11,5 @@
 #include <defkit/serial.h>
 #include <defkit/counted_string.h>
 #include <defkit/status_window.h>
+#include <defkit/icon_button.h>
+#include <defkit/multiline_label.h>

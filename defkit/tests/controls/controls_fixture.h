@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 class ControlTest : public ::testing::Test {
   protected:
@@ -49,4 +50,86 @@ class ControlTest : public ::testing::Test {
     }
 
     yvContext* context = nullptr;
+};
+
+/// A shown document window with a content view, and a record of the client events its views report.
+class WindowTest : public ControlTest {
+  protected:
+    void SetUp() override {
+        ControlTest::SetUp();
+        uiWindowAttrs a{};
+        a.mask = uiWnType | uiWnSize;
+        a.type = uiWindowDocument;
+        a.wd = 320;
+        a.ht = 240;
+        window = _UIWNC(context, &a);
+        ASSERT_NE(window, nullptr);
+        content = _UIWNGC(context, window);
+        ASSERT_EQ(_UIWNSH(context, window), uiOk);
+        pump();
+    }
+    void TearDown() override {
+        if (window) _UIWND(context, window);
+        ControlTest::TearDown();
+    }
+
+    /// A generic record that places a view and makes the test's recorder its callback.
+    uiViewAttrs placed(int16_t x, int16_t y) {
+        uiViewAttrs a{};
+        a.mask = uiVwPosition | uiVwCallback;
+        a.x = x;
+        a.y = y;
+        a.callback = record_event;
+        a.userdata = reinterpret_cast<uintptr_t>(this);
+        return a;
+    }
+    static void record_event(yvContext*, uiEvent* event, uintptr_t data) {
+        auto* test = reinterpret_cast<WindowTest*>(data);
+        if (event->op >= uiOpClient) test->client_ops.push_back(event->op);
+        test->last_event = *event;
+    }
+
+    /// The native window that takes a view's input, and where the view's point (x, y) lies in it.
+    struct Target {
+        win::HWND hwnd;
+        int x, y;
+    };
+    Target at(uiView* view, int x, int y) {
+        win::HWND own = _UI0MGVH(context, view);
+        for (uiView* v = view; v && _UI0MGVH(context, v) == own; v = _UIVWGP(context, v)) {
+            if (_UIVWGP(context, v) && _UI0MGVH(context, _UIVWGP(context, v)) != own) break;
+            if (!_UIVWGP(context, v)) break;
+            uiViewAttrs where{};
+            where.mask = uiVwPosition;
+            _UIVWG(context, v, &where);
+            x += where.x;
+            y += where.y;
+        }
+        return {own, x, y};
+    }
+    void press(uiView* view, int x, int y) {
+        Target t = at(view, x, y);
+        win::testing::MouseDown(t.hwnd, t.x, t.y);
+        pump();
+    }
+    void move(uiView* view, int x, int y) {
+        Target t = at(view, x, y);
+        win::testing::MouseMove(t.hwnd, t.x, t.y);
+        pump();
+    }
+    void release(uiView* view, int x, int y) {
+        Target t = at(view, x, y);
+        win::testing::MouseUp(t.hwnd, t.x, t.y);
+        pump();
+    }
+    bool save_window(const std::string& name) {
+        _UIWSSY(context);
+        pump();
+        return win::testing::SaveWindowImage(_UI0MGWH(context, window), image_path(name));
+    }
+
+    uiWindow* window = nullptr;
+    uiView* content = nullptr;
+    std::vector<uint16_t> client_ops;
+    uiEvent last_event{};
 };
