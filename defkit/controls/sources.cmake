@@ -10,4 +10,5 @@ list(APPEND defkit_sources
   controls/status_window.cpp
   controls/view_font.cpp
   controls/icon_button.cpp
-  controls/multiline_label.cpp)
+  controls/multiline_label.cpp
+  controls/radio_group.cpp)

@@ -13,3 +13,4 @@
 #include <defkit/status_window.h>
 #include <defkit/icon_button.h>
 #include <defkit/multiline_label.h>
+#include <defkit/radio_group.h>
