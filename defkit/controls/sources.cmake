@@ -11,4 +11,5 @@ list(APPEND defkit_sources
   controls/view_font.cpp
   controls/icon_button.cpp
   controls/multiline_label.cpp
-  controls/radio_group.cpp)
+  controls/radio_group.cpp
+  controls/table.cpp)

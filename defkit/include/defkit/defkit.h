@@ -14,3 +14,4 @@
 #include <defkit/icon_button.h>
 #include <defkit/multiline_label.h>
 #include <defkit/radio_group.h>
+#include <defkit/table.h>
