@@ -12,4 +12,5 @@ list(APPEND defkit_sources
   controls/icon_button.cpp
   controls/multiline_label.cpp
   controls/radio_group.cpp
-  controls/table.cpp)
+  controls/table.cpp
+  controls/editable_list.cpp)

@@ -15,3 +15,4 @@
 #include <defkit/multiline_label.h>
 #include <defkit/radio_group.h>
 #include <defkit/table.h>
+#include <defkit/editable_list.h>
