@@ -13,4 +13,5 @@ list(APPEND defkit_sources
   controls/multiline_label.cpp
   controls/radio_group.cpp
   controls/table.cpp
-  controls/editable_list.cpp)
+  controls/editable_list.cpp
+  controls/tree.cpp)

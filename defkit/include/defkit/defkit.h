@@ -16,3 +16,4 @@
 #include <defkit/radio_group.h>
 #include <defkit/table.h>
 #include <defkit/editable_list.h>
+#include <defkit/tree.h>
