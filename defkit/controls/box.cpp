@@ -63,6 +63,12 @@ uint16_t copy_springs(yvContext* context, const SpringTable* table, uint16_t& co
     uint16_t defined = 0;
     for (const wgbxSpring& spring : *table)
         if (spring.mask) array[defined++] = spring;
+    // _WGBXTF frees only arrays with springs in them, so an empty one is not handed out.
+    if (defined == 0) {
+        _UIAPCFR(context, array);
+        count = 0;
+        return wgOk;
+    }
     springs = array;
     count = defined;
     return wgOk;

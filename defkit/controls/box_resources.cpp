@@ -345,6 +345,8 @@ int save_stack_tree(yvContext* context, wgbxStack* stack, kazNode* node, const c
     return wgOk;
 }
 
+namespace {
+
 int fix_up(yvContext* context, uiView* view, kazNode* node, const char* name) {
     kazNode* record = find_record(context, node, name);
     kazNode* attrs = record ? _KAZNFD(context, record, attrs_record) : nullptr;
@@ -366,6 +368,8 @@ int fix_up(yvContext* context, uiView* view, kazNode* node, const char* name) {
 const Family<wgbxAttrs>& family() {
     return box_family;
 }
+
+}  // namespace
 
 }  // namespace defkit::controls::box
 

@@ -85,11 +85,12 @@ uiView* create_view(yvContext* context, uiViewClass* view_class, uiView* parent,
 }
 
 /// The last step of every event method: passes the event to the view's callback; after the destroy event
-/// `release` frees what the instance record owns, then the record itself is freed.
+/// `release` frees what the instance record owns, then the record itself is freed. A class that keeps the
+/// destroy event from the callback says so with `pass_destroy` false.
 template <typename Instance>
 uiStatus pass_on(yvContext* context, uiView* view, Instance* instance, uiEvent* event,
-                 void (*release)(yvContext*, Instance&)) {
-    _UIVRCE(context, view, event);
+                 void (*release)(yvContext*, Instance&), bool pass_destroy = true) {
+    if (event->op != uiOpViewDestroy || pass_destroy) _UIVRCE(context, view, event);
     if (event->op == uiOpViewDestroy && instance) {
         if (release) release(context, *instance);
         _UIAPCFR(context, instance);

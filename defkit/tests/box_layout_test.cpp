@@ -60,6 +60,28 @@ TEST_F(BoxLayout, TwoRigidViewsShareTheExtraWidthAmongTheGaps) {
     EXPECT_EQ(layout.width, 50);
 }
 
+TEST_F(BoxLayout, AMirroredBoxLaysOutFromTheRight) {
+    // A box that lays out against its view's direction places the row's first view where the last would be:
+    // x = 190 - 50 - 30 = 110, and the second at 190 - 50 - 110 = 30.
+    wgbxAttrs a{};
+    a.mask = wgbxLayoutPolicy | wgbxLayoutDirection;
+    a.lpolicy = wgbxFillCurrentSize;
+    uiViewAttrs own{};
+    own.mask = uiVwExtension;
+    own.extension_mask = uiVwExtDirection;
+    ASSERT_EQ(_UIVWG(context, content, &own), uiOk);
+    a.layoutdirection = own.direction == uiOrderRightToLeft ? uiOrderLeftToRight : uiOrderRightToLeft;
+    uiView* box = make_box(content, &a, 190, 40);
+    ASSERT_NE(box, nullptr);
+    left = make_sized(box, 50, 20);
+    right = make_sized(box, 50, 20);
+    view_stack(_WGBXGC(context, box), left);
+    view_stack(_WGBXGC(context, box), right);
+    ASSERT_EQ(_WGBXLO(context, box), 0);
+    EXPECT_EQ(geometry(left).x, 110);
+    EXPECT_EQ(geometry(right).x, 30);
+}
+
 TEST_F(BoxLayout, ABoxTooNarrowReportsTheWidthItNeeds) {
     uiView* box = two_views_in_a_row(80, wgbxFillCurrentSize);
     ASSERT_NE(box, nullptr);
