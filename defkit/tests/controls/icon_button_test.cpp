@@ -29,6 +29,7 @@ TEST_F(IconButton, TakesItsIconsSizeWithRoomForTheBevel) {
     EXPECT_EQ(inner(make(nullptr, placed(0, 0))), std::make_pair(37, 37));
     EXPECT_EQ(inner(make("CUTM", placed(50, 0))), std::make_pair(21, 21));
     uiView* button = make("CUTM", placed(100, 0));
+    ASSERT_TRUE(save_window("icon-buttons"));
     wgipAttrs got{};
     got.mask = wgipIconName;
     ASSERT_EQ(_WGIPG(context, button, &got), 0);

@@ -15,14 +15,15 @@ struct MultiLineLabel : WindowTest {
         line = metrics.line_spacing;
     }
 
-    uiView* make(const char* text, int16_t width, uint32_t mask = 0, wgmlAttrs extra = {}) {
+    uiView* make(const char* text, int16_t width, uint32_t mask = 0, wgmlAttrs extra = {}, int16_t height = 40) {
         wgmlAttrs a = extra;
         a.mask = mask | wgmlLabel;
         a.label = uiString{text, uiLengthMeasured, 0};
-        uiViewAttrs generic = placed(4, 4);
+        uiViewAttrs generic = placed(4, next_y);
+        next_y = static_cast<int16_t>(next_y + height + 4);
         generic.mask |= uiVwInnerSize;
         generic.innerwd = width;
-        generic.innerht = 120;
+        generic.innerht = height;
         uiView* view = _WGMLC(context, content, &generic, &a);
         if (view) _UIVWMP(context, view);
         return view;
@@ -38,6 +39,7 @@ struct MultiLineLabel : WindowTest {
 
     uiFont* font = nullptr;
     int line = 1;
+    int16_t next_y = 4;
 };
 
 TEST_F(MultiLineLabel, CompressCollapsesRunsOfSpaces) {
@@ -60,7 +62,7 @@ TEST_F(MultiLineLabel, ANarrowLabelBreaksRightAfterTheHyphen) {
     wgmlAttrs wrap{};
     wrap.wrap = wgmlWrapNone;
     EXPECT_EQ(lines(make("ab-wxyzwxyz", narrow, wgmlWrap, wrap)), 1);
-    make("A well-known word breaks after its hyphen", 90);
+    make("A well-known word breaks after its hyphen", static_cast<int16_t>(width("A well-kn")), 0, {}, 90);
     ASSERT_TRUE(save_window("multiline-label-hyphen"));
 }
 
