@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/counted_string.h"
+#include "controls/create_in.h"
 #include "frame.h"
 
 namespace defkit::controls {
@@ -566,10 +567,7 @@ DEFKIT_API uint16_t _WGELSU(yvContext* context) { return view_class(context) ? w
 DEFKIT_API uiViewClass* _WGELVC(yvContext* context) { return view_class(context); }
 
 DEFKIT_API uiView* _WGELC(yvContext* context, uiView* parent, uiViewAttrs* generic, wgelAttrs* attributes) {
-    uiViewClass* view_class = _WGELVC(context);
-    if (!view_class) return nullptr;
-    static const uiViewAttrs none{};
-    return _UIVWC(context, view_class, parent, generic ? generic : const_cast<uiViewAttrs*>(&none), attributes);
+    return create_in(context, _WGELVC(context), parent, generic, attributes);
 }
 
 DEFKIT_API uint16_t _WGELS(yvContext* context, uiView* view, wgelAttrs* attributes) {

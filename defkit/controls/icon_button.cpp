@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "controls/counted_string.h"
+#include "controls/create_in.h"
 #include "frame.h"
 
 namespace defkit::controls {
@@ -234,10 +235,7 @@ DEFKIT_API uint16_t _WGIPSU(yvContext* context) { return start_up(context, icon_
 DEFKIT_API uiViewClass* _WGIPVC(yvContext* context) { return find_or_create_class(context, icon_button_class); }
 
 DEFKIT_API uiView* _WGIPC(yvContext* context, uiView* parent, uiViewAttrs* generic, wgipAttrs* attributes) {
-    uiViewClass* view_class = _WGIPVC(context);
-    if (!view_class) return nullptr;
-    static const uiViewAttrs none{};
-    return _UIVWC(context, view_class, parent, generic ? generic : const_cast<uiViewAttrs*>(&none), attributes);
+    return create_in(context, _WGIPVC(context), parent, generic, attributes);
 }
 
 DEFKIT_API uint16_t _WGIPS(yvContext* context, uiView* view, wgipAttrs* attributes) {

@@ -10,6 +10,7 @@
 
 #include "controls/counted_string.h"
 #include "controls/view_font.h"
+#include "controls/create_in.h"
 #include "frame.h"
 
 namespace defkit::controls {
@@ -675,10 +676,7 @@ DEFKIT_API uint16_t _WGMLSU(yvContext* context) { return start_up(context, label
 DEFKIT_API uiViewClass* _WGMLVC(yvContext* context) { return view_class(context); }
 
 DEFKIT_API uiView* _WGMLC(yvContext* context, uiView* parent, uiViewAttrs* generic, wgmlAttrs* attributes) {
-    uiViewClass* view_class = _WGMLVC(context);
-    if (!view_class) return nullptr;
-    static const uiViewAttrs none{};
-    return _UIVWC(context, view_class, parent, generic ? generic : const_cast<uiViewAttrs*>(&none), attributes);
+    return create_in(context, _WGMLVC(context), parent, generic, attributes);
 }
 
 DEFKIT_API uint16_t _WGMLS(yvContext* context, uiView* view, wgmlAttrs* attributes) {

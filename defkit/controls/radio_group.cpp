@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "controls/counted_string.h"
+#include "controls/create_in.h"
 #include "frame.h"
 
 namespace defkit::controls {
@@ -488,10 +489,7 @@ DEFKIT_API uint16_t _WGRGSU(yvContext* context) { return start_up(context, group
 DEFKIT_API uiViewClass* _WGRGVC(yvContext* context) { return view_class(context); }
 
 DEFKIT_API uiView* _WGRGC(yvContext* context, uiView* parent, uiViewAttrs* generic, wgrgAttrs* attributes) {
-    uiViewClass* view_class = _WGRGVC(context);
-    if (!view_class) return nullptr;
-    static const uiViewAttrs none{};
-    return _UIVWC(context, view_class, parent, generic ? generic : const_cast<uiViewAttrs*>(&none), attributes);
+    return create_in(context, _WGRGVC(context), parent, generic, attributes);
 }
 
 DEFKIT_API uint16_t _WGRGS(yvContext* context, uiView* view, wgrgAttrs* attributes) {

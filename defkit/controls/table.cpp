@@ -10,6 +10,7 @@
 #include "controls/counted_string.h"
 #include "controls/key_symbols.h"
 #include "controls/view_font.h"
+#include "controls/create_in.h"
 #include "frame.h"
 
 namespace defkit::controls {
@@ -1039,10 +1040,7 @@ DEFKIT_API uint16_t _WGTBSU(yvContext* context) { return start_up(context, table
 DEFKIT_API uiViewClass* _WGTBVC(yvContext* context) { return view_class(context); }
 
 DEFKIT_API uiView* _WGTBC(yvContext* context, uiView* parent, uiViewAttrs* generic, wgtbAttrs* attributes) {
-    uiViewClass* view_class = _WGTBVC(context);
-    if (!view_class) return nullptr;
-    static const uiViewAttrs none{};
-    return _UIVWC(context, view_class, parent, generic ? generic : const_cast<uiViewAttrs*>(&none), attributes);
+    return create_in(context, _WGTBVC(context), parent, generic, attributes);
 }
 
 DEFKIT_API uint16_t _WGTBS(yvContext* context, uiView* view, wgtbAttrs* attributes) {

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "controls/key_symbols.h"
+#include "controls/create_in.h"
 #include "frame.h"
 
 struct wgtrNode {
@@ -795,10 +796,7 @@ DEFKIT_API uint16_t _WGTRSU(yvContext* context) { return start_up(context, tree_
 DEFKIT_API uiViewClass* _WGTRVC(yvContext* context) { return view_class(context); }
 
 DEFKIT_API uiView* _WGTRC(yvContext* context, uiView* parent, uiViewAttrs* generic, wgtrAttrs* attributes) {
-    uiViewClass* view_class = _WGTRVC(context);
-    if (!view_class) return nullptr;
-    static const uiViewAttrs none{};
-    return _UIVWC(context, view_class, parent, generic ? generic : const_cast<uiViewAttrs*>(&none), attributes);
+    return create_in(context, _WGTRVC(context), parent, generic, attributes);
 }
 
 DEFKIT_API uint16_t _WGTRS(yvContext* context, uiView* view, wgtrAttrs* attributes) {
