@@ -48,7 +48,9 @@ const ClassSpec list_class{
     .containment = 1,
 };
 
-uiString text_of(const char* text) { return uiString{text, uiLengthMeasured, uiCharsetDefault}; }
+uiString text_of(const char* text) {
+    return uiString{text, uiLengthMeasured, uiCharsetDefault};
+}
 
 uiViewClass* view_class(yvContext* context) {
     uiViewClass* found = find_class(context, list_class);
@@ -273,8 +275,10 @@ void list_callback(yvContext* context, uiEvent* event, uintptr_t user_data) {
         uint16_t selected = 0;
         if (_UITLG(context, e->list, &a) == uiOk) selected = a.selectioncnt;
         _UITLF(context, &a);
-        if (selected) _UISETA(context, e->view);
-        else _UISERL(context, e->view);
+        if (selected)
+            _UISETA(context, e->view);
+        else
+            _UISERL(context, e->view);
     }
     uiViewAttrs mode{};
     mode.mask = uiVwEventMode;
@@ -287,7 +291,6 @@ void list_callback(yvContext* context, uiEvent* event, uintptr_t user_data) {
 }
 
 // ---- class methods
-
 
 int setup(yvContext* context, uiView* view, EditableList& e, wgelAttrs* attributes, const uiViewAttrs* generic,
           uint16_t) {
@@ -389,7 +392,9 @@ uiStatus event_method(yvContext* context, uiView* view, void* instance, uiEvent*
     auto* e = static_cast<EditableList*>(instance);
     if (!e || !event) return uiOk;
     switch (event->op) {
-        case uiOpViewCreated: _UIVRCE(context, view, event); return uiOk;
+        case uiOpViewCreated:
+            _UIVRCE(context, view, event);
+            return uiOk;
         case uiOpViewActivated:
         case uiOpFocusIn: {
             uiWindow* window = _UIVWGW(context, view);
@@ -424,7 +429,9 @@ uiStatus event_method(yvContext* context, uiView* view, void* instance, uiEvent*
             _UIVRCE(context, view, event);
             return uiOk;
         }
-        case uiOpControlNotice3: reply_selection(context, *e); return uiOk;
+        case uiOpControlNotice3:
+            reply_selection(context, *e);
+            return uiOk;
         case uiOpViewDestroy:
             // The destroy event is the list's own business: it does not reach the application.
             _UIAPCFR(context, e);
@@ -502,8 +509,10 @@ int load_list(yvContext* context, wgelAttrs& a, kazNode* attrs) {
                 ok = false;
                 break;
             }
-            uiString bounded{text.text, static_cast<int16_t>(text.text ? std::min<size_t>(strnlen(text.text, text.length), 0x7FFF) : 0),
-                             text.charset};
+            uiString bounded{
+                text.text,
+                static_cast<int16_t>(text.text ? std::min<size_t>(strnlen(text.text, text.length), 0x7FFF) : 0),
+                text.charset};
             ok = copy_string(context, list->items[list->itemcnt], bounded) == 0;
             if (text.text) _KAZCFR(context, text.text);
             if (ok) ++list->itemcnt;
@@ -514,8 +523,8 @@ int load_list(yvContext* context, wgelAttrs& a, kazNode* attrs) {
         const int count = std::max(_KAZNNC(context, selections, ""), 0);
         list->selections = count ? static_cast<uint16_t*>(_UIAPCAL(context, sizeof(uint16_t) * count)) : nullptr;
         ok = !count || list->selections;
-        for (kazNode* s = count ? _KAZNFD(context, selections, "@first") : nullptr; ok && s && list->selectioncnt < count;
-             s = _KAZNFD(context, s, "@next")) {
+        for (kazNode* s = count ? _KAZNFD(context, selections, "@first") : nullptr;
+             ok && s && list->selectioncnt < count; s = _KAZNFD(context, s, "@next")) {
             if (_KAZNGEW(context, s, "", &word) != 0 || word >= list->itemcnt) {
                 ok = false;
                 break;
@@ -562,9 +571,13 @@ const Family<wgelAttrs> list_family{
 
 using namespace defkit::controls;
 
-DEFKIT_API uint16_t _WGELSU(yvContext* context) { return view_class(context) ? wgOk : wgFailed; }
+DEFKIT_API uint16_t _WGELSU(yvContext* context) {
+    return view_class(context) ? wgOk : wgFailed;
+}
 
-DEFKIT_API uiViewClass* _WGELVC(yvContext* context) { return view_class(context); }
+DEFKIT_API uiViewClass* _WGELVC(yvContext* context) {
+    return view_class(context);
+}
 
 DEFKIT_API uiView* _WGELC(yvContext* context, uiView* parent, uiViewAttrs* generic, wgelAttrs* attributes) {
     return create_in(context, _WGELVC(context), parent, generic, attributes);

@@ -113,12 +113,14 @@ int setup(yvContext* context, uiView* view, IconButton& button, wgipAttrs* attri
     return wgOk;
 }
 
-void release(yvContext* context, IconButton& button) { clear_string(context, button.icon); }
+void release(yvContext* context, IconButton& button) {
+    clear_string(context, button.icon);
+}
 
 uiView* create_method(yvContext* context, uiViewClass* view_class, uiView* parent, const uiViewAttrs* generic,
                       void* attributes, uint16_t kind) {
-    return create_view<IconButton, wgipAttrs>(context, view_class, parent, generic,
-                                              static_cast<wgipAttrs*>(attributes), kind, setup, release);
+    return create_view<IconButton, wgipAttrs>(context, view_class, parent, generic, static_cast<wgipAttrs*>(attributes),
+                                              kind, setup, release);
 }
 
 uiStatus set_method(yvContext* context, uiView* view, void* instance, const uiViewAttrs* generic) {
@@ -181,8 +183,10 @@ void pointer(yvContext* context, uiView* view, IconButton& button, const uiEvent
         case uiOpButtonRelease: {
             const bool click = button.state == State::pressed_inside;
             button.state = State::up;
-            if (click) report(context, view, wgipOpClick);
-            else _UIVWAD(context, view, nullptr);
+            if (click)
+                report(context, view, wgipOpClick);
+            else
+                _UIVWAD(context, view, nullptr);
             break;
         }
         case uiOpPointerMotion: {
@@ -197,7 +201,8 @@ void pointer(yvContext* context, uiView* view, IconButton& button, const uiEvent
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -208,17 +213,22 @@ uiStatus event_method(yvContext* context, uiView* view, void* instance, uiEvent*
         case uiOpViewCreated:
         case uiOpViewDestroy:
         case uiOpFocusIn:
-        case uiOpFocusOut: return pass_on(context, view, button, event, release);
+        case uiOpFocusOut:
+            return pass_on(context, view, button, event, release);
         case uiOpGeometryRequest:
             if (auto* geometry = static_cast<uiViewGeometry*>(event->data.request.record)) {
                 uiViewGeometry natural = natural_size(context, *button);
                 std::copy(std::begin(natural.answer), std::end(natural.answer), geometry->answer);
             }
             return pass_on(context, view, button, event, release);
-        case uiOpExpose: draw(context, *button); return uiOk;
+        case uiOpExpose:
+            draw(context, *button);
+            return uiOk;
         case uiOpButtonPress:
         case uiOpButtonRelease:
-        case uiOpPointerMotion: pointer(context, view, *button, *event); return uiOk;
+        case uiOpPointerMotion:
+            pointer(context, view, *button, *event);
+            return uiOk;
         default:
             if (event->op >= uiOpClient) return pass_on(context, view, button, event, release);
             return uiOk;
@@ -230,9 +240,13 @@ uiStatus event_method(yvContext* context, uiView* view, void* instance, uiEvent*
 
 using namespace defkit::controls;
 
-DEFKIT_API uint16_t _WGIPSU(yvContext* context) { return start_up(context, icon_button_class); }
+DEFKIT_API uint16_t _WGIPSU(yvContext* context) {
+    return start_up(context, icon_button_class);
+}
 
-DEFKIT_API uiViewClass* _WGIPVC(yvContext* context) { return find_or_create_class(context, icon_button_class); }
+DEFKIT_API uiViewClass* _WGIPVC(yvContext* context) {
+    return find_or_create_class(context, icon_button_class);
+}
 
 DEFKIT_API uiView* _WGIPC(yvContext* context, uiView* parent, uiViewAttrs* generic, wgipAttrs* attributes) {
     return create_in(context, _WGIPVC(context), parent, generic, attributes);

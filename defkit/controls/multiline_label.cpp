@@ -9,8 +9,8 @@
 #include <limits>
 
 #include "controls/counted_string.h"
-#include "controls/view_font.h"
 #include "controls/create_in.h"
+#include "controls/view_font.h"
 #include "frame.h"
 
 namespace defkit::controls {
@@ -85,7 +85,9 @@ uiStatus set_method(yvContext*, uiView*, void*, const uiViewAttrs*);
 uiStatus get_method(yvContext*, uiView*, void*, uiViewAttrs*);
 uiStatus unset_method(yvContext*, uiViewAttrs*);
 uiStatus event_method(yvContext*, uiView*, void*, uiEvent*);
-int init_method(yvContext*, uiViewClass*) { return 0; }
+int init_method(yvContext*, uiViewClass*) {
+    return 0;
+}
 
 const ClassSpec label_class{
     .name = "mlabel",
@@ -101,11 +103,15 @@ const ClassSpec label_class{
     .containment = 0,
 };
 
-Label* label_of(yvContext* context, uiView* view) { return instance_of<Label>(context, view, label_class); }
+Label* label_of(yvContext* context, uiView* view) {
+    return instance_of<Label>(context, view, label_class);
+}
 
 // ---- characters
 
-bool is_space(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool is_space(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 /// The byte length of the character that starts at text[at] (at least 1, never past the end).
 int32_t character_length(std::string_view text, int32_t at) {
@@ -187,8 +193,10 @@ bool split_words(yvContext* context, Label& label, std::string_view text) {
         if (last->kind == Break::delimiter) {
             spaces = 0;
             // Spaces right after a delimiter make the break an ordinary one.
-            if (at < size && is_space(static_cast<unsigned char>(text[at]))) last->kind = Break::spaces;
-            else continue;
+            if (at < size && is_space(static_cast<unsigned char>(text[at])))
+                last->kind = Break::spaces;
+            else
+                continue;
         }
         if (!skip_spaces(last)) return false;
     }
@@ -198,8 +206,8 @@ bool split_words(yvContext* context, Label& label, std::string_view text) {
 uint16_t split(yvContext* context, Label& label) {
     label.words.count = 0;
     std::string_view text = string_view(label.text);
-    bool done = label.wrap == wgmlWrapCharacters ? split_characters(context, label, text)
-                                                  : split_words(context, label, text);
+    bool done =
+        label.wrap == wgmlWrapCharacters ? split_characters(context, label, text) : split_words(context, label, text);
     return done ? wgOk : wgNoMemory;
 }
 
@@ -210,7 +218,9 @@ int32_t text_width(yvContext* context, uiFont* font, std::string_view text) {
     return _UITXMA(context, text.data(), static_cast<int32_t>(text.size()), font, 0, uiTextLeftToRight);
 }
 
-uiFont* font_of(yvContext* context, uiView* view) { return view_font(context, view); }
+uiFont* font_of(yvContext* context, uiView* view) {
+    return view_font(context, view);
+}
 
 void measure(yvContext* context, uiView* view, Label& label) {
     uiFont* font = font_of(context, view);
@@ -246,8 +256,8 @@ int32_t bytes_that_fit(yvContext* context, uiFont* font, std::string_view text, 
     if (characters == 0) return 0;
     auto* widths = static_cast<int32_t*>(_UIAPCAL(context, sizeof(int32_t) * static_cast<size_t>(characters)));
     int32_t fitting = 1;
-    if (widths && _UITXMB(context, text.data(), static_cast<int32_t>(text.size()), font, 0, uiTextLeftToRight,
-                          widths) == uiOk) {
+    if (widths &&
+        _UITXMB(context, text.data(), static_cast<int32_t>(text.size()), font, 0, uiTextLeftToRight, widths) == uiOk) {
         while (fitting < characters && widths[fitting] <= room) ++fitting;
     }
     if (widths) _UIAPCFR(context, widths);
@@ -291,7 +301,8 @@ uint16_t lay_out(yvContext* context, uiView* view, Label& label) {
         Break kind = word.kind;
         for (;;) {
             if (label.wrap != wgmlWrapCharacters && !run.piece) {
-                if (!line_has_runs && after_newline) x += label.compress ? 0 : word.leading_spaces * label.space_width;
+                if (!line_has_runs && after_newline)
+                    x += label.compress ? 0 : word.leading_spaces * label.space_width;
                 else if (line_has_runs && previous != Break::delimiter)
                     x += label.compress ? label.space_width : word.leading_spaces * label.space_width;
             }
@@ -460,9 +471,9 @@ uint16_t apply(yvContext* context, uiView* view, Label& label, const wgmlAttrs& 
 uint16_t fill(yvContext* context, uiView* view, const Label& label, wgmlAttrs& a) {
     const InnerSize inner = inner_size(context, view);
     if (a.mask & wgmlAlignment) a.alignment = label.alignment;
-    if (a.mask & wgmlCharWidth) a.cwidth = static_cast<uint16_t>(std::max(inner.width, int16_t{0}) / label.average_width);
-    if (a.mask & wgmlLineHeight)
-        a.cheight = static_cast<uint16_t>(std::max(inner.height / label.line_spacing, 1));
+    if (a.mask & wgmlCharWidth)
+        a.cwidth = static_cast<uint16_t>(std::max(inner.width, int16_t{0}) / label.average_width);
+    if (a.mask & wgmlLineHeight) a.cheight = static_cast<uint16_t>(std::max(inner.height / label.line_spacing, 1));
     if (a.mask & wgmlCompress) a.compress = label.compress;
     if (a.mask & wgmlWrap) a.wrap = label.wrap;
     if (a.mask & wgmlInnerSpace) a.innerspace = label.innerspace;
@@ -513,8 +524,8 @@ uiView* create_method(yvContext* context, uiViewClass* view_class, uiView* paren
     copy.navigable = copy.tabstop = copy.group = 0;
     copy.mnemonic = 0;
     copy.highlightfocus = 0;
-    return create_view<Label, wgmlAttrs>(context, view_class, parent, &copy, static_cast<wgmlAttrs*>(attributes),
-                                         kind, setup, release);
+    return create_view<Label, wgmlAttrs>(context, view_class, parent, &copy, static_cast<wgmlAttrs*>(attributes), kind,
+                                         setup, release);
 }
 
 uiStatus set_method(yvContext* context, uiView* view, void* instance, const uiViewAttrs* generic) {
@@ -564,7 +575,8 @@ void answer_geometry(const Label& label, uiViewGeometry& geometry) {
     auto clamp16 = [](int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, 0, 0x7FFF)); };
     geometry.answer[0] = clamp16(widest + 2 * space - leftmost);
     geometry.answer[1] = clamp16(label.line_spacing + space);
-    geometry.answer[2] = clamp16(std::max<int32_t>(std::max<int32_t>(geometry.width, rightmost) + 2 * space - leftmost, space));
+    geometry.answer[2] =
+        clamp16(std::max<int32_t>(std::max<int32_t>(geometry.width, rightmost) + 2 * space - leftmost, space));
     int32_t height = label.line_spacing + space;
     if (label.runs.count > 0) height = label.runs.items[label.runs.count - 1].y + label.line_spacing + space;
     geometry.answer[3] = clamp16(height);
@@ -586,7 +598,8 @@ uiStatus event_method(yvContext* context, uiView* view, void* instance, uiEvent*
     auto* label = static_cast<Label*>(instance);
     if (!label || !event) return uiOk;
     switch (event->op) {
-        case uiOpViewCreated: return pass_on(context, view, label, event, release);
+        case uiOpViewCreated:
+            return pass_on(context, view, label, event, release);
         case uiOpViewDestroy:
             detach_bar(context, label->vertical_bar);
             detach_bar(context, label->horizontal_bar);
@@ -595,7 +608,9 @@ uiStatus event_method(yvContext* context, uiView* view, void* instance, uiEvent*
             if (auto* geometry = static_cast<uiViewGeometry*>(event->data.request.record))
                 answer_geometry(*label, *geometry);
             return pass_on(context, view, label, event, release);
-        case uiOpExpose: draw(context, view, *label); return uiOk;
+        case uiOpExpose:
+            draw(context, view, *label);
+            return uiOk;
         case uiOpResize:
             if (label->forcewrap && label->wrap != wgmlWrapCharacters) split(context, *label);
             measure(context, view, *label);
@@ -603,16 +618,20 @@ uiStatus event_method(yvContext* context, uiView* view, void* instance, uiEvent*
             _UIVWAD(context, view, nullptr);
             return uiOk;
         case uiOpScrollNotice1:
-            if (event->data.scrollee.horizontal) label->horizontal_bar = event->data.scrollee.bar;
-            else label->vertical_bar = event->data.scrollee.bar;
+            if (event->data.scrollee.horizontal)
+                label->horizontal_bar = event->data.scrollee.bar;
+            else
+                label->vertical_bar = event->data.scrollee.bar;
             update_scroll_bars(context, view, *label);
             return uiOk;
         case uiOpScrollNotice2: {
             uiViewAttrs canvas{};
             canvas.mask = uiVwCanvas;
             _UIVWG(context, view, &canvas);
-            if (event->data.scroll.horizontal) set_canvas(context, view, -(event->data.scroll.value * label->space_width), canvas.canvasy);
-            else set_canvas(context, view, canvas.canvasx, -(event->data.scroll.value * label->line_spacing));
+            if (event->data.scroll.horizontal)
+                set_canvas(context, view, -(event->data.scroll.value * label->space_width), canvas.canvasy);
+            else
+                set_canvas(context, view, canvas.canvasx, -(event->data.scroll.value * label->line_spacing));
             return uiOk;
         }
         default:
@@ -652,7 +671,9 @@ void free_for_load(yvContext* context, wgmlAttrs* attributes) {
     if (attributes) free_attributes(context, *attributes);
 }
 
-uiViewClass* view_class(yvContext* context) { return find_or_create_class(context, label_class); }
+uiViewClass* view_class(yvContext* context) {
+    return find_or_create_class(context, label_class);
+}
 
 const Family<wgmlAttrs> label_family{
     .spec = label_class,
@@ -671,9 +692,13 @@ const Family<wgmlAttrs> label_family{
 
 using namespace defkit::controls;
 
-DEFKIT_API uint16_t _WGMLSU(yvContext* context) { return start_up(context, label_class); }
+DEFKIT_API uint16_t _WGMLSU(yvContext* context) {
+    return start_up(context, label_class);
+}
 
-DEFKIT_API uiViewClass* _WGMLVC(yvContext* context) { return view_class(context); }
+DEFKIT_API uiViewClass* _WGMLVC(yvContext* context) {
+    return view_class(context);
+}
 
 DEFKIT_API uiView* _WGMLC(yvContext* context, uiView* parent, uiViewAttrs* generic, wgmlAttrs* attributes) {
     return create_in(context, _WGMLVC(context), parent, generic, attributes);

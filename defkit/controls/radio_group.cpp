@@ -42,7 +42,9 @@ const ClassSpec group_class{
     .containment = 1,
 };
 
-Group* group_of(yvContext* context, uiView* view) { return instance_of<Group>(context, view, group_class); }
+Group* group_of(yvContext* context, uiView* view) {
+    return instance_of<Group>(context, view, group_class);
+}
 
 void switch_button(yvContext* context, uiView* button, uint16_t on) {
     uiRdAttrs radio{};
@@ -157,7 +159,8 @@ uiViewGeometry natural_size(yvContext* context, const Group& group) {
         width = height = fallback_size;
         uiSurfaceAttrs surface{};
         surface.mask = uiSfResolution;
-        if (n == 0 && _UISFG(context, nullptr, &surface) == uiOk && surface.pixels_per_inch_x > 0 && surface.pixels_per_inch_y > 0) {
+        if (n == 0 && _UISFG(context, nullptr, &surface) == uiOk && surface.pixels_per_inch_x > 0 &&
+            surface.pixels_per_inch_y > 0) {
             width = surface.pixels_per_inch_x;
             height = surface.pixels_per_inch_y;
         }
@@ -295,8 +298,7 @@ void release(yvContext* context, Group& group) {
     group.count = 0;
 }
 
-int setup(yvContext* context, uiView* view, Group& group, wgrgAttrs* attributes, const uiViewAttrs* generic,
-          uint16_t) {
+int setup(yvContext* context, uiView* view, Group& group, wgrgAttrs* attributes, const uiViewAttrs* generic, uint16_t) {
     group.view = view;
     group.selected = wgrgNone;
     group.tabstop = generic ? generic->tabstop : 0;  // the create method keeps the caller's tab stop here
@@ -322,8 +324,8 @@ uiView* create_method(yvContext* context, uiViewClass* view_class, uiView* paren
     // The tab stop is the group's, kept for its buttons; the group view itself takes none.
     if (!(copy.mask & uiVwTabStop)) copy.tabstop = 0;
     copy.mask &= ~uiVwTabStop;
-    return create_view<Group, wgrgAttrs>(context, view_class, parent, &copy, static_cast<wgrgAttrs*>(attributes),
-                                         kind, setup, release);
+    return create_view<Group, wgrgAttrs>(context, view_class, parent, &copy, static_cast<wgrgAttrs*>(attributes), kind,
+                                         setup, release);
 }
 
 uiStatus set_method(yvContext* context, uiView* view, void* instance, const uiViewAttrs* generic) {
@@ -362,14 +364,17 @@ uiStatus event_method(yvContext* context, uiView* view, void* instance, uiEvent*
         case uiOpViewCreated:
         case uiOpViewDestroy:
         case uiOpFocusIn:
-        case uiOpFocusOut: return pass_on(context, view, group, event, release);
+        case uiOpFocusOut:
+            return pass_on(context, view, group, event, release);
         case uiOpGeometryRequest:
             if (auto* geometry = static_cast<uiViewGeometry*>(event->data.request.record)) {
                 uiViewGeometry natural = natural_size(context, *group);
                 std::copy(std::begin(natural.answer), std::end(natural.answer), geometry->answer);
             }
             return pass_on(context, view, group, event, release);
-        case uiOpResize: arrange(context, view, *group); return uiOk;
+        case uiOpResize:
+            arrange(context, view, *group);
+            return uiOk;
         default:
             if (event->op >= uiOpClient) return pass_on(context, view, group, event, release);
             return uiOk;
@@ -465,7 +470,9 @@ uint16_t get_for_save(yvContext* context, uiView* view, wgrgAttrs* attributes);
 void free_for_load(yvContext* context, wgrgAttrs* attributes) {
     if (attributes) free_attributes(context, *attributes);
 }
-uiViewClass* view_class(yvContext* context) { return find_or_create_class(context, group_class); }
+uiViewClass* view_class(yvContext* context) {
+    return find_or_create_class(context, group_class);
+}
 
 const Family<wgrgAttrs> group_family{
     .spec = group_class,
@@ -484,9 +491,13 @@ const Family<wgrgAttrs> group_family{
 
 using namespace defkit::controls;
 
-DEFKIT_API uint16_t _WGRGSU(yvContext* context) { return start_up(context, group_class); }
+DEFKIT_API uint16_t _WGRGSU(yvContext* context) {
+    return start_up(context, group_class);
+}
 
-DEFKIT_API uiViewClass* _WGRGVC(yvContext* context) { return view_class(context); }
+DEFKIT_API uiViewClass* _WGRGVC(yvContext* context) {
+    return view_class(context);
+}
 
 DEFKIT_API uiView* _WGRGC(yvContext* context, uiView* parent, uiViewAttrs* generic, wgrgAttrs* attributes) {
     return create_in(context, _WGRGVC(context), parent, generic, attributes);

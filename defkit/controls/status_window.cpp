@@ -54,7 +54,9 @@ constexpr int16_t percentage_width_in_characters = 4;
 constexpr uint32_t layout_bits = wgswParts | wgswSize | wgswFont | wgswSecondText | wgswButtonLabel | wgswFirstText;
 constexpr uint32_t look_bits = wgswFont | wgswForeground | wgswBackground | wgswDeviceAttributes;
 
-uiString text_of(const char* text) { return uiString{text, uiLengthMeasured, uiCharsetDefault}; }
+uiString text_of(const char* text) {
+    return uiString{text, uiLengthMeasured, uiCharsetDefault};
+}
 
 void status_callback(yvContext* context, uiEvent* event, uintptr_t user_data);
 
@@ -64,12 +66,16 @@ int16_t bar_inset(const wgswStatus& status) {
     return status.bevel ? 4 : 3;
 }
 
-bool shown(const wgswStatus& status, uint16_t part) { return (status.parts & part) != 0; }
+bool shown(const wgswStatus& status, uint16_t part) {
+    return (status.parts & part) != 0;
+}
 
 void show_part(yvContext* context, uiView* view, bool show) {
     if (!view) return;
-    if (show) _UIVWMP(context, view);
-    else _UIVWUN(context, view);
+    if (show)
+        _UIVWMP(context, view);
+    else
+        _UIVWUN(context, view);
 }
 
 void measure(yvContext* context, wgswStatus& status) {
@@ -151,14 +157,13 @@ uiStatus lay_out(yvContext* context, wgswStatus& status) {
         status.bar = {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(bar_width),
                       static_cast<int16_t>(bar_height)};
         const int label_y = y + g / 2 + 1;
-        if (uiStatus code = place(context, status.percentage_label, x + bar_width + a, label_y, percent.width,
-                                  percent.height))
+        if (uiStatus code =
+                place(context, status.percentage_label, x + bar_width + a, label_y, percent.width, percent.height))
             return code;
         y = label_y + percent.height + 5 * g / 3 + (g == 0 ? 1 : 0);
     }
     if (shown(status, wgswShowSecondText)) {
-        if (uiStatus code = place(context, status.second_label, a, y, window_width - 2 * a, second.height))
-            return code;
+        if (uiStatus code = place(context, status.second_label, a, y, window_width - 2 * a, second.height)) return code;
         y += second.height + g;
     }
     if (shown(status, wgswShowButton)) {
@@ -305,7 +310,8 @@ uiStatus get_status(yvContext* context, wgswStatus& status, wgswAttrs& a) {
     if (a.mask & (wgswTitle | wgswPosition | wgswSize)) {
         uiWindowAttrs window{};
         window.mask = (a.mask & wgswTitle ? uint32_t{uiWnTitle} : 0u) |
-                      (a.mask & wgswPosition ? uint32_t{uiWnPosition} : 0u) | (a.mask & wgswSize ? uint32_t{uiWnSize} : 0u);
+                      (a.mask & wgswPosition ? uint32_t{uiWnPosition} : 0u) |
+                      (a.mask & wgswSize ? uint32_t{uiWnSize} : 0u);
         if (uiStatus code = _UIWNG(context, status.window, &window)) return code;
         a.title = window.title;
         a.x = window.x;
@@ -369,10 +375,10 @@ void draw_bar(yvContext* context, wgswStatus& status, const uiEvent& event) {
     int filled = static_cast<int>(static_cast<int32_t>(inside.width) * status.percentage / maximum_percentage);
     if (status.percentage != 0) filled = std::max(filled, 1);
     fill(context, {inside.x, inside.y, static_cast<int16_t>(filled), inside.height}, status.foreground);
-    fill(context,
-         {static_cast<int16_t>(inside.x + filled), inside.y, static_cast<int16_t>(inside.width - filled),
-          inside.height},
-         status.background);
+    fill(
+        context,
+        {static_cast<int16_t>(inside.x + filled), inside.y, static_cast<int16_t>(inside.width - filled), inside.height},
+        status.background);
 }
 
 void status_callback(yvContext* context, uiEvent* event, uintptr_t user_data) {
@@ -398,7 +404,8 @@ void status_callback(yvContext* context, uiEvent* event, uintptr_t user_data) {
             status->running = false;
             _UIWNHI(context, status->window);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

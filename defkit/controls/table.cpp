@@ -8,9 +8,9 @@
 #include <limits>
 
 #include "controls/counted_string.h"
+#include "controls/create_in.h"
 #include "controls/key_symbols.h"
 #include "controls/view_font.h"
-#include "controls/create_in.h"
 #include "frame.h"
 
 namespace defkit::controls {
@@ -82,10 +82,16 @@ const ClassSpec table_class{
     .containment = 1,
 };
 
-Table* table_of(yvContext* context, uiView* view) { return instance_of<Table>(context, view, table_class); }
+Table* table_of(yvContext* context, uiView* view) {
+    return instance_of<Table>(context, view, table_class);
+}
 
-int header_height(const Table& t) { return 2 * t.vertical_margin + t.line_spacing + t.column_separator; }
-int column_span(const Table& t, int c) { return 2 * t.horizontal_margin + t.columns[c].width + t.column_separator; }
+int header_height(const Table& t) {
+    return 2 * t.vertical_margin + t.line_spacing + t.column_separator;
+}
+int column_span(const Table& t, int c) {
+    return 2 * t.horizontal_margin + t.columns[c].width + t.column_separator;
+}
 int text_x(const Table& t, int c) {
     int x = t.horizontal_margin;
     for (int i = 0; i < c; ++i) x += column_span(t, i);
@@ -188,7 +194,8 @@ void update_scroll_bars(yvContext* context, const Table& t) {
         values.minimum = 0;
         values.maximum = enabled ? static_cast<int16_t>(std::min<int>(t.row_count, 0x7FFF)) : t.visible_rows;
         values.value = enabled ? static_cast<int16_t>(t.top) : 0;
-        values.value = static_cast<int16_t>(std::min<int>(values.value, std::max(values.maximum - values.thumbsize, 0)));
+        values.value =
+            static_cast<int16_t>(std::min<int>(values.value, std::max(values.maximum - values.thumbsize, 0)));
         values.lineincrement = 1;
         values.pageincrement = t.visible_rows;
         uiViewAttrs state{};
@@ -216,7 +223,8 @@ void update_scroll_bars(yvContext* context, const Table& t) {
 
 void keep_current_in_view(yvContext* context, Table& t) {
     if (t.visible_rows > 0 && t.visible_rows < t.row_count) {
-        if (t.current_row >= 0 && t.current_row < t.top) t.top = static_cast<uint16_t>(t.current_row);
+        if (t.current_row >= 0 && t.current_row < t.top)
+            t.top = static_cast<uint16_t>(t.current_row);
         else if (t.current_row >= t.top + t.visible_rows)
             t.top = static_cast<uint16_t>(t.current_row - t.visible_rows + 1);
         t.top = static_cast<uint16_t>(std::min<int>(t.top, t.row_count - t.visible_rows));
@@ -254,7 +262,9 @@ void hide_fields(yvContext* context, Table& t) {
     for (uint16_t c = 0; c < t.column_count; ++c) _UIVWUN(context, t.columns[c].field);
 }
 
-uiView* focus_owner(yvContext* context, const Table& t) { return _UIFSO(context, _UIVWGW(context, t.view)); }
+uiView* focus_owner(yvContext* context, const Table& t) {
+    return _UIFSO(context, _UIVWGW(context, t.view));
+}
 
 bool focus_in_fields(yvContext* context, const Table& t) {
     uiView* owner = focus_owner(context, t);
@@ -438,8 +448,10 @@ void paint_cells(yvContext* context, const Table& t, const uiEvent& event) {
             gc.clip_height = clip.height;
             _UIGRS(context, &gc);
             const int width = _UITXMA(context, cell.text, cell.length, t.cell_font, 0, uiTextLeftToRight);
-            if (t.alignment_supported && column.alignment == uiAlignRight) x += column.width - width;
-            else if (t.alignment_supported && column.alignment == uiAlignCentre) x += (column.width - width) / 2;
+            if (t.alignment_supported && column.alignment == uiAlignRight)
+                x += column.width - width;
+            else if (t.alignment_supported && column.alignment == uiAlignCentre)
+                x += (column.width - width) / 2;
             _UIOTXS(context, cell.text, cell.length, static_cast<int16_t>(x),
                     static_cast<int16_t>(y + t.vertical_margin + t.ascent));
         }
@@ -540,7 +552,8 @@ uint16_t set_columns(yvContext* context, Table& t, const wgtbAttrs& a) {
         column.alignment = default_alignment;
         column.editable = 1;
         if ((given.mask & wgtbColName) && copy_string(context, column.name, given.name) != 0) return wgStrNoMemory;
-        if (given.mask & wgtbColWidth) column.width = column.requested = static_cast<int16_t>(std::min<int>(given.width, 0x7FFF));
+        if (given.mask & wgtbColWidth)
+            column.width = column.requested = static_cast<int16_t>(std::min<int>(given.width, 0x7FFF));
         if (given.mask & wgtbColEditable) column.editable = given.editable;
         if (!column.editable) t.all_editable = 0;
         if (given.mask & wgtbColAlignment) column.alignment = given.alignment;
@@ -669,9 +682,14 @@ bool move_by_key(yvContext* context, Table& t, uiEvent& event) {
         case key_symbol::down:
             if (t.current_row >= 0 && t.current_row + 1 < t.row_count) select_row(context, t, t.current_row + 1, false);
             break;
-        case key_symbol::page_up: previous_page(context, t); break;
-        case key_symbol::page_down: next_page(context, t); break;
-        default: return false;
+        case key_symbol::page_up:
+            previous_page(context, t);
+            break;
+        case key_symbol::page_down:
+            next_page(context, t);
+            break;
+        default:
+            return false;
     }
     uiSetKeyHandled(&event, 1);
     return true;
@@ -681,7 +699,9 @@ void cells_callback(yvContext* context, uiEvent* event, uintptr_t user_data) {
     auto* t = reinterpret_cast<Table*>(user_data);
     if (!t || !event || event->target != t->cells) return;
     switch (event->op) {
-        case uiOpKey: move_by_key(context, *t, *event); break;
+        case uiOpKey:
+            move_by_key(context, *t, *event);
+            break;
         case uiOpButtonPress: {
             const int row = (event->data.press.y + t->row_separator) / t->row_height;
             int x = 0;
@@ -695,8 +715,11 @@ void cells_callback(yvContext* context, uiEvent* event, uintptr_t user_data) {
             if (row < t->row_count) select_row(context, *t, row, true);
             break;
         }
-        case uiOpExpose: paint_cells(context, *t, *event); break;
-        default: break;
+        case uiOpExpose:
+            paint_cells(context, *t, *event);
+            break;
+        default:
+            break;
     }
 }
 
@@ -863,7 +886,8 @@ uiStatus event_method(yvContext* context, uiView* view, void* instance, uiEvent*
             return pass_on(context, view, t, event, release);
         }
         case uiOpFocusIn:
-        case uiOpFocusOut: return pass_on(context, view, t, event, release);
+        case uiOpFocusOut:
+            return pass_on(context, view, t, event, release);
         case uiOpResize:
             lay_out(context, *t);
             _UIVWAD(context, view, nullptr);
@@ -875,10 +899,14 @@ uiStatus event_method(yvContext* context, uiView* view, void* instance, uiEvent*
                 std::copy(std::begin(natural.answer), std::end(natural.answer), geometry->answer);
             }
             return pass_on(context, view, t, event, release);
-        case uiOpExpose: paint_header(context, *t); return uiOk;
+        case uiOpExpose:
+            paint_header(context, *t);
+            return uiOk;
         case uiOpScrollNotice1:
-            if (event->data.scrollee.horizontal) t->horizontal_bar = event->data.scrollee.bar;
-            else t->vertical_bar = event->data.scrollee.bar;
+            if (event->data.scrollee.horizontal)
+                t->horizontal_bar = event->data.scrollee.bar;
+            else
+                t->vertical_bar = event->data.scrollee.bar;
             update_scroll_bars(context, *t);
             return uiOk;
         case uiOpScrollNotice2:
@@ -950,7 +978,8 @@ bool read_text(yvContext* context, kazNode* record, const char* key, uiString& o
     if (_KAZNTY(context, record, key) != kazTypeString) return false;
     yvString text{};
     if (_KAZNGSG(context, record, key, &text) != 0) return false;
-    uiString bounded{text.text, static_cast<int16_t>(text.text ? std::min<size_t>(strnlen(text.text, text.length), 0x7FFF) : 0),
+    uiString bounded{text.text,
+                     static_cast<int16_t>(text.text ? std::min<size_t>(strnlen(text.text, text.length), 0x7FFF) : 0),
                      text.charset};
     int code = copy_string(context, out, bounded);
     if (text.text) _KAZCFR(context, text.text);
@@ -1016,7 +1045,9 @@ uint16_t get_for_save(yvContext* context, uiView* view, wgtbAttrs* attributes);
 void free_for_load(yvContext* context, wgtbAttrs* attributes) {
     if (attributes) free_attributes(context, *attributes);
 }
-uiViewClass* view_class(yvContext* context) { return find_or_create_class(context, table_class); }
+uiViewClass* view_class(yvContext* context) {
+    return find_or_create_class(context, table_class);
+}
 
 const Family<wgtbAttrs> table_family{
     .spec = table_class,
@@ -1035,9 +1066,13 @@ const Family<wgtbAttrs> table_family{
 
 using namespace defkit::controls;
 
-DEFKIT_API uint16_t _WGTBSU(yvContext* context) { return start_up(context, table_class); }
+DEFKIT_API uint16_t _WGTBSU(yvContext* context) {
+    return start_up(context, table_class);
+}
 
-DEFKIT_API uiViewClass* _WGTBVC(yvContext* context) { return view_class(context); }
+DEFKIT_API uiViewClass* _WGTBVC(yvContext* context) {
+    return view_class(context);
+}
 
 DEFKIT_API uiView* _WGTBC(yvContext* context, uiView* parent, uiViewAttrs* generic, wgtbAttrs* attributes) {
     return create_in(context, _WGTBVC(context), parent, generic, attributes);
@@ -1127,7 +1162,8 @@ DEFKIT_API uint16_t _WGTBSCEL(yvContext* context, uiView* view, uint16_t row, ui
     if (row == t->current_row)
         show_in_field(context, *t, column, t->rows[row][column],
                       static_cast<int32_t>(source_length(t->rows[row][column])));
-    else damage_from(context, *t, row);
+    else
+        damage_from(context, *t, row);
     report(context, *t, wgtbOpCellChanged, row, column);
     return wgOk;
 }

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <new>
 
-#include "controls/key_symbols.h"
 #include "controls/create_in.h"
+#include "controls/key_symbols.h"
 #include "frame.h"
 
 struct wgtrNode {
@@ -75,16 +75,22 @@ const ClassSpec tree_class{
     .containment = 2,
 };
 
-Tree* tree_of(yvContext* context, uiView* view) { return instance_of<Tree>(context, view, tree_class); }
+Tree* tree_of(yvContext* context, uiView* view) {
+    return instance_of<Tree>(context, view, tree_class);
+}
 
 uiViewRect grown(const uiViewRect& r) {
     return {static_cast<int16_t>(r.x - 1), static_cast<int16_t>(r.y - 1), static_cast<int16_t>(r.width + 2),
             static_cast<int16_t>(r.height + 2)};
 }
 
-bool contains(const uiViewRect& r, int x, int y) { return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height; }
+bool contains(const uiViewRect& r, int x, int y) {
+    return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+}
 
-wgtrNode* display_root(const Tree& t) { return t.a.displayroot ? t.a.displayroot : t.a.root; }
+wgtrNode* display_root(const Tree& t) {
+    return t.a.displayroot ? t.a.displayroot : t.a.root;
+}
 
 /// The record handed to the callbacks: direction, root alignment and inverted filled.
 wgtrAttrs callback_record(const Tree& t) {
@@ -159,19 +165,26 @@ void place(Tree& t, wgtrNode* node, int x, int y, int width, int height) {
     switch (t.a.direction) {
         case wgtrRight:
             sy = y;
-            if (!t.a.inverted) nx = x + hs, sx = x + hs + nw;
-            else nx = x + width - nw, sx = x;
+            if (!t.a.inverted)
+                nx = x + hs, sx = x + hs + nw;
+            else
+                nx = x + width - nw, sx = x;
             ny = aligned(y, height, nh);
             break;
         case wgtrChart:
-            if (depth <= 1) nx = x, ny = y + vs, sx = x, sy = y + vs + nh;
-            else if (depth == 2) nx = x, ny = y + vs, sx = x + nw, sy = y + vs;
-            else nx = x + hs, ny = y, sx = x + hs + nw, sy = y;
+            if (depth <= 1)
+                nx = x, ny = y + vs, sx = x, sy = y + vs + nh;
+            else if (depth == 2)
+                nx = x, ny = y + vs, sx = x + nw, sy = y + vs;
+            else
+                nx = x + hs, ny = y, sx = x + hs + nw, sy = y;
             break;
         default:
             sx = x;
-            if (!t.a.inverted) ny = y + vs, sy = ny + nh;
-            else ny = y + height - nh, sy = y;
+            if (!t.a.inverted)
+                ny = y + vs, sy = ny + nh;
+            else
+                ny = y + height - nh, sy = y;
             nx = aligned(x, width, nw);
             break;
     }
@@ -210,8 +223,12 @@ Axes axes(yvContext* context, uiView* view) {
     return {a.innerwd, a.innerht, -a.canvasx, -a.canvasy};
 }
 
-int content_length_x(const Tree& t) { return t.a.topleftx + t.a.botrightx + t.a.contentwd; }
-int content_length_y(const Tree& t) { return t.a.toplefty + t.a.botrighty + t.a.contentht; }
+int content_length_x(const Tree& t) {
+    return t.a.topleftx + t.a.botrightx + t.a.contentwd;
+}
+int content_length_y(const Tree& t) {
+    return t.a.toplefty + t.a.botrighty + t.a.contentht;
+}
 
 uiStatus update_bar(yvContext* context, uiView* bar, int inner, int content, int offset, int16_t increment) {
     if (!bar) return uiOk;
@@ -233,7 +250,8 @@ uiStatus update_bar(yvContext* context, uiView* bar, int inner, int content, int
 
 uiStatus update_scroll_bars(yvContext* context, const Tree& t) {
     Axes now = axes(context, t.view);
-    if (uiStatus code = update_bar(context, t.vertical_bar, now.inner_h, content_length_y(t), now.origin_y, t.a.vsbincrement))
+    if (uiStatus code =
+            update_bar(context, t.vertical_bar, now.inner_h, content_length_y(t), now.origin_y, t.a.vsbincrement))
         return code;
     return update_bar(context, t.horizontal_bar, now.inner_w, content_length_x(t), now.origin_x, t.a.hsbincrement);
 }
@@ -257,10 +275,8 @@ int into_view(int start, int end, int offset, int visible, int content, int spac
 void scroll_into_view(yvContext* context, Tree& t, const uiViewRect& box) {
     Axes now = axes(context, t.view);
     int x = now.origin_x, y = now.origin_y;
-    if (t.horizontal_bar)
-        x = into_view(box.x, box.x + box.width, x, now.inner_w, content_length_x(t), t.a.hspacing);
-    if (t.vertical_bar)
-        y = into_view(box.y, box.y + box.height, y, now.inner_h, content_length_y(t), t.a.vspacing);
+    if (t.horizontal_bar) x = into_view(box.x, box.x + box.width, x, now.inner_w, content_length_x(t), t.a.hspacing);
+    if (t.vertical_bar) y = into_view(box.y, box.y + box.height, y, now.inner_h, content_length_y(t), t.a.vspacing);
     if (x == now.origin_x && y == now.origin_y) return;
     set_origin(context, t.view, x, y);
     update_scroll_bars(context, t);
@@ -273,8 +289,10 @@ uiStatus refresh(yvContext* context, Tree& t) {
     if (root) {
         measure(context, t, root, 0, w, h);
         int x = t.a.topleftx, y = t.a.toplefty, width = w, height = h;
-        if (t.a.direction == wgtrRight) x -= t.a.hspacing, width += t.a.hspacing;
-        else y -= t.a.vspacing, height += t.a.vspacing;
+        if (t.a.direction == wgtrRight)
+            x -= t.a.hspacing, width += t.a.hspacing;
+        else
+            y -= t.a.vspacing, height += t.a.vspacing;
         place(t, root, x, y, width, height);
     }
     t.a.contentwd = static_cast<int16_t>(std::min(w, 0x7FFF));
@@ -410,10 +428,14 @@ void destroy_subtree(yvContext* context, Tree& t, wgtrNode* node) {
 void unlink(wgtrNode* node) {
     wgtrNode* parent = node->parent;
     if (!parent) return;
-    if (node->previous) node->previous->next = node->next;
-    else parent->first = node->next;
-    if (node->next) node->next->previous = node->previous;
-    else parent->last = node->previous;
+    if (node->previous)
+        node->previous->next = node->next;
+    else
+        parent->first = node->next;
+    if (node->next)
+        node->next->previous = node->previous;
+    else
+        parent->last = node->previous;
     node->parent = node->next = node->previous = nullptr;
 }
 
@@ -425,31 +447,39 @@ int attach(wgtrNode* reference, uint16_t position, wgtrNode* node) {
         case wgtrFirstChild:
             node->parent = reference;
             node->next = reference->first;
-            if (reference->first) reference->first->previous = node;
-            else reference->last = node;
+            if (reference->first)
+                reference->first->previous = node;
+            else
+                reference->last = node;
             reference->first = node;
             break;
         case wgtrLastChild:
             node->parent = reference;
             node->previous = reference->last;
-            if (reference->last) reference->last->next = node;
-            else reference->first = node;
+            if (reference->last)
+                reference->last->next = node;
+            else
+                reference->first = node;
             reference->last = node;
             break;
         case wgtrBefore:
             node->parent = reference->parent;
             node->next = reference;
             node->previous = reference->previous;
-            if (reference->previous) reference->previous->next = node;
-            else reference->parent->first = node;
+            if (reference->previous)
+                reference->previous->next = node;
+            else
+                reference->parent->first = node;
             reference->previous = node;
             break;
         default:
             node->parent = reference->parent;
             node->previous = reference;
             node->next = reference->next;
-            if (reference->next) reference->next->previous = node;
-            else reference->parent->last = node;
+            if (reference->next)
+                reference->next->previous = node;
+            else
+                reference->parent->last = node;
             reference->next = node;
             break;
     }
@@ -472,7 +502,8 @@ void notify(yvContext* context, Tree& t, uint16_t op, wgtrNode* node, int x, int
 uiViewRect outline_box(yvContext* context, const Tree& t) {
     const wgtrNode* node = t.press.node;
     Axes now = axes(context, t.view);
-    const int limit_w = std::max(content_length_x(t), now.inner_w), limit_h = std::max(content_length_y(t), now.inner_h);
+    const int limit_w = std::max(content_length_x(t), now.inner_w),
+              limit_h = std::max(content_length_y(t), now.inner_h);
     int x = std::clamp(t.press.current_x - t.press.grab_x, 0, std::max(limit_w - node->box.width, 0));
     int y = std::clamp(t.press.current_y - t.press.grab_y, 0, std::max(limit_h - node->box.height, 0));
     return {static_cast<int16_t>(x), static_cast<int16_t>(y), node->box.width, node->box.height};
@@ -499,9 +530,18 @@ void pointer(yvContext* context, Tree& t, const uiEvent& event) {
             const int x = event.data.press.x, y = event.data.press.y;
             wgtrNode* previous = t.a.selected;
             wgtrNode* node = find(display_root(t), x, y);
-            p = Press{true, event.data.press.button, static_cast<uint16_t>(event.data.press.modifiers), node,
-                      static_cast<int16_t>(x), static_cast<int16_t>(y), 0, 0, static_cast<int16_t>(x),
-                      static_cast<int16_t>(y), false, {}};
+            p = Press{true,
+                      event.data.press.button,
+                      static_cast<uint16_t>(event.data.press.modifiers),
+                      node,
+                      static_cast<int16_t>(x),
+                      static_cast<int16_t>(y),
+                      0,
+                      0,
+                      static_cast<int16_t>(x),
+                      static_cast<int16_t>(y),
+                      false,
+                      {}};
             select_node(context, t, node, true);
             notify(context, t, wgtrOpPressed, node, x, y);
             if (node != previous) notify(context, t, wgtrOpSelectionChanged, node, x, y);
@@ -541,7 +581,8 @@ void pointer(yvContext* context, Tree& t, const uiEvent& event) {
             p = Press{};
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -563,20 +604,32 @@ void arrow_key(yvContext* context, Tree& t, uiEvent& event) {
         target = t.a.root;
     } else {
         if (t.a.inverted && t.a.direction == wgtrRight) {
-            if (key == key_symbol::left) key = key_symbol::right;
-            else if (key == key_symbol::right) key = key_symbol::left;
+            if (key == key_symbol::left)
+                key = key_symbol::right;
+            else if (key == key_symbol::right)
+                key = key_symbol::left;
         }
         if (t.a.inverted && t.a.direction == wgtrDown) {
-            if (key == key_symbol::up) key = key_symbol::down;
-            else if (key == key_symbol::down) key = key_symbol::up;
+            if (key == key_symbol::up)
+                key = key_symbol::down;
+            else if (key == key_symbol::down)
+                key = key_symbol::up;
         }
         const bool vertical = vertical_rules(t, q, key);
         wgtrNode* child = q->expanded ? q->first : nullptr;
         switch (key) {
-            case key_symbol::left: target = vertical ? q->previous : q->parent; break;
-            case key_symbol::right: target = vertical ? q->next : child; break;
-            case key_symbol::up: target = vertical ? q->parent : q->previous; break;
-            default: target = vertical ? child : q->next; break;
+            case key_symbol::left:
+                target = vertical ? q->previous : q->parent;
+                break;
+            case key_symbol::right:
+                target = vertical ? q->next : child;
+                break;
+            case key_symbol::up:
+                target = vertical ? q->parent : q->previous;
+                break;
+            default:
+                target = vertical ? child : q->next;
+                break;
         }
     }
     if (!target) return;
@@ -686,18 +739,24 @@ uiStatus event_method(yvContext* context, uiView* view, void* instance, uiEvent*
                 _UIVWSRS(context, bar, &values);
             }
             return pass_on(context, view, t, event, release);
-        case uiOpViewActivated: _UIFST(context, view); return uiOk;
+        case uiOpViewActivated:
+            _UIFST(context, view);
+            return uiOk;
         case uiOpFocusIn:
             _UISETA(context, view);
             _UITGTA(context, view);
             _UIVRCE(context, view, event);
             return uiOk;
-        case uiOpDraw: draw_selection_change(context, *t); return uiOk;
+        case uiOpDraw:
+            draw_selection_change(context, *t);
+            return uiOk;
         case uiOpKey:
             arrow_key(context, *t, *event);
             if (!uiKeyHandled(event)) _UIVRCE(context, view, event);
             return uiOk;
-        case uiOpResize: resize(context, *t); return uiOk;
+        case uiOpResize:
+            resize(context, *t);
+            return uiOk;
         case uiOpGeometryRequest:
             if (auto* g = static_cast<uiViewGeometry*>(event->data.request.record)) {
                 const int16_t w = g->width > 0 ? g->width : t->a.contentwd;
@@ -714,23 +773,30 @@ uiStatus event_method(yvContext* context, uiView* view, void* instance, uiEvent*
             pointer(context, *t, *event);
             return uiOk;
         case uiOpExpose: {
-            uiViewRect area{event->data.expose.x, event->data.expose.y, event->data.expose.width, event->data.expose.height};
+            uiViewRect area{event->data.expose.x, event->data.expose.y, event->data.expose.width,
+                            event->data.expose.height};
             expose(context, *t, display_root(*t), area);
             _UIVRCE(context, view, event);
             return uiOk;
         }
         case uiOpScrollNotice1:
-            if (event->data.scrollee.horizontal) t->horizontal_bar = event->data.scrollee.bar;
-            else t->vertical_bar = event->data.scrollee.bar;
+            if (event->data.scrollee.horizontal)
+                t->horizontal_bar = event->data.scrollee.bar;
+            else
+                t->vertical_bar = event->data.scrollee.bar;
             update_scroll_bars(context, *t);
             return uiOk;
         case uiOpScrollNotice2: {
             Axes now = axes(context, view);
-            if (event->data.scroll.horizontal) set_origin(context, view, event->data.scroll.value, now.origin_y);
-            else set_origin(context, view, now.origin_x, event->data.scroll.value);
+            if (event->data.scroll.horizontal)
+                set_origin(context, view, event->data.scroll.value, now.origin_y);
+            else
+                set_origin(context, view, now.origin_x, event->data.scroll.value);
             return uiOk;
         }
-        default: _UIVRCE(context, view, event); return uiOk;
+        default:
+            _UIVRCE(context, view, event);
+            return uiOk;
     }
 }
 
@@ -773,7 +839,9 @@ int check_pairs(yvContext* context, wgtrAttrs& a, kazNode* attrs) {
 uiView* create_for_load(yvContext* context, uiView* parent, uiViewAttrs* generic, wgtrAttrs* attributes);
 uint16_t get_for_save(yvContext* context, uiView* view, wgtrAttrs* attributes);
 void free_nothing(yvContext*, wgtrAttrs*) {}
-uiViewClass* view_class(yvContext* context) { return find_or_create_class(context, tree_class); }
+uiViewClass* view_class(yvContext* context) {
+    return find_or_create_class(context, tree_class);
+}
 
 const Family<wgtrAttrs> tree_family{
     .spec = tree_class,
@@ -791,9 +859,13 @@ const Family<wgtrAttrs> tree_family{
 
 using namespace defkit::controls;
 
-DEFKIT_API uint16_t _WGTRSU(yvContext* context) { return start_up(context, tree_class); }
+DEFKIT_API uint16_t _WGTRSU(yvContext* context) {
+    return start_up(context, tree_class);
+}
 
-DEFKIT_API uiViewClass* _WGTRVC(yvContext* context) { return view_class(context); }
+DEFKIT_API uiViewClass* _WGTRVC(yvContext* context) {
+    return view_class(context);
+}
 
 DEFKIT_API uiView* _WGTRC(yvContext* context, uiView* parent, uiViewAttrs* generic, wgtrAttrs* attributes) {
     return create_in(context, _WGTRVC(context), parent, generic, attributes);
@@ -835,7 +907,8 @@ DEFKIT_API wgtrNode* _WGTRGR(yvContext* context, uiView* view) {
 DEFKIT_API wgtrNode* _WGTRNC(yvContext* context, uiView* view, wgtrNode* reference, uint16_t position,
                              const wgtrNodeAttrs* attributes) {
     if (!tree_of(context, view)) return nullptr;
-    if (reference && (position > wgtrAfter || ((position == wgtrBefore || position == wgtrAfter) && !reference->parent)))
+    if (reference &&
+        (position > wgtrAfter || ((position == wgtrBefore || position == wgtrAfter) && !reference->parent)))
         return nullptr;
     void* memory = _UIAPCAL(context, sizeof(wgtrNode));
     if (!memory) return nullptr;
@@ -888,20 +961,29 @@ DEFKIT_API int _WGTRNGA(yvContext* context, uiView* view, wgtrNode* node, wgtrNo
     return wgOk;
 }
 
-DEFKIT_API wgtrNode* _WGTRNGP(yvContext*, uiView*, wgtrNode* node) { return node ? node->parent : nullptr; }
+DEFKIT_API wgtrNode* _WGTRNGP(yvContext*, uiView*, wgtrNode* node) {
+    return node ? node->parent : nullptr;
+}
 
 DEFKIT_API wgtrNode* _WGTRNGN(yvContext*, uiView*, wgtrNode* node, uint16_t relation) {
     if (!node) return nullptr;
     switch (relation) {
-        case wgtrFirstChild: return node->first;
-        case wgtrLastChild: return node->last;
-        case wgtrPrevious: return node->previous;
-        case wgtrNext: return node->next;
-        default: return nullptr;
+        case wgtrFirstChild:
+            return node->first;
+        case wgtrLastChild:
+            return node->last;
+        case wgtrPrevious:
+            return node->previous;
+        case wgtrNext:
+            return node->next;
+        default:
+            return nullptr;
     }
 }
 
-DEFKIT_API void* _WGTRNGD(yvContext*, uiView*, wgtrNode* node) { return node ? node->data : nullptr; }
+DEFKIT_API void* _WGTRNGD(yvContext*, uiView*, wgtrNode* node) {
+    return node ? node->data : nullptr;
+}
 
 DEFKIT_API void _WGTRNS(yvContext* context, uiView* view, wgtrNode* node) {
     if (Tree* t = tree_of(context, view)) select_node(context, *t, node, false);

@@ -6,10 +6,10 @@
 namespace defkit::controls {
 
 struct FontMeasures {
-    int16_t ascent = 0;            // with the external leading added
-    int16_t line_spacing = 1;      // at least 1
-    int16_t average_width = 1;     // at least 1
-    int16_t maximum_width = 1;     // at least 1
+    int16_t ascent = 0;         // with the external leading added
+    int16_t line_spacing = 1;   // at least 1
+    int16_t average_width = 1;  // at least 1
+    int16_t maximum_width = 1;  // at least 1
 };
 
 /// The view's font, or the toolkit's system font when the view has none of its own (null view: the latter).

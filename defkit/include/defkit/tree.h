@@ -47,9 +47,9 @@ enum { wgtrRight = 1, wgtrDown = 2, wgtrChart = 3 };
 
 struct wgtrAttrs {
     uint32_t mask;
-    uint8_t direction;   // 1 children to the right, 2 below (the default), 3 organisation chart
-    uint8_t rootalign;   // across the stacking direction: 1 top or left (the default), 2 centred, 3 bottom or right
-    uint16_t inverted;   // nonzero: the parent after its children
+    uint8_t direction;    // 1 children to the right, 2 below (the default), 3 organisation chart
+    uint8_t rootalign;    // across the stacking direction: 1 top or left (the default), 2 centred, 3 bottom or right
+    uint16_t inverted;    // nonzero: the parent after its children
     int8_t displaylevel;  // levels shown; -1 all
     wgtrNode* root;
     wgtrNode* displayroot;

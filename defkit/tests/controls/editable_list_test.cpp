@@ -97,8 +97,8 @@ TEST_F(EditableList, CopyPutsTheJoinedTextAndThePrivateBlockOnTheClipboard) {
     const auto set_low = static_cast<unsigned char>(first.charset & 0xFF);
     const auto set_high = static_cast<unsigned char>(first.charset >> 8);
     _WGSTRCLEAR(context, &first);
-    const std::vector<unsigned char> expected = {0x02, 0x00, 0x01, 0x00, set_low, set_high, 0x00, 0x61, 0x02,
-                                                 0x00, set_low, set_high, 0x63, 0x62, 0x00, 0x00, 0x00};
+    const std::vector<unsigned char> expected = {0x02, 0x00,    0x01,     0x00, set_low, set_high, 0x00, 0x61, 0x02,
+                                                 0x00, set_low, set_high, 0x63, 0x62,    0x00,     0x00, 0x00};
     EXPECT_EQ(private_block(), expected);
     EXPECT_EQ(texts(view), (std::vector<std::string>{"a", "bc", "d"}));
 }
@@ -113,8 +113,8 @@ TEST_F(EditableList, CutAndPasteMoveEveryItemAnEmptyOneToo) {
     EXPECT_EQ(texts(view), (std::vector<std::string>{"one", "two", "three", "four"}));
 
     // An empty item in the block does not end the paste: "a", "", "b" are three items.
-    put_block({0x03, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x61, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
-               0x00, 0x62});
+    put_block(
+        {0x03, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x61, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x62});
     ASSERT_EQ(_WGELDA(context, view), uiOk);
     command(view, uiOpPaste);
     auto now = texts(view);

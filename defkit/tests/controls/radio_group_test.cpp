@@ -4,8 +4,7 @@
 namespace {
 
 struct RadioGroup : WindowTest {
-    uiView* make(std::vector<const char*> labels, uint32_t mask = 0, wgrgAttrs extra = {},
-                 uiViewAttrs generic = {}) {
+    uiView* make(std::vector<const char*> labels, uint32_t mask = 0, wgrgAttrs extra = {}, uiViewAttrs generic = {}) {
         items.clear();
         for (const char* label : labels) items.push_back(uiString{label, uiLengthMeasured, 0});
         wgrgAttrs a = extra;

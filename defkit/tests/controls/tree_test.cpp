@@ -172,7 +172,8 @@ TEST_F(Tree, ADraggedOutlineLeavesNothingBehind) {
     // ImageMagick counts the pixels that differ.
     const std::string command = "compare -metric AE " + before + " " + after + " null: 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
-    const std::string during = "compare -metric AE " + before + " " + image_path("tree-during-drag") + " null: 2>/dev/null";
+    const std::string during =
+        "compare -metric AE " + before + " " + image_path("tree-during-drag") + " null: 2>/dev/null";
     EXPECT_NE(std::system(during.c_str()), 0);  // the outline was there while dragging
 }
 

@@ -32,7 +32,9 @@ void enter(gallery::Canvas& canvas) {
     views.show(canvas);
 }
 
-void leave(gallery::Canvas& canvas, bool window_going) { views.drop(canvas, window_going); }
+void leave(gallery::Canvas& canvas, bool window_going) {
+    views.drop(canvas, window_going);
+}
 
 void draw(gallery::Canvas&) {}
 

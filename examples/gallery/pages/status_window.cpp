@@ -19,7 +19,9 @@ void work(yvContext* context, wgswStatus* status, uintptr_t) {
     _WGSWS(context, status, &a);
 }
 
-void cancel(yvContext*, wgswStatus*, uintptr_t) { gallery::log("status window cancelled"); }
+void cancel(yvContext*, wgswStatus*, uintptr_t) {
+    gallery::log("status window cancelled");
+}
 
 bool press(gallery::Canvas& canvas, int16_t, int16_t) {
     wgswAttrs a{};

@@ -9,7 +9,8 @@ gallery::PageViews views;
 
 void on_change(yvContext*, uiEvent* event, uintptr_t) {
     if (event->op == wgtbOpCellChanged)
-        gallery::log("table cell " + std::to_string(wgtbEventRow(event)) + "," + std::to_string(wgtbEventColumn(event)));
+        gallery::log("table cell " + std::to_string(wgtbEventRow(event)) + "," +
+                     std::to_string(wgtbEventColumn(event)));
 }
 
 void enter(gallery::Canvas& canvas) {
@@ -43,7 +44,9 @@ void enter(gallery::Canvas& canvas) {
     views.show(canvas);
 }
 
-void leave(gallery::Canvas& canvas, bool window_going) { views.drop(canvas, window_going); }
+void leave(gallery::Canvas& canvas, bool window_going) {
+    views.drop(canvas, window_going);
+}
 
 void draw(gallery::Canvas&) {}
 

@@ -9,8 +9,10 @@ namespace {
 gallery::PageViews views;
 
 void on_notice(yvContext*, uiEvent* event, uintptr_t) {
-    if (event->op == wgtrOpSelectionChanged) gallery::log("tree selection changed");
-    else if (event->op == wgtrOpReleased) gallery::log("tree released");
+    if (event->op == wgtrOpSelectionChanged)
+        gallery::log("tree selection changed");
+    else if (event->op == wgtrOpReleased)
+        gallery::log("tree released");
 }
 
 void enter(gallery::Canvas& canvas) {
@@ -32,7 +34,9 @@ void enter(gallery::Canvas& canvas) {
     views.show(canvas);
 }
 
-void leave(gallery::Canvas& canvas, bool window_going) { views.drop(canvas, window_going); }
+void leave(gallery::Canvas& canvas, bool window_going) {
+    views.drop(canvas, window_going);
+}
 
 void draw(gallery::Canvas&) {}
 

@@ -1,4 +1,4 @@
-// The editable list's copy on the test X server, read back by another program (xclip).
+// Composite controls on the test X server: the pointer moved by xdotool, the clipboard read by xclip.
 #include <defkit/defkit.h>
 #include <gtest/gtest.h>
 #include <platform/window/api.h>
@@ -11,12 +11,13 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
 using namespace std::chrono_literals;
 
-struct CopiedList : ::testing::Test {
+struct OnTheDisplay : ::testing::Test {
     void SetUp() override {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs the test X server";
         static bool registered = _SSUIAPST(7, 0, 1) == uiOk;
@@ -52,10 +53,30 @@ struct CopiedList : ::testing::Test {
         std::remove(done.c_str());
         return text.str();
     }
+    /// A shown window of the given size, served until the server has it.
+    uiWindow* shown_window(int16_t width, int16_t height) {
+        uiWindowAttrs w{};
+        w.mask = uiWnSize | uiWnPosition;
+        w.x = 40, w.y = 40;
+        w.wd = width, w.ht = height;
+        uiWindow* window = _UIWNC(context, &w);
+        _UIWNSH(context, window);
+        serve_for(400ms);
+        return window;
+    }
+    /// The screen point of a view's point.
+    std::string screen(uiView* view, int x, int y) {
+        uiViewPoint in{static_cast<int16_t>(x), static_cast<int16_t>(y)}, out{};
+        _UIVWTD(context, view, &in, &out);
+        return std::to_string(out.x) + " " + std::to_string(out.y);
+    }
+    static void record(yvContext*, uiEvent* event, uintptr_t data) {
+        if (event->op >= uiOpClient) reinterpret_cast<std::vector<uint16_t>*>(data)->push_back(event->op);
+    }
     yvContext* context = nullptr;
 };
 
-TEST_F(CopiedList, AnotherProgramReadsTheJoinedTextAndThePrivateFormat) {
+TEST_F(OnTheDisplay, AnotherProgramReadsTheJoinedTextAndThePrivateFormat) {
     uiWindowAttrs w{};
     w.mask = uiWnSize;
     w.wd = 240, w.ht = 200;
@@ -100,3 +121,53 @@ TEST_F(CopiedList, AnotherProgramReadsTheJoinedTextAndThePrivateFormat) {
 }
 
 }  // namespace
+
+TEST_F(OnTheDisplay, AnIconButtonReportsPressLeaveReturnAndClick) {
+    uiWindow* window = shown_window(200, 120);
+    std::vector<uint16_t> ops;
+    uiViewAttrs g{};
+    g.mask = uiVwPosition | uiVwCallback;
+    g.x = g.y = 20;
+    g.callback = record;
+    g.userdata = reinterpret_cast<uintptr_t>(&ops);
+    wgipAttrs a{};
+    a.mask = wgipIconName;
+    a.icon = uiString{"CUTM", -1, 0};
+    uiView* button = _WGIPC(context, _UIWNGC(context, window), &g, &a);
+    ASSERT_NE(button, nullptr);
+    _UIVWMP(context, button);
+    serve_for(200ms);
+    // Pauses between the steps, so that each motion reaches the button as its own event.
+    run("xdotool mousemove " + screen(button, 8, 8) + " sleep 0.2 mousedown 1 sleep 0.3 mousemove " +
+        screen(button, 60, 30) + " sleep 0.1 mousemove " + screen(button, 80, 40) + " sleep 0.3 mousemove " +
+        screen(button, 9, 9) + " sleep 0.1 mousemove " + screen(button, 10, 10) + " sleep 0.3 mouseup 1");
+    serve_for(200ms);
+    EXPECT_EQ(ops, (std::vector<uint16_t>{wgipOpPressed, wgipOpLeft, wgipOpReturned, wgipOpClick}));
+    _UIWND(context, window);
+}
+
+TEST_F(OnTheDisplay, ATreeClickReportsThePressThenTheSelection) {
+    uiWindow* window = shown_window(240, 180);
+    std::vector<uint16_t> ops;
+    uiViewAttrs g{};
+    g.mask = uiVwPosition | uiVwCallback | uiVwInnerSize;
+    g.innerwd = 200, g.innerht = 140;
+    g.callback = record;
+    g.userdata = reinterpret_cast<uintptr_t>(&ops);
+    wgtrAttrs a{};
+    uiView* tree = _WGTRC(context, _UIWNGC(context, window), &g, &a);
+    ASSERT_NE(tree, nullptr);
+    wgtrNode* root = _WGTRNC(context, tree, nullptr, 0, nullptr);
+    _WGTRNC(context, tree, root, wgtrLastChild, nullptr);
+    a.mask = wgtrRoot;
+    a.root = root;
+    _WGTRS(context, tree, &a);
+    _UIVWMP(context, tree);
+    serve_for(200ms);
+    run("xdotool mousemove " + screen(tree, 15, 55) + " click 1");
+    serve_for(200ms);
+    ASSERT_GE(ops.size(), 2u);
+    EXPECT_EQ(ops[0], wgtrOpPressed);
+    EXPECT_EQ(ops[1], wgtrOpSelectionChanged);
+    _UIWND(context, window);
+}
