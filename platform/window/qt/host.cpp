@@ -603,6 +603,10 @@ void process_pending() {
 void flush_painting() {
     if (!application) return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // Qt defers an update to a later pass of its event loop; a caller about to wait elsewhere would leave the
+    // window showing an old image all that time, so every shown window is painted now.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (dynamic_cast<HostWidget*>(top) && top->isVisible()) top->repaint();
     // The X connection sends its requests when the event loop next waits; a caller that is about to wait
     // elsewhere needs them sent now.
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
