@@ -145,3 +145,5 @@ MEDIAWID_API void _MMMWF(yvContext* context, mmmwWinAttr* record);
 #ifdef __cplusplus
 }
 #endif
+
+#include <mediawid/helpers.h>
