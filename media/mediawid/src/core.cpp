@@ -18,7 +18,7 @@ namespace {
 constexpr const char* resource_file_name = "mmmw.res";
 constexpr const char* resource_extension = ".res";
 constexpr const char* installed_folder = "mediawid";  // below the program's data directory
-constexpr const char* search_product = "mm";           // the search path is the configuration value mm20
+constexpr const char* search_product = "mm";          // the search path is the configuration value mm20
 constexpr const char* search_version = "20";
 constexpr int search_kind_resource = 1;
 constexpr int search_with_language = 1;
@@ -33,7 +33,9 @@ constexpr const char* direction_message = "DIRECTION";
 constexpr const char* direction_left_to_right = "to_right";
 constexpr uint8_t most_starts = 255;
 
-mmLibSlots* slots_of(yvContext* context) { return _MMLSG(context); }
+mmLibSlots* slots_of(yvContext* context) {
+    return _MMLSG(context);
+}
 
 /// The services the widgets load their windows with; the first refusal fails the start.
 bool start_services(yvContext* context) {
@@ -50,7 +52,8 @@ mmStatus read_direction(yvContext* context, uint16_t* direction) {
     uiString* message = get_message(context, direction_message);
     if (!message) return mmNotThere;
     bool empty = !message->text || !*message->text;
-    if (!empty) *direction = std::strcmp(message->text, direction_left_to_right) == 0 ? mmmwLeftToRight : mmmwRightToLeft;
+    if (!empty)
+        *direction = std::strcmp(message->text, direction_left_to_right) == 0 ? mmmwLeftToRight : mmmwRightToLeft;
     free_message(context, message);
     return empty ? mmNotThere : mmOk;
 }

@@ -26,9 +26,13 @@ constexpr const char* default_cursor = "default";
 constexpr uint16_t select_file = 1;
 
 /// The setters' convention: 0 when the toolkit accepted, 1 for any refusal.
-int accepted(uiStatus status) { return status == uiOk ? 0 : helper_failed; }
+int accepted(uiStatus status) {
+    return status == uiOk ? 0 : helper_failed;
+}
 
-uiString plain(const char* text) { return uiString{text, -1, 0}; }
+uiString plain(const char* text) {
+    return uiString{text, -1, 0};
+}
 
 /// A new client copy of a string the toolkit handed out.
 int copy_string(yvContext* context, uiString* out, const uiString& source) {
@@ -55,8 +59,10 @@ void set_application_cursor(yvContext* context, const char* name) {
 int set_menu_item(yvContext* context, uiWindow* window, uint16_t command, uint32_t bit, uint16_t value) {
     uiMenuItemAttrs item{};
     item.mask = bit;
-    if (bit == uiMiEnabled) item.enabled = value;
-    else item.hidden = value;
+    if (bit == uiMiEnabled)
+        item.enabled = value;
+    else
+        item.hidden = value;
     return window ? _UIWNSI(context, window, command, &item) : _UIWSSI(context, command, &item);
 }
 
@@ -153,8 +159,7 @@ MEDIAWID_API int _MMTUCS_CBOXSET(yvContext* context, uiView* box, int16_t value)
     return accepted(_UICBS(context, box, &attributes));
 }
 
-MEDIAWID_API int _MMTUPS_POPLISTSET(yvContext* context, uiView* list, uint32_t count, uiString* items,
-                                    int32_t index) {
+MEDIAWID_API int _MMTUPS_POPLISTSET(yvContext* context, uiView* list, uint32_t count, uiString* items, int32_t index) {
     uiPlAttrs attributes{};
     attributes.mask = uiPlItems | uiPlValueIndex;
     attributes.itemcnt = static_cast<uint16_t>(count);
@@ -318,6 +323,10 @@ MEDIAWID_API int _MMTUQQ_QUITQUERY(yvContext* context) {
     return status == uiOk && button == uiAlertYes ? 1 : 0;
 }
 
-MEDIAWID_API void _MMTUBC_BUSYCURSOR(yvContext* context) { set_application_cursor(context, busy_cursor); }
+MEDIAWID_API void _MMTUBC_BUSYCURSOR(yvContext* context) {
+    set_application_cursor(context, busy_cursor);
+}
 
-MEDIAWID_API void _MMTUDC_DEFAULTCURSOR(yvContext* context) { set_application_cursor(context, default_cursor); }
+MEDIAWID_API void _MMTUDC_DEFAULTCURSOR(yvContext* context) {
+    set_application_cursor(context, default_cursor);
+}

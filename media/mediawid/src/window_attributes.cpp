@@ -11,8 +11,8 @@ namespace mediawid {
 namespace {
 
 constexpr uint32_t dialog_bits = mmmwAttrCallback | mmmwAttrPosition | mmmwAttrSize | mmmwAttrTitle | mmmwAttrIcon;
-constexpr uint32_t window_bits = mmmwAttrPosition | mmmwAttrSize | mmmwAttrTitle | mmmwAttrIcon | mmmwAttrKind |
-                                 mmmwAttrModality | mmmwAttrAppMenu;
+constexpr uint32_t window_bits =
+    mmmwAttrPosition | mmmwAttrSize | mmmwAttrTitle | mmmwAttrIcon | mmmwAttrKind | mmmwAttrModality | mmmwAttrAppMenu;
 constexpr uint32_t string_bits = mmmwAttrTitle | mmmwAttrIcon;
 
 struct Kind {
@@ -49,7 +49,7 @@ struct WindowField {
 };
 
 constexpr WindowField window_fields[] = {
-    {mmmwAttrKind, uiWnType},       {mmmwAttrModality, uiWnModality}, {mmmwAttrAppMenu, uiWnAppMenu},
+    {mmmwAttrKind, uiWnType},         {mmmwAttrModality, uiWnModality}, {mmmwAttrAppMenu, uiWnAppMenu},
     {mmmwAttrPosition, uiWnPosition}, {mmmwAttrSize, uiWnSize},         {mmmwAttrTitle, uiWnTitle},
     {mmmwAttrIcon, uiWnIcon},
 };
@@ -76,7 +76,8 @@ mmStatus set_window(yvContext* context, mmmwInstance* instance, const mmmwWinAtt
     attributes.ht = record->height;
     mmStatus status = mmOk;
     if (bits & mmmwAttrTitle) status = _MMUTCPYSTR(context, &attributes.title, &record->title);
-    if (status == mmOk && (bits & mmmwAttrIcon)) status = _MMUTCPYSTR(context, &attributes.iconname, &record->icon_name);
+    if (status == mmOk && (bits & mmmwAttrIcon))
+        status = _MMUTCPYSTR(context, &attributes.iconname, &record->icon_name);
     if (status == mmOk && (bits & mmmwAttrIcon))
         status = _MMUTCPYSTR(context, &attributes.iconimage, &record->icon_image);
     if (status == mmOk && !instance->window) status = mmMissing;

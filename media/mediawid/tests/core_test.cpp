@@ -87,7 +87,9 @@ class WindowAttributes : public MediaWidgets {
     mmmwInstance instance{};
 };
 
-uint16_t notice(yvContext*, mmmwEvent*, void*) { return 0; }
+uint16_t notice(yvContext*, mmmwEvent*, void*) {
+    return 0;
+}
 
 TEST_F(WindowAttributes, SetThenGetGivesBackTitleGeometryAndCallback) {
     tag(MMMW_TAG_IMAGE_EXPORT);

@@ -43,7 +43,9 @@ class Helpers : public MediaWidgets {
     uiView* content = nullptr;
 };
 
-uiString text(const char* t) { return uiString{t, -1, 0}; }
+uiString text(const char* t) {
+    return uiString{t, -1, 0};
+}
 
 TEST_F(Helpers, ListItemIsReplacedInPlaceAndStaysSelected) {
     uiViewAttrs generic{};
@@ -145,6 +147,20 @@ TEST_F(Helpers, TitleCursorAndClosing) {
 
     uiWindow* none = nullptr;
     EXPECT_EQ(_MMTUQW_QUITWINDOW(context, &none), 0);
+}
+
+TEST_F(Helpers, AMissingDrawnViewFailsAndLeavesTheFileUsable) {
+    ASSERT_EQ(_MMMWST(context), mmOk);
+    kazFile* file = block()->resources;
+    uiView* view = nullptr;
+    auto procedure = [](yvContext*, uiEvent*, uintptr_t) {};
+    EXPECT_EQ(_MMTUGD_GETDRAWN(context, file, content, "nosuchview", &view, procedure, 0), 1);
+    EXPECT_EQ(view, nullptr);
+    EXPECT_EQ(_MMTUGD_GETDRAWN(context, nullptr, content, "nosuchview", &view, procedure, 0), 1);
+    kazNode* root = _KAZNCR(context);
+    EXPECT_EQ(_KAZRGC(context, file, "mmMSG:DIRECTION", "msg_string", root, "d"), 0);
+    _KAZNDY(context, root, nullptr);
+    EXPECT_EQ(_MMMWSD(context), mmOk);
 }
 
 }  // namespace

@@ -28,8 +28,7 @@ MEDIAWID_API int _MMTUFG_FIELDGET(yvContext* context, uiView* field, uiString* v
 MEDIAWID_API int _MMTUCG_CBOXGET(yvContext* context, uiView* box, int16_t* value);
 MEDIAWID_API int _MMTUCS_CBOXSET(yvContext* context, uiView* box, int16_t value);
 /// Replaces the items of a pop-up list and selects the item at `index` (low 16 bits of both counts used).
-MEDIAWID_API int _MMTUPS_POPLISTSET(yvContext* context, uiView* list, uint32_t count, uiString* items,
-                                    int32_t index);
+MEDIAWID_API int _MMTUPS_POPLISTSET(yvContext* context, uiView* list, uint32_t count, uiString* items, int32_t index);
 MEDIAWID_API int _MMTUPSI_POPLISTSETINDEX(yvContext* context, uiView* list, int32_t index);
 /// The value index in the low 16 bits, 0 in the high 16 (no item gives 65535).
 MEDIAWID_API int _MMTUPG_POPLISTGET(yvContext* context, uiView* list, uint32_t* index);

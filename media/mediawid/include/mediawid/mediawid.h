@@ -76,15 +76,15 @@ typedef uint16_t (*mmmwNotify)(yvContext* context, mmmwEvent* event, void* clien
 
 /// Mask bits of mmmwWinAttr.
 enum {
-    mmmwAttrCallback = 0x1,   // callback and client data
-    mmmwAttrPosition = 0x2,   // x, y
-    mmmwAttrSize = 0x4,       // width, height
-    mmmwAttrTitle = 0x8,      // title
-    mmmwAttrIcon = 0x10,      // icon name and icon image name
-    mmmwAttrRecording = 0x20, // sound dialog only
-    mmmwAttrCancel = 0x40,    // sound dialog only
-    mmmwAttrKind = 0x80,      // get only
-    mmmwAttrModality = 0x100, // get only
+    mmmwAttrCallback = 0x1,    // callback and client data
+    mmmwAttrPosition = 0x2,    // x, y
+    mmmwAttrSize = 0x4,        // width, height
+    mmmwAttrTitle = 0x8,       // title
+    mmmwAttrIcon = 0x10,       // icon name and icon image name
+    mmmwAttrRecording = 0x20,  // sound dialog only
+    mmmwAttrCancel = 0x40,     // sound dialog only
+    mmmwAttrKind = 0x80,       // get only
+    mmmwAttrModality = 0x100,  // get only
     mmmwAttrAppMenu = 0x200,
 };
 
