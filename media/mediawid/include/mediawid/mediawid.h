@@ -147,3 +147,4 @@ MEDIAWID_API void _MMMWF(yvContext* context, mmmwWinAttr* record);
 #endif
 
 #include <mediawid/helpers.h>
+#include <mediawid/image_view.h>

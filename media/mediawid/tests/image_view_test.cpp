@@ -1,0 +1,155 @@
+// The image view shows image files made by ImageMagick and hands them on; ImageMagick judges what it wrote.
+#include "mediawid_fixture.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+class ImageViewTest : public MediaWidgets {
+  protected:
+    void SetUp() override {
+        MediaWidgets::SetUp();
+        ASSERT_EQ(_MMILST(context), mmOk);
+        ASSERT_EQ(_MMMWST(context), mmOk);
+        uiWindowAttrs attributes{};
+        attributes.mask = uiWnType | uiWnSize;
+        attributes.type = uiWindowDocument;
+        attributes.wd = 600;
+        attributes.ht = 400;
+        window = _UIWNC(context, &attributes);
+        ASSERT_NE(window, nullptr);
+        content = _UIWNGC(context, window);
+    }
+    void TearDown() override {
+        _UIWND(context, window);
+        uint16_t stopped = 0;
+        _UIWSRNB(context, &stopped);
+        for (uiImageSource* source : sources) _UIIMSD(context, source);
+        EXPECT_EQ(_MMMWSD(context), mmOk);
+        EXPECT_EQ(_MMILSD(context), mmOk);
+        MediaWidgets::TearDown();
+    }
+
+    uiImageSource* image_file(const std::string& name, const std::string& arguments) {
+        std::filesystem::path file = dir.path() / name;
+        EXPECT_TRUE(media_test::run("convert " + arguments + " " + media_test::shell_word(file.string())));
+        names.push_back(file.string());
+        mmilMediaRecord record{};
+        record.mask = mmilMediaReference;
+        record.reference.kind = mmrpKindFile;
+        record.reference.file = uiString{names.back().c_str(), -1, 0};
+        uiImageSource* source = _MMILSRC(context, &record);
+        if (source) sources.push_back(source);
+        return source;
+    }
+
+    uiView* show(uiImageSource* source, int16_t screen_resolution) {
+        mmivAttr attributes{};
+        attributes.mask = mmivImage | mmivScreenResolution;
+        attributes.image = source;
+        attributes.screen_resolution = screen_resolution;
+        uiViewAttrs generic{};
+        return _MMIVC(context, content, &generic, &attributes);
+    }
+
+    std::pair<int, int> inner_size(uiView* view) {
+        uiViewAttrs attributes{};
+        attributes.mask = uiVwInnerSize;
+        EXPECT_EQ(_UIVWG(context, view, &attributes), uiOk);
+        return {attributes.innerwd, attributes.innerht};
+    }
+
+    uiWindow* window = nullptr;
+    uiView* content = nullptr;
+    std::vector<uiImageSource*> sources;
+    std::vector<std::string> names;
+};
+
+TEST_F(ImageViewTest, ATiffIsScaledByItsResolution) {
+    uiSurfaceAttrs screen{};
+    screen.mask = uiSfResolution;
+    ASSERT_EQ(_UISFG(context, nullptr, &screen), uiOk);
+    ASSERT_EQ(screen.pixels_per_inch_x, 96);
+    ASSERT_EQ(screen.pixels_per_inch_y, 96);
+    uiImageSource* tiff =
+        image_file("at 150 dpi.tif", "-size 300x100 gradient:navy-gold -depth 8 -density 150 -units PixelsPerInch");
+    ASSERT_NE(tiff, nullptr);
+    uiView* scaled = show(tiff, 0);
+    ASSERT_NE(scaled, nullptr);
+    EXPECT_EQ(inner_size(scaled), (std::pair<int, int>{192, 64}));  // trunc(0.5 + 300 x 96 / 150)
+    uiView* plain = show(tiff, 1);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(inner_size(plain), (std::pair<int, int>{300, 100}));
+}
+
+TEST_F(ImageViewTest, ZoomIsClampedAndTheTransitionFieldsAreRefused) {
+    uiImageSource* png = image_file("small.png", "-size 40x30 xc:teal");
+    uiView* view = show(png, 1);
+    ASSERT_NE(view, nullptr);
+    mmivAttr set{};
+    for (auto [asked, kept] : {std::pair<uint16_t, uint16_t>{5, 12}, {1000, 800}, {250, 250}}) {
+        set.mask = mmivZoom;
+        set.zoom = asked;
+        ASSERT_EQ(_MMIVS(context, view, &set), mmOk);
+        mmivAttr got{};
+        got.mask = mmivZoom;
+        ASSERT_EQ(_MMIVG(context, view, &got), mmOk);
+        EXPECT_EQ(got.zoom, kept);
+    }
+    set.mask = mmivSpeed;
+    set.speed = 4;
+    EXPECT_EQ(_MMIVS(context, view, &set), mmBadArgument);
+    mmivAttr got{};
+    got.mask = mmivSpeed;
+    ASSERT_EQ(_MMIVG(context, view, &got), mmOk);
+    EXPECT_EQ(got.speed, 4);
+    got.mask = mmivEffect;
+    EXPECT_EQ(_MMIVG(context, view, &got), mmNotReportable);
+    set.mask = mmivColormapMode;
+    EXPECT_EQ(_MMIVS(context, view, &set), mmCreationOnly);
+    mmivAttr with_effect{};
+    with_effect.mask = mmivEffect;
+    uiViewAttrs generic{};
+    EXPECT_EQ(_MMIVC(context, content, &generic, &with_effect), nullptr);
+    EXPECT_EQ(_MMIVS(context, content, &set), mmFailed);  // not an image view
+}
+
+TEST_F(ImageViewTest, TheShownImageGoesToTheOutputWithItsResolution) {
+    uiImageSource* tiff = image_file("photo.tif",
+                                     "-size 37x21 plasma:fractal -seed 5 -depth 8 -type TrueColor "
+                                     "-density 150 -units PixelsPerInch");
+    ASSERT_NE(tiff, nullptr);
+    uiView* view = show(tiff, 0);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(_MMIVKN(context, view), mmWrongState);  // no output yet
+
+    std::string out = (dir.path() / "handed on.tif").string();
+    mmilMediaRecord record{};
+    record.mask = mmilMediaReference | mmilMediaType;
+    record.reference.kind = mmrpKindFile;
+    record.reference.file = uiString{out.c_str(), -1, 0};
+    std::memcpy(record.type, "TIFF", 5);
+    uiImageConsumer* consumer = _MMILKC(context, &record);
+    ASSERT_NE(consumer, nullptr);
+    mmivAttr set{};
+    set.mask = mmivOutput;
+    set.output = consumer;
+    ASSERT_EQ(_MMIVS(context, view, &set), mmOk);
+    ASSERT_EQ(_MMIVKN(context, view), mmOk);
+    _UIIMKD(context, consumer);
+
+    EXPECT_EQ(media_test::magick_rgb(out, dir.path()), media_test::magick_rgb(names.front(), dir.path()));
+    std::string density = dir.path() / "density.txt";
+    ASSERT_TRUE(media_test::run("convert " + media_test::shell_word(out) +
+                                " -format '%x %y %U' info:" + media_test::shell_word(density)));
+    std::ifstream in(density);
+    std::string x, y, units;
+    in >> x >> y >> units;
+    EXPECT_EQ(x, "150");
+    EXPECT_EQ(y, "150");
+    EXPECT_EQ(units, "PixelsPerInch");
+}
+
+}  // namespace
