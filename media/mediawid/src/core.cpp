@@ -65,6 +65,8 @@ void release(yvContext* context, mmmwAppBlock* block) {
 }
 
 mmStatus first_start(yvContext* context, mmLibSlots* slots) {
+    if (slots->image)
+        if (mmStatus status = _MMIVST(context); status != mmOk) return status;
     if (!start_services(context)) return mmFailed;
     auto* block = static_cast<mmmwAppBlock*>(_UIAPCAL(context, sizeof(mmmwAppBlock)));
     auto* path = static_cast<char*>(_UIAPCAL(context, path_buffer_size));
@@ -172,6 +174,7 @@ MEDIAWID_API mmStatus _MMMWSD(yvContext* context) {
     mmmwAppBlock* block = app_block(context);
     if (!block || --block->use_count > 0) return mmOk;
     release(context, block);
+    if (slots_of(context)->image) _MMIVSD(context);
     _KAZUSD(context);
     return mmOk;
 }

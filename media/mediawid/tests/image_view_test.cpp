@@ -67,6 +67,15 @@ class ImageViewTest : public MediaWidgets {
     std::vector<std::string> names;
 };
 
+TEST_F(ImageViewTest, TheClassLivesWhileTheLibraryRuns) {
+    const uiString name{"ImageView", -1, 0};
+    EXPECT_NE(_UIVCFD(context, &name), nullptr);
+    ASSERT_EQ(_MMMWSD(context), mmOk);
+    EXPECT_EQ(_UIVCFD(context, &name), nullptr);
+    ASSERT_EQ(_MMMWST(context), mmOk);
+    EXPECT_NE(_UIVCFD(context, &name), nullptr);
+}
+
 TEST_F(ImageViewTest, ATiffIsScaledByItsResolution) {
     uiSurfaceAttrs screen{};
     screen.mask = uiSfResolution;
