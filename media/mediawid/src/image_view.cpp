@@ -436,6 +436,7 @@ uiView* class_create(yvContext* context, uiViewClass* view_class, uiView* parent
         uiDnAttrs canvas{};
         v->drawn = _UIDNC(context, v->view, &drawn, &canvas);
         failed = !v->drawn;
+        if (v->drawn) _UIVWMP(context, v->drawn);  // shown with the image view, which the application maps
     }
     if (v->view && !failed) {
         compute_canvas(*v);

@@ -1,6 +1,8 @@
 // The image view shows image files made by ImageMagick and hands them on; ImageMagick judges what it wrote.
 #include "mediawid_fixture.h"
 
+#include "pixels.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -91,6 +93,40 @@ TEST_F(ImageViewTest, ATiffIsScaledByItsResolution) {
     uiView* plain = show(tiff, 1);
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(inner_size(plain), (std::pair<int, int>{300, 100}));
+}
+
+TEST_F(ImageViewTest, ASmallImageIsPaintedCentredAtItsZoom) {
+    // Red on the left half, blue on the right: 20 x 10 pixels at zoom 200 show 40 x 20 in the middle of 100 x 60.
+    uiImageSource* png = image_file("halves.png", "-size 10x10 xc:red -size 10x10 xc:blue +append -type TrueColor");
+    ASSERT_NE(png, nullptr);
+    mmivAttr attributes{};
+    attributes.mask = mmivImage | mmivZoom;
+    attributes.image = png;
+    attributes.zoom = 200;
+    uiViewAttrs generic{};
+    generic.mask = uiVwInnerSize;
+    generic.innerwd = 100;
+    generic.innerht = 60;
+    uiView* view = _MMIVC(context, content, &generic, &attributes);
+    ASSERT_NE(view, nullptr);
+    _UIVWMP(context, view);
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+    uint16_t stopped = 0;
+    _UIWSRNB(context, &stopped);
+    win::HWND drawn = _UI0MGVH(context, _UIVWGZ(context, view));
+    ASSERT_NE(drawn, 0);
+    const win::COLORREF red = 0x0000FF, blue = 0xFF0000;
+    struct Point {
+        int x, y;
+        win::COLORREF colour;
+    };
+    const win::COLORREF background = seen_pixel(drawn, 2, 2);
+    EXPECT_NE(background, red);
+    EXPECT_NE(background, blue);
+    for (Point p :
+         {Point{30, 20, red}, Point{49, 39, red}, Point{50, 20, blue}, Point{69, 39, blue}, Point{29, 30, background},
+          Point{70, 30, background}, Point{40, 19, background}, Point{40, 40, background}})
+        EXPECT_EQ(seen_pixel(drawn, p.x, p.y), p.colour) << p.x << ", " << p.y;
 }
 
 TEST_F(ImageViewTest, ZoomIsClampedAndTheTransitionFieldsAreRefused) {
