@@ -265,11 +265,16 @@ void paint(ImageView& v, const Rect& exposed) {
     if (!area.width) return;
     Rect source = intersect(to_image(v, area), Rect{0, 0, int16_t(v.image_width), int16_t(v.image_height)});
     if (!source.width) return;
+    Rect target = to_screen(v, source, v.zoom);
+    const uiImageRect source_rect{source.x, source.y, source.width, source.height};
+    // The raster is already in the display's form: shown at its own size it is copied as it stands.
+    if (target.width == source.width && target.height == source.height) {
+        const uiImagePoint at{int16_t(target.x + v.offset_x), int16_t(target.y + v.offset_y)};
+        if (_UIOIMR(v.context, v.raster, &source_rect, &at) == uiOk) return;
+    }
     uiImageSource* from = raster_source(v);
     if (!from) return;
-    Rect target = to_screen(v, source, v.zoom);
     const uiImageOptions options{painting_options, v.transfer, v.force_index, v.colour_reduction};
-    const uiImageRect source_rect{source.x, source.y, source.width, source.height};
     const uiImageRect target_rect{int16_t(target.x + v.offset_x), int16_t(target.y + v.offset_y), target.width,
                                   target.height};
     _UIOIM(v.context, from, &options, &source_rect, &target_rect);
