@@ -19,7 +19,9 @@ namespace {
 constexpr const char* class_name = "ImageView";
 constexpr uint32_t class_methods = uiVcName | uiVcCreate | uiVcSet | uiVcGet | uiVcEvent;
 constexpr uint32_t creation_only = mmivScrollBars | mmivColormapMode | mmivQuantizer | mmivColourShare;
-constexpr uint32_t not_yet_built = mmivSelection | mmivRotation;
+constexpr uint32_t not_yet_built = mmivSelection;
+constexpr int32_t rotation_units = 64;  // the toolkit's angle: 1/64 degrees in the high word
+constexpr int32_t rotation_method = 3;  // in the low word
 constexpr uint16_t default_zoom = 100;
 constexpr uint16_t default_share = 75;
 constexpr int16_t default_transfer = 3;
@@ -61,6 +63,9 @@ struct ImageView {
     int16_t visible_width, visible_height, canvas_width, canvas_height, displayed_width, displayed_height;
     int16_t offset_x, offset_y;
     uint16_t magnification;
+    uiRaster* undo_raster;  // the raster before the last rotation
+    uint16_t undo_width, undo_height;
+    uint16_t undo_available;
     mmmmOptions* buffer_options;
     uint16_t direction;
     bool destroying;
@@ -301,8 +306,15 @@ void drawn_event(yvContext*, uiEvent* event, uintptr_t user_data) {
     pass_on(v, event);
 }
 
+void drop_undo(ImageView& v) {
+    if (v.undo_raster) _UIIMRD(v.context, v.undo_raster);
+    v.undo_raster = nullptr;
+    v.undo_available = 0;
+}
+
 void release(ImageView& v) {
     drop_raster(v);
+    drop_undo(v);
     _UIAPCFR(v.context, &v);
 }
 
@@ -344,6 +356,119 @@ uiStatus class_set(yvContext* context, uiView* view, void*, const uiViewAttrs* a
 
 uiStatus class_get(yvContext* context, uiView* view, void*, uiViewAttrs* attributes) {
     return _UIVRG(context, view, attributes);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Rotation and undo
+
+int16_t raster_size(yvContext* context, uiRaster* raster, int16_t* height) {
+    uiRasterAttrs size{};
+    size.mask = uiImrSize;
+    _UIIMRG(context, raster, &size);
+    *height = size.height;
+    int16_t width = size.width;
+    _UIIMRF(context, &size);
+    return width;
+}
+
+/// The middle of a turned raster at the former size in each direction where the turned one is larger; null
+/// when it cannot be made.
+uiRaster* crop_turned(ImageView& v, uiRaster* turned) {
+    uiRasterAttrs kind{};
+    kind.mask = uiImrSize | uiImrSurface | uiImrColormap | uiImrKind;
+    if (_UIIMRG(v.context, turned, &kind) != uiOk) return nullptr;
+    auto middle = [](int16_t turned_length, uint16_t former, int16_t& start, int16_t& length) {
+        if (turned_length > int16_t(former)) {
+            start = int16_t((turned_length - int16_t(former)) / 2);
+            length = int16_t(former);
+        } else {
+            start = 0;
+            length = turned_length;
+        }
+    };
+    uiImageRect part{};
+    middle(kind.width, v.image_width, part.x, part.width);
+    middle(kind.height, v.image_height, part.y, part.height);
+    uiRaster* cropped = nullptr;
+    if (uiImageSource* source = _UIIMRSC(v.context, turned)) {
+        uiImageOptions options{uiImoDither, 0, 0, 0};
+        uiRasterAttrs made{};
+        made.mask = uiImrSource | uiImrOptions | uiImrSourceRect | uiImrSize | uiImrSurface | uiImrKind |
+                    (kind.colormap ? uint32_t(uiImrColormap) : 0u);
+        made.source = source;
+        made.options = &options;
+        made.sourcerect = &part;
+        made.width = part.width;
+        made.height = part.height;
+        made.surface = kind.surface;
+        made.colormap = kind.colormap;
+        made.kind = kind.kind;
+        cropped = _UIIMRC(v.context, &made);
+        _UIIMSD(v.context, source);
+    }
+    _UIIMRF(v.context, &kind);
+    return cropped;
+}
+
+/// Replaces the raster by a new one of its own size, recomputing what is shown.
+void take_raster(ImageView& v, uiRaster* raster) {
+    if (v.raster_source) _UIIMSD(v.context, v.raster_source);
+    v.raster_source = nullptr;
+    v.raster = raster;
+    int16_t height = 0;
+    v.image_width = uint16_t(raster_size(v.context, raster, &height));
+    v.image_height = uint16_t(height);
+    compute_canvas(v);
+    bool right = v.direction == mmmwRightToLeft && v.offset_x == 0;
+    set_canvas_origin(v, right ? int16_t(v.visible_width - v.displayed_width) : int16_t(0), 0);
+    damage_all(v);
+}
+
+/// Turns the shown image clockwise. The view changes only when the turn (and the crop) succeeded.
+mmStatus rotate(ImageView& v, int16_t degrees) {
+    int32_t angle = degrees % 360;
+    if (angle == 0) return mmOk;
+    if (!v.output || !v.raster) return mmWrongState;
+    _MMTUBC_BUSYCURSOR(v.context);
+    uiRaster* turned =
+        _UIIMRROT(v.context, v.raster, int32_t(uint32_t(angle * rotation_units) << 16) | rotation_method);
+    if (turned && v.crop_quarter_turns == 1 && angle % 180 != 0) {
+        uiRaster* cropped = crop_turned(v, turned);
+        _UIIMRD(v.context, turned);
+        turned = cropped;
+    }
+    if (!turned) {
+        _MMTUDC_DEFAULTCURSOR(v.context);
+        return mmFailed;
+    }
+    uiRaster* former = v.raster;
+    uint16_t former_width = v.image_width, former_height = v.image_height;
+    v.raster = nullptr;
+    take_raster(v, turned);
+    drop_undo(v);
+    if (v.undo == 1) {
+        v.undo_raster = former;
+        v.undo_width = former_width;
+        v.undo_height = former_height;
+        v.undo_available = 1;
+    } else {
+        _UIIMRD(v.context, former);
+    }
+    _MMTUDC_DEFAULTCURSOR(v.context);
+    return mmOk;
+}
+
+mmStatus undo(ImageView& v) {
+    if (!v.raster || !v.output || v.undo != 1) return mmWrongState;
+    if (!v.undo_available || !v.undo_raster) return mmOk;
+    _MMTUBC_BUSYCURSOR(v.context);
+    drop_raster(v);
+    uiRaster* restored = v.undo_raster;
+    v.undo_raster = nullptr;
+    v.undo_available = 0;
+    take_raster(v, restored);
+    _MMTUDC_DEFAULTCURSOR(v.context);
+    return mmOk;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -448,6 +573,7 @@ uiView* class_create(yvContext* context, uiViewClass* view_class, uiView* parent
         failed = prepare_colormap(*v) != mmOk || build_raster(*v) != mmOk;
     }
     if (v->view && !failed) reset_canvas_origin(*v);
+    if (v->view && !failed && (a.mask & mmivRotation) && v->raster) failed = rotate(*v, a.rotation) != mmOk;
     _MMTUDC_DEFAULTCURSOR(context);
     if (!v->view) {
         _UIAPCFR(context, v);
@@ -484,6 +610,7 @@ mmStatus set_attributes(ImageView& v, const mmivAttr& a) {
     bool refresh = false, new_resolution = false;
     if (a.mask & mmivImage) {
         v.image = a.image;
+        drop_undo(v);
         take_image_size(v);
         new_resolution = true;
         refresh = true;
@@ -508,6 +635,8 @@ mmStatus set_attributes(ImageView& v, const mmivAttr& a) {
         refresh = true;
     }
     if (a.mask & mmivCropQuarterTurns) v.crop_quarter_turns = uint16_t(a.crop_quarter_turns);
+    if (a.mask & mmivRotation)
+        if (mmStatus status = rotate(v, a.rotation); status != mmOk) return status;
     if (new_resolution) {
         if (mmStatus status = take_resolution(v); status != mmOk) return status;
         compute_canvas(v);
@@ -604,4 +733,10 @@ MEDIAWID_API mmStatus _MMIVKN(yvContext* context, uiView* view) {
     if (status == mmOk) status = _MMILIP(context, v->output, &info);
     _MMILIF(context, &info);
     return status == mmBadArgument ? mmOk : status;
+}
+
+MEDIAWID_API mmStatus _MMIVUN(yvContext* context, uiView* view) {
+    ImageView* v = instance_of(context, view);
+    if (!v) return mmFailed;
+    return undo(*v);
 }

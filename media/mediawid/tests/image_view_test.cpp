@@ -197,4 +197,72 @@ TEST_F(ImageViewTest, TheShownImageGoesToTheOutputWithItsResolution) {
     EXPECT_EQ(units, "PixelsPerInch");
 }
 
+TEST_F(ImageViewTest, AQuarterTurnWithCropKeepsTheMiddleAndUndoRestoresIt) {
+    uiImageSource* png = image_file("wide.png", "-size 100x50 plasma:fractal -seed 3 -depth 8 -type TrueColor");
+    ASSERT_NE(png, nullptr);
+    uiView* view = show(png, 1);
+    ASSERT_NE(view, nullptr);
+    mmivAttr turn{};
+    turn.mask = mmivRotation;
+    turn.rotation = 90;
+    EXPECT_EQ(_MMIVS(context, view, &turn), mmWrongState);  // no output consumer: nothing may change
+
+    std::string out = (dir.path() / "out.png").string();
+    auto hand_on = [&] {
+        mmilMediaRecord record{};
+        record.mask = mmilMediaReference | mmilMediaType;
+        record.reference.kind = mmrpKindFile;
+        record.reference.file = uiString{out.c_str(), -1, 0};
+        std::memcpy(record.type, "PNGF", 5);
+        uiImageConsumer* consumer = _MMILKC(context, &record);
+        mmivAttr set{};
+        set.mask = mmivOutput;
+        set.output = consumer;
+        EXPECT_EQ(_MMIVS(context, view, &set), mmOk);
+        EXPECT_EQ(_MMIVKN(context, view), mmOk);
+        _UIIMKD(context, consumer);
+        return media_test::magick_rgb(out, dir.path());
+    };
+    std::vector<std::uint8_t> before = hand_on();
+    ASSERT_EQ(before.size(), 100u * 50 * 3);
+
+    mmivAttr set{};
+    set.mask = mmivUndo | mmivCropQuarterTurns | mmivRotation;
+    set.undo = 1;
+    set.crop_quarter_turns = 1;
+    set.rotation = 90;
+    ASSERT_EQ(_MMIVS(context, view, &set), mmOk);
+    std::vector<std::uint8_t> turned = hand_on();
+    std::string expected = (dir.path() / "expected.png").string();
+    ASSERT_TRUE(media_test::run("convert " + media_test::shell_word(names.front()) +
+                                " -rotate 90 -crop 50x50+0+25 +repage " + media_test::shell_word(expected)));
+    EXPECT_EQ(turned, media_test::magick_rgb(expected, dir.path()));  // 50 x 50: rows 25 to 74 of the turn
+
+    ASSERT_EQ(_MMIVUN(context, view), mmOk);
+    EXPECT_EQ(hand_on(), before);
+    EXPECT_EQ(_MMIVUN(context, view), mmOk);  // nothing more to undo
+    EXPECT_EQ(hand_on(), before);
+}
+
+TEST_F(ImageViewTest, RotationWithoutAnImageIsRefused) {
+    mmivAttr attributes{};
+    uiViewAttrs generic{};
+    uiView* empty = _MMIVC(context, content, &generic, &attributes);
+    ASSERT_NE(empty, nullptr);
+    std::string out = (dir.path() / "never.png").string();
+    mmilMediaRecord record{};
+    record.mask = mmilMediaReference | mmilMediaType;
+    record.reference.kind = mmrpKindFile;
+    record.reference.file = uiString{out.c_str(), -1, 0};
+    std::memcpy(record.type, "PNGF", 5);
+    uiImageConsumer* consumer = _MMILKC(context, &record);
+    mmivAttr set{};
+    set.mask = mmivOutput | mmivRotation;
+    set.output = consumer;
+    set.rotation = 270;
+    EXPECT_EQ(_MMIVS(context, empty, &set), mmWrongState);
+    EXPECT_EQ(_MMIVKN(context, empty), mmWrongState);
+    _UIIMKD(context, consumer);
+}
+
 }  // namespace

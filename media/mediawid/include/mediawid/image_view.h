@@ -63,7 +63,8 @@ MEDIAWID_API mmStatus _MMIVSD(yvContext* context);
 /// A new image view below the parent (the class registered when missing), or null; nothing is left on failure.
 MEDIAWID_API uiView* _MMIVC(yvContext* context, uiView* parent, uiViewAttrs* generic, mmivAttr* attributes);
 /// Applies the record: mmOk; mmFailed for no image view; mmCreationOnly; mmBadArgument for the transition
-/// fields; mmUnsupportedBit for what this build cannot do yet; a toolkit or image-library code.
+/// fields; mmUnsupportedBit for the selection, which this build cannot set yet; mmWrongState for a rotation
+/// without output consumer or image; a toolkit or image-library code.
 MEDIAWID_API mmStatus _MMIVS(yvContext* context, uiView* view, mmivAttr* attributes);
 /// Fills the masked fields: mmOk; mmFailed for no image view; mmNotReportable for the effect.
 MEDIAWID_API mmStatus _MMIVG(yvContext* context, uiView* view, mmivAttr* attributes);
@@ -73,6 +74,9 @@ MEDIAWID_API void _MMIVF(yvContext* context, mmivAttr* attributes);
 MEDIAWID_API mmStatus _MMIVU(yvContext* context, uiViewAttrs* generic);
 /// Destroys the view through the toolkit: mmFailed for no image view, else the toolkit's result.
 MEDIAWID_API mmStatus _MMIVD(yvContext* context, uiView* view);
+/// Undoes the last rotation: mmOk (also with nothing to undo); mmWrongState without raster, output or the undo
+/// flag.
+MEDIAWID_API mmStatus _MMIVUN(yvContext* context, uiView* view);
 /// Copies the shown image into the output consumer (and, for the application's source, its resolution):
 /// mmWrongState without output or image; mmFailed when the image cannot be read; the copy's code.
 MEDIAWID_API mmStatus _MMIVKN(yvContext* context, uiView* view);
