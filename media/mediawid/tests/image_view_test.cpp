@@ -1,0 +1,268 @@
+// The image view shows image files made by ImageMagick and hands them on; ImageMagick judges what it wrote.
+#include "mediawid_fixture.h"
+
+#include "pixels.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+class ImageViewTest : public MediaWidgets {
+  protected:
+    void SetUp() override {
+        MediaWidgets::SetUp();
+        ASSERT_EQ(_MMILST(context), mmOk);
+        ASSERT_EQ(_MMMWST(context), mmOk);
+        uiWindowAttrs attributes{};
+        attributes.mask = uiWnType | uiWnSize;
+        attributes.type = uiWindowDocument;
+        attributes.wd = 600;
+        attributes.ht = 400;
+        window = _UIWNC(context, &attributes);
+        ASSERT_NE(window, nullptr);
+        content = _UIWNGC(context, window);
+    }
+    void TearDown() override {
+        _UIWND(context, window);
+        uint16_t stopped = 0;
+        _UIWSRNB(context, &stopped);
+        for (uiImageSource* source : sources) _UIIMSD(context, source);
+        EXPECT_EQ(_MMMWSD(context), mmOk);
+        EXPECT_EQ(_MMILSD(context), mmOk);
+        MediaWidgets::TearDown();
+    }
+
+    uiImageSource* image_file(const std::string& name, const std::string& arguments) {
+        std::filesystem::path file = dir.path() / name;
+        EXPECT_TRUE(media_test::run("convert " + arguments + " " + media_test::shell_word(file.string())));
+        names.push_back(file.string());
+        mmilMediaRecord record{};
+        record.mask = mmilMediaReference;
+        record.reference.kind = mmrpKindFile;
+        record.reference.file = uiString{names.back().c_str(), -1, 0};
+        uiImageSource* source = _MMILSRC(context, &record);
+        if (source) sources.push_back(source);
+        return source;
+    }
+
+    uiView* show(uiImageSource* source, int16_t screen_resolution) {
+        mmivAttr attributes{};
+        attributes.mask = mmivImage | mmivScreenResolution;
+        attributes.image = source;
+        attributes.screen_resolution = screen_resolution;
+        uiViewAttrs generic{};
+        return _MMIVC(context, content, &generic, &attributes);
+    }
+
+    std::pair<int, int> inner_size(uiView* view) {
+        uiViewAttrs attributes{};
+        attributes.mask = uiVwInnerSize;
+        EXPECT_EQ(_UIVWG(context, view, &attributes), uiOk);
+        return {attributes.innerwd, attributes.innerht};
+    }
+
+    uiWindow* window = nullptr;
+    uiView* content = nullptr;
+    std::vector<uiImageSource*> sources;
+    std::vector<std::string> names;
+};
+
+TEST_F(ImageViewTest, TheClassLivesWhileTheLibraryRuns) {
+    const uiString name{"ImageView", -1, 0};
+    EXPECT_NE(_UIVCFD(context, &name), nullptr);
+    ASSERT_EQ(_MMMWSD(context), mmOk);
+    EXPECT_EQ(_UIVCFD(context, &name), nullptr);
+    ASSERT_EQ(_MMMWST(context), mmOk);
+    EXPECT_NE(_UIVCFD(context, &name), nullptr);
+}
+
+TEST_F(ImageViewTest, ATiffIsScaledByItsResolution) {
+    uiSurfaceAttrs screen{};
+    screen.mask = uiSfResolution;
+    ASSERT_EQ(_UISFG(context, nullptr, &screen), uiOk);
+    ASSERT_EQ(screen.pixels_per_inch_x, 96);
+    ASSERT_EQ(screen.pixels_per_inch_y, 96);
+    uiImageSource* tiff =
+        image_file("at 150 dpi.tif", "-size 300x100 gradient:navy-gold -depth 8 -density 150 -units PixelsPerInch");
+    ASSERT_NE(tiff, nullptr);
+    uiView* scaled = show(tiff, 0);
+    ASSERT_NE(scaled, nullptr);
+    EXPECT_EQ(inner_size(scaled), (std::pair<int, int>{192, 64}));  // trunc(0.5 + 300 x 96 / 150)
+    uiView* plain = show(tiff, 1);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(inner_size(plain), (std::pair<int, int>{300, 100}));
+}
+
+TEST_F(ImageViewTest, ASmallImageIsPaintedCentredAtItsZoom) {
+    // Red on the left half, blue on the right: 20 x 10 pixels at zoom 200 show 40 x 20 in the middle of 100 x 60.
+    uiImageSource* png = image_file("halves.png", "-size 10x10 xc:red -size 10x10 xc:blue +append -type TrueColor");
+    ASSERT_NE(png, nullptr);
+    mmivAttr attributes{};
+    attributes.mask = mmivImage | mmivZoom;
+    attributes.image = png;
+    attributes.zoom = 200;
+    uiViewAttrs generic{};
+    generic.mask = uiVwInnerSize;
+    generic.innerwd = 100;
+    generic.innerht = 60;
+    uiView* view = _MMIVC(context, content, &generic, &attributes);
+    ASSERT_NE(view, nullptr);
+    _UIVWMP(context, view);
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+    uint16_t stopped = 0;
+    _UIWSRNB(context, &stopped);
+    win::HWND drawn = _UI0MGVH(context, _UIVWGZ(context, view));
+    ASSERT_NE(drawn, 0);
+    const win::COLORREF red = 0x0000FF, blue = 0xFF0000;
+    struct Point {
+        int x, y;
+        win::COLORREF colour;
+    };
+    const win::COLORREF background = seen_pixel(drawn, 2, 2);
+    EXPECT_NE(background, red);
+    EXPECT_NE(background, blue);
+    for (Point p :
+         {Point{30, 20, red}, Point{49, 39, red}, Point{50, 20, blue}, Point{69, 39, blue}, Point{29, 30, background},
+          Point{70, 30, background}, Point{40, 19, background}, Point{40, 40, background}})
+        EXPECT_EQ(seen_pixel(drawn, p.x, p.y), p.colour) << p.x << ", " << p.y;
+}
+
+TEST_F(ImageViewTest, ZoomIsClampedAndTheTransitionFieldsAreRefused) {
+    uiImageSource* png = image_file("small.png", "-size 40x30 xc:teal");
+    uiView* view = show(png, 1);
+    ASSERT_NE(view, nullptr);
+    mmivAttr set{};
+    for (auto [asked, kept] : {std::pair<uint16_t, uint16_t>{5, 12}, {1000, 800}, {250, 250}}) {
+        set.mask = mmivZoom;
+        set.zoom = asked;
+        ASSERT_EQ(_MMIVS(context, view, &set), mmOk);
+        mmivAttr got{};
+        got.mask = mmivZoom;
+        ASSERT_EQ(_MMIVG(context, view, &got), mmOk);
+        EXPECT_EQ(got.zoom, kept);
+    }
+    set.mask = mmivSpeed;
+    set.speed = 4;
+    EXPECT_EQ(_MMIVS(context, view, &set), mmBadArgument);
+    mmivAttr got{};
+    got.mask = mmivSpeed;
+    ASSERT_EQ(_MMIVG(context, view, &got), mmOk);
+    EXPECT_EQ(got.speed, 4);
+    got.mask = mmivEffect;
+    EXPECT_EQ(_MMIVG(context, view, &got), mmNotReportable);
+    set.mask = mmivColormapMode;
+    EXPECT_EQ(_MMIVS(context, view, &set), mmCreationOnly);
+    mmivAttr with_effect{};
+    with_effect.mask = mmivEffect;
+    uiViewAttrs generic{};
+    EXPECT_EQ(_MMIVC(context, content, &generic, &with_effect), nullptr);
+    EXPECT_EQ(_MMIVS(context, content, &set), mmFailed);  // not an image view
+}
+
+TEST_F(ImageViewTest, TheShownImageGoesToTheOutputWithItsResolution) {
+    uiImageSource* tiff = image_file("photo.tif",
+                                     "-size 37x21 plasma:fractal -seed 5 -depth 8 -type TrueColor "
+                                     "-density 150 -units PixelsPerInch");
+    ASSERT_NE(tiff, nullptr);
+    uiView* view = show(tiff, 0);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(_MMIVKN(context, view), mmWrongState);  // no output yet
+
+    std::string out = (dir.path() / "handed on.tif").string();
+    mmilMediaRecord record{};
+    record.mask = mmilMediaReference | mmilMediaType;
+    record.reference.kind = mmrpKindFile;
+    record.reference.file = uiString{out.c_str(), -1, 0};
+    std::memcpy(record.type, "TIFF", 5);
+    uiImageConsumer* consumer = _MMILKC(context, &record);
+    ASSERT_NE(consumer, nullptr);
+    mmivAttr set{};
+    set.mask = mmivOutput;
+    set.output = consumer;
+    ASSERT_EQ(_MMIVS(context, view, &set), mmOk);
+    ASSERT_EQ(_MMIVKN(context, view), mmOk);
+    _UIIMKD(context, consumer);
+
+    EXPECT_EQ(media_test::magick_rgb(out, dir.path()), media_test::magick_rgb(names.front(), dir.path()));
+    std::string density = dir.path() / "density.txt";
+    ASSERT_TRUE(media_test::run("convert " + media_test::shell_word(out) +
+                                " -format '%x %y %U' info:" + media_test::shell_word(density)));
+    std::ifstream in(density);
+    std::string x, y, units;
+    in >> x >> y >> units;
+    EXPECT_EQ(x, "150");
+    EXPECT_EQ(y, "150");
+    EXPECT_EQ(units, "PixelsPerInch");
+}
+
+TEST_F(ImageViewTest, AQuarterTurnWithCropKeepsTheMiddleAndUndoRestoresIt) {
+    uiImageSource* png = image_file("wide.png", "-size 100x50 plasma:fractal -seed 3 -depth 8 -type TrueColor");
+    ASSERT_NE(png, nullptr);
+    uiView* view = show(png, 1);
+    ASSERT_NE(view, nullptr);
+    mmivAttr turn{};
+    turn.mask = mmivRotation;
+    turn.rotation = 90;
+    EXPECT_EQ(_MMIVS(context, view, &turn), mmWrongState);  // no output consumer: nothing may change
+
+    std::string out = (dir.path() / "out.png").string();
+    auto hand_on = [&] {
+        mmilMediaRecord record{};
+        record.mask = mmilMediaReference | mmilMediaType;
+        record.reference.kind = mmrpKindFile;
+        record.reference.file = uiString{out.c_str(), -1, 0};
+        std::memcpy(record.type, "PNGF", 5);
+        uiImageConsumer* consumer = _MMILKC(context, &record);
+        mmivAttr set{};
+        set.mask = mmivOutput;
+        set.output = consumer;
+        EXPECT_EQ(_MMIVS(context, view, &set), mmOk);
+        EXPECT_EQ(_MMIVKN(context, view), mmOk);
+        _UIIMKD(context, consumer);
+        return media_test::magick_rgb(out, dir.path());
+    };
+    std::vector<std::uint8_t> before = hand_on();
+    ASSERT_EQ(before.size(), 100u * 50 * 3);
+
+    mmivAttr set{};
+    set.mask = mmivUndo | mmivCropQuarterTurns | mmivRotation;
+    set.undo = 1;
+    set.crop_quarter_turns = 1;
+    set.rotation = 90;
+    ASSERT_EQ(_MMIVS(context, view, &set), mmOk);
+    std::vector<std::uint8_t> turned = hand_on();
+    std::string expected = (dir.path() / "expected.png").string();
+    ASSERT_TRUE(media_test::run("convert " + media_test::shell_word(names.front()) +
+                                " -rotate 90 -crop 50x50+0+25 +repage " + media_test::shell_word(expected)));
+    EXPECT_EQ(turned, media_test::magick_rgb(expected, dir.path()));  // 50 x 50: rows 25 to 74 of the turn
+
+    ASSERT_EQ(_MMIVUN(context, view), mmOk);
+    EXPECT_EQ(hand_on(), before);
+    EXPECT_EQ(_MMIVUN(context, view), mmOk);  // nothing more to undo
+    EXPECT_EQ(hand_on(), before);
+}
+
+TEST_F(ImageViewTest, RotationWithoutAnImageIsRefused) {
+    mmivAttr attributes{};
+    uiViewAttrs generic{};
+    uiView* empty = _MMIVC(context, content, &generic, &attributes);
+    ASSERT_NE(empty, nullptr);
+    std::string out = (dir.path() / "never.png").string();
+    mmilMediaRecord record{};
+    record.mask = mmilMediaReference | mmilMediaType;
+    record.reference.kind = mmrpKindFile;
+    record.reference.file = uiString{out.c_str(), -1, 0};
+    std::memcpy(record.type, "PNGF", 5);
+    uiImageConsumer* consumer = _MMILKC(context, &record);
+    mmivAttr set{};
+    set.mask = mmivOutput | mmivRotation;
+    set.output = consumer;
+    set.rotation = 270;
+    EXPECT_EQ(_MMIVS(context, empty, &set), mmWrongState);
+    EXPECT_EQ(_MMIVKN(context, empty), mmWrongState);
+    _UIIMKD(context, consumer);
+}
+
+}  // namespace
