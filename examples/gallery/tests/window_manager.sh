@@ -386,6 +386,72 @@ case_documents() {
 }
 
 # ---------------------------------------------------------------------------------------------------------------
+# No ghosts: the controls of a document below draw nothing over the documents above it, after a new document,
+# Tile and Cascade, and with ten documents. What the screen shows is judged against the same screen once the top
+# document has shown its page anew, which paints that document alone: the two differ at most by the caret's blink.
+
+# The box around the pixels in which two shots differ ("0x0+..." when none), leaving out a box of the frame
+# ("width height x y") where the shots may rightly differ.
+difference_box() {
+  local masked=()
+  [[ -n ${3:-} ]] && {
+    read -r width height x y <<<"$3"
+    masked=(-fill black -draw "rectangle $((left + x)),$((top + y)) $((left + x + width - 1)),$((top + y + height - 1))")
+  }
+  convert "$out/wm-$case_name-$1.png" "$out/wm-$case_name-$2.png" -compose difference -composite "${masked[@]}" \
+    -threshold 0 -format '%@' info: 2>/dev/null
+}
+# Two shots differ in nothing but one caret: a column at most two pixels wide and as high as a line.
+alike_but_caret() {
+  local box width height
+  box=$(difference_box "$@")
+  width=${box%%x*} height=${box#*x} height=${height%%+*}
+  ((width <= 2 && height <= 24))
+}
+# Shows document $1's page $2 (named $3) anew by way of another page, and compares the screen before and after
+# (leaving out the box $5, where the keyboard's place may differ).
+no_ghosts_on() {
+  local number=$1 key=$2 title=$3 when=$4 focus=${5:-} mark
+  pause 1
+  shot "$when"
+  mark=$(lines)
+  xdotool key "shift+F$((key == 1 ? 2 : 1))"
+  expect "^page $number " "$mark"
+  mark=$(lines)
+  xdotool key "shift+F$key"
+  expect "^page $number $title" "$mark"
+  expect "^drawn $number $title" "$mark"
+  pause 1
+  shot "$when-anew"
+  alike_but_caret "$when" "$when-anew" "$focus" ||
+    fail "$when: the screen differs in $(difference_box "$when" "$when-anew" "$focus") from document $number shown anew"
+}
+
+# Width, height and place in the frame of the Name field of a sixth document where it first comes up.
+new_name_field="155 24 243 174"
+
+case_ghosts() {
+  start --documents 5
+  locate '^Toolkit Gallery$'
+  local mark
+  mark=$(lines)
+  xdotool key ctrl+n
+  expect '^document 6 shown' "$mark"
+  expect '^drawn 6 Fields' "$mark"
+  # The new document's Name field has the keyboard; shown anew, the page leaves it to the document.
+  no_ghosts_on 6 5 Fields new-document "$new_name_field"
+  from_menu alt+w t
+  no_ghosts_on 6 5 Fields tiled
+  from_menu alt+w c
+  no_ghosts_on 6 5 Fields cascaded
+  stop "$pid"
+  pid=
+  start --documents 10
+  expect '^drawn 10 Patterns'
+  no_ghosts_on 10 3 Patterns ten-documents
+}
+
+# ---------------------------------------------------------------------------------------------------------------
 # The colour dialog shows its colours as swatches and the current colour in a preview, and refuses values that
 # are no whole number from 0 to 255 with a message instead of taking 0 or 255.
 
@@ -424,7 +490,7 @@ case_colour() {
   expect '^colour dialog chose #FF60C0' "$mark"
 }
 
-cases="modal dialog mnemonics popup_lists documents colour"
+cases="modal dialog mnemonics popup_lists documents ghosts colour"
 [[ " $cases " == *" $case_name "* ]] || fail "no case named '$case_name' (cases: $cases)"
 start_window_manager
 "case_$case_name"

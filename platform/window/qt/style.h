@@ -1,5 +1,6 @@
 // Themed painting through QStyle, so that the controls look like the rest of the desktop. Callers give
-// rectangles in the painter's coordinates and the colours the control got from WM_CTLCOLOR.
+// rectangles in the painter's coordinates and the colours the control got from WM_CTLCOLOR. Nothing is drawn
+// outside the painter's clip, whatever clips the style sets itself.
 #pragma once
 
 #include <QColor>
@@ -70,6 +71,8 @@ void draw_title_bar(QPainter& p, QRect rect, const QString& title, bool active, 
 unsigned title_bar_button(QRect rect, QPoint point, bool maximized, unsigned boxes);
 
 void draw_focus_rect(QPainter& p, QRect rect);
+// A raised or sunken two-pixel panel edge.
+void draw_edge(QPainter& p, QRect rect, bool sunken);
 void draw_list_item(QPainter& p, QRect rect, const QString& text, bool selected, bool focused, bool enabled,
                     QColor text_color, QColor background);
 QFont dialog_font();

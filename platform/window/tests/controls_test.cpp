@@ -469,5 +469,51 @@ TEST_F(WindowControls, AFieldsRoundedCornersShowItsParentsSurface) {
     DeleteObject(surface_brush);
 }
 
+// A themed control that a sibling above it partly hides draws nothing over that sibling, though the style clips
+// parts of it (a combo box's label, a scroll bar's arrows) by itself.
+TEST_F(WindowControls, ThemedControlsDrawNothingOverTheWindowsAboveThem) {
+    constexpr COLORREF cover_colour = RGB(250, 20, 160);
+    WNDCLASS wc;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hbrBackground = CreateSolidBrush(cover_colour);
+    wc.lpszClassName = "Cover";
+    RegisterClass(&wc);
+    struct Case {
+        const char* cls;
+        DWORD style;
+        int height;
+    };
+    for (const Case& c :
+         {Case{"combobox", CBS_DROPDOWNLIST, 120}, Case{"combobox", CBS_DROPDOWN, 120}, Case{"scrollbar", SBS_HORZ, 18},
+          Case{"scrollbar", SBS_VERT, 90}, Case{"button", BS_PUSHBUTTON, 26}, Case{"button", BS_AUTOCHECKBOX, 20},
+          Case{"edit", WS_BORDER, 24}, Case{"listbox", WS_BORDER | WS_VSCROLL, 60}}) {
+        HWND parent = top();
+        HWND control = child(c.cls, c.style, parent, 1, 120, c.height, "Small");
+        if (std::string_view(c.cls) == "combobox" && c.style == CBS_DROPDOWNLIST) {
+            SendMessage(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Small"));
+            SendMessage(control, CB_SETCURSEL, 0, 0);
+        }
+        if (std::string_view(c.cls) == "listbox")
+            for (const char* item : {"Apples", "Bananas", "Cherries", "Dates", "Figs"})
+                SendMessage(control, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        RECT bounds;
+        GetWindowRect(control, &bounds);
+        POINT corner{bounds.left + 12, (bounds.top + bounds.bottom) / 2};
+        ScreenToClient(parent, &corner);
+        // The cover hides the lower half of the control but for a strip at its left, and lies beyond it.
+        HWND cover =
+            CreateWindow("Cover", "", WS_CHILD | WS_VISIBLE, corner.x, corner.y, 200, 150, parent, 0, 0, nullptr);
+        SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        win::testing::Pump();
+        RedrawWindow(control, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        int overdrawn = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 140; ++x) overdrawn += pixel(cover, x, y) != cover_colour;
+        EXPECT_EQ(overdrawn, 0) << c.cls << " of style " << std::hex << c.style;
+        DestroyWindow(parent);
+    }
+    DeleteObject(wc.hbrBackground);
+}
+
 }  // namespace
 }  // namespace wintest
