@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Works the gallery under a window manager (openbox) as a person would, one behaviour to a case: modal runs
 # that shut the rest out, dialogs that stay above their owner, pop-up lists, shared mnemonics, documents
-# that leave nothing behind when they move, documents inside the frame, and the colour dialog. Each case
+# that leave nothing behind when they move, documents inside the frame moved and sized by the mouse and by the
+# keys of their window menu, and the colour dialog. Each case
 # follows what the gallery writes to its log and judges what the screen shows with ImageMagick.
 #
 #   window_manager.sh <gallery program> <directory for logs and screenshots> <case>
@@ -452,6 +453,46 @@ case_ghosts() {
 }
 
 # ---------------------------------------------------------------------------------------------------------------
+# A document's window menu moves and sizes it from the keyboard: the arrows move it, or the edges they pick, a
+# step of eight pixels at a time; Enter keeps the new place and Escape puts the old one back.
+
+case_window_menu_keys() {
+  start
+  locate '^Toolkit Gallery$'
+  local background mark
+  background=$(colour_now $((left + 760)) $((top + 300)))
+  within colour_is_not $((left + 8)) $((top + 200)) "$background" || fail "no document at the left of the frame"
+  # The arrows come once the menu has closed, as a person's would.
+  from_menu alt+minus m
+  within lists_open 0 || fail "the window menu stayed open"
+  xdotool key Right Right Right Right Right Return
+  within colour_is $((left + 8)) $((top + 200)) "$background" || fail "Move left the document where it was"
+  shot moved
+  # The first arrow of a direction picks the edge; each further one moves it.
+  mark=$(lines)
+  from_menu alt+minus s
+  within lists_open 0 || fail "the window menu stayed open"
+  xdotool key Right Right Right Down Down Return
+  expect '^resized 1 576 388' "$mark"
+  # Sized out to the left, then put back: the size the document ends with is the one it had.
+  local beside_x=$((left + 30)) beside_y=$((top + 200))
+  within colour_is $beside_x $beside_y "$background" || fail "the document does not start where it was moved"
+  mark=$(lines)
+  from_menu alt+minus s
+  within lists_open 0 || fail "the window menu stayed open"
+  xdotool key Left Left Left
+  within colour_is_not $beside_x $beside_y "$background" || fail "Size did not move the left edge"
+  shot sizing
+  xdotool key Escape
+  within colour_is $beside_x $beside_y "$background" || fail "Escape left the left edge where it was moved"
+  pause
+  local last
+  last=$(tail -n +"$((mark + 1))" "$log" | grep '^resized 1 ' | tail -1)
+  [[ -z $last || $last == "resized 1 576 388" ]] || fail "Escape left the document at '$last'"
+  shot sized
+}
+
+# ---------------------------------------------------------------------------------------------------------------
 # The colour dialog shows its colours as swatches and the current colour in a preview, and refuses values that
 # are no whole number from 0 to 255 with a message instead of taking 0 or 255.
 
@@ -490,7 +531,7 @@ case_colour() {
   expect '^colour dialog chose #FF60C0' "$mark"
 }
 
-cases="modal dialog mnemonics popup_lists documents ghosts colour"
+cases="modal dialog mnemonics popup_lists documents ghosts window_menu_keys colour"
 [[ " $cases " == *" $case_name "* ]] || fail "no case named '$case_name' (cases: $cases)"
 start_window_manager
 "case_$case_name"
