@@ -138,6 +138,8 @@ QSize check_indicator_size() {
     return QSize(qstyle()->pixelMetric(QStyle::PM_IndicatorWidth), qstyle()->pixelMetric(QStyle::PM_IndicatorHeight));
 }
 
+static void paint_focus_rect(QPainter& p, QRect rect);
+
 static void paint_button(QPainter& p, const ButtonLook& look) {
     QStyleOptionButton o;
     fill_options(o, look.rect, look.enabled, look.focused, p);
@@ -154,6 +156,9 @@ static void paint_button(QPainter& p, const ButtonLook& look) {
             if (look.is_default) o.features |= QStyleOptionButton::DefaultButton;
             if (!look.three_d) o.features |= QStyleOptionButton::Flat;
             qstyle()->drawControl(QStyle::CE_PushButton, &o, &p);
+            // The style draws the default button and the focused one alike: the focus also gets its frame, so
+            // that a Tab onto the default button shows.
+            if (look.focused) paint_focus_rect(p, qstyle()->subElementRect(QStyle::SE_PushButtonFocusRect, &o));
             break;
         case ButtonKind::Check:
         case ButtonKind::Radio: {

@@ -376,8 +376,8 @@ namespace wintest {
 namespace {
 
 // Every tab stop shows that it has the keyboard: a list of one selection (with its item selected, and before any
-// is) and the default push button, whose look the style shares with its focus, look different with the focus
-// than without it.
+// is) and the default push button, whose look the style shares with its focus, look plainly different with the
+// focus than without it.
 TEST_F(WindowControls, AListAndAPushButtonShowTheFocus) {
     HWND parent = top();
     HWND list = child("listbox", WS_BORDER | LBS_NOTIFY, parent, 1, 120, 80);
@@ -399,14 +399,23 @@ TEST_F(WindowControls, AListAndAPushButtonShowTheFocus) {
         const char* what;
         HWND view;
         int selected;  // the list's selection first, or -1
+        HWND away;     // where the focus is before
     };
-    for (const Case& c : {Case{"a list before any selection", list, -1}, Case{"a list with a selection", list, 1},
-                          Case{"the default push button", button, -1}}) {
+    // With the focus on another push button the default one loses its default look; with it on the list, the
+    // default button looks the default, and only its focus can tell the two apart.
+    for (const Case& c :
+         {Case{"a list before any selection", list, -1, other}, Case{"a list with a selection", list, 1, other},
+          Case{"the default push button", button, -1, other},
+          Case{"the default button, the list before", button, -1, list}}) {
         if (c.view == list) SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(c.selected), 0);
-        SetFocus(other);
+        SetFocus(c.away);
         const std::vector<COLORREF> without = picture(c.view);
         SetFocus(c.view);
-        EXPECT_NE(picture(c.view), without) << c.what;
+        const std::vector<COLORREF> with = picture(c.view);
+        int changed = 0;
+        for (std::size_t i = 0; i < with.size() && i < without.size(); ++i) changed += with[i] != without[i];
+        // Enough to see: the style alone shades the default button's outline a little (a dozen pixels).
+        EXPECT_GT(changed, 100) << c.what;
     }
 }
 
