@@ -493,6 +493,52 @@ case_window_menu_keys() {
 }
 
 # ---------------------------------------------------------------------------------------------------------------
+# Every Tab stop shows that it has the keyboard: a page comes up with it in its first control, and each stop looks
+# plainly different with the keyboard than when Tab has just left the stop before it.
+
+# Width, height and place in the frame of each Tab stop of a page, in the order Tab visits them.
+fields_stops=("155 24 113 44" "155 24 113 76" "144 68 113 108" "130 140 403 44" "71 24 403 194" "94 24 403 226"
+  "276 106 19 212" "200 80 333 284")
+controls_stops=("200 22 19 102" "200 22 19 128" "200 22 19 232" "96 28 253 128" "96 28 361 128")
+
+# How many pixels of a box of the frame ("width height x y") differ between two shots.
+pixels_changed() {
+  local width height x y
+  read -r width height x y <<<"$3"
+  local crop="${width}x${height}+$((left + x))+$((top + y))"
+  compare -metric AE "$out/wm-$case_name-$1.png[$crop]" "$out/wm-$case_name-$2.png[$crop]" null: 2>&1
+}
+# Tabs once round the stops of page $1 (named $2), given as the names of arrays of boxes.
+tabs_show_focus() {
+  local key=$1 title=$2 mark k
+  local -n stops=$3
+  local count=${#stops[@]}
+  mark=$(lines)
+  xdotool key "shift+F$key"
+  expect "^page 1 $title" "$mark"
+  pause 1
+  shot "$title-0"
+  for ((k = 1; k <= count; k++)); do
+    xdotool key Tab
+    pause 0.5
+    shot "$title-$k"
+  done
+  for ((k = 0; k < count; k++)); do
+    local before=$(((k + count - 1) % count)) changed
+    changed=$(pixels_changed "$title-$k" "$title-$before" "${stops[k]}")
+    ((changed > 50)) || fail "$title: Tab stop $((k + 1)) shows no focus ($changed pixels differ)"
+  done
+  alike_but_caret "$title-0" "$title-$count" || fail "$title: Tab did not come round to the first stop"
+}
+
+case_tab_focus() {
+  start
+  locate '^Toolkit Gallery$'
+  tabs_show_focus 5 Fields fields_stops
+  tabs_show_focus 4 Controls controls_stops
+}
+
+# ---------------------------------------------------------------------------------------------------------------
 # The colour dialog shows its colours as swatches and the current colour in a preview, and refuses values that
 # are no whole number from 0 to 255 with a message instead of taking 0 or 255.
 
@@ -531,7 +577,7 @@ case_colour() {
   expect '^colour dialog chose #FF60C0' "$mark"
 }
 
-cases="modal dialog mnemonics popup_lists documents ghosts window_menu_keys colour"
+cases="modal dialog mnemonics popup_lists documents ghosts window_menu_keys tab_focus colour"
 [[ " $cases " == *" $case_name "* ]] || fail "no case named '$case_name' (cases: $cases)"
 start_window_manager
 "case_$case_name"

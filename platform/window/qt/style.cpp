@@ -222,6 +222,9 @@ static void paint_scroll_bar(QPainter& p, const ScrollLook& look) {
     p.save();
     p.translate(look.rect.topLeft());
     qstyle()->drawComplexControl(QStyle::CC_ScrollBar, &o, &p);
+    if (look.focused)
+        paint_focus_rect(p, qstyle()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, nullptr)
+                                .adjusted(2, 2, -2, -2));
     p.restore();
 }
 

@@ -42,6 +42,7 @@ struct ScrollLook {
     int pressed_part = -1;  // an SB_* code, or SB_THUMBTRACK for the thumb
     bool enabled = true;
     int thumb_position = -1;  // while dragging: where the thumb is shown
+    bool focused = false;     // a scroll-bar control with the keyboard: its thumb shows the focus
 };
 void draw_scroll_bar(QPainter& p, const ScrollLook& look);
 // The SB_* code under a point (SB_THUMBTRACK for the thumb), or -1.

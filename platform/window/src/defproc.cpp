@@ -290,6 +290,7 @@ style::ScrollLook look_of(Window& w, int bar, QRect rect) {
     look.maximum = s.maximum;
     look.position = s.position;
     look.enabled = s.enabled && !(w.style & WS_DISABLED);
+    look.focused = bar == SB_CTL && state().focus == w.handle;
     if (tracking.hwnd == w.handle && tracking.bar == bar) {
         look.pressed_part = tracking.part;
         look.thumb_position = tracking.thumb_position;
