@@ -376,14 +376,16 @@ namespace wintest {
 namespace {
 
 // Every tab stop shows that it has the keyboard: a list of one selection (with its item selected, and before any
-// is), the default push button, whose look the style shares with its focus, and a scroll bar look plainly
-// different with the focus than without it.
+// is, and one with no items), the default push button, whose look the style shares with its focus, and a scroll
+// bar look plainly different with the focus than without it.
 TEST_F(WindowControls, AListAndAPushButtonShowTheFocus) {
     HWND parent = top();
     HWND list = child("listbox", WS_BORDER | LBS_NOTIFY, parent, 1, 120, 80);
     for (const char* s : {"first", "second", "third"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     HWND button = child("button", BS_DEFPUSHBUTTON, parent, 2, 90, 26);
     HWND other = child("button", BS_PUSHBUTTON, parent, 3, 90, 26);
+    HWND empty = child("listbox", WS_BORDER | LBS_NOTIFY, parent, 5, 120, 40);
+    MoveWindow(empty, 150, 100, 120, 40, TRUE);
     HWND bar = child("scrollbar", SBS_HORZ | WS_TABSTOP, parent, 4, 120, 16);
     SetScrollRange(bar, SB_CTL, 0, 10, FALSE);
     MoveWindow(bar, 10, 100, 120, 16, TRUE);
@@ -409,7 +411,8 @@ TEST_F(WindowControls, AListAndAPushButtonShowTheFocus) {
     for (const Case& c :
          {Case{"a list before any selection", list, -1, other}, Case{"a list with a selection", list, 1, other},
           Case{"the default push button", button, -1, other},
-          Case{"the default button, the list before", button, -1, list}, Case{"a scroll bar", bar, -1, list}}) {
+          Case{"the default button, the list before", button, -1, list}, Case{"a scroll bar", bar, -1, list},
+          Case{"an empty list", empty, -1, list}}) {
         if (c.view == list) SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(c.selected), 0);
         SetFocus(c.away);
         const std::vector<COLORREF> without = picture(c.view);
