@@ -14,6 +14,8 @@ void PageViews::show(const Canvas& canvas) {
             _UIVWMP(canvas.context, view);
             ++made;
         }
+    // The keyboard goes to the page's first control, so that Tab goes on from there.
+    if (made) _UIFSR(canvas.context, canvas.window);
     log("controls made " + std::to_string(made));
 }
 

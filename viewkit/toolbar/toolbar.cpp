@@ -697,7 +697,8 @@ uiView* create_slot(yvContext* context, uiViewClass*, uiView* parent, const uiVi
     if (!bar) return nullptr;
     uiViewAttrs copy{};
     if (generic) copy = *generic;
-    copy.mask &= generic_set_cut;
+    // Whether the bar is a tab stop is decided here, once: a set may no longer change it.
+    copy.mask &= generic_set_cut | uiVwNavigable | uiVwTabStop;
     if (!(copy.mask & uiVwFont)) {
         copy.mask |= uiVwFont;
         copy.font = toolbar_font(context);

@@ -254,6 +254,21 @@ bool hold_bar_press(yvContext* context, uiWindow* window, win::LPARAM lparam) {
     return true;
 }
 
+/// Hands a message on to the window layer. Its window menu's Move and Size move or size the window in a loop of
+/// the layer's own, from which the toolkit's loop does not run: for that while, what the window uncovers is
+/// exposed at once, so that the window is drawn as it goes and not only when the loop ends.
+template <class Default>
+win::LRESULT passed_on(yvContext* context, win::UINT message, win::WPARAM wparam, Default&& handle) {
+    const win::UINT command = static_cast<win::UINT>(wparam & 0xFFF0);
+    App* app = app_of(context);
+    if (message != win::WM_SYSCOMMAND || (command != win::SC_MOVE && command != win::SC_SIZE) || !app) return handle();
+    const uint32_t before = app->flags & app_flag::expose_at_once;
+    app->flags |= app_flag::expose_at_once;
+    const win::LRESULT result = handle();
+    if (app_of(context) == app) app->flags = (app->flags & ~app_flag::expose_at_once) | before;
+    return result;
+}
+
 /// The handling every kind of window shares.
 Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
     yvContext* context = window->context;
@@ -521,7 +536,7 @@ win::LRESULT mdi_document_procedure(win::HWND hwnd, win::UINT message, win::WPAR
     }
     Answer answer = shared_handler(window, message, wparam, lparam);
     if (!answer.pass_on) return answer.result;
-    return win::DefMDIChildProc(hwnd, message, wparam, lparam);
+    return passed_on(context, message, wparam, [&] { return win::DefMDIChildProc(hwnd, message, wparam, lparam); });
 }
 
 win::LRESULT top_level_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
@@ -538,7 +553,8 @@ win::LRESULT top_level_procedure(win::HWND hwnd, win::UINT message, win::WPARAM 
     if (!window) return win::DefWindowProc(hwnd, message, wparam, lparam);
     Answer answer = shared_handler(window, message, wparam, lparam);
     if (!answer.pass_on) return answer.result;
-    return win::DefWindowProc(hwnd, message, wparam, lparam);
+    return passed_on(window->context, message, wparam,
+                     [&] { return win::DefWindowProc(hwnd, message, wparam, lparam); });
 }
 
 win::LRESULT dialog_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {

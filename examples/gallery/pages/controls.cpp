@@ -102,6 +102,10 @@ uiView* toolbar(gallery::Canvas& canvas) {
     bar.nitems = static_cast<uint16_t>(std::size(tools));
     bar.items = pointers;
     uiViewAttrs at = gallery::placed(left, toolbar_top, 0, 0, nullptr);
+    // A toolbar takes no keys: Tab passes it by rather than leaving the keyboard where nothing shows it.
+    at.mask |= uiVwNavigable | uiVwTabStop;
+    at.navigable = 0;
+    at.tabstop = 0;
     return _UITBC(canvas.context, canvas.view, &at, &bar);
 }
 

@@ -1,6 +1,7 @@
 // The fields page: a field that takes at most twenty characters, a secure field, a text edit, a list, a pop-up
 // list and an editable one, a scroll box over a large drawn canvas and a small drawn view that marks where it is
-// clicked. Each logs what the user does with it; the secure field logs only how long its text is.
+// clicked. Each logs what the user does with it; the secure field logs only how long its text is. The drawn ones
+// show a dotted frame while they have the keyboard.
 #include "../page_views.h"
 
 namespace {
@@ -86,11 +87,34 @@ void on_popup(yvContext* context, uiEvent* event, uintptr_t which) {
         gallery::log(std::string("popup list ") + names[which] + " typed " + value);
 }
 
+/// Whether the view has the keyboard in its window.
+bool focused(yvContext* context, uiView* view) {
+    return _UIFSO(context, _UIVWGW(context, view)) == view;
+}
+
+/// The dotted frame a drawn view shows inside the area it shows (in its canvas's coordinates) while it has the
+/// keyboard, as the toolkit's own controls show theirs.
+void draw_focus(const gallery::Canvas& canvas, int16_t x, int16_t y, int16_t width, int16_t height) {
+    canvas.pen(0, 0, 0);
+    _UIGRSD(canvas.context, uiLineDot);
+    const uiRect frame{static_cast<int16_t>(x + 2), static_cast<int16_t>(y + 2), static_cast<int16_t>(width - 5),
+                       static_cast<int16_t>(height - 5)};
+    _UIORT(canvas.context, &frame);
+    _UIGRSD(canvas.context, uiLineSolid);
+}
+
 /// The scroll box's canvas: a grid of numbered cells, larger than the box shows.
 void on_grid(yvContext* context, uiEvent* event, uintptr_t) {
+    auto* grid = static_cast<uiView*>(event->target);
+    if (event->op == uiOpFocusIn || event->op == uiOpFocusOut) {
+        _UIVWAD(context, grid, nullptr);
+        return;
+    }
     if (event->op == uiOpScroll) {
         gallery::log(std::string("scroll box ") + (event->data.scroll.horizontal ? "horizontal" : "vertical") + " " +
                      std::to_string(event->data.scroll.value));
+        // The focus frame stays at the box's edges; what scrolled in carries none of it.
+        if (focused(context, grid)) _UIVWAD(context, grid, nullptr);
         return;
     }
     if (event->op == uiOpButtonPress && event->data.press.button == uiButtonLeft) {
@@ -114,6 +138,13 @@ void on_grid(yvContext* context, uiEvent* event, uintptr_t) {
             const std::string at = std::to_string(x / grid_step) + "," + std::to_string(y / grid_step);
             _UIOTX(context, at.c_str(), -1, font, static_cast<int16_t>(x + 8), static_cast<int16_t>(y + 24), -1);
         }
+    if (focused(context, grid)) {
+        uiViewAttrs shown{};
+        shown.mask = uiVwCanvas | uiVwInnerSize;
+        _UIVWG(context, grid, &shown);
+        draw_focus(canvas, static_cast<int16_t>(-shown.canvasx), static_cast<int16_t>(-shown.canvasy), shown.innerwd,
+                   shown.innerht);
+    }
 }
 
 /// The small drawn view: a frame, and a dot where it was last clicked.
@@ -124,7 +155,9 @@ std::map<uiView*, Mark> marks;
 
 void on_pad(yvContext* context, uiEvent* event, uintptr_t) {
     auto* pad = static_cast<uiView*>(event->target);
-    if (event->op == uiOpButtonPress && event->data.press.button == uiButtonLeft) {
+    if (event->op == uiOpFocusIn || event->op == uiOpFocusOut) {
+        _UIVWAD(context, pad, nullptr);
+    } else if (event->op == uiOpButtonPress && event->data.press.button == uiButtonLeft) {
         _UIFST(context, pad);  // a click on the drawn view takes the keyboard from the fields
         marks[pad] = Mark{event->data.press.x, event->data.press.y};
         gallery::log("drawn view pressed " + std::to_string(event->data.press.x) + " " +
@@ -145,6 +178,7 @@ void on_pad(yvContext* context, uiEvent* event, uintptr_t) {
                             static_cast<int16_t>(found->second.y - 4), 9, 9};
             _UIOFAR(context, &dot);
         }
+        if (focused(context, pad)) draw_focus(canvas, 0, 0, size.innerwd, size.innerht);
     } else if (event->op == uiOpViewDestroy) {
         marks.erase(pad);
     }

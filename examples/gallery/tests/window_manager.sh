@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Works the gallery under a window manager (openbox) as a person would, one behaviour to a case: modal runs
 # that shut the rest out, dialogs that stay above their owner, pop-up lists, shared mnemonics, documents
-# that leave nothing behind when they move, documents inside the frame, and the colour dialog. Each case
+# that leave nothing behind when they move, documents inside the frame moved and sized by the mouse and by the
+# keys of their window menu, and the colour dialog. Each case
 # follows what the gallery writes to its log and judges what the screen shows with ImageMagick.
 #
 #   window_manager.sh <gallery program> <directory for logs and screenshots> <case>
@@ -386,6 +387,158 @@ case_documents() {
 }
 
 # ---------------------------------------------------------------------------------------------------------------
+# No ghosts: the controls of a document below draw nothing over the documents above it, after a new document,
+# Tile and Cascade, and with ten documents. What the screen shows is judged against the same screen once the top
+# document has shown its page anew, which paints that document alone: the two differ at most by the caret's blink.
+
+# The box around the pixels in which two shots differ ("0x0+..." when none), leaving out a box of the frame
+# ("width height x y") where the shots may rightly differ.
+difference_box() {
+  local masked=()
+  [[ -n ${3:-} ]] && {
+    read -r width height x y <<<"$3"
+    masked=(-fill black -draw "rectangle $((left + x)),$((top + y)) $((left + x + width - 1)),$((top + y + height - 1))")
+  }
+  convert "$out/wm-$case_name-$1.png" "$out/wm-$case_name-$2.png" -compose difference -composite "${masked[@]}" \
+    -threshold 0 -format '%@' info: 2>/dev/null
+}
+# Two shots differ in nothing but one caret: a column at most two pixels wide and as high as a line.
+alike_but_caret() {
+  local box width height
+  box=$(difference_box "$@")
+  width=${box%%x*} height=${box#*x} height=${height%%+*}
+  ((width <= 2 && height <= 24))
+}
+# Shows document $1's page $2 (named $3) anew by way of another page, and compares the screen before and after
+# (leaving out the box $5, where the keyboard's place may differ).
+no_ghosts_on() {
+  local number=$1 key=$2 title=$3 when=$4 focus=${5:-} mark
+  pause 1
+  shot "$when"
+  mark=$(lines)
+  xdotool key "shift+F$((key == 1 ? 2 : 1))"
+  expect "^page $number " "$mark"
+  mark=$(lines)
+  xdotool key "shift+F$key"
+  expect "^page $number $title" "$mark"
+  expect "^drawn $number $title" "$mark"
+  pause 1
+  shot "$when-anew"
+  alike_but_caret "$when" "$when-anew" "$focus" ||
+    fail "$when: the screen differs in $(difference_box "$when" "$when-anew" "$focus") from document $number shown anew"
+}
+
+# Width, height and place in the frame of the Name field of a sixth document where it first comes up.
+new_name_field="155 24 243 174"
+
+case_ghosts() {
+  start --documents 5
+  locate '^Toolkit Gallery$'
+  local mark
+  mark=$(lines)
+  xdotool key ctrl+n
+  expect '^document 6 shown' "$mark"
+  expect '^drawn 6 Fields' "$mark"
+  # The new document's Name field has the keyboard; shown anew, the page leaves it to the document.
+  no_ghosts_on 6 5 Fields new-document "$new_name_field"
+  from_menu alt+w t
+  no_ghosts_on 6 5 Fields tiled
+  from_menu alt+w c
+  no_ghosts_on 6 5 Fields cascaded
+  stop "$pid"
+  pid=
+  start --documents 10
+  expect '^drawn 10 Patterns'
+  no_ghosts_on 10 3 Patterns ten-documents
+}
+
+# ---------------------------------------------------------------------------------------------------------------
+# A document's window menu moves and sizes it from the keyboard: the arrows move it, or the edges they pick, a
+# step of eight pixels at a time; Enter keeps the new place and Escape puts the old one back.
+
+case_window_menu_keys() {
+  start
+  locate '^Toolkit Gallery$'
+  local background mark
+  background=$(colour_now $((left + 760)) $((top + 300)))
+  within colour_is_not $((left + 8)) $((top + 200)) "$background" || fail "no document at the left of the frame"
+  # The arrows come once the menu has closed, as a person's would.
+  from_menu alt+minus m
+  within lists_open 0 || fail "the window menu stayed open"
+  xdotool key Right Right Right Right Right Return
+  within colour_is $((left + 8)) $((top + 200)) "$background" || fail "Move left the document where it was"
+  shot moved
+  # The first arrow of a direction picks the edge; each further one moves it.
+  mark=$(lines)
+  from_menu alt+minus s
+  within lists_open 0 || fail "the window menu stayed open"
+  xdotool key Right Right Right Down Down Return
+  expect '^resized 1 576 388' "$mark"
+  # Sized out to the left, then put back: the size the document ends with is the one it had.
+  local beside_x=$((left + 30)) beside_y=$((top + 200))
+  within colour_is $beside_x $beside_y "$background" || fail "the document does not start where it was moved"
+  mark=$(lines)
+  from_menu alt+minus s
+  within lists_open 0 || fail "the window menu stayed open"
+  xdotool key Left Left Left
+  within colour_is_not $beside_x $beside_y "$background" || fail "Size did not move the left edge"
+  shot sizing
+  xdotool key Escape
+  within colour_is $beside_x $beside_y "$background" || fail "Escape left the left edge where it was moved"
+  pause
+  local last
+  last=$(tail -n +"$((mark + 1))" "$log" | grep '^resized 1 ' | tail -1)
+  [[ -z $last || $last == "resized 1 576 388" ]] || fail "Escape left the document at '$last'"
+  shot sized
+}
+
+# ---------------------------------------------------------------------------------------------------------------
+# Every Tab stop shows that it has the keyboard: a page comes up with it in its first control, and each stop looks
+# plainly different with the keyboard than when Tab has just left the stop before it.
+
+# Width, height and place in the frame of each Tab stop of a page, in the order Tab visits them.
+fields_stops=("155 24 113 44" "155 24 113 76" "144 68 113 108" "130 140 403 44" "71 24 403 194" "94 24 403 226"
+  "276 106 19 212" "200 80 333 284")
+controls_stops=("200 22 19 102" "200 22 19 128" "200 22 19 232" "96 28 253 128" "96 28 361 128")
+
+# How many pixels of a box of the frame ("width height x y") differ between two shots.
+pixels_changed() {
+  local width height x y
+  read -r width height x y <<<"$3"
+  local crop="${width}x${height}+$((left + x))+$((top + y))"
+  compare -metric AE "$out/wm-$case_name-$1.png[$crop]" "$out/wm-$case_name-$2.png[$crop]" null: 2>&1
+}
+# Tabs once round the stops of page $1 (named $2), given as the names of arrays of boxes.
+tabs_show_focus() {
+  local key=$1 title=$2 mark k
+  local -n stops=$3
+  local count=${#stops[@]}
+  mark=$(lines)
+  xdotool key "shift+F$key"
+  expect "^page 1 $title" "$mark"
+  pause 1
+  shot "$title-0"
+  for ((k = 1; k <= count; k++)); do
+    xdotool key Tab
+    pause 0.5
+    shot "$title-$k"
+  done
+  for ((k = 0; k < count; k++)); do
+    local before=$(((k + count - 1) % count)) changed
+    changed=$(pixels_changed "$title-$k" "$title-$before" "${stops[k]}")
+    ((changed > 50)) || fail "$title: Tab stop $((k + 1)) shows no focus ($changed pixels differ)"
+  done
+  alike_but_caret "$title-0" "$title-$count" || fail "$title: Tab did not come round to the first stop"
+}
+
+case_tab_focus() {
+  start
+  locate '^Toolkit Gallery$'
+  tabs_show_focus 5 Fields fields_stops
+  tabs_show_focus 4 Controls controls_stops
+}
+
+# ---------------------------------------------------------------------------------------------------------------
 # The colour dialog shows its colours as swatches and the current colour in a preview, and refuses values that
 # are no whole number from 0 to 255 with a message instead of taking 0 or 255.
 
@@ -424,7 +577,7 @@ case_colour() {
   expect '^colour dialog chose #FF60C0' "$mark"
 }
 
-cases="modal dialog mnemonics popup_lists documents colour"
+cases="modal dialog mnemonics popup_lists documents ghosts window_menu_keys tab_focus colour"
 [[ " $cases " == *" $case_name "* ]] || fail "no case named '$case_name' (cases: $cases)"
 start_window_manager
 "case_$case_name"

@@ -102,13 +102,45 @@ QStyleOptionSlider slider_options(const ScrollLook& look) {
     return o;
 }
 
+// QStyle sets clips of its own, and with Qt::ReplaceClip (a combo box's label, the parts of a scroll bar): drawn
+// straight onto the window's image, a control that a window above it partly hides would draw over that window.
+// Where the painter's clip leaves some of the area out, the style draws into a layer of the area's size, which is
+// then laid down through the clip.
+template <class Draw>
+void within_clip(QPainter& p, QRect area, Draw&& draw) {
+    if (!p.hasClipping() || p.worldTransform().type() > QTransform::TxTranslate ||
+        (QRegion(area) - p.clipRegion()).isEmpty()) {
+        draw(p);
+        return;
+    }
+    if (area.isEmpty() || (p.clipRegion() & area).isEmpty()) return;
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (const auto* image = dynamic_cast<const QImage*>(p.device())) {
+        layer.setDotsPerMeterX(image->dotsPerMeterX());
+        layer.setDotsPerMeterY(image->dotsPerMeterY());
+    }
+    layer.fill(Qt::transparent);
+    {
+        QPainter in_layer(&layer);
+        in_layer.setFont(p.font());
+        in_layer.setPen(p.pen());
+        in_layer.setBrush(p.brush());
+        in_layer.setRenderHints(p.renderHints());
+        in_layer.translate(-area.topLeft());
+        draw(in_layer);
+    }
+    p.drawImage(area.topLeft(), layer);
+}
+
 }  // namespace
 
 QSize check_indicator_size() {
     return QSize(qstyle()->pixelMetric(QStyle::PM_IndicatorWidth), qstyle()->pixelMetric(QStyle::PM_IndicatorHeight));
 }
 
-void draw_button(QPainter& p, const ButtonLook& look) {
+static void paint_focus_rect(QPainter& p, QRect rect);
+
+static void paint_button(QPainter& p, const ButtonLook& look) {
     QStyleOptionButton o;
     fill_options(o, look.rect, look.enabled, look.focused, p);
     o.palette = palette_with(look.text_color, look.background);
@@ -124,6 +156,9 @@ void draw_button(QPainter& p, const ButtonLook& look) {
             if (look.is_default) o.features |= QStyleOptionButton::DefaultButton;
             if (!look.three_d) o.features |= QStyleOptionButton::Flat;
             qstyle()->drawControl(QStyle::CE_PushButton, &o, &p);
+            // The style draws the default button and the focused one alike: the focus also gets its frame, so
+            // that a Tab onto the default button shows.
+            if (look.focused) paint_focus_rect(p, qstyle()->subElementRect(QStyle::SE_PushButtonFocusRect, &o));
             break;
         case ButtonKind::Check:
         case ButtonKind::Radio: {
@@ -165,7 +200,7 @@ int field_frame_width(bool three_d) {
     return three_d ? 2 : 1;
 }
 
-void draw_field_frame(QPainter& p, QRect rect, bool three_d, bool focused, bool enabled) {
+static void paint_field_frame(QPainter& p, QRect rect, bool three_d, bool focused, bool enabled) {
     if (!three_d) {
         p.setPen(QApplication::palette().color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::Shadow));
         p.setBrush(Qt::NoBrush);
@@ -181,12 +216,15 @@ void draw_field_frame(QPainter& p, QRect rect, bool three_d, bool focused, bool 
     qstyle()->drawPrimitive(QStyle::PE_FrameLineEdit, &o, &p);
 }
 
-void draw_scroll_bar(QPainter& p, const ScrollLook& look) {
+static void paint_scroll_bar(QPainter& p, const ScrollLook& look) {
     QStyleOptionSlider o = slider_options(look);
     p.fillRect(look.rect, QApplication::palette().color(QPalette::Window));
     p.save();
     p.translate(look.rect.topLeft());
     qstyle()->drawComplexControl(QStyle::CC_ScrollBar, &o, &p);
+    if (look.focused)
+        paint_focus_rect(p, qstyle()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, nullptr)
+                                .adjusted(2, 2, -2, -2));
     p.restore();
 }
 
@@ -228,8 +266,8 @@ int scroll_position_at(const ScrollLook& look, QPoint point, int grab_offset) {
     return QStyle::sliderValueFromPosition(look.minimum, std::max(look.minimum, look.maximum), at, std::max(1, span));
 }
 
-void draw_combo(QPainter& p, QRect rect, bool editable, bool focused, bool enabled, bool pressed, const QString& text,
-                QColor text_color, QColor background, bool three_d) {
+static void paint_combo(QPainter& p, QRect rect, bool editable, bool focused, bool enabled, bool pressed,
+                        const QString& text, QColor text_color, QColor background, bool three_d) {
     QStyleOptionComboBox o;
     fill_options(o, rect, enabled, focused, p);
     o.palette = palette_with(text_color, QColor());
@@ -264,7 +302,7 @@ QRect combo_edit_rect(QRect rect) {
     return qstyle()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField);
 }
 
-void draw_menu_bar_background(QPainter& p, QRect rect) {
+static void paint_menu_bar_background(QPainter& p, QRect rect) {
     QStyleOptionMenuItem o;
     o.rect = rect;
     o.palette = QApplication::palette();
@@ -273,7 +311,7 @@ void draw_menu_bar_background(QPainter& p, QRect rect) {
     qstyle()->drawControl(QStyle::CE_MenuBarEmptyArea, &o, &p);
 }
 
-void draw_menu_bar_item(QPainter& p, QRect rect, const QString& text, bool selected, bool enabled) {
+static void paint_menu_bar_item(QPainter& p, QRect rect, const QString& text, bool selected, bool enabled) {
     QStyleOptionMenuItem o;
     fill_options(o, rect, enabled, false, p);
     o.text = text;
@@ -294,7 +332,7 @@ int menu_frame_width() {
     return std::max(1, qstyle()->pixelMetric(QStyle::PM_MenuPanelWidth));
 }
 
-void draw_menu_frame(QPainter& p, QRect rect) {
+static void paint_menu_frame(QPainter& p, QRect rect) {
     QStyleOptionMenuItem o;
     o.rect = rect;
     o.palette = QApplication::palette();
@@ -308,8 +346,8 @@ void draw_menu_frame(QPainter& p, QRect rect) {
     qstyle()->drawPrimitive(QStyle::PE_FrameMenu, &f, &p);
 }
 
-void draw_menu_item(QPainter& p, QRect rect, const QString& text, const QString& shortcut, bool selected, bool enabled,
-                    bool checked, bool separator, bool submenu, int shortcut_column) {
+static void paint_menu_item(QPainter& p, QRect rect, const QString& text, const QString& shortcut, bool selected,
+                            bool enabled, bool checked, bool separator, bool submenu, int shortcut_column) {
     QStyleOptionMenuItem o;
     fill_options(o, rect, enabled, false, p);
     o.menuRect = rect;
@@ -344,8 +382,8 @@ static Qt::WindowFlags title_bar_flags(unsigned boxes) {
     return flags;
 }
 
-void draw_title_bar(QPainter& p, QRect rect, const QString& title, bool active, bool maximized, const QImage& icon,
-                    unsigned boxes) {
+static void paint_title_bar(QPainter& p, QRect rect, const QString& title, bool active, bool maximized,
+                            const QImage& icon, unsigned boxes) {
     QStyleOptionTitleBar o;
     o.rect = QRect(QPoint(0, 0), rect.size());
     p.save();
@@ -386,7 +424,7 @@ unsigned title_bar_button(QRect rect, QPoint point, bool maximized, unsigned box
     }
 }
 
-void draw_focus_rect(QPainter& p, QRect rect) {
+static void paint_focus_rect(QPainter& p, QRect rect) {
     QStyleOptionFocusRect o;
     o.rect = rect;
     o.palette = QApplication::palette();
@@ -405,6 +443,68 @@ void draw_list_item(QPainter& p, QRect rect, const QString& text, bool selected,
     p.setPen(ink);
     p.drawText(rect.adjusted(3, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextExpandTabs, text);
     if (focused) draw_focus_rect(p, rect);
+}
+
+// What the rest of the layer calls: each draws within the painter's clip.
+
+void draw_button(QPainter& p, const ButtonLook& look) {
+    within_clip(p, look.rect, [&](QPainter& q) { paint_button(q, look); });
+}
+
+void draw_field_frame(QPainter& p, QRect rect, bool three_d, bool focused, bool enabled) {
+    within_clip(p, rect, [&](QPainter& q) { paint_field_frame(q, rect, three_d, focused, enabled); });
+}
+
+void draw_scroll_bar(QPainter& p, const ScrollLook& look) {
+    within_clip(p, look.rect, [&](QPainter& q) { paint_scroll_bar(q, look); });
+}
+
+void draw_combo(QPainter& p, QRect rect, bool editable, bool focused, bool enabled, bool pressed, const QString& text,
+                QColor text_color, QColor background, bool three_d) {
+    within_clip(p, rect, [&](QPainter& q) {
+        paint_combo(q, rect, editable, focused, enabled, pressed, text, text_color, background, three_d);
+    });
+}
+
+void draw_menu_bar_background(QPainter& p, QRect rect) {
+    within_clip(p, rect, [&](QPainter& q) { paint_menu_bar_background(q, rect); });
+}
+
+void draw_menu_bar_item(QPainter& p, QRect rect, const QString& text, bool selected, bool enabled) {
+    within_clip(p, rect, [&](QPainter& q) { paint_menu_bar_item(q, rect, text, selected, enabled); });
+}
+
+void draw_menu_frame(QPainter& p, QRect rect) {
+    within_clip(p, rect, [&](QPainter& q) { paint_menu_frame(q, rect); });
+}
+
+void draw_menu_item(QPainter& p, QRect rect, const QString& text, const QString& shortcut, bool selected, bool enabled,
+                    bool checked, bool separator, bool submenu, int shortcut_column) {
+    within_clip(p, rect, [&](QPainter& q) {
+        paint_menu_item(q, rect, text, shortcut, selected, enabled, checked, separator, submenu, shortcut_column);
+    });
+}
+
+void draw_title_bar(QPainter& p, QRect rect, const QString& title, bool active, bool maximized, const QImage& icon,
+                    unsigned boxes) {
+    within_clip(p, rect, [&](QPainter& q) { paint_title_bar(q, rect, title, active, maximized, icon, boxes); });
+}
+
+void draw_focus_rect(QPainter& p, QRect rect) {
+    within_clip(p, rect, [&](QPainter& q) { paint_focus_rect(q, rect); });
+}
+
+void draw_edge(QPainter& p, QRect rect, bool sunken) {
+    within_clip(p, rect, [&](QPainter& q) {
+        QStyleOptionFrame option;
+        option.rect = rect;
+        option.palette = QApplication::palette();
+        option.lineWidth = 2;
+        option.midLineWidth = 0;
+        option.state = sunken ? QStyle::State_Sunken : QStyle::State_Raised;
+        option.frameShape = QFrame::Panel;
+        qstyle()->drawPrimitive(QStyle::PE_Frame, &option, &q);
+    });
 }
 
 QFont dialog_font() {

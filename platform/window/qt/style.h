@@ -1,5 +1,6 @@
 // Themed painting through QStyle, so that the controls look like the rest of the desktop. Callers give
-// rectangles in the painter's coordinates and the colours the control got from WM_CTLCOLOR.
+// rectangles in the painter's coordinates and the colours the control got from WM_CTLCOLOR. Nothing is drawn
+// outside the painter's clip, whatever clips the style sets itself.
 #pragma once
 
 #include <QColor>
@@ -41,6 +42,7 @@ struct ScrollLook {
     int pressed_part = -1;  // an SB_* code, or SB_THUMBTRACK for the thumb
     bool enabled = true;
     int thumb_position = -1;  // while dragging: where the thumb is shown
+    bool focused = false;     // a scroll-bar control with the keyboard: its thumb shows the focus
 };
 void draw_scroll_bar(QPainter& p, const ScrollLook& look);
 // The SB_* code under a point (SB_THUMBTRACK for the thumb), or -1.
@@ -70,6 +72,8 @@ void draw_title_bar(QPainter& p, QRect rect, const QString& title, bool active, 
 unsigned title_bar_button(QRect rect, QPoint point, bool maximized, unsigned boxes);
 
 void draw_focus_rect(QPainter& p, QRect rect);
+// A raised or sunken two-pixel panel edge.
+void draw_edge(QPainter& p, QRect rect, bool sunken);
 void draw_list_item(QPainter& p, QRect rect, const QString& text, bool selected, bool focused, bool enabled,
                     QColor text_color, QColor background);
 QFont dialog_font();

@@ -94,7 +94,8 @@ QRect menu_rect(const Window& w) {
 RECT placement_of(HWND hwnd) {
     RECT r;
     GetWindowRect(hwnd, &r);
-    if (HWND parent = GetParent(hwnd)) {
+    const Window* w = window(hwnd);
+    if (HWND parent = w ? w->parent : 0) {
         POINT a{r.left, r.top}, b{r.right, r.bottom};
         ScreenToClient(parent, &a);
         ScreenToClient(parent, &b);
@@ -140,6 +141,18 @@ POINT smallest_track_size(HWND hwnd) {
     return limits.ptMinTrackSize;
 }
 
+// Puts a window where the edges of `origin` that are dragged lie after moving by (dx, dy): all of them when it
+// moves, else no closer to the opposite edge than the smallest size allows.
+void place_tracked(HWND hwnd, const RECT& origin, Edges edges, bool moving, POINT smallest, int dx, int dy) {
+    RECT r = origin;
+    if (edges.left) r.left = moving ? r.left + dx : std::min<LONG>(r.left + dx, r.right - smallest.x);
+    if (edges.right) r.right = moving ? r.right + dx : std::max<LONG>(r.right + dx, r.left + smallest.x);
+    if (edges.top) r.top = moving ? r.top + dy : std::min<LONG>(r.top + dy, r.bottom - smallest.y);
+    if (edges.bottom) r.bottom = moving ? r.bottom + dy : std::max<LONG>(r.bottom + dy, r.top + smallest.y);
+    SetWindowPos(hwnd, 0, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | (moving ? SWP_NOSIZE : 0));
+}
+
 // Moves a window while its caption is dragged, or sizes it while a border or corner is: from the press at
 // `start` (on the screen) until the button is released; Escape puts it back.
 void track_frame(HWND hwnd, POINT start, WPARAM hit) {
@@ -147,16 +160,7 @@ void track_frame(HWND hwnd, POINT start, WPARAM hit) {
     const Edges edges = edges_of(hit);
     const bool moving = hit == HTCAPTION;
     const POINT smallest = smallest_track_size(hwnd);
-    auto place = [&](POINT p) {
-        const int dx = p.x - start.x, dy = p.y - start.y;
-        RECT r = origin;
-        if (edges.left) r.left = moving ? r.left + dx : std::min<LONG>(r.left + dx, r.right - smallest.x);
-        if (edges.right) r.right = moving ? r.right + dx : std::max<LONG>(r.right + dx, r.left + smallest.x);
-        if (edges.top) r.top = moving ? r.top + dy : std::min<LONG>(r.top + dy, r.bottom - smallest.y);
-        if (edges.bottom) r.bottom = moving ? r.bottom + dy : std::max<LONG>(r.bottom + dy, r.top + smallest.y);
-        SetWindowPos(hwnd, 0, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE | (moving ? SWP_NOSIZE : 0));
-    };
+    auto place = [&](POINT p) { place_tracked(hwnd, origin, edges, moving, smallest, p.x - start.x, p.y - start.y); };
     SetCapture(hwnd);
     for (;;) {
         if (!window(hwnd) || GetCapture() != hwnd) break;
@@ -179,6 +183,66 @@ void track_frame(HWND hwnd, POINT start, WPARAM hit) {
         }
         if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) continue;
         DispatchMessage(&m);
+    }
+    if (GetCapture() == hwnd) ReleaseCapture();
+}
+
+// How far one arrow key moves a window, or the edge being sized, from the keyboard.
+constexpr int keyboard_step = 8;
+
+bool is_key_down(UINT message) {
+    return message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+}
+
+bool is_button_down(UINT message) {
+    return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+           message == WM_NCLBUTTONDOWN || message == WM_NCRBUTTONDOWN || message == WM_NCMBUTTONDOWN;
+}
+
+// Moves or sizes a window from the keyboard, as its window menu's Move and Size do: the arrows move it a step at
+// a time; when sizing, the first arrow along each direction picks the edge on its side, and the arrows then move
+// the edges picked. Enter or a click keeps the window where it is, Escape puts it back.
+void track_frame_by_keys(HWND hwnd, bool sizing) {
+    const RECT origin = placement_of(hwnd);
+    const POINT smallest = smallest_track_size(hwnd);
+    Edges edges = sizing ? Edges{} : edges_of(HTCAPTION);
+    int dx = 0, dy = 0;
+    SetCapture(hwnd);
+    for (;;) {
+        if (!window(hwnd) || GetCapture() != hwnd) break;
+        MSG m;
+        if (!GetMessage(&m, 0, 0, 0)) {
+            PostQuitMessage(static_cast<int>(m.wParam));
+            break;
+        }
+        if (is_button_down(m.message)) break;
+        if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) continue;
+        if (m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCMBUTTONDBLCLK) continue;
+        if (!(m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST)) {
+            DispatchMessage(&m);
+            continue;
+        }
+        if (!is_key_down(m.message)) continue;
+        if (m.wParam == VK_RETURN) break;
+        if (m.wParam == VK_ESCAPE) {
+            SetWindowPos(hwnd, 0, origin.left, origin.top, origin.right - origin.left, origin.bottom - origin.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            break;
+        }
+        const bool horizontal = m.wParam == VK_LEFT || m.wParam == VK_RIGHT;
+        const bool vertical = m.wParam == VK_UP || m.wParam == VK_DOWN;
+        if (!horizontal && !vertical) continue;
+        const int step = (m.wParam == VK_LEFT || m.wParam == VK_UP) ? -keyboard_step : keyboard_step;
+        if (horizontal && !edges.left && !edges.right) {
+            (step < 0 ? edges.left : edges.right) = true;
+            continue;
+        }
+        if (vertical && !edges.top && !edges.bottom) {
+            (step < 0 ? edges.top : edges.bottom) = true;
+            continue;
+        }
+        (horizontal ? dx : dy) += step;
+        place_tracked(hwnd, origin, edges, !sizing, smallest, dx, dy);
     }
     if (GetCapture() == hwnd) ReleaseCapture();
 }
@@ -226,6 +290,7 @@ style::ScrollLook look_of(Window& w, int bar, QRect rect) {
     look.maximum = s.maximum;
     look.position = s.position;
     look.enabled = s.enabled && !(w.style & WS_DISABLED);
+    look.focused = bar == SB_CTL && state().focus == w.handle;
     if (tracking.hwnd == w.handle && tracking.bar == bar) {
         look.pressed_part = tracking.part;
         look.thumb_position = tracking.thumb_position;
@@ -684,6 +749,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                     return 0;
                 case SC_RESTORE:
                     ShowWindow(hwnd, SW_RESTORE);
+                    return 0;
+                case SC_MOVE:
+                    if (!w->maximized) track_frame_by_keys(hwnd, false);
+                    return 0;
+                case SC_SIZE:
+                    if (!w->maximized && !w->minimized && (w->style & WS_THICKFRAME)) track_frame_by_keys(hwnd, true);
                     return 0;
                 case SC_KEYMENU:
                     if (lParam == ' ') {

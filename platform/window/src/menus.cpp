@@ -958,7 +958,8 @@ void detail::show_system_menu(HWND hwnd) {
     EnableMenuItem(m, SC_RESTORE, (maximized || minimized) ? MF_ENABLED : MF_GRAYED);
     EnableMenuItem(m, SC_MAXIMIZE, (w->style & WS_MAXIMIZEBOX) && !maximized ? MF_ENABLED : MF_GRAYED);
     EnableMenuItem(m, SC_MINIMIZE, (w->style & WS_MINIMIZEBOX) && !minimized ? MF_ENABLED : MF_GRAYED);
-    EnableMenuItem(m, SC_SIZE, (w->style & WS_THICKFRAME) && !maximized ? MF_ENABLED : MF_GRAYED);
+    EnableMenuItem(m, SC_MOVE, !maximized ? MF_ENABLED : MF_GRAYED);
+    EnableMenuItem(m, SC_SIZE, (w->style & WS_THICKFRAME) && !maximized && !minimized ? MF_ENABLED : MF_GRAYED);
     RECT r;
     GetWindowRect(hwnd, &r);
     // A window that draws its own caption opens the menu below its menu box, so that the press that opened it

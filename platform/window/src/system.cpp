@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPalette>
 #include <QStyle>
-#include <QStyleOption>
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +12,7 @@
 
 #include "qt/host.h"
 #include "qt/render.h"
+#include "qt/style.h"
 #include "src/gdi_state.h"
 #include "src/state.h"
 
@@ -316,14 +316,7 @@ BOOL DrawEdge(HDC hdc, RECT* rect, UINT edge, UINT flags) {
     auto p = render::painter(*d);
     if (!p) return FALSE;
     QRect r(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
-    QStyleOptionFrame option;
-    option.rect = r;
-    option.palette = QApplication::palette();
-    option.lineWidth = 2;
-    option.midLineWidth = 0;
-    option.state = (edge & 0x8) ? QStyle::State_Sunken : QStyle::State_Raised;
-    option.frameShape = QFrame::Panel;
-    host::style()->drawPrimitive(QStyle::PE_Frame, &option, p.get());
+    style::draw_edge(*p, r, (edge & 0x8) != 0);  // the inner sunken bit, as in EDGE_SUNKEN
     POINT s = dc_to_surface(*d, rect->left, rect->top);
     dc_touched(*d, QRect(s.x, s.y, r.width(), r.height()));
     if (flags & BF_ADJUST) InflateRect(rect, -2, -2);

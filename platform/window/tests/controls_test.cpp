@@ -376,14 +376,19 @@ namespace wintest {
 namespace {
 
 // Every tab stop shows that it has the keyboard: a list of one selection (with its item selected, and before any
-// is) and the default push button, whose look the style shares with its focus, look different with the focus
-// than without it.
+// is, and one with no items), the default push button, whose look the style shares with its focus, and a scroll
+// bar look plainly different with the focus than without it.
 TEST_F(WindowControls, AListAndAPushButtonShowTheFocus) {
     HWND parent = top();
     HWND list = child("listbox", WS_BORDER | LBS_NOTIFY, parent, 1, 120, 80);
     for (const char* s : {"first", "second", "third"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     HWND button = child("button", BS_DEFPUSHBUTTON, parent, 2, 90, 26);
     HWND other = child("button", BS_PUSHBUTTON, parent, 3, 90, 26);
+    HWND empty = child("listbox", WS_BORDER | LBS_NOTIFY, parent, 5, 120, 40);
+    MoveWindow(empty, 150, 100, 120, 40, TRUE);
+    HWND bar = child("scrollbar", SBS_HORZ | WS_TABSTOP, parent, 4, 120, 16);
+    SetScrollRange(bar, SB_CTL, 0, 10, FALSE);
+    MoveWindow(bar, 10, 100, 120, 16, TRUE);
     MoveWindow(button, 140, 10, 90, 26, TRUE);
     MoveWindow(other, 140, 50, 90, 26, TRUE);
     auto picture = [](HWND hwnd) {
@@ -399,14 +404,24 @@ TEST_F(WindowControls, AListAndAPushButtonShowTheFocus) {
         const char* what;
         HWND view;
         int selected;  // the list's selection first, or -1
+        HWND away;     // where the focus is before
     };
-    for (const Case& c : {Case{"a list before any selection", list, -1}, Case{"a list with a selection", list, 1},
-                          Case{"the default push button", button, -1}}) {
+    // With the focus on another push button the default one loses its default look; with it on the list, the
+    // default button looks the default, and only its focus can tell the two apart.
+    for (const Case& c :
+         {Case{"a list before any selection", list, -1, other}, Case{"a list with a selection", list, 1, other},
+          Case{"the default push button", button, -1, other},
+          Case{"the default button, the list before", button, -1, list}, Case{"a scroll bar", bar, -1, list},
+          Case{"an empty list", empty, -1, list}}) {
         if (c.view == list) SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(c.selected), 0);
-        SetFocus(other);
+        SetFocus(c.away);
         const std::vector<COLORREF> without = picture(c.view);
         SetFocus(c.view);
-        EXPECT_NE(picture(c.view), without) << c.what;
+        const std::vector<COLORREF> with = picture(c.view);
+        int changed = 0;
+        for (std::size_t i = 0; i < with.size() && i < without.size(); ++i) changed += with[i] != without[i];
+        // Enough to see: the style alone shades the default button's outline a little (a dozen pixels).
+        EXPECT_GT(changed, 100) << c.what;
     }
 }
 
@@ -467,6 +482,52 @@ TEST_F(WindowControls, AFieldsRoundedCornersShowItsParentsSurface) {
     DestroyWindow(parent);
     DeleteObject(old);
     DeleteObject(surface_brush);
+}
+
+// A themed control that a sibling above it partly hides draws nothing over that sibling, though the style clips
+// parts of it (a combo box's label, a scroll bar's arrows) by itself.
+TEST_F(WindowControls, ThemedControlsDrawNothingOverTheWindowsAboveThem) {
+    constexpr COLORREF cover_colour = RGB(250, 20, 160);
+    WNDCLASS wc;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hbrBackground = CreateSolidBrush(cover_colour);
+    wc.lpszClassName = "Cover";
+    RegisterClass(&wc);
+    struct Case {
+        const char* cls;
+        DWORD style;
+        int height;
+    };
+    for (const Case& c :
+         {Case{"combobox", CBS_DROPDOWNLIST, 120}, Case{"combobox", CBS_DROPDOWN, 120}, Case{"scrollbar", SBS_HORZ, 18},
+          Case{"scrollbar", SBS_VERT, 90}, Case{"button", BS_PUSHBUTTON, 26}, Case{"button", BS_AUTOCHECKBOX, 20},
+          Case{"edit", WS_BORDER, 24}, Case{"listbox", WS_BORDER | WS_VSCROLL, 60}}) {
+        HWND parent = top();
+        HWND control = child(c.cls, c.style, parent, 1, 120, c.height, "Small");
+        if (std::string_view(c.cls) == "combobox" && c.style == CBS_DROPDOWNLIST) {
+            SendMessage(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Small"));
+            SendMessage(control, CB_SETCURSEL, 0, 0);
+        }
+        if (std::string_view(c.cls) == "listbox")
+            for (const char* item : {"Apples", "Bananas", "Cherries", "Dates", "Figs"})
+                SendMessage(control, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        RECT bounds;
+        GetWindowRect(control, &bounds);
+        POINT corner{bounds.left + 12, (bounds.top + bounds.bottom) / 2};
+        ScreenToClient(parent, &corner);
+        // The cover hides the lower half of the control but for a strip at its left, and lies beyond it.
+        HWND cover =
+            CreateWindow("Cover", "", WS_CHILD | WS_VISIBLE, corner.x, corner.y, 200, 150, parent, 0, 0, nullptr);
+        SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        win::testing::Pump();
+        RedrawWindow(control, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        int overdrawn = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 140; ++x) overdrawn += pixel(cover, x, y) != cover_colour;
+        EXPECT_EQ(overdrawn, 0) << c.cls << " of style " << std::hex << c.style;
+        DestroyWindow(parent);
+    }
+    DeleteObject(wc.hbrBackground);
 }
 
 }  // namespace

@@ -169,5 +169,54 @@ TEST_F(DocumentArea, MinimisedDocumentsLineUpAtTheBottomAndComeBackWhereTheyWere
     DestroyWindow(frame);
 }
 
+// A document's window menu moves and sizes it from the keyboard: arrows a step at a time (the first arrow of a
+// direction picks the edge to size), Enter keeps the new place, Escape puts the old one back.
+TEST_F(DocumentArea, MoveAndSizeFromTheWindowMenuTakeTheArrowKeys) {
+    auto [frame, sheets] = make_sheets(CreatePopupMenu(), {WS_OVERLAPPEDWINDOW | WS_VISIBLE});
+    ASSERT_EQ(sheets.size(), 1u);
+    HWND sheet = sheets[0];
+    MoveWindow(sheet, 40, 30, 300, 200, TRUE);
+    auto placed = [&] {
+        RECT r;
+        GetWindowRect(sheet, &r);
+        POINT a{r.left, r.top};
+        ScreenToClient(area_of_frame, &a);
+        return std::vector<LONG>{a.x, a.y, r.right - r.left, r.bottom - r.top};
+    };
+    struct Case {
+        const char* what;
+        UINT command;
+        std::vector<UINT> keys;
+        std::vector<LONG> expected;  // left, top, width, height
+    };
+    const Case cases[] = {
+        {"moved right twice and up once", SC_MOVE, {VK_RIGHT, VK_RIGHT, VK_UP, VK_RETURN}, {56, 22, 300, 200}},
+        {"moved, then put back", SC_MOVE, {VK_LEFT, VK_DOWN, VK_ESCAPE}, {40, 30, 300, 200}},
+        {"the right edge picked, then widened", SC_SIZE, {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RETURN}, {40, 30, 316, 200}},
+        {"the top and left edges picked, then moved out",
+         SC_SIZE,
+         {VK_UP, VK_LEFT, VK_UP, VK_LEFT, VK_RETURN},
+         {32, 22, 308, 208}},
+        {"sized, then put back", SC_SIZE, {VK_DOWN, VK_DOWN, VK_ESCAPE}, {40, 30, 300, 200}},
+    };
+    for (const Case& c : cases) {
+        MoveWindow(sheet, 40, 30, 300, 200, TRUE);
+        for (UINT key : c.keys) win::testing::Key(key);
+        SendMessage(sheet, WM_SYSCOMMAND, c.command, 0);
+        EXPECT_EQ(placed(), c.expected) << c.what;
+        EXPECT_EQ(GetCapture(), HWND(0)) << c.what;
+    }
+    // A click ends the move where it is, and is not taken as a click.
+    MoveWindow(sheet, 40, 30, 300, 200, TRUE);
+    win::testing::Key(VK_DOWN);
+    win::testing::Click(sheet, 10, 10);
+    seen().clear();
+    SendMessage(sheet, WM_SYSCOMMAND, SC_MOVE, 0);
+    EXPECT_EQ(placed(), (std::vector<LONG>{40, 38, 300, 200}));
+    win::testing::Pump();
+    EXPECT_TRUE(messages_of(sheet, {WM_LBUTTONDOWN}).empty()) << "the press only ended the move";
+    DestroyWindow(frame);
+}
+
 }  // namespace
 }  // namespace wintest

@@ -55,6 +55,10 @@ void paint(HWND hwnd, HDC hdc) {
     if (kind != BS_PUSHBUTTON && kind != BS_DEFPUSHBUTTON) {
         if (kind != BS_GROUPBOX) FillRect(hdc, &rc, brush);
         look.background = qcolor(GetBkColor(hdc));
+    } else {
+        // The rounded corners are drawn half transparent: on what the last paint left there they would darken
+        // with every repaint.
+        FillRect(hdc, &rc, brush);
     }
     switch (kind) {
         case BS_DEFPUSHBUTTON:

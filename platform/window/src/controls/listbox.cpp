@@ -150,6 +150,9 @@ void paint(HWND hwnd, HDC hdc) {
                               item.selected, i == focus_item && GetFocus() == hwnd, enabled,
                               text, background);
     }
+    // An empty list with the keyboard frames the place of its first item.
+    if (l->items.empty() && GetFocus() == hwnd && !owner_drawn(hwnd))
+        if (auto p = painter(hdc, l->font)) style::draw_focus_rect(*p, QRect(0, 0, rc.right, h));
     touched(hdc, QRect(0, 0, rc.right, rc.bottom));
 }
 
