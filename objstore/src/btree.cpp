@@ -29,9 +29,8 @@ bool is_match(int32_t result) { return result == 0 || result == qziComparePatter
 
 /// The position of the first entry equal to the key, else of the last entry the key sorts after (-1: none).
 int16_t search_page(yvContext* context, qziFile* file, const uint8_t* key, uint8_t* page, int32_t* result) {
-    uint16_t starts[qziAreaSize / 8 + 1];
-    size_t count = 0, used = used_of(page);
-    for (size_t position = 0; position < used; position += size_at(page, position)) starts[count++] = uint16_t(position);
+    size_t count = 0;
+    const uint16_t* starts = entry_starts(context, page, &count);
     long lo = 0, hi = long(count) - 1;
     while (lo <= hi) {
         long mid = (lo + hi) / 2;
@@ -84,9 +83,9 @@ bool within_bounds(yvContext* context, qziFile* file, uint8_t* page) {
     if (used == 0) return true;
     if (!not_before(context, file, file->lower, area(page))) return false;
     if (file->upper.empty()) return true;
-    size_t last = 0;
-    for (size_t at = 0; at < used; at += size_at(page, at)) last = at;
-    keep_entry(file->probe, area(page) + last);
+    size_t count = 0;
+    const uint16_t* starts = entry_starts(context, page, &count);
+    keep_entry(file->probe, area(page) + starts[count - 1]);
     int32_t result = file->compare(context, file->probe.data(), file->upper.data());
     return result <= 0;
 }
