@@ -231,15 +231,6 @@ int32_t compare_values(yvContext* context, Value a, Value b, const uint8_t* ra, 
 
 }  // namespace
 
-Value value_of(const uint8_t* record, size_t length, size_t k) {
-    if (length < 4 || k >= record[1] || 2 + 2 * (k + 2) > length) return {record, 0, 31};
-    uint16_t word = load<uint16_t>(record + 2 + 2 * k);
-    uint16_t next = load<uint16_t>(record + 2 + 2 * (k + 1));
-    size_t start = word & 0x7FF, end = k + 1 == record[1] ? next : size_t(next & 0x7FF);
-    if (start > end || end > length) return {record, 0, type_code(word)};
-    return {record + start, end - start, type_code(word)};
-}
-
 int32_t record_compare(yvContext* context, const uint8_t* key, const uint8_t* entry) {
     const uint8_t* a = key + 6;
     const uint8_t* b = entry + 6;
