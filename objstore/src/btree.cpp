@@ -3,6 +3,7 @@
 // is checked against the header's depth, so a damaged file gives an error, never a loop or a crash.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "bytes.h"
@@ -29,13 +30,25 @@ bool is_match(int32_t result) { return result == 0 || result == qziComparePatter
 
 /// The position of the first entry equal to the key, else of the last entry the key sorts after (-1: none).
 int16_t search_page(yvContext* context, qziFile* file, const uint8_t* key, uint8_t* page, int32_t* result) {
-    uint16_t starts[qziAreaSize / 8 + 1];
-    size_t count = 0, used = used_of(page);
-    for (size_t position = 0; position < used; position += size_at(page, position)) starts[count++] = uint16_t(position);
+    size_t count = 0;
+    const uint16_t* starts = entry_starts(context, page, &count);
+    // The binary search's results are kept, so that the walk after it compares no entry twice.
+    struct Known {
+        long index;
+        int32_t result;
+    } known[20];
+    size_t known_count = 0;
+    auto compare_at = [&](long index) {
+        for (size_t k = 0; k < known_count; ++k)
+            if (known[k].index == index) return known[k].result;
+        int32_t result = file->compare(context, key, area(page) + starts[index]);
+        if (known_count < std::size(known)) known[known_count++] = {index, result};
+        return result;
+    };
     long lo = 0, hi = long(count) - 1;
     while (lo <= hi) {
         long mid = (lo + hi) / 2;
-        if (file->compare(context, key, area(page) + starts[mid]) > 0)
+        if (compare_at(mid) > 0)
             lo = mid + 1;
         else
             hi = mid - 1;
@@ -44,7 +57,7 @@ int16_t search_page(yvContext* context, qziFile* file, const uint8_t* key, uint8
     int16_t found = -1;
     int32_t last = -1;
     for (; index < count; ++index) {
-        last = file->compare(context, key, area(page) + starts[index]);
+        last = compare_at(long(index));
         if (last > 0) {
             found = int16_t(starts[index]);
             continue;
@@ -84,9 +97,9 @@ bool within_bounds(yvContext* context, qziFile* file, uint8_t* page) {
     if (used == 0) return true;
     if (!not_before(context, file, file->lower, area(page))) return false;
     if (file->upper.empty()) return true;
-    size_t last = 0;
-    for (size_t at = 0; at < used; at += size_at(page, at)) last = at;
-    keep_entry(file->probe, area(page) + last);
+    size_t count = 0;
+    const uint16_t* starts = entry_starts(context, page, &count);
+    keep_entry(file->probe, area(page) + starts[count - 1]);
     int32_t result = file->compare(context, file->probe.data(), file->upper.data());
     return result <= 0;
 }

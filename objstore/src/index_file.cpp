@@ -8,6 +8,7 @@
 #include "index_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <new>
@@ -25,8 +26,32 @@ constexpr size_t journal_head = 16;
 constexpr size_t journal_record = 4 + 4096;
 constexpr size_t journal_batch = 64;
 
+constexpr uint64_t checksum_prime = 0x100000001B3ull;
+constexpr size_t zero_run_words = 512;
+
+/// The FNV-1a step over `size` bytes. A zero byte only multiplies the sum by the prime, so a run of zero words
+/// (the free end of every page) is one multiplication by a power of it.
 uint64_t checksum_step(uint64_t sum, const uint8_t* data, size_t size) {
-    for (size_t i = 0; i < size; ++i) sum = (sum ^ data[i]) * 0x100000001B3ull;
+    static const auto powers = [] {
+        std::array<uint64_t, zero_run_words + 1> table{};
+        uint64_t word_power = 1;
+        for (int i = 0; i < 8; ++i) word_power *= checksum_prime;
+        table[0] = 1;
+        for (size_t i = 1; i < table.size(); ++i) table[i] = table[i - 1] * word_power;
+        return table;
+    }();
+    size_t i = 0;
+    while (i + 8 <= size) {
+        size_t run = 0;
+        while (run < zero_run_words && i + 8 * (run + 1) <= size && load<uint64_t>(data + i + 8 * run) == 0) ++run;
+        if (run) {
+            sum *= powers[run];
+            i += 8 * run;
+            continue;
+        }
+        for (size_t end = i + 8; i < end; ++i) sum = (sum ^ data[i]) * checksum_prime;
+    }
+    for (; i < size; ++i) sum = (sum ^ data[i]) * checksum_prime;
     return sum;
 }
 constexpr uint64_t checksum_start = 0xCBF29CE484222325ull;
@@ -47,6 +72,7 @@ void empty_slot(Layer& layer, Slot& slot) {
     slot.dirty = false;
     slot.pins = 0;
     slot.shadow = false;
+    slot.starts_known = false;
     store<int32_t>(slot.page + self_at, no_page);
     slot.page[kind_at] = 'u';
 }
@@ -510,8 +536,34 @@ Slot* slot_of(yvContext* context, const uint8_t* page) {
 }
 
 void mark_dirty(yvContext* context, uint8_t* page) {
-    if (Slot* slot = slot_of(context, page)) slot->dirty = true;
+    if (Slot* slot = slot_of(context, page)) {
+        slot->dirty = true;
+        slot->starts_known = false;
+    }
 }
+
+const uint16_t* entry_starts(yvContext* context, const uint8_t* page, size_t* count) {
+    Slot* slot = slot_of(context, page);
+    if (slot && slot->starts_known) {
+        *count = slot->starts.size();
+        return slot->starts.data();
+    }
+    // Entries are at least 8 bytes long, so the area holds no more than this many.
+    thread_local uint16_t scratch[qziAreaSize / 8 + 1];
+    size_t n = 0, used = std::min<size_t>(load<uint16_t>(page + used_at), qziAreaSize);
+    for (size_t at = 0; at < used && n <= qziAreaSize / 8; at += entry_size(load<uint16_t>(page + area_at + at + 4)))
+        scratch[n++] = static_cast<uint16_t>(at);
+    *count = n;
+    if (!slot) return scratch;
+    try {
+        slot->starts.assign(scratch, scratch + n);
+    } catch (const std::bad_alloc&) {
+        return scratch;
+    }
+    slot->starts_known = true;
+    return slot->starts.data();
+}
+
 void pin(yvContext* context, uint8_t* page) {
     if (Slot* slot = slot_of(context, page)) ++slot->pins;
 }
@@ -542,6 +594,7 @@ uint8_t* get_page(yvContext* context, qziFile* file, int32_t offset, char kind, 
         return nullptr;
     }
     Slot& slot = slot_ref(*layer, static_cast<size_t>(index));
+    slot.starts_known = false;
     int read = read_page(*layer, file, offset, kind, slot.page);
     if (read != 1) {
         empty_slot(*layer, slot);
@@ -590,6 +643,7 @@ uint8_t* new_page(yvContext* context, qziFile* file, int32_t offset, char kind) 
     slot->page[kind_at] = static_cast<uint8_t>(kind);
     slot->shadow = file->shadowing;
     slot->dirty = true;
+    slot->starts_known = false;
     return slot->page;
 }
 
@@ -633,6 +687,7 @@ int free_page(yvContext* context, qziFile* file, uint8_t* page) {
     file->header.first_free = offset;
     if (slot) {
         slot->dirty = true;
+        slot->starts_known = false;
         // the link sits where the offset usually is, so the slot keeps the offset on its own
     }
     return 1;

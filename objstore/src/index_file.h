@@ -33,6 +33,8 @@ struct Slot {
     bool dirty = false;
     int8_t pins = 0;
     bool shadow = false;
+    bool starts_known = false;      // `starts` holds the page's entry positions; cleared whenever the page changes
+    std::vector<uint16_t> starts;
     alignas(8) uint8_t page[4096];
 };
 
@@ -130,6 +132,9 @@ uint8_t* get_tree_page(yvContext* context, qziFile* file, int32_t offset, int* s
 uint8_t* new_page(yvContext* context, qziFile* file, int32_t offset, char kind);
 Slot* slot_of(yvContext* context, const uint8_t* page);
 void mark_dirty(yvContext* context, uint8_t* page);
+/// The byte positions of the entries of a pool page's area, in order; kept with the slot until the page changes.
+/// `count` receives their number. Stays valid until the page changes or the next page request.
+const uint16_t* entry_starts(yvContext* context, const uint8_t* page, size_t* count);
 void pin(yvContext* context, uint8_t* page);
 void unpin(yvContext* context, uint8_t* page);
 /// Offset for a new page: from the free list, else the end of the file; a negative status when none.

@@ -131,7 +131,14 @@ int32_t compare_values(yvContext* context, Value a, Value b, const uint8_t* ra, 
 int32_t compare_records(yvContext* context, const uint8_t* a, size_t la, const uint8_t* b, size_t lb, bool pattern) {
     size_t na = la >= 2 ? a[1] : 0, nb = lb >= 2 ? b[1] : 0;
     for (size_t k = 0; k < std::min(na, nb); ++k) {
-        int32_t r = compare_values(context, value_of(a, la, k), value_of(b, lb, k), a, la, b, lb, k, pattern);
+        Value x = value_of(a, la, k), y = value_of(b, lb, k);
+        // Ids, the most common keys, need none of the general compare's conversions.
+        if (x.code == y.code && (x.code == ub4 || x.code == objid) && x.length >= 4 && y.length >= 4) {
+            uint32_t p = load<uint32_t>(x.data), q = load<uint32_t>(y.data);
+            if (p != q) return p > q ? 1 : -1;
+            continue;
+        }
+        int32_t r = compare_values(context, x, y, a, la, b, lb, k, pattern);
         if (r != 0) return r;
     }
     return nb < na ? 1 : 0;
@@ -230,15 +237,6 @@ int32_t compare_values(yvContext* context, Value a, Value b, const uint8_t* ra, 
 }
 
 }  // namespace
-
-Value value_of(const uint8_t* record, size_t length, size_t k) {
-    if (length < 4 || k >= record[1] || 2 + 2 * (k + 2) > length) return {record, 0, 31};
-    uint16_t word = load<uint16_t>(record + 2 + 2 * k);
-    uint16_t next = load<uint16_t>(record + 2 + 2 * (k + 1));
-    size_t start = word & 0x7FF, end = k + 1 == record[1] ? next : size_t(next & 0x7FF);
-    if (start > end || end > length) return {record, 0, type_code(word)};
-    return {record + start, end - start, type_code(word)};
-}
 
 int32_t record_compare(yvContext* context, const uint8_t* key, const uint8_t* entry) {
     const uint8_t* a = key + 6;

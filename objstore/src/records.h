@@ -24,8 +24,17 @@ struct Value {
     size_t length;
     int code;
 };
-/// Value k of a packed record (empty when the directory does not hold together there).
-Value value_of(const uint8_t* record, size_t record_length, size_t k);
+/// Value k of a packed record (empty when the directory does not hold together there). Inline: every key
+/// compare of a lookup goes through it.
+inline Value value_of(const uint8_t* record, size_t length, size_t k) {
+    if (length < 4 || k >= record[1] || 2 + 2 * (k + 2) > length) return {record, 0, 31};
+    uint16_t word, next;
+    __builtin_memcpy(&word, record + 2 + 2 * k, 2);
+    __builtin_memcpy(&next, record + 2 + 2 * (k + 1), 2);
+    size_t start = word & 0x7FF, end = k + 1 == record[1] ? next : size_t(next & 0x7FF);
+    if (start > end || end > length) return {record, 0, type_code(word)};
+    return {record + start, end - start, type_code(word)};
+}
 inline size_t record_length_of_entry(const uint8_t* entry) {
     uint16_t length;
     __builtin_memcpy(&length, entry + 4, 2);

@@ -255,4 +255,22 @@ TEST_F(PowerLossTest, EveryCrashImageOfASecondCommitHoldsTheOldOrTheNewData) {
     every_crash_image(traced_commit(true));
 }
 
+// A journal's last eight bytes are the big-endian 64-bit FNV-1a sum of all bytes before them, so that a journal
+// left by any build of the store is replayed by any other.
+TEST_F(PowerLossTest, JournalEndsWithTheSumOfItsBytes) {
+    qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+    ASSERT_NE(file, nullptr);
+    first_change(file);
+    ASSERT_EQ(_QZRCMT(context, file), 1);
+    std::string journal = read_file(path + "-journal");
+    ASSERT_EQ(_QZRCLS(context, file), 1);
+    ASSERT_GT(journal.size(), 16u + 4096 + 8);
+    uint64_t sum = 0xCBF29CE484222325ull;
+    for (size_t i = 0; i < journal.size() - 8; ++i)
+        sum = (sum ^ uint8_t(journal[i])) * 0x100000001B3ull;
+    uint64_t stored = 0;
+    for (size_t i = journal.size() - 8; i < journal.size(); ++i) stored = (stored << 8) | uint8_t(journal[i]);
+    EXPECT_EQ(stored, sum);
+}
+
 }  // namespace
