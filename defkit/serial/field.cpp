@@ -8,14 +8,15 @@ namespace {
 using F = uiFiAttrs;
 using T = uiTeAttrs;
 
-// A secure field's text is a password: neither it nor the selection within it is ever written.
+// A secure field's text is a password: neither it, nor the selection within it, nor the caret (which would tell
+// its length) is ever written.
 bool not_secure(const F& a) { return !((a.mask & uiFiSecure) && a.secure); }
 
 constexpr Key<F> field_keys[] = {
     {"alignment", NodeKind::EnumWord, uiFiAlignment, &F::alignment},
     {"cwidth", NodeKind::Word, uiFiCwidth, &F::cwidth},
     {"casefold", NodeKind::EnumWord, uiFiCaseFold, &F::casefold},
-    {"cursorpos", NodeKind::S32, uiFiCursorPos, &F::cursorpos, key_save_only},
+    {"cursorpos", NodeKind::S32, uiFiCursorPos, &F::cursorpos, key_save_only, not_secure},
     {"editable", NodeKind::Bool, uiFiEditable, &F::editable},
     {"maxlen", NodeKind::S32, uiFiMaxLen, &F::maxlen},
     {"value", NodeKind::String, uiFiValue, &F::value, 0, not_secure},

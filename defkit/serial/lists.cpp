@@ -80,6 +80,14 @@ int free_pop_list_parts(yvContext* context, O& a) {
     return (a.mask & uiPlItems) ? free_text_list(context, a.itemcnt, a.items) : 0;
 }
 
+/// A pop list reports an edit state and a user item whatever its style, but takes them only with an edit field,
+/// and a user item only when no item is chosen.
+void keep_what_creation_takes(O& a) {
+    bool with_edit = (a.mask & uiPlStyle) && a.style == uiPlWithEdit;
+    if (!with_edit) a.mask &= ~uint32_t(uiPlEditable | uiPlUserItem);
+    if ((a.mask & uiPlValueIndex) && a.valueindex != -1) a.mask &= ~uint32_t(uiPlUserItem);
+}
+
 }  // namespace
 
 const ViewClass<T> text_list{.code = kazSerTextList,
@@ -101,6 +109,7 @@ const ViewClass<O> pop_list{.code = kazSerPopList,
                             .get = _UIPLG,
                             .release = _UIPLF,
                             .create = _UIPLC,
+                            .reported = keep_what_creation_takes,
                             .save_parts = save_pop_list_parts,
                             .load_parts = load_pop_list_parts,
                             .free_parts = free_pop_list_parts,

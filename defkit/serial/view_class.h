@@ -29,6 +29,8 @@ struct ViewClass {
     int generic_failure = 0;
     /// Checks what was read, clearing the bits of values that do not hold together.
     void (*loaded)(Attrs&) = nullptr;
+    /// Drops what the toolkit reports of a live view but would refuse when creating one.
+    void (*reported)(Attrs&) = nullptr;
     /// What the rows cannot hold (counted lists), written before the rows when `parts_first`, else after them,
     /// and read after them: 0 or the class code. Null for none.
     int (*save_parts)(yvContext*, const Attrs&, kazNode* record, int code) = nullptr;
@@ -92,7 +94,9 @@ int save_class_view(yvContext* context, const ViewClass<Attrs>& type, uiView* vi
     attributes.mask = type.all_bits;
     type.reduce(context, &attributes);
     if (type.get(context, view, &attributes) != uiOk) return toolkit_failed(context, type.code);
-    int result = save_class_attributes(context, type, attributes, node, name);
+    Attrs written = attributes;  // the toolkit frees what it reported by the mask it filled
+    if (type.reported) type.reported(written);
+    int result = save_class_attributes(context, type, written, node, name);
     type.release(context, &attributes);
     return result;
 }
