@@ -145,9 +145,11 @@ int save_properties(yvContext* context, const kazDcProps& properties, kazNode* n
         if (!_KAZNSUW(context, attrs, "itemcnt", properties.nviews)) return kazSerDocument;
         kazNode* list = _KAZNCL(context, attrs, "itemarr");
         if (!list) return kazSerDocument;
-        for (uint16_t i = 0; i < properties.nviews; ++i)
-            if (!properties.views || _KAZUYSV(context, properties.views[i], list, list_tail) != 0)
-                return kazSerDocument;
+        // Each view record is one new element: the element is made first, as the save finds its record twice.
+        for (uint16_t i = 0; i < properties.nviews; ++i) {
+            kazNode* element = properties.views ? _KAZNCT(context, list, list_tail) : nullptr;
+            if (!element || _KAZUYSV(context, properties.views[i], element, nullptr) != 0) return kazSerDocument;
+        }
     }
     if (properties.mask & kazDcPropUpdateTitle) {
         yvString title{const_cast<char*>(properties.updatetitle.text),
