@@ -232,6 +232,28 @@ TEST_F(Controls, AScrollBarFindsAScrolleeLoadedBeforeItAndSavesNoneWithoutAName)
     EXPECT_EQ(read.scrollee, target);
 }
 
+TEST_F(Controls, AScrollBarLooksForItsScrolleeInTheWindowsScrollAreaViews) {
+    uiWindowAttrs attributes{};
+    attributes.mask = uiWnType | uiWnVerticalScrollType | uiWnVerticalScrollClass;
+    attributes.type = uiWindowDocument;
+    attributes.vsatype = 3;
+    attributes.vsaclass = uiWindowPart{_UIDNVC(context), nullptr, nullptr};
+    uiWindow* ruled = _UIWNC(context, &attributes);
+    ASSERT_NE(ruled, nullptr);
+    uiView* ruler = _UIWNGV(context, ruled);
+    ASSERT_NE(ruler, nullptr);
+    _KAZUVSN(context, ruler, "ruler");
+    kazNode* record = _KAZNCT(context, root, "bar");
+    ASSERT_NE(_KAZNCT(context, record, "genattrs"), nullptr);
+    ASSERT_NE(_KAZNSC(context, _KAZNCT(context, record, "attrs"), "scrollee", "ruler"), nullptr);
+    uiView* bar = nullptr;
+    ASSERT_EQ(_KAZUSLV(context, &bar, _UIWNGC(context, ruled), root, "bar"), 0);
+    uiSbAttrs read{};
+    read.mask = uiSbScrollee;
+    ASSERT_EQ(_UISBG(context, bar, &read), uiOk);
+    EXPECT_EQ(read.scrollee, ruler);
+}
+
 TEST_F(Controls, ScrollersWaitingForOneNameAreAllBoundWhenItLoads) {
     kazNode* form_record = _KAZNCT(context, root, "form");
     ASSERT_NE(_KAZNSC(context, form_record, "type", "drawn"), nullptr);
