@@ -17,8 +17,7 @@ Function entry(Library library, const char* name) {
 
 }  // namespace
 
-uiView* host_create(yvContext* context, uiView* parent, uiViewAttrs* generic, kazVbAttrs* control,
-                    Library library) {
+uiView* host_create(yvContext* context, uiView* parent, uiViewAttrs* generic, kazVbAttrs* control, Library library) {
     using Create = uiView* (*)(yvContext*, uiView*, uiViewAttrs*, kazVbAttrs*);
     auto create = entry<Create>(library, "_uivbc");
     return create ? create(context, parent, generic, control) : nullptr;
@@ -92,7 +91,6 @@ uiViewClass* container_view_class(yvContext* context, Library library) {
     return view_class ? view_class(context) : nullptr;
 }
 
-
 namespace {
 
 struct LibraryInfo {
@@ -129,8 +127,12 @@ void release(yvContext* context, State& state, const LibraryInfo& info) {
 
 }  // namespace
 
-Library bind_control_host(yvContext* context) { return bind(context, control_host); }
-Library bind_document_library(yvContext* context) { return bind(context, document_library); }
+Library bind_control_host(yvContext* context) {
+    return bind(context, control_host);
+}
+Library bind_document_library(yvContext* context) {
+    return bind(context, document_library);
+}
 
 void release_bridges(yvContext* context) {
     State* state = state_of(context);

@@ -6,8 +6,7 @@ namespace {
 
 constexpr const char* list_tail = "@tail";
 
-kazNode* start_list(yvContext* context, kazNode* record, const char* count_key, const char* list_key,
-                    uint16_t count) {
+kazNode* start_list(yvContext* context, kazNode* record, const char* count_key, const char* list_key, uint16_t count) {
     if (!_KAZNSUW(context, record, count_key, count)) return nullptr;
     return _KAZNCL(context, record, list_key);
 }
@@ -28,8 +27,8 @@ Element* allocate_array(yvContext* context, uint16_t count) {
 
 }  // namespace
 
-int save_text_list(yvContext* context, kazNode* record, const char* count_key, const char* list_key,
-                   uint16_t count, const uiString* items, int failure) {
+int save_text_list(yvContext* context, kazNode* record, const char* count_key, const char* list_key, uint16_t count,
+                   const uiString* items, int failure) {
     kazNode* list = start_list(context, record, count_key, list_key, count);
     if (!list) return failure;
     Walk walk{context, nullptr, failure};
@@ -38,8 +37,8 @@ int save_text_list(yvContext* context, kazNode* record, const char* count_key, c
     return 0;
 }
 
-int save_word_list(yvContext* context, kazNode* record, const char* count_key, const char* list_key,
-                   uint16_t count, const uint16_t* items, int failure) {
+int save_word_list(yvContext* context, kazNode* record, const char* count_key, const char* list_key, uint16_t count,
+                   const uint16_t* items, int failure) {
     kazNode* list = start_list(context, record, count_key, list_key, count);
     if (!list) return failure;
     for (uint16_t i = 0; i < count; ++i)

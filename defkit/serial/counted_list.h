@@ -8,10 +8,10 @@ namespace defkit::serial {
 
 /// Writes `count` under count_key, then the list list_key created empty with one element per entry: 0, or
 /// `failure` when a node cannot be made.
-int save_text_list(yvContext* context, kazNode* record, const char* count_key, const char* list_key,
-                   uint16_t count, const uiString* items, int failure);
-int save_word_list(yvContext* context, kazNode* record, const char* count_key, const char* list_key,
-                   uint16_t count, const uint16_t* items, int failure);
+int save_text_list(yvContext* context, kazNode* record, const char* count_key, const char* list_key, uint16_t count,
+                   const uiString* items, int failure);
+int save_word_list(yvContext* context, kazNode* record, const char* count_key, const char* list_key, uint16_t count,
+                   const uint16_t* items, int failure);
 
 enum class ListLoad { Absent, Loaded, NoMemory };
 

@@ -16,9 +16,14 @@ constexpr Key<D> drawn_keys[] = {
 
 }  // namespace
 
-const ViewClass<D> drawn{kazSerDrawn, drawn_keys, uiDnAutoScrolled | uiDnSlowDraw | uiDnCanvasSize,
-                         _UIDNU,      _UIDNG,     _UIDNF,
-                         _UIDNC,      kazSerDrawn};
+const ViewClass<D> drawn{.code = kazSerDrawn,
+                         .keys = drawn_keys,
+                         .all_bits = uiDnAutoScrolled | uiDnSlowDraw | uiDnCanvasSize,
+                         .reduce = _UIDNU,
+                         .get = _UIDNG,
+                         .release = _UIDNF,
+                         .create = _UIDNC,
+                         .generic_failure = kazSerDrawn};
 
 }  // namespace defkit::serial
 

@@ -10,7 +10,9 @@ using T = uiTeAttrs;
 
 // A secure field's text is a password: neither it, nor the selection within it, nor the caret (which would tell
 // its length) is ever written.
-bool not_secure(const F& a) { return !((a.mask & uiFiSecure) && a.secure); }
+bool not_secure(const F& a) {
+    return !((a.mask & uiFiSecure) && a.secure);
+}
 
 constexpr Key<F> field_keys[] = {
     {"alignment", NodeKind::EnumWord, uiFiAlignment, &F::alignment},
@@ -54,8 +56,12 @@ void check_selection(Attrs& a) {
 constexpr uint32_t field_bits = 0x1FFF;  // everything; the toolkit's reduce step drops the set-only bits
 constexpr uint32_t edit_bits = 0xFFF;
 
-uint16_t reduce_field(yvContext* context, F* a) { return static_cast<uint16_t>(_UIFIU(context, a)); }
-uint16_t reduce_edit(yvContext* context, T* a) { return static_cast<uint16_t>(_UITEU(context, a)); }
+uint16_t reduce_field(yvContext* context, F* a) {
+    return static_cast<uint16_t>(_UIFIU(context, a));
+}
+uint16_t reduce_edit(yvContext* context, T* a) {
+    return static_cast<uint16_t>(_UITEU(context, a));
+}
 
 /// Gives a loaded view the saved caret position and the keyboard focus; a negative or absent one does neither.
 template <typename Attrs>
@@ -73,10 +79,23 @@ void apply_cursor(yvContext* context, uiView* view, kazNode* node, const char* n
 
 }  // namespace
 
-const ViewClass<F> field{kazSerField,  field_keys,   field_bits, reduce_field, _UIFIG, _UIFIF,
-                         _UIFIC,       0,            check_selection<F, uiFiSelection>};
-const ViewClass<T> text_edit{kazSerTextEdit, edit_keys,  edit_bits, reduce_edit, _UITEG, _UITEF,
-                             _UITEC,         kazSerTextEdit, check_selection<T, uiTeSelection>};
+const ViewClass<F> field{.code = kazSerField,
+                         .keys = field_keys,
+                         .all_bits = field_bits,
+                         .reduce = reduce_field,
+                         .get = _UIFIG,
+                         .release = _UIFIF,
+                         .create = _UIFIC,
+                         .loaded = check_selection<F, uiFiSelection>};
+const ViewClass<T> text_edit{.code = kazSerTextEdit,
+                             .keys = edit_keys,
+                             .all_bits = edit_bits,
+                             .reduce = reduce_edit,
+                             .get = _UITEG,
+                             .release = _UITEF,
+                             .create = _UITEC,
+                             .generic_failure = kazSerTextEdit,
+                             .loaded = check_selection<T, uiTeSelection>};
 
 template <typename Attrs>
 int load_text_view(yvContext* context, const ViewClass<Attrs>& type, uiView** out, uiView* parent, kazNode* node,

@@ -22,8 +22,7 @@ constexpr Key<O> pop_list_keys[] = {
 
 int save_text_list_parts(yvContext* context, const T& a, kazNode* record, int code) {
     if (a.mask & uiTlItems)
-        if (int failed = save_text_list(context, record, "itemcnt", "items", a.itemcnt, a.items, code))
-            return failed;
+        if (int failed = save_text_list(context, record, "itemcnt", "items", a.itemcnt, a.items, code)) return failed;
     if (a.mask & uiTlSelections)
         return save_word_list(context, record, "selectioncnt", "selections", a.selectioncnt, a.selections, code);
     return 0;

@@ -37,7 +37,8 @@ int save_scrollee(yvContext* context, const S& a, kazNode* record, int code) {
 constexpr Key<Z> scroll_box_keys[] = {
     {"vsatype", NodeKind::EnumWord, uiSxVerticalBar, &Z::vsatype},
     {"hsatype", NodeKind::EnumWord, uiSxHorizontalBar, &Z::hsatype},
-    {"hlabel", NodeKind::String, uiSxHorizontalLabel, &Z::hlabel, 0, [](const Z& a) { return a.hlabel.text != nullptr; }},
+    {"hlabel", NodeKind::String, uiSxHorizontalLabel, &Z::hlabel, 0,
+     [](const Z& a) { return a.hlabel.text != nullptr; }},
     {"vlabel", NodeKind::String, uiSxVerticalLabel, &Z::vlabel, 0, [](const Z& a) { return a.vlabel.text != nullptr; }},
     {"contentwd", NodeKind::MeasureH, uiSxContentSize, &Z::contentwd},
     {"contentht", NodeKind::MeasureV, uiSxContentSize, &Z::contentht},
@@ -104,14 +105,14 @@ const ViewClass<S> scroll_bar{.code = kazSerScrollBar,
                               .create = _UISBC,
                               .save_parts = save_scrollee};
 
-const ViewClass<Z> scroll_box{.code = kazSerScrollBox,
-                              .keys = scroll_box_keys,
-                              .all_bits = uiSxVerticalBar | uiSxHorizontalBar | uiSxContentSize |
-                                          uiSxHorizontalLabel | uiSxVerticalLabel,
-                              .reduce = _UISXU,
-                              .get = _UISXG,
-                              .release = _UISXF,
-                              .create = _UISXC};
+const ViewClass<Z> scroll_box{
+    .code = kazSerScrollBox,
+    .keys = scroll_box_keys,
+    .all_bits = uiSxVerticalBar | uiSxHorizontalBar | uiSxContentSize | uiSxHorizontalLabel | uiSxVerticalLabel,
+    .reduce = _UISXU,
+    .get = _UISXG,
+    .release = _UISXF,
+    .create = _UISXC};
 
 namespace {
 
@@ -258,8 +259,7 @@ DEFKIT_API int _KAZUZSV(yvContext* context, uiView* view, kazNode* node, const c
     if (!written) return kazSerScrollBox;
     return _KAZUVSV(context, content, record, content_key);
 }
-DEFKIT_API int _KAZUZSA(yvContext* context, uiColormap* colormap, void* attributes, kazNode* node,
-                        const char* name) {
+DEFKIT_API int _KAZUZSA(yvContext* context, uiColormap* colormap, void* attributes, kazNode* node, const char* name) {
     if (!attributes) return kazSerScrollBox;
     return save_box_attributes(context, colormap, *static_cast<const uiSxAttrs*>(attributes), node, name);
 }
@@ -291,8 +291,7 @@ DEFKIT_API int _KAZUZLV(yvContext* context, uiView** out, uiView* parent, kazNod
     if (out) *out = box;
     return 0;
 }
-DEFKIT_API int _KAZUZLA(yvContext* context, uiColormap* colormap, void* attributes, kazNode* node,
-                        const char* name) {
+DEFKIT_API int _KAZUZLA(yvContext* context, uiColormap* colormap, void* attributes, kazNode* node, const char* name) {
     if (!attributes) return kazSerScrollBox;
     return load_box_attributes(context, colormap, *static_cast<uiSxAttrs*>(attributes), node, name);
 }

@@ -15,10 +15,10 @@ struct Bridges : SerialTest {
         ASSERT_EQ(win::GetModuleHandle("VBXHOST"), 0) << "an earlier test left the host loaded";
         ASSERT_EQ(win::GetModuleHandle("DOCCNTR"), 0);
         content = _UIWNGC(context, make_window());
-        register_class("VBXControl", {0x77, _KAZUUSV, _KAZUUSA, _KAZUULV, nullptr, _KAZUULA, sizeof(kazVbAttrs),
-                                      _KAZUUFR});
-        register_class("doccontainer", {0x77, _KAZUYSV, _KAZUYSA, _KAZUYLV, nullptr, _KAZUYLA, sizeof(kazDcAttrs),
-                                        _KAZUYFA});
+        register_class("VBXControl",
+                       {0x77, _KAZUUSV, _KAZUUSA, _KAZUULV, nullptr, _KAZUULA, sizeof(kazVbAttrs), _KAZUUFR});
+        register_class("doccontainer",
+                       {0x77, _KAZUYSV, _KAZUYSA, _KAZUYLV, nullptr, _KAZUYLA, sizeof(kazDcAttrs), _KAZUYFA});
     }
     void register_class(const char* name, kazClassOps ops) {
         uiString text{name, -1, 0};
@@ -86,7 +86,7 @@ TEST_F(Bridges, WithoutTheHostAHostedControlNeitherSavesNorLoadsButItsRecordDoes
 
     ASSERT_NE(_KAZNCT(context, _KAZNCT(context, root, "bare"), "genattrs"), nullptr);
     EXPECT_EQ(_KAZUULA(context, nullptr, &read, root, "bare"), kazSerCustomControl);  // no "attrs"
-    EXPECT_EQ(win::GetModuleHandle("VBXHOST"), 0);  // nothing was loaded on the way
+    EXPECT_EQ(win::GetModuleHandle("VBXHOST"), 0);                                    // nothing was loaded on the way
 }
 
 TEST_F(Bridges, AHostedControlKeepsItsFileNameAndTheLastStopUnregistersAHostNobodyElseHolds) {

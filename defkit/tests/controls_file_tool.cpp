@@ -12,7 +12,9 @@ namespace {
 
 constexpr const char* secret = "Swordfish-42";
 
-uiString text(const char* value) { return uiString{value, -1, 0}; }
+uiString text(const char* value) {
+    return uiString{value, -1, 0};
+}
 
 uiViewAttrs place(int16_t x, int16_t y, int16_t width, int16_t height) {
     uiViewAttrs generic{};
@@ -24,7 +26,9 @@ uiViewAttrs place(int16_t x, int16_t y, int16_t width, int16_t height) {
     return generic;
 }
 
-void name(yvContext* context, uiView* view, const char* resource_name) { _KAZUVSN(context, view, resource_name); }
+void name(yvContext* context, uiView* view, const char* resource_name) {
+    _KAZUVSN(context, view, resource_name);
+}
 
 uiView* make_form(yvContext* context, uiView* content) {
     uiViewAttrs at = place(0, 0, 400, 300);
@@ -138,7 +142,8 @@ int save_form(yvContext* context, uiView* form, const char* path) {
     int saved = _KAZUVSV(context, form, tree, "form");
     kazFile* file = open_file(context, path, true);
     int result = 0;
-    if (saved != 0 || !file) result = 3;
+    if (saved != 0 || !file)
+        result = 3;
     else if (_KAZRCR(context, file, "form", "VIEW") != 0 || _KAZRSC(context, file, "form", "VIEW", tree, "form") != 0)
         result = 4;
     else if (_KAZFCO(context, file) != 0)

@@ -350,11 +350,11 @@ TEST_F(Controls, TheBuiltInClassesAreAllRegistered) {
         kazSaveView save;
         kazFreeAttrs free;
     };
-    for (Case c : {Case{"checkbox", _KAZUXSV, _KAZUXFR}, Case{"drawn", _KAZUDSV, nullptr},
-                   Case{"field", _KAZUFSV, _KAZUFFR}, Case{"poplist", _KAZUOSV, _KAZUOFR},
-                   Case{"radio", _KAZURSV, _KAZURFR}, Case{"scrollbar", _KAZUSSV, nullptr},
-                   Case{"scrollbox", _KAZUZSV, _KAZUZFR}, Case{"tedit", _KAZUHSV, _KAZUHFR},
-                   Case{"tlist", _KAZUTSV, _KAZUTFR}}) {
+    for (Case c :
+         {Case{"checkbox", _KAZUXSV, _KAZUXFR}, Case{"drawn", _KAZUDSV, nullptr}, Case{"field", _KAZUFSV, _KAZUFFR},
+          Case{"poplist", _KAZUOSV, _KAZUOFR}, Case{"radio", _KAZURSV, _KAZURFR}, Case{"scrollbar", _KAZUSSV, nullptr},
+          Case{"scrollbox", _KAZUZSV, _KAZUZFR}, Case{"tedit", _KAZUHSV, _KAZUHFR},
+          Case{"tlist", _KAZUTSV, _KAZUTFR}}) {
         uiString name{c.name, -1, 0};
         kazClassOps ops{};
         ops.mask = kazOpSaveView | kazOpFreeAttrs | kazOpLoadFixUp;

@@ -229,8 +229,6 @@ DEFKIT_API int _KAZUYLP(yvContext* context, uintptr_t object, uint32_t unused, k
 DEFKIT_API int _KAZUYFP(yvContext* context, kazDcProps* properties);
 
 /// A tenant record: 0 or kazSerDocument. _KAZUYLT needs "attrs"; _KAZUYFT frees the texts it read.
-DEFKIT_API int _KAZUYST(yvContext* context, uiColormap* colormap, kazDcTenant* tenant, kazNode* node,
-                        const char* name);
-DEFKIT_API int _KAZUYLT(yvContext* context, uiColormap* colormap, kazDcTenant* tenant, kazNode* node,
-                        const char* name);
+DEFKIT_API int _KAZUYST(yvContext* context, uiColormap* colormap, kazDcTenant* tenant, kazNode* node, const char* name);
+DEFKIT_API int _KAZUYLT(yvContext* context, uiColormap* colormap, kazDcTenant* tenant, kazNode* node, const char* name);
 DEFKIT_API int _KAZUYFT(yvContext* context, kazDcTenant* tenant);

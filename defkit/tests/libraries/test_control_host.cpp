@@ -59,7 +59,9 @@ void _uivbf(yvContext*, kazVbAttrs* record) {
     record->filename = uiString{};
 }
 
-void _uivbu(yvContext*, kazVbAttrs* record) { record->mask = 0; }
+void _uivbu(yvContext*, kazVbAttrs* record) {
+    record->mask = 0;
+}
 
 uint16_t test_host_load(yvContext*) {
     return win::RegisterLibraryModule("VBXHOST", reinterpret_cast<const void*>(&_uivbc));

@@ -4,9 +4,9 @@
 
 #include <platform/window/api.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,7 +32,9 @@ constexpr uint32_t reported = kazDcActivationStyle | kazDcAspect | kazDcMenuItem
 std::map<uiView*, Container> containers;
 Object object;
 
-char* copy(const std::string& text) { return strdup(text.c_str()); }
+char* copy(const std::string& text) {
+    return strdup(text.c_str());
+}
 
 }  // namespace
 
@@ -58,14 +60,17 @@ uiView* _uidcc(yvContext* context, uiView* parent, uiViewAttrs* generic, kazDcAt
     if (!record) return view;
     container.activation_style = record->activationstyle;
     container.aspect = record->aspect;
-    if (record->mask & kazDcMenuItems) container.items.assign(record->menuitems, record->menuitems + record->nmenuitems);
+    if (record->mask & kazDcMenuItems)
+        container.items.assign(record->menuitems, record->menuitems + record->nmenuitems);
     if ((record->mask & kazDcHostAppName) && record->hostappname.text) container.host_name = record->hostappname.text;
     if (record->mask & kazDcClasses)
         for (uint16_t i = 0; i < record->nclasses; ++i) container.classes.emplace_back(record->classes[i].text);
     return view;
 }
 
-void _uidcu(yvContext*, kazDcAttrs* record) { record->mask &= reported; }
+void _uidcu(yvContext*, kazDcAttrs* record) {
+    record->mask &= reported;
+}
 
 int _uidcg(yvContext*, uiView* view, kazDcAttrs* record) {
     auto found = containers.find(view);
@@ -80,7 +85,8 @@ int _uidcg(yvContext*, uiView* view, kazDcAttrs* record) {
     record->hostappname = uiString{copy(container.host_name), -1, 0};
     record->nclasses = static_cast<uint16_t>(container.classes.size());
     record->classes = static_cast<uiString*>(std::calloc(container.classes.size() + 1, sizeof(uiString)));
-    for (size_t i = 0; i < container.classes.size(); ++i) record->classes[i] = uiString{copy(container.classes[i]), -1, 0};
+    for (size_t i = 0; i < container.classes.size(); ++i)
+        record->classes[i] = uiString{copy(container.classes[i]), -1, 0};
     return 0;
 }
 
@@ -119,5 +125,7 @@ uint16_t test_documents_load(yvContext*) {
     return win::RegisterLibraryModule("DOCCNTR", reinterpret_cast<const void*>(&_uidcc));
 }
 
-uintptr_t test_documents_object() { return reinterpret_cast<uintptr_t>(&object); }
+uintptr_t test_documents_object() {
+    return reinterpret_cast<uintptr_t>(&object);
+}
 }
