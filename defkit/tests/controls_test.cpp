@@ -344,6 +344,23 @@ TEST_F(Controls, AScrollBoxKeepsItsContentOnlyWhenTheContentClassHasASerialiser)
     EXPECT_EQ(_UIVWGC(context, _UISXGC(context, loaded)), _UIDNVC(context));
 }
 
+TEST_F(Controls, AScrollBoxWhoseContentFailsToFillLeavesNothingBehind) {
+    uiViewAttrs generic{};
+    ASSERT_EQ(_KAZUGSA(context, nullptr, &generic, root, "box"), 0);
+    kazNode* inner = _KAZNCT(context, _KAZNFD(context, root, "box"), "content");
+    ASSERT_NE(_KAZNSC(context, inner, "type", "drawn"), nullptr);
+    ASSERT_NE(_KAZNSC(context, inner, "name", "inner"), nullptr);
+    kazNode* broken = _KAZNCT(context, _KAZNCL(context, inner, "subviews"), "@tail");
+    ASSERT_NE(_KAZNSC(context, broken, "type", "label"), nullptr);  // no "genattrs": it cannot load
+    uiView* parent = make_view(content);
+    uiView* out = parent;
+    EXPECT_EQ(_KAZUZLV(context, &out, parent, root, "box"), kazSerViewTree);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(_UIVWGZ(context, parent), nullptr);
+    EXPECT_EQ(_KAZUVF(context, nullptr, "inner"), nullptr);
+    EXPECT_EQ(_KAZUVF(context, parent, "inner"), nullptr);
+}
+
 TEST_F(Controls, TheBuiltInClassesAreAllRegistered) {
     struct Case {
         const char* name;
