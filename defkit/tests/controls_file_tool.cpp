@@ -1,6 +1,7 @@
 // Saves a form holding one control of each class into a resource file ("save FILE"), or loads it into a new
 // window, reports what it found and saves the loaded form again ("load FILE AGAIN"); the serialiser tests run
-// the steps in separate processes and compare the two files' dumps.
+// the steps in separate processes and compare the two files' dumps. "show new" and "show FILE" show the form,
+// made afresh or loaded, in a window on the display until the process is stopped.
 #include <defkit/defkit.h>
 
 #include <cstdio>
@@ -26,8 +27,10 @@ uiViewAttrs place(int16_t x, int16_t y, int16_t width, int16_t height) {
     return generic;
 }
 
+/// Names a control and shows it (with its window, once that is shown).
 void name(yvContext* context, uiView* view, const char* resource_name) {
     _KAZUVSN(context, view, resource_name);
+    _UIVWMP(context, view);
 }
 
 uiView* make_form(yvContext* context, uiView* content) {
@@ -130,6 +133,15 @@ uiView* make_form(yvContext* context, uiView* content) {
     return form;
 }
 
+uiWindow* make_window(yvContext* context) {
+    uiWindowAttrs attributes{};
+    attributes.mask = uiWnSize | uiWnTitle;
+    attributes.wd = 420;
+    attributes.ht = 320;
+    attributes.title = text("Controls");
+    return _UIWNC(context, &attributes);
+}
+
 kazFile* open_file(yvContext* context, const char* path, bool create) {
     kazFileOptions options{};
     options.mask = kazFilePath;
@@ -166,7 +178,7 @@ void print_field(yvContext* context, uiView* content, const char* resource_name)
 int load_form(yvContext* context, const char* path, const char* again) {
     kazFile* file = open_file(context, path, false);
     if (!file) return 7;
-    uiWindow* window = _UIWNC(context, nullptr);
+    uiWindow* window = make_window(context);
     uiView* content = _UIWNGC(context, window);
     kazNode* tree = _KAZNCR(context);
     uiView* form = nullptr;
@@ -221,21 +233,45 @@ int load_form(yvContext* context, const char* path, const char* again) {
     return save_form(context, form, again);
 }
 
+int show(yvContext* context, const char* source) {
+    uiWindow* window = make_window(context);
+    uiView* content = _UIWNGC(context, window);
+    uiView* form = nullptr;
+    if (std::strcmp(source, "new") == 0) {
+        form = make_form(context, content);
+        _UIFST(context, _KAZUVF(context, content, "notes"));  // where loading leaves the focus
+    } else {
+        kazFile* file = open_file(context, source, false);
+        kazNode* tree = _KAZNCR(context);
+        if (!file || _KAZRGC(context, file, "form", "VIEW", tree, "form") != 0 ||
+            _KAZUVLD(context, &form, content, tree, "form") != 0)
+            return 9;
+        _KAZFCL(context, file);
+        _KAZNDY(context, tree, nullptr);
+    }
+    _UIWNSH(context, window);
+    std::printf("shown\n");
+    std::fflush(stdout);
+    return _UIWSRU(context) == uiOk ? 0 : 10;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     bool save = argc == 3 && std::strcmp(argv[1], "save") == 0;
     bool load = argc == 4 && std::strcmp(argv[1], "load") == 0;
-    if (!save && !load) return 1;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    bool shown = argc == 3 && std::strcmp(argv[1], "show") == 0;
+    if (!save && !load && !shown) return 1;
+    if (!shown) setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (_SSUIAPST(7, 0, 1) != uiOk) return 1;
     yvContext* context = _YVCNC();
     if (_UIAPST(context, nullptr) != uiOk || _UIWSST(context, nullptr) != uiOk) return 1;
     if (_KAZSU(context, nullptr) != 0 || _KAZUSU(context) != 0 || _KAZUCSI(context) != 0) return 1;
     int result = 0;
-    if (save) {
-        uiWindow* window = _UIWNC(context, nullptr);
-        result = save_form(context, make_form(context, _UIWNGC(context, window)), argv[2]);
+    if (shown) {
+        result = show(context, argv[2]);
+    } else if (save) {
+        result = save_form(context, make_form(context, _UIWNGC(context, make_window(context))), argv[2]);
     } else {
         result = load_form(context, argv[2], argv[3]);
     }
