@@ -239,7 +239,6 @@ int show(yvContext* context, const char* source) {
     uiView* form = nullptr;
     if (std::strcmp(source, "new") == 0) {
         form = make_form(context, content);
-        _UIFST(context, _KAZUVF(context, content, "notes"));  // where loading leaves the focus
     } else {
         kazFile* file = open_file(context, source, false);
         kazNode* tree = _KAZNCR(context);
@@ -249,6 +248,8 @@ int show(yvContext* context, const char* source) {
         _KAZFCL(context, file);
         _KAZNDY(context, tree, nullptr);
     }
+    // A caret blinks; the focus goes where none is drawn, so that two shots of one form are alike.
+    _UIFST(context, _KAZUVF(context, content, "remember"));
     _UIWNSH(context, window);
     std::printf("shown\n");
     std::fflush(stdout);
