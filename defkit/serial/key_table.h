@@ -14,21 +14,21 @@
 namespace defkit::serial {
 
 enum class NodeKind : uint8_t {
-    Bool,      // a 16-bit flag, stored as true or false
+    Bool,  // a 16-bit flag, stored as true or false
     U16,
     U32,
     S16,
     S32,
     Word,        // a 16-bit word
     SignedWord,  // a 16-bit signed word
-    EnumWord,  // a 16-bit word that must not be negative when written
-    Chars,     // written as a char string; read as char string or string into a new copy (_KAZCFR)
-    String,    // a string with its charset; read into a new NUL-terminated copy (_KAZCFR)
-    MeasureH,  // pixels saved as a horizontal measure in the current unit
+    EnumWord,    // a 16-bit word that must not be negative when written
+    Chars,       // written as a char string; read as char string or string into a new copy (_KAZCFR)
+    String,      // a string with its charset; read into a new NUL-terminated copy (_KAZCFR)
+    MeasureH,    // pixels saved as a horizontal measure in the current unit
     MeasureV,
-    Color,     // a colormap cell saved as a colour record
-    Font,      // a font saved as a font record
-    Mnemonic,  // a character code saved as its bytes in the application's character set; old form u32
+    Color,       // a colormap cell saved as a colour record
+    Font,        // a font saved as a font record
+    Mnemonic,    // a character code saved as its bytes in the application's character set; old form u32
 };
 
 template <typename Record>

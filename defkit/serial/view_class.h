@@ -89,7 +89,8 @@ int free_class_attributes(yvContext* context, const ViewClass<Attrs>& type, Attr
 template <typename Attrs>
 int save_class_view(yvContext* context, const ViewClass<Attrs>& type, uiView* view, kazNode* node,
                     const char* name) {
-    if (int code = save_live_generic(context, view, node, name)) return type.generic_failure ? type.generic_failure : code;
+    if (int code = save_live_generic(context, view, node, name))
+        return type.generic_failure ? type.generic_failure : code;
     Attrs attributes{};
     attributes.mask = type.all_bits;
     type.reduce(context, &attributes);
