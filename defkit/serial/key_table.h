@@ -14,7 +14,9 @@
 namespace defkit::serial {
 
 enum class NodeKind : uint8_t {
-    Bool,  // a 16-bit flag, stored as true or false
+    Bool,        // a 16-bit flag, stored as true or false
+    U8,          // an unsigned byte
+    S8,          // a signed byte
     U16,
     U32,
     S16,
@@ -26,6 +28,8 @@ enum class NodeKind : uint8_t {
     String,      // a string with its charset; read into a new NUL-terminated copy (_KAZCFR)
     MeasureH,    // pixels saved as a horizontal measure in the current unit
     MeasureV,
+    LengthH,     // as MeasureH, but negative values are special and stored and read unconverted
+    LengthV,
     Color,       // a colormap cell saved as a colour record
     Font,        // a font saved as a font record
     Mnemonic,    // a character code saved as its bytes in the application's character set; old form u32
@@ -33,7 +37,7 @@ enum class NodeKind : uint8_t {
 
 template <typename Record>
 using Member = std::variant<uint16_t Record::*, uint32_t Record::*, int16_t Record::*, int32_t Record::*,
-                            uiString Record::*, uiFont* Record::*>;
+                            uiString Record::*, uiFont* Record::*, uint8_t Record::*, int8_t Record::*>;
 
 enum KeyFlag : uint8_t {
     key_extension = 0x1,     // the bit is one of the record's extension mask
@@ -59,11 +63,13 @@ struct Key {
 };
 
 /// What the walkers need besides the record: colours are read from and allocated in the colormap, and a
-/// failing setter gives the record's code.
+/// failing setter gives the record's code. Texts are read into the resource manager's memory (_KAZCFR frees
+/// them), or with `client_memory` into the application's (_UIAPCFR).
 struct Walk {
     yvContext* context;
     uiColormap* colormap;
     int failure;
+    bool client_memory = false;
 };
 
 template <typename Record>
