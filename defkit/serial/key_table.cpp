@@ -28,8 +28,14 @@ kazNode* write_value(const Walk& walk, kazNode* node, const char* key, NodeKind 
             return _KAZNSU2(context, node, key, static_cast<uint16_t>(value));
         case NodeKind::U32:
             return _KAZNSU4(context, node, key, value);
+        case NodeKind::S16:
+            return _KAZNSS2(context, node, key, static_cast<int16_t>(value));
+        case NodeKind::S32:
+            return _KAZNSS4(context, node, key, static_cast<int32_t>(value));
         case NodeKind::Word:
             return _KAZNSUW(context, node, key, static_cast<uint16_t>(value));
+        case NodeKind::SignedWord:
+            return _KAZNSSW(context, node, key, static_cast<int16_t>(value));
         case NodeKind::EnumWord:
             return _KAZNSEW(context, node, key, static_cast<int16_t>(value));
         case NodeKind::MeasureH:
@@ -102,6 +108,20 @@ bool read_value(const Walk& walk, kazNode* node, const char* key, NodeKind kind,
             break;
         case NodeKind::U32:
             return _KAZNGU4(context, node, key, &value) == 0;
+        case NodeKind::S16:
+        case NodeKind::SignedWord: {
+            int16_t signed_word = 0;
+            status = kind == NodeKind::S16 ? _KAZNGS2(context, node, key, &signed_word)
+                                           : _KAZNGSW(context, node, key, &signed_word);
+            word = static_cast<uint16_t>(signed_word);
+            break;
+        }
+        case NodeKind::S32: {
+            int32_t wide = 0;
+            if (_KAZNGS4(context, node, key, &wide) != 0) return false;
+            value = static_cast<uint32_t>(wide);
+            return true;
+        }
         case NodeKind::Word:
             status = _KAZNGUW(context, node, key, &word);
             break;

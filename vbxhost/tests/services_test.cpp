@@ -1,5 +1,6 @@
-// Units, floating-point state, error texts and the application title.
+// Units, floating-point state, error texts, the application title, and the host as a module of the window layer.
 #include <gtest/gtest.h>
+#include <platform/window/api.h>
 #include <vbxhost/vbxhost.h>
 
 #include <cfenv>
@@ -7,6 +8,14 @@
 #include <string>
 
 namespace {
+
+TEST(HostServices, TheLoadedHostGivesItsEntriesToLibrariesThatDoNotLinkIt) {
+    win::HMODULE host = win::GetModuleHandle("VBXHOST");
+    ASSERT_NE(host, 0);
+    EXPECT_EQ(win::GetProcAddress(host, "_uivbc"), reinterpret_cast<void*>(&_uivbc));
+    EXPECT_EQ(win::GetProcAddress(host, "_uivbvc"), reinterpret_cast<void*>(&_uivbvc));
+    EXPECT_EQ(win::GetProcAddress(host, "_UIVBQQ"), nullptr);
+}
 
 TEST(HostServices, UnitsAreOneTwipPerPixel) {
     EXPECT_EQ(VBXPIXELSTOTWIPS(-5), -5);

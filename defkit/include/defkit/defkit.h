@@ -9,6 +9,7 @@
 #include <defkit/api.h>
 #include <defkit/resmgr.h>
 #include <defkit/serial.h>
+#include <defkit/serial_controls.h>
 #include <defkit/counted_string.h>
 #include <defkit/status_window.h>
 #include <defkit/icon_button.h>
