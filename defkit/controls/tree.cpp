@@ -245,7 +245,8 @@ uiStatus update_bar(yvContext* context, uiView* bar, int inner, int content, int
     state.mask = uiVwEnabled;
     state.enabled = enabled ? 1 : 0;
     if (uiStatus code = _UIVWS(context, bar, &state)) return code;
-    return _UIVWSRS(context, bar, &values) == uiRequestUnanswered ? uiOk : uiOk;
+    const uiStatus answer = _UIVWSRS(context, bar, &values);
+    return answer == uiRequestUnanswered ? uiOk : answer;
 }
 
 uiStatus update_scroll_bars(yvContext* context, const Tree& t) {

@@ -6,6 +6,8 @@
 // and one that describes its attributes.
 #include <defkit/box.h>
 #include <defkit/defkit.h>
+#include <defkit/radio_group.h>
+#include <defkit/table.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,8 +42,84 @@ std::string describe_label(yvContext* context, uiView* view) {
     return text;
 }
 
+std::string text_of(const uiString& string) {
+    if (!string.text) return "(null)";
+    return string.length < 0 ? std::string(string.text) : std::string(string.text, string.length);
+}
+
+uiView* make_radio_group(yvContext* context, uiView* box) {
+    uiString items[] = {{"Mono", -1, 0}, {"Stereo", -1, 0}, {"Surround", -1, 0}};
+    uint16_t enabled[] = {1, 1, 0};
+    wgrgAttrs group{};
+    group.mask = wgrgAll;
+    group.selected = wgrgNone;
+    group.count = 3;
+    group.items = items;
+    group.enabled = enabled;
+    group.columns = 2;
+    group.horizontal = 1;
+    uiViewAttrs place{};
+    return _WGRGC(context, box, &place, &group);
+}
+
+std::string describe_radio_group(yvContext* context, uiView* view) {
+    wgrgAttrs group{};
+    group.mask = wgrgAll;
+    if (_WGRGG(context, view, &group) != 0) return "unreadable";
+    std::string text = "radio group selected " + std::to_string(group.selected) + " columns " +
+                       std::to_string(group.columns) + " horizontal " + std::to_string(group.horizontal);
+    for (uint16_t i = 0; i < group.count; ++i)
+        text += " \"" + text_of(group.items[i]) + "\"" + (group.enabled[i] ? "" : "(off)");
+    _WGRGF(context, &group);
+    return text;
+}
+
+uiView* make_table(yvContext* context, uiView* box) {
+    wgtbColumn columns[2] = {};
+    columns[0].mask = wgtbColName | wgtbColWidth | wgtbColAlignment;
+    columns[0].name = uiString{"Channel", -1, 0};
+    columns[0].width = 70;
+    columns[0].alignment = 2;
+    columns[1].mask = wgtbColName | wgtbColEditable;
+    columns[1].name = uiString{"Gain", -1, 0};
+    columns[1].editable = 0;
+    uiString left[] = {{"left", -1, 0}, {"0.5", -1, 0}}, right[] = {{"right", -1, 0}, {"", -1, 0}};
+    uiString* rows[] = {left, right};
+    wgtbAttrs table{};
+    table.mask = wgtbColumns | wgtbRows;
+    table.column_count = 2;
+    table.columns = columns;
+    table.row_count = 2;
+    table.rows = rows;
+    uiViewAttrs place{};
+    place.mask = uiVwOuterSize;
+    place.outerwd = 160;
+    place.outerht = 80;
+    return _WGTBC(context, box, &place, &table);
+}
+
+std::string describe_table(yvContext* context, uiView* view) {
+    wgtbAttrs table{};
+    table.mask = wgtbColumns | wgtbRows | wgtbFitColumns;
+    if (_WGTBG(context, view, &table) != 0) return "unreadable";
+    std::string text = "table fit " + std::to_string(table.fit_columns);
+    for (uint16_t c = 0; c < table.column_count; ++c) {
+        const wgtbColumn& column = table.columns[c];
+        text += " [\"" + text_of(column.name) + "\" " + std::to_string(column.width) + " align " +
+                std::to_string(column.alignment) + " edit " + std::to_string(column.editable) + "]";
+    }
+    for (uint16_t r = 0; r < table.row_count; ++r) {
+        text += " |";
+        for (uint16_t c = 0; c < table.column_count; ++c) text += " \"" + text_of(table.rows[r][c]) + "\"";
+    }
+    _WGTBF(context, &table);
+    return text;
+}
+
 const Member members[] = {
     {"rate", make_label, describe_label},
+    {"channels", make_radio_group, describe_radio_group},
+    {"levels", make_table, describe_table},
 };
 
 std::string springs_of(const wgbxSpring* springs, uint16_t count) {
@@ -196,6 +274,7 @@ int main(int argc, char** argv) {
     if (_UIAPST(context, nullptr) != uiOk || _UIWSST(context, nullptr) != uiOk) return 1;
     if (_KAZSU(context, nullptr) != 0 || _KAZUSU(context) != 0 || _KAZUCSI(context) != 0) return 1;
     if (_WGBXSU(context) != 0 || _WGBXREG(context) != 0) return 1;
+    if (_WGRGSU(context) != 0 || _WGRGREG(context) != 0 || _WGTBSU(context) != 0 || _WGTBREG(context) != 0) return 1;
     int result = std::strcmp(argv[1], "save") == 0
                      ? save(context, argv[2], static_cast<uint8_t>(argc > 3 ? std::atoi(argv[3]) : 0))
                      : load(context, argv[2]);

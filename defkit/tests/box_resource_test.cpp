@@ -85,6 +85,8 @@ TEST_F(BoxResources, ADialogSavedByOneProcessLoadsInAnother) {
         std::string loaded = run(tool + " load " + path.string(), status);
         EXPECT_EQ(status, 0);
         EXPECT_NE(saved.find("-1/"), std::string::npos);  // unbounded springs are part of it
+        EXPECT_NE(saved.find("channels: radio group selected 65535"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("levels: table"), std::string::npos) << saved;
         EXPECT_EQ(loaded, without_unnamed(saved)) << "unit " << unit;
 
         // The springs were stored in the unit asked for, the unbounded ones as -1.

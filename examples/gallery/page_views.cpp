@@ -35,8 +35,7 @@ const std::vector<uiView*>& PageViews::of(uiView* canvas_view) const {
     return found == shown_.end() ? none : found->second;
 }
 
-uiViewAttrs placed(int16_t x, int16_t y, int16_t width, int16_t height, uiEventCallback callback,
-                   uintptr_t user_data) {
+uiViewAttrs placed(int16_t x, int16_t y, int16_t width, int16_t height, uiEventCallback callback, uintptr_t user_data) {
     uiViewAttrs a{};
     a.mask = uiVwPosition | (callback ? static_cast<uint32_t>(uiVwCallback) : 0u);
     a.x = x;
@@ -82,6 +81,12 @@ std::string taken(yvContext* context, uiString& string) {
     std::string result = string_of(string);
     _UIZUTSTRINGFREECLIENT(context, &string);
     return result;
+}
+
+void paint_form(const Canvas& canvas) {
+    canvas.pen(form_grey, form_grey, form_grey);
+    const uiRect form{0, 0, canvas.width, canvas.height};
+    _UIOFRT(canvas.context, &form);
 }
 
 }  // namespace gallery

@@ -26,6 +26,13 @@ class PageViews {
     std::map<uiView*, std::vector<uiView*>> shown_;
 };
 
+/// The desktop's control colour (all three components), which checkboxes and radio buttons paint behind
+/// themselves: pages that hold them are forms in it.
+constexpr uint16_t form_grey = 0xEFEF;
+
+/// Fills the whole page with the control colour; called inside the drawing bracket of an expose.
+void paint_form(const Canvas& canvas);
+
 /// A generic record at (x, y) with a callback (may be null); a width or height of 0 leaves the control its
 /// natural size.
 uiViewAttrs placed(int16_t x, int16_t y, int16_t width, int16_t height, uiEventCallback callback,

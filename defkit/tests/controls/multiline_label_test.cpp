@@ -1,5 +1,6 @@
 // The multi-line label: how words fill lines, measured through the geometry the label answers, and its saved form.
 #include <string>
+#include <vector>
 
 #include "controls_fixture.h"
 
@@ -118,6 +119,58 @@ TEST_F(MultiLineLabel, AlignmentMovesTheLinesAcrossTheAvailableWidth) {
     ASSERT_EQ(_WGMLS(context, view, &centre), 0);
     ASSERT_EQ(_UIVWGR(context, view, &geometry), uiOk);
     EXPECT_EQ(geometry.answer[2], 200 - (200 - width("word")) / 2);
+}
+
+TEST_F(MultiLineLabel, TiedScrollBarsFollowTheLinesAndTheScrollOrigin) {
+    uiView* label = make("a\nb\nc\nd\ne", 100, 0, {}, static_cast<int16_t>(2 * line));
+    auto tie = [&](bool horizontal) {
+        uiViewAttrs place = placed(120, horizontal ? 60 : 0);
+        place.mask &= ~uiVwCallback;
+        uiSbAttrs a{};
+        a.mask = uiSbScrollee | uiSbHorizontal;
+        a.horizontal = horizontal;
+        a.scrollee = label;
+        uiView* bar = _UISBC(context, content, &place, &a);
+        pump();
+        return bar;
+    };
+    auto state = [&](uiView* bar) {
+        uiSbAttrs a{};
+        a.mask = uiSbThumbValue | uiSbThumbSize | uiSbRange | uiSbPageIncrement;
+        _UISBG(context, bar, &a);
+        return std::vector<int>{a.thumbvalue, a.thumbsize, a.minimum, a.maximum, a.pageincrement};
+    };
+    auto origin_y = [&] {
+        uiViewAttrs a{};
+        a.mask = uiVwCanvas;
+        _UIVWG(context, label, &a);
+        return int{a.canvasy};
+    };
+    uiView* vertical = tie(false);
+    uiView* horizontal = tie(true);
+    ASSERT_NE(vertical, nullptr);
+    ASSERT_NE(horizontal, nullptr);
+    EXPECT_EQ(state(vertical), (std::vector<int>{0, 2, 0, 5, 2}));          // two of five lines
+    EXPECT_EQ(state(horizontal), (std::vector<int>{0, 100, 0, 100, 100}));  // wrapped text never scrolls across
+
+    // Moving the bar to its end scrolls the text by whole lines.
+    uiSbAttrs end{};
+    end.mask = uiSbThumbValue;
+    end.thumbvalue = 3;
+    ASSERT_EQ(_UISBS(context, vertical, &end), uiOk);
+    ASSERT_EQ(_UISBN(context, vertical), uiOk);
+    pump();
+    EXPECT_EQ(origin_y(), -3 * line);
+
+    // Made four lines high, the label shows the last four and the bar says so.
+    uiViewAttrs taller{};
+    taller.mask = uiVwInnerSize;
+    taller.innerwd = 100;
+    taller.innerht = static_cast<int16_t>(4 * line);
+    ASSERT_EQ(_UIVWS(context, label, &taller), uiOk);
+    pump();
+    EXPECT_EQ(origin_y(), -line);
+    EXPECT_EQ(state(vertical), (std::vector<int>{1, 4, 0, 5, 4}));
 }
 
 struct SavedLabel : MultiLineLabel {

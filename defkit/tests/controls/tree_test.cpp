@@ -1,6 +1,7 @@
 // The tree: layout of the default nodes, selection by mouse and keys, the drag outline, and its saved form.
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "controls_fixture.h"
 
@@ -154,6 +155,81 @@ TEST_F(Tree, ArrowKeysWalkTheTreeAsItIsDrawn) {
     win::testing::Key(0x27);  // Right on the last child: nothing
     pump();
     EXPECT_EQ(selected(), right);
+}
+
+TEST_F(Tree, AChartSpreadsTheFirstLevelAndScrollsTheSelectionIntoView) {
+    uiViewAttrs g = recorded();
+    g.innerht = 60;
+    wgtrAttrs chart{};
+    chart.mask = wgtrDirection;
+    chart.direction = wgtrChart;
+    uiView* tree = make(g, chart);
+    grow(tree);
+    wgtrNode* grandchild = _WGTRNC(context, tree, left, wgtrLastChild, nullptr);
+    wgtrNode* beside = _WGTRNC(context, tree, grandchild, wgtrLastChild, nullptr);
+    ASSERT_EQ(_WGTRRF(context, tree), 0);
+    // Default 20 by 20 nodes, spacing 10 across and 20 down, margins 10. The grandchild's subtree is one node
+    // beside it: 20 + 10 = 30 by 20, so its extent is 50 by 20; the left child holds it below itself with 20
+    // down: 50 by 20 + 20 + 20 = 60. The root's row of 50 and 20 with 10 between is 80 wide and the 60 below
+    // it with 20 down make 80, so the content is 80 by 20 + 80 = 100. The root sits at the margin, its children
+    // 20 below it, the grandchild 20 below the left child and the deepest node 10 to the right of the grandchild.
+    wgtrAttrs size{};
+    size.mask = wgtrContentSize;
+    ASSERT_EQ(_WGTRG(context, tree, &size), 0);
+    EXPECT_EQ(size.contentwd, 80);
+    EXPECT_EQ(size.contentht, 100);
+    auto at = [&](wgtrNode* node) {
+        uiViewRect r = box(tree, node);
+        return std::make_pair<int, int>(r.x, r.y);
+    };
+    EXPECT_EQ(at(root), std::make_pair(10, 10));
+    EXPECT_EQ(at(left), std::make_pair(10, 50));
+    EXPECT_EQ(at(right), std::make_pair(70, 50));
+    EXPECT_EQ(at(grandchild), std::make_pair(10, 90));
+    EXPECT_EQ(at(beside), std::make_pair(40, 90));
+
+    // A vertical bar tied to the tree: 60 of 10 + 100 + 10 pixels are visible.
+    uiViewAttrs place = placed(210, 0);
+    place.mask &= ~uiVwCallback;
+    uiSbAttrs tie{};
+    tie.mask = uiSbScrollee;
+    tie.scrollee = tree;
+    uiView* bar = _UISBC(context, content, &place, &tie);
+    ASSERT_NE(bar, nullptr);
+    pump();
+    auto bar_state = [&] {
+        uiSbAttrs a{};
+        a.mask = uiSbThumbValue | uiSbThumbSize | uiSbRange;
+        _UISBG(context, bar, &a);
+        return std::vector<int>{a.thumbvalue, a.thumbsize, a.minimum, a.maximum};
+    };
+    auto offset = [&] {
+        uiViewAttrs a{};
+        a.mask = uiVwCanvas;
+        _UIVRG(context, tree, &a);
+        return -a.canvasy;
+    };
+    EXPECT_EQ(bar_state(), (std::vector<int>{0, 60, 0, 120}));
+
+    // Walking down keeps the selection in view, half a spacing (10) clear of the edge it crossed.
+    press(tree, 15, 15);
+    release(tree, 15, 15);
+    win::testing::Key(0x28);  // the left child, 50 to 70: 70 + 10 - 60
+    pump();
+    EXPECT_EQ(offset(), 20);
+    win::testing::Key(0x28);  // the grandchild, 90 to 110: 110 + 10 - 60, the end of the content
+    pump();
+    EXPECT_EQ(offset(), 60);
+    EXPECT_EQ(bar_state(), (std::vector<int>{60, 60, 0, 120}));
+    win::testing::Key(0x27);  // the node beside it is already in view
+    pump();
+    EXPECT_EQ(offset(), 60);
+    win::testing::Key(0x25);  // back to the grandchild, then up to the left child at 50: 50 - 10
+    pump();
+    win::testing::Key(0x26);
+    pump();
+    EXPECT_EQ(offset(), 40);
+    EXPECT_EQ(bar_state()[0], 40);
 }
 
 TEST_F(Tree, ADraggedOutlineLeavesNothingBehind) {

@@ -11,9 +11,7 @@ gallery::PageViews views;
 constexpr uint16_t cmd_new = 0x301, cmd_open = 0x302, cmd_save = 0x303, cmd_bold = 0x304, cmd_italic = 0x305,
                    cmd_underline = 0x306;
 
-// The page is a form in the desktop's control colour, which checkboxes and radio buttons paint behind
-// themselves; labels are given it too.
-constexpr uint16_t form_grey = 0xEFEF;
+// The page is a form in the desktop's control colour; labels are given it too.
 
 // Where the page's two columns and rows of controls start.
 constexpr int16_t left = 16, right = 250, toolbar_top = 8, first_row = 74, row = 26, rule_y = 40;
@@ -110,7 +108,7 @@ uiView* toolbar(gallery::Canvas& canvas) {
 }
 
 uiView* label(gallery::Canvas& canvas, int16_t x, int16_t y, int16_t width, const char* words, bool bold) {
-    const int32_t form = canvas.colour(form_grey, form_grey, form_grey);
+    const int32_t form = canvas.colour(gallery::form_grey, gallery::form_grey, gallery::form_grey);
     return gallery::label(canvas, x, y, width, 20, words, gallery::sans(canvas.context, 10, bold), &form);
 }
 
@@ -146,8 +144,8 @@ uiView* push_button(gallery::Canvas& canvas, int16_t x, uintptr_t which, const c
 }
 
 uiView* scroll_bar(gallery::Canvas& canvas, bool horizontal, int16_t x, int16_t y, int16_t length) {
-    uiViewAttrs at = gallery::placed(x, y, horizontal ? length : 16, horizontal ? 16 : length, on_bar,
-                                     horizontal ? 1 : 0);
+    uiViewAttrs at =
+        gallery::placed(x, y, horizontal ? length : 16, horizontal ? 16 : length, on_bar, horizontal ? 1 : 0);
     uiSbAttrs b{};
     b.mask = uiSbHorizontal | uiSbRange | uiSbThumbSize | uiSbPageIncrement | uiSbLineIncrement;
     b.horizontal = horizontal ? 1 : 0;
@@ -181,12 +179,12 @@ void enter(gallery::Canvas& canvas) {
     views.show(canvas);
 }
 
-void leave(gallery::Canvas& canvas, bool window_going) { views.drop(canvas, window_going); }
+void leave(gallery::Canvas& canvas, bool window_going) {
+    views.drop(canvas, window_going);
+}
 
 void draw(gallery::Canvas& canvas) {
-    canvas.pen(form_grey, form_grey, form_grey);
-    const uiRect form{0, 0, canvas.width, canvas.height};
-    _UIOFRT(canvas.context, &form);
+    gallery::paint_form(canvas);
     // A rule between the toolbar and the controls below it.
     canvas.pen(0xA000, 0xA000, 0xA000);
     _UIOLIN(canvas.context, 0, rule_y, canvas.width, rule_y);

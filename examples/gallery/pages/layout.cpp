@@ -11,7 +11,6 @@ namespace {
 
 gallery::PageViews views;
 
-constexpr uint16_t form_grey = 0xEFEF;
 constexpr int16_t margin = 16, row_gap = 10, column_gap = 12, section_gap = 14;
 constexpr int16_t label_width = 110, control_height = 24, button_width = 84, button_height = 28;
 
@@ -95,7 +94,7 @@ uiView* button(gallery::Canvas& canvas, uiView* box, uintptr_t which, const char
 void enter(gallery::Canvas& canvas) {
     yvContext* context = canvas.context;
     if (_WGBXSU(context) != 0) return;
-    const int32_t form = canvas.colour(form_grey, form_grey, form_grey);
+    const int32_t form = canvas.colour(gallery::form_grey, gallery::form_grey, gallery::form_grey);
 
     wgbxStackAttrs column{};
     column.mask = wgbxStKind;
@@ -197,9 +196,7 @@ void leave(gallery::Canvas& canvas, bool window_going) {
 }
 
 void draw(gallery::Canvas& canvas) {
-    canvas.pen(form_grey, form_grey, form_grey);
-    const uiRect form{0, 0, canvas.width, canvas.height};
-    _UIOFRT(canvas.context, &form);
+    gallery::paint_form(canvas);
 }
 
 }  // namespace

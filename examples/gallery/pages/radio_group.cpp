@@ -19,6 +19,8 @@ void on_select(yvContext*, uiEvent* event, uintptr_t which) {
 uiView* group(gallery::Canvas& canvas, int16_t x, int16_t y, uiString* items, uint16_t count, uint16_t horizontal,
               uint16_t columns, uintptr_t which) {
     uiViewAttrs at = gallery::placed(x, y, 0, 0, on_select, which);
+    at.mask |= uiVwBgColor;  // the group and its buttons on the form's colour
+    at.bgcolor = static_cast<uint32_t>(canvas.colour(gallery::form_grey, gallery::form_grey, gallery::form_grey));
     wgrgAttrs a{};
     a.mask = wgrgItems | wgrgSelected | wgrgColumns;
     a.count = count;
@@ -41,7 +43,10 @@ void leave(gallery::Canvas& canvas, bool window_going) {
     views.drop(canvas, window_going);
 }
 
-void draw(gallery::Canvas&) {}
+// Radio buttons paint the control colour behind themselves, so the page is a form in it.
+void draw(gallery::Canvas& canvas) {
+    gallery::paint_form(canvas);
+}
 
 }  // namespace
 
