@@ -448,7 +448,11 @@ case_ghosts() {
   stop "$pid"
   pid=
   start --documents 10
-  expect '^drawn 10 Patterns'
+  # The tenth document starts on the tenth page; the patterns page is the one whose stray lines showed.
+  expect '^drawn 10 '
+  mark=$(lines)
+  xdotool key shift+F3
+  expect '^drawn 10 Patterns' "$mark"
   no_ghosts_on 10 3 Patterns ten-documents
 }
 
