@@ -11,3 +11,11 @@ list(APPEND defkit_sources
   serial/view_tree.cpp
   serial/color.cpp
   serial/font.cpp)
+# Menus, palettes, windows, window-system and application settings, alerts and file dialogs.
+list(APPEND defkit_sources
+  serial/menus.cpp
+  serial/palette.cpp
+  serial/window.cpp
+  serial/window_system.cpp
+  serial/app_settings.cpp
+  serial/dialogs.cpp)

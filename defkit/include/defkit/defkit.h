@@ -9,3 +9,4 @@
 #include <defkit/api.h>
 #include <defkit/resmgr.h>
 #include <defkit/serial.h>
+#include <defkit/windows.h>
