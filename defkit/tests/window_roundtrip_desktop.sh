@@ -63,8 +63,10 @@ shot loaded
 difference=$(compare -metric AE "$out/saved.png" "$out/loaded.png" "$out/difference.png" 2>&1)
 [[ $difference == 0 ]] || fail "the loaded window differs from the saved one in $difference pixels"
 
-# The button "send" is the second control: 12 pixels in, 12 + 28 down, 90 by 26.
-xdotool mousemove $((left + 40)) $((top + 52)) click 1
+# The button "send" is the second control of the panel, which starts below the menu bar: 12 pixels in,
+# 12 + 28 down, 90 by 26.
+bar=22
+xdotool mousemove $((left + 40)) $((top + bar + 52)) click 1
 sleep 0.5
 grep -qx 'clicked send' "$out/load.out" || fail "the click did not reach on_click: $(cat "$out/load.out")"
 cleanup

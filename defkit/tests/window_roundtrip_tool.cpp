@@ -78,11 +78,13 @@ uiViewAttrs place(int16_t x, int16_t y, int16_t width, int16_t height) {
     return attributes;
 }
 
+// A label given a character width is as wide as that says, whatever width in pixels it is given.
 uiView* make_label(yvContext* context, uiView* panel_view, int16_t y) {
     uiViewAttrs at = place(12, y, 200, 20);
     uiLbAttrs label{};
-    label.mask = uiLbLabel;
+    label.mask = uiLbLabel | uiLbCharWidth;
     label.label = text("Customer: Ada Lovelace");
+    label.cwidth = 30;
     return _UILBC(context, panel_view, &at, &label);
 }
 
@@ -112,16 +114,16 @@ uiWindow* make_window(yvContext* context) {
     uiMenuItemAttrs quit{};
     quit.mask = uiMiType | uiMiId | uiMiLabel;
     quit.id = 2;
-    quit.label = text("&Quit");
+    quit.label = text("Quit");
     uiMenuItemAttrs send{};
     send.mask = uiMiType | uiMiId | uiMiLabel;
     send.id = 1;
-    send.label = text("&Send order");
+    send.label = text("Send order");
     uiMenuItemAttrs* file_items[] = {&send, &quit};
     uiMenuItemAttrs file{};
     file.mask = uiMiType | uiMiId | uiMiLabel | uiMiSubmenu;
     file.id = 100;
-    file.label = text("&File");
+    file.label = text("File");
     file.submenu = uiMenuDesc{2, file_items};
     uiMenuItemAttrs* bar[] = {&file};
     uiViewAttrs content{};

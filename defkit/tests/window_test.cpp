@@ -58,12 +58,12 @@ struct Windows : SerialTest {
         uiMenuItemAttrs open{};
         open.mask = uiMiType | uiMiId | uiMiLabel;
         open.id = 1;
-        open.label = text("&Open");
+        open.label = text("Open");
         uiMenuItemAttrs* inner[] = {&open};
         uiMenuItemAttrs file{};
         file.mask = uiMiType | uiMiId | uiMiLabel | uiMiSubmenu;
         file.id = 100;
-        file.label = text("&File");
+        file.label = text("File");
         file.submenu = uiMenuDesc{1, inner};
         uiMenuItemAttrs* bar[] = {&file};
         uiWindowAttrs a{};
