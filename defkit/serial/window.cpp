@@ -198,10 +198,14 @@ std::vector<Key<A>> rows_for(std::span<const Key<A>> rows, Reading reading) {
     return kept;
 }
 
-/// The icon: a name alone, an image alone (with an empty name) or both. False when memory fails.
-bool load_icon(const Walk& walk, A& a, kazNode* record) {
+/// The icon: a name alone, an image alone (with an empty name) or both; the root frame's settings take it only
+/// with both. False when memory fails.
+bool load_icon(const Walk& walk, A& a, kazNode* record, Reading reading) {
+    const bool has_name = _KAZNFD(walk.context, record, "iconname");
+    const bool has_image = _KAZNFD(walk.context, record, "iconimage");
+    if (reading == Reading::root && !(has_name && has_image)) return true;
     bool no_memory = false;
-    if (!_KAZNFD(walk.context, record, "iconname")) {
+    if (!has_name) {
         if (detail::read_text(walk, record, "iconimage", NodeKind::Chars, a.iconimage, no_memory)) {
             a.iconname = uiString{};
             a.mask |= uiWnIcon;
@@ -293,7 +297,7 @@ int load_attributes(yvContext* context, A& a, uiColormap* given, kazNode* node, 
     const Walk walk{context, colormap, kazSerWindow};
     const int no_memory = kazSerWindow;
     if (!load_keys<A>(walk, rows_for(head_keys, reading), a, record)) return no_memory;
-    if (!load_icon(walk, a, record)) return no_memory;
+    if (!load_icon(walk, a, record, reading)) return no_memory;
     if (!load_keys<A>(walk, rows_for(middle_keys, reading), a, record)) return no_memory;
     if (!load_keys<A>(walk, rows_for(tail_keys, reading), a, record)) return no_memory;
     if (!load_keys<A>(walk, rows_for(colour_keys, reading), a, record)) return no_memory;

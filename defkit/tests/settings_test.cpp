@@ -21,8 +21,9 @@ TEST_F(Settings, WindowSystemSettingsComeBackWithTheirRootFrame) {
     uiMenuItemAttrs* items[] = {&quit};
     uiMenuDesc menu{1, items};
     uiWindowAttrs frame{};
-    frame.mask = uiWnTitle | uiWnSize | uiWnCanResize;
+    frame.mask = uiWnTitle | uiWnSize | uiWnCanResize | uiWnIcon;
     frame.title = text("Orders");
+    frame.iconname = text("orders");  // without an image: the root frame takes no icon
     frame.wd = 640;
     frame.canresize = 1;
     uiWsAttrs w{};
@@ -53,6 +54,7 @@ TEST_F(Settings, WindowSystemSettingsComeBackWithTheirRootFrame) {
     ASSERT_NE(loaded.root_frame, nullptr);
     EXPECT_EQ(std::string(loaded.root_frame->title.text), "Orders");
     EXPECT_FALSE(loaded.root_frame->mask & uiWnSize);  // geometry is applied by _KAZURLF
+    EXPECT_FALSE(loaded.root_frame->mask & uiWnIcon);
     EXPECT_EQ(std::string(loaded.system_name.text), "screen");
     _KAZUWSFR(context, &loaded);
     EXPECT_EQ(loaded.root_frame, nullptr);
