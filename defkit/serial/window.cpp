@@ -453,30 +453,23 @@ int apply_root_frame(yvContext* context, kazNode* node, const char* name) {
     if (!settings) return 1;
     kazNode* record = _KAZNFD(context, settings, "root.attrs");
     if (!record) return 0;
-    A a{};
-    uiColormap* colormap = choose_colormap(context, a, nullptr, record);
-    uiColormap* loaded = (a.mask & uiWnColormap) ? a.colormap : nullptr;
-    std::vector<Key<A>> geometry;
-    for (const Key<A>& row : head_keys)
-        if (row.kind == NodeKind::MeasureH || row.kind == NodeKind::MeasureV) geometry.push_back(row);
-    const Walk walk{context, colormap, 1};
-    std::vector<Key<A>> colours;
-    for (const Key<A>& row : colour_keys)
-        if (row.kind == NodeKind::Color) colours.push_back(row);
-    load_keys<A>(walk, geometry, a, record);
-    load_keys<A>(walk, colours, a, record);
     uiWindow* root = nullptr;
-    int result = 1;
-    if (_UIWSGR(context, &root) == uiOk) {
-        result = 0;
-        if (root) {
-            _UIWNSU(context, uiWindowRootFrame, &a);
-            result = _UIWNS(context, root, &a) == uiOk ? 0 : 1;
-        }
-    }
-    // A colormap is given to a window only when it is made; the root frame keeps its own.
-    if (loaded && !(a.mask & uiWnColormap)) _UICPD(context, loaded);
-    return result;
+    if (_UIWSGR(context, &root) != uiOk) return 1;
+    if (!root) return 0;
+    // A running frame keeps its colormap and its limits, which only its making can give: the saved colours are
+    // found in its own colormap, and of the geometry its place and size are applied.
+    uiColormap* colormap = _UIWNGP(context, root);
+    const Walk walk{context, colormap ? colormap : _UIWSDP(context), 1};
+    std::vector<Key<A>> rows;
+    for (const Key<A>& row : head_keys)
+        if (row.kind == NodeKind::MeasureH || row.kind == NodeKind::MeasureV) rows.push_back(row);
+    for (const Key<A>& row : colour_keys)
+        if (row.kind == NodeKind::Color) rows.push_back(row);
+    A a{};
+    load_keys<A>(walk, rows, a, record);
+    a.mask &= uiWnPosition | uiWnSize | uiWnFgColor | uiWnBgColor;
+    _UIWNSU(context, uiWindowRootFrame, &a);
+    return _UIWNS(context, root, &a) == uiOk ? 0 : 1;
 }
 
 }  // namespace defkit::serial

@@ -78,7 +78,8 @@ TEST_F(Settings, TheRootFrameTakesItsSavedSize) {
     ASSERT_EQ(_UIWSGR(context, &frame), uiOk);
     if (!frame) GTEST_SKIP() << "documents are top-level windows here";
     uiWindowAttrs size{};
-    size.mask = uiWnSize;
+    size.mask = uiWnSize | uiWnMinimum;  // limits are given only when a frame is made
+    size.minwd = size.minht = 100;
     size.wd = 500;
     size.ht = 300;
     ASSERT_EQ(_KAZUWSA(context, &size, root, "ws.root"), 0);

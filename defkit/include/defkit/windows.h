@@ -70,8 +70,9 @@ DEFKIT_API int _KAZUWSS(yvContext* context, uiWsAttrs* attributes, kazNode* node
 /// one that cannot be read is left out. Free with _KAZUWSFR.
 DEFKIT_API int _KAZUWSL(yvContext* context, uiWsAttrs* attributes, kazNode* node, const char* name);
 DEFKIT_API void _KAZUWSFR(yvContext* context, uiWsAttrs* attributes);
-/// Applies the root frame's saved position, sizes and colours to the application's root frame: 0, or 1
-/// without node.name or when the frame refuses them. Nothing saved is no change.
+/// Applies the root frame's saved position, size and colours to the application's root frame (its colormap
+/// and size limits stay, since only making a frame gives them): 0, or 1 without node.name or when the frame
+/// refuses them. Nothing saved is no change.
 DEFKIT_API int _KAZURLF(yvContext* context, kazNode* node, const char* name);
 
 // ---------------------------------------------------------------------------------------------------------------
