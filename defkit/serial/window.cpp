@@ -416,11 +416,14 @@ int load_window(yvContext* context, uiWindow** out, uiColormap* given, kazNode* 
     if (!record) return kazSerWindow;
     A a{};
     a.vtatype = a.htatype = a.statustype = 1;
-    if (int code = load_attributes(context, a, given, node, name, Reading::whole)) {
-        free_attributes(context, a);
-        return code;
-    }
+    int result = load_attributes(context, a, given, node, name, Reading::whole);
+    // A colormap made from the saved palette is the window's; a window that is not made does not keep it.
     uiColormap* loaded = (a.mask & uiWnColormap) && a.colormap != given ? a.colormap : nullptr;
+    if (result != 0) {
+        free_attributes(context, a);
+        if (loaded) _UICPD(context, loaded);
+        return result;
+    }
     uiWindow* window = _UIWNC(context, &a);
     if (!window) {
         free_attributes(context, a);
