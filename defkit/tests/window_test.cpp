@@ -184,6 +184,29 @@ TEST_F(Windows, AChildOfAnUnknownClassIsSkippedAndAFailedLoadLeavesNothingNamed)
     EXPECT_EQ(_KAZUWFD(context, "order"), nullptr);
 }
 
+TEST_F(Windows, AContentClassWithoutSerialiserLeavesTheDefaultContentFilledFromTheRecord) {
+    uiVcAttrs bare{};
+    bare.mask = uiVcName;
+    bare.name = text("bare");
+    ASSERT_NE(_UIVCC(context, &bare), nullptr);
+    kazNode* window = _KAZNCT(context, root, "w");
+    _KAZNSC(context, window, "contentclass", "bare");
+    kazNode* label = _KAZNCT(context, _KAZNCL(context, _KAZNCT(context, window, "content"), "subviews"), "@tail");
+    _KAZNSC(context, label, "type", "label");
+    _KAZNSC(context, label, "name", "hello");
+    _KAZNCT(context, label, "genattrs");
+    _KAZNCT(context, window, "attrs");
+    uiWindowAttrs a{};
+    ASSERT_EQ(_KAZUWLA(context, &a, nullptr, root, "w"), 0);
+    EXPECT_FALSE(a.mask & uiWnContent);
+    _KAZUWFR(context, &a);
+    uiWindow* loaded = nullptr;
+    ASSERT_EQ(_KAZUWLD(context, &loaded, nullptr, root, "w"), 0);
+    EXPECT_NE(_KAZUVF(context, _UIWNGC(context, loaded), "hello"), nullptr);
+    _KAZUWDP(context, loaded);
+    _UIWND(context, loaded);
+}
+
 TEST_F(Windows, AttributesAreReadKeyByKey) {
     kazNode* attrs = _KAZNCT(context, _KAZNCT(context, root, "w"), "attrs");
     _KAZGNSH(context, attrs, "x", 10);  // no "y"
