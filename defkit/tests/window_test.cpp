@@ -154,6 +154,21 @@ TEST_F(Windows, ADocumentSavedLiveIsMadeAgainAndSavesTheSame) {
     _UIWND(context, loaded);
 }
 
+TEST_F(Windows, ADialogIsSavedWithoutAMenuBar) {
+    uiViewAttrs content{};
+    uiWindowAttrs a{};
+    a.mask = uiWnType | uiWnTitle | uiWnContent;
+    a.type = 3;  // a modal dialog
+    a.title = text("Options");
+    a.content = uiWindowPart{pane_class, &content, nullptr};
+    uiWindow* dialog = _UIWNC(context, &a);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(_KAZUWSV(context, dialog, root, "dialog"), 0);
+    EXPECT_EQ(_KAZNTY(context, root, "dialog.attrs.type"), kazTypeWord);
+    EXPECT_EQ(_KAZNTY(context, root, "dialog.attrs.menu"), 0);
+    _UIWND(context, dialog);
+}
+
 TEST_F(Windows, AChildOfAnUnknownClassIsSkippedAndAFailedLoadLeavesNothingNamed) {
     uiWindow* window = make_document();
     ASSERT_NE(window, nullptr);
