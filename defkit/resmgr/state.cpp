@@ -2,6 +2,8 @@
 // the string conversion setting and the version.
 #include "internal.h"
 
+#include "../serial/bridges.h"
+
 namespace defkit {
 namespace {
 
@@ -102,6 +104,7 @@ DEFKIT_API void _KAZSD(yvContext* context) {
     State* state = state_of(context);
     if (!state) return;
     if (--state->references > 0) return;
+    serial::release_bridges(context);
     _YVERSH(context);
     while (kazFile* file = state->first_file) _KAZFCL(context, file);
     destroy_pool(context, state->pool);

@@ -63,33 +63,3 @@ DEFKIT_API int _KAZULLA(yvContext* context, uiColormap*, void* attributes, kazNo
 DEFKIT_API int _KAZULFR(yvContext* context, void* attributes) {
     return attributes ? free_class_attributes(context, label, *static_cast<uiLbAttrs*>(attributes)) : 0;
 }
-
-namespace {
-
-/// The built-in toolkit classes with serialisers, in the order they are registered.
-struct BuiltIn {
-    const char* name;
-    uiViewClass* (*toolkit_class)(yvContext*);
-    kazClassOps ops;
-};
-
-constexpr uint32_t built_in_mask = kazOpSaveView | kazOpSaveAttrs | kazOpLoadView | kazOpLoadAttrs |
-                                   kazOpRecordSize | kazOpFreeAttrs;
-
-const BuiltIn built_in_classes[] = {
-    {"label", _UILBVC,
-     {built_in_mask, _KAZULSV, _KAZULSA, _KAZULLV, nullptr, _KAZULLA, sizeof(uiLbAttrs), _KAZULFR}},
-    {"pushb", _UIPBVC,
-     {built_in_mask, _KAZUBSV, _KAZUBSA, _KAZUBLV, nullptr, _KAZUBLA, sizeof(uiPbAttrs), _KAZUBFR}},
-};
-
-}  // namespace
-
-DEFKIT_API int _KAZUCSI(yvContext* context) {
-    for (const BuiltIn& entry : built_in_classes) {
-        if (_UIVCRG(context, entry.toolkit_class(context)) != uiOk) return toolkit_failed(context, 1);
-        uiString name{const_cast<char*>(entry.name), uiLengthMeasured, 0};
-        if (_KAZUCSS(context, &name, &entry.ops) != 0) return 1;
-    }
-    return 0;
-}

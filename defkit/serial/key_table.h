@@ -14,28 +14,36 @@
 namespace defkit::serial {
 
 enum class NodeKind : uint8_t {
-    Bool,      // a 16-bit flag, stored as true or false
+    Bool,        // a 16-bit flag, stored as true or false
+    U8,          // an unsigned byte
+    S8,          // a signed byte
     U16,
     U32,
-    Word,      // a 16-bit word
-    EnumWord,  // a 16-bit word that must not be negative when written
-    Chars,     // written as a char string; read as char string or string into a new copy (_KAZCFR)
-    String,    // a string with its charset; read into a new NUL-terminated copy (_KAZCFR)
-    MeasureH,  // pixels saved as a horizontal measure in the current unit
+    S16,
+    S32,
+    Word,        // a 16-bit word
+    SignedWord,  // a 16-bit signed word
+    EnumWord,    // a 16-bit word that must not be negative when written
+    Chars,       // written as a char string; read as char string or string into a new copy (_KAZCFR)
+    String,      // a string with its charset; read into a new NUL-terminated copy (_KAZCFR)
+    MeasureH,    // pixels saved as a horizontal measure in the current unit
     MeasureV,
-    Color,     // a colormap cell saved as a colour record
-    Font,      // a font saved as a font record
-    Mnemonic,  // a character code saved as its bytes in the application's character set; old form u32
+    LengthH,     // as MeasureH, but negative values are special and stored and read unconverted
+    LengthV,
+    Color,       // a colormap cell saved as a colour record
+    Font,        // a font saved as a font record
+    Mnemonic,    // a character code saved as its bytes in the application's character set; old form u32
 };
 
 template <typename Record>
-using Member = std::variant<uint16_t Record::*, uint32_t Record::*, int16_t Record::*, uiString Record::*,
-                            uiFont* Record::*>;
+using Member = std::variant<uint16_t Record::*, uint32_t Record::*, int16_t Record::*, int32_t Record::*,
+                            uiString Record::*, uiFont* Record::*, uint8_t Record::*, int8_t Record::*>;
 
 enum KeyFlag : uint8_t {
     key_extension = 0x1,     // the bit is one of the record's extension mask
     key_load_only = 0x2,     // an old key that is read but never written; it has no bit of its own
     key_load_nonzero = 0x4,  // read as present only when the value is not 0
+    key_save_only = 0x8,     // written, but never read back into the record
 };
 
 template <typename Record>
@@ -49,16 +57,19 @@ struct Key {
     bool (*write_if)(const Record&) = nullptr;
     /// Read in ascending order of this column, rows of equal rank in table order.
     uint8_t load_rank = 0;
-    /// An old key read (as a flag) in place of an absent one.
+    /// A key read (as a flag) when this one is absent or of another type: an old name, or this key itself
+    /// where older files stored a flag.
     const char* old_key = nullptr;
 };
 
 /// What the walkers need besides the record: colours are read from and allocated in the colormap, and a
-/// failing setter gives the record's code.
+/// failing setter gives the record's code. Texts are read into the resource manager's memory (_KAZCFR frees
+/// them), or with `client_memory` into the application's (_UIAPCFR).
 struct Walk {
     yvContext* context;
     uiColormap* colormap;
     int failure;
+    bool client_memory = false;
 };
 
 template <typename Record>
@@ -152,7 +163,8 @@ template <typename Record>
 bool load_keys(const Walk& walk, std::span<const Key<Record>> rows, Record& record, kazNode* node) {
     std::vector<const Key<Record>*> order;
     order.reserve(rows.size());
-    for (const Key<Record>& row : rows) order.push_back(&row);
+    for (const Key<Record>& row : rows)
+        if (!(row.flags & key_save_only)) order.push_back(&row);
     std::stable_sort(order.begin(), order.end(),
                      [](const Key<Record>* a, const Key<Record>* b) { return a->load_rank < b->load_rank; });
     for (size_t i = 0; i < order.size();) {

@@ -10,7 +10,17 @@ list(APPEND defkit_sources
   serial/buttons.cpp
   serial/view_tree.cpp
   serial/color.cpp
-  serial/font.cpp)
+  serial/font.cpp
+  serial/built_in_classes.cpp
+  serial/counted_list.cpp
+  serial/field.cpp
+  serial/drawn.cpp
+  serial/check_box.cpp
+  serial/lists.cpp
+  serial/scroll_bar.cpp
+  serial/bridges.cpp
+  serial/custom_control.cpp
+  serial/document_container.cpp)
 # Menus, palettes, windows, window-system and application settings, alerts and file dialogs.
 list(APPEND defkit_sources
   serial/menus.cpp

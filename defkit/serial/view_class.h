@@ -16,13 +16,29 @@ constexpr const char* class_record = "attrs";
 
 template <typename Attrs>
 struct ViewClass {
-    int code;
-    std::span<const Key<Attrs>> keys;
-    uint32_t all_bits;
-    uint16_t (*reduce)(yvContext*, Attrs*);
-    uiStatus (*get)(yvContext*, uiView*, Attrs*);
-    void (*release)(yvContext*, Attrs*);
-    uiView* (*create)(yvContext*, uiView*, uiViewAttrs*, Attrs*);
+    int code = 0;
+    std::span<const Key<Attrs>> keys = {};
+    /// The toolkit's operations of the class, for saving and loading live views; a class whose views are made
+    /// elsewhere leaves them null.
+    uint32_t all_bits = 0;
+    uint16_t (*reduce)(yvContext*, Attrs*) = nullptr;
+    uiStatus (*get)(yvContext*, uiView*, Attrs*) = nullptr;
+    void (*release)(yvContext*, Attrs*) = nullptr;
+    uiView* (*create)(yvContext*, uiView*, uiViewAttrs*, Attrs*) = nullptr;
+    /// Non-zero: the code save view returns when the generic attributes cannot be saved (else theirs).
+    int generic_failure = 0;
+    /// Checks what was read, clearing the bits of values that do not hold together.
+    void (*loaded)(Attrs&) = nullptr;
+    /// Drops what the toolkit reports of a live view but would refuse when creating one.
+    void (*reported)(Attrs&) = nullptr;
+    /// What the rows cannot hold (counted lists), written before the rows when `parts_first`, else after them,
+    /// and read after them: 0 or the class code. Null for none.
+    int (*save_parts)(yvContext*, const Attrs&, kazNode* record, int code) = nullptr;
+    int (*load_parts)(yvContext*, Attrs&, kazNode* record, int code) = nullptr;
+    int (*free_parts)(yvContext*, Attrs&) = nullptr;
+    bool parts_first = false;
+    /// Loading fails with the class code when there is no "attrs" record.
+    bool needs_record = false;
 };
 
 /// Writes the class attributes into node.name.attrs.
@@ -34,7 +50,11 @@ int save_class_attributes(yvContext* context, const ViewClass<Attrs>& type, cons
     kazNode* record = view ? _KAZNFD(context, view, class_record) : nullptr;
     if (view && !record) record = _KAZNCT(context, view, class_record);
     if (!record) return type.code;
-    return save_keys<Attrs>(Walk{context, nullptr, type.code}, type.keys, attributes, record);
+    if (type.save_parts && type.parts_first)
+        if (int code = type.save_parts(context, attributes, record, type.code)) return code;
+    if (int code = save_keys<Attrs>(Walk{context, nullptr, type.code}, type.keys, attributes, record)) return code;
+    if (type.save_parts && !type.parts_first) return type.save_parts(context, attributes, record, type.code);
+    return 0;
 }
 
 /// Fills the class attributes from node.name.attrs; a view without "attrs" has an empty mask.
@@ -45,8 +65,10 @@ int load_class_attributes(yvContext* context, const ViewClass<Attrs>& type, Attr
     if (!view) return type.code;
     attributes.mask = 0;
     kazNode* record = _KAZNFD(context, view, class_record);
-    if (!record) return 0;
-    return load_keys<Attrs>(Walk{context, nullptr, type.code}, type.keys, attributes, record) ? 0 : type.code;
+    if (!record) return type.needs_record ? type.code : 0;
+    if (!load_keys<Attrs>(Walk{context, nullptr, type.code}, type.keys, attributes, record)) return type.code;
+    if (type.loaded) type.loaded(attributes);
+    return type.load_parts ? type.load_parts(context, attributes, record, type.code) : 0;
 }
 
 /// Frees the texts that loading allocated: the free's result, or 0.
@@ -59,18 +81,23 @@ int free_class_attributes(yvContext* context, const ViewClass<Attrs>& type, Attr
         result = _KAZCFR(context, const_cast<char*>((attributes.**member).text));
         attributes.**member = uiString{};
     }
+    if (type.free_parts)
+        if (int freed = type.free_parts(context, attributes)) result = freed;
     return result;
 }
 
 template <typename Attrs>
 int save_class_view(yvContext* context, const ViewClass<Attrs>& type, uiView* view, kazNode* node,
                     const char* name) {
-    if (int code = save_live_generic(context, view, node, name)) return code;
+    if (int code = save_live_generic(context, view, node, name))
+        return type.generic_failure ? type.generic_failure : code;
     Attrs attributes{};
     attributes.mask = type.all_bits;
     type.reduce(context, &attributes);
     if (type.get(context, view, &attributes) != uiOk) return toolkit_failed(context, type.code);
-    int result = save_class_attributes(context, type, attributes, node, name);
+    Attrs written = attributes;  // the toolkit frees what it reported by the mask it filled
+    if (type.reported) type.reported(written);
+    int result = save_class_attributes(context, type, written, node, name);
     type.release(context, &attributes);
     return result;
 }

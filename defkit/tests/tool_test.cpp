@@ -64,6 +64,18 @@ TEST_F(ToolTest, ACompoundFileRoundTripsAndLeavesNoSideFiles) {
         EXPECT_EQ(entry.path().string().find(".new"), std::string::npos) << entry.path();
 }
 
+TEST_F(ToolTest, AContentThatIsNoRecordRoundTrips) {
+    std::string source = (dir / "values.rctext").string();
+    {
+        std::ofstream(source) << "resource \"name\" type \"char\" { content chars \"windows\" }\n"
+                                 "resource \"names\" type \"list\" { content list { chars \"a\" u16 7 } }\n";
+    }
+    auto [first, second] = round_trip(source);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first.find("content chars \"windows\""), std::string::npos) << first;
+    EXPECT_NE(first.find("content list {"), std::string::npos) << first;
+}
+
 TEST_F(ToolTest, ABlobIsReadFromAFileBesideTheText) {
     std::string bytes("\x00\x01\xff binary", 10);
     std::filesystem::create_directories(dir / "texts");
@@ -124,7 +136,6 @@ TEST_F(ToolTest, MistakesAreReportedWithTheirLineAndColumn) {
          ":4:5: the name x is used twice"},
         {"resource \"a\" type \"t\" {\n  content record { s: text \"open\n", ":2:28: the text has no closing quote"},
         {"resource \"a\" type \"t\" {\n  content record { b: blob [ 0g ] }\n}\n", ":2:31: hex digits come in pairs"},
-        {"resource \"a\" type \"t\" {\n  content list { }\n}\n", ":2:11: a resource's content is a record"},
         {"resource \"a\" type \"t\" { content record { } }\nresource \"a\" type \"t\" { content record { } }\n",
          ":2:10: resource \"a\" of type \"t\" is defined twice"},
         {"widget \"a\"\n", ":1:1: expected file or resource"},

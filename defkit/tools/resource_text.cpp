@@ -16,6 +16,7 @@ namespace {
 
 constexpr uint16_t text_charset = 2000;  // the resource text itself is UTF-8
 constexpr size_t max_name = 31;
+constexpr const char* content_node = "content";  // where a content that is no record stands below the root
 
 // ---------------------------------------------------------------------------------------------------------------
 // The tree as read from a text
@@ -321,7 +322,6 @@ class Parser {
             } else if (word == "serial") {
                 r.serial = uint32_t(number(0, 0xFFFFFFFE));
             } else if (word == "content") {
-                if (lex_.kind != Token::word || lex_.value != "record") lex_.error("a resource's content is a record");
                 r.content = value(0);
                 has_content = true;
             } else {
@@ -578,8 +578,10 @@ bool write_file(yvContext* context, const Document& doc, const std::string& outp
             return failed(&r, "cannot set the serial");
         kazNode* root = _KAZNCR(context);
         std::vector<const Value*> texts;
-        bool built = root && build(context, root, "", r.content, texts);
-        status = built ? _KAZRSC(context, file, r.name.c_str(), r.type.c_str(), root, "") : 1;
+        // A record content is the root itself; any other value stands below it and is written from there.
+        const char* at = r.content.type == kazTypeRecord ? "" : content_node;
+        bool built = root && build(context, root, at, r.content, texts);
+        status = built ? _KAZRSC(context, file, r.name.c_str(), r.type.c_str(), root, at) : 1;
         if (root) _KAZNDY(context, root, nullptr);
         if (!built) return failed(&r, "cannot build the node tree");
         if (status != 0) return failed(&r, "cannot write the content (code " + std::to_string(status) + ")");
@@ -663,10 +665,11 @@ class Dumper {
         out += "  serial " + std::to_string(entry.serial) + "\n";
         out += "  content ";
         kazNode* root = _KAZNCR(context_);
-        int status = _KAZRGC(context_, file_, entry.name, entry.type, root, "");
+        int status = _KAZRGC(context_, file_, entry.name, entry.type, root, content_node);
         if (status != 0)
             failed_ = "cannot read resource \"" + std::string(entry.name) + "\" (code " + std::to_string(status) + ")";
-        node(root, 1, out);
+        kazNode* content = _KAZNFD(context_, root, content_node);
+        node(content ? content : root, 1, out);
         _KAZNDY(context_, root, nullptr);
         out += "}\n";
     }

@@ -60,9 +60,10 @@ int Session::bulk_insert(std::span<const Slot> slots, uint32_t rows) {
     status_.function_code = function::insert;
     std::vector<Value> row(slots.size());
     Failure failure;
+    const std::string_view format = date_format();
     for (uint32_t element = 0; element < rows; ++element) {
         for (size_t i = 0; i < slots.size(); ++i) {
-            if (int code = load_value(slots[i], element, date_format(), row[i])) {
+            if (int code = load_value(slots[i], element, format, row[i])) {
                 status_.rows_processed = static_cast<uint32_t>(bulk_rows_);
                 bulk_.reset();
                 return fail(code, "the value of column " + std::to_string(i + 1) + " of row " +

@@ -109,6 +109,18 @@ bool is_plain_number(std::string_view text) {
     return i == text.size() && i > fraction_from && text.back() != '0';
 }
 
+// A number in plain form, also one written with zeros closing its fraction ("12.50", "3.00"), as engines write
+// numbers of a fixed scale; nullopt for any other form, which the general path handles.
+std::optional<std::string_view> plain_number_form(std::string_view text) {
+    if (is_plain_number(text)) return text;
+    if (text.find('.') == std::string_view::npos) return std::nullopt;
+    size_t end = text.size();
+    while (end > 0 && text[end - 1] == '0') --end;
+    if (end > 0 && text[end - 1] == '.') --end;
+    if (is_plain_number(text.substr(0, end))) return text.substr(0, end);
+    return std::nullopt;
+}
+
 int two_digits(std::string_view text, size_t at) {
     const char a = text[at], b = text[at + 1];
     if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
@@ -180,10 +192,11 @@ std::optional<std::string_view> quick_text(const Value& value, int16_t column_ty
             plain = true;
             return std::string_view(scratch.data(), static_cast<size_t>(end - scratch.data()));
         }
-        case Value::Kind::number:
-            plain = is_plain_number(value.bytes);
-            if (plain) return std::string_view(value.bytes);
-            return std::nullopt;
+        case Value::Kind::number: {
+            auto number = plain_number_form(value.bytes);
+            plain = number.has_value();
+            return number;
+        }
         case Value::Kind::text:
         case Value::Kind::date:
             // Only a DATE column shows through the session's date format; a timestamp keeps its time.
@@ -482,7 +495,13 @@ int load_value(const Slot& slot, size_t element, std::string_view date_format, V
             value = Value::of_text(text_in(size));
             break;
         case ExternalType::number: {
-            auto number = normalize_number(text_in(size));
+            std::string text = text_in(size);
+            if (auto plain = plain_number_form(text)) {
+                text.resize(plain->size());
+                value = Value::of_number(std::move(text));
+                break;
+            }
+            auto number = normalize_number(text);
             if (!number) return error::invalid_number;
             value = Value::of_number(*number);
             break;

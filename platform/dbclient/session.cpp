@@ -631,7 +631,12 @@ int Session::fetch(CursorId id, uint32_t rows) {
     statement.set_batch_rows(rows);
     for (uint32_t element = 0; element < rows; ++element) {
         if ((cursor->rows % interrupt_check_rows) == 0 && poll()) {
+            // An interrupted query is over: its rows stop coming, and none are read ahead for later.
             interrupt_.store(false);
+            statement.reset();
+            cursor->streaming = false;
+            cursor->ended = true;
+            cursor->have_row = false;
             status_.rows_processed = cursor->rows;
             return fail(error::interrupted, "the fetch was interrupted");
         }

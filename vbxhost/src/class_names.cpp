@@ -3,6 +3,7 @@
 
 #include "control_file.h"
 #include "registration.h"
+#include "strings.h"
 
 #include <cstring>
 #include <string>
@@ -36,12 +37,6 @@ struct Enumeration {
         return 1;
     }
 };
-
-std::string text_of(const uiString& string) {
-    if (!string.text) return {};
-    if (string.length < 0) return string.text;
-    return std::string(string.text, size_t(string.length));
-}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "control_file.h"
 
 #include <platform/base/modules.h>
+#include <viewkit/viewkit.h>
 
 #include <array>
 #include <cstdint>
@@ -39,14 +40,42 @@ uint16_t read_half(const unsigned char* bytes) {
 
 constexpr std::string_view default_suffix = ".VBX";
 
+// The file search of resources' control files: the configuration value VBXHOST_PATH, files of the plain kind
+// (no extension added).
+constexpr const char* search_product = "VBXHOST_";
+constexpr const char* search_version = "PATH";
+constexpr int search_kind_plain = 0;
+
 }  // namespace
 
 std::string control_file_path(std::string_view name) {
     if (name.empty() || name.size() > max_file_name || name.find('\0') != std::string_view::npos) return {};
     std::string path(name);
     if (path.find('.') == std::string::npos) path += default_suffix;
-    if (path.find('/') == std::string::npos) path.insert(0, "./");
+    if (path.find('/') == std::string::npos) {
+        // A bare name is found as a resource's would be, so that a saved control loads again.
+        if (std::string found = resource_file_path(name); !found.empty()) return found;
+        path.insert(0, "./");
+    }
     return path;
+}
+
+std::string resource_file_path(std::string_view name) {
+    if (name.empty() || name.size() > max_file_name || name.find('\0') != std::string_view::npos) return {};
+    if (name.find('/') != std::string_view::npos || name == "." || name == "..") return {};
+    std::string base(name);
+    if (base.find('.') == std::string::npos) base += default_suffix;
+    uiSearchStatus status{};
+    uiFileSearch search{};
+    if (!_SLFINDINIT(&status, &search)) return {};
+    search.product = search_product;
+    search.version = search_version;
+    std::string found(4096, '\0');
+    int length = _SLFINDFILE(&status, &search, search_kind_plain, base.c_str(), 0, 0, found.data(), found.size());
+    _SLFINDDISPOSE(&search);
+    if (length <= 0) return {};
+    found.resize(size_t(length) - 1);
+    return found;
 }
 
 bool is_native_shared_object(const std::string& path) {

@@ -18,8 +18,15 @@ namespace vbxhost {
 inline constexpr size_t max_file_name = 128;
 
 /// The path to load for a control file name given by the application: ".VBX" appended when the name holds
-/// no '.', a bare name taken from the current directory. Empty when the name is empty or too long.
+/// no '.'; a bare name is found as resource_file_path finds it, else taken from the current directory. Empty
+/// when the name is empty or too long.
 std::string control_file_path(std::string_view name);
+
+/// The path of a control file named by a resource: the name must be a base name (no '/', not "." or "..") of
+/// at most max_file_name characters, ".VBX" appended when it holds no '.', found through the toolkit's file
+/// search along the directories of the configuration value VBXHOST_PATH, then the current directory. Empty
+/// when the name is refused or no such file is found.
+std::string resource_file_path(std::string_view name);
 
 /// True when the file at `path` starts with the header of a shared object built for this machine.
 bool is_native_shared_object(const std::string& path);

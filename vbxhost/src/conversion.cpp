@@ -1,5 +1,6 @@
 #include "conversion.h"
 
+#include "pictures.h"
 #include "strings.h"
 
 #include <algorithm>
@@ -135,7 +136,11 @@ uivbStatus store_number(uint8_t type, int32_t value, void* cell) {
 }
 
 uivbStatus from_property(uint8_t type, const void* source, uint8_t wanted, Converted& out) {
-    if (type == vb_type::picture && wanted != kind::text) return uivbNotConvertible;  // pictures need the picture table
+    if (type == vb_type::picture && wanted == kind::picture) {
+        out.number = reinterpret_cast<intptr_t>(picture_image(out.context, HPIC(property_number(type, source))));
+        return uivbOk;
+    }
+    if (type == vb_type::picture && wanted != kind::text) return uivbNotConvertible;
     if (is_text_type(type)) {
         const char* text = property_text(type, source);
         uivbStatus status = uivbOk;
@@ -296,7 +301,13 @@ uivbStatus convert(uint16_t type_word, const void* source, uint16_t* kind_cell, 
         std::memcpy(&real, source, sizeof real);
         return from_real(real, wanted, wanted_type, out);
     }
-    case kind::picture: return uivbNotConvertible;  // pictures need the picture table
+    case kind::picture: {
+        // An image buffer becomes a new picture for a picture property; nothing else takes one.
+        if (wanted != kind::vb_value || wanted_type != vb_type::picture) return uivbNotConvertible;
+        mmmmBuffer* image = nullptr;
+        std::memcpy(&image, source, sizeof image);
+        return store_number(vb_type::picture, picture_from_image(out.context, image), out.cell);
+    }
     case kind::integer: case kind::boolean: case kind::handle: case kind::enumeration: case kind::colour: {
         int32_t number;
         std::memcpy(&number, source, sizeof number);

@@ -28,6 +28,7 @@ uint8_t default_kind(uint8_t type);
 /// Where a converted value goes: `text` for kind 1, `number` (32 bits, or a pointer for pictures) for kinds
 /// 2 to 8, and for kind 0 the property's own storage at `cell` (HSZ or HLSTR pointer, 1, 2 or 4 bytes).
 struct Converted {
+    yvContext* context = nullptr;  // needed for pictures, which travel as image buffers
     std::string text;
     intptr_t number = 0;
     void* cell = nullptr;
@@ -38,5 +39,9 @@ struct Converted {
 /// kind 0 as the property type, kind 1 a `const char*`, kinds 2 to 5 and 7 an int32_t, kind 6 a float, kind 8
 /// a pointer. 0, or uivbNotConvertible for a combination that has no conversion.
 uivbStatus convert(uint16_t type_word, const void* source, uint16_t* kind_cell, Converted& out);
+
+/// A converted value of `kind` as applications get it, on the context's heap: a toolkit string for text, else
+/// a pointer-sized cell (a 32-bit integer, a single real, or an image buffer's pointer). 0 or uivbNoMemory.
+uivbStatus hand_out(yvContext* context, uint8_t kind, const Converted& converted, void** value);
 
 }  // namespace vbxhost

@@ -29,6 +29,17 @@ std::unordered_set<const void*>& live_handles() {
 
 }  // namespace
 
+std::string text_of(const uiString& string, size_t limit) {
+    if (!string.text) return {};
+    std::string text = string.length < 0 ? std::string(string.text) : std::string(string.text, size_t(string.length));
+    return text.substr(0, limit);
+}
+
+uiStatus set_text(yvContext* context, uiString* string, const char* text) {
+    std::memset(string, 0, sizeof *string);
+    return _UIZUTSTRINGSETTEXTALLOC(context, string, text ? text : "");
+}
+
 HSZ create_handle(std::string_view text) {
     auto* record = new (std::nothrow) VBHszRecord;
     if (!record) return nullptr;

@@ -5,9 +5,17 @@
 #include <vbxhost/control.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include <viewkit/viewkit.h>
+
 namespace vbxhost {
+
+/// The text of a toolkit or client string (its length, or up to the NUL for length -1), at most `limit` bytes.
+std::string text_of(const uiString& string, size_t limit = std::string::npos);
+/// Makes `string` a toolkit-owned copy of `text` (null counts as empty); uiNoMemory when that fails.
+uiStatus set_text(yvContext* context, uiString* string, const char* text);
 
 HSZ create_handle(std::string_view text);
 /// True for a handle made by create_handle and not yet destroyed.

@@ -332,7 +332,9 @@ int16_t centred_baseline(const uiView* view, int ascent, int height) {
 
 const Family* family_of(const uiView* view) {
     // The toolkit's own view window belongs to a class without a family; its instance is the class's.
-    if (!view || !(view->flags & view_flag::owns_native_window) || view->core_window || !view->instance) return nullptr;
+    if (!view || !(view->flags & view_flag::owns_native_window) || view->core_window || view->attached_window ||
+        !view->instance)
+        return nullptr;
     const Family* family = static_cast<const InstanceHeader*>(view->instance)->family;
     return family && family->view_class == view->view_class ? family : nullptr;
 }

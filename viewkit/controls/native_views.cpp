@@ -582,3 +582,21 @@ VIEWKIT_API intptr_t _UIVWZDEFWNDPROC(uiView* view, uiNativeWindow window, unsig
     }
     return 0;
 }
+
+VIEWKIT_API uiStatus _UIVWZATTACHNATIVE(yvContext* context, uiView* view, void* instance, uiNativeWindow window,
+                                        uiWindowProcedure base_procedure) {
+    if (!view || !win::IsWindow(window) || _UIZUTSETPARAMPROP(window, view) != uiOk) return uiFailed;
+    view->instance = instance;
+    view->native_window = window;
+    view->native_procedure = base_procedure;
+    view->attached_window = true;
+    view->flags |= view_flag::owns_native_window;
+    view->flags &= ~view_flag::windowless;
+    if (view_of(window) == view) place(view);
+    (void)context;
+    return uiOk;
+}
+
+VIEWKIT_API uint32_t _UIVWZFLAGS(const uiView* view) {
+    return view ? view->flags & (view_flag::routes_to_callback | view_flag::bordered) : 0;
+}

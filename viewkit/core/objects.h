@@ -203,6 +203,7 @@ struct uiView {
     uint16_t control_brush = 0;  // the brush a native control paints its own background with, and its colour
     uint32_t control_brush_colour = 0;
     bool core_window = false;         // the native window is the toolkit's own view window, made for this view
+    bool attached_window = false;     // the native window and the instance are a control host's (_UIVWZATTACHNATIVE)
     bool pointer_over_child = false;  // the pointer is over a windowless child drawn in the view's window
 };
 

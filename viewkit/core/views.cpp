@@ -249,8 +249,10 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
         }
     }
     if (moves) invalidate_frame(context, view);
-    // The toolkit's own view window follows the view; control families place theirs themselves.
-    if (view->core_window && ((mask & (uiVwPosition | uiVwInnerSize | uiVwOuterSize)) || parent_canvas_moved(view)))
+    // The toolkit's own view window and a control host's follow the view; control families place theirs
+    // themselves.
+    if ((view->core_window || view->attached_window) &&
+        ((mask & (uiVwPosition | uiVwInnerSize | uiVwOuterSize)) || parent_canvas_moved(view)))
         native::place(view);
     if ((mask & uiVwMnemonic) && view->mnemonic != a.mnemonic) view->mnemonic = a.mnemonic, repaint = true;
     if ((mask & uiVwExtension) && (a.extension_mask & uiVwExtMapRequest)) {

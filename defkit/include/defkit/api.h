@@ -12,3 +12,10 @@
 #else
 #define DEFKIT_API DEFKIT_EXTERN_C
 #endif
+
+// Exported data: a declaration in C as in C++, where the linkage specification already makes it one.
+#ifdef __cplusplus
+#define DEFKIT_DATA DEFKIT_API
+#else
+#define DEFKIT_DATA DEFKIT_API extern
+#endif

@@ -9,4 +9,13 @@
 #include <defkit/api.h>
 #include <defkit/resmgr.h>
 #include <defkit/serial.h>
+#include <defkit/serial_controls.h>
 #include <defkit/windows.h>
+#include <defkit/counted_string.h>
+#include <defkit/status_window.h>
+#include <defkit/icon_button.h>
+#include <defkit/multiline_label.h>
+#include <defkit/radio_group.h>
+#include <defkit/table.h>
+#include <defkit/editable_list.h>
+#include <defkit/tree.h>

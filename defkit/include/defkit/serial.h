@@ -96,8 +96,8 @@ DEFKIT_API int _KAZUCSS(yvContext* context, const uiString* name, const kazClass
 /// Copies the entry's fields named by the mask into `ops`: 0, or kazSerNoClass (pushed) with every field but
 /// the mask cleared.
 DEFKIT_API int _KAZUCSG(yvContext* context, const uiString* name, kazClassOps* ops);
-/// Registers the built-in toolkit classes that have serialisers ("label", "pushb") with the application and
-/// the class registry: 0, or 1 at the first failure (kazToolkitFailed or kazNoMemory pushed).
+/// Registers the built-in toolkit control classes with the application and their serialisers with the class
+/// registry: 0, or 1 at the first failure (kazToolkitFailed or kazNoMemory pushed); those before it stay.
 DEFKIT_API int _KAZUCSI(yvContext* context);
 /// The name of a view class as a new copy (_KAZCFR) with its NUL: 0, 1 (kazNoMemory) or kazToolkitFailed.
 DEFKIT_API int _KAZUVCN(yvContext* context, uiViewClass* view_class, uiString* name);

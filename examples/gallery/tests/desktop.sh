@@ -295,7 +295,8 @@ expect '^destroyed [0-9]' "$mark"
 # exit status on any byte left).
 mark=$(lines)
 click 117 10
-click 149 139
+# The Page menu's entries are 18 pixels apart, the first at 31.
+click 149 $((31 + 18 * ($(page_number Images) - 1)))
 expect '^images made' "$mark"
 
 # File, Exit with the mouse ends the program.
@@ -418,6 +419,18 @@ xdotool type --delay 30 'zz'
 pause
 expect_never 'zz' "$mark"
 shot single-fields
+
+# The layout page: a dialog that a box lays out into the page's 560 x 380. The buttons' row is 4 + 84 + 8 + 84 +
+# 8 + 84 = 272 wide, at the bottom right inside margins of 16; the buttons are 28 high. OK's middle is at
+# x = 560 - 16 - 272 + 4 + 42 = 318, y = 380 - 16 - 14 = 350.
+mark=$(lines)
+xdotool key "shift+F$(page_number Layout)"
+expect '^layout 0' "$mark"
+expect '^controls made 12' "$mark"
+pause
+click_page 318 350
+expect '^button ok pressed' "$mark"
+shot single-layout
 
 # The images page: the picture in full colour, reduced to 16 and to 256 colours, and turned on white.
 xdotool key "shift+F$(page_number Images)"

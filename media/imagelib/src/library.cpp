@@ -51,7 +51,8 @@ IMAGELIB_API mmStatus _MMLSC(yvContext* context) {
 IMAGELIB_API mmStatus _MMLSD(yvContext* context) {
     mmLibSlots* slots = slots_of(context);
     if (!slots) return mmOk;
-    if (slots->image || slots->sound || slots->video || slots->widgets || slots->players) return mmWrongState;
+    if (slots->image || slots->sound || slots->video || slots->widgets || slots->players || slots->codecs)
+        return mmWrongState;
     _UIAPCFR(context, slots);
     context->slot[yvSlotMedia] = nullptr;
     return mmOk;

@@ -2,7 +2,6 @@
 // stream format.
 #pragma once
 
-#include <platform/media/sound_codecs.h>
 #include <platform/media/wave_devices.h>
 
 #include "state.h"

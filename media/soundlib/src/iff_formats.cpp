@@ -1,6 +1,6 @@
 // AIFF and AIFC files: big-endian IFF chunks "COMM", "NAME" and "SSND" (and "FVER" in AIFC) in a "FORM".
 // Files of ours put the first sample byte at 574 (AIFF) or 846 (AIFC).
-#include <platform/media/sound_codecs.h>
+#include <codeclib/codeclib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -180,9 +180,10 @@ class IffFile : public SoundFile {
         const char* used = code;
         for (const auto& renamed : renamed_codecs)
             if (std::strncmp(renamed[0], code, 4) == 0) used = renamed[1];
-        compression = media::sound_codec_lookup(used, static_cast<std::uint32_t>(data_type));
-        // No codec for compressed AIFC data is offered, so such files cannot be read.
-        return mmBadArgument;
+        // The codec library offers none of the AIFC codecs, so those files are refused here; a file naming the
+        // one codec it has, a WAV coding that this format does not list, is refused when it is opened.
+        compression = _MMCLLK(context_, used, data_type, 0);
+        return compression ? mmOk : mmBadArgument;
     }
 
     /// After an odd-sized chunk: whether a pad byte comes before the next chunk. Writers differ, so the next
@@ -214,9 +215,13 @@ class IffFile : public SoundFile {
         w.bytes(ten.data(), ten.size());
         if (aifc_) {
             // A file read from elsewhere keeps its own compression type and name: they say how its samples read.
-            auto codec = media::sound_codec_info(compression);
-            const char* code = file_code_[0] ? file_code_ : codec ? codec->code : "NONE";
-            std::string name = file_code_[0] ? file_name_ : codec ? codec->name : "";
+            mmclCodecInfo codec{};
+            codec.mask = mmclInfoCode | mmclInfoName;
+            const bool known = _MMCLIG(context_, compression, &codec) == mmOk;
+            const std::string own_code = known ? std::string(codec.code, 4) : std::string("NONE");
+            const char* code = file_code_[0] ? file_code_ : own_code.c_str();
+            std::string name = file_code_[0] ? file_name_ : known ? std::string(codec.name) : std::string();
+            _MMCLIF(context_, &codec);
             std::uint8_t length_byte = compression_name_size;
             w.bytes(code, 4).bytes(&length_byte, 1).text_area(name, compression_name_size);
         }

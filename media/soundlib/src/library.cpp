@@ -1,4 +1,5 @@
 // Start and stop, the settings, the device information and the format registry.
+#include <codeclib/codeclib.h>
 #include <imagelib/imagelib.h>
 #include <viewkit/viewkit.h>
 
@@ -127,18 +128,29 @@ SOUNDLIB_API uint32_t _MMSURM2V(int32_t rate) {
     return 0;
 }
 
-SOUNDLIB_API mmStatus _MMOSST(yvContext* context, const mmosSettings* settings) {
-    mmLibSlots* slots = _MMLSG(context);
-    if (!slots) return mmMissing;
-    auto* state = static_cast<LibraryState*>(slots->sound);
-    if (state) {
-        if (state->start_count == most_starts) return mmWrongState;
-        ++state->start_count;
-        mmStatus status = settings ? _MMOSS(context, settings) : mmOk;
-        if (status != mmOk) --state->start_count;
-        return status;
+namespace soundlib {
+namespace {
+
+/// Every start of the sound library starts the codec library too, handing it the application's memory options.
+mmStatus start_codecs(yvContext* context, const mmosSettings* settings) {
+    mmclStartRecord record{};
+    if (settings && (settings->flags & mmosSetBlock) && settings->block) {
+        record.flags = mmclStartOptions;
+        record.options = settings->block;
     }
-    state = new (std::nothrow) LibraryState;
+    return _MMCLST(context, &record);
+}
+
+mmStatus start_again(yvContext* context, LibraryState* state, const mmosSettings* settings) {
+    if (state->start_count == most_starts) return mmWrongState;
+    ++state->start_count;
+    mmStatus status = settings ? _MMOSS(context, settings) : mmOk;
+    if (status != mmOk) --state->start_count;
+    return status;
+}
+
+mmStatus start_first(yvContext* context, mmLibSlots* slots, const mmosSettings* settings) {
+    auto* state = new (std::nothrow) LibraryState;
     if (!state) return mmNoMemory;
     if (settings && (settings->flags & mmosSetBlock) && settings->block) {
         state->block = static_cast<mmmmOptions*>(_UIAPCAL(context, sizeof(mmmmOptions)));
@@ -157,11 +169,24 @@ SOUNDLIB_API mmStatus _MMOSST(yvContext* context, const mmosSettings* settings) 
     return mmOk;
 }
 
+}  // namespace
+}  // namespace soundlib
+
+SOUNDLIB_API mmStatus _MMOSST(yvContext* context, const mmosSettings* settings) {
+    mmLibSlots* slots = _MMLSG(context);
+    if (!slots) return mmMissing;
+    if (mmStatus status = start_codecs(context, settings); status != mmOk) return status;
+    auto* state = static_cast<LibraryState*>(slots->sound);
+    mmStatus status = state ? start_again(context, state, settings) : start_first(context, slots, settings);
+    if (status != mmOk) _MMCLSD(context);
+    return status;
+}
+
 SOUNDLIB_API mmStatus _MMOSSD(yvContext* context) {
     LibraryState* state = state_of(context);
     if (!state) return mmNotStarted;
     if (--state->start_count == 0) free_state(context, state);
-    return mmOk;
+    return _MMCLSD(context);
 }
 
 SOUNDLIB_API mmStatus _MMOSS(yvContext* context, const mmosSettings* settings) {
@@ -315,16 +340,18 @@ SOUNDLIB_API int _MMOSOCK(yvContext* context, const char* type, int32_t rate, in
     if (encoding == mmosMuLaw && is_16bit(data_type)) return 0;
     const mmosFormatEntry* entry = find_format(state_of(context), type);
     if (!entry) return 0;
-    auto codec = media::sound_codec_info(compression);
-    if (!codec) return 0;
+    mmclCodecInfo codec{};
+    codec.mask = mmclInfoCode | mmclInfoDataTypes;
+    if (_MMCLIG(context, compression, &codec) != mmOk) return 0;
+    _MMCLIF(context, &codec);
     bool listed = false;
     for (uint16_t i = 0; i < entry->compression_count && !listed; ++i)
-        listed = std::strncmp(entry->compressions + 4 * i, codec->code, compared_letters) == 0;
+        listed = std::strncmp(entry->compressions + 4 * i, codec.code, compared_letters) == 0;
     if (!listed) return 0;
     const auto asked_type = static_cast<uint32_t>(data_type);
     const auto asked_rate = static_cast<uint32_t>(rate);
     const auto asked_encoding = static_cast<uint32_t>(encoding);
-    return (codec->data_types & entry->types & asked_type) && (asked_rate & entry->rates) &&
+    return (codec.data_types & entry->types & asked_type) && (asked_rate & entry->rates) &&
                    (asked_encoding & entry->encodings)
                ? 1
                : 0;

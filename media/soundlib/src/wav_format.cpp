@@ -1,8 +1,9 @@
 // WAV files: RIFF chunks "fmt ", "fact", "data" and a LIST/INFO chunk whose ISBJ item holds the subject text.
-// Plain 8- and 16-bit samples, or block ADPCM ("MSAD"), which is decoded whole into memory on first use and
-// encoded again when the file is rewritten. Files of ours have a 44-byte header (90 with ADPCM), the data, a pad
-// byte after odd data, and a 532-byte LIST chunk.
-#include <platform/media/sound_codecs.h>
+// Plain 8- and 16-bit samples, or block ADPCM ("MSAD"), which the codec library decodes whole into memory on
+// first use and encodes again when the file is rewritten. Files of ours have a 44-byte header (90 with ADPCM),
+// the data, a pad byte after odd data, and a 532-byte LIST chunk.
+#include <codeclib/codeclib.h>
+#include <segmem/segmem.h>
 
 #include <algorithm>
 #include <cctype>
@@ -29,7 +30,80 @@ constexpr std::uint32_t subject_area = 512;
 constexpr std::uint16_t tag_pcm = 1;
 constexpr std::uint16_t tag_adpcm = 2;
 constexpr std::uint16_t adpcm_extension = 32;
+constexpr std::uint16_t adpcm_format_size = adpcm_extension + 18;
+constexpr std::uint16_t adpcm_bits = 4;
 constexpr std::uint8_t adpcm_pad = 0x30;
+constexpr std::uint16_t block_header_per_channel = 7;
+constexpr std::uint16_t most_coefficient_pairs = 7;
+constexpr std::uint8_t sign_bit = 0x80;
+
+/// The block layout of ADPCM data, as its format chunk gives it.
+struct BlockLayout {
+    std::uint16_t channels = 1;
+    std::uint16_t block_align = 256;
+    std::uint16_t samples_per_block = 500;
+    std::uint16_t coefficient_count = most_coefficient_pairs;
+    std::int16_t coefficients[most_coefficient_pairs][2] = {{256, 0}, {512, -256}, {0, 0},     {192, 64},
+                                                            {240, 0}, {460, -208}, {392, -232}};
+};
+
+/// The layout files of ours take: 256 bytes a channel per block, more for rates above 11 kHz.
+BlockLayout written_layout(std::uint16_t channels, std::uint32_t hz) {
+    BlockLayout layout;
+    layout.channels = channels;
+    std::uint32_t align = 256u * channels;
+    if (hz > 11025) align *= hz / 11000;
+    layout.block_align = static_cast<std::uint16_t>(align);
+    layout.samples_per_block =
+        static_cast<std::uint16_t>((align - block_header_per_channel * channels) * 8 / (adpcm_bits * channels) + 2);
+    return layout;
+}
+
+/// The fields of an ADPCM format chunk after its size, as the file and the codec format record hold them.
+void write_adpcm_format(HeaderWriter& w, const BlockLayout& layout, std::uint32_t hz) {
+    const std::uint32_t x = 4u * layout.channels * hz / 8;
+    const std::uint32_t per_second = x + (x / layout.block_align + 1) * block_header_per_channel * layout.channels;
+    w.le16(tag_adpcm).le16(layout.channels).le32(hz).le32(per_second);
+    w.le16(layout.block_align).le16(adpcm_bits).le16(adpcm_extension).le16(layout.samples_per_block);
+    w.le16(layout.coefficient_count);
+    for (const auto& pair : layout.coefficients)
+        w.le16(static_cast<std::uint16_t>(pair[0])).le16(static_cast<std::uint16_t>(pair[1]));
+}
+
+/// A segmented buffer for the codec library, made with the application's memory options and freed with this.
+class CodecBuffer {
+  public:
+    CodecBuffer(yvContext* context, const std::vector<std::uint8_t>& bytes) : context_(context) {
+        LibraryState* state = state_of(context);
+        buffer_ = _MMMMSA(context, static_cast<std::uint32_t>(bytes.size()), state ? state->block : nullptr);
+        for (std::size_t at = 0; buffer_ && at < bytes.size();) {
+            const auto piece = static_cast<std::uint16_t>(std::min<std::size_t>(bytes.size() - at, largest_transfer));
+            if (_MMMMSS(context, buffer_, bytes.data() + at, static_cast<std::uint32_t>(at), piece) != piece) {
+                _MMMMSF(context, buffer_);
+                buffer_ = nullptr;
+            }
+            at += piece;
+        }
+    }
+    ~CodecBuffer() { _MMMMSF(context_, buffer_); }
+    CodecBuffer(const CodecBuffer&) = delete;
+    CodecBuffer& operator=(const CodecBuffer&) = delete;
+
+    mmmmBuffer* get() const { return buffer_; }
+    /// The first `count` bytes; false when the buffer holds fewer.
+    bool copy_out(std::uint8_t* out, std::uint32_t count) const {
+        for (std::uint32_t at = 0; at < count;) {
+            const auto piece = static_cast<std::uint16_t>(std::min(count - at, largest_transfer));
+            if (_MMMMSG(context_, buffer_, out + at, at, piece) != piece) return false;
+            at += piece;
+        }
+        return true;
+    }
+
+  private:
+    yvContext* context_;
+    mmmmBuffer* buffer_ = nullptr;
+};
 
 struct Chunk {
     std::uint64_t body = 0;
@@ -103,9 +177,10 @@ class WavFile final : public SoundFile {
         encoding = mmosLinear;
         rate = nearest_rate_code(hz);
         if (tag == tag_adpcm) {
-            compression = media::sound_codec_lookup("MSAD", static_cast<std::uint32_t>(data_type));
+            compression = _MMCLLK(context_, "MSAD", data_type, 0);
             if (!compression) return mmBadArgument;
             compressed_length_ = static_cast<std::uint32_t>(stored);
+            coded_as_read_ = true;
             // The count is bounded by what the blocks present can decode to.
             const std::uint64_t blocks = (stored + layout_.block_align - 1) / layout_.block_align;
             const std::uint64_t frames = std::min<std::uint64_t>(fact_frames_, blocks * layout_.samples_per_block);
@@ -127,13 +202,13 @@ class WavFile final : public SoundFile {
         if (!extension || !layout_.samples_per_block || !pairs || !layout_.block_align) return mmMissing;
         // The coefficients must lie inside both the extension and the chunk.
         const std::uint64_t needed = 4 + std::uint64_t{pairs} * 4;
-        if (needed > extension || 18 + needed > size || pairs > 7) return mmMissing;
+        if (needed > extension || 18 + needed > size || pairs > most_coefficient_pairs) return mmMissing;
         layout_.coefficient_count = pairs;
         for (std::uint16_t i = 0; i < pairs; ++i) {
             layout_.coefficients[i][0] = static_cast<std::int16_t>(get_le16(f + 22 + 4 * i));
             layout_.coefficients[i][1] = static_cast<std::int16_t>(get_le16(f + 24 + 4 * i));
         }
-        const std::uint64_t header_bytes = 7u * channels;
+        const std::uint64_t header_bytes = std::uint64_t{block_header_per_channel} * channels;
         if (layout_.block_align <= header_bytes) return mmMissing;
         return mmOk;
     }
@@ -168,13 +243,9 @@ class WavFile final : public SoundFile {
             w.le16(channels * bits / 8).le16(bits).id("data").le32(stored);
             return w.take();
         }
-        layout_ = media::adpcm_layout_for(channels, hz);
-        const std::uint32_t x = 4u * channels * hz / 8;
-        const std::uint32_t per_second = x + (x / layout_.block_align + 1) * 7 * channels;
-        w.le32(adpcm_extension + 18).le16(tag_adpcm).le16(channels).le32(hz).le32(per_second);
-        w.le16(layout_.block_align).le16(4).le16(adpcm_extension).le16(layout_.samples_per_block).le16(7);
-        for (const auto& pair : layout_.coefficients)
-            w.le16(static_cast<std::uint16_t>(pair[0])).le16(static_cast<std::uint16_t>(pair[1]));
+        if (!coded_as_read_) layout_ = written_layout(channels, hz);
+        w.le32(adpcm_format_size);
+        write_adpcm_format(w, layout_, hz);
         w.id("fact").le32(4).le32(data_length_ / frame()).id("data").le32(stored);
         return w.take();
     }
@@ -196,40 +267,60 @@ class WavFile final : public SoundFile {
     }
     void to_file(std::uint8_t* bytes, std::size_t count) override { to_library(bytes, count); }
 
+    /// The codec format record that tells the codec library the block layout.
+    std::vector<std::uint8_t> codec_format_record() const {
+        HeaderWriter w;
+        w.le16(adpcm_format_size);
+        write_adpcm_format(w, layout_, _MMSURM2V(rate));
+        return w.take();
+    }
+
     // Block ADPCM is kept decoded, in the library's form, between loading and the next rewrite.
     mmStatus load() {
         if (!adpcm() || loaded_) return mmOk;
         std::vector<std::uint8_t> coded;
         try {
             coded.resize(compressed_length_);
-        } catch (const std::bad_alloc&) {
-            return mmNoMemory;
-        }
-        if (compressed_length_ && !read_at(data_offset_, coded.data(), coded.size())) return mmCallFailed;
-        auto decoded = media::adpcm_decode(layout_, coded);
-        if (!decoded) return mmMissing;
-        try {
             samples_.assign(data_length_, 0);
         } catch (const std::bad_alloc&) {
             return mmNoMemory;
         }
-        for (std::size_t i = 0; i < samples_.size() && i < decoded->size(); ++i)
-            samples_[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>((*decoded)[i]) >> 8);
+        if (compressed_length_ && !read_at(data_offset_, coded.data(), coded.size())) return mmCallFailed;
+        CodecBuffer input(context_, coded), output(context_, codec_format_record());
+        if (!input.get() || !output.get()) return mmNoMemory;
+        mmosCodecRequest request{mmclRequestWork,        input.get(), data_type, 0, compressed_length_,
+                                 data_length_ / frame(), 1,           0};
+        std::uint32_t produced = 0;
+        if (mmStatus status = _MMCLDE(context_, compression, &request, output.get(), &produced); status != mmOk)
+            return status;
+        // The codec delivers the file's unsigned form; what it could not decode stays silent.
+        const std::uint32_t decoded = std::min(produced, data_length_);
+        if (!output.copy_out(samples_.data(), decoded)) return mmNoMemory;
+        for (std::uint32_t i = 0; i < decoded; ++i) samples_[i] ^= sign_bit;
         loaded_ = true;
         return mmOk;
     }
 
-    mmStatus prepare_rewrite() override { return load(); }
+    // Coded data that no put has changed is moved as it is, in its own block layout: coding it again would lose
+    // quality with every rewrite, such as a new subject.
+    mmStatus prepare_rewrite() override { return coded_as_read_ ? mmOk : load(); }
 
     mmStatus write_data() override {
-        if (!adpcm()) return mmOk;
-        std::vector<std::int16_t> wide(samples_.size());
-        for (std::size_t i = 0; i < samples_.size(); ++i)
-            wide[i] = static_cast<std::int16_t>(static_cast<std::int8_t>(samples_[i]) * 256);
+        if (!adpcm() || coded_as_read_) return mmOk;
+        std::vector<std::uint8_t> unsigned_samples(samples_);
+        for (std::uint8_t& sample : unsigned_samples) sample ^= sign_bit;
         const std::uint16_t channels = is_stereo(data_type) ? 2 : 1;
-        layout_ = media::adpcm_layout_for(channels, _MMSURM2V(rate));
-        std::vector<std::uint8_t> coded = media::adpcm_encode(layout_, wide);
-        compressed_length_ = static_cast<std::uint32_t>(coded.size());
+        layout_ = written_layout(channels, _MMSURM2V(rate));
+        CodecBuffer input(context_, unsigned_samples), output(context_, codec_format_record());
+        if (!input.get() || !output.get()) return mmNoMemory;
+        const auto bytes = static_cast<std::uint32_t>(unsigned_samples.size());
+        mmosCodecRequest request{mmclRequestWork, input.get(), data_type, 0, bytes, bytes / frame(), 1, 0};
+        std::uint32_t produced = 0;
+        if (mmStatus status = _MMCLEN(context_, compression, &request, output.get(), &produced); status != mmOk)
+            return status;
+        std::vector<std::uint8_t> coded(produced);
+        if (!output.copy_out(coded.data(), produced)) return mmNoMemory;
+        compressed_length_ = produced;
         return write_at(data_offset_, coded.data(), coded.size()) ? mmOk : mmCallFailed;
     }
 
@@ -255,6 +346,7 @@ class WavFile final : public SoundFile {
             close_stream();
             return status;
         }
+        coded_as_read_ = false;
         try {
             samples_.resize(position_);
             samples_.insert(samples_.end(), static_cast<std::uint8_t*>(buffer),
@@ -274,6 +366,7 @@ class WavFile final : public SoundFile {
         mmStatus status = SoundFile::start(object, format, first, mode);
         if (status == mmOk && mode == mmosWriteMode && adpcm()) {
             if (mmStatus loaded = load(); loaded != mmOk) return loaded;
+            coded_as_read_ = false;
             if (!own_layout_) {
                 data_offset_ = own_data_offset();  // the whole data is rewritten from memory
                 own_layout_ = true;
@@ -286,8 +379,9 @@ class WavFile final : public SoundFile {
     std::uint64_t file_length_ = 0;
     std::uint32_t fact_frames_ = 0;
     std::uint32_t compressed_length_ = 0;
-    media::AdpcmLayout layout_;
+    BlockLayout layout_;
     bool loaded_ = false;
+    bool coded_as_read_ = false;  // the file's coded data, unchanged, described by layout_
     std::vector<std::uint8_t> samples_;
 };
 

@@ -209,18 +209,51 @@ TEST_F(Formats, NamesGrowingOnForeignFilesMoveTheData) {
     }
 }
 
+/// The body of the first RIFF chunk with that identifier, as text; empty when there is none.
+std::string riff_chunk(const Bytes& file, const char* id) {
+    for (std::size_t at = 12; at + 8 <= file.size();) {
+        const std::size_t size = le32(file, at + 4);
+        if (std::memcmp(file.data() + at, id, 4) == 0)
+            return std::string(file.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                               file.begin() + static_cast<std::ptrdiff_t>(std::min(file.size(), at + 8 + size)));
+        at += 8 + size + size % 2;
+    }
+    return {};
+}
+
+/// An 8-bit mono AIFC file of four samples with that compression type and name.
+Bytes aifc_file(const char* code, const std::string& name) {
+    Bytes comm = {0, 1, 0, 0, 0, 4, 0, 8, 0x40, 0x0C, 0xAC, 0x44, 0, 0, 0, 0, 0, 0};
+    comm.insert(comm.end(), code, code + 4);
+    comm.push_back(static_cast<std::uint8_t>(name.size()));
+    comm.insert(comm.end(), name.begin(), name.end());
+    const Bytes head = {'F', 'O', 'R', 'M', 0,    0,    0,    0,
+                        'A', 'I', 'F', 'C', 'F',  'V',  'E',  'R',
+                        0,   0,   0,   4,   0xA2, 0x80, 0x51, 0x40,
+                        'C', 'O', 'M', 'M', 0,    0,    0,    static_cast<std::uint8_t>(comm.size())};
+    const Bytes sound = {'S', 'S', 'N', 'D', 0, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x81, 0x7F, 0x00};
+    Bytes file;
+    for (const Bytes* part : {&head, static_cast<const Bytes*>(&comm), &sound})
+        for (std::uint8_t byte : *part) file.push_back(byte);
+    return file;
+}
+
+TEST_F(Formats, AifcFilesOfCodecsNotOfferedDoNotOpen) {
+    // The codec library has none of the AIFC codecs; its block ADPCM is a WAV coding that AIFC does not list.
+    for (const char* code : {"ULWS", "TWOS", "LINS", "LIN2", "LI2S", "A1SU", "A1AD", "ADPC", "MSAD", "sowt"}) {
+        write_file(path("coded.aifc"), aifc_file(code, "some codec"));
+        EXPECT_EQ(open(path("coded.aifc")), nullptr) << code;
+    }
+    write_file(path("coded.aifc"), aifc_file("NONE", "not compressed"));
+    mmosObject* object = open(path("coded.aifc"));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(fetch_all(object, 1), (Bytes{0x80, 0x81, 0x7F, 0x00}));
+    _MMOSOD(context, object);
+}
+
 TEST_F(Formats, AnAifcFileKeepsItsSampleClassWhenNamed) {
     // An 8-bit AIFC file of offset-binary samples, named the way such files are: "NONE", "Linear Uncompressed".
-    Bytes comm = {0, 1, 0, 0, 0, 4, 0, 8, 0x40, 0x0C, 0xAC, 0x44, 0, 0, 0, 0, 0, 0, 'N', 'O', 'N', 'E', 19};
-    const std::string name = "Linear Uncompressed";
-    comm.insert(comm.end(), name.begin(), name.end());
-    Bytes file = {'F', 'O', 'R', 'M', 0,    0,    0,    0,
-                  'A', 'I', 'F', 'C', 'F',  'V',  'E',  'R',
-                  0,   0,   0,   4,   0xA2, 0x80, 0x51, 0x40,
-                  'C', 'O', 'M', 'M', 0,    0,    0,    static_cast<std::uint8_t>(comm.size())};
-    file.insert(file.end(), comm.begin(), comm.end());
-    const Bytes sound = {'S', 'S', 'N', 'D', 0, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x81, 0x7F, 0x00};
-    file.insert(file.end(), sound.begin(), sound.end());
+    const Bytes file = aifc_file("NONE", "Linear Uncompressed");
     write_file(path("class.aifc"), file);
     mmosObject* object = open(path("class.aifc"));
     ASSERT_NE(object, nullptr);
@@ -368,6 +401,23 @@ TEST_F(Formats, BlockAdpcmReadsAsSoxDecodesIt) {
     ASSERT_GT(later_bytes.size(), 22u);
     EXPECT_EQ(later_bytes[20], 2);  // the format tag of block ADPCM
     EXPECT_EQ(media_test::read_bytes(path("ours.wav")), later_bytes);
+
+    // A new subject moves the coded samples as sox wrote them, in sox's block layout, instead of coding them again.
+    std::filesystem::copy_file(file, path("named.wav"));
+    mmosObject* named = open(path("named.wav"));
+    ASSERT_NE(named, nullptr);
+    ASSERT_EQ(set_text(named, "a subject for the coded sound"), mmOk);
+    _MMOSOD(context, named);
+    const Bytes before = media_test::read_bytes(file), after = media_test::read_bytes(path("named.wav"));
+    EXPECT_EQ(riff_chunk(after, "data"), riff_chunk(before, "data"));
+    const std::string format_after = riff_chunk(after, "fmt "), format_before = riff_chunk(before, "fmt ");
+    EXPECT_EQ(format_after.substr(0, 8), format_before.substr(0, 8));    // tag, channels, rate
+    EXPECT_EQ(format_after.substr(12, 8), format_before.substr(12, 8));  // block size ... frames a block
+    named = open(path("named.wav"));
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(text_of(named), "a subject for the coded sound");
+    EXPECT_EQ(fetch_all(named, 1), ours);
+    _MMOSOD(context, named);
 
     auto back = decoded_by(Tool::sox, path("ours.wav"), 16, dir.path() / "back.raw");
     ASSERT_TRUE(back);

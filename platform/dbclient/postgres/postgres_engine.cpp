@@ -1,10 +1,13 @@
-// PostgreSQL through libpq. Queries stream through server-side cursors; every statement inside a transaction
-// runs under a savepoint so that a failure undoes only itself; a running call polls so that it can be stopped.
+// PostgreSQL through libpq. A query's rows stream in one by one (libpq's single-row mode) while the caller takes
+// them, so that a failure shows after the rows before it; every statement inside a transaction runs under a
+// savepoint so that a failure undoes only itself; a running call polls so that it can be stopped.
 #include <libpq-fe.h>
 #include <poll.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <utility>
 
@@ -17,7 +20,6 @@
 namespace dbclient {
 namespace {
 
-constexpr uint32_t default_batch_rows = 500;  // rows a server cursor hands over at a time unless told otherwise
 constexpr Oid bytea_oid = 17, int8_oid = 20, int2_oid = 21, int4_oid = 23, text_oid = 25, oid_oid = 26,
               float4_oid = 700, float8_oid = 701, bpchar_oid = 1042, varchar_oid = 1043, date_oid = 1082,
               timestamp_oid = 1114, timestamptz_oid = 1184, numeric_oid = 1700, name_oid = 19;
@@ -93,28 +95,17 @@ Guard guard_of(std::string_view text) {
     return Guard::statement;
 }
 
-// True for a statement that may end the transaction or change the user's savepoints.
-bool touches_savepoints(std::string_view text) {
-    auto words = leading_words(text, 1);
-    if (words.empty()) return false;
-    for (std::string_view word :
-         {"SAVEPOINT", "RELEASE", "ROLLBACK", "ABORT", "COMMIT", "END", "BEGIN", "START", "PREPARE"})
-        if (words[0] == word) return true;
-    return false;
-}
-
 class PostgresStatement final : public EngineStatement {
   public:
     PostgresStatement(PostgresEngine& engine, std::string text, std::string name, int parameters, bool query,
-                      bool holdable)
+                      bool locking)
         : engine_(engine),
           text_(std::move(text)),
           name_(std::move(name)),
           parameters_(parameters),
           query_(query),
-          holdable_(holdable),
-          guard_(guard_of(text_)),
-          touches_savepoints_(touches_savepoints(text_)) {}
+          locking_(locking),
+          guard_(guard_of(text_)) {}
     ~PostgresStatement() override;
     int parameter_count() const override { return parameters_; }
     bool returns_rows() const override { return query_ || !columns_.empty(); }
@@ -122,37 +113,36 @@ class PostgresStatement final : public EngineStatement {
     void describe_bound(const std::vector<Value>& parameters, std::vector<ColumnInfo>& columns) override;
     bool run(const std::vector<Value>& parameters, Failure& failure) override;
     bool next_row(std::vector<Value>& row, Failure& failure) override;
-    void set_batch_rows(uint32_t rows) override { batch_rows_ = std::max<uint32_t>(rows, 1); }
     uint64_t changes() const override { return changes_; }
     void reset() override;
     void set_description(PGresult* description);
+    /// Reads the rest of the rows on their way, so that the connection can take another statement. They are then
+    /// held here until they are taken: the one case where a query's rows take memory by their number.
+    void settle();
 
   private:
-    void close_cursor();
-    bool fetch_batch(Failure& failure);
-    bool own_mark() const;
-    void drop_mark();
-    Value value_at(PGresult* result, int row, int column) const;
+    PGresult* read_wire(bool& failed);
+    void end_stream(bool failed);
+    void stop_stream();
+    void fill_value(Value& value, PGresult* result, int row, int column) const;
 
     PostgresEngine& engine_;
     std::string text_, name_;
     int parameters_;
-    bool query_, holdable_;
+    bool query_, locking_;
     Guard guard_;
-    bool touches_savepoints_;
     std::vector<ColumnInfo> columns_;
     std::vector<Oid> types_;
     bool described_ = false;
-    std::string cursor_name_;
-    PGresult* batch_ = nullptr;  // rows held by a direct run or the last FETCH
+    PGresult* batch_ = nullptr;  // the rows of a locking query, run at once
     int batch_row_ = 0;
-    bool cursor_open_ = false;
-    bool cursor_done_ = false;
-    uint32_t batch_rows_ = default_batch_rows;
-    // Inside a transaction the cursor holds a savepoint of its own from its first fetch to its close.
-    std::string mark_;
-    uint64_t mark_epoch_ = 0;
-    bool guard_each_fetch_ = false;  // the savepoint could not be trusted: each fetch gets one, as a statement
+    PGresult* row_ = nullptr;     // the current row of a streaming query
+    std::deque<PGresult*> held_;  // rows read ahead when the connection was wanted, oldest first
+    bool streaming_ = false;      // rows are on their way
+    bool marked_ = false;         // the query runs under a savepoint of its own
+    bool failed_ = false;         // the rows ended in a failure, which comes after the held rows
+    bool cancelled_ = false;
+    Failure failure_;
     uint64_t changes_ = 0;
 };
 
@@ -172,6 +162,13 @@ class PostgresEngine final : public Engine {
     // Runs one call, polling while the server works. Returns the last result (the caller clears it) or null.
     PGresult* call(const std::string& text, const std::vector<Value>* parameters, Failure& failure,
                    const char* prepared = nullptr) {
+        return send(text, parameters, failure, prepared) ? collect(text, failure) : nullptr;
+    }
+
+    // Sends one call: the prepared statement of that name, else the text with parameters, else the bare text.
+    bool send(const std::string& text, const std::vector<Value>* parameters, Failure& failure,
+              const char* prepared = nullptr) {
+        settle();
         std::vector<std::string> texts;
         std::vector<const char*> values;
         std::vector<int> lengths, formats;
@@ -215,20 +212,19 @@ class PostgresEngine final : public Engine {
         } else {
             sent = PQsendQuery(connection_, text.c_str());
         }
-        if (!sent) {
-            lost(failure);
-            return nullptr;
-        }
-        return collect(text, failure);
+        if (!sent) lost(failure);
+        return sent;
     }
 
-    PGresult* collect(std::string_view text, Failure& failure) {
-        bool cancelled = false;
+    // Waits until a result can be read without blocking, polling while the server works; a poll that asks to stop
+    // cancels the server's work (once: `cancelled` remembers it), and so does a wait of one poll interval with
+    // nothing coming when `impatient` is set.
+    void wait_for_result(bool& cancelled, bool impatient = false) {
         while (PQisBusy(connection_)) {
             pollfd descriptor{PQsocket(connection_), POLLIN, 0};
-            ::poll(&descriptor, 1, static_cast<int>(interval_.count() > 0 ? interval_.count() : 50));
+            int ready = ::poll(&descriptor, 1, static_cast<int>(interval_.count() > 0 ? interval_.count() : 50));
             if (!PQconsumeInput(connection_)) break;
-            if (!cancelled && poll_ && poll_()) {
+            if (!cancelled && ((impatient && ready == 0) || (poll_ && poll_()))) {
                 cancelled = true;
                 if (PGcancel* cancel = PQgetCancel(connection_)) {
                     char message[256];
@@ -237,6 +233,11 @@ class PostgresEngine final : public Engine {
                 }
             }
         }
+    }
+
+    PGresult* collect(std::string_view text, Failure& failure) {
+        bool cancelled = false;
+        wait_for_result(cancelled);
         PGresult* last = nullptr;
         bool failed = false;
         while (PGresult* result = PQgetResult(connection_)) {
@@ -286,7 +287,17 @@ class PostgresEngine final : public Engine {
         return result != nullptr;
     }
 
-    bool in_transaction() const { return PQtransactionStatus(connection_) == PQTRANS_INTRANS; }
+    bool in_transaction() {
+        settle();
+        return PQtransactionStatus(connection_) == PQTRANS_INTRANS;
+    }
+
+    // A query streams its rows while the caller takes them; anything else sent on the connection waits until the
+    // rest of them has been read.
+    void settle() {
+        if (streaming_) streaming_->settle();
+    }
+    PostgresStatement* streaming_ = nullptr;
 
     // Runs `work` so that, inside a transaction, its failure undoes only itself. After a user's SAVEPOINT the
     // statement's own savepoint stays (releasing it would take the user's with it); after a ROLLBACK TO or
@@ -337,28 +348,18 @@ class PostgresEngine final : public Engine {
         if (!prepared) return nullptr;
         int parameters = PQnparams(description);
         auto result =
-            std::make_unique<PostgresStatement>(*this, statement, name, parameters, query && !writes, !locking);
+            std::make_unique<PostgresStatement>(*this, statement, name, parameters, query && !writes, locking);
         result->set_description(description);
         return result;
     }
 
     bool run_simple(std::string_view text, Failure& failure) override {
         std::string statement(text);
-        if (touches_savepoints(statement)) savepoints_changed();
         return guarded(failure, [&] { return exec(statement, failure); }, guard_of(statement));
     }
-    bool begin(Failure& failure) override {
-        savepoints_changed();
-        return in_transaction() || exec("begin", failure);
-    }
-    bool commit(Failure& failure) override {
-        savepoints_changed();
-        return !in_transaction() || exec("commit", failure);
-    }
-    bool rollback(Failure& failure) override {
-        savepoints_changed();
-        return !in_transaction() || exec("rollback", failure);
-    }
+    bool begin(Failure& failure) override { return in_transaction() || exec("begin", failure); }
+    bool commit(Failure& failure) override { return !in_transaction() || exec("commit", failure); }
+    bool rollback(Failure& failure) override { return !in_transaction() || exec("rollback", failure); }
     std::unique_ptr<EngineBulkLoad> bulk_load(const std::string& table, const std::vector<std::string>& columns,
                                               Failure& failure) override;
     bool mark(Failure& failure) override { return exec("savepoint dbclient_block", failure); }
@@ -419,18 +420,6 @@ class PostgresEngine final : public Engine {
         return columns;
     }
     void forget_tables() { tables_.clear(); }
-    std::string next_cursor_name() { return "dbclient_cursor_" + std::to_string(++cursors_); }
-
-    // A transaction's end or a change to the user's savepoints: no cursor's savepoint is to be trusted after it
-    // (it may be gone, or releasing it would take the user's later ones with it).
-    void savepoints_changed() {
-        ++savepoint_epoch_;
-        cursor_marks_.clear();
-    }
-    uint64_t savepoint_epoch_ = 0;
-    // The savepoints of open cursors in this transaction, oldest first. Only the newest may be released:
-    // a release takes every later savepoint with it.
-    std::vector<std::string> cursor_marks_;
 
   private:
     // CREATE and ALTER TABLE may declare NUMBER, VARCHAR2, LONG, RAW(n) and LONG RAW; they become PostgreSQL
@@ -450,7 +439,6 @@ class PostgresEngine final : public Engine {
     std::vector<std::string> notices_;
     std::map<Oid, std::map<int, Attribute>> tables_;
     uint64_t statements_ = 0;
-    uint64_t cursors_ = 0;
     std::string last_context_;  // where the server says the last failure happened
     friend class PostgresStatement;
     friend class PostgresBulkLoad;
@@ -563,8 +551,7 @@ std::string PostgresEngine::rewrite_types(std::string_view text, Failure& failur
 }
 
 PostgresStatement::~PostgresStatement() {
-    close_cursor();
-    PQclear(batch_);
+    reset();
     Failure ignored;
     engine_.guarded(ignored, [&] { return engine_.exec("deallocate " + name_, ignored); });
 }
@@ -719,7 +706,7 @@ void PostgresStatement::describe_bound(const std::vector<Value>& parameters, std
         PQclear(description);
         return;
     }
-    PostgresStatement other(engine_, text_, name, parameters_, query_, holdable_);
+    PostgresStatement other(engine_, text_, name, parameters_, query_, locking_);
     other.set_description(description);
     for (size_t i = 0; i < columns.size() && i < other.columns_.size(); ++i) {
         if (types_[i] != text_oid || other.types_[i] == text_oid) continue;
@@ -729,91 +716,106 @@ void PostgresStatement::describe_bound(const std::vector<Value>& parameters, std
     }
 }
 
-void PostgresStatement::close_cursor() {
-    if (cursor_open_) {
-        // A cursor of a rolled-back transaction is gone already; that failure must not spoil the next one.
-        Failure ignored;
-        auto& marks = engine_.cursor_marks_;
-        if (own_mark() && engine_.in_transaction() && !marks.empty() && marks.back() == mark_)
-            engine_.exec("close " + cursor_name_ + "; release savepoint " + mark_, ignored);
-        else
-            engine_.guarded(ignored, [&] { return engine_.exec("close " + cursor_name_, ignored); });
-        cursor_open_ = false;
+// The next row on the wire, or null at the end of the rows (`failed` then tells whether they ended in a failure,
+// kept in failure_). The end releases the query's savepoint, or goes back to it after a failure.
+PGresult* PostgresStatement::read_wire(bool& failed) {
+    while (streaming_) {
+        engine_.wait_for_result(cancelled_);
+        PGresult* result = PQgetResult(engine_.connection_);
+        if (!result) {
+            if (PQstatus(engine_.connection_) == CONNECTION_BAD && !failed) {
+                engine_.lost(failure_);
+                failed = true;
+            }
+            end_stream(failed);
+            break;
+        }
+        ExecStatusType status = PQresultStatus(result);
+        if (status == PGRES_SINGLE_TUPLE) return result;
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && !failed) {
+            engine_.describe_failure(result, text_, failure_);
+            failed = true;
+        }
+        PQclear(result);
     }
-    drop_mark();
-    guard_each_fetch_ = false;
+    return nullptr;
 }
 
-bool PostgresStatement::own_mark() const {
-    return !mark_.empty() && mark_epoch_ == engine_.savepoint_epoch_;
-}
-
-// Forgets the cursor's savepoint; one that is not released stays on the server until the transaction ends.
-void PostgresStatement::drop_mark() {
-    auto& marks = engine_.cursor_marks_;
-    if (!mark_.empty()) marks.erase(std::remove(marks.begin(), marks.end(), mark_), marks.end());
-    mark_.clear();
-}
-
-// One FETCH. Outside a transaction a failure undoes nothing; inside one, the cursor's own savepoint, made with its
-// first fetch there, takes a failing fetch back, so that a fetch is one round trip rather than three.
-bool PostgresStatement::fetch_batch(Failure& failure) {
-    std::string fetch = "fetch " + std::to_string(batch_rows_) + " from " + cursor_name_;
-    if (!engine_.in_transaction()) {
-        batch_ = engine_.call(fetch, nullptr, failure);
-        return batch_ != nullptr;
-    }
-    if (!mark_.empty() && !own_mark()) {
-        drop_mark();
-        guard_each_fetch_ = true;
-    }
-    if (guard_each_fetch_)
-        return engine_.guarded(failure, [&] {
-            batch_ = engine_.call(fetch, nullptr, failure);
-            return batch_ != nullptr;
-        });
-    if (mark_.empty()) {
-        mark_ = cursor_name_ + "_mark";
-        mark_epoch_ = engine_.savepoint_epoch_;
-        engine_.cursor_marks_.push_back(mark_);
-        fetch = "savepoint " + mark_ + "; " + fetch;
-    }
-    batch_ = engine_.call(fetch, nullptr, failure);
-    if (batch_) return true;
+void PostgresStatement::end_stream(bool failed) {
+    streaming_ = false;
+    if (engine_.streaming_ == this) engine_.streaming_ = nullptr;
+    if (!marked_) return;
+    marked_ = false;
     Failure ignored;
-    engine_.exec("rollback to savepoint " + mark_ + "; release savepoint " + mark_, ignored);
-    drop_mark();
-    return false;
+    if (failed)
+        engine_.exec("rollback to savepoint dbclient_query; release savepoint dbclient_query", ignored);
+    else
+        engine_.exec("release savepoint dbclient_query", ignored);
+}
+
+void PostgresStatement::settle() {
+    while (streaming_)
+        if (PGresult* row = read_wire(failed_)) held_.push_back(row);
+}
+
+// Ends a query before its last row: what has come is dropped, and a server still making rows is told to stop;
+// the query's savepoint, which nothing has run after, then takes it back.
+void PostgresStatement::stop_stream() {
+    bool failed = failed_;
+    // Only what has been read already is looked at: the rows may come as fast as they are dropped.
+    while (streaming_ && !PQisBusy(engine_.connection_)) {
+        PGresult* result = PQgetResult(engine_.connection_);
+        if (!result) {
+            end_stream(failed);
+            break;
+        }
+        ExecStatusType status = PQresultStatus(result);
+        if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) failed = true;
+        PQclear(result);
+    }
+    if (streaming_) {
+        if (!cancelled_) {
+            cancelled_ = true;
+            if (PGcancel* cancel = PQgetCancel(engine_.connection_)) {
+                char message[256];
+                PQcancel(cancel, message, sizeof message);
+                PQfreeCancel(cancel);
+            }
+        }
+        while (PGresult* row = read_wire(failed)) PQclear(row);
+    }
+    for (PGresult* held : held_) PQclear(held);
+    held_.clear();
+    PQclear(row_);
+    row_ = nullptr;
+    failed_ = false;
 }
 
 void PostgresStatement::reset() {
-    close_cursor();
+    stop_stream();
     PQclear(batch_);
     batch_ = nullptr;
     batch_row_ = 0;
-    cursor_done_ = false;
 }
 
 bool PostgresStatement::run(const std::vector<Value>& parameters, Failure& failure) {
     reset();
     changes_ = 0;
-    if (touches_savepoints_) engine_.savepoints_changed();
-    // Queries stream through a cursor that outlives commits; a locking query runs at once, so that its lock
-    // waits and failures belong to the execute.
-    if (query_ && holdable_) {
-        cursor_name_ = engine_.next_cursor_name();
-        std::string declare = "declare " + cursor_name_ + " no scroll cursor with hold for " + text_;
-        bool declared = engine_.guarded(failure, [&] {
-            PGresult* result = engine_.call(declare, &parameters, failure);
-            PQclear(result);
-            return result != nullptr;
-        });
-        if (!declared) {
-            if (failure.offset >= 0)
-                failure.offset = std::max(0, failure.offset - static_cast<int32_t>(declare.size() - text_.size()));
+    // A query's rows stream; a locking query runs at once, so that its lock waits and failures belong to the
+    // execute.
+    if (query_ && !locking_) {
+        if (engine_.in_transaction()) {
+            if (!engine_.exec("savepoint dbclient_query", failure)) return false;
+            marked_ = true;
+        }
+        if (!engine_.send(text_, &parameters, failure, name_.c_str()) || !PQsetSingleRowMode(engine_.connection_)) {
+            if (!failure.code) engine_.lost(failure);
+            end_stream(true);
             return false;
         }
-        cursor_open_ = true;
+        streaming_ = true;
+        cancelled_ = false;
+        engine_.streaming_ = this;
         return true;
     }
     return engine_.guarded(failure, [&] {
@@ -821,65 +823,76 @@ bool PostgresStatement::run(const std::vector<Value>& parameters, Failure& failu
         if (!result) return false;
         const char* affected = PQcmdTuples(result);
         changes_ = affected && *affected ? std::strtoull(affected, nullptr, 10) : 0;
-        if (PQresultStatus(result) == PGRES_TUPLES_OK) {
+        if (PQresultStatus(result) == PGRES_TUPLES_OK)
             batch_ = result;
-            cursor_done_ = true;
-        } else {
+        else
             PQclear(result);
-        }
         return true;
     }, guard_);
 }
 
-Value PostgresStatement::value_at(PGresult* result, int row, int column) const {
-    if (PQgetisnull(result, row, column)) return Value::null_value();
+// Writes over the value of the row before, so that its text keeps the room it has.
+void PostgresStatement::fill_value(Value& value, PGresult* result, int row, int column) const {
+    value.binary_real = false;
+    if (PQgetisnull(result, row, column)) {
+        value.kind = Value::Kind::null;
+        return;
+    }
     const char* text = PQgetvalue(result, row, column);
     size_t length = static_cast<size_t>(PQgetlength(result, row, column));
-    Oid type = PQftype(result, column);
-    switch (type) {
+    switch (PQftype(result, column)) {
         case int2_oid:
         case int4_oid:
         case int8_oid:
-            return Value::of_integer(std::strtoll(text, nullptr, 10));
+            value.kind = Value::Kind::integer;
+            value.integer = std::strtoll(text, nullptr, 10);
+            return;
         case numeric_oid:
         case float4_oid:
         case float8_oid:
-            return Value::of_number(std::string(text, length));
+            value.kind = Value::Kind::number;
+            break;
         case bytea_oid:
-            return Value::of_blob(decode_bytea(text, length));
+            value.kind = Value::Kind::blob;
+            value.bytes = decode_bytea(text, length);
+            return;
         case date_oid:
-            return Value::of_date(std::string(text, length));
-        case timestamp_oid: {
-            std::string value(text, length);
-            return canonical_date(value) ? Value::of_date(value) : Value::of_text(value);
-        }
+            value.kind = Value::Kind::date;
+            break;
+        case timestamp_oid:
+            value.kind = canonical_date(std::string_view(text, length)) ? Value::Kind::date : Value::Kind::text;
+            break;
         default:
-            return Value::of_text(std::string(text, length));
+            value.kind = Value::Kind::text;
+            break;
     }
+    value.bytes.assign(text, length);
 }
 
 bool PostgresStatement::next_row(std::vector<Value>& row, Failure& failure) {
-    if (batch_ && batch_row_ >= PQntuples(batch_)) {
-        PQclear(batch_);
-        batch_ = nullptr;
+    PGresult* source = nullptr;
+    int index = 0;
+    if (batch_ && batch_row_ < PQntuples(batch_)) {
+        source = batch_;
+        index = batch_row_++;
+    } else if (!held_.empty()) {
+        source = held_.front();
+        held_.pop_front();
+    } else if (streaming_) {
+        source = read_wire(failed_);
     }
-    if (!batch_) {
-        if (!cursor_open_ || cursor_done_) return false;
-        if (!fetch_batch(failure)) return false;
-        batch_row_ = 0;
-        if (uint32_t(PQntuples(batch_)) < batch_rows_) cursor_done_ = true;
-        if (PQntuples(batch_) == 0) {
-            PQclear(batch_);
-            batch_ = nullptr;
-            close_cursor();
-            return false;
-        }
+    if (source && source != batch_) {
+        PQclear(row_);
+        row_ = source;
     }
-    int columns = PQnfields(batch_);
+    if (!source) {
+        if (failed_) failure = failure_;
+        failed_ = false;
+        return false;
+    }
+    int columns = PQnfields(source);
     row.resize(static_cast<size_t>(columns));
-    for (int i = 0; i < columns; ++i) row[static_cast<size_t>(i)] = value_at(batch_, batch_row_, i);
-    ++batch_row_;
-    if (cursor_done_ && batch_row_ >= PQntuples(batch_)) close_cursor();
+    for (int i = 0; i < columns; ++i) fill_value(row[static_cast<size_t>(i)], source, index, i);
     return true;
 }
 
@@ -968,15 +981,20 @@ class PostgresBulkLoad final : public EngineBulkLoad {
         return true;
     }
 
+    static bool needs_escape(char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; }
+
     // Text form: backslash, tab, newline and carriage return escaped; nulls as \N; bytes as bytea hex.
     void append(const Value& value) {
         switch (value.kind) {
             case Value::Kind::null:
                 buffer_ += "\\N";
                 break;
-            case Value::Kind::integer:
-                buffer_ += std::to_string(value.integer);
+            case Value::Kind::integer: {
+                char text[24];
+                auto [end, error] = std::to_chars(text, text + sizeof text, value.integer);
+                buffer_.append(text, end);
                 break;
+            }
             case Value::Kind::real: {
                 char text[40];
                 std::snprintf(text, sizeof text, "%.17g", value.real);
@@ -992,17 +1010,21 @@ class PostgresBulkLoad final : public EngineBulkLoad {
                 }
                 break;
             }
-            default:
-                for (char c : value.bytes) {
-                    switch (c) {
-                        case '\\': buffer_ += "\\\\"; break;
-                        case '\t': buffer_ += "\\t"; break;
-                        case '\n': buffer_ += "\\n"; break;
-                        case '\r': buffer_ += "\\r"; break;
-                        default: buffer_.push_back(c);
-                    }
+            default: {
+                // Runs of bytes that need no escape go in whole.
+                std::string_view text = value.bytes;
+                for (size_t at = 0; at < text.size();) {
+                    size_t special = at;
+                    while (special < text.size() && !needs_escape(text[special])) ++special;
+                    buffer_.append(text.data() + at, special - at);
+                    if (special == text.size()) break;
+                    const char c = text[special];
+                    buffer_.push_back('\\');
+                    buffer_.push_back(c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : c);
+                    at = special + 1;
                 }
                 break;
+            }
         }
     }
 

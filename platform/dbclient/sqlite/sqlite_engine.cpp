@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "dates.h"
 #include "declared_types.h"
@@ -149,6 +150,7 @@ class SqliteStatement final : public EngineStatement {
     bool run(const std::vector<Value>& parameters, Failure& failure) override {
         sqlite3_reset(statement_);
         sqlite3_clear_bindings(statement_);
+        ahead_failure_ = {};
         changes_ = 0;
         for (size_t i = 0; i < parameters.size(); ++i) {
             const Value& value = parameters[i];
@@ -198,7 +200,11 @@ class SqliteStatement final : public EngineStatement {
     }
 
     bool next_row(std::vector<Value>& row, Failure& failure) override {
-        if (!pending_) return false;
+        if (!pending_) {
+            // The step that went on to the next row failed: the failure belongs to that row, which is asked for now.
+            if (ahead_failure_.code) failure = std::exchange(ahead_failure_, {});
+            return false;
+        }
         int count = sqlite3_column_count(statement_);
         row.resize(static_cast<size_t>(count));
         if (timestamps_.size() != static_cast<size_t>(count)) find_timestamps(count);
@@ -210,13 +216,14 @@ class SqliteStatement final : public EngineStatement {
             if (timestamps_[static_cast<size_t>(i)] && value.kind == Value::Kind::text)
                 if (auto full = canonical_date(value.bytes)) value = Value::of_date(std::move(*full));
         }
-        pending_ = step(failure);
+        pending_ = step(ahead_failure_);
         return true;
     }
 
     uint64_t changes() const override { return changes_; }
     void reset() override {
         pending_ = false;
+        ahead_failure_ = {};
         sqlite3_reset(statement_);
     }
 
@@ -348,6 +355,7 @@ class SqliteStatement final : public EngineStatement {
     sqlite3_stmt* statement_;
     std::vector<bool> timestamps_;  // by column: declared as a timestamp
     bool pending_ = false;
+    Failure ahead_failure_;  // of the step past the row last handed over
     uint64_t changes_ = 0;
 };
 

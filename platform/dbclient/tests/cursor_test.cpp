@@ -357,13 +357,22 @@ TEST_P(CursorTest, FetchesTakeTheRowsAskedForAndAFailingOneLeavesTheTransactionU
     } else {
         ASSERT_EQ(db.execute_and_fetch(cursor, 2), 0) << db.error_text();
         EXPECT_EQ(ids.at(0) + " " + ids.at(1), "1 2");
+        // A change made on another cursor while the rows come stays when the fetch after it fails.
+        CursorId other = 0;
+        ASSERT_EQ(db.open_cursor(other), 0);
+        ASSERT_EQ(db.parse_and_execute(other, "insert into t values (7)"), 0) << db.error_text();
         ASSERT_EQ(db.fetch(cursor, 2), 0) << db.error_text();
         EXPECT_EQ(ids.at(0) + " " + ids.at(1), "3 4");
-        EXPECT_NE(db.fetch(cursor, 2), 0);
+        int code = db.fetch(cursor, 2);
+        EXPECT_NE(code, 0);
+        EXPECT_NE(code, error::no_data) << "the overflow must not pass for the end of the rows";
     }
-    run("insert into t values (7)");
+    run("insert into t values (8)");
     ASSERT_EQ(db.commit(), 0) << db.error_text();
-    EXPECT_EQ(witness("select id from t order by id"), "1\n2\n3\n4\n5\n6\n7\n");
+    EXPECT_EQ(witness("select id from t where id <> 7 order by id"), "1\n2\n3\n4\n5\n6\n8\n");
+    if (GetParam() != EngineKind::odbc) {
+        EXPECT_EQ(witness("select count(*) from t where id = 7"), "1\n");
+    }
 }
 
 TEST_P(CursorTest, UserSavepointsSurviveTheStatementsAroundThem) {

@@ -35,6 +35,37 @@ TEST_P(FailureTest, RunningStatementCallsBackAndStopsOnRequest) {
     EXPECT_EQ(rows("select 1 + 1"), "2\n");
 }
 
+// Rows of a long query stop at an interrupt between fetches; the query is then over, and the next statement runs
+// at once rather than after the rest of its rows.
+TEST_P(FailureTest, AnInterruptBetweenRowsEndsTheQuery) {
+    const char* many = postgres()
+                           ? "select a from generate_series(1, 20000) a, generate_series(1, 2000) b"
+                           : "with recursive n(i) as (select 1 union all select i + 1 from n where i < 40000000) "
+                             "select i from n";
+    ASSERT_EQ(db.parse(cursor, many), 0) << db.error_text();
+    char values[100][24];
+    int16_t indicators[100];
+    ASSERT_EQ(db.define(cursor, 1, Slot{values, sizeof values[0], ExternalType::string, indicators}), 0);
+    ASSERT_EQ(db.execute_and_fetch(cursor, 100), 0) << db.error_text();
+    bool asked = false;
+    db.set_interrupt_callback(
+        [&] {
+            if (!asked) db.request_interrupt();
+            asked = true;
+        },
+        std::chrono::milliseconds(10));
+    int code = 0;
+    for (int batch = 0; code == 0 && batch < 100000; ++batch) code = db.fetch(cursor, 100);
+    db.set_interrupt_callback({});
+    EXPECT_EQ(code, error::interrupted) << db.error_text();
+    auto started = std::chrono::steady_clock::now();
+    CursorId other = 0;
+    ASSERT_EQ(db.open_cursor(other), 0);
+    EXPECT_EQ(db.parse_and_execute(other, "create table after_it (n integer)"), 0) << db.error_text();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_NE(db.fetch(cursor, 100), 0);
+}
+
 TEST_P(FailureTest, LockedRowsOrFilesAreReportedNotWaitedForForever) {
     run("create table t (id integer primary key, n integer)");
     run("insert into t values (1, 0)");

@@ -243,6 +243,8 @@ TEST(Convert, BlanksToTabsShowsEveryLineAsItWas) {
         std::string line;
         for (std::size_t n = next() % 60; n > 0; --n) {
             unsigned pick = next() % 12;
+            // Every other line has no tab, and so only blanks and printable characters.
+            if (pick == 4 && round % 2) pick = 0;
             line += pick < 4 ? ' ' : pick == 4 ? '\t' : pick == 5 ? '~' : pick == 6 ? '!' : char('a' + pick);
         }
         const int column = int(next() % 10);

@@ -1,4 +1,4 @@
-// The sound codecs and the block ADPCM of WAV files.
+// The block ADPCM of WAV files.
 #include <platform/media/sound_codecs.h>
 
 #include <algorithm>
@@ -10,14 +10,6 @@
 namespace media {
 
 namespace {
-
-constexpr std::uint32_t all_types = 0x7800;
-constexpr std::uint32_t mono8 = 0x0800, stereo8 = 0x1000;
-
-constexpr SoundCodecInfo codec_table[] = {
-    {codec_none, "NONE", "Uncompressed", all_types},
-    {codec_block_adpcm, "MSAD", "Block ADPCM, 4 bits a sample", mono8 | stereo8},
-};
 
 constexpr int adaptation[16] = {230, 230, 230, 230, 307, 409, 512, 614, 768, 614, 512, 409, 307, 230, 230, 230};
 constexpr int smallest_delta = 16;
@@ -67,35 +59,6 @@ long long trial_error(Channel channel, std::span<const std::int16_t> samples, st
 }
 
 }  // namespace
-
-std::span<const SoundCodecInfo> sound_codecs() {
-    return codec_table;
-}
-
-std::optional<SoundCodecInfo> sound_codec_info(std::uint16_t id) {
-    for (const SoundCodecInfo& codec : codec_table)
-        if (codec.id == id) return codec;
-    return std::nullopt;
-}
-
-std::uint16_t sound_codec_lookup(const char* code, std::uint32_t data_type) {
-    if (!code) return 0;
-    for (const SoundCodecInfo& codec : codec_table)
-        if (codec.id != codec_none && std::strncmp(codec.code, code, 4) == 0 && (codec.data_types & data_type))
-            return codec.id;
-    return 0;
-}
-
-AdpcmLayout adpcm_layout_for(std::uint16_t channels, std::uint32_t rate) {
-    AdpcmLayout layout;
-    layout.channels = channels;
-    std::uint32_t align = 256u * channels;
-    if (rate > 11025) align *= rate / 11000;
-    layout.block_align = static_cast<std::uint16_t>(align);
-    layout.samples_per_block =
-        static_cast<std::uint16_t>((align - header_bytes_per_channel * channels) * 8 / (4 * channels) + 2);
-    return layout;
-}
 
 std::optional<std::vector<std::int16_t>> adpcm_decode(const AdpcmLayout& layout, std::span<const std::uint8_t> data) {
     const std::size_t channels = layout.channels;

@@ -715,8 +715,21 @@ Result<DateTime> parse_date(std::string_view text, std::string_view model) noexc
     return parse_date(text, model, DateTime::now());
 }
 
+// The text of iso_date_time_model, written field by field: dates travel in it, one conversion for each value.
 std::string to_iso_text(const DateTime& date) {
-    return format_date(date, iso_date_time_model).value;
+    char text[] = "0000-00-00 00:00:00";
+    auto put = [&text](size_t end, int number, int digits) {
+        for (; digits > 0; --digits, number /= 10) text[--end] = static_cast<char>('0' + number % 10);
+    };
+    const std::int64_t seconds = date.seconds_since_epoch();
+    const calendar::Civil civil = calendar::civil_from_days(seconds / DateTime::seconds_per_day + calendar::first_day);
+    put(4, civil.year, 4);
+    put(7, civil.month, 2);
+    put(10, civil.day, 2);
+    put(13, date.hour(), 2);
+    put(16, date.minute(), 2);
+    put(19, date.second(), 2);
+    return std::string(text, sizeof text - 1);
 }
 
 Result<DateTime> parse_iso_text(std::string_view text) noexcept {

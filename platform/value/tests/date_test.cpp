@@ -139,6 +139,11 @@ TEST(DateFormat, ReadsDates) {
 TEST(DateFormat, IsoTextAndArithmetic) {
     const DateTime moment = at(2024, 2, 29, 1, 2, 3);
     EXPECT_EQ(value::to_iso_text(moment), "2024-02-29 01:02:03");
+    // The text is the ISO model's, at the ends of the range too.
+    for (const DateTime& date : {at(1, 1, 1), at(999, 12, 31, 23, 59, 59), at(9999, 12, 31, 23, 59, 59), moment}) {
+        EXPECT_EQ(value::to_iso_text(date), value::format_date(date, value::iso_date_time_model).value);
+    }
+    EXPECT_EQ(value::to_iso_text(at(1, 1, 1)), "0001-01-01 00:00:00");
     for (const char* text : {"2024-02-29 01:02:03", "2024-02-29T01:02:03.75", " 2024-02-29 01:02:03 "}) {
         EXPECT_EQ(value::parse_iso_text(text).value, moment) << text;
     }

@@ -137,6 +137,7 @@ struct MemoryBlock {
 struct Module {
     std::string name;
     int usage = 0;
+    void* library = nullptr;  // the shared library whose exports GetProcAddress finds, held open while used
 };
 
 struct Resource {

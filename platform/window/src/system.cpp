@@ -7,9 +7,12 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 #include "qt/host.h"
 #include "qt/render.h"
@@ -403,6 +406,24 @@ HINSTANCE RegisterModule(const char* name) {
     return static_cast<HINSTANCE>(s.modules.size() - 1);
 }
 
+HINSTANCE RegisterLibraryModule(const char* name, const void* own_address) {
+    HINSTANCE module = RegisterModule(name);
+    Module* record = module ? &state().modules[module] : nullptr;
+    if (!record || record->library || !own_address) return module;
+    Dl_info info{};
+    // The library holds the address, so it is loaded: this open only takes a reference, never loads.
+    if (::dladdr(own_address, &info) && info.dli_fname)
+        record->library = ::dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+    return module;
+}
+
+void* GetProcAddress(HMODULE module, const char* name) {
+    auto& s = state();
+    if (!name || !module || module >= s.modules.size() || s.modules[module].usage <= 0) return nullptr;
+    void* library = s.modules[module].library;
+    return library ? ::dlsym(library, name) : nullptr;
+}
+
 HMODULE GetModuleHandle(const char* name) {
     auto& s = state();
     if (!name) return s.modules.size() > 1 ? 1 : 0;
@@ -422,8 +443,10 @@ HINSTANCE LoadLibrary(const char* name) {
 BOOL FreeLibrary(HINSTANCE module) {
     auto& s = state();
     if (!module || module >= s.modules.size() || s.modules[module].usage <= 0) return FALSE;
-    if (--s.modules[module].usage == 0)
+    if (--s.modules[module].usage == 0) {
         std::erase_if(s.resources, [&](const Resource& r) { return r.module == module; });
+        if (void* library = std::exchange(s.modules[module].library, nullptr)) ::dlclose(library);
+    }
     return TRUE;
 }
 

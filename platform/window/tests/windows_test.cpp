@@ -1,6 +1,7 @@
 // Multiple-document children, the counted module registry with its resources, properties, window words,
 // subclassing and superclassing, and the caret.
 #include <cstdio>
+#include <cstring>
 
 #include "fixture.h"
 
@@ -123,6 +124,17 @@ TEST_F(WindowTree, ModulesAreCountedAndNamesNeverLoadALibrary) {
     EXPECT_EQ(GetModuleUsage(module), 0);
     EXPECT_EQ(LoadString(module, 7, text, sizeof text), 0);
     EXPECT_EQ(LoadLibrary("reports"), 0);
+}
+
+TEST_F(WindowTree, ALibraryModuleGivesItsExportsByExactName) {
+    EXPECT_EQ(GetProcAddress(RegisterModule("resources-only"), "strlen"), nullptr);
+    HINSTANCE module = RegisterLibraryModule("c-library", reinterpret_cast<const void*>(&std::strlen));
+    ASSERT_NE(module, 0u);
+    EXPECT_EQ(GetProcAddress(module, "strlen"), reinterpret_cast<void*>(&std::strlen));
+    EXPECT_EQ(GetProcAddress(module, "STRLEN"), nullptr);
+    EXPECT_EQ(GetProcAddress(module, "no_such_export"), nullptr);
+    FreeLibrary(module);
+    EXPECT_EQ(GetProcAddress(module, "strlen"), nullptr);
 }
 
 WNDPROC base_button = nullptr;

@@ -22,9 +22,23 @@ bool is_control(unsigned char c) {
     return (c < 0x20 && c != '\t' && c != '\n') || c == 0x7F;
 }
 
+// Where the first control character is, or the text's size; eight bytes at a time past those with none.
+size_t first_control(std::string_view text) {
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        const uint64_t below_blank = (word - ones * 0x20) & ~word & highs;
+        const uint64_t deletes = word ^ (ones * 0x7F);
+        if (below_blank | ((deletes - ones) & ~deletes & highs)) break;
+    }
+    while (at < text.size() && !is_control(static_cast<unsigned char>(text[at]))) ++at;
+    return at;
+}
+
 std::string_view without_controls(std::string_view text, std::string& shown) {
-    auto first = std::find_if(text.begin(), text.end(), [](char c) { return is_control(static_cast<unsigned char>(c)); });
-    if (first == text.end()) return text;
+    if (first_control(text) == text.size()) return text;
     shown.assign(text);
     for (char& c : shown)
         if (is_control(static_cast<unsigned char>(c))) c = control_stand_in;

@@ -46,6 +46,16 @@ enum {
 VIEWKIT_API intptr_t _UIVWZDEFWNDPROC(uiView* view, uiNativeWindow window, unsigned message, uintptr_t wparam,
                                       intptr_t lparam, uint16_t* not_handled);
 
+/// Makes `window`, a native window that a host of run-time loaded controls created below the view's parent
+/// window, the view's own: linked to the view, placed with it, destroyed with it after `base_procedure` (may be
+/// null) was put back on it. `instance` becomes the view's instance data (the caller frees it). 1 when the
+/// window refuses the link.
+VIEWKIT_API uiStatus _UIVWZATTACHNATIVE(yvContext* context, uiView* view, void* instance, uiNativeWindow window,
+                                        uiWindowProcedure base_procedure);
+/// Where a view's events go first and whether it has a border (uiVwFlag... bits); 0 for null.
+VIEWKIT_API uint32_t _UIVWZFLAGS(const uiView* view);
+enum { uiVwFlagToCallback = 0x20, uiVwFlagBordered = 0x200 };
+
 // ---------------------------------------------------------------------------------------------------------------
 // Scroll bar ("scrollbar"): a value within a range, a thumb size, line and page steps, and a scrollee that
 // receives every scroll event the bar receives. Invariant: minimum <= value, value + thumb size <= maximum.

@@ -42,6 +42,7 @@ typedef struct mmLibSlots {
     void* video;    // the video library
     void* widgets;  // the widget library
     void* players;  // the video players of the application
+    void* codecs;   // the sound codec library
 } mmLibSlots;
 
 /// Makes the shared record, zeroed, in slot 7 of a context that has none (the toolkit must be started): mmOk,

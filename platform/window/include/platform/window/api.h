@@ -338,6 +338,10 @@ std::size_t GlobalSize(HGLOBAL block);
 // ---- Modules and resources: a counted registry. Programs and libraries register their resources in
 // code; a resource name is only ever looked up there, never used to load a library.
 HINSTANCE RegisterModule(const char* name);
+// A shared library registers itself as the module `name`, counted as RegisterModule counts, giving the address
+// of any of its own functions; GetProcAddress then finds its exported symbols (case-sensitive names).
+HINSTANCE RegisterLibraryModule(const char* name, const void* own_address);
+void* GetProcAddress(HMODULE module, const char* name);  // nullptr for a module without library or symbol
 HMODULE GetModuleHandle(const char* name);
 HINSTANCE LoadLibrary(const char* name);  // an already registered module: counted; otherwise 0
 BOOL FreeLibrary(HINSTANCE module);
