@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A window saved by one process and loaded by another, judged on the display: the loaded window looks the same
-# as the saved one (ImageMagick), a click on its button reaches the procedure registered by name (xdotool),
+# as the saved one but for the secure field's text, which is never saved (ImageMagick), a click on its button
+# reaches the procedure registered by name (xdotool),
 # saving it again gives the same resources (defkit-rc dump), and the file holds no password text (strings).
 #
 #   window_roundtrip_desktop.sh <folder of defkit_window_roundtrip> <defkit-rc> <folder for files and shots>
@@ -11,7 +12,7 @@ out=$3
 mkdir -p "$out"
 rm -f "$out"/form.res "$out"/again.res
 [[ -n ${DISPLAY:-} ]] || { echo "FAIL: DISPLAY must name an X server (cmake/test-services.sh starts one)"; exit 1; }
-for command in xdotool import compare strings; do
+for command in xdotool import compare convert strings; do
   command -v $command >/dev/null || { echo "FAIL: $command is missing"; exit 1; }
 done
 
@@ -60,8 +61,17 @@ cleanup
 start load load "$out/form.res" "$out/again.res"
 grep -qx loaded "$out/load.out" || fail "the window was not loaded: $(cat "$out/load.out")"
 shot loaded
-difference=$(compare -metric AE "$out/saved.png" "$out/loaded.png" "$out/difference.png" 2>&1)
-[[ $difference == 0 ]] || fail "the loaded window differs from the saved one in $difference pixels"
+# What differs lies within the secure field, whose text was never saved: 12 pixels in, below the menu bar and
+# the controls above it (28 + 36 + 28 + 28 + 30 after a margin of 12), at most 200 by 30.
+compare -metric AE "$out/saved.png" "$out/loaded.png" "$out/difference.png" 2>"$out/pixels.txt"
+pixels=$(cat "$out/pixels.txt")
+[[ $pixels =~ ^[0-9]+$ && $pixels -gt 0 ]] || fail "the secure field should differ (differing pixels: $pixels)"
+read -r width height x y <<<"$(convert "$out/saved.png" "$out/loaded.png" +repage -compose difference -composite \
+  -threshold 0 -trim -format '%w %h %X %Y' info:)"
+x=${x#+} y=${y#+}
+field_top=$((22 + 12 + 28 + 36 + 28 + 28 + 30))
+((x >= 12 && x + width <= 212 && y >= field_top && y + height <= field_top + 30)) ||
+  fail "the loaded window differs beyond the secure field: ${width}x${height} at $x,$y"
 
 # The button "send" is the second control of the panel, which starts below the menu bar: 12 pixels in,
 # 12 + 28 down, 90 by 26.
@@ -75,5 +85,6 @@ cleanup
 "$compiler" dump "$out/again.res" -o "$out/again.txt" || fail "defkit-rc cannot dump the file saved again"
 diff "$out/form.txt" "$out/again.txt" >"$out/dump.diff" || fail "saving the loaded window gave another tree: $(head -20 "$out/dump.diff")"
 grep -q '"send"' "$out/form.txt" || fail "the dump names no view \"send\""
-strings "$out/form.res" | grep -qi password && fail "the file holds a password"
-echo "window round trip: same picture, click reached on_click, same tree saved again, no password"
+# The secure field's text, as the tool gives it.
+strings "$out/form.res" | grep -q swordfish && fail "the file holds the secure field's text"
+echo "window round trip: same picture but for the secure field, click reached on_click, same tree saved again, no password"

@@ -99,16 +99,131 @@ uiView* make_push_button(yvContext* context, uiView* panel_view, int16_t y) {
     return view;
 }
 
+uiView* make_check_box(yvContext* context, uiView* panel_view, int16_t y) {
+    uiViewAttrs at = place(12, y, 200, 22);
+    uiCbAttrs box{};
+    box.mask = uiCbLabel | uiCbValue;
+    box.label = text("Deliver by post");
+    box.value = 1;
+    return _UICBC(context, panel_view, &at, &box);
+}
+
+uiView* make_radio(yvContext* context, uiView* panel_view, int16_t y) {
+    uiViewAttrs at = place(12, y, 200, 22);
+    uiRdAttrs radio{};
+    radio.mask = uiRdLabel | uiRdValue;
+    radio.label = text("Express");
+    radio.value = 1;
+    return _UIRDC(context, panel_view, &at, &radio);
+}
+
+uiView* make_field(yvContext* context, uiView* panel_view, int16_t y) {
+    uiViewAttrs at = place(12, y, 0, 0);
+    at.mask = uiVwPosition;
+    uiFiAttrs field{};
+    field.mask = uiFiValue | uiFiCwidth;
+    field.value = text("12 Crescent Road");
+    field.cwidth = 30;
+    return _UIFIC(context, panel_view, &at, &field);
+}
+
+// A field whose text must never reach the file; the desktop test looks for it there.
+constexpr const char* secret_text = "swordfish-4711";
+
+uiView* make_secure_field(yvContext* context, uiView* panel_view, int16_t y) {
+    uiViewAttrs at = place(12, y, 0, 0);
+    at.mask = uiVwPosition;
+    uiFiAttrs field{};
+    field.mask = uiFiValue | uiFiCwidth | uiFiSecure;
+    field.value = text(secret_text);
+    field.cwidth = 20;
+    field.secure = 1;
+    return _UIFIC(context, panel_view, &at, &field);
+}
+
+uiView* make_text_edit(yvContext* context, uiView* panel_view, int16_t y) {
+    uiViewAttrs at = place(12, y, 0, 0);
+    at.mask = uiVwPosition;
+    uiTeAttrs edit{};
+    edit.mask = uiTeValue | uiTeCwidth | uiTeCheight;
+    edit.value = text("Leave at the door.\nRing twice.");
+    edit.cwidth = 30;
+    edit.cheight = 2;
+    return _UITEC(context, panel_view, &at, &edit);
+}
+
+uiString list_items[] = {text("Small"), text("Medium"), text("Large")};
+
+uiView* make_text_list(yvContext* context, uiView* panel_view, int16_t y) {
+    uiViewAttrs at = place(12, y, 200, 60);
+    uiTlAttrs list{};
+    list.mask = uiTlItems;
+    list.itemcnt = 3;
+    list.items = list_items;
+    return _UITLC(context, panel_view, &at, &list);
+}
+
+uiView* make_pop_list(yvContext* context, uiView* panel_view, int16_t y) {
+    uiViewAttrs at = place(12, y, 200, 0);
+    at.mask = uiVwPosition;
+    uiPlAttrs list{};
+    list.mask = uiPlItems | uiPlValueIndex;
+    list.itemcnt = 3;
+    list.items = list_items;
+    list.valueindex = 1;
+    return _UIPLC(context, panel_view, &at, &list);
+}
+
+uiView* make_drawn(yvContext* context, uiView* panel_view, int16_t y) {
+    uiViewAttrs at = place(12, y, 200, 30);
+    uiDnAttrs drawn{};
+    return _UIDNC(context, panel_view, &at, &drawn);
+}
+
+// Made before the list it scrolls, which it names by its resource name.
+uiView* make_scroll_bar(yvContext* context, uiView* panel_view, int16_t y) {
+    uiViewAttrs at = place(12, y, 200, 16);
+    uiSbAttrs bar{};
+    bar.mask = uiSbHorizontal | uiSbRange;
+    bar.horizontal = 1;
+    bar.minimum = 0;
+    bar.maximum = 100;
+    return _UISBC(context, panel_view, &at, &bar);
+}
+
+uiView* make_scroll_box(yvContext* context, uiView* panel_view, int16_t y) {
+    uiViewAttrs at = place(12, y, 200, 60);
+    uiSxAttrs box{};
+    box.mask = uiSxContentSize;
+    box.contentwd = 400;
+    box.contentht = 200;
+    return _UISXC(context, panel_view, &at, &box);
+}
+
 struct Control {
     const char* name;
     uiView* (*make)(yvContext*, uiView*, int16_t y);
     int16_t height;
 };
 
+// The scroll bar comes before the list it scrolls ("sizes"), which it finds once the list is named.
 constexpr Control controls[] = {
     {"customer", make_label, 28},
     {"send", make_push_button, 36},
+    {"post", make_check_box, 28},
+    {"express", make_radio, 28},
+    {"address", make_field, 30},
+    {"pin", make_secure_field, 30},
+    {"notes", make_text_edit, 48},
+    {"bar", make_scroll_bar, 24},
+    {"sizes", make_text_list, 68},
+    {"size", make_pop_list, 30},
+    {"picture", make_drawn, 38},
+    {"map", make_scroll_box, 68},
 };
+constexpr const char* scroll_bar_name = "bar";
+constexpr const char* scrollee_name = "sizes";
+constexpr const char* focus_name = "post";
 
 uiWindow* make_window(yvContext* context) {
     uiMenuItemAttrs quit{};
@@ -149,6 +264,10 @@ uiWindow* make_window(yvContext* context) {
         _UIVWMP(context, view);
         y = static_cast<int16_t>(y + control.height);
     }
+    uiSbAttrs scroll{};
+    scroll.mask = uiSbScrollee;
+    scroll.scrollee = _KAZUVF(context, panel_view, scrollee_name);
+    _UISBS(context, _KAZUVF(context, panel_view, scroll_bar_name), &scroll);
     _KAZUWSE(context, window, 0, on_window, 0);
     _KAZUWSN(context, window, resource);
     return window;
@@ -178,11 +297,19 @@ uiWindow* load(yvContext* context, const char* path) {
     _KAZNDY(context, tree, nullptr);
     _KAZFCL(context, file);
     if (!window) return nullptr;
+    uiView* content = _UIWNGC(context, window);
     for (const Control& control : controls)
-        if (!_KAZUVF(context, _UIWNGC(context, window), control.name)) {
+        if (!_KAZUVF(context, content, control.name)) {
             std::fprintf(stderr, "the loaded window has no view named %s\n", control.name);
             return nullptr;
         }
+    uiSbAttrs bar{};
+    bar.mask = uiSbScrollee;
+    if (_UISBG(context, _KAZUVF(context, content, scroll_bar_name), &bar) != uiOk ||
+        bar.scrollee != _KAZUVF(context, content, scrollee_name)) {
+        std::fprintf(stderr, "the scroll bar loaded before its list is not bound to it\n");
+        return nullptr;
+    }
     return window;
 }
 
@@ -208,6 +335,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     _UIWNSH(context, window);
+    // The same control has the focus in both windows, so that neither shows a caret or a selection the other
+    // does not.
+    _UIFST(context, _KAZUVF(context, _UIWNGC(context, window), focus_name));
     std::printf("%s\n", saving ? "saved" : "loaded");
     std::fflush(stdout);
     _UIWSRU(context);
