@@ -429,8 +429,15 @@ case_colour() {
 # The controls page saved and loaded back: the form as it was when Save Page ran comes back with Load Saved
 # Page, in the same run and in a later one, and a loaded control reaches its event procedure again.
 
-# The form below the toolbar's rule; the window manager puts a document's menu bar above its page.
-form_shot() { import -window root -crop "540x250+$left+$((top + 44))" "$out/wm-$case_name-$1.png"; }
+# The boxes of the check boxes and the circles of the radio buttons below the toolbar's rule, once a click on
+# Apply has taken the focus, whose mark they would draw, and the pointer away from them; the window manager puts
+# a document's menu bar above its page.
+form_shot() {
+  click 298 114
+  xdotool mousemove "$((left + 400))" "$((top + 300))"
+  pause
+  import -window root -crop "22x200+$((left + 10))+$((top + 44))" "$out/wm-$case_name-$1.png"
+}
 same_form() { [[ $(compare -metric AE "$out/wm-$case_name-$1.png" "$out/wm-$case_name-$2.png" null: 2>&1) == 0 ]]; }
 # Document, then the item by its mnemonic.
 document_command() {
