@@ -1,10 +1,10 @@
 // The toolkit's side: a window of 1,000 controls (labels and push buttons in turn) saved into a resource file,
 // then, timed, the file opened, the window loaded with its controls and shown until the server has them all.
 // Prints "load_and_show milliseconds".
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 #include <string>
 
 #include <defkit/defkit.h>
@@ -17,7 +17,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int control_count = 1000;
 constexpr int columns = 25;
 
-uiString text(const char* value) { return uiString{const_cast<char*>(value), -1, 0}; }
+uiString text(const char* value) {
+    return uiString{const_cast<char*>(value), -1, 0};
+}
 
 uiViewClass* panel = nullptr;
 int panel_save(yvContext* context, uiView* view, kazNode* node, const char* name) {
@@ -30,7 +32,9 @@ int panel_load(yvContext* context, uiView** out, uiView* parent, kazNode* node, 
     _KAZUGFR(context, &generic);
     return *out ? 0 : 1;
 }
-int no_attributes(yvContext*, uiColormap*, void*, kazNode*, const char*) { return 0; }
+int no_attributes(yvContext*, uiColormap*, void*, kazNode*, const char*) {
+    return 0;
+}
 
 bool start(yvContext* context) {
     if (_UIAPST(context, nullptr) != uiOk || _UIWSST(context, nullptr) != uiOk) return false;
@@ -85,7 +89,8 @@ bool make_file(yvContext* context, const std::string& path) {
     kazNode* tree = _KAZNCR(context);
     kazFileOptions options{kazFilePath, path.c_str(), kazAccessReadWrite, nullptr, nullptr, 0};
     kazFile* file = _KAZFCR(context, &options);
-    bool saved = file && _KAZUWSV(context, window, tree, "bench") == 0 && _KAZRCR(context, file, "bench", "window") == 0 &&
+    bool saved = file && _KAZUWSV(context, window, tree, "bench") == 0 &&
+                 _KAZRCR(context, file, "bench", "window") == 0 &&
                  _KAZRSC(context, file, "bench", "window", tree, "bench") == 0 && _KAZFCO(context, file) == 0;
     if (file) _KAZFCL(context, file);
     _KAZNDY(context, tree, nullptr);
@@ -125,7 +130,8 @@ double load_and_show(yvContext* context, const std::string& path) {
 
 int main(int argc, char** argv) {
     std::string path = (std::filesystem::path(argc > 1 ? argv[1] : std::filesystem::temp_directory_path().string()) /
-                        ("window_load_bench_" + std::to_string(::getpid()) + ".res")).string();
+                        ("window_load_bench_" + std::to_string(::getpid()) + ".res"))
+                           .string();
     if (_SSUIAPST(1, 0, 1) != uiOk) return 1;
     yvContext* context = _SSYVCNC();
     if (!start(context)) return 1;

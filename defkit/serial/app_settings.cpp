@@ -24,8 +24,7 @@ int save_app(yvContext* context, const P& p, kazNode* node, const char* name) {
     kazNode* record = view ? find_or_make_record(context, view, attributes_key) : nullptr;
     if (!record) return 1;
     if (save_keys<P>(Walk{context, nullptr, 1}, app_keys, p, record) != 0) return 1;
-    if ((p.mask & uiAppLanguage) && !_KAZNSC(context, record, language_key, p.language ? p.language : ""))
-        return 1;
+    if ((p.mask & uiAppLanguage) && !_KAZNSC(context, record, language_key, p.language ? p.language : "")) return 1;
     return 0;
 }
 

@@ -55,8 +55,7 @@ int save_dialog(yvContext* context, const DialogRecord<Record>& type, const Reco
 }
 
 template <typename Record>
-int load_dialog(yvContext* context, const DialogRecord<Record>& type, Record& record, kazNode* node,
-                const char* name) {
+int load_dialog(yvContext* context, const DialogRecord<Record>& type, Record& record, kazNode* node, const char* name) {
     record.mask = 0;
     kazNode* source = _KAZNFD(context, node, name);
     if (!source) return type.code;

@@ -14,13 +14,21 @@ constexpr const char* items_key = "items";
 constexpr const char* accelerator_key = "accelerator";
 constexpr const char* submenu_key = "submenu";
 
-bool has_font(const Item& item) { return item.font != nullptr; }
-bool has_icon(const Item& item) { return item.icon.text && item.icon.text[0]; }
-bool typed(const Item& item) { return item.mask & uiMiType; }
+bool has_font(const Item& item) {
+    return item.font != nullptr;
+}
+bool has_icon(const Item& item) {
+    return item.icon.text && item.icon.text[0];
+}
+bool typed(const Item& item) {
+    return item.mask & uiMiType;
+}
 bool check_or_radio(const Item& item) {
     return typed(item) && (item.type == uiItemCheck || item.type == uiItemRadio);
 }
-bool radio(const Item& item) { return typed(item) && item.type == uiItemRadio; }
+bool radio(const Item& item) {
+    return typed(item) && item.type == uiItemRadio;
+}
 
 // The keys written before the accelerator, read in load_rank order: type, id, font, label, icon, mnemonic,
 // OLE group, help.

@@ -26,7 +26,7 @@ int free_texts(yvContext* context, std::span<const Key<Record>> rows, Record& re
         auto* member = std::get_if<uiString Record::*>(&row.member);
         if (!member || !has_bit(record, row) || !(record.**member).text) continue;
         result = _KAZCFR(context, const_cast<char*>((record.**member).text));
-        record.**member = uiString{};
+        record.** member = uiString{};
     }
     return result;
 }

@@ -19,11 +19,21 @@ constexpr uint16_t scroll_area_filled = 3;  // a scroll area of the application'
 constexpr uint16_t bar_area_filled = 2;     // a toolbar or status area of the application's class
 
 // Names are written only when they are set: an empty text is no name.
-bool named(const uiString& text) { return text.text && text.text[0] && text.length != 0; }
-bool has_cursor(const A& a) { return named(a.cursor); }
-bool has_icon_name(const A& a) { return named(a.iconname); }
-bool has_icon_image(const A& a) { return named(a.iconimage); }
-bool has_pattern(const A& a) { return named(a.bgpattern); }
+bool named(const uiString& text) {
+    return text.text && text.text[0] && text.length != 0;
+}
+bool has_cursor(const A& a) {
+    return named(a.cursor);
+}
+bool has_icon_name(const A& a) {
+    return named(a.iconname);
+}
+bool has_icon_image(const A& a) {
+    return named(a.iconimage);
+}
+bool has_pattern(const A& a) {
+    return named(a.bgpattern);
+}
 
 // Written in this order: head, icon, middle, the menu, tail, the area views, colours.
 constexpr Key<A> head_keys[] = {
@@ -90,7 +100,7 @@ struct Area {
     uint32_t type_bit;  // 0: the content view, always there
     bool extension;     // both bits are extension bits
     uint16_t A::*type;
-    uint16_t filled;    // the type for which the application's class fills the area
+    uint16_t filled;  // the type for which the application's class fills the area
     uiView* (*view)(yvContext*, uiWindow*);
 };
 
@@ -103,8 +113,8 @@ constexpr Area areas[] = {
      scroll_area_filled, _UIWNGH},
     {"vta", "vtaclass", &A::vtaclass, uiWnExtVerticalToolbarClass, uiWnExtVerticalToolbarType, true, &A::vtatype,
      bar_area_filled, _UIWNGVT},
-    {"hta", "htaclass", &A::htaclass, uiWnExtHorizontalToolbarClass, uiWnExtHorizontalToolbarType, true,
-     &A::htatype, bar_area_filled, _UIWNGHT},
+    {"hta", "htaclass", &A::htaclass, uiWnExtHorizontalToolbarClass, uiWnExtHorizontalToolbarType, true, &A::htatype,
+     bar_area_filled, _UIWNGHT},
     {"status", "statusclass", &A::statusclass, uiWnExtStatusClass, uiWnExtStatusType, true, &A::statustype,
      bar_area_filled, _UIWNGST},
 };
@@ -183,8 +193,8 @@ int save_attributes(yvContext* context, const A& a, kazNode* node, const char* n
 // Loading attributes
 
 enum class Reading {
-    whole,     // every key, the areas with their attributes
-    root,      // the settings' root frame: no geometry, colours, palette or extension keys; empty area records
+    whole,  // every key, the areas with their attributes
+    root,   // the settings' root frame: no geometry, colours, palette or extension keys; empty area records
 };
 
 std::vector<Key<A>> rows_for(std::span<const Key<A>> rows, Reading reading) {
@@ -286,8 +296,7 @@ uiColormap* choose_colormap(yvContext* context, A& a, uiColormap* given, kazNode
     return _UIWSDP(context);
 }
 
-int load_attributes(yvContext* context, A& a, uiColormap* given, kazNode* node, const char* name,
-                    Reading reading) {
+int load_attributes(yvContext* context, A& a, uiColormap* given, kazNode* node, const char* name, Reading reading) {
     kazNode* window = _KAZNFD(context, node, name);
     kazNode* record = window ? _KAZNFD(context, window, attributes_key) : nullptr;
     if (!record) return reading == Reading::root ? 1 : kazSerWindow;
@@ -498,8 +507,8 @@ DEFKIT_API int _KAZUWSV(yvContext* context, uiWindow* window, kazNode* node, con
     int code = save_attributes(context, a, record, nullptr);
     _UIWNF(context, &a);
     if (code != 0) return code;
-    if (int result = save_view_area(context, _UIWNGC(context, window), content_area.class_key, record,
-                                    content_area.key))
+    if (int result =
+            save_view_area(context, _UIWNGC(context, window), content_area.class_key, record, content_area.key))
         return result;
     for (const Area* area : live_order) {
         if (!area_filled(a, *area)) continue;
@@ -514,8 +523,7 @@ DEFKIT_API int _KAZUWLA(yvContext* context, uiWindowAttrs* attributes, uiColorma
     return attributes ? load_attributes(context, *attributes, colormap, node, name, Reading::whole) : kazSerWindow;
 }
 
-DEFKIT_API int _KAZUWLD(yvContext* context, uiWindow** window, uiColormap* colormap, kazNode* node,
-                        const char* name) {
+DEFKIT_API int _KAZUWLD(yvContext* context, uiWindow** window, uiColormap* colormap, kazNode* node, const char* name) {
     if (!window) return kazSerWindow;
     return load_window(context, window, colormap, node, name);
 }

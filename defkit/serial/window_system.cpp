@@ -17,9 +17,15 @@ constexpr const char* argument_key = "eventargname";
 constexpr const char* menu_key = "menu";
 constexpr const char* root_key = "root";
 
-bool has_cursor(const W& w) { return w.cursor.text != nullptr; }
-bool has_device(const W& w) { return w.system_name.text != nullptr; }
-bool has_terminal(const W& w) { return w.second_string.text != nullptr; }
+bool has_cursor(const W& w) {
+    return w.cursor.text != nullptr;
+}
+bool has_device(const W& w) {
+    return w.system_name.text != nullptr;
+}
+bool has_terminal(const W& w) {
+    return w.second_string.text != nullptr;
+}
 
 constexpr Key<W> cursor_keys[] = {
     {"cursor", NodeKind::Chars, uiWsCursor, &W::cursor, 0, has_cursor},
@@ -48,8 +54,8 @@ int save_settings(yvContext* context, W& w, kazNode* node, const char* name) {
     if (int code = save_keys<W>(walk, cursor_keys, w, record)) return code;
     if (w.mask & uiWsCallback) {
         SerState* ser = ser_state(context);
-        const char* procedure = ser && w.callback ? ser->procedures.name_of(reinterpret_cast<uintptr_t>(w.callback))
-                                                  : "";
+        const char* procedure =
+            ser && w.callback ? ser->procedures.name_of(reinterpret_cast<uintptr_t>(w.callback)) : "";
         const char* argument = ser && w.user_data ? ser->arguments.name_of(w.user_data) : "";
         if (procedure[0] && !_KAZNSC(context, record, procedure_key, make_name(procedure).data())) return 1;
         if (argument[0] && !_KAZNSC(context, record, argument_key, make_name(argument).data())) return 1;

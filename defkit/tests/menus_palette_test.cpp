@@ -7,7 +7,9 @@ namespace {
 
 using Menus = SerialTest;
 
-uiString text(const char* value) { return uiString{const_cast<char*>(value), -1, 0}; }
+uiString text(const char* value) {
+    return uiString{const_cast<char*>(value), -1, 0};
+}
 
 uiMenuItemAttrs command(uint16_t id, const char* label) {
     uiMenuItemAttrs item{};

@@ -5,7 +5,9 @@
 
 namespace {
 
-uiString text(const char* value) { return uiString{const_cast<char*>(value), -1, 0}; }
+uiString text(const char* value) {
+    return uiString{const_cast<char*>(value), -1, 0};
+}
 
 using Settings = SerialTest;
 
@@ -27,8 +29,8 @@ TEST_F(Settings, WindowSystemSettingsComeBackWithTheirRootFrame) {
     frame.wd = 640;
     frame.canresize = 1;
     uiWsAttrs w{};
-    w.mask = uiWsCallback | uiWsCursor | uiWsMenuBar | uiWsRootFrame | uiWsTopLevelDocs | uiWsReserved |
-             uiWsTypeOver | uiWsOrder | uiWsSystemName;
+    w.mask = uiWsCallback | uiWsCursor | uiWsMenuBar | uiWsRootFrame | uiWsTopLevelDocs | uiWsReserved | uiWsTypeOver |
+             uiWsOrder | uiWsSystemName;
     w.callback = on_system;
     w.cursor = text("arrow");
     w.menu_bar = &menu;
@@ -45,8 +47,8 @@ TEST_F(Settings, WindowSystemSettingsComeBackWithTheirRootFrame) {
 
     uiWsAttrs loaded{};
     ASSERT_EQ(_KAZUWSL(context, &loaded, root, "ws"), 0);
-    EXPECT_EQ(loaded.mask, uiWsCallback | uiWsCursor | uiWsMenuBar | uiWsRootFrame | uiWsTopLevelDocs |
-                               uiWsTypeOver | uiWsSystemName);
+    EXPECT_EQ(loaded.mask, uiWsCallback | uiWsCursor | uiWsMenuBar | uiWsRootFrame | uiWsTopLevelDocs | uiWsTypeOver |
+                               uiWsSystemName);
     EXPECT_EQ(loaded.callback, on_system);
     EXPECT_EQ(std::string(loaded.cursor.text), "arrow");
     ASSERT_EQ(loaded.menu_bar->nitems, 1);

@@ -15,7 +15,9 @@ namespace {
 constexpr const char* resource = "form";
 constexpr const char* resource_type = "window";
 
-uiString text(const char* value) { return uiString{const_cast<char*>(value), -1, 0}; }
+uiString text(const char* value) {
+    return uiString{const_cast<char*>(value), -1, 0};
+}
 
 void on_click(yvContext* context, uiEvent* event, uintptr_t) {
     if (event->op != uiOpButtonActivated) return;
@@ -41,7 +43,9 @@ int panel_load(yvContext* context, uiView** out, uiView* parent, kazNode* node, 
     _KAZUGFR(context, &generic);
     return *out ? 0 : 1;
 }
-int no_attributes(yvContext*, uiColormap*, void*, kazNode*, const char*) { return 0; }
+int no_attributes(yvContext*, uiColormap*, void*, kazNode*, const char*) {
+    return 0;
+}
 
 bool start(yvContext* context) {
     uiWsAttrs system{};
@@ -208,18 +212,10 @@ struct Control {
 
 // The scroll bar comes before the list it scrolls ("sizes"), which it finds once the list is named.
 constexpr Control controls[] = {
-    {"customer", make_label, 28},
-    {"send", make_push_button, 36},
-    {"post", make_check_box, 28},
-    {"express", make_radio, 28},
-    {"address", make_field, 30},
-    {"pin", make_secure_field, 30},
-    {"notes", make_text_edit, 48},
-    {"bar", make_scroll_bar, 24},
-    {"sizes", make_text_list, 68},
-    {"size", make_pop_list, 30},
-    {"picture", make_drawn, 38},
-    {"map", make_scroll_box, 68},
+    {"customer", make_label, 28},  {"send", make_push_button, 36}, {"post", make_check_box, 28},
+    {"express", make_radio, 28},   {"address", make_field, 30},    {"pin", make_secure_field, 30},
+    {"notes", make_text_edit, 48}, {"bar", make_scroll_bar, 24},   {"sizes", make_text_list, 68},
+    {"size", make_pop_list, 30},   {"picture", make_drawn, 38},    {"map", make_scroll_box, 68},
 };
 constexpr const char* scroll_bar_name = "bar";
 constexpr const char* scrollee_name = "sizes";

@@ -6,7 +6,9 @@
 
 namespace {
 
-uiString text(const char* value) { return uiString{const_cast<char*>(value), -1, 0}; }
+uiString text(const char* value) {
+    return uiString{const_cast<char*>(value), -1, 0};
+}
 
 uiViewClass* pane_class = nullptr;
 uiView* last_pane = nullptr;
@@ -25,10 +27,14 @@ int pane_load(yvContext* context, uiView** out, uiView* parent, kazNode* node, c
     if (*out && generic.mapped) _UIVWMP(context, *out);
     return *out ? 0 : 1;
 }
-int no_class_attributes(yvContext*, uiColormap*, void*, kazNode*, const char*) { return 0; }
+int no_class_attributes(yvContext*, uiColormap*, void*, kazNode*, const char*) {
+    return 0;
+}
 
 int clicks = 0;
-void on_click(yvContext*, uiEvent*, uintptr_t argument) { clicks += static_cast<int>(argument); }
+void on_click(yvContext*, uiEvent*, uintptr_t argument) {
+    clicks += static_cast<int>(argument);
+}
 
 struct Windows : SerialTest {
     void SetUp() override {

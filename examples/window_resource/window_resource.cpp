@@ -41,7 +41,9 @@ int panel_load(yvContext* context, uiView** out, uiView* parent, kazNode* node, 
     _KAZUGFR(context, &generic);
     return *out ? 0 : 1;
 }
-int panel_attributes(yvContext*, uiColormap*, void*, kazNode*, const char*) { return 0; }
+int panel_attributes(yvContext*, uiColormap*, void*, kazNode*, const char*) {
+    return 0;
+}
 
 bool register_panel(yvContext* context) {
     uiVcAttrs attributes{};
@@ -60,9 +62,9 @@ bool register_panel(yvContext* context) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string path = argc > 1 ? argv[1]
-                                : (std::filesystem::read_symlink("/proc/self/exe").parent_path() /
-                                   "window_resource.res").string();
+    std::string path =
+        argc > 1 ? argv[1]
+                 : (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "window_resource.res").string();
     if (_SSUIAPST(1, 0, 1) != uiOk) return 1;
     yvContext* context = _SSYVCNC();
     uiWsAttrs system{};

@@ -56,8 +56,7 @@ DEFKIT_API int _KAZUWLA(yvContext* context, uiWindowAttrs* attributes, uiColorma
                         const char* name);
 /// Makes the window with its views, binds its scroll bars, sets its event procedure and registers its and its
 /// views' names. On failure nothing made stays, nor its names or waiting bindings, and the window is null.
-DEFKIT_API int _KAZUWLD(yvContext* context, uiWindow** window, uiColormap* colormap, kazNode* node,
-                        const char* name);
+DEFKIT_API int _KAZUWLD(yvContext* context, uiWindow** window, uiColormap* colormap, kazNode* node, const char* name);
 DEFKIT_API void _KAZUWFR(yvContext* context, uiWindowAttrs* attributes);
 
 // ---------------------------------------------------------------------------------------------------------------
