@@ -4,7 +4,8 @@
 #   the list grows by the names added and shrinks by the one removed,
 #   the clipboard example's Copy reaches another program and another program's text comes back with Paste,
 #   the timer's clock moves while it runs and stands still once stopped,
-#   the dialog's answer reaches the window that opened it, and Escape keeps the old one.
+#   the dialog's answer reaches the window that opened it, and Escape keeps the old one,
+#   the window loaded from a resource file answers its button through the procedure the file names.
 #
 #   small_examples_desktop.sh <folder of the programs> <folder for screenshots>
 set -u
@@ -120,3 +121,14 @@ shot 12 12 260 30 dialog-kept
 differ dialog-answered dialog-kept && fail "Escape changed the name shown"
 cleanup
 echo "dialog: the answer came back, and Escape kept it"
+
+# The window loaded from a resource file: its button reaches the procedure registered under the name that the
+# file gives, and the label found by its resource name shows the count.
+start example_window_resource Order
+shot 12 12 200 24 order-before
+click 40 62
+grep -qx 'Orders sent: 1' "$out/example_window_resource.out" || fail "Send did not reach the procedure named in the file"
+shot 12 12 200 24 order-sent
+differ order-before order-sent || fail "the label found by its name does not show the count"
+cleanup
+echo "window resource: loaded from the compiled file, and its button works"

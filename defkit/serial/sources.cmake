@@ -21,3 +21,11 @@ list(APPEND defkit_sources
   serial/bridges.cpp
   serial/custom_control.cpp
   serial/document_container.cpp)
+# Menus, palettes, windows, window-system and application settings, alerts and file dialogs.
+list(APPEND defkit_sources
+  serial/menus.cpp
+  serial/palette.cpp
+  serial/window.cpp
+  serial/window_system.cpp
+  serial/app_settings.cpp
+  serial/dialogs.cpp)

@@ -130,10 +130,12 @@ int fill_view(yvContext* context, uiView* view, kazNode* node, const char* path)
     }
     if (int code = fill_info(context, view, record)) return code;
     if (int code = fill_children(context, view, record)) return code;
+    // A plain view of the toolkit's (a window's default content view) has no class, so no fix-up either.
+    uiViewClass* view_class = _UIVWGC(context, view);
+    if (!view_class) return 0;
     uiVcAttrs attributes{};
     attributes.mask = uiVcName;
-    if (_UIVCG(context, _UIVWGC(context, view), &attributes) != uiOk)
-        return toolkit_failed(context, kazSerViewTree);
+    if (_UIVCG(context, view_class, &attributes) != uiOk) return toolkit_failed(context, kazSerViewTree);
     std::string type(text_of(&attributes.name));
     _UIVCF(context, &attributes);
     ClassEntry* entry = find_class(context, type);

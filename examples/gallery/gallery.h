@@ -37,6 +37,10 @@ struct Page {
     /// true and the views go with it.
     void (*enter)(Canvas& canvas) = nullptr;
     void (*leave)(Canvas& canvas, bool window_going) = nullptr;
+    /// The page's controls saved into the gallery's resource file and loaded back in place of those shown
+    /// (both may be null: the Document menu's Save Page and Load Saved Page then do nothing).
+    void (*save)(Canvas& canvas) = nullptr;
+    void (*load)(Canvas& canvas) = nullptr;
 };
 
 struct PageRegistration {
@@ -52,6 +56,9 @@ void log(const std::string& line);
 /// The text a string descriptor holds (its length, or up to the NUL for -1).
 std::string string_of(const uiString& string);
 
+/// The gallery's resource file of saved pages, under the user's data directory.
+std::string saved_pages_file();
+
 /// A string descriptor over a literal text.
 inline uiString text(const char* characters) { return uiString{characters, -1, 0}; }
 
@@ -59,7 +66,7 @@ inline uiString text(const char* characters) { return uiString{characters, -1, 0
 
 #define GALLERY_CONCAT2(a, b) a##b
 #define GALLERY_CONCAT(a, b) GALLERY_CONCAT2(a, b)
-/// Registers a page: GALLERY_PAGE("Icons", 30, draw_icons), with a press handler as the fourth argument, and
-/// enter and leave handlers as the fifth and sixth.
+/// Registers a page: GALLERY_PAGE("Icons", 30, draw_icons), with a press handler as the fourth argument,
+/// enter and leave handlers as the fifth and sixth, and save and load handlers as the seventh and eighth.
 #define GALLERY_PAGE(...) \
     static const gallery::PageRegistration GALLERY_CONCAT(gallery_page_, __LINE__)(gallery::Page{__VA_ARGS__})

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <defkit/defkit.h>
+
 #include "gallery.h"
 #include "standard_dialogs.h"
 
@@ -23,7 +25,8 @@ namespace {
 constexpr uint16_t cmd_new = 0x101, cmd_dialog = 0x102, cmd_close_all = 0x103, cmd_alert = 0x104, cmd_open = 0x105,
                    cmd_save = 0x106, cmd_colour = 0x107;
 // Commands of a document's own menu and of its pop-up menu.
-constexpr uint16_t cmd_close = 0x121, cmd_redraw = 0x122, cmd_next_page = 0x123, cmd_page = 0x200;
+constexpr uint16_t cmd_close = 0x121, cmd_redraw = 0x122, cmd_next_page = 0x123, cmd_save_page = 0x124,
+                   cmd_load_page = 0x125, cmd_page = 0x200;
 // Titles of drop-downs.
 constexpr uint16_t title_file = 0x100, title_dialogs = 0x108, title_page = 0x110, title_document = 0x111,
                    title_format = 0x112;
@@ -343,6 +346,11 @@ void page_command(Document& document, uint16_t item) {
         run_dialog(1);
     } else if (item == cmd_new) {
         new_document(document.page);
+    } else if (item == cmd_save_page || item == cmd_load_page) {
+        const Page& page = pages()[document.page];
+        auto handler = item == cmd_save_page ? page.save : page.load;
+        Canvas canvas = canvas_of(document);
+        if (handler && document.entered) handler(canvas);
     }
 }
 
@@ -517,6 +525,9 @@ void build_menus() {
     with_accelerator(app.document_menu.add(0, "Redraw", cmd_redraw), "F5");
     app.document_menu.separator();
     with_accelerator(app.document_menu.add(0, "Close", cmd_close), "Control+W");
+    app.document_menu.separator();
+    app.document_menu.add(0, "Save Page", cmd_save_page);
+    app.document_menu.add(0, "Load Saved Page", cmd_load_page);
     app.document_bar.add(uiMiSubmenu, "Document", title_document).submenu = app.document_menu.description();
     // The four standard font commands: the toolkit shows them as one entry that runs its font dialog on the
     // window's font and reports the choice to the window.
@@ -588,6 +599,13 @@ int main(int argc, char** argv) {
         _UIAPSH(app.context);
         return 1;
     }
+    // The resource library saves and loads the pages' controls.
+    if (_KAZSU(app.context, nullptr) != 0 || _KAZUSU(app.context) != 0 || _KAZUCSI(app.context) != 0) {
+        std::fprintf(stderr, "gallery: the resource library did not start\n");
+        _UIWSSH(app.context);
+        _UIAPSH(app.context);
+        return 1;
+    }
     uiPuAttrs popup{};
     popup.mask = uiPuMenu;
     popup.menu = app.popup_items.description();
@@ -605,6 +623,8 @@ int main(int argc, char** argv) {
     // The windows still up go with the window system, which tells no one: their pages let go of what they made
     // (the images page its pictures) first.
     for (Document* document : app.documents) leave_page(*document, true);
+    _KAZUSD(app.context);
+    _KAZSD(app.context);
     _UIWSSH(app.context);
     for (Document* document : app.documents) delete document;
     app.documents.clear();

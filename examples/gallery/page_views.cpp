@@ -1,5 +1,7 @@
 #include "page_views.h"
 
+#include <algorithm>
+
 namespace gallery {
 
 uiView* PageViews::keep(const Canvas& canvas, uiView* view) {
@@ -27,6 +29,17 @@ void PageViews::drop(const Canvas& canvas, bool window_going) {
             if (view) _UIVWD(canvas.context, view);
     shown_.erase(found);
     log("controls gone");
+}
+
+void PageViews::replace(const Canvas& canvas, std::size_t first, const std::vector<uiView*>& views) {
+    std::vector<uiView*>& kept = shown_[canvas.view];
+    for (std::size_t i = first; i < kept.size(); ++i)
+        if (kept[i]) _UIVWD(canvas.context, kept[i]);
+    kept.resize(std::min(first, kept.size()));
+    for (uiView* view : views) {
+        kept.push_back(view);
+        if (view) _UIVWMP(canvas.context, view);
+    }
 }
 
 const std::vector<uiView*>& PageViews::of(uiView* canvas_view) const {

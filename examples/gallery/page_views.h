@@ -19,6 +19,8 @@ class PageViews {
     void show(const Canvas& canvas);
     /// Destroys the canvas's views (unless the window takes them with it) and logs "controls gone".
     void drop(const Canvas& canvas, bool window_going);
+    /// Destroys the canvas's views from index `first` on and keeps `views` in their place, shown.
+    void replace(const Canvas& canvas, std::size_t first, const std::vector<uiView*>& views);
     /// The kept views of the document whose canvas view this is (empty when none).
     const std::vector<uiView*>& of(uiView* canvas_view) const;
 

@@ -45,6 +45,13 @@ std::string string_of(const uiString& string) {
     return string.length < 0 ? std::string(string.text) : std::string(string.text, static_cast<std::size_t>(string.length));
 }
 
+std::string saved_pages_file() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::string folder = data && *data ? std::string(data) : std::string(home ? home : ".") + "/.local/share";
+    return folder + "/querline/gallery-pages.res";
+}
+
 void log(const std::string& line) {
     static FILE* file = [] {
         const char* path = std::getenv("GALLERY_LOG");

@@ -10,6 +10,7 @@
 #include <defkit/resmgr.h>
 #include <defkit/serial.h>
 #include <defkit/serial_controls.h>
+#include <defkit/windows.h>
 #include <defkit/counted_string.h>
 #include <defkit/status_window.h>
 #include <defkit/icon_button.h>

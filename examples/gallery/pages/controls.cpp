@@ -3,6 +3,10 @@
 // with it, and the label at the bottom repeats the last of it.
 #include "../page_views.h"
 
+#include <defkit/defkit.h>
+
+#include <filesystem>
+
 namespace {
 
 gallery::PageViews views;
@@ -183,6 +187,86 @@ void leave(gallery::Canvas& canvas, bool window_going) {
     views.drop(canvas, window_going);
 }
 
+// ---------------------------------------------------------------------------------------------------------------
+// The form below the toolbar saved into the gallery's resource file and loaded back in place of the one shown.
+// Its controls keep their event procedures and arguments by the names registered here.
+
+constexpr const char* saved_name = "controls";
+constexpr const char* saved_type = "page";
+constexpr const char* form_key = "form";
+constexpr std::size_t form_start = 1;  // the toolbar is kept first and stays
+
+void register_names(yvContext* context) {
+    static const kazEventProcPair procedures[] = {
+        {"on_checkbox", on_checkbox}, {"on_radio", on_radio}, {"on_button", on_button}, {"on_bar", on_bar}};
+    static const kazEventArgPair arguments[] = {{"one", 1}, {"two", 2}};
+    _KAZUER(context, procedures, static_cast<uint16_t>(std::size(procedures)));
+    _KAZUEAR(context, arguments, static_cast<uint16_t>(std::size(arguments)));
+}
+
+/// Writes the tree as the page's resource into a new file beside the old one, then puts it in the old one's place.
+bool write_file(yvContext* context, kazNode* tree) {
+    const std::filesystem::path path = gallery::saved_pages_file();
+    const std::filesystem::path aside = path.string() + ".new";
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    std::filesystem::remove(aside, error);
+    kazFileOptions options{kazFilePath, aside.c_str(), kazAccessReadWrite, nullptr, nullptr, 0};
+    kazFile* file = _KAZFCR(context, &options);
+    bool written = file && _KAZRCR(context, file, saved_name, saved_type) == 0 &&
+                   _KAZRSC(context, file, saved_name, saved_type, tree, form_key) == 0 && _KAZFCO(context, file) == 0;
+    if (file) written = _KAZFCL(context, file) == 0 && written;
+    if (written) std::filesystem::rename(aside, path, error);
+    return written && !error;
+}
+
+void save(gallery::Canvas& canvas) {
+    register_names(canvas.context);
+    const std::vector<uiView*>& kept = views.of(canvas.view);
+    kazNode* tree = _KAZNCR(canvas.context);
+    kazNode* form = _KAZNCL(canvas.context, tree, form_key);
+    std::size_t saved = 0;
+    for (std::size_t i = form_start; form && i < kept.size(); ++i) {
+        if (!kept[i] || _KAZUVSV(canvas.context, kept[i], form, "@tail") != 0) {
+            form = nullptr;
+            break;
+        }
+        ++saved;
+    }
+    const bool written = form && write_file(canvas.context, tree);
+    _KAZNDY(canvas.context, tree, nullptr);
+    gallery::log(written ? "controls saved " + std::to_string(saved) : std::string("controls not saved"));
+}
+
+void load(gallery::Canvas& canvas) {
+    register_names(canvas.context);
+    const std::string path = gallery::saved_pages_file();
+    kazFileOptions options{kazFilePath, path.c_str(), kazAccessRead, nullptr, nullptr, 0};
+    kazFile* file = _KAZFOP(canvas.context, &options);
+    kazNode* tree = _KAZNCR(canvas.context);
+    bool read = file && _KAZRGC(canvas.context, file, saved_name, saved_type, tree, form_key) == 0;
+    if (file) _KAZFCL(canvas.context, file);
+    std::vector<uiView*> loaded;
+    kazNode* form = read ? _KAZNFD(canvas.context, tree, form_key) : nullptr;
+    for (kazNode* element = form ? _KAZNFD(canvas.context, form, "@first") : nullptr; element;
+         element = _KAZNFD(canvas.context, element, "@next")) {
+        uiView* view = nullptr;
+        if (_KAZUVLD(canvas.context, &view, canvas.view, element, nullptr) != 0 || !view) {
+            read = false;
+            break;
+        }
+        loaded.push_back(view);
+    }
+    _KAZNDY(canvas.context, tree, nullptr);
+    if (!read || loaded.empty()) {
+        for (uiView* view : loaded) _UIVWD(canvas.context, view);
+        gallery::log("controls not loaded");
+        return;
+    }
+    views.replace(canvas, form_start, loaded);
+    gallery::log("controls loaded " + std::to_string(loaded.size()));
+}
+
 void draw(gallery::Canvas& canvas) {
     gallery::paint_form(canvas);
     // A rule between the toolbar and the controls below it.
@@ -192,4 +276,4 @@ void draw(gallery::Canvas& canvas) {
 
 }  // namespace
 
-GALLERY_PAGE("Controls", 25, draw, nullptr, enter, leave);
+GALLERY_PAGE("Controls", 25, draw, nullptr, enter, leave, save, load);

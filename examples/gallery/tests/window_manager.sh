@@ -2,7 +2,7 @@
 # Works the gallery under a window manager (openbox) as a person would, one behaviour to a case: modal runs
 # that shut the rest out, dialogs that stay above their owner, pop-up lists, shared mnemonics, documents
 # that leave nothing behind when they move, documents inside the frame moved and sized by the mouse and by the
-# keys of their window menu, and the colour dialog. Each case
+# keys of their window menu, the colour dialog, and the controls page saved and loaded back. Each case
 # follows what the gallery writes to its log and judges what the screen shows with ImageMagick.
 #
 #   window_manager.sh <gallery program> <directory for logs and screenshots> <case>
@@ -581,7 +581,81 @@ case_colour() {
   expect '^colour dialog chose #FF60C0' "$mark"
 }
 
-cases="modal dialog mnemonics popup_lists documents ghosts window_menu_keys tab_focus colour"
+# ---------------------------------------------------------------------------------------------------------------
+# The controls page saved and loaded back: the form as it was when Save Page ran comes back with Load Saved
+# Page, in the same run and in a later one, and a loaded control reaches its event procedure again.
+
+# The boxes of the check boxes and the circles of the radio buttons below the toolbar's rule, once a click on
+# Apply has taken the focus, whose mark they would draw, and the pointer away from them; the window manager puts
+# a document's menu bar above its page.
+form_shot() {
+  click 298 114
+  xdotool mousemove "$((left + 400))" "$((top + 300))"
+  pause
+  import -window root -crop "22x200+$((left + 10))+$((top + 44))" "$out/wm-$case_name-$1.png"
+}
+same_form() { [[ $(compare -metric AE "$out/wm-$case_name-$1.png" "$out/wm-$case_name-$2.png" null: 2>&1) == 0 ]]; }
+# Document, then the item by its mnemonic.
+document_command() {
+  xdotool key alt+d
+  pause
+  xdotool key "$1"
+  pause
+}
+controls_page() {
+  start --single
+  locate '^Document 1 - '
+  click 300 200
+  local page mark
+  page=$(sed -n 's/^page list \([0-9]*\) Controls$/\1/p' "$log")
+  mark=$(lines)
+  xdotool key "shift+F$page"
+  expect '^controls made 16' "$mark"
+  locate '^Document 1 - Controls$'
+  pause
+}
+
+case_saved_page() {
+  export XDG_DATA_HOME=$out/wm-$case_name-data
+  rm -rf "$XDG_DATA_HOME"
+  controls_page
+  local mark
+  mark=$(lines)
+  click 24 85
+  expect '^checkbox grid 1' "$mark"
+  click 24 241
+  expect '^radio large selected' "$mark"
+  form_shot saved
+  document_command s
+  expect '^controls saved 15' "$mark"
+  mark=$(lines)
+  click 24 85
+  expect '^checkbox grid 0' "$mark"
+  click 24 189
+  expect '^radio small selected' "$mark"
+  form_shot changed
+  same_form saved changed && fail "the form did not change after saving"
+  document_command l
+  expect '^controls loaded 15' "$mark"
+  form_shot loaded
+  same_form saved loaded || fail "the loaded form is not the form saved"
+  mark=$(lines)
+  click 24 85
+  expect '^checkbox grid 0' "$mark"
+  stop "$pid"
+  pid=
+
+  controls_page
+  form_shot fresh
+  same_form saved fresh && fail "a new page already shows the saved form"
+  mark=$(lines)
+  document_command l
+  expect '^controls loaded 15' "$mark"
+  form_shot loaded-later
+  same_form saved loaded-later || fail "the form loaded in a later run is not the form saved"
+}
+
+cases="modal dialog mnemonics popup_lists documents ghosts window_menu_keys tab_focus colour saved_page"
 [[ " $cases " == *" $case_name "* ]] || fail "no case named '$case_name' (cases: $cases)"
 start_window_manager
 "case_$case_name"

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# A window saved by one process and loaded by another, judged on the display: the loaded window looks the same
+# as the saved one but for the secure field's text, which is never saved (ImageMagick), a click on its button
+# reaches the procedure registered by name (xdotool),
+# saving it again gives the same resources (defkit-rc dump), and the file holds no password text (strings).
+#
+#   window_roundtrip_desktop.sh <folder of defkit_window_roundtrip> <defkit-rc> <folder for files and shots>
+set -u
+tool=$1/defkit_window_roundtrip
+compiler=$2
+out=$3
+mkdir -p "$out"
+rm -f "$out"/form.res "$out"/again.res
+[[ -n ${DISPLAY:-} ]] || { echo "FAIL: DISPLAY must name an X server (cmake/test-services.sh starts one)"; exit 1; }
+for command in xdotool import compare convert strings; do
+  command -v $command >/dev/null || { echo "FAIL: $command is missing"; exit 1; }
+done
+
+pid=
+cleanup() {
+  if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" 2>/dev/null; fi
+  pid=
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# Starts the tool, waits for its line and its window; left and top are the client area's corner on the screen.
+# Without a window manager the window layer draws the frame: a 4-pixel border and a 22-pixel caption.
+left=0
+top=0
+width=0
+height=0
+start() {
+  local log=$1
+  shift
+  "$tool" "$@" >"$out/$log.out" 2>&1 &
+  pid=$!
+  for _ in $(seq 50); do grep -q . "$out/$log.out" && break; sleep 0.1; done
+  local window
+  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Round trip$' | head -1)
+  [[ -n $window ]] || fail "$log showed no window: $(cat "$out/$log.out")"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  local frame=0 caption=0
+  if ! xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; then frame=4 caption=22; fi
+  left=$((X + frame))
+  top=$((Y + frame + caption))
+  width=$((WIDTH - 2 * frame))
+  height=$((HEIGHT - 2 * frame - caption))
+  sleep 1
+}
+shot() { import -window root -crop "${width}x${height}+${left}+${top}" "$out/$1.png"; }
+
+start save save "$out/form.res"
+grep -qx saved "$out/save.out" || fail "the window was not saved: $(cat "$out/save.out")"
+shot saved
+cleanup
+
+start load load "$out/form.res" "$out/again.res"
+grep -qx loaded "$out/load.out" || fail "the window was not loaded: $(cat "$out/load.out")"
+shot loaded
+# What differs lies within the secure field, whose text was never saved: 12 pixels in, below the menu bar and
+# the controls above it (28 + 36 + 28 + 28 + 30 after a margin of 12), at most 200 by 30.
+compare -metric AE "$out/saved.png" "$out/loaded.png" "$out/difference.png" 2>"$out/pixels.txt"
+pixels=$(cat "$out/pixels.txt")
+[[ $pixels =~ ^[0-9]+$ && $pixels -gt 0 ]] || fail "the secure field should differ (differing pixels: $pixels)"
+read -r width height x y <<<"$(convert "$out/saved.png" "$out/loaded.png" +repage -compose difference -composite \
+  -threshold 0 -trim -format '%w %h %X %Y' info:)"
+x=${x#+} y=${y#+}
+field_top=$((22 + 12 + 28 + 36 + 28 + 28 + 30))
+((x >= 12 && x + width <= 212 && y >= field_top && y + height <= field_top + 30)) ||
+  fail "the loaded window differs beyond the secure field: ${width}x${height} at $x,$y"
+
+# The button "send" is the second control of the panel, which starts below the menu bar: 12 pixels in,
+# 12 + 28 down, 90 by 26.
+bar=22
+xdotool mousemove $((left + 40)) $((top + bar + 52)) click 1
+sleep 0.5
+grep -qx 'clicked send' "$out/load.out" || fail "the click did not reach on_click: $(cat "$out/load.out")"
+cleanup
+
+"$compiler" dump "$out/form.res" -o "$out/form.txt" || fail "defkit-rc cannot dump the saved file"
+"$compiler" dump "$out/again.res" -o "$out/again.txt" || fail "defkit-rc cannot dump the file saved again"
+diff "$out/form.txt" "$out/again.txt" >"$out/dump.diff" || fail "saving the loaded window gave another tree: $(head -20 "$out/dump.diff")"
+grep -q '"send"' "$out/form.txt" || fail "the dump names no view \"send\""
+# The secure field's text, as the tool gives it.
+strings "$out/form.res" | grep -q swordfish && fail "the file holds the secure field's text"
+echo "window round trip: same picture but for the secure field, click reached on_click, same tree saved again, no password"

@@ -1,0 +1,348 @@
+// A document window with a menu bar and one control of each class in `controls`, saved into a resource file
+// by one process and loaded by another; window_roundtrip_desktop.sh drives the two on a display.
+//   defkit_window_roundtrip save FILE        makes the window, saves and commits it, shows it
+//   defkit_window_roundtrip load FILE AGAIN  loads it, saves it again into AGAIN, shows it
+// Each prints a line when its window is up ("saved", "loaded"), a line for each click that reaches the
+// procedure registered as "on_click" ("clicked NAME"), and quits when its window is closed.
+#include <defkit/defkit.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr const char* resource = "form";
+constexpr const char* resource_type = "window";
+
+uiString text(const char* value) {
+    return uiString{const_cast<char*>(value), -1, 0};
+}
+
+void on_click(yvContext* context, uiEvent* event, uintptr_t) {
+    if (event->op != uiOpButtonActivated) return;
+    char name[kazResourceNameSize];
+    std::printf("clicked %s\n", _KAZUVGN(context, static_cast<uiView*>(event->target), name));
+    std::fflush(stdout);
+}
+
+void on_window(yvContext* context, uiEvent* event, uintptr_t) {
+    if (event->op == uiOpCloseRequest) _UIWSQU(context);
+}
+
+// The content panel: a container of the application's own, with the generic attributes only.
+uiViewClass* panel = nullptr;
+
+int panel_save(yvContext* context, uiView* view, kazNode* node, const char* name) {
+    return _KAZUGSV(context, view, node, name);
+}
+int panel_load(yvContext* context, uiView** out, uiView* parent, kazNode* node, const char* name) {
+    uiViewAttrs generic{};
+    if (int code = _KAZUGLA(context, nullptr, &generic, node, name)) return code;
+    *out = _UIVWC(context, panel, parent, &generic, nullptr);
+    _KAZUGFR(context, &generic);
+    return *out ? 0 : 1;
+}
+int no_attributes(yvContext*, uiColormap*, void*, kazNode*, const char*) {
+    return 0;
+}
+
+bool start(yvContext* context) {
+    uiWsAttrs system{};
+    system.mask = uiWsTopLevelDocs;
+    system.top_level_documents = 1;
+    if (_UIAPST(context, nullptr) != uiOk || _UIWSST(context, &system) != uiOk) return false;
+    if (_KAZSU(context, nullptr) != 0 || _KAZUSU(context) != 0 || _KAZUCSI(context) != 0) return false;
+    uiVcAttrs attributes{};
+    attributes.mask = uiVcName | uiVcContainment;
+    attributes.name = text("panel");
+    attributes.containment = 2;
+    panel = _UIVCC(context, &attributes);
+    kazClassOps ops{};
+    ops.mask = kazOpSaveView | kazOpSaveAttrs | kazOpLoadView | kazOpLoadAttrs | kazOpRecordSize;
+    ops.save_view = panel_save;
+    ops.load_view = panel_load;
+    ops.save_attributes = ops.load_attributes = no_attributes;
+    if (!panel || _KAZUCSS(context, &attributes.name, &ops) != 0) return false;
+    kazEventProcPair procedures[] = {{"on_click", on_click}, {"on_window", on_window}};
+    _KAZUER(context, procedures, 2);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The controls, one row per class: each makes its control at (x, y) of the panel and names it.
+
+uiViewAttrs place(int16_t x, int16_t y, int16_t width, int16_t height) {
+    uiViewAttrs attributes{};
+    attributes.mask = uiVwPosition | uiVwInnerSize;
+    attributes.x = x;
+    attributes.y = y;
+    attributes.innerwd = width;
+    attributes.innerht = height;
+    return attributes;
+}
+
+// A label given a character width is as wide as that says, whatever width in pixels it is given.
+uiView* make_label(yvContext* context, uiView* panel_view, int16_t y) {
+    uiViewAttrs at = place(12, y, 200, 20);
+    uiLbAttrs label{};
+    label.mask = uiLbLabel | uiLbCharWidth;
+    label.label = text("Customer: Ada Lovelace");
+    label.cwidth = 30;
+    return _UILBC(context, panel_view, &at, &label);
+}
+
+uiView* make_push_button(yvContext* context, uiView* panel_view, int16_t y) {
+    uiViewAttrs at = place(12, y, 90, 26);
+    uiPbAttrs button{};
+    button.mask = uiPbLabel | uiPbIsDefault;
+    button.label = text("Send");
+    button.isdefault = 1;
+    uiView* view = _UIPBC(context, panel_view, &at, &button);
+    if (view) _KAZUVSE(context, view, 0, on_click, 0);
+    return view;
+}
+
+uiView* make_check_box(yvContext* context, uiView* panel_view, int16_t y) {
+    uiViewAttrs at = place(12, y, 200, 22);
+    uiCbAttrs box{};
+    box.mask = uiCbLabel | uiCbValue;
+    box.label = text("Deliver by post");
+    box.value = 1;
+    return _UICBC(context, panel_view, &at, &box);
+}
+
+uiView* make_radio(yvContext* context, uiView* panel_view, int16_t y) {
+    uiViewAttrs at = place(12, y, 200, 22);
+    uiRdAttrs radio{};
+    radio.mask = uiRdLabel | uiRdValue;
+    radio.label = text("Express");
+    radio.value = 1;
+    return _UIRDC(context, panel_view, &at, &radio);
+}
+
+uiView* make_field(yvContext* context, uiView* panel_view, int16_t y) {
+    uiViewAttrs at = place(12, y, 0, 0);
+    at.mask = uiVwPosition;
+    uiFiAttrs field{};
+    field.mask = uiFiValue | uiFiCwidth;
+    field.value = text("12 Crescent Road");
+    field.cwidth = 30;
+    return _UIFIC(context, panel_view, &at, &field);
+}
+
+// A field whose text must never reach the file; the desktop test looks for it there.
+constexpr const char* secret_text = "swordfish-4711";
+
+uiView* make_secure_field(yvContext* context, uiView* panel_view, int16_t y) {
+    uiViewAttrs at = place(12, y, 0, 0);
+    at.mask = uiVwPosition;
+    uiFiAttrs field{};
+    field.mask = uiFiValue | uiFiCwidth | uiFiSecure;
+    field.value = text(secret_text);
+    field.cwidth = 20;
+    field.secure = 1;
+    return _UIFIC(context, panel_view, &at, &field);
+}
+
+uiView* make_text_edit(yvContext* context, uiView* panel_view, int16_t y) {
+    uiViewAttrs at = place(12, y, 0, 0);
+    at.mask = uiVwPosition;
+    uiTeAttrs edit{};
+    edit.mask = uiTeValue | uiTeCwidth | uiTeCheight;
+    edit.value = text("Leave at the door.\nRing twice.");
+    edit.cwidth = 30;
+    edit.cheight = 2;
+    return _UITEC(context, panel_view, &at, &edit);
+}
+
+uiString list_items[] = {text("Small"), text("Medium"), text("Large")};
+
+uiView* make_text_list(yvContext* context, uiView* panel_view, int16_t y) {
+    uiViewAttrs at = place(12, y, 200, 60);
+    uiTlAttrs list{};
+    list.mask = uiTlItems;
+    list.itemcnt = 3;
+    list.items = list_items;
+    return _UITLC(context, panel_view, &at, &list);
+}
+
+uiView* make_pop_list(yvContext* context, uiView* panel_view, int16_t y) {
+    uiViewAttrs at = place(12, y, 200, 0);
+    at.mask = uiVwPosition;
+    uiPlAttrs list{};
+    list.mask = uiPlItems | uiPlValueIndex;
+    list.itemcnt = 3;
+    list.items = list_items;
+    list.valueindex = 1;
+    return _UIPLC(context, panel_view, &at, &list);
+}
+
+uiView* make_drawn(yvContext* context, uiView* panel_view, int16_t y) {
+    uiViewAttrs at = place(12, y, 200, 30);
+    uiDnAttrs drawn{};
+    return _UIDNC(context, panel_view, &at, &drawn);
+}
+
+// Made before the list it scrolls, which it names by its resource name.
+uiView* make_scroll_bar(yvContext* context, uiView* panel_view, int16_t y) {
+    uiViewAttrs at = place(12, y, 200, 16);
+    uiSbAttrs bar{};
+    bar.mask = uiSbHorizontal | uiSbRange;
+    bar.horizontal = 1;
+    bar.minimum = 0;
+    bar.maximum = 100;
+    return _UISBC(context, panel_view, &at, &bar);
+}
+
+uiView* make_scroll_box(yvContext* context, uiView* panel_view, int16_t y) {
+    uiViewAttrs at = place(12, y, 200, 60);
+    uiSxAttrs box{};
+    box.mask = uiSxContentSize;
+    box.contentwd = 400;
+    box.contentht = 200;
+    return _UISXC(context, panel_view, &at, &box);
+}
+
+struct Control {
+    const char* name;
+    uiView* (*make)(yvContext*, uiView*, int16_t y);
+    int16_t height;
+};
+
+// The scroll bar comes before the list it scrolls ("sizes"), which it finds once the list is named.
+constexpr Control controls[] = {
+    {"customer", make_label, 28},  {"send", make_push_button, 36}, {"post", make_check_box, 28},
+    {"express", make_radio, 28},   {"address", make_field, 30},    {"pin", make_secure_field, 30},
+    {"notes", make_text_edit, 48}, {"bar", make_scroll_bar, 24},   {"sizes", make_text_list, 68},
+    {"size", make_pop_list, 30},   {"picture", make_drawn, 38},    {"map", make_scroll_box, 68},
+};
+constexpr const char* scroll_bar_name = "bar";
+constexpr const char* scrollee_name = "sizes";
+constexpr const char* focus_name = "post";
+
+uiWindow* make_window(yvContext* context) {
+    uiMenuItemAttrs quit{};
+    quit.mask = uiMiType | uiMiId | uiMiLabel;
+    quit.id = 2;
+    quit.label = text("Quit");
+    uiMenuItemAttrs send{};
+    send.mask = uiMiType | uiMiId | uiMiLabel;
+    send.id = 1;
+    send.label = text("Send order");
+    uiMenuItemAttrs* file_items[] = {&send, &quit};
+    uiMenuItemAttrs file{};
+    file.mask = uiMiType | uiMiId | uiMiLabel | uiMiSubmenu;
+    file.id = 100;
+    file.label = text("File");
+    file.submenu = uiMenuDesc{2, file_items};
+    uiMenuItemAttrs* bar[] = {&file};
+    uiViewAttrs content{};
+    uiWindowAttrs a{};
+    a.mask = uiWnType | uiWnTitle | uiWnPosition | uiWnSize | uiWnMenu | uiWnContent;
+    a.type = uiWindowDocument;
+    a.title = text("Round trip");
+    a.x = 40;
+    a.y = 40;
+    a.wd = 360;
+    a.ht = 40;
+    for (const Control& control : controls) a.ht = static_cast<int16_t>(a.ht + control.height);
+    a.menu = uiMenuDesc{1, bar};
+    a.content = uiWindowPart{panel, &content, nullptr};
+    uiWindow* window = _UIWNC(context, &a);
+    if (!window) return nullptr;
+    uiView* panel_view = _UIWNGC(context, window);
+    int16_t y = 12;
+    for (const Control& control : controls) {
+        uiView* view = control.make(context, panel_view, y);
+        if (!view) return nullptr;
+        _KAZUVSN(context, view, control.name);
+        _UIVWMP(context, view);
+        y = static_cast<int16_t>(y + control.height);
+    }
+    uiSbAttrs scroll{};
+    scroll.mask = uiSbScrollee;
+    scroll.scrollee = _KAZUVF(context, panel_view, scrollee_name);
+    _UISBS(context, _KAZUVF(context, panel_view, scroll_bar_name), &scroll);
+    _KAZUWSE(context, window, 0, on_window, 0);
+    _KAZUWSN(context, window, resource);
+    return window;
+}
+
+bool save(yvContext* context, uiWindow* window, const char* path) {
+    kazNode* tree = _KAZNCR(context);
+    kazFileOptions options{kazFilePath, path, kazAccessReadWrite, nullptr, nullptr, 0};
+    kazFile* file = _KAZFCR(context, &options);
+    bool saved = file && _KAZUWSV(context, window, tree, resource) == 0 &&
+                 _KAZRCR(context, file, resource, resource_type) == 0 &&
+                 _KAZRSC(context, file, resource, resource_type, tree, resource) == 0 && _KAZFCO(context, file) == 0;
+    if (file) _KAZFCL(context, file);
+    _KAZNDY(context, tree, nullptr);
+    return saved;
+}
+
+uiWindow* load(yvContext* context, const char* path) {
+    kazFileOptions options{kazFilePath, path, kazAccessRead, nullptr, nullptr, 0};
+    kazFile* file = _KAZFOP(context, &options);
+    if (!file) return nullptr;
+    kazNode* tree = _KAZNCR(context);
+    uiWindow* window = nullptr;
+    if (_KAZRGC(context, file, resource, resource_type, tree, resource) != 0 ||
+        _KAZUWLD(context, &window, nullptr, tree, resource) != 0)
+        window = nullptr;
+    _KAZNDY(context, tree, nullptr);
+    _KAZFCL(context, file);
+    if (!window) return nullptr;
+    uiView* content = _UIWNGC(context, window);
+    for (const Control& control : controls)
+        if (!_KAZUVF(context, content, control.name)) {
+            std::fprintf(stderr, "the loaded window has no view named %s\n", control.name);
+            return nullptr;
+        }
+    uiSbAttrs bar{};
+    bar.mask = uiSbScrollee;
+    if (_UISBG(context, _KAZUVF(context, content, scroll_bar_name), &bar) != uiOk ||
+        bar.scrollee != _KAZUVF(context, content, scrollee_name)) {
+        std::fprintf(stderr, "the scroll bar loaded before its list is not bound to it\n");
+        return nullptr;
+    }
+    return window;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool saving = argc == 3 && std::strcmp(argv[1], "save") == 0;
+    const bool loading = argc == 4 && std::strcmp(argv[1], "load") == 0;
+    if (!saving && !loading) {
+        std::fprintf(stderr, "usage: defkit_window_roundtrip save FILE | load FILE AGAIN\n");
+        return 2;
+    }
+    if (_SSUIAPST(1, 0, 1) != uiOk) return 1;
+    yvContext* context = _SSYVCNC();
+    if (!start(context)) return 1;
+    uiWindow* window = saving ? make_window(context) : load(context, argv[2]);
+    if (!window) {
+        std::fprintf(stderr, "no window\n");
+        return 1;
+    }
+    if (!save(context, window, saving ? argv[2] : argv[3])) {
+        std::fprintf(stderr, "the window could not be saved\n");
+        return 1;
+    }
+    _UIWNSH(context, window);
+    // The same control has the focus in both windows, so that neither shows a caret or a selection the other
+    // does not.
+    _UIFST(context, _KAZUVF(context, _UIWNGC(context, window), focus_name));
+    std::printf("%s\n", saving ? "saved" : "loaded");
+    std::fflush(stdout);
+    _UIWSRU(context);
+    _KAZUWDP(context, window);
+    _UIWND(context, window);
+    _KAZUSD(context);
+    _KAZSD(context);
+    _UIWSSH(context);
+    _UIAPSH(context);
+    _SSYVCND(context);
+    return 0;
+}
