@@ -18,6 +18,7 @@ list(APPEND defkit_sources
   serial/check_box.cpp
   serial/lists.cpp
   serial/scroll_bar.cpp
+  serial/tool_bar.cpp
   serial/bridges.cpp
   serial/custom_control.cpp
   serial/document_container.cpp)

@@ -383,4 +383,47 @@ TEST_F(Controls, TheBuiltInClassesAreAllRegistered) {
     }
 }
 
+TEST_F(Controls, AToolBarKeepsItsButtonsAsAMenuAndNeedsItsRecord) {
+    uiMenuItemAttrs open{};
+    open.mask = uiMiType | uiMiId | uiMiLabel;
+    open.type = uiTbPush;
+    open.id = 101;
+    open.label = uiString{"Open", -1, 0};
+    uiMenuItemAttrs gap{};
+    gap.mask = uiMiType;
+    gap.type = uiTbSeparator;
+    uiMenuItemAttrs* items[] = {&open, &gap};
+    uiTbAttrs bar{};
+    bar.mask = uiTbMenu | uiTbShowLabels;
+    bar.nitems = 2;
+    bar.items = items;
+    bar.showlabels = uiTbLabelsShown;
+    uiView* live = _UITBC(context, content, nullptr, &bar);
+    ASSERT_NE(live, nullptr);
+    ASSERT_EQ(_KAZUQSV(context, live, root, "bar"), 0);
+    EXPECT_TRUE(has("bar.genattrs"));
+    EXPECT_TRUE(has("bar.attrs.menu"));
+    EXPECT_TRUE(has("bar.attrs.iconsize"));
+    EXPECT_FALSE(has("bar.attrs.bevelwd"));
+    uiView* loaded = nullptr;
+    ASSERT_EQ(_KAZUQLV(context, &loaded, content, root, "bar"), 0);
+    uiTbAttrs read{};
+    read.mask = uiTbMenu | uiTbShowLabels;
+    ASSERT_EQ(_UITBG(context, loaded, &read), uiOk);
+    ASSERT_EQ(read.nitems, 2);
+    EXPECT_EQ(read.items[0]->id, 101);
+    EXPECT_EQ(std::string(read.items[0]->label.text), "Open");
+    EXPECT_EQ(read.showlabels, uiTbLabelsShown);
+    _UITBF(context, &read);
+
+    ASSERT_EQ(_KAZNDY(context, root, "bar.attrs.menu"), 0);
+    uiTbAttrs bare{};
+    ASSERT_EQ(_KAZUQLA(context, nullptr, &bare, root, "bar"), 0);
+    EXPECT_FALSE(bare.mask & uiTbMenu);
+    ASSERT_EQ(_KAZNDY(context, root, "bar.attrs"), 0);
+    EXPECT_EQ(_KAZUQLA(context, nullptr, &bare, root, "bar"), kazSerToolBar);
+    EXPECT_EQ(_KAZUQLV(context, &loaded, content, root, "bar"), kazSerToolBar);
+    EXPECT_EQ(loaded, nullptr);
+}
+
 }  // namespace

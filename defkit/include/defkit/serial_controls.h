@@ -66,6 +66,17 @@ DEFKIT_API int _KAZUOLA(yvContext* context, uiColormap* colormap, void* attribut
 DEFKIT_API int _KAZUOFR(yvContext* context, void* attributes);
 
 // ---------------------------------------------------------------------------------------------------------------
+// Tool bar ("toolbar", kazSerToolBar): its buttons are menu items, saved with the menu serialiser as the record
+// "menu" inside "attrs"; icon size, label display and bevel width beside it. A tool bar without "attrs" does not
+// load (kazSerToolBar).
+
+DEFKIT_API int _KAZUQSV(yvContext* context, uiView* view, kazNode* node, const char* name);
+DEFKIT_API int _KAZUQSA(yvContext* context, uiColormap* colormap, void* attributes, kazNode* node, const char* name);
+DEFKIT_API int _KAZUQLV(yvContext* context, uiView** view, uiView* parent, kazNode* node, const char* name);
+DEFKIT_API int _KAZUQLA(yvContext* context, uiColormap* colormap, void* attributes, kazNode* node, const char* name);
+DEFKIT_API int _KAZUQFR(yvContext* context, void* attributes);
+
+// ---------------------------------------------------------------------------------------------------------------
 // Scroll bar ("scrollbar", kazSerScrollBar): the scrollee is saved by its resource name. Loading binds the bar to
 // the view of that name in the parent's window (its content, then its scroll areas that hold views), or, when
 // none is loaded yet, to the next view loaded under that name in this context. There is no free operation.
