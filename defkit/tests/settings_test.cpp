@@ -78,7 +78,7 @@ TEST_F(Settings, TheRootFrameTakesItsSavedSize) {
     EXPECT_EQ(_KAZURLF(context, root, "ws"), 0);
     uiWindow* frame = nullptr;
     ASSERT_EQ(_UIWSGR(context, &frame), uiOk);
-    if (!frame) GTEST_SKIP() << "documents are top-level windows here";
+    ASSERT_NE(frame, nullptr) << "the window system runs with a root frame here";
     uiWindowAttrs size{};
     size.mask = uiWnSize | uiWnMinimum;  // limits are given only when a frame is made
     size.minwd = size.minht = 100;
