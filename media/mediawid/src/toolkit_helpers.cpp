@@ -2,7 +2,9 @@
 // and the application cursor, for the media widgets' dialogs and the applications that use them.
 #include "core.h"
 
+#include <defkit/box.h>
 #include <defkit/serial.h>
+#include <defkit/windows.h>
 #include <medstrm/medstrm.h>
 #include <viewkit/buttons.h>
 #include <viewkit/dialogs.h>
@@ -20,6 +22,8 @@ constexpr int helper_failed = 1;
 constexpr int16_t no_selection = -1;
 constexpr uint16_t recursive = 1;
 constexpr const char* drawn_type = "drawn";
+constexpr const char* window_type = "window";
+constexpr const char* settings_type = "ws";
 constexpr const char* quit_question = "Want to quit?";
 constexpr const char* busy_cursor = "busy";
 constexpr const char* default_cursor = "default";
@@ -56,6 +60,36 @@ void set_application_cursor(yvContext* context, const char* name) {
     _UIAPCFR(context, copy);
 }
 
+/// The pop-up lists that the dialogs fill at run time, emptied of the items saved with them.
+constexpr const char* filled_pop_lists[] = {"srcpl", "skpl", "segdata_pl", "qzs_pl", "db_pl",
+                                            "vidpl", "rate_pl", "datatype_pl", "encoding_pl", "codec_pl"};
+
+void clear_pop_lists(yvContext* context, uiWindow* window) {
+    uiView* content = _UIWNGC(context, window);
+    if (!content) return;
+    for (const char* name : filled_pop_lists) {
+        uiView* list = _KAZUVF(context, content, name);
+        if (!list) continue;
+        uiPlAttrs attributes{};
+        attributes.mask = uiPlItems;
+        _UIPLS(context, list, &attributes);
+    }
+}
+
+/// Reads the resource of the type into a fresh root node, hands the node to `build` and destroys the nodes on
+/// every path: build's result, or 1 when the resource cannot be read.
+template <typename Build>
+int with_resource(yvContext* context, kazFile* file, const char* name, const char* type, Build build) {
+    if (!file || !name) return helper_failed;
+    kazNode* root = _KAZNCR(context);
+    if (!root) return helper_failed;
+    int result = helper_failed;
+    if (_KAZRGC(context, file, name, type, root, name) == 0) result = build(root);
+    _KAZNDY(context, root, name);
+    _KAZNDY(context, root, nullptr);
+    return result;
+}
+
 int set_menu_item(yvContext* context, uiWindow* window, uint16_t command, uint32_t bit, uint16_t value) {
     uiMenuItemAttrs item{};
     item.mask = bit;
@@ -71,26 +105,54 @@ int set_menu_item(yvContext* context, uiWindow* window, uint16_t command, uint32
 
 using namespace mediawid;
 
+MEDIAWID_API int _MMTUGW_GETWINDOW(yvContext* context, kazFile* file, const char* name, uiWindow** out_window,
+                                   uiEventCallback procedure, uintptr_t argument) {
+    if (!out_window) return helper_failed;
+    return with_resource(context, file, name, window_type, [&](kazNode* root) {
+        uiWindow* window = nullptr;
+        if (_KAZUWLD(context, &window, nullptr, root, name) != 0 || !window) return helper_failed;
+        if (_KAZUWSE(context, window, recursive, procedure, argument) != 0) {
+            _KAZUWDP(context, window);
+            _UIWND(context, window);
+            return helper_failed;
+        }
+        clear_pop_lists(context, window);
+        uiView* content = _UIWNGC(context, window);
+        if (content && _UIVWGC(context, content) != _UIDNVC(context)) _WGBXLO(context, content);
+        *out_window = window;
+        return 0;
+    });
+}
+
+MEDIAWID_API int _MMTUGA_GETWINATTR(yvContext* context, kazFile* file, const char* name,
+                                    uiWindowAttrs* attributes) {
+    if (!attributes) return helper_failed;
+    return with_resource(context, file, name, window_type, [&](kazNode* root) {
+        return _KAZUWLA(context, attributes, nullptr, root, name) == 0 ? 0 : helper_failed;
+    });
+}
+
+MEDIAWID_API int _MMTUGWSATTR(yvContext* context, kazFile* file, const char* name, uiWsAttrs* attributes) {
+    if (!attributes) return helper_failed;
+    return with_resource(context, file, name, settings_type, [&](kazNode* root) {
+        return _KAZUWSL(context, attributes, root, name) == 0 ? 0 : helper_failed;
+    });
+}
+
 MEDIAWID_API int _MMTUGD_GETDRAWN(yvContext* context, kazFile* file, uiView* parent, const char* name,
                                   uiView** out_view, uiEventCallback procedure, uintptr_t argument) {
-    if (!file || !name || !out_view) return helper_failed;
-    kazNode* root = _KAZNCR(context);
-    if (!root) return helper_failed;
-    int result = helper_failed;
-    uiView* view = nullptr;
-    if (_KAZRGC(context, file, name, drawn_type, root, name) == 0 &&
-        _KAZUVLD(context, &view, parent, root, name) == 0 && view) {
-        if (_KAZUVSE(context, view, recursive, procedure, argument) == 0) {
-            *out_view = view;
-            result = 0;
-        } else {
+    if (!out_view) return helper_failed;
+    return with_resource(context, file, name, drawn_type, [&](kazNode* root) {
+        uiView* view = nullptr;
+        if (_KAZUVLD(context, &view, parent, root, name) != 0 || !view) return helper_failed;
+        if (_KAZUVSE(context, view, recursive, procedure, argument) != 0) {
             _KAZUVDP(context, view);
             _UIVWD(context, view);
+            return helper_failed;
         }
-    }
-    _KAZNDY(context, root, name);
-    _KAZNDY(context, root, nullptr);
-    return result;
+        *out_view = view;
+        return 0;
+    });
 }
 
 MEDIAWID_API int _MMTUTS_TLISTSET(yvContext* context, uiView* list, uiString* items, uint16_t count) {

@@ -1,6 +1,9 @@
 // The control wrappers against real toolkit controls in an offscreen window.
 #include "mediawid_fixture.h"
 
+#include <defkit/box.h>
+#include <defkit/serial.h>
+#include <defkit/windows.h>
 #include <viewkit/buttons.h>
 #include <viewkit/fields.h>
 #include <viewkit/lists.h>
@@ -160,6 +163,84 @@ TEST_F(Helpers, AMissingDrawnViewFailsAndLeavesTheFileUsable) {
     kazNode* root = _KAZNCR(context);
     EXPECT_EQ(_KAZRGC(context, file, "mmMSG:DIRECTION", "msg_string", root, "d"), 0);
     _KAZNDY(context, root, nullptr);
+    EXPECT_EQ(_MMMWSD(context), mmOk);
+}
+
+TEST_F(Helpers, ASavedWindowComesBackBoundWithItsFilledListsEmptied) {
+    // A dialog as the library keeps them: a window whose content is a box.
+    ASSERT_EQ(_MMMWST(context), mmOk);
+    ASSERT_EQ(_MMTUQW_QUITWINDOW(context, &window), 0);
+    uiViewAttrs generic{};
+    wgbxAttrs box{};
+    uiWindowAttrs made{};
+    made.mask = uiWnType | uiWnContent;
+    made.type = uiWindowDocument;
+    made.content = uiWindowPart{_WGBXVC(context), &generic, &box};
+    window = _UIWNC(context, &made);
+    ASSERT_NE(window, nullptr);
+    content = _UIWNGC(context, window);
+    ASSERT_EQ(_UIVWGC(context, content), _WGBXVC(context));
+    uiViewAttrs place{};
+    uiPlAttrs pop{};
+    uiString rates[] = {text("8 kHz"), text("11 kHz")};
+    pop.mask = uiPlItems | uiPlValueIndex;
+    pop.itemcnt = 2;
+    pop.items = rates;
+    pop.valueindex = 1;
+    _KAZUVSN(context, _UIPLC(context, content, &place, &pop), "rate_pl");
+    uiPlAttrs kept = pop;
+    _KAZUVSN(context, _UIPLC(context, content, &place, &kept), "other_pl");
+    _KAZUWSN(context, window, "rates");
+
+    std::string path = (dir.path() / "saved.res").string();
+    kazFileOptions options{};
+    options.mask = kazFilePath;
+    options.path = path.c_str();
+    kazFile* file = _KAZFCR(context, &options);
+    ASSERT_NE(file, nullptr);
+    kazNode* root = _KAZNCR(context);
+    ASSERT_EQ(_KAZUWSV(context, window, root, "rates"), 0);
+    ASSERT_EQ(_KAZRCR(context, file, "rates", "window"), 0);
+    ASSERT_EQ(_KAZRSC(context, file, "rates", "window", root, "rates"), 0);
+    _KAZNDY(context, root, nullptr);
+    ASSERT_EQ(_MMTUQW_QUITWINDOW(context, &window), 0);
+
+    static int events = 0;
+    auto procedure = [](yvContext*, uiEvent*, uintptr_t) { ++events; };
+    uiWindow* loaded = nullptr;
+    EXPECT_EQ(_MMTUGW_GETWINDOW(context, file, "nosuchwindow", &loaded, procedure, 7), 1);
+    EXPECT_EQ(loaded, nullptr);
+    ASSERT_EQ(_MMTUGW_GETWINDOW(context, file, "rates", &loaded, procedure, 7), 0);
+    ASSERT_NE(loaded, nullptr);
+    window = loaded;
+    uiView* loaded_content = _UIWNGC(context, loaded);
+    auto item_count = [&](const char* name) {
+        uiView* list = _KAZUVF(context, loaded_content, name);
+        EXPECT_NE(list, nullptr) << name;
+        uiPlAttrs read{};
+        read.mask = uiPlItems;
+        if (!list || _UIPLG(context, list, &read) != uiOk) return -1;
+        int count = read.itemcnt;
+        _UIPLF(context, &read);
+        return count;
+    };
+    EXPECT_EQ(item_count("rate_pl"), 0);
+    EXPECT_EQ(item_count("other_pl"), 2);
+    uiViewAttrs bound{};
+    bound.mask = uiVwCallback;
+    ASSERT_EQ(_UIVWG(context, _KAZUVF(context, loaded_content, "other_pl"), &bound), uiOk);
+    EXPECT_EQ(bound.callback, static_cast<uiEventCallback>(procedure));
+    EXPECT_EQ(bound.userdata, 7u);
+
+    uiWindowAttrs attributes{};
+    ASSERT_EQ(_MMTUGA_GETWINATTR(context, file, "rates", &attributes), 0);
+    _KAZUWFR(context, &attributes);
+    EXPECT_EQ(_MMTUGA_GETWINATTR(context, file, "nosuchwindow", &attributes), 1);
+    uiWsAttrs settings{};
+    EXPECT_EQ(_MMTUGWSATTR(context, file, "nosettings", &settings), 1);
+    EXPECT_EQ(_MMTUGWSATTR(context, file, "rates", nullptr), 1);
+    EXPECT_EQ(_KAZFCL(context, file), 0);
+    EXPECT_EQ(_MMTUQW_QUITWINDOW(context, &window), 0);
     EXPECT_EQ(_MMMWSD(context), mmOk);
 }
 

@@ -12,6 +12,17 @@
 extern "C" {
 #endif
 
+/// Makes the saved window `name` of the file, binds the event procedure and argument to it and all its views,
+/// empties the pop-up lists that the dialogs fill and, unless its content is a drawn view, lays the content out
+/// as a box: 0, or 1 when the resource is missing or the window cannot be made or bound (nothing is left).
+MEDIAWID_API int _MMTUGW_GETWINDOW(yvContext* context, kazFile* file, const char* name, uiWindow** out_window,
+                                   uiEventCallback procedure, uintptr_t argument);
+/// Fills the attribute record of the saved window `name` (free it with _KAZUWFR): 0, or 1.
+MEDIAWID_API int _MMTUGA_GETWINATTR(yvContext* context, kazFile* file, const char* name,
+                                    uiWindowAttrs* attributes);
+/// Fills window-system settings from the saved "ws" resource `name` (free them with _KAZUWSFR): 0, or 1 when
+/// it cannot be read or the record is null.
+MEDIAWID_API int _MMTUGWSATTR(yvContext* context, kazFile* file, const char* name, uiWsAttrs* attributes);
 /// Makes a saved "drawn" view `name` of the file under `parent` and binds the event procedure and argument to it
 /// and its views: 0, or 1 when the resource is missing or the view cannot be made or bound (nothing is left).
 MEDIAWID_API int _MMTUGD_GETDRAWN(yvContext* context, kazFile* file, uiView* parent, const char* name,
