@@ -43,6 +43,21 @@ class VideoPlayerDisplay : public VideoPlayers {
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
 
+    /// Saves what the window shows, its frame included, cut out of the picture of its top-level window.
+    void save_picture_of(win::HWND window, const std::string& path) {
+        win::HWND top = window;
+        while (win::GetParent(top)) top = win::GetParent(top);
+        std::string whole = (dir.path() / "whole.png").string();
+        ASSERT_TRUE(win::testing::SaveWindowImage(top, whole));
+        win::RECT outer{}, inner{};
+        win::GetWindowRect(top, &outer);
+        win::GetWindowRect(window, &inner);
+        std::string crop = std::to_string(inner.right - inner.left) + "x" + std::to_string(inner.bottom - inner.top) +
+                           "+" + std::to_string(inner.left - outer.left) + "+" + std::to_string(inner.top - outer.top);
+        EXPECT_TRUE(media_test::run("convert " + media_test::shell_word(whole) + " -crop " + crop + " +repage " +
+                                    media_test::shell_word(path)));
+    }
+
     /// How many 16-bit samples the disk driver wrote that are clearly not silence.
     int loud_samples() {
         std::vector<std::uint8_t> bytes = media_test::read_bytes(sound_file);
@@ -80,8 +95,7 @@ TEST_F(VideoPlayerDisplay, ClickedPlayShowsTheVideoWithItsSoundToTheEnd) {
     thumb.thumbvalue = 11;
     ASSERT_EQ(_UISBS(context, bar_of(player), &thumb), uiOk);
     serve_until([] { return false; }, 300ms);
-    EXPECT_TRUE(win::testing::SaveWindowImage(_UI0MGWH(context, window_of(player)),
-                                              QUERLINE_BINARY_DIR "/tests/mediawid-video.png"));
+    save_picture_of(_UI0MGWH(context, window_of(player)), QUERLINE_BINARY_DIR "/tests/mediawid-video.png");
     EXPECT_TRUE(notices.empty());
 }
 
