@@ -52,9 +52,10 @@ int main() {
     setenv("SDL_AUDIODRIVER", "disk", 0);
     setenv("SDL_DISKAUDIOFILE", heard.c_str(), 0);
     std::string clip = (dir / "clip.avi").string();
-    std::string make = "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=640x480:rate=" +
-                       std::to_string(frame_rate) + " -f lavfi -i sine=frequency=440:sample_rate=44100 -t " +
-                       std::to_string(clip_seconds) + " -c:v mpeg4 -q:v 4 -g 25 -c:a pcm_s16le -ac 2 '" + clip + "'";
+    std::string make =
+        "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=640x480:rate=" + std::to_string(frame_rate) +
+        " -f lavfi -i sine=frequency=440:sample_rate=44100 -t " + std::to_string(clip_seconds) +
+        " -c:v mpeg4 -q:v 4 -g 25 -c:a pcm_s16le -ac 2 '" + clip + "'";
     if (std::system(make.c_str()) != 0) {
         std::fprintf(stderr, "ffmpeg failed\n");
         return 1;

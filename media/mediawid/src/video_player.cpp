@@ -29,7 +29,7 @@ constexpr int16_t button_width = 45, button_height = 25, button_top_gap = 3;
 constexpr int16_t bar_left = 48, bar_margins = 96;
 constexpr int16_t least_window_side = 120;
 constexpr int32_t page_step_tenths = 10;  // a page of the position bar is a tenth of the video
-constexpr uint16_t buttons_navigable = 1;
+constexpr uint16_t controls_navigable = 1;
 
 enum PlayState : uint8_t { playing = 1, stopped = 2, at_an_end = 3, in_between = 4 };
 enum AudioState : uint8_t { sound_off = 6, sound_on = 7 };
@@ -288,7 +288,8 @@ void scrolled(Player& p, uint16_t reason, int32_t value) {
             send(p, command("step", p.alias, "by", std::min(p.end - at, p.page_step), "notify"));
             break;
         case uiScrollPageBack:
-            send(p, command("step", p.alias, "by", "-" + std::to_string(std::min(at - p.start, p.page_step)), "notify"));
+            send(p,
+                 command("step", p.alias, "by", "-" + std::to_string(std::min(at - p.start, p.page_step)), "notify"));
             break;
         case uiScrollLineForward:
             if (value <= p.end && value != at) send(p, command("step", p.alias, "by 1 notify"));
@@ -417,8 +418,7 @@ win::LRESULT notification_procedure(win::HWND window, win::UINT message, win::WP
     }
     if (message == win::WM_PALETTECHANGED) {
         auto from = static_cast<win::HWND>(wparam);
-        if (from != _UI0MGWH(p->context, p->head.window) && from != _UI0MGVH(p->context, p->picture) &&
-            p->device_open)
+        if (from != _UI0MGWH(p->context, p->head.window) && from != _UI0MGVH(p->context, p->picture) && p->device_open)
             send(*p, command("realize", p->alias, "background"));
         return 0;
     }
@@ -437,9 +437,9 @@ bool make_notification_window(Player& p) {
         wc.lpszClassName = notification_class;
         if (!win::RegisterClass(&wc)) return false;
     }
-    p.notify_window = win::CreateWindow(notification_class, "", win::WS_MINIMIZE | win::WS_OVERLAPPEDWINDOW,
-                                        win::CW_USEDEFAULT, win::CW_USEDEFAULT, win::CW_USEDEFAULT,
-                                        win::CW_USEDEFAULT, 0, 0, native.instance, nullptr);
+    p.notify_window =
+        win::CreateWindow(notification_class, "", win::WS_MINIMIZE | win::WS_OVERLAPPEDWINDOW, win::CW_USEDEFAULT,
+                          win::CW_USEDEFAULT, win::CW_USEDEFAULT, win::CW_USEDEFAULT, 0, 0, native.instance, nullptr);
     if (!p.notify_window) return false;
     win::SetWindowLong(p.notify_window, 0, reinterpret_cast<win::LONG_PTR>(&p));
     return true;
@@ -563,16 +563,22 @@ uiWindow* make_window(Player& p) {
     return _UIWNC(p.context, &a);
 }
 
-uiView* make_button(Player& p, int16_t x, const char* label) {
+/// A control of the row below the picture: reached with Tab, its events going to the player.
+uiViewAttrs control_attributes(Player& p, int16_t x, int16_t width) {
     uiViewAttrs generic{};
     generic.mask = uiVwCallback | uiVwPosition | uiVwOuterSize | uiVwNavigable | uiVwTabStop;
     generic.callback = player_event;
     generic.userdata = reinterpret_cast<uintptr_t>(&p);
     generic.x = x;
     generic.y = int16_t(p.source_height + button_top_gap);
-    generic.outerwd = button_width;
+    generic.outerwd = width;
     generic.outerht = button_height;
-    generic.navigable = generic.tabstop = buttons_navigable;
+    generic.navigable = generic.tabstop = controls_navigable;
+    return generic;
+}
+
+uiView* make_button(Player& p, int16_t x, const char* label) {
+    uiViewAttrs generic = control_attributes(p, x, button_width);
     uiPbAttrs button{};
     button.mask = uiPbLabel;
     button.label = plain(label);
@@ -580,15 +586,7 @@ uiView* make_button(Player& p, int16_t x, const char* label) {
 }
 
 uiView* make_position_bar(Player& p) {
-    uiViewAttrs generic{};
-    generic.mask = uiVwCallback | uiVwPosition | uiVwOuterSize | uiVwNavigable | uiVwTabStop;
-    generic.callback = player_event;
-    generic.userdata = reinterpret_cast<uintptr_t>(&p);
-    generic.x = bar_left;
-    generic.y = int16_t(p.source_height + button_top_gap);
-    generic.outerwd = int16_t(std::max(p.width - bar_margins, 0));
-    generic.outerht = button_height;
-    generic.navigable = generic.tabstop = 1;
+    uiViewAttrs generic = control_attributes(p, bar_left, int16_t(std::max(p.width - bar_margins, 0)));
     uiSbAttrs bar{};
     bar.mask = uiSbThumbSize | uiSbRange | uiSbHorizontal | uiSbPageIncrement;
     bar.thumbsize = 0;
@@ -677,8 +675,7 @@ Player* abandon(Player& p) {
 }
 
 Player* create(yvContext* context, const mmmwWinAttr* window, const mmvpAttr* attributes) {
-    if (!app_block(context) || !attributes || !(attributes->mask & mmvpAttrVideo) || !attributes->video)
-        return nullptr;
+    if (!app_block(context) || !attributes || !(attributes->mask & mmvpAttrVideo) || !attributes->video) return nullptr;
     PlayerNode* list = find_or_make_list(context);
     if (!list) return nullptr;
     auto* p = static_cast<Player*>(_UIAPCAL(context, sizeof(Player)));
@@ -706,8 +703,8 @@ Player* create(yvContext* context, const mmmwWinAttr* window, const mmvpAttr* at
     if (!take_file(*p)) return abandon(*p);
     p->play_state = at_an_end;
     p->audio_state = sound_on;
-    uint32_t opened = media::send_video_command(
-        command("open", media::quote_word(p->file_name), "type AVIVideo alias", p->alias));
+    uint32_t opened =
+        media::send_video_command(command("open", media::quote_word(p->file_name), "type AVIVideo alias", p->alias));
     if (opened != media::video_ok) {
         report(*p, opened);
         return abandon(*p);

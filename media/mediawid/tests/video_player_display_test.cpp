@@ -18,10 +18,10 @@ class VideoPlayerDisplay : public VideoPlayers {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs the test X server";
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         VideoPlayers::SetUp();
-        ASSERT_TRUE(media_test::run(
-            "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=320x240:rate=10 -f lavfi -i "
-            "sine=frequency=440:sample_rate=22050 -t 2 -c:v mpeg4 -q:v 3 -c:a pcm_s16le -ac 1 " +
-            media_test::shell_word(clip.string())));
+        ASSERT_TRUE(
+            media_test::run("ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=320x240:rate=10 -f lavfi -i "
+                            "sine=frequency=440:sample_rate=22050 -t 2 -c:v mpeg4 -q:v 3 -c:a pcm_s16le -ac 1 " +
+                            media_test::shell_word(clip.string())));
     }
 
     template <class Done>

@@ -194,10 +194,10 @@ TEST_F(VideoPlayerTest, ThePositionBarAndItsKeysMoveTheVideoFrameByFrame) {
         win::UINT key;
         const char* position;
     } steps[] = {
-        {"right", win::VK_RIGHT, "1"},      {"right", win::VK_RIGHT, "2"}, {"left", win::VK_LEFT, "1"},
-        {"page down", win::VK_NEXT, "3"},   {"page down", win::VK_NEXT, "5"}, {"page up", win::VK_PRIOR, "3"},
-        {"end", win::VK_END, "19"},         {"right", win::VK_RIGHT, "19"}, {"page down", win::VK_NEXT, "19"},
-        {"left", win::VK_LEFT, "18"},       {"home", win::VK_HOME, "0"},    {"left", win::VK_LEFT, "0"},
+        {"right", win::VK_RIGHT, "1"},    {"right", win::VK_RIGHT, "2"},    {"left", win::VK_LEFT, "1"},
+        {"page down", win::VK_NEXT, "3"}, {"page down", win::VK_NEXT, "5"}, {"page up", win::VK_PRIOR, "3"},
+        {"end", win::VK_END, "19"},       {"right", win::VK_RIGHT, "19"},   {"page down", win::VK_NEXT, "19"},
+        {"left", win::VK_LEFT, "18"},     {"home", win::VK_HOME, "0"},      {"left", win::VK_LEFT, "0"},
         {"page up", win::VK_PRIOR, "0"},
     };
     for (const Step& s : steps) {
