@@ -24,6 +24,10 @@ class VideoPlayerDisplay : public VideoPlayers {
                             media_test::shell_word(clip.string())));
     }
 
+    void TearDown() override {
+        if (context) VideoPlayers::TearDown();  // not when there was no X server to start on
+    }
+
     template <class Done>
     bool serve_until(Done done, std::chrono::milliseconds limit) {
         auto end = std::chrono::steady_clock::now() + limit;
