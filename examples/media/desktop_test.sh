@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Starts the media example on the test display with a picture made by ImageMagick, opens a video made by ffmpeg
+# from its File menu, and judges what its windows show with ImageMagick:
+#   the picture's window is as large as the picture and shows its red and blue halves where they belong,
+#   the video chosen with the File menu's file dialog gets a player with the 320 x 271 window of a 320 x 240
+#   video, which shows its first frame,
+#   each window closes with Alt+F4 and leaves the others, and Control+Q in the main window ends the program
+#   with status 0.
+# Pictures of the windows stay in the folder for screenshots.
+#
+#   desktop_test.sh <folder of the programs> <folder for screenshots>
+set -u
+bin=$1
+out=$2
+mkdir -p "$out"
+[[ -n ${DISPLAY:-} ]] || { echo "FAIL: DISPLAY must name an X server (cmake/test-services.sh starts one)"; exit 1; }
+for tool in xdotool xprop import convert ffmpeg; do
+  command -v $tool >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
+done
+
+pid=
+cleanup() {
+  if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" 2>/dev/null; fi
+  pid=
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  [[ -s $out/example_media.out ]] && sed 's/^/  | /' "$out/example_media.out"
+  exit 1
+}
+pause() { sleep "${1:-0.4}"; }
+
+# The media, in a folder whose name has a blank.
+media="$out/my media"
+mkdir -p "$media"
+convert -size 100x120 xc:red -size 100x120 xc:blue +append -type TrueColor "$media/halves.png" ||
+  fail "ImageMagick made no picture"
+ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=320x240:rate=10 -f lavfi \
+  -i sine=frequency=440:sample_rate=22050 -t 2 -c:v mpeg4 -q:v 3 -c:a pcm_s16le -ac 1 "$media/pattern.avi" ||
+  fail "ffmpeg made no video"
+export SDL_DISKAUDIOFILE="$out/heard.raw"
+
+# Without a window manager the window layer draws the frame: a 4-pixel border and a 22-pixel caption.
+frame=0
+caption=0
+if ! xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; then frame=4 caption=22; fi
+
+# Waits for the window of that title; sets window to its id, left and top to its client area's corner on the
+# screen, and width and height to the client area's size.
+window=
+left=0 top=0 width=0 height=0
+find_window() {
+  window=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -1)
+  [[ -n $window ]] || fail "no window '$1' appeared"
+  local X Y WIDTH HEIGHT SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  left=$((X + frame))
+  top=$((Y + frame + caption))
+  width=$((WIDTH - 2 * frame))
+  height=$((HEIGHT - 2 * frame - caption))
+}
+# A picture of a rectangle of the client area: x y width height name.
+shot() { import -window root -crop "$3x$4+$((left + $1))+$((top + $2))" +repage "$out/$5.png"; }
+# The colour of a pixel of a picture, as red,green,blue.
+pixel() { convert "$out/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
+colours() { convert "$out/$1.png" -format '%k' info:; }
+# Closes a window as a user does: a click into it to give it the focus, then Alt+F4.
+close_window() {
+  xdotool mousemove $((left + 10)) $((top + 10)) click 1
+  pause
+  xdotool key alt+F4
+  pause 0.8
+  xdotool search --onlyvisible --name "^$1\$" >/dev/null && fail "Alt+F4 did not close '$1'"
+}
+
+# The picture comes from the command line.
+"$bin/example_media" "$media/halves.png" >"$out/example_media.out" 2>&1 &
+pid=$!
+
+find_window Media
+main_left=$left main_top=$top
+
+# The picture: 200 x 120, red on the left, blue on the right.
+find_window halves.png
+pause 0.8
+((width == 200 && height == 120)) || fail "the picture's window is $width x $height, not 200 x 120"
+shot 0 0 200 120 media-image
+[[ $(pixel media-image 50 60) == 255,0,0 ]] || fail "the picture's left half shows $(pixel media-image 50 60), not red"
+[[ $(pixel media-image 150 60) == 0,0,255 ]] || fail "the picture's right half shows $(pixel media-image 150 60), not blue"
+echo "image: shown in a window of its size"
+
+# The video through the File menu from the keyboard (Alt+F, V) and the file dialog, its path typed.
+left=$main_left top=$main_top
+xdotool mousemove $((main_left + 200)) $((main_top + 60)) click 1
+pause
+xdotool key alt+f
+pause
+xdotool key v
+timeout 5 xdotool search --sync --onlyvisible --name '^Open Video$' >/dev/null || fail "Open Video... showed no file dialog"
+pause 0.8
+xdotool type --delay 10 "$media/pattern.avi"
+xdotool key Return
+# The player's window, its picture on top with the test pattern's many colours.
+find_window pattern.avi
+pause 0.8
+((width == 320 && height == 271)) || fail "the player's window is $width x $height, not 320 x 271"
+shot 0 0 320 271 media-video
+shot 0 0 320 240 media-video-picture
+(($(colours media-video-picture) > 50)) || fail "the player's picture has only $(colours media-video-picture) colours"
+echo "video: the player shows the first frame"
+# The whole desktop with the three windows, for the documents.
+import -window root -crop 400x510+30+30 +repage "$out/media-desktop.png"
+
+close_window pattern.avi
+find_window halves.png
+close_window halves.png
+xdotool search --onlyvisible --name '^Media$' >/dev/null || fail "closing the media windows closed the main window"
+echo "closed: the player and the picture, each with Alt+F4"
+
+left=$main_left top=$main_top
+shot 0 0 360 80 media-main
+xdotool mousemove $((main_left + 200)) $((main_top + 60)) click 1
+pause
+xdotool key ctrl+q
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; pause 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "Control+Q did not end the program"
+wait "$pid"
+status=$?
+pid=
+((status == 0)) || fail "the program ended with status $status"
+echo "quit: Control+Q ended the program with status 0"
