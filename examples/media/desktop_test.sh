@@ -6,7 +6,7 @@
 #   video, which shows its first frame,
 #   each window closes with Alt+F4 and leaves the others, and Control+Q in the main window ends the program
 #   with status 0.
-# Pictures of the windows stay in the folder for screenshots.
+# A file that is not there is told in an alert. Pictures of the windows stay in the folder for screenshots.
 #
 #   desktop_test.sh <folder of the programs> <folder for screenshots>
 set -u
@@ -74,9 +74,20 @@ close_window() {
   xdotool search --onlyvisible --name "^$1\$" >/dev/null && fail "Alt+F4 did not close '$1'"
 }
 
-# The picture comes from the command line.
-"$bin/example_media" "$media/halves.png" >"$out/example_media.out" 2>&1 &
+# The picture comes from the command line, and so does a video that is not there.
+"$bin/example_media" "$media/halves.png" "$media/missing.avi" >"$out/example_media.out" 2>&1 &
 pid=$!
+
+# The missing video is told in an alert (titled like the main window) and opens no player.
+timeout 10 xdotool search --sync --onlyvisible --name '^halves.png$' >/dev/null || fail "no window 'halves.png' appeared"
+for _ in $(seq 50); do (($(xdotool search --onlyvisible --name '^Media$' | wc -l) == 2)) && break; pause 0.1; done
+(($(xdotool search --onlyvisible --name '^Media$' | wc -l) == 2)) || fail "the missing video was not told in an alert"
+pause
+xdotool key Return
+pause
+(($(xdotool search --onlyvisible --name '^Media$' | wc -l) == 1)) || fail "Return did not close the alert"
+xdotool search --onlyvisible --name '^missing.avi$' >/dev/null && fail "a player opened for the missing video"
+echo "missing video: told in an alert, and no player"
 
 find_window Media
 main_left=$left main_top=$top

@@ -99,8 +99,13 @@ Position next_position() {
 /// Tells the user something in a modal alert with an OK button.
 void tell(const std::string& message) {
     uiAlAttrs attributes{};
-    attributes.mask = uiAlMessage;
+    attributes.mask = uiAlIcon | uiAlButtons | uiAlDefaultButton | uiAlYesLabel | uiAlMessage | uiAlTitle;
+    attributes.icon = uiAlertExclamation;
+    attributes.buttons = uiAlertYes;  // one button, labelled OK
+    attributes.defaultbutton = uiAlertYes;
+    attributes.yeslabel = uiString{"OK", -1, 0};
     attributes.message = text(message);
+    attributes.title = uiString{"Media", -1, 0};
     uiAlert* alert = _UIALC(app.context, &attributes);
     if (!alert) {
         std::fprintf(stderr, "example_media: %s\n", message.c_str());
@@ -159,7 +164,7 @@ void open_image(const std::string& path) {
     if (!shown.source || _MMILIG(app.context, shown.source, &size) != mmOk) {
         if (shown.source) _UIIMSD(app.context, shown.source);
         app.images.pop_back();
-        tell("\"" + base_name(path) + "\" is not an image that can be read.");
+        tell("\"" + base_name(path) + "\" could not be opened as an image.");
         return;
     }
     // The window's content is an image view of the source. Its pixels are screen pixels, so the window fits a
@@ -233,7 +238,7 @@ void open_video(const std::string& path) {
     if (!shown.player) {
         if (shown.video) _MMOVOD(app.context, shown.video);
         app.videos.pop_back();
-        tell("\"" + title + "\" is not a video that can be played.");
+        tell("\"" + title + "\" could not be opened as a video.");
         return;
     }
     _MMVPSH(app.context, shown.player);
