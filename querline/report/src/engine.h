@@ -175,6 +175,8 @@ class ReportEngine::Impl {
 
     // Report state, for one query.
     std::vector<ReportColumn> columns_;
+    std::vector<std::string> heading_lines_;  // of columns_, built at the first page that shows them
+    bool headings_built_ = false;
     std::vector<ActiveBreak> breaks_;
     std::vector<Accumulator> accumulators_;
     std::vector<ActiveBreak*> active_;
@@ -208,6 +210,7 @@ class ReportEngine::Impl {
     bool lay_out(std::span<const ColumnDescription> columns);
     bool set_up();
     void print_headings();
+    void build_heading_lines();
     const ColumnDefinition* usable_definition(std::string_view name);
 
     // Rows, breaks, computes.
@@ -224,7 +227,9 @@ class ReportEngine::Impl {
     // Lines.
     void print_row();
     void print_columns(bool break_output);
-    void put_line(std::string_view line, int count);
+    /// Prints one line (without its line end) through the page logic; `known_width`, when not negative, is
+    /// the line's display width, which the caller knows when it built the line within LINESIZE.
+    void put_line(std::string_view line, int count, int known_width = -1);
     void put_blank_lines(int count);
     std::string_view separator_line();
 

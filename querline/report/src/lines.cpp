@@ -192,7 +192,7 @@ void ReportEngine::Impl::print_columns(bool break_output) {
                 else
                     column.remaining = 0;
             }
-            put_line(line_, 1);
+            put_line(line_, 1, at);
             ++physical;
             if (physical == 1 && !break_output) accumulate(true);
         }
@@ -203,7 +203,7 @@ void ReportEngine::Impl::print_columns(bool break_output) {
     if (show_duplicates) top_of_page_ = false;
 }
 
-void ReportEngine::Impl::put_line(std::string_view line, int count) {
+void ReportEngine::Impl::put_line(std::string_view line, int count, int known_width) {
     if (host_.interrupted()) return;
     count_lines(count);
     if (headings_due_) {
@@ -217,13 +217,16 @@ void ReportEngine::Impl::put_line(std::string_view line, int count) {
         in_page_change_ = false;
     }
     print_buffer_.clear();
-    int used = 0;
-    print_buffer_.append(line.substr(0, prefix_fitting(line, settings_.line_size, used)));
+    int used = known_width;
+    if (used < 0 || used > settings_.line_size)
+        print_buffer_.append(line.substr(0, prefix_fitting(line, settings_.line_size, used)));
+    else
+        print_buffer_.append(line);
     if (std::memchr(print_buffer_.data(), '\0', print_buffer_.size()))
         std::replace(print_buffer_.begin(), print_buffer_.end(), '\0', ' ');
-    print_buffer_.append(static_cast<size_t>(settings_.line_size - used), ' ');
     print_buffer_ += '\n';
-    host_.print(print_buffer_);
+    // Lines are as wide as LINESIZE; the host adds the blanks where they are kept.
+    host_.print_line(print_buffer_, static_cast<size_t>(settings_.line_size - used));
     if (!settings_.heading && settings_.embedded) embedded_start_ = false;
 }
 
