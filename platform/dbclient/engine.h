@@ -60,8 +60,6 @@ class EngineStatement {
     virtual bool run(const std::vector<Value>& parameters, Failure& failure) = 0;
     /// Next row of the running query: true with a row, false at the end (failure.code 0) or on failure.
     virtual bool next_row(std::vector<Value>& row, Failure& failure) = 0;
-    /// How many rows the caller takes at a time, so that an engine that fetches in batches asks for as many.
-    virtual void set_batch_rows(uint32_t rows) {}
     /// Rows changed by the last run of a statement that is not a query.
     virtual uint64_t changes() const = 0;
     /// Stops streaming; the statement can run again.

@@ -227,9 +227,14 @@ class ReportEngine::Impl {
     // Lines.
     void print_row();
     void print_columns(bool break_output);
-    /// Prints one line (without its line end) through the page logic; `known_width`, when not negative, is
-    /// the line's display width, which the caller knows when it built the line within LINESIZE.
-    void put_line(std::string_view line, int count, int known_width = -1);
+    /// Prints one line (without its line end) through the page logic, cut to LINESIZE.
+    void put_line(std::string_view line, int count);
+    /// Prints line_, which print_columns built `width` display columns wide, through the page logic.
+    void put_row_line(int width);
+    /// The page logic before a line (a page may end and the next one start); false after an interrupt.
+    bool start_line(int count);
+    /// Ends the line with its line end and hands it to the host.
+    void end_line(std::string& line, int width);
     void put_blank_lines(int count);
     std::string_view separator_line();
 

@@ -133,9 +133,14 @@ TEST_F(Layout, ColumnsThatDoNotFitWrapToANewLineOrAreDropped) {
 }
 
 TEST_F(Layout, WideAndAccentedTextLinesUp) {
-    // Widths count display columns: a double-width character takes two, a combining accent none.
+    // Widths count display columns: a double-width character takes two, a combining accent none, also the
+    // accent of the last character that fits.
     std::string out = run({text_column("NAME", 6), number_column("N")},
-                          {{"日本", "1"}, {"e\xcc\x81t\xc3\xa9", "2"}, {"abcdef", "3"}, {"日本語です", "4"}});
+                          {{"日本", "1"},
+                           {"e\xcc\x81t\xc3\xa9", "2"},
+                           {"abcdef", "3"},
+                           {"日本語です", "4"},
+                           {"abcdee\xcc\x81" "fg", "5"}});
     EXPECT_EQ(out,
               "NAME            N\n"
               "------ ----------\n"
@@ -144,6 +149,9 @@ TEST_F(Layout, WideAndAccentedTextLinesUp) {
               "abcdef          3\n"
               "日本語          4\n"
               "です\n"
+              "\n"
+              "abcdee\xcc\x81          5\n"
+              "fg\n"
               "\n");
 }
 
