@@ -867,7 +867,7 @@ void PostgresStatement::fill_value(Value& value, PGresult* result, int row, int 
             value.kind = Value::Kind::text;
             break;
     }
-    value.bytes.assign(text, length);
+    assign_reusing(value.bytes, text, length);
 }
 
 bool PostgresStatement::next_row(std::vector<Value>& row, Failure& failure) {

@@ -120,16 +120,6 @@ void currval_function(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_int64(context, found->second);
 }
 
-// Copies bytes over a value's text of the row before, whose room is reused row after row.
-void put_bytes(std::string& text, const char* bytes, size_t size) {
-    if (size > text.capacity()) {
-        text.assign(bytes, size);
-        return;
-    }
-    text.resize(size);
-    if (size) std::memcpy(text.data(), bytes, size);
-}
-
 class SqliteStatement final : public EngineStatement {
   public:
     SqliteStatement(sqlite3* db, sqlite3_stmt* statement) : db_(db), statement_(statement) {}
@@ -285,7 +275,7 @@ class SqliteStatement final : public EngineStatement {
                 if (p >= places && digits == 0) break;
             }
             if (std::signbit(real) && whole != 0) *--at = '-';
-            put_bytes(text, at, static_cast<size_t>(end - at));
+            assign_reusing(text, at, static_cast<size_t>(end - at));
             return true;
         }
         return false;
@@ -344,7 +334,7 @@ class SqliteStatement final : public EngineStatement {
                 const unsigned char* text = sqlite3_column_text(statement_, i);
                 int size = sqlite3_column_bytes(statement_, i);
                 value.kind = Value::Kind::text;
-                put_bytes(value.bytes, reinterpret_cast<const char*>(text), static_cast<size_t>(size));
+                assign_reusing(value.bytes, reinterpret_cast<const char*>(text), static_cast<size_t>(size));
                 return;
             }
             default:
