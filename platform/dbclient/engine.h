@@ -4,6 +4,7 @@
 // runs and streams statements in its own dialect with positional parameters.
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,6 +15,17 @@
 #include <platform/dbclient/types.h>
 
 namespace dbclient {
+
+/// Replaces a text with a copy of these bytes, keeping its room: an engine refills the values of one row
+/// object row after row, and this copy takes no allocation once the room is there.
+inline void assign_reusing(std::string& text, const char* bytes, size_t size) {
+    if (size > text.capacity()) {
+        text.assign(bytes, size);
+        return;
+    }
+    text.resize(size);
+    if (size) std::memcpy(text.data(), bytes, size);
+}
 
 /// One value travelling between the session and an engine.
 struct Value {
@@ -60,8 +72,6 @@ class EngineStatement {
     virtual bool run(const std::vector<Value>& parameters, Failure& failure) = 0;
     /// Next row of the running query: true with a row, false at the end (failure.code 0) or on failure.
     virtual bool next_row(std::vector<Value>& row, Failure& failure) = 0;
-    /// How many rows the caller takes at a time, so that an engine that fetches in batches asks for as many.
-    virtual void set_batch_rows(uint32_t rows) {}
     /// Rows changed by the last run of a statement that is not a query.
     virtual uint64_t changes() const = 0;
     /// Stops streaming; the statement can run again.

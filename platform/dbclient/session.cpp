@@ -628,7 +628,6 @@ int Session::fetch(CursorId id, uint32_t rows) {
     Failure failure;
     status_.function_code = cursor->kind.function_code;
     const std::string_view format = date_format();
-    statement.set_batch_rows(rows);
     for (uint32_t element = 0; element < rows; ++element) {
         if ((cursor->rows % interrupt_check_rows) == 0 && poll()) {
             // An interrupted query is over: its rows stop coming, and none are read ahead for later.

@@ -96,6 +96,20 @@ void Interpreter::print(std::string_view text) {
     write_terminal(text, 0);
 }
 
+void Interpreter::print_line(std::string_view line, std::size_t blanks) {
+    const bool to_terminal = settings_.termout || !reading_script();
+    const bool terminal_trims = settings_.trimout;
+    if (blanks == 0 || (!spool_ && (!to_terminal || terminal_trims))) {
+        print(line);
+        return;
+    }
+    padded_line_.assign(line.substr(0, line.size() - 1));
+    padded_line_.append(blanks, ' ');
+    padded_line_ += '\n';
+    if (spool_) spool_write(padded_line_);
+    if (to_terminal) write_terminal(terminal_trims ? line : std::string_view(padded_line_), 0);
+}
+
 void Interpreter::spool_write(std::string_view text) {
     if (std::fwrite(text.data(), 1, text.size(), spool_) != text.size()) run_oserror_action(errno);
 }

@@ -845,7 +845,8 @@ void PostgresStatement::fill_value(Value& value, PGresult* result, int row, int 
         case int4_oid:
         case int8_oid:
             value.kind = Value::Kind::integer;
-            value.integer = std::strtoll(text, nullptr, 10);
+            value.integer = 0;
+            std::from_chars(text, text + length, value.integer);
             return;
         case numeric_oid:
         case float4_oid:
@@ -866,7 +867,7 @@ void PostgresStatement::fill_value(Value& value, PGresult* result, int row, int 
             value.kind = Value::Kind::text;
             break;
     }
-    value.bytes.assign(text, length);
+    assign_reusing(value.bytes, text, length);
 }
 
 bool PostgresStatement::next_row(std::vector<Value>& row, Failure& failure) {

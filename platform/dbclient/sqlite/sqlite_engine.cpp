@@ -275,7 +275,7 @@ class SqliteStatement final : public EngineStatement {
                 if (p >= places && digits == 0) break;
             }
             if (std::signbit(real) && whole != 0) *--at = '-';
-            text.assign(at, static_cast<size_t>(end - at));
+            assign_reusing(text, at, static_cast<size_t>(end - at));
             return true;
         }
         return false;
@@ -334,7 +334,7 @@ class SqliteStatement final : public EngineStatement {
                 const unsigned char* text = sqlite3_column_text(statement_, i);
                 int size = sqlite3_column_bytes(statement_, i);
                 value.kind = Value::Kind::text;
-                value.bytes.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
+                assign_reusing(value.bytes, reinterpret_cast<const char*>(text), static_cast<size_t>(size));
                 return;
             }
             default:

@@ -175,6 +175,8 @@ class ReportEngine::Impl {
 
     // Report state, for one query.
     std::vector<ReportColumn> columns_;
+    std::vector<std::string> heading_lines_;  // of columns_, built at the first page that shows them
+    bool headings_built_ = false;
     std::vector<ActiveBreak> breaks_;
     std::vector<Accumulator> accumulators_;
     std::vector<ActiveBreak*> active_;
@@ -208,6 +210,7 @@ class ReportEngine::Impl {
     bool lay_out(std::span<const ColumnDescription> columns);
     bool set_up();
     void print_headings();
+    void build_heading_lines();
     const ColumnDefinition* usable_definition(std::string_view name);
 
     // Rows, breaks, computes.
@@ -224,7 +227,14 @@ class ReportEngine::Impl {
     // Lines.
     void print_row();
     void print_columns(bool break_output);
+    /// Prints one line (without its line end) through the page logic, cut to LINESIZE.
     void put_line(std::string_view line, int count);
+    /// Prints line_, which print_columns built `width` display columns wide, through the page logic.
+    void put_row_line(int width);
+    /// The page logic before a line (a page may end and the next one start); false after an interrupt.
+    bool start_line(int count);
+    /// Ends the line with its line end and hands it to the host.
+    void end_line(std::string& line, int width);
     void put_blank_lines(int count);
     std::string_view separator_line();
 

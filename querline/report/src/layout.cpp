@@ -40,6 +40,7 @@ int justify_offset(Justify justify, int width, int length) {
 }  // namespace
 
 bool ReportEngine::Impl::lay_out(std::span<const ColumnDescription> described) {
+    headings_built_ = false;
     columns_.clear();
     columns_.reserve(described.size());
     const int line_size = settings_.line_size;
@@ -257,7 +258,15 @@ bool ReportEngine::Impl::set_up() {
     return true;
 }
 
+// The heading lines stay the same for the whole report; they are built at its first page.
 void ReportEngine::Impl::print_headings() {
+    if (!headings_built_) build_heading_lines();
+    for (const std::string& line : heading_lines_) put_line(line, 1);
+}
+
+void ReportEngine::Impl::build_heading_lines() {
+    heading_lines_.clear();
+    headings_built_ = true;
     std::string line;
     size_t group_start = 0;
     while (group_start < columns_.size()) {
@@ -298,7 +307,7 @@ void ReportEngine::Impl::print_headings() {
                 line += heading;
                 at += used;
             }
-            put_line(line, 1);
+            heading_lines_.push_back(line);
         }
         if (settings_.underline && any_printed) {
             line.clear();
@@ -310,7 +319,7 @@ void ReportEngine::Impl::print_headings() {
                 line.append(static_cast<size_t>(column.display_width), column.underline);
                 at = column.column_start + column.display_width;
             }
-            put_line(line, 1);
+            heading_lines_.push_back(line);
         }
         group_start = group_end + 1;
     }

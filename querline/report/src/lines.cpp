@@ -20,6 +20,18 @@ struct Piece {
     bool newline = false;  // the piece ends at a newline of the value
 };
 
+// With word wrapping, a piece that would cut a word ends after the last blank inside it (a word longer than the
+// line is cut).
+void break_at_word(std::string_view text, Piece& piece) {
+    if (piece.bytes == 0 || piece.bytes >= text.size() || text[piece.bytes - 1] == ' ' || text[piece.bytes] == ' ')
+        return;
+    size_t blank = text.substr(0, piece.bytes).rfind(' ');
+    if (blank != std::string_view::npos) {
+        piece.bytes = blank + 1;
+        piece.columns = display_width(text.substr(0, piece.bytes));
+    }
+}
+
 Piece fit_piece(ReportColumn& column, int limit) {
     if (column.word_wrap) {
         while (column.remaining > 0 && column.display[column.printed] == ' ') {
@@ -29,6 +41,15 @@ Piece fit_piece(ReportColumn& column, int limit) {
     }
     std::string_view text = column.display.substr(column.printed, column.remaining);
     Piece piece;
+    const size_t room = std::min(text.size(), static_cast<size_t>(limit));
+    // Most values are plain ASCII: one byte to a column and no newline. A byte after the room that is not
+    // ASCII may be a mark that belongs to the last character, which the general way sees to.
+    if (printable_ascii(text.data(), room) && (room == text.size() || static_cast<uint8_t>(text[room]) < 0x80)) {
+        piece.bytes = room;
+        piece.columns = static_cast<int>(room);
+        if (column.word_wrap) break_at_word(text, piece);
+        return piece;
+    }
     piece.bytes = prefix_fitting(text, limit, piece.columns);
     if (piece.bytes == 0 && !text.empty() && limit > 0) {
         // One character wider than the column: it still gets its own line rather than none.
@@ -42,13 +63,7 @@ Piece fit_piece(ReportColumn& column, int limit) {
         piece.newline = true;
         return piece;
     }
-    if (column.word_wrap && piece.bytes < text.size() && text[piece.bytes - 1] != ' ' && text[piece.bytes] != ' ') {
-        size_t blank = text.substr(0, piece.bytes).rfind(' ');
-        if (blank != std::string_view::npos) {
-            piece.bytes = blank + 1;
-            piece.columns = display_width(text.substr(0, piece.bytes));
-        }
-    }
+    if (column.word_wrap) break_at_word(text, piece);
     return piece;
 }
 
@@ -100,9 +115,12 @@ bool plain_number_in_width(std::string_view text, int width, std::string& out) {
     const std::string_view digits = text.substr(zero_whole ? whole_from + 1 : whole_from);
     const size_t length = sign.size() + digits.size();
     if (length > static_cast<size_t>(width)) return false;
-    out.assign(static_cast<size_t>(width) - length, ' ');
-    out.append(sign);
-    out.append(digits);
+    // Written in place: the text keeps its room from row to row.
+    out.resize(static_cast<size_t>(width));
+    char* put = out.data() + (static_cast<size_t>(width) - length);
+    std::memset(out.data(), ' ', static_cast<size_t>(width) - length);
+    if (!sign.empty()) *put++ = '-';
+    std::memcpy(put, digits.data(), digits.size());
     return true;
 }
 
@@ -192,7 +210,7 @@ void ReportEngine::Impl::print_columns(bool break_output) {
                 else
                     column.remaining = 0;
             }
-            put_line(line_, 1);
+            put_row_line(at);
             ++physical;
             if (physical == 1 && !break_output) accumulate(true);
         }
@@ -203,8 +221,8 @@ void ReportEngine::Impl::print_columns(bool break_output) {
     if (show_duplicates) top_of_page_ = false;
 }
 
-void ReportEngine::Impl::put_line(std::string_view line, int count) {
-    if (host_.interrupted()) return;
+bool ReportEngine::Impl::start_line(int count) {
+    if (host_.interrupted()) return false;
     count_lines(count);
     if (headings_due_) {
         in_page_change_ = true;
@@ -216,14 +234,30 @@ void ReportEngine::Impl::put_line(std::string_view line, int count) {
         }
         in_page_change_ = false;
     }
+    return true;
+}
+
+void ReportEngine::Impl::put_line(std::string_view line, int count) {
+    if (!start_line(count)) return;
     print_buffer_.clear();
     int used = 0;
     print_buffer_.append(line.substr(0, prefix_fitting(line, settings_.line_size, used)));
-    if (std::memchr(print_buffer_.data(), '\0', print_buffer_.size()))
-        std::replace(print_buffer_.begin(), print_buffer_.end(), '\0', ' ');
-    print_buffer_.append(static_cast<size_t>(settings_.line_size - used), ' ');
-    print_buffer_ += '\n';
-    host_.print(print_buffer_);
+    end_line(print_buffer_, used);
+}
+
+void ReportEngine::Impl::put_row_line(int width) {
+    if (width > settings_.line_size) {
+        put_line(line_, 1);
+        return;
+    }
+    if (start_line(1)) end_line(line_, width);
+}
+
+void ReportEngine::Impl::end_line(std::string& line, int width) {
+    if (std::memchr(line.data(), '\0', line.size())) std::replace(line.begin(), line.end(), '\0', ' ');
+    line += '\n';
+    // Lines are as wide as LINESIZE; the host adds the blanks where they are kept.
+    host_.print_line(line, static_cast<size_t>(settings_.line_size - width));
     if (!settings_.heading && settings_.embedded) embedded_start_ = false;
 }
 

@@ -17,6 +17,10 @@ int display_width(std::string_view text);
 /// `used` receives the columns that prefix takes.
 size_t prefix_fitting(std::string_view text, int columns, int& used);
 
+/// True when the first `count` bytes are all printable ASCII ("!" to "~" and the blank): one byte, one column,
+/// and no line end among them.
+bool printable_ascii(const char* text, size_t count);
+
 /// Bytes of the first `count` characters (fewer when the text is shorter).
 size_t prefix_characters(std::string_view text, size_t count);
 

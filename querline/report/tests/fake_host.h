@@ -77,6 +77,12 @@ class FakeHost : public ReportHost {
     bool confirms = true;
 
     void print(std::string_view text) override { output += text; }
+    // Lines are recorded as the spool file gets them, padded to LINESIZE.
+    void print_line(std::string_view line, std::size_t blanks) override {
+        output.append(line.substr(0, line.size() - 1));
+        output.append(blanks, ' ');
+        output += '\n';
+    }
     std::string message_text(ReportText number, std::initializer_list<std::string_view> args) override {
         static const Catalogue kx2("kx2us.cat");
         std::string text = kx2.format(static_cast<int>(number), args).value_or("?");

@@ -133,9 +133,12 @@ TEST_F(Layout, ColumnsThatDoNotFitWrapToANewLineOrAreDropped) {
 }
 
 TEST_F(Layout, WideAndAccentedTextLinesUp) {
-    // Widths count display columns: a double-width character takes two, a combining accent none.
-    std::string out = run({text_column("NAME", 6), number_column("N")},
-                          {{"日本", "1"}, {"e\xcc\x81t\xc3\xa9", "2"}, {"abcdef", "3"}, {"日本語です", "4"}});
+    // Widths count display columns: a double-width character takes two, a combining accent none, also the
+    // accent of the last character that fits.
+    const std::string accent_at_the_edge = std::string("abcdee\xcc\x81") + "fg";
+    std::string out = run(
+        {text_column("NAME", 6), number_column("N")},
+        {{"日本", "1"}, {"e\xcc\x81t\xc3\xa9", "2"}, {"abcdef", "3"}, {"日本語です", "4"}, {accent_at_the_edge, "5"}});
     EXPECT_EQ(out,
               "NAME            N\n"
               "------ ----------\n"
@@ -144,6 +147,9 @@ TEST_F(Layout, WideAndAccentedTextLinesUp) {
               "abcdef          3\n"
               "日本語          4\n"
               "です\n"
+              "\n"
+              "abcdee\xcc\x81          5\n"
+              "fg\n"
               "\n");
 }
 
@@ -163,9 +169,9 @@ TEST_F(Layout, NumberFormatsAndNumwidth) {
 TEST_F(Layout, NumbersWithoutMaskShowAsTheDecimalWrittenInTheWidth) {
     // Fetched texts in every form, plain or not, fitting or not: each shows as the decimal written in the width.
     host.values.num_width = 6;
-    const char* texts[] = {"7",      "-12.5", "0.25",    "-0.25", "0",      "123456", "1234567", "-12345",
-                           "-123456", "0.5",  "0.000001", "1.50", "-0",     "007",    "1e3",     "12345.6",
-                           "99999.9", "-.5",  "+4",       "0.0",  "1234.56"};
+    const char* texts[] = {"7",      "-12.5",   "0.25",    "-0.25",    "0",    "123456", "1234567",
+                           "-12345", "-123456", "0.5",     "0.000001", "1.50", "-0",     "007",
+                           "1e3",    "12345.6", "99999.9", "-.5",      "+4",   "0.0",    "1234.56"};
     std::vector<VectorRows::Row> rows;
     std::string expected = "     A\n------\n";
     for (const char* text : texts) {

@@ -101,6 +101,7 @@ class DatabaseSession final : public SqlSession, private report::ReportHost {
 
   // report_host.cpp
   void print(std::string_view text) override;
+  void print_line(std::string_view line, std::size_t blanks) override;
   std::string message_text(report::ReportText number, std::initializer_list<std::string_view> args) override;
   void print_message(report::ReportText number, std::initializer_list<std::string_view> args) override;
   std::optional<std::string> feedback_text(int number, std::initializer_list<std::string_view> args) override;

@@ -39,6 +39,9 @@ SqlSession::TitleState DatabaseSession::title(Title which) const {
 }
 
 void DatabaseSession::print(std::string_view text) { interpreter().print(text); }
+void DatabaseSession::print_line(std::string_view line, std::size_t blanks) {
+  interpreter().print_line(line, blanks);
+}
 
 std::string DatabaseSession::message_text(report::ReportText number, std::initializer_list<std::string_view> args) {
   std::string text = format_with(interpreter(), Facility::kx2, int(number), args);

@@ -69,6 +69,9 @@ class Interpreter {
     // ---- Output -------------------------------------------------------------------------------------------
     /// The print of every command: to the spool file, and to the terminal under TERMOUT, TAB and TRIMOUT.
     void print(std::string_view text);
+    /// Prints one line, `line` ending in "\n", as print would with `blanks` blanks before its line end; the
+    /// blanks are written only where they are kept (the spool file, the terminal under TRIMOUT OFF).
+    void print_line(std::string_view line, std::size_t blanks);
     /// Reads the kx1 and kx2 messages in another language (a catalogue language code such as "us"); an empty
     /// code means the program's own. Keeps the current ones, and answers false, when that language has none.
     bool use_message_language(std::string_view code);
@@ -327,6 +330,7 @@ class Interpreter {
     std::string current_command_;
 
     std::string terminal_text_;  // write_terminal's output, kept to save an allocation per print
+    std::string padded_line_;    // print_line's line with its blanks, where they are written
     std::FILE* spool_ = nullptr;
     std::string spool_name_;
     std::vector<Timer> timers_;

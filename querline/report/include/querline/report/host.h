@@ -3,6 +3,7 @@
 // substitution variables, the settings it reads, the pause prompt and the interrupt flag.
 // The engine never owns the host; the host outlives every engine call.
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -57,6 +58,10 @@ class ReportHost {
     /// Writes text through the interpreter's one print routine (terminal and spool; TERMOUT, TAB and TRIMOUT
     /// apply). Report lines arrive whole, ending in "\n"; a form feed arrives as "\f".
     virtual void print(std::string_view text) = 0;
+    /// Prints one report line, `line` ending in "\n", as if `blanks` blanks stood before its end (what pads it
+    /// to LINESIZE). A host may write them only where they are kept: trailing blanks that TRIMOUT removes from
+    /// the terminal cost nothing. The spool file always gets them.
+    virtual void print_line(std::string_view line, std::size_t blanks) = 0;
 
     /// The text of a numbered message with its placeholders filled, without a line end at its end (a text
     /// that ends in one loses it): the engine ends its lines itself.
