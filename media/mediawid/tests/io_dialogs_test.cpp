@@ -386,8 +386,10 @@ TEST_F(IoDialogs, AuWithMuLawOffersEightBitTypesAndItsResultWritesAMuLawFile) {
                       Steps{[&] { encodings = items_of(context, control(dialog, "encoding_pl")); }} +
                       choose(dialog, "encoding_pl", "Linear") +
                       Steps{[&] { linear_types = items_of(context, control(dialog, "datatype_pl")); }} +
-                      choose(dialog, "encoding_pl", "Mu-law") + Steps{[&] {
-                          mu_law_types = items_of(context, control(dialog, "datatype_pl"));
+                      choose(dialog, "encoding_pl", "Mu-law") +
+                      Steps{[&] { mu_law_types = items_of(context, control(dialog, "datatype_pl")); }} +
+                      choose(dialog, "datatype_pl", "8-bit mono") + choose(dialog, "rate_pl", "8 kHz") +
+                      Steps{[&] {
                           save_shot(dialog, "MMSE");
                           click(dialog, "ok_pb");
                       }});
@@ -406,8 +408,8 @@ TEST_F(IoDialogs, AuWithMuLawOffersEightBitTypesAndItsResultWritesAMuLawFile) {
                                      mmosAttrDataType | mmosAttrEncoding | mmosAttrCompression));
     EXPECT_STREQ(result.type, "AUFF");
     EXPECT_EQ(result.encoding, mmosMuLaw);
-    EXPECT_EQ(result.data_type, -1);
-    EXPECT_EQ(result.rate, -1);
+    EXPECT_EQ(result.data_type, mmosMono8);
+    EXPECT_EQ(result.rate, mmosRate8000);
     EXPECT_EQ(result.compression, mmclCodecNone);
     EXPECT_STREQ(result.reference.file.text, target_path.c_str());
 
@@ -437,7 +439,7 @@ TEST_F(IoDialogs, AnImageExportedThroughTheDialogReadsBackWithEqualPixels) {
     std::string original = (dir.path() / "card.png").string();
     std::string exported = (dir.path() / "card.tif").string();
     ASSERT_EQ(std::system(("convert -size 40x30 gradient:navy-gold -fill crimson -draw 'circle 20,15 20,4' "
-                           "-type TrueColor '" + original + "'").c_str()),
+                           "-type TrueColor -depth 8 '" + original + "'").c_str()),
               0);
     mmmwIoDialog* dialog = _MMIEC(context, nullptr, nullptr);
     ASSERT_NE(dialog, nullptr);
@@ -477,8 +479,7 @@ TEST_F(IoDialogs, AnImageExportedThroughTheDialogReadsBackWithEqualPixels) {
     out.data_type = result.data_type;
     uiImageConsumer* consumer = _MMILKC(context, &out);
     ASSERT_NE(consumer, nullptr);
-    const uiImageOptions options{0, 0, 0, 0};
-    EXPECT_EQ(_UIIMCP(context, consumer, source, &options, nullptr, nullptr), uiOk);
+    EXPECT_EQ(_UIIMCP(context, consumer, source, nullptr, nullptr, nullptr), uiOk);
     _UIIMKD(context, consumer);
     _UIIMSD(context, source);
     _MMIEF(context, &got);
