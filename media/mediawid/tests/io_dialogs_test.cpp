@@ -447,6 +447,8 @@ TEST_F(IoDialogs, AnImageExportedThroughTheDialogReadsBackWithEqualPixels) {
     std::vector<std::string> codecs;
     Script script(context, window_of(dialog), choose(dialog, "formatid_pl", "TIFF picture") + Steps{[&] {
                                 codecs = items_of(context, control(dialog, "codec_pl"));
+                                EXPECT_FALSE(enabled(dialog, "qfactor_pl"));  // the codec takes no quality
+                                EXPECT_FALSE(win::IsWindowEnabled(native(control(dialog, "qfactor_pl"))));
                                 _UIFST(context, control(dialog, "file_fi"));
                                 type_file(exported);
                             },
