@@ -2,6 +2,7 @@
 // keys while their modal runs wait; the sound and image results are handed to the libraries and the files they
 // write are judged by sox and ImageMagick.
 #include "mediawid_fixture.h"
+#include "io_dialogs_script.h"
 
 #include <codeclib/codeclib.h>
 #include <defkit/serial.h>
@@ -23,58 +24,6 @@
 #include <vector>
 
 namespace {
-
-using Steps = std::vector<std::function<void()>>;
-
-/// The steps of both, in order.
-Steps operator+(Steps first, const Steps& then) {
-    first.insert(first.end(), then.begin(), then.end());
-    return first;
-}
-
-/// Steps that a toolkit timer runs one at a time, 40 ms apart, while a modal run waits. A run still going two
-/// seconds after the last step is a fault: the window is closed so that the test goes on.
-class Script {
-  public:
-    Script(yvContext* context, uiWindow* window, Steps steps)
-        : context_(context), window_(window), steps_(std::move(steps)) {
-        uiTimerAttrs attributes{};
-        attributes.mask = uiTimerCallback;
-        attributes.callback = fire;
-        attributes.user_data = reinterpret_cast<uintptr_t>(this);
-        timer_ = _UITMC(context, &attributes);
-        _UITMSC(context, timer_, pause);
-    }
-    ~Script() {
-        _UITMD(context_, timer_);
-        EXPECT_FALSE(rescued_) << "the dialog was still up after the script";
-    }
-    bool finished() const { return next_ >= steps_.size(); }
-
-  private:
-    static constexpr uint32_t pause = 40;
-    static constexpr std::size_t patience = 50;  // ticks after the last step
-    static void fire(yvContext* context, uiEvent*, uintptr_t self) {
-        auto* script = reinterpret_cast<Script*>(self);
-        std::size_t step = script->next_++;
-        if (step < script->steps_.size()) {
-            _UITMSC(context, script->timer_, pause);
-            script->steps_[step]();
-            win::testing::Pump();
-        } else if (step < script->steps_.size() + patience) {
-            _UITMSC(context, script->timer_, pause);
-        } else if (!script->rescued_) {
-            script->rescued_ = true;
-            win::PostMessage(static_cast<win::HWND>(_UI0MGWH(context, script->window_)), win::WM_CLOSE, 0, 0);
-        }
-    }
-    yvContext* context_;
-    uiWindow* window_;
-    std::vector<std::function<void()>> steps_;
-    std::size_t next_ = 0;
-    uiTimer* timer_ = nullptr;
-    bool rescued_ = false;
-};
 
 std::vector<std::string> items_of(yvContext* context, uiView* list) {
     uiPlAttrs attributes{};
