@@ -90,8 +90,8 @@ class ImageExportRun : public KindRun {
     mmStatus fill(Dialog& d) override {
         auto writable = [](const mmilFormatEntry& e) { return e.export_capability != 0; };
         bool set = false;
-        if (mmStatus status = d.set_list(format_list, entry_candidates(entries_of(formats_), writable, format_candidate),
-                                         0, 1, &set);
+        if (mmStatus status =
+                d.set_list(format_list, entry_candidates(entries_of(formats_), writable, format_candidate), 0, 1, &set);
             status != mmOk)
             return status;
         if (set) {
@@ -104,11 +104,20 @@ class ImageExportRun : public KindRun {
     mmStatus changed(Dialog& d, ListId list, int32_t position) override {
         ChoiceList& changed = d.list(list);
         switch (list) {
-            case format_list: format_ = changed.values[position]; return refill_data_types(d);
-            case data_type_list: changed.current = changed.values[position]; return refill_codecs(d);
-            case codec_list: codec_ = changed.values[position]; return enable_quality(d);
-            case quality_list: changed.current = changed.values[position]; return mmOk;
-            default: return mmOk;
+            case format_list:
+                format_ = changed.values[position];
+                return refill_data_types(d);
+            case data_type_list:
+                changed.current = changed.values[position];
+                return refill_codecs(d);
+            case codec_list:
+                codec_ = changed.values[position];
+                return enable_quality(d);
+            case quality_list:
+                changed.current = changed.values[position];
+                return mmOk;
+            default:
+                return mmOk;
         }
     }
 
@@ -149,9 +158,8 @@ class ImageExportRun : public KindRun {
         };
         auto make = [](const mmclCodecEntry& codec) { return Candidate{codec.code, codec.description, 0}; };
         bool set = false;
-        if (mmStatus status = d.set_list(codec_list, entry_candidates(std::span(codecs_->entries, codecs_->count),
-                                                                      accepted, make),
-                                         0, 1, &set);
+        if (mmStatus status = d.set_list(
+                codec_list, entry_candidates(std::span(codecs_->entries, codecs_->count), accepted, make), 0, 1, &set);
             status != mmOk || !set)
             return status;
         codec_ = d.list(codec_list).current;
@@ -192,8 +200,8 @@ std::unique_ptr<KindRun> start_export(Dialog& d, mmStatus* status) {
 }  // namespace
 
 const Kind image_import = {MMMW_TAG_IMAGE_IMPORT, "mmmw_img_imp_dlg", "MSWINIIFILETYPE", false,
-                           layout_of<mmiiAttr>(), import_lists, start_import};
+                           layout_of<mmiiAttr>(), import_lists,       start_import};
 const Kind image_export = {MMMW_TAG_IMAGE_EXPORT, "mmmw_img_exp_dlg", "MSWINIEFILETYPE", false,
-                           layout_of<mmieAttr>(), export_lists, start_export};
+                           layout_of<mmieAttr>(), export_lists,       start_export};
 
 }  // namespace mediawid::io

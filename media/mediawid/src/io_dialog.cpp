@@ -20,7 +20,8 @@
 namespace mediawid::io {
 namespace {
 
-constexpr uint32_t dialog_window_bits = mmmwAttrCallback | mmmwAttrPosition | mmmwAttrSize | mmmwAttrTitle | mmmwAttrIcon;
+constexpr uint32_t dialog_window_bits =
+    mmmwAttrCallback | mmmwAttrPosition | mmmwAttrSize | mmmwAttrTitle | mmmwAttrIcon;
 constexpr std::size_t most_items = 255;
 constexpr uint16_t key_enter = 1;
 constexpr uint16_t key_escape = 4;
@@ -29,8 +30,8 @@ constexpr int platform_filters = 3;     // filters by descriptions and patterns
 constexpr const char* video_file_type = "MooV";
 constexpr uint8_t frozen = 0;
 
-constexpr const char* list_names[list_count] = {"formatid_pl", "qfactor_pl",  "codec_pl",
-                                                "datatype_pl", "rate_pl",     "encoding_pl"};
+constexpr const char* list_names[list_count] = {"formatid_pl", "qfactor_pl", "codec_pl",
+                                                "datatype_pl", "rate_pl",    "encoding_pl"};
 
 // ---------------------------------------------------------------------------------------------------------------
 // The kept attribute record
@@ -226,30 +227,54 @@ void help_requested(Dialog& d) {
 }
 
 void button_pressed(Dialog& d, uiView* button) {
-    if (button == d.ok_pb) confirm(d);
-    else if (button == d.cancel_pb) cancel(d);
-    else if (button == d.client_pb) choose_client_source(d);
-    else if (button == d.file_pb) choose_file(d);
+    if (button == d.ok_pb)
+        confirm(d);
+    else if (button == d.cancel_pb)
+        cancel(d);
+    else if (button == d.client_pb)
+        choose_client_source(d);
+    else if (button == d.file_pb)
+        choose_file(d);
 }
 
 void radio_selected(Dialog& d, uiView* radio) {
-    if (radio == d.client_rd) select_source(d, false);
-    else if (radio == d.file_rd) select_source(d, true);
-    else update_ok(d);
+    if (radio == d.client_rd)
+        select_source(d, false);
+    else if (radio == d.file_rd)
+        select_source(d, true);
+    else
+        update_ok(d);
 }
 
 void dispatch(Dialog& d, uiEvent* event) {
     auto* target = static_cast<uiView*>(event->target);
     switch (event->op) {
-        case uiOpWindowCreated: _UIFST(d.context(), d.file_fi); break;
-        case uiOpCloseRequest: cancel(d); break;
-        case uiOpWindowHelp: help_requested(d); break;
-        case uiOpWindowKey: key_pressed(d, event); break;
-        case uiOpButtonActivated: button_pressed(d, target); break;
-        case uiOpRadioSelected: radio_selected(d, target); break;
-        case uiOpFieldTextChanged: update_ok(d); break;
-        case uiOpPopValue: list_changed(d, target); break;
-        default: break;
+        case uiOpWindowCreated:
+            _UIFST(d.context(), d.file_fi);
+            break;
+        case uiOpCloseRequest:
+            cancel(d);
+            break;
+        case uiOpWindowHelp:
+            help_requested(d);
+            break;
+        case uiOpWindowKey:
+            key_pressed(d, event);
+            break;
+        case uiOpButtonActivated:
+            button_pressed(d, target);
+            break;
+        case uiOpRadioSelected:
+            radio_selected(d, target);
+            break;
+        case uiOpFieldTextChanged:
+            update_ok(d);
+            break;
+        case uiOpPopValue:
+            list_changed(d, target);
+            break;
+        default:
+            break;
     }
 }
 
@@ -295,9 +320,9 @@ mmStatus find_controls(Dialog& d) {
         const char* name;
         uiView** view;
     };
-    const Named named[] = {{"file_fi", &d.file_fi},     {"file_pb", &d.file_pb},     {"file_rd", &d.file_rd},
-                           {"file_lb", &d.file_lb},     {"client_rd", &d.client_rd}, {"client_pb", &d.client_pb},
-                           {"ok_pb", &d.ok_pb},         {"cancel_pb", &d.cancel_pb}};
+    const Named named[] = {{"file_fi", &d.file_fi}, {"file_pb", &d.file_pb},     {"file_rd", &d.file_rd},
+                           {"file_lb", &d.file_lb}, {"client_rd", &d.client_rd}, {"client_pb", &d.client_pb},
+                           {"ok_pb", &d.ok_pb},     {"cancel_pb", &d.cancel_pb}};
     for (const Named& control : named)
         if (!(*control.view = _KAZUVF(context, content, control.name))) return mmNotThere;
     for (ListId id : d.kind->lists)
@@ -315,10 +340,9 @@ mmStatus find_controls(Dialog& d) {
 
 mmStatus initial_states(Dialog& d) {
     yvContext* context = d.context();
-    if (_MMTURS_RADIOSET(context, d.client_rd, 0) != 0 || _MMTURS_RADIOSET(context, d.file_rd, 1) != 0)
-        return mmFailed;
-    for (auto [view, enabled] : {std::pair{d.client_pb, false}, std::pair{d.file_fi, true},
-                                 std::pair{d.file_pb, true}, std::pair{d.ok_pb, false}})
+    if (_MMTURS_RADIOSET(context, d.client_rd, 0) != 0 || _MMTURS_RADIOSET(context, d.file_rd, 1) != 0) return mmFailed;
+    for (auto [view, enabled] : {std::pair{d.client_pb, false}, std::pair{d.file_fi, true}, std::pair{d.file_pb, true},
+                                 std::pair{d.ok_pb, false}})
         if (mmStatus status = d.enable(view, enabled); status != mmOk) return status;
     return mmOk;
 }
@@ -448,7 +472,14 @@ mmStatus lay_out_source_row(Dialog& d) {
         stack.dimensions = frozen;
     }
     if (uiStatus status = _UIVWS(context, d.file_rd, &size); status != uiOk) return status;
-    return _WGBXTS(context, d.source_stack, &stack);
+    if (uint16_t status = _WGBXTS(context, d.source_stack, &stack); status != 0) return status;
+    // A client source chosen before the application took it away cannot be chosen again: back to the file.
+    if (!client && !d.from_file) {
+        if (_MMTURS_RADIOSET(context, d.client_rd, 0) != 0 || _MMTURS_RADIOSET(context, d.file_rd, 1) != 0)
+            return mmFailed;
+        select_source(d, true);
+    }
+    return mmOk;
 }
 
 void end_run(Dialog& d) {
@@ -609,37 +640,37 @@ mmStatus mmmwIoDialog::enable(uiView* view, bool enabled) {
 }
 
 // Each kind's seven operations: one line each over the shared code.
-#define MEDIAWID_IO_OPERATIONS(PREFIX, KIND, ATTR)                                                                 \
+#define MEDIAWID_IO_OPERATIONS(PREFIX, KIND, ATTR)                                                                \
     MEDIAWID_API mmmwIoDialog* PREFIX##C(yvContext* context, const mmmwWinAttr* window, const ATTR* attributes) { \
-        try {                                                                                                      \
-            return create(context, KIND, window, attributes);                                                      \
-        } catch (const std::bad_alloc&) {                                                                          \
-            return nullptr;                                                                                        \
-        }                                                                                                          \
-    }                                                                                                              \
+        try {                                                                                                     \
+            return create(context, KIND, window, attributes);                                                     \
+        } catch (const std::bad_alloc&) {                                                                         \
+            return nullptr;                                                                                       \
+        }                                                                                                         \
+    }                                                                                                             \
     MEDIAWID_API void PREFIX##D(yvContext*, mmmwIoDialog* dialog) {                                               \
-        if (is_kind(dialog, KIND)) destroy(dialog);                                                                \
-    }                                                                                                              \
+        if (is_kind(dialog, KIND)) destroy(dialog);                                                               \
+    }                                                                                                             \
     MEDIAWID_API mmStatus PREFIX##G(yvContext*, mmmwIoDialog* dialog, ATTR* attributes) {                         \
-        if (!is_kind(dialog, KIND) || !attributes) return mmMissing;                                               \
-        return get_attributes(*dialog, reinterpret_cast<unsigned char*>(attributes));                              \
-    }                                                                                                              \
+        if (!is_kind(dialog, KIND) || !attributes) return mmMissing;                                              \
+        return get_attributes(*dialog, reinterpret_cast<unsigned char*>(attributes));                             \
+    }                                                                                                             \
     MEDIAWID_API void PREFIX##F(yvContext* context, ATTR* attributes) {                                           \
-        if (attributes) free_attributes(context, KIND, reinterpret_cast<unsigned char*>(attributes));              \
-    }                                                                                                              \
+        if (attributes) free_attributes(context, KIND, reinterpret_cast<unsigned char*>(attributes));             \
+    }                                                                                                             \
     MEDIAWID_API mmStatus PREFIX##S(yvContext*, mmmwIoDialog* dialog, const ATTR* attributes) {                   \
-        if (!is_kind(dialog, KIND) || !attributes) return mmMissing;                                               \
-        return set_attributes(*dialog, reinterpret_cast<const unsigned char*>(attributes));                        \
-    }                                                                                                              \
+        if (!is_kind(dialog, KIND) || !attributes) return mmMissing;                                              \
+        return set_attributes(*dialog, reinterpret_cast<const unsigned char*>(attributes));                       \
+    }                                                                                                             \
     MEDIAWID_API void PREFIX##U(yvContext*, ATTR*) {}                                                             \
     MEDIAWID_API mmStatus PREFIX##RU(yvContext*, mmmwIoDialog* dialog, uint16_t* cancelled) {                     \
-        if (!is_kind(dialog, KIND)) return mmMissing;                                                              \
-        try {                                                                                                      \
-            return run(*dialog, cancelled);                                                                        \
-        } catch (const std::bad_alloc&) {                                                                          \
-            end_run(*dialog);                                                                                      \
-            return mmNoMemory;                                                                                     \
-        }                                                                                                          \
+        if (!is_kind(dialog, KIND)) return mmMissing;                                                             \
+        try {                                                                                                     \
+            return run(*dialog, cancelled);                                                                       \
+        } catch (const std::bad_alloc&) {                                                                         \
+            end_run(*dialog);                                                                                     \
+            return mmNoMemory;                                                                                    \
+        }                                                                                                         \
     }
 
 MEDIAWID_IO_OPERATIONS(_MMII, image_import, mmiiAttr)

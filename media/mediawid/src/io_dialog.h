@@ -10,8 +10,8 @@
 #include <viewkit/dialogs.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -44,8 +44,15 @@ struct Candidate {
 constexpr std::size_t middle_item = SIZE_MAX;
 
 /// The lists of all kinds; a kind looks up only its own.
-enum ListId : std::size_t { format_list, quality_list, codec_list, data_type_list, rate_list, encoding_list,
-                            list_count };
+enum ListId : std::size_t {
+    format_list,
+    quality_list,
+    codec_list,
+    data_type_list,
+    rate_list,
+    encoding_list,
+    list_count
+};
 
 /// What one run of a kind keeps: the tables it took from the libraries (handed back by the destructor) and the
 /// current choices behind the lists.
@@ -73,7 +80,7 @@ struct AttributeLayout {
 template <typename Attr>
 constexpr AttributeLayout layout_of() {
     using Result = decltype(Attr::result);
-    return {sizeof(Attr), offsetof(Attr, result), sizeof(Result), offsetof(Result, reference),
+    return {sizeof(Attr),           offsetof(Attr, result),           sizeof(Result), offsetof(Result, reference),
             offsetof(Attr, client), offsetof(Attr, client_selectable)};
 }
 
@@ -159,7 +166,8 @@ struct mmmwIoDialog {
     mmmwInstance head{};  // tag, window and notification; first, so that _MMMWS finds the tag
     const mediawid::io::Kind* kind = nullptr;
     yvContext* context_ = nullptr;
-    alignas(std::max_align_t) unsigned char kept[mediawid::io::largest_attributes] = {};  // the kind's attribute record as last set
+    alignas(std::max_align_t) unsigned char kept[mediawid::io::largest_attributes] =
+        {};  // the kind's attribute record as last set
     uiFileDialog* file_dialog = nullptr;
     wgbxStack* source_stack = nullptr;
     int16_t file_radio_width = 0, file_radio_height = 0;
@@ -178,4 +186,3 @@ struct mmmwIoDialog {
     mediawid::io::ChoiceList lists_[mediawid::io::list_count];
     std::unique_ptr<mediawid::io::KindRun> run;
 };
-

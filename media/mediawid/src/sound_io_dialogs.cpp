@@ -101,8 +101,8 @@ class SoundExportRun : public KindRun {
     mmStatus fill(Dialog& d) override {
         auto writes = [](const mmosFormatEntry& e) { return e.ops.put != nullptr; };
         bool set = false;
-        if (mmStatus status = d.set_list(format_list, entry_candidates(entries_of(formats_), writes, format_candidate),
-                                         0, 1, &set);
+        if (mmStatus status =
+                d.set_list(format_list, entry_candidates(entries_of(formats_), writes, format_candidate), 0, 1, &set);
             status != mmOk || !set)
             return status;
         return format_chosen(d, d.list(format_list).current);
@@ -111,12 +111,22 @@ class SoundExportRun : public KindRun {
     mmStatus changed(Dialog& d, ListId list, int32_t position) override {
         ChoiceList& changed = d.list(list);
         switch (list) {
-            case format_list: return format_chosen(d, changed.values[position]);
-            case encoding_list: changed.current = changed.values[position]; return refill_data_types(d);
-            case data_type_list: changed.current = changed.values[position]; return refill_codecs(d);
-            case codec_list: codec_ = changed.values[position]; return mmOk;
-            case rate_list: changed.current = changed.values[position]; return mmOk;
-            default: return mmOk;
+            case format_list:
+                return format_chosen(d, changed.values[position]);
+            case encoding_list:
+                changed.current = changed.values[position];
+                return refill_data_types(d);
+            case data_type_list:
+                changed.current = changed.values[position];
+                return refill_codecs(d);
+            case codec_list:
+                codec_ = changed.values[position];
+                return mmOk;
+            case rate_list:
+                changed.current = changed.values[position];
+                return mmOk;
+            default:
+                return mmOk;
         }
     }
 
@@ -173,7 +183,8 @@ class SoundExportRun : public KindRun {
         for (uint16_t c = 0; c < codecs_->count && c <= most_table_index; ++c) {
             const mmclCodecEntry& codec = codecs_->entries[c];
             if (codec.id == -1) continue;
-            const bool offerable = codec.offered != 0 || std::memcmp(codec.code, uncompressed, compression_code_size) == 0;
+            const bool offerable =
+                codec.offered != 0 || std::memcmp(codec.code, uncompressed, compression_code_size) == 0;
             if (!offerable || !(codec.data_types & data_type)) continue;
             for (uint16_t k = 0; k < f.compression_count; ++k)
                 if (std::memcmp(codec.code, f.compressions + k * compression_code_size, compression_code_size) == 0)
@@ -220,8 +231,8 @@ std::unique_ptr<KindRun> start_export(Dialog& d, mmStatus* status) {
 }  // namespace
 
 const Kind sound_import = {MMMW_TAG_SOUND_IMPORT, "mmmw_snd_imp_dlg", "MSWINSIFILETYPE", false,
-                           layout_of<mmsiAttr>(), import_lists, start_import};
+                           layout_of<mmsiAttr>(), import_lists,       start_import};
 const Kind sound_export = {MMMW_TAG_SOUND_EXPORT, "mmmw_snd_exp_dlg", "MSWINSEFILETYPE", false,
-                           layout_of<mmseAttr>(), export_lists, start_export};
+                           layout_of<mmseAttr>(), export_lists,       start_export};
 
 }  // namespace mediawid::io

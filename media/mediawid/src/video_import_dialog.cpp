@@ -47,7 +47,7 @@ std::unique_ptr<KindRun> start(Dialog& d, mmStatus* status) {
 
 }  // namespace
 
-const Kind video_import = {MMMW_TAG_VIDEO_IMPORT, "mmmw_vid_imp_dlg", "MSWINVIFILETYPE", true,
-                           layout_of<mmviAttr>(), lists, start};
+const Kind video_import = {
+    MMMW_TAG_VIDEO_IMPORT, "mmmw_vid_imp_dlg", "MSWINVIFILETYPE", true, layout_of<mmviAttr>(), lists, start};
 
 }  // namespace mediawid::io

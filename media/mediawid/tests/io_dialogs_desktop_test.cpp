@@ -1,7 +1,7 @@
 // The import and export dialogs on the test X server: xdotool works them with the real pointer and keyboard,
 // and ImageMagick's import takes the pictures of them that docs/mediawid-dialogs.md shows.
-#include "mediawid_fixture.h"
 #include "io_dialogs_script.h"
+#include "mediawid_fixture.h"
 
 #include <codeclib/codeclib.h>
 #include <soundlib/soundlib.h>
@@ -73,8 +73,7 @@ TEST_F(DesktopDialogs, TheSoundExportIsWorkedWithThePointerAndTheKeyboard) {
     ASSERT_NE(dialog, nullptr);
     uint16_t cancelled = 7;
     Script script(
-        context, window_of(dialog),
-        {[&] {
+        context, window_of(dialog), {[&] {
             // The format list holds the registry's writable formats; AU is reached from the first by Down keys.
             uiPlAttrs formats{};
             formats.mask = uiPlItems;
@@ -86,13 +85,12 @@ TEST_F(DesktopDialogs, TheSoundExportIsWorkedWithThePointerAndTheKeyboard) {
             std::string keys;
             for (int i = 0; i < downs; ++i) keys += " Down";
             in_background("xdotool mousemove " + middle(dialog, "file_fi") + " click 1 && sleep 0.3 && " +
-                          "xdotool type --delay 20 '" + target + "' && sleep 0.3 && " +
-                          "xdotool mousemove " + middle(dialog, "formatid_pl") + " click 1 && sleep 0.5 && " +
-                          "xdotool key --delay 150" + keys + " Return && sleep 0.5 && " +
-                          "xdotool mousemove " + middle(dialog, "encoding_pl") + " click 1 && sleep 0.5 && " +
-                          "xdotool key --delay 150 Down Return && sleep 0.5 && " +
-                          "import -window root -crop " + frame(dialog) + " +repage '" + shots() + "/MMSE-worked.png' && " +
-                          "xdotool mousemove " + middle(dialog, "ok_pb") + " click 1");
+                          "xdotool type --delay 20 '" + target + "' && sleep 0.3 && " + "xdotool mousemove " +
+                          middle(dialog, "formatid_pl") + " click 1 && sleep 0.5 && " + "xdotool key --delay 150" +
+                          keys + " Return && sleep 0.5 && " + "xdotool mousemove " + middle(dialog, "encoding_pl") +
+                          " click 1 && sleep 0.5 && " + "xdotool key --delay 150 Down Return && sleep 0.5 && " +
+                          "import -window root -crop " + frame(dialog) + " +repage '" + shots() +
+                          "/MMSE-worked.png' && " + "xdotool mousemove " + middle(dialog, "ok_pb") + " click 1");
         }},
         xdotool_patience);
     ASSERT_EQ(_MMSERU(context, dialog, &cancelled), mmOk);
@@ -129,8 +127,7 @@ TEST_F(DesktopDialogs, EachDialogIsPicturedAndCancelledWithTheMouse) {
         uint16_t cancelled = 7;
         std::string shot = shots() + "/" + member.tag + "-desktop.png";
         std::filesystem::remove(shot);
-        Script script(context, window_of(dialog),
-                      {[&] {
+        Script script(context, window_of(dialog), {[&] {
                           in_background("sleep 0.5 && import -window root -crop " + frame(dialog) + " +repage '" +
                                         shot + "' && xdotool mousemove " + middle(dialog, "cancel_pb") + " click 1");
                       }},

@@ -1,8 +1,8 @@
 // The import and export dialogs, loaded from the built resource file and worked with injected mouse clicks and
 // keys while their modal runs wait; the sound and image results are handed to the libraries and the files they
 // write are judged by sox and ImageMagick.
-#include "mediawid_fixture.h"
 #include "io_dialogs_script.h"
+#include "mediawid_fixture.h"
 
 #include <codeclib/codeclib.h>
 #include <defkit/serial.h>
@@ -75,8 +75,7 @@ class IoDialogs : public MediaWidgets {
     /// the focus, the first arrow opens it, the arrows move from the current item to the wanted one and Return
     /// closes it.
     Steps choose(mmmwIoDialog* dialog, const char* name, std::string item) {
-        return {[=, this] { _UIFST(context, control(dialog, name)); },
-                [] { win::testing::Key(win::VK_DOWN); },
+        return {[=, this] { _UIFST(context, control(dialog, name)); }, [] { win::testing::Key(win::VK_DOWN); },
                 [=, this] {
                     uiView* list = control(dialog, name);
                     win::HWND hwnd = native(list);
@@ -106,9 +105,7 @@ class IoDialogs : public MediaWidgets {
         _MMTUPGS_POPLISTGETSTR(context, control(dialog, name), text);
         return text;
     }
-    void type_file(const std::string& path) {
-        win::testing::Type(path);
-    }
+    void type_file(const std::string& path) { win::testing::Type(path); }
     void save_shot(mmmwIoDialog* dialog, const std::string& name) {
         std::string folder = QUERLINE_BINARY_DIR "/tests/mediawid-dialogs";
         std::filesystem::create_directories(folder);
@@ -133,10 +130,18 @@ mmmwIoDialog* make(yvContext* context, const mmmwWinAttr* window, const void* at
 
 const Member members[] = {
     {"MMII", make<mmiiAttr, _MMIIC>, _MMIIRU, _MMIID, "Import Picture", {"formatid_pl", "qfactor_pl"}},
-    {"MMIE", make<mmieAttr, _MMIEC>, _MMIERU, _MMIED, "Export Picture",
+    {"MMIE",
+     make<mmieAttr, _MMIEC>,
+     _MMIERU,
+     _MMIED,
+     "Export Picture",
      {"formatid_pl", "datatype_pl", "codec_pl", "qfactor_pl"}},
     {"MMSI", make<mmsiAttr, _MMSIC>, _MMSIRU, _MMSID, "Open Sound", {"formatid_pl"}},
-    {"MMSE", make<mmseAttr, _MMSEC>, _MMSERU, _MMSED, "Save Sound As",
+    {"MMSE",
+     make<mmseAttr, _MMSEC>,
+     _MMSERU,
+     _MMSED,
+     "Save Sound As",
      {"formatid_pl", "encoding_pl", "datatype_pl", "codec_pl", "rate_pl"}},
     {"MMVI", make<mmviAttr, _MMVIC>, _MMVIRU, _MMVID, "Open Video", {"formatid_pl"}},
 };
@@ -155,18 +160,19 @@ TEST_F(IoDialogs, EveryDialogLoadsShowsItsListsAndEscapeCancels) {
         uint16_t cancelled = 7;
         std::vector<std::string> first_items;
         bool lists_filled = true;
-        Script script(context, window_of(dialog), {[&] {
-                                    first_items = items_of(context, control(dialog, "formatid_pl"));
-                                    for (const char* name : member.lists)
-                                        lists_filled = lists_filled && !items_of(context, control(dialog, name)).empty();
-                                    // Without a client source the file row has its caption and no radios.
-                                    EXPECT_TRUE(mapped(dialog, "file_lb"));
-                                    EXPECT_FALSE(mapped(dialog, "file_rd"));
-                                    EXPECT_FALSE(mapped(dialog, "client_pb"));
-                                    EXPECT_FALSE(enabled(dialog, "ok_pb"));
-                                    save_shot(dialog, member.tag);
-                                },
-                                [] { win::testing::Key(win::VK_ESCAPE); }});
+        Script script(context, window_of(dialog),
+                      {[&] {
+                           first_items = items_of(context, control(dialog, "formatid_pl"));
+                           for (const char* name : member.lists)
+                               lists_filled = lists_filled && !items_of(context, control(dialog, name)).empty();
+                           // Without a client source the file row has its caption and no radios.
+                           EXPECT_TRUE(mapped(dialog, "file_lb"));
+                           EXPECT_FALSE(mapped(dialog, "file_rd"));
+                           EXPECT_FALSE(mapped(dialog, "client_pb"));
+                           EXPECT_FALSE(enabled(dialog, "ok_pb"));
+                           save_shot(dialog, member.tag);
+                       },
+                       [] { win::testing::Key(win::VK_ESCAPE); }});
         ASSERT_EQ(member.run(context, dialog, &cancelled), mmOk);
         EXPECT_TRUE(script.finished());
         EXPECT_EQ(cancelled, 1);
@@ -182,27 +188,28 @@ TEST_F(IoDialogs, ImageImportTakesATypedFileAndReportsFormatAndQuality) {
     uint16_t cancelled = 7;
     std::vector<std::string> qualities;
     bool ok_after_typing = false, ok_after_deleting = true;
-    Script script(context, window_of(dialog), {[&] {
-                                qualities = items_of(context, control(dialog, "qfactor_pl"));
-                                EXPECT_EQ(selected_text(dialog, "qfactor_pl"), "Good");
-                                EXPECT_EQ(selected_text(dialog, "formatid_pl"), "Automatic");
-                                type_file("x");
-                            },
-                            [&] {
-                                ok_after_typing = enabled(dialog, "ok_pb");
-                                win::testing::Key(win::VK_BACK);
-                            },
-                            [&] {
-                                ok_after_deleting = enabled(dialog, "ok_pb");
-                                type_file("holiday.png");
-                            },
-                            [&] {
-                                // Enter with Shift held does not confirm.
-                                win::testing::SetModifiers(true, false, false);
-                                win::testing::Key(win::VK_RETURN);
-                                win::testing::SetModifiers(false, false, false);
-                            },
-                            [&] { win::testing::Key(win::VK_RETURN); }});
+    Script script(context, window_of(dialog),
+                  {[&] {
+                       qualities = items_of(context, control(dialog, "qfactor_pl"));
+                       EXPECT_EQ(selected_text(dialog, "qfactor_pl"), "Good");
+                       EXPECT_EQ(selected_text(dialog, "formatid_pl"), "Automatic");
+                       type_file("x");
+                   },
+                   [&] {
+                       ok_after_typing = enabled(dialog, "ok_pb");
+                       win::testing::Key(win::VK_BACK);
+                   },
+                   [&] {
+                       ok_after_deleting = enabled(dialog, "ok_pb");
+                       type_file("holiday.png");
+                   },
+                   [&] {
+                       // Enter with Shift held does not confirm.
+                       win::testing::SetModifiers(true, false, false);
+                       win::testing::Key(win::VK_RETURN);
+                       win::testing::SetModifiers(false, false, false);
+                   },
+                   [&] { win::testing::Key(win::VK_RETURN); }});
     ASSERT_EQ(_MMIIRU(context, dialog, &cancelled), mmOk);
     EXPECT_EQ(cancelled, 0);
     EXPECT_TRUE(ok_after_typing);
@@ -256,35 +263,36 @@ TEST_F(IoDialogs, AClientSourceIsChosenWithTheMouseAndItsFailureEndsTheRun) {
     Chooser chooser;
     mmsiAttr attributes{};
     attributes.mask = mmmwIoClientSource;
-    attributes.client = mmmwClientSource{uiString{"A take from the mixer", -1, 0}, Chooser::get, Chooser::release,
-                                         &chooser};
+    attributes.client =
+        mmmwClientSource{uiString{"A take from the mixer", -1, 0}, Chooser::get, Chooser::release, &chooser};
     mmmwIoDialog* dialog = _MMSIC(context, nullptr, &attributes);
     ASSERT_NE(dialog, nullptr);
     uint16_t cancelled = 7;
     bool ok_before = true, ok_after_cancel = true, ok_after_choice = false, file_field_enabled = true;
-    Script script(context, window_of(dialog), {[&] {
-                                EXPECT_FALSE(mapped(dialog, "file_lb"));
-                                EXPECT_TRUE(mapped(dialog, "client_rd"));
-                                EXPECT_FALSE(enabled(dialog, "client_pb"));
-                                click(dialog, "client_rd");
-                            },
-                            [&] {
-                                ok_before = enabled(dialog, "ok_pb");
-                                file_field_enabled = enabled(dialog, "file_fi");
-                                EXPECT_TRUE(enabled(dialog, "client_pb"));
-                                chooser.answer = Chooser::cancel;
-                                click(dialog, "client_pb");
-                            },
-                            [&] {
-                                ok_after_cancel = enabled(dialog, "ok_pb");
-                                chooser.answer = Chooser::deliver;
-                                click(dialog, "client_pb");
-                            },
-                            [&] {
-                                ok_after_choice = enabled(dialog, "ok_pb");
-                                save_shot(dialog, "MMSI-client");
-                                click(dialog, "ok_pb");
-                            }});
+    Script script(context, window_of(dialog),
+                  {[&] {
+                       EXPECT_FALSE(mapped(dialog, "file_lb"));
+                       EXPECT_TRUE(mapped(dialog, "client_rd"));
+                       EXPECT_FALSE(enabled(dialog, "client_pb"));
+                       click(dialog, "client_rd");
+                   },
+                   [&] {
+                       ok_before = enabled(dialog, "ok_pb");
+                       file_field_enabled = enabled(dialog, "file_fi");
+                       EXPECT_TRUE(enabled(dialog, "client_pb"));
+                       chooser.answer = Chooser::cancel;
+                       click(dialog, "client_pb");
+                   },
+                   [&] {
+                       ok_after_cancel = enabled(dialog, "ok_pb");
+                       chooser.answer = Chooser::deliver;
+                       click(dialog, "client_pb");
+                   },
+                   [&] {
+                       ok_after_choice = enabled(dialog, "ok_pb");
+                       save_shot(dialog, "MMSI-client");
+                       click(dialog, "ok_pb");
+                   }});
     ASSERT_EQ(_MMSIRU(context, dialog, &cancelled), mmOk);
     EXPECT_EQ(cancelled, 0);
     EXPECT_FALSE(ok_before);
@@ -308,14 +316,17 @@ TEST_F(IoDialogs, AClientSourceIsChosenWithTheMouseAndItsFailureEndsTheRun) {
     EXPECT_EQ(_MMSIRU(context, dialog, &cancelled), 77);
     EXPECT_EQ(cancelled, 7);  // not written
 
-    // Without the client source the next run shows the file row's caption again.
+    // Without the client source the next run shows the file row's caption again, and the file is the source.
     attributes.client.get = nullptr;
     ASSERT_EQ(_MMSIS(context, dialog, &attributes), mmOk);
     Script closing(context, window_of(dialog), {[&] {
-                                 EXPECT_TRUE(mapped(dialog, "file_lb"));
-                                 EXPECT_FALSE(mapped(dialog, "client_rd"));
-                                 win::PostMessage(static_cast<win::HWND>(_UI0MGWH(context, window_of(dialog))), win::WM_CLOSE, 0, 0);
-                             }});
+                       EXPECT_TRUE(mapped(dialog, "file_lb"));
+                       EXPECT_FALSE(mapped(dialog, "client_rd"));
+                       EXPECT_TRUE(enabled(dialog, "file_fi"));  // the file source again
+                       EXPECT_TRUE(enabled(dialog, "file_pb"));
+                       win::PostMessage(static_cast<win::HWND>(_UI0MGWH(context, window_of(dialog))), win::WM_CLOSE, 0,
+                                        0);
+                   }});
     EXPECT_EQ(_MMSIRU(context, dialog, &cancelled), mmOk);
     EXPECT_EQ(cancelled, 1);
     _MMSID(context, dialog);
@@ -331,30 +342,29 @@ TEST_F(IoDialogs, AuWithMuLawOffersEightBitTypesAndItsResultWritesAMuLawFile) {
     uint16_t cancelled = 7;
     std::vector<std::string> encodings, mu_law_types, linear_types;
     Script script(context, window_of(dialog),
-                  Steps{[&] { type_file(target_path); }} + choose(dialog, "formatid_pl", "AU sound") +
-                      Steps{[&] { encodings = items_of(context, control(dialog, "encoding_pl")); }} +
-                      choose(dialog, "encoding_pl", "Linear") +
+                  Steps{[&] { type_file(target_path); }} + choose(dialog, "formatid_pl", "AU sound") + Steps{[&] {
+                      encodings = items_of(context, control(dialog, "encoding_pl"));
+                  }} + choose(dialog, "encoding_pl", "Linear") +
                       Steps{[&] { linear_types = items_of(context, control(dialog, "datatype_pl")); }} +
                       choose(dialog, "encoding_pl", "Mu-law") +
                       Steps{[&] { mu_law_types = items_of(context, control(dialog, "datatype_pl")); }} +
-                      choose(dialog, "datatype_pl", "8-bit mono") + choose(dialog, "rate_pl", "8 kHz") +
-                      Steps{[&] {
+                      choose(dialog, "datatype_pl", "8-bit mono") + choose(dialog, "rate_pl", "8 kHz") + Steps{[&] {
                           save_shot(dialog, "MMSE");
                           click(dialog, "ok_pb");
                       }});
     ASSERT_EQ(_MMSERU(context, dialog, &cancelled), mmOk);
     ASSERT_EQ(cancelled, 0);
     EXPECT_EQ(encodings, (std::vector<std::string>{"Automatic", "Mu-law", "Linear"}));
-    EXPECT_EQ(linear_types, (std::vector<std::string>{"Automatic", "8-bit mono", "8-bit stereo", "16-bit mono",
-                                                      "16-bit stereo"}));
+    EXPECT_EQ(linear_types,
+              (std::vector<std::string>{"Automatic", "8-bit mono", "8-bit stereo", "16-bit mono", "16-bit stereo"}));
     EXPECT_EQ(mu_law_types, (std::vector<std::string>{"Automatic", "8-bit mono", "8-bit stereo"}));
 
     mmseAttr got{};
     got.mask = mmmwIoResult;
     ASSERT_EQ(_MMSEG(context, dialog, &got), mmOk);
     mmosObjAttrs& result = got.result;
-    EXPECT_EQ(result.flags, uint32_t(mmosAttrReference | mmosAttrType | mmosAttrMode | mmosAttrRate |
-                                     mmosAttrDataType | mmosAttrEncoding | mmosAttrCompression));
+    EXPECT_EQ(result.flags, uint32_t(mmosAttrReference | mmosAttrType | mmosAttrMode | mmosAttrRate | mmosAttrDataType |
+                                     mmosAttrEncoding | mmosAttrCompression));
     EXPECT_STREQ(result.type, "AUFF");
     EXPECT_EQ(result.encoding, mmosMuLaw);
     EXPECT_EQ(result.data_type, mmosMono8);
@@ -388,13 +398,17 @@ TEST_F(IoDialogs, AnImageExportedThroughTheDialogReadsBackWithEqualPixels) {
     std::string original = (dir.path() / "card.png").string();
     std::string exported = (dir.path() / "card.tif").string();
     ASSERT_EQ(std::system(("convert -size 40x30 gradient:navy-gold -fill crimson -draw 'circle 20,15 20,4' "
-                           "-type TrueColor -depth 8 '" + original + "'").c_str()),
+                           "-type TrueColor -depth 8 '" +
+                           original + "'")
+                              .c_str()),
               0);
     mmmwIoDialog* dialog = _MMIEC(context, nullptr, nullptr);
     ASSERT_NE(dialog, nullptr);
     uint16_t cancelled = 7;
     std::vector<std::string> codecs;
-    Script script(context, window_of(dialog), choose(dialog, "formatid_pl", "TIFF picture") + Steps{[&] {
+    Script script(context, window_of(dialog),
+                  choose(dialog, "formatid_pl", "TIFF picture") +
+                      Steps{[&] {
                                 codecs = items_of(context, control(dialog, "codec_pl"));
                                 EXPECT_FALSE(enabled(dialog, "qfactor_pl"));  // the codec takes no quality
                                 EXPECT_FALSE(win::IsWindowEnabled(native(control(dialog, "qfactor_pl"))));
@@ -453,12 +467,13 @@ TEST_F(IoDialogs, VideoImportListsAutomaticAndAviAndACloseCancels) {
     ASSERT_EQ(_MMVIS(context, dialog, &label), mmOk);
     uint16_t cancelled = 7;
     std::vector<std::string> formats;
-    Script script(context, window_of(dialog), Steps{[&] {
-                                formats = items_of(context, control(dialog, "formatid_pl"));
-                                type_file("clip.avi");
-                            }} + choose(dialog, "formatid_pl", "AVI video") +
-                                Steps{[&] { _UIFST(context, control(dialog, "file_fi")); },
-                                      [&] { win::testing::Key(win::VK_RETURN); }});
+    Script script(
+        context, window_of(dialog),
+        Steps{[&] {
+            formats = items_of(context, control(dialog, "formatid_pl"));
+            type_file("clip.avi");
+        }} + choose(dialog, "formatid_pl", "AVI video") +
+            Steps{[&] { _UIFST(context, control(dialog, "file_fi")); }, [&] { win::testing::Key(win::VK_RETURN); }});
     ASSERT_EQ(_MMVIRU(context, dialog, &cancelled), mmOk);
     EXPECT_EQ(cancelled, 0);
     EXPECT_EQ(formats, (std::vector<std::string>{"Automatic", "AVI video"}));
@@ -470,7 +485,9 @@ TEST_F(IoDialogs, VideoImportListsAutomaticAndAviAndACloseCancels) {
     EXPECT_STREQ(got.file_label.text, "Which film?");
     _MMVIF(context, &got);
 
-    Script closing(context, window_of(dialog), {[&] { win::PostMessage(static_cast<win::HWND>(_UI0MGWH(context, window_of(dialog))), win::WM_CLOSE, 0, 0); }});
+    Script closing(
+        context, window_of(dialog),
+        {[&] { win::PostMessage(static_cast<win::HWND>(_UI0MGWH(context, window_of(dialog))), win::WM_CLOSE, 0, 0); }});
     ASSERT_EQ(_MMVIRU(context, dialog, &cancelled), mmOk);
     EXPECT_EQ(cancelled, 1);
     _MMVID(context, dialog);
