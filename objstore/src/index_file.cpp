@@ -62,9 +62,34 @@ bool valid_page_offset(const qziFile* file, int32_t offset) {
 
 Slot& slot_ref(Layer& layer, size_t index) { return *layer.slots[index]; }
 
+/// The pool slot that holds the file's page at `offset`, or null.
+Slot* pooled(Layer& layer, const qziFile* file, int32_t offset) {
+    size_t page = static_cast<uint32_t>(offset) / 4096;
+    if (offset < 0 || page >= file->page_slots.size() || file->page_slots[page] == 0) return nullptr;
+    return layer.slots[file->page_slots[page] - 1].get();
+}
+
+/// Records that the slot holds the file's page at `offset`; false when the table cannot grow.
+bool remember_slot(qziFile* file, int32_t offset, uint32_t index) {
+    size_t page = static_cast<uint32_t>(offset) / 4096;
+    try {
+        if (page >= file->page_slots.size())
+            file->page_slots.resize(std::max(page + 1, 2 * file->page_slots.size()), 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    file->page_slots[page] = index + 1;
+    return true;
+}
+
+void forget_slot(qziFile* file, int32_t offset) {
+    size_t page = static_cast<uint32_t>(offset) / 4096;
+    if (offset >= 0 && page < file->page_slots.size()) file->page_slots[page] = 0;
+}
+
 void empty_slot(Layer& layer, Slot& slot) {
     if (slot.owner) {
-        layer.where.erase(page_key(slot.owner, slot.offset));
+        forget_slot(slot.owner, slot.offset);
         layer.unused.push_back(slot.index);
     }
     slot.owner = nullptr;
@@ -581,12 +606,10 @@ uint8_t* get_page(yvContext* context, qziFile* file, int32_t offset, char kind, 
         result = damaged;
         return nullptr;
     }
-    auto it = layer->where.find(page_key(file, offset));
-    if (it != layer->where.end()) {
-        Slot& slot = slot_ref(*layer, it->second);
-        ++slot.uses;
+    if (Slot* slot = pooled(*layer, file, offset)) {
+        ++slot->uses;
         result = 1;
-        return slot.page;
+        return slot->page;
     }
     int index = take_slot(*layer, file);
     if (index < 0) {
@@ -601,10 +624,13 @@ uint8_t* get_page(yvContext* context, qziFile* file, int32_t offset, char kind, 
         result = read == damaged ? damaged : qzsNoPage;
         return nullptr;
     }
+    if (!remember_slot(file, offset, static_cast<uint32_t>(index))) {
+        empty_slot(*layer, slot);
+        return nullptr;
+    }
     slot.offset = offset;
     store<int32_t>(slot.page + self_at, offset);
     store<uint16_t>(slot.page + slot_at, static_cast<uint16_t>(index));
-    layer->where[page_key(file, offset)] = static_cast<uint32_t>(index);
     result = 1;
     return slot.page;
 }
@@ -624,16 +650,16 @@ uint8_t* get_tree_page(yvContext* context, qziFile* file, int32_t offset, int* s
 uint8_t* new_page(yvContext* context, qziFile* file, int32_t offset, char kind) {
     Layer* layer = layer_of(context);
     if (!layer) return nullptr;
-    Slot* slot = nullptr;
-    auto it = layer->where.find(page_key(file, offset));
-    if (it != layer->where.end()) {
-        slot = &slot_ref(*layer, it->second);
-    } else {
+    Slot* slot = pooled(*layer, file, offset);
+    if (!slot) {
         int index = take_slot(*layer, file);
         if (index < 0) return nullptr;
         slot = &slot_ref(*layer, static_cast<size_t>(index));
+        if (!remember_slot(file, offset, static_cast<uint32_t>(index))) {
+            empty_slot(*layer, *slot);
+            return nullptr;
+        }
         slot->offset = offset;
-        layer->where[page_key(file, offset)] = static_cast<uint32_t>(index);
     }
     uint16_t index = load<uint16_t>(slot->page + slot_at);
     std::memset(slot->page, 0, 4096);
@@ -659,9 +685,8 @@ int32_t new_page_offset(yvContext* context, qziFile* file) {
     int32_t head = header.first_free;
     if (!valid_page_offset(file, head)) return damaged;
     int32_t link;
-    auto it = layer->where.find(page_key(file, head));
-    if (it != layer->where.end()) {
-        const uint8_t* page = slot_ref(*layer, it->second).page;
+    if (const Slot* slot = pooled(*layer, file, head)) {
+        const uint8_t* page = slot->page;
         if (page[kind_at] != 'f') return damaged;
         link = load<int32_t>(page + self_at);
     } else {

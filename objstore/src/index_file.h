@@ -56,7 +56,6 @@ struct Layer {
     std::vector<std::unique_ptr<Slot>> slots;
     size_t capacity = 0;            // the most slots the pool grows to
     std::vector<uint32_t> unused;   // slots that lost their owner (some may have found another since)
-    std::unordered_map<uint64_t, uint32_t> where;  // (file serial, offset) -> slot
     std::unique_ptr<ShadowFile> shadow;
     alignas(8) uint8_t buffer[4096];  // conversion buffer
     int status = 1;
@@ -100,6 +99,9 @@ struct qziFile {
     std::string name;
     std::string journal;
     std::unique_ptr<objstore::Storage> journal_file;  // kept open from one commit to the next
+    // The pool slot of each page of the file that is in the pool, by page number (offset / 4096): the slot's
+    // index plus one, 0 when the page is not there. A flat table, since every step of a lookup asks it.
+    std::vector<uint32_t> page_slots;
     objstore::Cursor* cursors[qziCursors] = {};
     objstore::PathLevel path[qziLevels];
     uint8_t* current = nullptr;

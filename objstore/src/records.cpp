@@ -236,16 +236,31 @@ int32_t compare_values(yvContext* context, Value a, Value b, const uint8_t* ra, 
     return a.length < b.length ? -1 : a.length > b.length ? 1 : 0;
 }
 
+/// The leading value of a packed record when it is an id (ub4 or objid) of at least 4 bytes, else false.
+inline bool leading_id(const uint8_t* record, size_t length, int* code, uint32_t* id) {
+    Value v = value_of(record, length, 0);
+    if ((v.code != ub4 && v.code != objid) || v.length < 4) return false;
+    *code = v.code;
+    *id = load<uint32_t>(v.data);
+    return true;
+}
+
 }  // namespace
 
 int32_t record_compare(yvContext* context, const uint8_t* key, const uint8_t* entry) {
     const uint8_t* a = key + 6;
     const uint8_t* b = entry + 6;
     size_t la = record_length_of_entry(key), lb = record_length_of_entry(entry);
-    bool pattern = load<int32_t>(key) == search_key_mark;
     if (la < 2 || lb < 2) return int32_t(la) - int32_t(lb);
     if (a[0] != b[0]) return int32_t(a[0]) - b[0];
     if (a[1] == 0) return qziCompareInner;
+    // Most searches are by id, and most compares end at the first value: two different ids.
+    int code_a, code_b;
+    uint32_t id_a, id_b;
+    if (b[1] != 0 && leading_id(a, la, &code_a, &id_a) && leading_id(b, lb, &code_b, &id_b) && code_a == code_b &&
+        id_a != id_b)
+        return id_a > id_b ? 1 : -1;
+    bool pattern = load<int32_t>(key) == search_key_mark;
     int32_t result = compare_records(context, a, la, b, lb, pattern);
     if ((result == 0 || result == qziComparePattern) && load<int32_t>(entry) != no_page) return qziCompareInner;
     return result;
