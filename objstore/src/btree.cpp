@@ -257,7 +257,7 @@ int insert_at(yvContext* context, qziFile* file, int level, const uint8_t* entry
         size_t size = entry_size(entry_length(carried.data()));
         if (used_of(page) + size <= qziAreaSize) {
             insert_into(page, at, carried.data());
-            mark_dirty(context, page);
+            mark_inserted(context, page, at, size);
             file->path[level].position = int16_t(at);
             return 1;
         }

@@ -25,6 +25,7 @@ constexpr char journal_magic[8] = {'Q', 'Z', 'S', 'J', 'R', 'N', 'L', '1'};
 constexpr size_t journal_head = 16;
 constexpr size_t journal_record = 4 + 4096;
 constexpr size_t journal_batch = 64;
+constexpr size_t kept_records = 4096;  // a commit of up to this many pages converts each once (16 MB of records)
 
 constexpr uint64_t checksum_prime = 0x100000001B3ull;
 constexpr size_t zero_run_words = 512;
@@ -299,9 +300,27 @@ void drop_journal(qziFile* file) {
     io::remove(file->journal.c_str());
 }
 
+/// Room for the journal records of `count` pages in the layer: all of them when it can have them (so that the
+/// copy into the store needs no second conversion, `*kept` true), else one batch. False when memory runs out.
+bool journal_room(Layer& layer, size_t count, bool* kept) {
+    *kept = count <= kept_records;
+    try {
+        layer.journal_records.resize((*kept ? std::max<size_t>(count, 1) : journal_batch) * journal_record);
+    } catch (const std::bad_alloc&) {
+        *kept = false;
+        try {
+            layer.journal_records.resize(journal_batch * journal_record);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+    return true;
+}
+
 /// Writes the commit's journal and syncs it. The file stays open from one commit to the next, so that only the
-/// first needs its directory entry synced; it is cut to the new journal's size.
-int write_journal(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages) {
+/// first needs its directory entry synced; it is cut to the new journal's size. `*kept` tells whether the
+/// layer's journal records still hold every page's record afterwards.
+int write_journal(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages, bool* kept) {
     bool created = false;
     if (!file->journal_file) {
         int error = 0;
@@ -310,7 +329,7 @@ int write_journal(Layer& layer, qziFile* file, const std::vector<JournalPage>& p
         created = true;
     }
     Storage* journal = file->journal_file.get();
-    std::vector<uint8_t> batch(journal_batch * journal_record);
+    if (!journal_room(layer, pages.size(), kept)) return qzsNoMemory;
     uint8_t head[journal_head] = {};
     std::memcpy(head, journal_magic, 8);
     store_be32(head + 8, static_cast<uint32_t>(pages.size()));
@@ -319,14 +338,15 @@ int write_journal(Layer& layer, qziFile* file, const std::vector<JournalPage>& p
     uint64_t position = journal_head;
     for (size_t first = 0; status == 1 && first < pages.size(); first += journal_batch) {
         size_t count = std::min(journal_batch, pages.size() - first);
+        uint8_t* batch = layer.journal_records.data() + (*kept ? first * journal_record : 0);
         for (size_t i = 0; status == 1 && i < count; ++i) {
-            uint8_t* record = batch.data() + i * journal_record;
+            uint8_t* record = batch + i * journal_record;
             store_be32(record, static_cast<uint32_t>(pages[first + i].offset));
             status = disk_form(layer, pages[first + i], record + 4);
         }
         if (status != 1) break;
-        sum = checksum_step(sum, batch.data(), count * journal_record);
-        status = journal->write(position, batch.data(), count * journal_record);
+        sum = checksum_step(sum, batch, count * journal_record);
+        status = journal->write(position, batch, count * journal_record);
         position += count * journal_record;
     }
     if (status == 1) {
@@ -432,13 +452,18 @@ void mark_committed(Layer& layer, qziFile* file, const std::vector<JournalPage>&
 }
 
 /// Copies the committed pages and the new header into the store, with a sync after the pages and one after the
-/// header, so that the header that clears the commit-pending byte never reaches the disk before the pages.
-int apply_pages(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages) {
+/// header, so that the header that clears the commit-pending byte never reaches the disk before the pages. With
+/// `kept`, the pages' disk forms are those of the layer's journal records.
+int apply_pages(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages, bool kept) {
     alignas(8) uint8_t disk[4096];
     int status = 1;
     for (size_t i = 0; status == 1 && i < pages.size(); ++i) {
-        status = disk_form(layer, pages[i], disk);
-        if (status == 1) status = file->storage->write(static_cast<uint64_t>(pages[i].offset), disk, 4096);
+        const uint8_t* image = disk;
+        if (kept)
+            image = layer.journal_records.data() + i * journal_record + 4;
+        else
+            status = disk_form(layer, pages[i], disk);
+        if (status == 1) status = file->storage->write(static_cast<uint64_t>(pages[i].offset), image, 4096);
     }
     if (status == 1) status = file->storage->sync();
     file->header.commit_pending = 0;
@@ -479,7 +504,8 @@ int journaled_commit(Layer& layer, qziFile* file) {
     status = read_header(file, on_disk);
     if (status != 1) return status;
     file->committed = on_disk;
-    status = write_journal(layer, file, pages);
+    bool kept = false;
+    status = write_journal(layer, file, pages, &kept);
     if (status == 1) status = file->storage->extend(uint64_t(file->header.file_size));
     if (status != 1) {
         drop_journal(file);
@@ -495,7 +521,7 @@ int journaled_commit(Layer& layer, qziFile* file) {
         return status;
     }
     file->header_at_risk = false;
-    status = apply_pages(layer, file, pages);
+    status = apply_pages(layer, file, pages, kept);
     if (status != 1) {
         keep_in_shadow(layer, file);
         return 1;
@@ -565,6 +591,22 @@ void mark_dirty(yvContext* context, uint8_t* page) {
         slot->dirty = true;
         slot->starts_known = false;
     }
+}
+
+void mark_inserted(yvContext* context, uint8_t* page, size_t position, size_t size) {
+    Slot* slot = slot_of(context, page);
+    if (!slot) return;
+    slot->dirty = true;
+    if (!slot->starts_known) return;
+    auto& starts = slot->starts;
+    auto at = std::lower_bound(starts.begin(), starts.end(), position);
+    try {
+        at = starts.insert(at, static_cast<uint16_t>(position));
+    } catch (const std::bad_alloc&) {
+        slot->starts_known = false;
+        return;
+    }
+    for (++at; at != starts.end(); ++at) *at = static_cast<uint16_t>(*at + size);
 }
 
 const uint16_t* entry_starts(yvContext* context, const uint8_t* page, size_t* count) {

@@ -58,6 +58,7 @@ struct Layer {
     std::vector<uint32_t> unused;   // slots that lost their owner (some may have found another since)
     std::unique_ptr<ShadowFile> shadow;
     alignas(8) uint8_t buffer[4096];  // conversion buffer
+    std::vector<uint8_t> journal_records;  // a commit's journal records, kept for the copy into the store
     int status = 1;
     int detail = 1;
     std::string temp_dir;
@@ -134,6 +135,9 @@ uint8_t* get_tree_page(yvContext* context, qziFile* file, int32_t offset, int* s
 uint8_t* new_page(yvContext* context, qziFile* file, int32_t offset, char kind);
 Slot* slot_of(yvContext* context, const uint8_t* page);
 void mark_dirty(yvContext* context, uint8_t* page);
+/// Marks a pool page dirty after an entry of `size` bytes went in at byte `position` of its area; the entry
+/// positions known for the page are brought up to date rather than forgotten.
+void mark_inserted(yvContext* context, uint8_t* page, size_t position, size_t size);
 /// The byte positions of the entries of a pool page's area, in order; kept with the slot until the page changes.
 /// `count` receives their number. Stays valid until the page changes or the next page request.
 const uint16_t* entry_starts(yvContext* context, const uint8_t* page, size_t* count);
