@@ -32,53 +32,42 @@ bool is_match(int32_t result) { return result == 0 || result == qziComparePatter
 int16_t search_page(yvContext* context, qziFile* file, const uint8_t* key, uint8_t* page, int32_t* result) {
     size_t count = 0;
     const uint16_t* starts = entry_starts(context, page, &count);
-    // The binary search's results are kept, so that the walk after it compares no entry twice.
-    struct Known {
-        long index;
-        int32_t result;
-    } known[20];
-    size_t known_count = 0;
-    auto compare_at = [&](long index) {
-        for (size_t k = 0; k < known_count; ++k)
-            if (known[k].index == index) return known[k].result;
-        int32_t result = file->compare(context, key, area(page) + starts[index]);
-        if (known_count < std::size(known)) known[known_count++] = {index, result};
-        return result;
-    };
+    // Entries before lo sort before the key (a positive result), entries after hi do not. At the end entry hi
+    // is the last the key sorts after, and entry hi + 1 = lo, when there is one, the first it does not: the
+    // results of those two are the last of each kind, so no entry is compared twice.
     long lo = 0, hi = long(count) - 1;
+    int32_t at_hi = -1, at_lo = -1;
     while (lo <= hi) {
         long mid = (lo + hi) / 2;
-        if (compare_at(mid) > 0)
+        int32_t compared = file->compare(context, key, area(page) + starts[mid]);
+        if (compared > 0) {
             lo = mid + 1;
-        else
+            at_hi = compared;
+        } else {
             hi = mid - 1;
-    }
-    size_t index = hi >= 0 ? size_t(hi) : 0;
-    int16_t found = -1;
-    int32_t last = -1;
-    for (; index < count; ++index) {
-        last = compare_at(long(index));
-        if (last > 0) {
-            found = int16_t(starts[index]);
-            continue;
+            at_lo = compared;
         }
-        if (last == 0) found = int16_t(starts[index]);
-        break;
     }
-    *result = last;
-    return found;
+    int16_t before = hi >= 0 ? int16_t(starts[hi]) : int16_t(-1);
+    if (size_t(lo) >= count) {
+        *result = at_hi;
+        return before;
+    }
+    *result = at_lo;
+    return at_lo == 0 ? int16_t(starts[lo]) : before;
 }
 
 int fetch_status(int status) { return status == damaged || status == qzsFreePageInTree ? status : qzsNoPage; }
 
 /// Copies an entry as a leaf entry (child -1) into `to`, so that it can be compared as a key.
-void keep_entry(std::vector<uint8_t>& to, const uint8_t* entry) {
-    to.assign(entry, entry + entry_length(entry) + 4);
-    store<int32_t>(to.data(), no_page);
+void keep_entry(KeptEntry& to, const uint8_t* entry) {
+    to.size = std::min(entry_length(entry) + 4, sizeof to.bytes);
+    std::memcpy(to.bytes, entry, to.size);
+    store<int32_t>(to.bytes, no_page);
 }
 
 /// True when `entry` does not sort before `bound` (a kept leaf-form entry); an empty bound holds always.
-bool not_before(yvContext* context, qziFile* file, const std::vector<uint8_t>& bound, const uint8_t* entry) {
+bool not_before(yvContext* context, qziFile* file, const KeptEntry& bound, const uint8_t* entry) {
     if (bound.empty()) return true;
     int32_t result = file->compare(context, bound.data(), entry);
     return result <= 0;  // the steering codes are negative
@@ -99,8 +88,13 @@ bool within_bounds(yvContext* context, qziFile* file, uint8_t* page) {
     if (file->upper.empty()) return true;
     size_t count = 0;
     const uint16_t* starts = entry_starts(context, page, &count);
-    keep_entry(file->probe, area(page) + starts[count - 1]);
-    int32_t result = file->compare(context, file->probe.data(), file->upper.data());
+    const uint8_t* last = area(page) + starts[count - 1];
+    // compared as a key in leaf form: a leaf's entries have that form already
+    if (entry_child(last) != no_page) {
+        keep_entry(file->probe, last);
+        last = file->probe.data();
+    }
+    int32_t result = file->compare(context, last, file->upper.data());
     return result <= 0;
 }
 

@@ -73,6 +73,16 @@ struct Cursor {
     std::array<int16_t, qziLevels> positions;
 };
 
+/// An index entry copied out of its page in leaf form (child -1), so that it can still be compared as a key
+/// once the page has left the pool.
+struct KeptEntry {
+    size_t size = 0;  // 0: none kept
+    alignas(8) uint8_t bytes[qziAreaSize + 8];
+    bool empty() const { return size == 0; }
+    void clear() { size = 0; }
+    const uint8_t* data() const { return bytes; }
+};
+
 struct PathLevel {
     int32_t offset = 0;
     int16_t position = -1;
@@ -113,10 +123,10 @@ struct qziFile {
     uint32_t file_version = 0;
     uint32_t code_version = 0;
     int insert_status = 1;
-    std::vector<uint8_t> previous;  // the last entry a walk passed, as a leaf entry: the next must not sort before
-    std::vector<uint8_t> lower;     // the separators around the page a search reached
-    std::vector<uint8_t> upper;
-    std::vector<uint8_t> probe;     // room for an entry compared as a key
+    objstore::KeptEntry previous;  // the last entry a walk passed: the next must not sort before it
+    objstore::KeptEntry lower;     // the separators around the page a search reached
+    objstore::KeptEntry upper;
+    objstore::KeptEntry probe;     // room for an entry compared as a key
 };
 
 namespace objstore {

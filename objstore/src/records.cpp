@@ -237,11 +237,15 @@ int32_t compare_values(yvContext* context, Value a, Value b, const uint8_t* ra, 
 }
 
 /// The leading value of a packed record when it is an id (ub4 or objid) of at least 4 bytes, else false.
+/// The record must hold a value (record[1] > 0); the checks are those of value_of.
 inline bool leading_id(const uint8_t* record, size_t length, int* code, uint32_t* id) {
-    Value v = value_of(record, length, 0);
-    if ((v.code != ub4 && v.code != objid) || v.length < 4) return false;
-    *code = v.code;
-    *id = load<uint32_t>(v.data);
+    if (length < 6) return false;
+    uint16_t word = load<uint16_t>(record + 2), next = load<uint16_t>(record + 4);
+    *code = type_code(word);
+    if (*code != ub4 && *code != objid) return false;
+    size_t start = word & 0x7FF, end = record[1] == 1 ? next : size_t(next & 0x7FF);
+    if (end > length || start + 4 > end) return false;
+    *id = load<uint32_t>(record + start);
     return true;
 }
 
