@@ -37,8 +37,13 @@ int16_t search_page(yvContext* context, qziFile* file, const uint8_t* key, uint8
     // results of those two are the last of each kind, so no entry is compared twice.
     long lo = 0, hi = long(count) - 1;
     int32_t at_hi = -1, at_lo = -1;
+    // In a large store most probes miss the cache: while one entry is compared, the two that may come next are
+    // fetched (and the last entry, which the bounds check reads).
+    if (count) __builtin_prefetch(area(page) + starts[count - 1]);
     while (lo <= hi) {
         long mid = (lo + hi) / 2;
+        __builtin_prefetch(area(page) + starts[(lo + mid - 1) / 2]);
+        __builtin_prefetch(area(page) + starts[(mid + 1 + hi) / 2]);
         int32_t compared = file->compare(context, key, area(page) + starts[mid]);
         if (compared > 0) {
             lo = mid + 1;
