@@ -343,6 +343,8 @@ int32_t search(yvContext* context, qziFile* file, const uint8_t* key, bool stop_
     // The separators around the path: every entry of the page reached must lie between them.
     file->lower.clear();
     file->upper.clear();
+    uint64_t parent = 0;  // the version of the page above and the position in it that led here
+    int16_t parent_position = -1;
     for (int level = 0;; ++level) {
         if (level >= file->header.levels || on_path(file, level, offset)) return damaged;
         int status = 0;
@@ -360,8 +362,13 @@ int32_t search(yvContext* context, qziFile* file, const uint8_t* key, bool stop_
         } else if (compared == qziCompareInner) {
             result = compared;
         }
-        if (!within_bounds(context, file, page)) return damaged;
+        if (!bounds_checked(context, page, parent, parent_position)) {
+            if (!within_bounds(context, file, page)) return damaged;
+            note_bounds_checked(context, page, parent, parent_position);
+        }
         if (child_of(page) == no_page) break;
+        parent = page_version(context, page);
+        parent_position = position;
         size_t next = position < 0 ? 0 : size_t(position) + size_at(page, size_t(position));
         if (position >= 0) keep_entry(file->lower, area(page) + position);
         if (next < used_of(page)) keep_entry(file->upper, area(page) + next);
@@ -463,9 +470,11 @@ uint8_t* find(yvContext* context, qziFile* file, const uint8_t* key) {
     uint8_t* page = file->current;
     PathLevel& at = file->path[file->level];
     if (used_of(page) == 0) return nullptr;
+    // A search that stopped at a match stands on the entry that matched.
+    bool matched = result == 0 && at.position >= 0;
     if (at.position < 0) at.position = 0;
     uint8_t* entry = area(page) + at.position;
-    int32_t compared = file->compare(context, key, entry);
+    int32_t compared = matched ? 0 : file->compare(context, key, entry);
     if (compared != 0 && compared != qziCompareInner && compared != qziComparePattern) {
         entry = next_record(context, file);
         if (!entry) return nullptr;

@@ -88,6 +88,13 @@ void forget_slot(qziFile* file, int32_t offset) {
     if (offset >= 0 && page < file->page_slots.size()) file->page_slots[page] = 0;
 }
 
+/// The slot's page changed (or is about to): what was known of it goes.
+void page_changed(Layer& layer, Slot& slot) {
+    slot.starts_known = false;
+    slot.version = ++layer.versions;
+    slot.checked_under = 0;
+}
+
 void empty_slot(Layer& layer, Slot& slot) {
     if (slot.owner) {
         forget_slot(slot.owner, slot.offset);
@@ -98,7 +105,7 @@ void empty_slot(Layer& layer, Slot& slot) {
     slot.dirty = false;
     slot.pins = 0;
     slot.shadow = false;
-    slot.starts_known = false;
+    page_changed(layer, slot);
     store<int32_t>(slot.page + self_at, no_page);
     slot.page[kind_at] = 'u';
 }
@@ -589,7 +596,24 @@ Slot* slot_of(yvContext* context, const uint8_t* page) {
 void mark_dirty(yvContext* context, uint8_t* page) {
     if (Slot* slot = slot_of(context, page)) {
         slot->dirty = true;
-        slot->starts_known = false;
+        page_changed(*layer_of(context), *slot);
+    }
+}
+
+uint64_t page_version(yvContext* context, const uint8_t* page) {
+    const Slot* slot = slot_of(context, page);
+    return slot ? slot->version : 0;
+}
+
+bool bounds_checked(yvContext* context, const uint8_t* page, uint64_t parent, int16_t position) {
+    const Slot* slot = slot_of(context, page);
+    return slot && parent != 0 && slot->checked_under == parent && slot->checked_at == position;
+}
+
+void note_bounds_checked(yvContext* context, const uint8_t* page, uint64_t parent, int16_t position) {
+    if (Slot* slot = slot_of(context, page)) {
+        slot->checked_under = parent;
+        slot->checked_at = position;
     }
 }
 
@@ -597,7 +621,10 @@ void mark_inserted(yvContext* context, uint8_t* page, size_t position, size_t si
     Slot* slot = slot_of(context, page);
     if (!slot) return;
     slot->dirty = true;
-    if (!slot->starts_known) return;
+    bool known = slot->starts_known;
+    page_changed(*layer_of(context), *slot);
+    if (!known) return;
+    slot->starts_known = true;
     auto& starts = slot->starts;
     auto at = std::lower_bound(starts.begin(), starts.end(), position);
     try {
@@ -659,7 +686,7 @@ uint8_t* get_page(yvContext* context, qziFile* file, int32_t offset, char kind, 
         return nullptr;
     }
     Slot& slot = slot_ref(*layer, static_cast<size_t>(index));
-    slot.starts_known = false;
+    page_changed(*layer, slot);
     int read = read_page(*layer, file, offset, kind, slot.page);
     if (read != 1) {
         empty_slot(*layer, slot);
@@ -711,7 +738,7 @@ uint8_t* new_page(yvContext* context, qziFile* file, int32_t offset, char kind) 
     slot->page[kind_at] = static_cast<uint8_t>(kind);
     slot->shadow = file->shadowing;
     slot->dirty = true;
-    slot->starts_known = false;
+    page_changed(*layer, *slot);
     return slot->page;
 }
 
@@ -754,7 +781,7 @@ int free_page(yvContext* context, qziFile* file, uint8_t* page) {
     file->header.first_free = offset;
     if (slot) {
         slot->dirty = true;
-        slot->starts_known = false;
+        page_changed(*layer_of(context), *slot);
         // the link sits where the offset usually is, so the slot keeps the offset on its own
     }
     return 1;

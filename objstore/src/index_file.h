@@ -35,6 +35,9 @@ struct Slot {
     bool shadow = false;
     bool starts_known = false;      // `starts` holds the page's entry positions; cleared whenever the page changes
     std::vector<uint16_t> starts;
+    uint64_t version = 0;        // a new number from the layer whenever the page changes or is read in
+    uint64_t checked_under = 0;  // the version of the parent whose separators this version was found between
+    int16_t checked_at = -1;     // and the parent's entry position that led here
     alignas(8) uint8_t page[4096];
 };
 
@@ -63,6 +66,7 @@ struct Layer {
     int detail = 1;
     std::string temp_dir;
     uint32_t next_serial = 1;
+    uint64_t versions = 0;  // the last page version handed out
 };
 
 struct Cursor {
@@ -151,6 +155,12 @@ void mark_inserted(yvContext* context, uint8_t* page, size_t position, size_t si
 /// The byte positions of the entries of a pool page's area, in order; kept with the slot until the page changes.
 /// `count` receives their number. Stays valid until the page changes or the next page request.
 const uint16_t* entry_starts(yvContext* context, const uint8_t* page, size_t* count);
+/// A pool page's version (see Slot), 0 for a page outside the pool.
+uint64_t page_version(yvContext* context, const uint8_t* page);
+/// True when this version of the page was found between the separators at `position` of the parent page of
+/// version `parent`; a search that comes the same way again needs no second look.
+bool bounds_checked(yvContext* context, const uint8_t* page, uint64_t parent, int16_t position);
+void note_bounds_checked(yvContext* context, const uint8_t* page, uint64_t parent, int16_t position);
 void pin(yvContext* context, uint8_t* page);
 void unpin(yvContext* context, uint8_t* page);
 /// Offset for a new page: from the free list, else the end of the file; a negative status when none.
