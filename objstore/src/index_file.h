@@ -130,7 +130,7 @@ struct qziFile {
     objstore::KeptEntry previous;  // the last entry a walk passed: the next must not sort before it
     objstore::KeptEntry lower;     // the separators around the page a search reached
     objstore::KeptEntry upper;
-    objstore::KeptEntry probe;     // room for an entry compared as a key
+    objstore::KeptEntry probe;  // room for an entry compared as a key
 };
 
 namespace objstore {
