@@ -32,53 +32,47 @@ bool is_match(int32_t result) { return result == 0 || result == qziComparePatter
 int16_t search_page(yvContext* context, qziFile* file, const uint8_t* key, uint8_t* page, int32_t* result) {
     size_t count = 0;
     const uint16_t* starts = entry_starts(context, page, &count);
-    // The binary search's results are kept, so that the walk after it compares no entry twice.
-    struct Known {
-        long index;
-        int32_t result;
-    } known[20];
-    size_t known_count = 0;
-    auto compare_at = [&](long index) {
-        for (size_t k = 0; k < known_count; ++k)
-            if (known[k].index == index) return known[k].result;
-        int32_t result = file->compare(context, key, area(page) + starts[index]);
-        if (known_count < std::size(known)) known[known_count++] = {index, result};
-        return result;
-    };
+    // Entries before lo sort before the key (a positive result), entries after hi do not. At the end entry hi
+    // is the last the key sorts after, and entry hi + 1 = lo, when there is one, the first it does not: the
+    // results of those two are the last of each kind, so no entry is compared twice.
     long lo = 0, hi = long(count) - 1;
+    int32_t at_hi = -1, at_lo = -1;
+    // In a large store most probes miss the cache: while one entry is compared, the two that may come next are
+    // fetched (and the last entry, which the bounds check reads).
+    if (count) __builtin_prefetch(area(page) + starts[count - 1]);
     while (lo <= hi) {
         long mid = (lo + hi) / 2;
-        if (compare_at(mid) > 0)
+        __builtin_prefetch(area(page) + starts[(lo + mid - 1) / 2]);
+        __builtin_prefetch(area(page) + starts[(mid + 1 + hi) / 2]);
+        int32_t compared = file->compare(context, key, area(page) + starts[mid]);
+        if (compared > 0) {
             lo = mid + 1;
-        else
+            at_hi = compared;
+        } else {
             hi = mid - 1;
-    }
-    size_t index = hi >= 0 ? size_t(hi) : 0;
-    int16_t found = -1;
-    int32_t last = -1;
-    for (; index < count; ++index) {
-        last = compare_at(long(index));
-        if (last > 0) {
-            found = int16_t(starts[index]);
-            continue;
+            at_lo = compared;
         }
-        if (last == 0) found = int16_t(starts[index]);
-        break;
     }
-    *result = last;
-    return found;
+    int16_t before = hi >= 0 ? int16_t(starts[hi]) : int16_t(-1);
+    if (size_t(lo) >= count) {
+        *result = at_hi;
+        return before;
+    }
+    *result = at_lo;
+    return at_lo == 0 ? int16_t(starts[lo]) : before;
 }
 
 int fetch_status(int status) { return status == damaged || status == qzsFreePageInTree ? status : qzsNoPage; }
 
 /// Copies an entry as a leaf entry (child -1) into `to`, so that it can be compared as a key.
-void keep_entry(std::vector<uint8_t>& to, const uint8_t* entry) {
-    to.assign(entry, entry + entry_length(entry) + 4);
-    store<int32_t>(to.data(), no_page);
+void keep_entry(KeptEntry& to, const uint8_t* entry) {
+    to.size = std::min(entry_length(entry) + 4, sizeof to.bytes);
+    std::memcpy(to.bytes, entry, to.size);
+    store<int32_t>(to.bytes, no_page);
 }
 
 /// True when `entry` does not sort before `bound` (a kept leaf-form entry); an empty bound holds always.
-bool not_before(yvContext* context, qziFile* file, const std::vector<uint8_t>& bound, const uint8_t* entry) {
+bool not_before(yvContext* context, qziFile* file, const KeptEntry& bound, const uint8_t* entry) {
     if (bound.empty()) return true;
     int32_t result = file->compare(context, bound.data(), entry);
     return result <= 0;  // the steering codes are negative
@@ -99,8 +93,13 @@ bool within_bounds(yvContext* context, qziFile* file, uint8_t* page) {
     if (file->upper.empty()) return true;
     size_t count = 0;
     const uint16_t* starts = entry_starts(context, page, &count);
-    keep_entry(file->probe, area(page) + starts[count - 1]);
-    int32_t result = file->compare(context, file->probe.data(), file->upper.data());
+    const uint8_t* last = area(page) + starts[count - 1];
+    // compared as a key in leaf form: a leaf's entries have that form already
+    if (entry_child(last) != no_page) {
+        keep_entry(file->probe, last);
+        last = file->probe.data();
+    }
+    int32_t result = file->compare(context, last, file->upper.data());
     return result <= 0;
 }
 
@@ -257,7 +256,7 @@ int insert_at(yvContext* context, qziFile* file, int level, const uint8_t* entry
         size_t size = entry_size(entry_length(carried.data()));
         if (used_of(page) + size <= qziAreaSize) {
             insert_into(page, at, carried.data());
-            mark_dirty(context, page);
+            mark_inserted(context, page, at, size);
             file->path[level].position = int16_t(at);
             return 1;
         }
@@ -344,6 +343,8 @@ int32_t search(yvContext* context, qziFile* file, const uint8_t* key, bool stop_
     // The separators around the path: every entry of the page reached must lie between them.
     file->lower.clear();
     file->upper.clear();
+    uint64_t parent = 0;  // the version of the page above and the position in it that led here
+    int16_t parent_position = -1;
     for (int level = 0;; ++level) {
         if (level >= file->header.levels || on_path(file, level, offset)) return damaged;
         int status = 0;
@@ -361,8 +362,13 @@ int32_t search(yvContext* context, qziFile* file, const uint8_t* key, bool stop_
         } else if (compared == qziCompareInner) {
             result = compared;
         }
-        if (!within_bounds(context, file, page)) return damaged;
+        if (!bounds_checked(context, page, parent, parent_position)) {
+            if (!within_bounds(context, file, page)) return damaged;
+            note_bounds_checked(context, page, parent, parent_position);
+        }
         if (child_of(page) == no_page) break;
+        parent = page_version(context, page);
+        parent_position = position;
         size_t next = position < 0 ? 0 : size_t(position) + size_at(page, size_t(position));
         if (position >= 0) keep_entry(file->lower, area(page) + position);
         if (next < used_of(page)) keep_entry(file->upper, area(page) + next);
@@ -464,9 +470,11 @@ uint8_t* find(yvContext* context, qziFile* file, const uint8_t* key) {
     uint8_t* page = file->current;
     PathLevel& at = file->path[file->level];
     if (used_of(page) == 0) return nullptr;
+    // A search that stopped at a match stands on the entry that matched.
+    bool matched = result == 0 && at.position >= 0;
     if (at.position < 0) at.position = 0;
     uint8_t* entry = area(page) + at.position;
-    int32_t compared = file->compare(context, key, entry);
+    int32_t compared = matched ? 0 : file->compare(context, key, entry);
     if (compared != 0 && compared != qziCompareInner && compared != qziComparePattern) {
         entry = next_record(context, file);
         if (!entry) return nullptr;

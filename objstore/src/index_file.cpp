@@ -25,6 +25,7 @@ constexpr char journal_magic[8] = {'Q', 'Z', 'S', 'J', 'R', 'N', 'L', '1'};
 constexpr size_t journal_head = 16;
 constexpr size_t journal_record = 4 + 4096;
 constexpr size_t journal_batch = 64;
+constexpr size_t kept_records = 4096;  // a commit of up to this many pages converts each once (16 MB of records)
 
 constexpr uint64_t checksum_prime = 0x100000001B3ull;
 constexpr size_t zero_run_words = 512;
@@ -62,9 +63,41 @@ bool valid_page_offset(const qziFile* file, int32_t offset) {
 
 Slot& slot_ref(Layer& layer, size_t index) { return *layer.slots[index]; }
 
+/// The pool slot that holds the file's page at `offset`, or null.
+Slot* pooled(Layer& layer, const qziFile* file, int32_t offset) {
+    size_t page = static_cast<uint32_t>(offset) / 4096;
+    if (offset < 0 || page >= file->page_slots.size() || file->page_slots[page] == 0) return nullptr;
+    return layer.slots[file->page_slots[page] - 1].get();
+}
+
+/// Records that the slot holds the file's page at `offset`; false when the table cannot grow.
+bool remember_slot(qziFile* file, int32_t offset, uint32_t index) {
+    size_t page = static_cast<uint32_t>(offset) / 4096;
+    try {
+        if (page >= file->page_slots.size())
+            file->page_slots.resize(std::max(page + 1, 2 * file->page_slots.size()), 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    file->page_slots[page] = index + 1;
+    return true;
+}
+
+void forget_slot(qziFile* file, int32_t offset) {
+    size_t page = static_cast<uint32_t>(offset) / 4096;
+    if (offset >= 0 && page < file->page_slots.size()) file->page_slots[page] = 0;
+}
+
+/// The slot's page changed (or is about to): what was known of it goes.
+void page_changed(Layer& layer, Slot& slot) {
+    slot.starts_known = false;
+    slot.version = ++layer.versions;
+    slot.checked_under = 0;
+}
+
 void empty_slot(Layer& layer, Slot& slot) {
     if (slot.owner) {
-        layer.where.erase(page_key(slot.owner, slot.offset));
+        forget_slot(slot.owner, slot.offset);
         layer.unused.push_back(slot.index);
     }
     slot.owner = nullptr;
@@ -72,7 +105,7 @@ void empty_slot(Layer& layer, Slot& slot) {
     slot.dirty = false;
     slot.pins = 0;
     slot.shadow = false;
-    slot.starts_known = false;
+    page_changed(layer, slot);
     store<int32_t>(slot.page + self_at, no_page);
     slot.page[kind_at] = 'u';
 }
@@ -274,9 +307,27 @@ void drop_journal(qziFile* file) {
     io::remove(file->journal.c_str());
 }
 
+/// Room for the journal records of `count` pages in the layer: all of them when it can have them (so that the
+/// copy into the store needs no second conversion, `*kept` true), else one batch. False when memory runs out.
+bool journal_room(Layer& layer, size_t count, bool* kept) {
+    *kept = count <= kept_records;
+    try {
+        layer.journal_records.resize((*kept ? std::max<size_t>(count, 1) : journal_batch) * journal_record);
+    } catch (const std::bad_alloc&) {
+        *kept = false;
+        try {
+            layer.journal_records.resize(journal_batch * journal_record);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+    return true;
+}
+
 /// Writes the commit's journal and syncs it. The file stays open from one commit to the next, so that only the
-/// first needs its directory entry synced; it is cut to the new journal's size.
-int write_journal(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages) {
+/// first needs its directory entry synced; it is cut to the new journal's size. `*kept` tells whether the
+/// layer's journal records still hold every page's record afterwards.
+int write_journal(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages, bool* kept) {
     bool created = false;
     if (!file->journal_file) {
         int error = 0;
@@ -285,7 +336,7 @@ int write_journal(Layer& layer, qziFile* file, const std::vector<JournalPage>& p
         created = true;
     }
     Storage* journal = file->journal_file.get();
-    std::vector<uint8_t> batch(journal_batch * journal_record);
+    if (!journal_room(layer, pages.size(), kept)) return qzsNoMemory;
     uint8_t head[journal_head] = {};
     std::memcpy(head, journal_magic, 8);
     store_be32(head + 8, static_cast<uint32_t>(pages.size()));
@@ -294,14 +345,15 @@ int write_journal(Layer& layer, qziFile* file, const std::vector<JournalPage>& p
     uint64_t position = journal_head;
     for (size_t first = 0; status == 1 && first < pages.size(); first += journal_batch) {
         size_t count = std::min(journal_batch, pages.size() - first);
+        uint8_t* batch = layer.journal_records.data() + (*kept ? first * journal_record : 0);
         for (size_t i = 0; status == 1 && i < count; ++i) {
-            uint8_t* record = batch.data() + i * journal_record;
+            uint8_t* record = batch + i * journal_record;
             store_be32(record, static_cast<uint32_t>(pages[first + i].offset));
             status = disk_form(layer, pages[first + i], record + 4);
         }
         if (status != 1) break;
-        sum = checksum_step(sum, batch.data(), count * journal_record);
-        status = journal->write(position, batch.data(), count * journal_record);
+        sum = checksum_step(sum, batch, count * journal_record);
+        status = journal->write(position, batch, count * journal_record);
         position += count * journal_record;
     }
     if (status == 1) {
@@ -407,13 +459,18 @@ void mark_committed(Layer& layer, qziFile* file, const std::vector<JournalPage>&
 }
 
 /// Copies the committed pages and the new header into the store, with a sync after the pages and one after the
-/// header, so that the header that clears the commit-pending byte never reaches the disk before the pages.
-int apply_pages(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages) {
+/// header, so that the header that clears the commit-pending byte never reaches the disk before the pages. With
+/// `kept`, the pages' disk forms are those of the layer's journal records.
+int apply_pages(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages, bool kept) {
     alignas(8) uint8_t disk[4096];
     int status = 1;
     for (size_t i = 0; status == 1 && i < pages.size(); ++i) {
-        status = disk_form(layer, pages[i], disk);
-        if (status == 1) status = file->storage->write(static_cast<uint64_t>(pages[i].offset), disk, 4096);
+        const uint8_t* image = disk;
+        if (kept)
+            image = layer.journal_records.data() + i * journal_record + 4;
+        else
+            status = disk_form(layer, pages[i], disk);
+        if (status == 1) status = file->storage->write(static_cast<uint64_t>(pages[i].offset), image, 4096);
     }
     if (status == 1) status = file->storage->sync();
     file->header.commit_pending = 0;
@@ -454,7 +511,8 @@ int journaled_commit(Layer& layer, qziFile* file) {
     status = read_header(file, on_disk);
     if (status != 1) return status;
     file->committed = on_disk;
-    status = write_journal(layer, file, pages);
+    bool kept = false;
+    status = write_journal(layer, file, pages, &kept);
     if (status == 1) status = file->storage->extend(uint64_t(file->header.file_size));
     if (status != 1) {
         drop_journal(file);
@@ -470,7 +528,7 @@ int journaled_commit(Layer& layer, qziFile* file) {
         return status;
     }
     file->header_at_risk = false;
-    status = apply_pages(layer, file, pages);
+    status = apply_pages(layer, file, pages, kept);
     if (status != 1) {
         keep_in_shadow(layer, file);
         return 1;
@@ -538,8 +596,44 @@ Slot* slot_of(yvContext* context, const uint8_t* page) {
 void mark_dirty(yvContext* context, uint8_t* page) {
     if (Slot* slot = slot_of(context, page)) {
         slot->dirty = true;
-        slot->starts_known = false;
+        page_changed(*layer_of(context), *slot);
     }
+}
+
+uint64_t page_version(yvContext* context, const uint8_t* page) {
+    const Slot* slot = slot_of(context, page);
+    return slot ? slot->version : 0;
+}
+
+bool bounds_checked(yvContext* context, const uint8_t* page, uint64_t parent, int16_t position) {
+    const Slot* slot = slot_of(context, page);
+    return slot && parent != 0 && slot->checked_under == parent && slot->checked_at == position;
+}
+
+void note_bounds_checked(yvContext* context, const uint8_t* page, uint64_t parent, int16_t position) {
+    if (Slot* slot = slot_of(context, page)) {
+        slot->checked_under = parent;
+        slot->checked_at = position;
+    }
+}
+
+void mark_inserted(yvContext* context, uint8_t* page, size_t position, size_t size) {
+    Slot* slot = slot_of(context, page);
+    if (!slot) return;
+    slot->dirty = true;
+    bool known = slot->starts_known;
+    page_changed(*layer_of(context), *slot);
+    if (!known) return;
+    slot->starts_known = true;
+    auto& starts = slot->starts;
+    auto at = std::lower_bound(starts.begin(), starts.end(), position);
+    try {
+        at = starts.insert(at, static_cast<uint16_t>(position));
+    } catch (const std::bad_alloc&) {
+        slot->starts_known = false;
+        return;
+    }
+    for (++at; at != starts.end(); ++at) *at = static_cast<uint16_t>(*at + size);
 }
 
 const uint16_t* entry_starts(yvContext* context, const uint8_t* page, size_t* count) {
@@ -581,12 +675,10 @@ uint8_t* get_page(yvContext* context, qziFile* file, int32_t offset, char kind, 
         result = damaged;
         return nullptr;
     }
-    auto it = layer->where.find(page_key(file, offset));
-    if (it != layer->where.end()) {
-        Slot& slot = slot_ref(*layer, it->second);
-        ++slot.uses;
+    if (Slot* slot = pooled(*layer, file, offset)) {
+        ++slot->uses;
         result = 1;
-        return slot.page;
+        return slot->page;
     }
     int index = take_slot(*layer, file);
     if (index < 0) {
@@ -594,17 +686,20 @@ uint8_t* get_page(yvContext* context, qziFile* file, int32_t offset, char kind, 
         return nullptr;
     }
     Slot& slot = slot_ref(*layer, static_cast<size_t>(index));
-    slot.starts_known = false;
+    page_changed(*layer, slot);
     int read = read_page(*layer, file, offset, kind, slot.page);
     if (read != 1) {
         empty_slot(*layer, slot);
         result = read == damaged ? damaged : qzsNoPage;
         return nullptr;
     }
+    if (!remember_slot(file, offset, static_cast<uint32_t>(index))) {
+        empty_slot(*layer, slot);
+        return nullptr;
+    }
     slot.offset = offset;
     store<int32_t>(slot.page + self_at, offset);
     store<uint16_t>(slot.page + slot_at, static_cast<uint16_t>(index));
-    layer->where[page_key(file, offset)] = static_cast<uint32_t>(index);
     result = 1;
     return slot.page;
 }
@@ -624,16 +719,16 @@ uint8_t* get_tree_page(yvContext* context, qziFile* file, int32_t offset, int* s
 uint8_t* new_page(yvContext* context, qziFile* file, int32_t offset, char kind) {
     Layer* layer = layer_of(context);
     if (!layer) return nullptr;
-    Slot* slot = nullptr;
-    auto it = layer->where.find(page_key(file, offset));
-    if (it != layer->where.end()) {
-        slot = &slot_ref(*layer, it->second);
-    } else {
+    Slot* slot = pooled(*layer, file, offset);
+    if (!slot) {
         int index = take_slot(*layer, file);
         if (index < 0) return nullptr;
         slot = &slot_ref(*layer, static_cast<size_t>(index));
+        if (!remember_slot(file, offset, static_cast<uint32_t>(index))) {
+            empty_slot(*layer, *slot);
+            return nullptr;
+        }
         slot->offset = offset;
-        layer->where[page_key(file, offset)] = static_cast<uint32_t>(index);
     }
     uint16_t index = load<uint16_t>(slot->page + slot_at);
     std::memset(slot->page, 0, 4096);
@@ -643,7 +738,7 @@ uint8_t* new_page(yvContext* context, qziFile* file, int32_t offset, char kind) 
     slot->page[kind_at] = static_cast<uint8_t>(kind);
     slot->shadow = file->shadowing;
     slot->dirty = true;
-    slot->starts_known = false;
+    page_changed(*layer, *slot);
     return slot->page;
 }
 
@@ -659,9 +754,8 @@ int32_t new_page_offset(yvContext* context, qziFile* file) {
     int32_t head = header.first_free;
     if (!valid_page_offset(file, head)) return damaged;
     int32_t link;
-    auto it = layer->where.find(page_key(file, head));
-    if (it != layer->where.end()) {
-        const uint8_t* page = slot_ref(*layer, it->second).page;
+    if (const Slot* slot = pooled(*layer, file, head)) {
+        const uint8_t* page = slot->page;
         if (page[kind_at] != 'f') return damaged;
         link = load<int32_t>(page + self_at);
     } else {
@@ -687,7 +781,7 @@ int free_page(yvContext* context, qziFile* file, uint8_t* page) {
     file->header.first_free = offset;
     if (slot) {
         slot->dirty = true;
-        slot->starts_known = false;
+        page_changed(*layer_of(context), *slot);
         // the link sits where the offset usually is, so the slot keeps the offset on its own
     }
     return 1;

@@ -35,6 +35,9 @@ struct Slot {
     bool shadow = false;
     bool starts_known = false;      // `starts` holds the page's entry positions; cleared whenever the page changes
     std::vector<uint16_t> starts;
+    uint64_t version = 0;        // a new number from the layer whenever the page changes or is read in
+    uint64_t checked_under = 0;  // the version of the parent whose separators this version was found between
+    int16_t checked_at = -1;     // and the parent's entry position that led here
     alignas(8) uint8_t page[4096];
 };
 
@@ -56,13 +59,14 @@ struct Layer {
     std::vector<std::unique_ptr<Slot>> slots;
     size_t capacity = 0;            // the most slots the pool grows to
     std::vector<uint32_t> unused;   // slots that lost their owner (some may have found another since)
-    std::unordered_map<uint64_t, uint32_t> where;  // (file serial, offset) -> slot
     std::unique_ptr<ShadowFile> shadow;
     alignas(8) uint8_t buffer[4096];  // conversion buffer
+    std::vector<uint8_t> journal_records;  // a commit's journal records, kept for the copy into the store
     int status = 1;
     int detail = 1;
     std::string temp_dir;
     uint32_t next_serial = 1;
+    uint64_t versions = 0;  // the last page version handed out
 };
 
 struct Cursor {
@@ -71,6 +75,16 @@ struct Cursor {
     void* caller_value;
     std::array<int32_t, qziLevels> offsets;
     std::array<int16_t, qziLevels> positions;
+};
+
+/// An index entry copied out of its page in leaf form (child -1), so that it can still be compared as a key
+/// once the page has left the pool.
+struct KeptEntry {
+    size_t size = 0;  // 0: none kept
+    alignas(8) uint8_t bytes[qziAreaSize + 8];
+    bool empty() const { return size == 0; }
+    void clear() { size = 0; }
+    const uint8_t* data() const { return bytes; }
 };
 
 struct PathLevel {
@@ -100,6 +114,9 @@ struct qziFile {
     std::string name;
     std::string journal;
     std::unique_ptr<objstore::Storage> journal_file;  // kept open from one commit to the next
+    // The pool slot of each page of the file that is in the pool, by page number (offset / 4096): the slot's
+    // index plus one, 0 when the page is not there. A flat table, since every step of a lookup asks it.
+    std::vector<uint32_t> page_slots;
     objstore::Cursor* cursors[qziCursors] = {};
     objstore::PathLevel path[qziLevels];
     uint8_t* current = nullptr;
@@ -110,10 +127,10 @@ struct qziFile {
     uint32_t file_version = 0;
     uint32_t code_version = 0;
     int insert_status = 1;
-    std::vector<uint8_t> previous;  // the last entry a walk passed, as a leaf entry: the next must not sort before
-    std::vector<uint8_t> lower;     // the separators around the page a search reached
-    std::vector<uint8_t> upper;
-    std::vector<uint8_t> probe;     // room for an entry compared as a key
+    objstore::KeptEntry previous;  // the last entry a walk passed: the next must not sort before it
+    objstore::KeptEntry lower;     // the separators around the page a search reached
+    objstore::KeptEntry upper;
+    objstore::KeptEntry probe;  // room for an entry compared as a key
 };
 
 namespace objstore {
@@ -132,9 +149,18 @@ uint8_t* get_tree_page(yvContext* context, qziFile* file, int32_t offset, int* s
 uint8_t* new_page(yvContext* context, qziFile* file, int32_t offset, char kind);
 Slot* slot_of(yvContext* context, const uint8_t* page);
 void mark_dirty(yvContext* context, uint8_t* page);
+/// Marks a pool page dirty after an entry of `size` bytes went in at byte `position` of its area; the entry
+/// positions known for the page are brought up to date rather than forgotten.
+void mark_inserted(yvContext* context, uint8_t* page, size_t position, size_t size);
 /// The byte positions of the entries of a pool page's area, in order; kept with the slot until the page changes.
 /// `count` receives their number. Stays valid until the page changes or the next page request.
 const uint16_t* entry_starts(yvContext* context, const uint8_t* page, size_t* count);
+/// A pool page's version (see Slot), 0 for a page outside the pool.
+uint64_t page_version(yvContext* context, const uint8_t* page);
+/// True when this version of the page was found between the separators at `position` of the parent page of
+/// version `parent`; a search that comes the same way again needs no second look.
+bool bounds_checked(yvContext* context, const uint8_t* page, uint64_t parent, int16_t position);
+void note_bounds_checked(yvContext* context, const uint8_t* page, uint64_t parent, int16_t position);
 void pin(yvContext* context, uint8_t* page);
 void unpin(yvContext* context, uint8_t* page);
 /// Offset for a new page: from the free list, else the end of the file; a negative status when none.

@@ -236,16 +236,35 @@ int32_t compare_values(yvContext* context, Value a, Value b, const uint8_t* ra, 
     return a.length < b.length ? -1 : a.length > b.length ? 1 : 0;
 }
 
+/// The leading value of a packed record when it is an id (ub4 or objid) of at least 4 bytes, else false.
+/// The record must hold a value (record[1] > 0); the checks are those of value_of.
+inline bool leading_id(const uint8_t* record, size_t length, int* code, uint32_t* id) {
+    if (length < 6) return false;
+    uint16_t word = load<uint16_t>(record + 2), next = load<uint16_t>(record + 4);
+    *code = type_code(word);
+    if (*code != ub4 && *code != objid) return false;
+    size_t start = word & 0x7FF, end = record[1] == 1 ? next : size_t(next & 0x7FF);
+    if (end > length || start + 4 > end) return false;
+    *id = load<uint32_t>(record + start);
+    return true;
+}
+
 }  // namespace
 
 int32_t record_compare(yvContext* context, const uint8_t* key, const uint8_t* entry) {
     const uint8_t* a = key + 6;
     const uint8_t* b = entry + 6;
     size_t la = record_length_of_entry(key), lb = record_length_of_entry(entry);
-    bool pattern = load<int32_t>(key) == search_key_mark;
     if (la < 2 || lb < 2) return int32_t(la) - int32_t(lb);
     if (a[0] != b[0]) return int32_t(a[0]) - b[0];
     if (a[1] == 0) return qziCompareInner;
+    // Most searches are by id, and most compares end at the first value: two different ids.
+    int code_a, code_b;
+    uint32_t id_a, id_b;
+    if (b[1] != 0 && leading_id(a, la, &code_a, &id_a) && leading_id(b, lb, &code_b, &id_b) && code_a == code_b &&
+        id_a != id_b)
+        return id_a > id_b ? 1 : -1;
+    bool pattern = load<int32_t>(key) == search_key_mark;
     int32_t result = compare_records(context, a, la, b, lb, pattern);
     if ((result == 0 || result == qziComparePattern) && load<int32_t>(entry) != no_page) return qziCompareInner;
     return result;

@@ -51,6 +51,25 @@ TEST_F(StoreTest, LongFieldsRoundTripAtBoundaries) {
     EXPECT_EQ(_QZRCLS(context, file), 1);
 }
 
+// A commit of more pages than its journal records are kept in memory for (more than the pool holds, too, so
+// that some come back from the shadow file) converts them again for the store, and reopens whole.
+TEST_F(StoreTest, ACommitOfManyPagesReopensWhole) {
+    qziFile* file = create_and_open();
+    ASSERT_NE(file, nullptr);
+    const size_t size = 4200 * 4080 + 11;
+    int32_t id = _QZRLID(context, file);
+    auto bytes = pattern_bytes(size, 5);
+    ASSERT_EQ(_QZRLWR(context, file, id, 0, int32_t(size), bytes.data()), 1);
+    ASSERT_EQ(_QZRCMT(context, file), 1);
+    ASSERT_EQ(_QZRCLS(context, file), 1);
+    file = _QZROPN(context, path.c_str(), nullptr, "rxn", nullptr);
+    ASSERT_NE(file, nullptr);
+    std::vector<uint8_t> got(size);
+    ASSERT_EQ(_QZRLRD(context, file, id, 0, int32_t(size), got.data()), 1);
+    EXPECT_TRUE(got == bytes);
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+}
+
 TEST_F(StoreTest, LongFieldWritesInsideAndBeyond) {
     qziFile* file = create_and_open();
     int32_t id = _QZRLID(context, file);
