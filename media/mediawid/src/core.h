@@ -30,4 +30,8 @@ namespace mediawid {
 mmStatus set_window_attributes(yvContext* context, mmmwInstance* instance, const mmmwWinAttr* record,
                                uint32_t honoured);
 
+/// The sound dialog's window-attribute setter: the common one, then the Cancel button shown or hidden and the
+/// controls refreshed.
+mmStatus set_sound_dialog_attributes(yvContext* context, mmmwInstance* instance, const mmmwWinAttr* record);
+
 }  // namespace mediawid

@@ -148,3 +148,4 @@ MEDIAWID_API void _MMMWF(yvContext* context, mmmwWinAttr* record);
 
 #include <mediawid/helpers.h>
 #include <mediawid/image_view.h>
+#include <mediawid/sound_dialog.h>
