@@ -20,6 +20,10 @@ void find_resource_file(yvContext* context, char* buffer, std::size_t size, cons
 uiString* get_message(yvContext* context, const char* name);
 void free_message(yvContext* context, uiString* message);
 
+/// Registers the widgets' icons and cursors of the resource file with the window layer, under their names in
+/// the application's module, unless they are there already. Pictures missing from the file are skipped.
+void register_pictures(yvContext* context, kazFile* file);
+
 }  // namespace mediawid
 
 namespace mediawid {
