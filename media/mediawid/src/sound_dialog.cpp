@@ -39,10 +39,8 @@ struct ButtonLook {
 };
 
 constexpr ButtonLook looks[button_count] = {
-    {"play_lb", "mmplay", "mmplaydown"},
-    {"stop_lb", "mmstop", "mmstopdown"},
-    {"rewind_lb", "mmrewind", "mmrewinddown"},
-    {"ffwd_lb", "mmffwd", "mmffwddown"},
+    {"play_lb", "mmplay", "mmplaydown"},       {"stop_lb", "mmstop", "mmstopdown"},
+    {"rewind_lb", "mmrewind", "mmrewinddown"}, {"ffwd_lb", "mmffwd", "mmffwddown"},
     {"record_lb", "mmrecord", "mmrecorddown"},
 };
 
@@ -53,7 +51,6 @@ constexpr int16_t room_above_label = 40;
 constexpr uint16_t disabled_grey = 0xDBDB;
 constexpr uint32_t tick_milliseconds = 500;
 constexpr uint16_t modeless = 1;
-constexpr uint16_t escape_symbol = 4;  // the toolkit's key symbol of the cancel key
 constexpr uint16_t recording_value = 1;
 constexpr uint32_t to_the_end = 0xFFFFFFFF;
 constexpr int16_t bar_full = 100;
@@ -231,8 +228,7 @@ void start_play(yvContext* context, mmsdDialog* dialog) {
         refresh_bar_and_labels(context, dialog, true);
     }
     refresh_controls(context, dialog);
-    if (mmStatus status = _MMLLPL(context, dialog->kept.object, mmllNow, dialog->position, to_the_end);
-        status != mmOk)
+    if (mmStatus status = _MMLLPL(context, dialog->kept.object, mmllNow, dialog->position, to_the_end); status != mmOk)
         return fail(context, dialog, status);
     _UITMSC(context, dialog->timer, tick_milliseconds);
 }
@@ -257,8 +253,7 @@ void start_recording(yvContext* context, mmsdDialog* dialog) {
         return;
     }
     dialog->transport = recording;
-    if (mmStatus status = _MMLLRE(context, dialog->kept.object, mmllNow, dialog->position, to_the_end);
-        status != mmOk)
+    if (mmStatus status = _MMLLRE(context, dialog->kept.object, mmllNow, dialog->position, to_the_end); status != mmOk)
         return fail(context, dialog, status);
     refresh_from_object(context, dialog);
     refresh_bar_and_labels(context, dialog, true);
@@ -314,8 +309,7 @@ void expose(yvContext* context, mmsdDialog* dialog, const uiEvent* event) {
     attributes.mask = uiVwInnerSize;
     if (!content || _UIVWG(context, content, &attributes) != uiOk) return;
     uiViewRect row{0, dialog->buttons[play].y, attributes.innerwd, button_size};
-    uiViewRect exposed{event->data.expose.x, event->data.expose.y, event->data.expose.width,
-                       event->data.expose.height};
+    uiViewRect exposed{event->data.expose.x, event->data.expose.y, event->data.expose.width, event->data.expose.height};
     uiViewRect meet{};
     if (_UIRTX(&meet, &row, &exposed)) draw_buttons(context, dialog);
 }
@@ -334,27 +328,11 @@ void scrolled(yvContext* context, mmsdDialog* dialog) {
     refresh_bar_and_labels(context, dialog, false);
 }
 
-/// Yes, no or cancel to keeping the recording.
-uint16_t ask_to_keep(yvContext* context) {
-    uiString* text = get_message(context, save_question);
-    uiAlAttrs attributes{};
-    attributes.mask = uiAlButtons | uiAlMessage;
-    attributes.buttons = uiAlertYes | uiAlertNo | uiAlertCancel;
-    attributes.message = text ? *text : plain("");
-    uiAlert* alert = _UIALC(context, &attributes);
-    free_message(context, text);
-    if (!alert) return uiAlertCancel;
-    uint16_t button = uiAlertCancel;
-    if (_UIALRU(context, alert, &button) != uiOk) button = uiAlertCancel;
-    _UIALD(context, alert);
-    return button;
-}
-
 void close_request(yvContext* context, mmsdDialog* dialog) {
     stop_transport(context, dialog);
     drop_timer(context, dialog);
     if (!dialog->unaccepted) return notify(context, dialog, mmmwNoticeAccept, 0);
-    switch (ask_to_keep(context)) {
+    switch (ask(context, save_question, uiAlertYes | uiAlertNo | uiAlertCancel)) {
         case uiAlertYes:
             dialog->unaccepted = 0;
             return notify(context, dialog, mmmwNoticeAccept, 0);
@@ -452,6 +430,21 @@ void enable(yvContext* context, uiWindow* window, const char* name, bool enabled
 
 }  // namespace
 
+uint16_t ask(yvContext* context, const char* message_name, uint16_t buttons) {
+    uiString* text = get_message(context, message_name);
+    uiAlAttrs attributes{};
+    attributes.mask = uiAlButtons | uiAlMessage;
+    attributes.buttons = buttons;
+    attributes.message = text ? *text : plain("");
+    uiAlert* alert = _UIALC(context, &attributes);
+    free_message(context, text);
+    if (!alert) return uiAlertCancel;
+    uint16_t button = uiAlertCancel;
+    if (_UIALRU(context, alert, &button) != uiOk) button = uiAlertCancel;
+    _UIALD(context, alert);
+    return button;
+}
+
 uiView* dialog_view(yvContext* context, uiWindow* window, const char* name) {
     if (!window) return nullptr;
     uiView* content = _UIWNGC(context, window);
@@ -482,7 +475,8 @@ void refresh_from_object(yvContext* context, mmsdDialog* dialog) {
     dialog->position = attributes.position;
     mmosExtraInfo extra{};
     extra.flags = mmosExtraLength;
-    if (_MMOSOTG(context, object, &extra) == mmOk) dialog->length = extra.data_length / sample_bytes(attributes.data_type);
+    if (_MMOSOTG(context, object, &extra) == mmOk)
+        dialog->length = extra.data_length / sample_bytes(attributes.data_type);
 }
 
 void refresh_bar_and_labels(yvContext* context, mmsdDialog* dialog, bool bar) {

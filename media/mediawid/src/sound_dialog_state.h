@@ -41,6 +41,13 @@ namespace mediawid::sound {
 
 enum Transport : uint16_t { idle = 0, playing = 1, recording = 2 };
 
+/// The toolkit's key symbol of the cancel key, which closes the dialog and the panel.
+constexpr uint16_t escape_symbol = 4;
+
+/// Runs a modal alert with the text of the message and the buttons (uiAlertYes ...): the button pressed;
+/// uiAlertCancel when the alert cannot be made or run.
+uint16_t ask(yvContext* context, const char* message_name, uint16_t buttons);
+
 /// Sends a notification when the application armed them.
 void notify(yvContext* context, mmsdDialog* dialog, uint16_t code, uint16_t value);
 /// The error path: the timer goes, the object gets its callback back, the dialog is idle and reports `code`.

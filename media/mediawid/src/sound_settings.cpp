@@ -32,11 +32,10 @@ constexpr const char* encoding_list = "rdencoding_pl";
 constexpr const char* ok_button = "okb";
 constexpr const char* cancel_button = "cancelb";
 
-constexpr uint16_t escape_symbol = 4;
 constexpr uint32_t busy = 1;
 constexpr uint16_t busy_notice = 1;
-constexpr uint32_t library_fields = mmosSetVolume | mmosSetLevel | mmosSetOutput | mmosSetInput | mmosSetRate |
-                                    mmosSetType | mmosSetEncoding;
+constexpr uint32_t library_fields =
+    mmosSetVolume | mmosSetLevel | mmosSetOutput | mmosSetInput | mmosSetRate | mmosSetType | mmosSetEncoding;
 constexpr uint32_t all_data_types = mmosAllTypes;
 
 /// A list of the panel whose positions stand for codes, with the message of each code.
@@ -150,13 +149,11 @@ void fill_form(yvContext* context, mmsdDialog* dialog, const mmosSettings& setti
         fill_codes(context, panel_view(context, dialog, rate_list), rate_choices, entry.rates, dialog->rate_codes,
                    own.rate, settings.rate);
     if (data_type_mask)
-        dialog->data_type_count =
-            fill_codes(context, panel_view(context, dialog, data_type_list), data_type_choices, data_type_mask,
-                       dialog->data_types, own.data_type, settings.data_type);
+        dialog->data_type_count = fill_codes(context, panel_view(context, dialog, data_type_list), data_type_choices,
+                                             data_type_mask, dialog->data_types, own.data_type, settings.data_type);
     if (entry.encodings)
-        dialog->encoding_count =
-            fill_codes(context, panel_view(context, dialog, encoding_list), encoding_choices, entry.encodings,
-                       dialog->encodings, own.encoding, settings.encoding);
+        dialog->encoding_count = fill_codes(context, panel_view(context, dialog, encoding_list), encoding_choices,
+                                            entry.encodings, dialog->encodings, own.encoding, settings.encoding);
     _MMCLIF(context, &codec);
     _MMOSFFF(context, &entry);
 }
@@ -177,8 +174,8 @@ void fill(yvContext* context, mmsdDialog* dialog, const mmosSettings& settings) 
         if (uiView* list = panel_view(context, dialog, name)) _MMTUVE_VIEWENABLE(context, list, recording);
 }
 
-void replace_list(yvContext* context, mmsdDialog* dialog, const char* list_name, const Choice* choices,
-                  uint32_t count, int32_t* codes, int32_t selected) {
+void replace_list(yvContext* context, mmsdDialog* dialog, const char* list_name, const Choice* choices, uint32_t count,
+                  int32_t* codes, int32_t selected) {
     Items items(context);
     for (uint32_t i = 0; i < count; ++i) {
         codes[i] = choices[i].code;
@@ -238,22 +235,6 @@ void close_panel(yvContext* context, mmsdDialog* dialog) {
     dialog->panel = nullptr;
 }
 
-/// Yes or cancel to erasing the sound for a new form.
-bool erase_confirmed(yvContext* context) {
-    uiString* text = get_message(context, change_question);
-    uiAlAttrs attributes{};
-    attributes.mask = uiAlButtons | uiAlMessage;
-    attributes.buttons = uiAlertYes | uiAlertCancel;
-    attributes.message = text ? *text : uiString{"", -1, 0};
-    uiAlert* alert = _UIALC(context, &attributes);
-    free_message(context, text);
-    if (!alert) return false;
-    uint16_t button = uiAlertCancel;
-    if (_UIALRU(context, alert, &button) != uiOk) button = uiAlertCancel;
-    _UIALD(context, alert);
-    return button == uiAlertYes;
-}
-
 mmStatus empty_object(yvContext* context, mmosObject* object) {
     mmosStreamFormat format{};
     if (mmStatus status = _MMOSOST(context, object, &format, 0, mmosWriteMode); status != mmOk) return status;
@@ -269,7 +250,7 @@ mmStatus apply_form(yvContext* context, mmsdDialog* dialog, mmosObjAttrs& form) 
     extra.flags = mmosExtraLength;
     if (mmStatus status = _MMOSOTG(context, object, &extra); status != mmOk) return status;
     if (extra.data_length == 0) return _MMOSOS(context, object, &form);
-    if (!erase_confirmed(context)) return mmOk;
+    if (ask(context, change_question, uiAlertYes | uiAlertCancel) != uiAlertYes) return mmOk;
     if (mmStatus status = empty_object(context, object); status != mmOk) return status;
     if (mmStatus status = _MMOSOS(context, object, &form); status != mmOk) return status;
     refresh_from_object(context, dialog);

@@ -55,8 +55,8 @@ class SoundDialog : public MediaWidgets {
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", (dir.path() / "played.raw").c_str(), 1);
         std::vector<char> silence(200000, 0);
-        std::ofstream((dir.path() / "recorded.raw").string(), std::ios::binary).write(silence.data(),
-                                                                                        std::streamsize(silence.size()));
+        std::ofstream((dir.path() / "recorded.raw").string(), std::ios::binary)
+            .write(silence.data(), std::streamsize(silence.size()));
         setenv("SDL_DISKAUDIOFILEIN", (dir.path() / "recorded.raw").c_str(), 1);
         MediaWidgets::SetUp();
         win::testing::UseManualClock(true);
@@ -80,8 +80,8 @@ class SoundDialog : public MediaWidgets {
                       int32_t rate = mmosRate11025) {
         names.push_back((dir.path() / name).string());
         mmosObjAttrs a{};
-        a.flags = mmosAttrReference | mmosAttrType | mmosAttrMode | mmosAttrRate | mmosAttrDataType |
-                  mmosAttrCallback | mmosAttrMaxSize;
+        a.flags = mmosAttrReference | mmosAttrType | mmosAttrMode | mmosAttrRate | mmosAttrDataType | mmosAttrCallback |
+                  mmosAttrMaxSize;
         a.reference.kind = mmrpKindFile;
         a.reference.file = uiString{names.back().c_str(), -1, 0};
         std::memcpy(a.type, type, 4);
@@ -475,10 +475,22 @@ namespace {
 
 /// Pictures of the two dialogs and the panel for the documents, in the build's tests folder.
 TEST_F(SoundPanel, PicturesOfTheDialogsAndThePanel) {
+    // The window layer keeps one image for the root frame and the windows inside it: cut out the window.
+    uiWindow* root = nullptr;
+    ASSERT_EQ(_UIWSGR(context, &root), uiOk);
+    const win::HWND frame = _UI0MGWH(context, root);
     auto picture = [&](uiWindow* window, const char* name) {
         serve();
         const std::string path = std::string(QUERLINE_BINARY_DIR) + "/tests/" + name + ".png";
-        EXPECT_TRUE(win::testing::SaveWindowImage(_UI0MGWH(context, window), path)) << path;
+        ASSERT_TRUE(win::testing::SaveWindowImage(_UI0MGWH(context, window), path)) << path;
+        win::RECT place{};
+        ASSERT_TRUE(win::GetWindowRect(_UI0MGWH(context, window), &place));
+        win::RECT origin{};
+        ASSERT_TRUE(win::GetWindowRect(frame, &origin));
+        const std::string crop =
+            std::to_string(place.right - place.left) + "x" + std::to_string(place.bottom - place.top) + "+" +
+            std::to_string(place.left - origin.left) + "+" + std::to_string(place.top - origin.top);
+        EXPECT_EQ(std::system(("convert '" + path + "' -crop " + crop + " +repage '" + path + "'").c_str()), 0);
     };
     dialog = make(sound("picture.wav", 22050), uiModeless);
     ASSERT_NE(dialog, nullptr);
