@@ -360,6 +360,23 @@ TEST_F(SoundDialog, TheCancelBitShowsOrHidesCancelAndTheGetterReportsTheKeptCopy
     EXPECT_STREQ(got.title.text, "Sound");
     _MMMWF(context, &got);
 
+    mmmwWinAttr show{};
+    show.mask = mmmwAttrCancel | mmmwAttrTitle | mmmwAttrRecording;
+    show.cancel_shown = 1;
+    show.recording_allowed = 0;
+    show.title = uiString{"Take one", -1, 0};
+    ASSERT_EQ(_MMMWS(context, dialog, &show), mmOk);
+    EXPECT_EQ(mapped(), 1);
+    EXPECT_EQ(enabled(), 1);
+    EXPECT_EQ(dialog->states[4], 1) << "recording no longer offered";
+    got = mmmwWinAttr{};
+    got.mask = show.mask;
+    ASSERT_EQ(_MMMWG(context, dialog, &got), mmOk);
+    EXPECT_EQ(got.cancel_shown, 1);
+    EXPECT_EQ(got.recording_allowed, 0);
+    EXPECT_STREQ(got.title.text, "Take one");
+    _MMMWF(context, &got);
+
     mmsdAttr attributes{};
     attributes.mask = 0x80;
     ASSERT_EQ(_MMSDG(context, dialog, &attributes), mmOk);
