@@ -374,7 +374,7 @@ void event_procedure(yvContext* context, uiEvent* event, uintptr_t argument) {
         case uiOpExpose:
             if (event->target == content) expose(context, dialog, event);
             return;
-        case uiOpScrollNotice2:
+        case uiOpScroll:
             return scrolled(context, dialog);
         case uiOpButtonActivated:
             return button_activated(context, dialog, static_cast<uiView*>(event->target));

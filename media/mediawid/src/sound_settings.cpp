@@ -238,7 +238,8 @@ void close_panel(yvContext* context, mmsdDialog* dialog) {
 mmStatus empty_object(yvContext* context, mmosObject* object) {
     mmosStreamFormat format{};
     if (mmStatus status = _MMOSOST(context, object, &format, 0, mmosWriteMode); status != mmOk) return status;
-    mmStatus put = _MMOSOPT(context, object, 0, nullptr);
+    uint8_t nothing[4] = {};  // a put of no samples still names a buffer
+    mmStatus put = _MMOSOPT(context, object, 0, nothing);
     mmStatus finished = _MMOSOFS(context, object);
     return put != mmOk ? put : finished;
 }

@@ -5,9 +5,11 @@
 #include <defkit/serial.h>
 #include <platform/window/api.h>
 #include <platform/window/testing.h>
+#include <viewkit/controls.h>
 #include <viewkit/dialogs.h>
 #include <viewkit/lists.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -241,6 +243,16 @@ TEST_F(SoundDialog, ATwoSecondSoundShowsItsLengthAndPlaysToTheEndThenIsIdle) {
     EXPECT_EQ(label("posn_val_lb"), "0.00");
     press(1);  // stop
     EXPECT_EQ(dialog->transport, mediawid::sound::idle);
+
+    // The position bar moves the sound in hundredths of its length.
+    uiView* bar = view(dialog->head.window, "posn_sbar");
+    uiSbAttrs half{};
+    half.mask = uiSbThumbValue;
+    half.thumbvalue = 50;
+    ASSERT_EQ(_UISBS(context, bar, &half), uiOk);
+    send(bar, uiOpScroll);
+    EXPECT_EQ(label("posn_val_lb"), "1.00");
+    EXPECT_EQ(dialog->position, 11000u);  // (22050 / 100) x 50
     EXPECT_TRUE(seen.codes.empty());
 }
 
@@ -464,6 +476,62 @@ TEST_F(SoundPanel, MuLawIsOfferedFor8BitDataOnly) {
     ASSERT_EQ(_MMOSOG(context, dialog->kept.object, &a), mmOk);
     EXPECT_EQ(a.data_type, mmosStereo8) << "an empty sound takes the new form without a question";
     EXPECT_EQ(a.encoding, mmosMuLaw);
+}
+
+TEST_F(SoundPanel, ANewFormForASoundWithSamplesAsksAndYesEmptiesIt) {
+    for (uint16_t answer : {uint16_t(uiAlertCancel), uint16_t(uiAlertYes)}) {
+        SCOPED_TRACE(answer);
+        mmosObject* object = sound(("full" + std::to_string(answer) + ".wav").c_str(), 5000);
+        dialog = make(object);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(label("len_val_lb"), "0.45");
+        bool asked = false;
+        with_panel([&](uiWindow* panel) {
+            const std::vector<std::string> rates = items(panel, "rrate_pl");
+            const auto at = std::find(rates.begin(), rates.end(), "22 kHz");
+            ASSERT_NE(at, rates.end());
+            choose(panel, "rrate_pl", int32_t(at - rates.begin()));
+            inside_next_loop([&asked, answer] {
+                win::HWND alert = win::FindWindow("vkitAlert", nullptr);
+                asked = alert != win::HWND{0};
+                if (asked) win::SendMessage(alert, win::WM_COMMAND, answer, 0);
+            });
+            send(view(panel, "okb"), uiOpButtonActivated);
+        });
+        EXPECT_TRUE(asked);
+        mmosObjAttrs a{};
+        a.flags = mmosAttrRate;
+        ASSERT_EQ(_MMOSOG(context, object, &a), mmOk);
+        mmosExtraInfo extra{};
+        extra.flags = mmosExtraLength;
+        ASSERT_EQ(_MMOSOTG(context, object, &extra), mmOk);
+        if (answer == uiAlertYes) {
+            EXPECT_EQ(a.rate, mmosRate22050);
+            EXPECT_EQ(extra.data_length, 0u);
+            EXPECT_EQ(label("len_val_lb"), "0.00");
+        } else {
+            EXPECT_EQ(a.rate, mmosRate11025);
+            EXPECT_EQ(extra.data_length, 5000u);
+        }
+        EXPECT_TRUE(seen.codes.empty()) << (seen.values.empty() ? 0 : seen.values[0]);
+        _MMSDD(context, dialog);
+        dialog = nullptr;
+    }
+}
+
+TEST_F(SoundPanel, WithoutASoundOkAppliesOnlyTheDevicesAndVolumes) {
+    dialog = make(nullptr);
+    ASSERT_NE(dialog, nullptr);
+    with_panel([&](uiWindow* panel) {
+        EXPECT_EQ(items(panel, "rrate_pl").size(), 10u) << "the lists keep the items of the resource file";
+        choose(panel, "pvol_pl", 9);
+        send(view(panel, "okb"), uiOpButtonActivated);
+    });
+    mmosSettings after{};
+    after.flags = mmosSetVolume;
+    ASSERT_EQ(_MMOSG(context, &after), mmOk);
+    EXPECT_EQ(after.volume, 255);
+    EXPECT_TRUE(seen.codes.empty());
 }
 
 TEST_F(SoundPanel, CancelAndEscapeApplyNothing) {
