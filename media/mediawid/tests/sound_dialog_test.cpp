@@ -312,7 +312,12 @@ TEST_F(SoundDialog, ARecordingTheApplicationRefusesNeverStarts) {
     a.flags = mmosAttrCallback;
     ASSERT_EQ(_MMOSOG(context, object, &a), mmOk);
     EXPECT_EQ(a.callback, own_completion);
-    send_window(dialog->head.window, uiOpCloseRequest);  // nothing recorded: no question
+    // Escape closes like the close box; nothing was recorded, so there is no question.
+    uiEvent escape{};
+    escape.op = uiOpWindowKey;
+    escape.target = dialog->head.window;
+    escape.data.key.code = win::VK_ESCAPE;
+    _UIEDWN(context, dialog->head.window, &escape);
     EXPECT_EQ(seen.codes, (std::vector<uint16_t>{mmmwNoticeRecording, mmmwNoticeAccept}));
 }
 
