@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "disk_audio.h"
 #include "media_samples.h"
 #include "sound_dialog_state.h"
 
@@ -41,12 +42,7 @@ class SoundOnTheDisplay : public ::testing::Test {
   public:
     void SetUp() override {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs the test X server";
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", (dir.path() / "played.raw").c_str(), 1);
-        std::vector<char> silence(200000, 0);
-        std::ofstream((dir.path() / "recorded.raw").string(), std::ios::binary)
-            .write(silence.data(), std::streamsize(silence.size()));
-        setenv("SDL_DISKAUDIOFILEIN", (dir.path() / "recorded.raw").c_str(), 1);
+        sound_dialog_test::use_disk_audio(dir.path());
         unsetenv("mm20");  // the resource file the build made
         static bool registered = _SSUIAPST(7, 0, 1) == uiOk;
         ASSERT_TRUE(registered);

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "disk_audio.h"
 #include "sound_dialog_state.h"
 
 extern "C" const char* __lsan_default_suppressions() {
@@ -54,12 +55,7 @@ int own_completion(yvContext*, const mmosNotice* notice, uintptr_t) {
 class SoundDialog : public MediaWidgets {
   protected:
     void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", (dir.path() / "played.raw").c_str(), 1);
-        std::vector<char> silence(200000, 0);
-        std::ofstream((dir.path() / "recorded.raw").string(), std::ios::binary)
-            .write(silence.data(), std::streamsize(silence.size()));
-        setenv("SDL_DISKAUDIOFILEIN", (dir.path() / "recorded.raw").c_str(), 1);
+        sound_dialog_test::use_disk_audio(dir.path());
         MediaWidgets::SetUp();
         win::testing::UseManualClock(true);
         ASSERT_EQ(_MMOSST(context, nullptr), mmOk);
@@ -68,7 +64,7 @@ class SoundDialog : public MediaWidgets {
     }
     void TearDown() override {
         if (dialog) _MMSDD(context, dialog);
-        if (helper) _UIWND(context, helper);
+        if (relay) _UIWND(context, relay);
         for (mmosObject* object : objects) _MMOSOD(context, object);
         serve();
         EXPECT_EQ(_MMMWSD(context), mmOk);
@@ -129,21 +125,21 @@ class SoundDialog : public MediaWidgets {
     void inside_next_loop(std::function<void()> act) {
         static std::function<void()> pending;
         pending = std::move(act);
-        if (!helper) {
+        if (!relay) {
             uiWindowAttrs a{};
             a.mask = uiWnCallback;
             a.callback = [](yvContext*, uiEvent* event, uintptr_t) {
                 if (event->op == inside_op && pending) std::exchange(pending, nullptr)();
             };
-            helper = _UIWNC(context, &a);
-            ASSERT_NE(helper, nullptr);
+            relay = _UIWNC(context, &a);
+            ASSERT_NE(relay, nullptr);
         }
         uiEvent go{};
         go.op = inside_op;
-        ASSERT_EQ(_UIEQWN(context, helper, &go, sizeof go), uiOk);
+        ASSERT_EQ(_UIEQWN(context, relay, &go, sizeof go), uiOk);
     }
     static constexpr uint16_t inside_op = 0x8123;
-    uiWindow* helper = nullptr;
+    uiWindow* relay = nullptr;
 
     void serve() {
         win::testing::Pump();
