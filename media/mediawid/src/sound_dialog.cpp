@@ -407,14 +407,6 @@ bool devices_allow(yvContext* context, const mmmwWinAttr* window, bool* has_inpu
     return output && (*has_input || !wants_recording);
 }
 
-void destroy_window(yvContext* context, uiWindow*& window) {
-    if (!window) return;
-    _KAZUWSE(context, window, 1, ignore_events, 0);
-    _KAZUWDP(context, window);
-    _UIWND(context, window);
-    window = nullptr;
-}
-
 void set_label(yvContext* context, uiWindow* window, const char* name, double seconds) {
     uiView* label = dialog_view(context, window, name);
     if (!label) return;
@@ -429,6 +421,14 @@ void enable(yvContext* context, uiWindow* window, const char* name, bool enabled
 }
 
 }  // namespace
+
+void close_window(yvContext* context, uiWindow*& window) {
+    if (!window) return;
+    _KAZUWSE(context, window, 1, ignore_events, 0);
+    _KAZUWDP(context, window);
+    _UIWND(context, window);
+    window = nullptr;
+}
 
 uint16_t ask(yvContext* context, const char* message_name, uint16_t buttons) {
     uiString* text = get_message(context, message_name);
@@ -622,13 +622,13 @@ MEDIAWID_API mmsdDialog* _MMSDC(yvContext* context, const mmmwWinAttr* window, c
         _UIWNF(context, &placed);
     }
     if (window && set_sound_dialog_attributes(context, &dialog->head, window) != mmOk) {
-        destroy_window(context, dialog->head.window);
+        close_window(context, dialog->head.window);
         _UIAPCFR(context, dialog);
         return nullptr;
     }
     if (attach(context, dialog, attributes) != mmOk) {
         restore_completion(context, dialog);
-        destroy_window(context, dialog->head.window);
+        close_window(context, dialog->head.window);
         _UIAPCFR(context, dialog);
         return nullptr;
     }
@@ -640,8 +640,8 @@ MEDIAWID_API void _MMSDD(yvContext* context, mmsdDialog* dialog) {
     stop_transport(context, dialog);
     drop_timer(context, dialog);
     restore_completion(context, dialog);
-    destroy_window(context, dialog->panel);
-    destroy_window(context, dialog->head.window);
+    close_window(context, dialog->panel);
+    close_window(context, dialog->head.window);
     _UIAPCFR(context, dialog);
 }
 

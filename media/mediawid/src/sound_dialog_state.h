@@ -58,6 +58,9 @@ void refresh_from_object(yvContext* context, mmsdDialog* dialog);
 void refresh_bar_and_labels(yvContext* context, mmsdDialog* dialog, bool bar);
 /// Enabled states of the views and the five buttons, redrawn.
 void refresh_controls(yvContext* context, mmsdDialog* dialog);
+/// Forgets and destroys a window of the dialog, and clears the pointer. The events its destruction still
+/// delivers no longer reach the dialog, which may be gone by then.
+void close_window(yvContext* context, uiWindow*& window);
 /// A view of the dialog's window by its resource name, or null.
 uiView* dialog_view(yvContext* context, uiWindow* window, const char* name);
 

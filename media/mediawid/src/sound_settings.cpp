@@ -229,10 +229,7 @@ void list_changed(yvContext* context, mmsdDialog* dialog, uiView* list) {
 }
 
 void close_panel(yvContext* context, mmsdDialog* dialog) {
-    if (!dialog->panel) return;
-    _KAZUWDP(context, dialog->panel);
-    _UIWND(context, dialog->panel);
-    dialog->panel = nullptr;
+    close_window(context, dialog->panel);
 }
 
 mmStatus empty_object(yvContext* context, mmosObject* object) {
