@@ -148,4 +148,5 @@ MEDIAWID_API void _MMMWF(yvContext* context, mmmwWinAttr* record);
 
 #include <mediawid/helpers.h>
 #include <mediawid/image_view.h>
+#include <mediawid/video_player.h>
 #include <mediawid/sound_dialog.h>
