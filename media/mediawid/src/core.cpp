@@ -88,6 +88,7 @@ mmStatus first_start(yvContext* context, mmLibSlots* slots) {
         _KAZUSD(context);
         return status;
     }
+    register_pictures(context, block->resources);
     block->use_count = 1;
     return mmOk;
 }

@@ -20,6 +20,10 @@ void find_resource_file(yvContext* context, char* buffer, std::size_t size, cons
 uiString* get_message(yvContext* context, const char* name);
 void free_message(yvContext* context, uiString* message);
 
+/// Registers the widgets' icons and cursors of the resource file with the window layer, under their names in
+/// the application's module, unless they are there already. Pictures missing from the file are skipped.
+void register_pictures(yvContext* context, kazFile* file);
+
 }  // namespace mediawid
 
 namespace mediawid {
@@ -29,5 +33,9 @@ namespace mediawid {
 /// in `honoured` count.
 mmStatus set_window_attributes(yvContext* context, mmmwInstance* instance, const mmmwWinAttr* record,
                                uint32_t honoured);
+
+/// The sound dialog's window-attribute setter: the common one, then the Cancel button shown or hidden and the
+/// controls refreshed.
+mmStatus set_sound_dialog_attributes(yvContext* context, mmmwInstance* instance, const mmmwWinAttr* record);
 
 }  // namespace mediawid

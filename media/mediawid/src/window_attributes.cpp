@@ -20,6 +20,7 @@ struct Kind {
     uint32_t set_bits;
     uint32_t get_bits;
     bool get_from_kept;  // all but the title and icons come from the copy of the last set
+    mmStatus (*setter)(yvContext*, mmmwInstance*, const mmmwWinAttr*) = nullptr;  // in place of the common one
 };
 
 constexpr Kind kinds[] = {
@@ -28,7 +29,8 @@ constexpr Kind kinds[] = {
     {MMMW_TAG_SOUND_IMPORT, dialog_bits, dialog_bits, false},
     {MMMW_TAG_SOUND_EXPORT, dialog_bits, dialog_bits, false},
     {MMMW_TAG_VIDEO_IMPORT, dialog_bits, dialog_bits, false},
-    {MMMW_TAG_SOUND_DIALOG, dialog_bits | mmmwAttrRecording | mmmwAttrCancel | mmmwAttrAppMenu, ~0u, true},
+    {MMMW_TAG_SOUND_DIALOG, dialog_bits | mmmwAttrRecording | mmmwAttrCancel | mmmwAttrAppMenu, ~0u, true,
+     set_sound_dialog_attributes},
     {MMMW_TAG_VIDEO_PLAYER, dialog_bits | mmmwAttrAppMenu,
      dialog_bits | mmmwAttrKind | mmmwAttrModality | mmmwAttrAppMenu, false},
 };
@@ -165,7 +167,9 @@ MEDIAWID_API mmStatus _MMMWS(yvContext* context, void* instance, const mmmwWinAt
     const Kind* kind = kind_of(instance);
     if (!kind) return mmNotThere;
     if (!record) return mmMissing;
-    return set_window_attributes(context, static_cast<mmmwInstance*>(instance), record, kind->set_bits);
+    auto* widget = static_cast<mmmwInstance*>(instance);
+    if (kind->setter) return kind->setter(context, widget, record);
+    return set_window_attributes(context, widget, record, kind->set_bits);
 }
 
 MEDIAWID_API mmStatus _MMMWG(yvContext* context, void* instance, mmmwWinAttr* record) {

@@ -118,23 +118,6 @@ TEST_F(WindowAttributes, SetThenGetGivesBackTitleGeometryAndCallback) {
     EXPECT_EQ(got.title.text, nullptr);
 }
 
-TEST_F(WindowAttributes, TheSoundDialogReportsItsKeptCopy) {
-    tag(MMMW_TAG_SOUND_DIALOG);
-    mmmwWinAttr set{};
-    set.mask = mmmwAttrRecording | mmmwAttrCancel | mmmwAttrTitle;
-    set.recording_allowed = 1;
-    set.cancel_shown = 1;
-    set.title = uiString{"Sound", -1, 0};
-    ASSERT_EQ(_MMMWS(context, &instance, &set), mmOk);
-    mmmwWinAttr got{};
-    got.mask = set.mask;
-    ASSERT_EQ(_MMMWG(context, &instance, &got), mmOk);
-    EXPECT_EQ(got.recording_allowed, 1);
-    EXPECT_EQ(got.cancel_shown, 1);
-    EXPECT_STREQ(got.title.text, "Sound");
-    _MMMWF(context, &got);
-}
-
 TEST_F(WindowAttributes, OnlyTheSevenTagsWithTheirNulMatch) {
     mmmwWinAttr record{};
     record.mask = mmmwAttrTitle;

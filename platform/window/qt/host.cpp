@@ -583,6 +583,10 @@ void set_cursor(HWND hwnd, int shape) {
     }
 }
 
+void set_cursor_image(HWND hwnd, const QImage& image, int hot_x, int hot_y) {
+    if (auto* w = widget(hwnd)) w->setCursor(QCursor(QPixmap::fromImage(image), hot_x, hot_y));
+}
+
 void set_modal_blocked(HWND hwnd, bool blocked) {
     if (auto* w = widget(hwnd)) w->blocked = blocked;
 }

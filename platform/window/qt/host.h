@@ -43,6 +43,7 @@ void activate_native(HWND hwnd);
 void set_minimum_size(HWND hwnd, int width, int height);
 void show_region(HWND hwnd, const QRegion& region);  // window coordinates
 void set_cursor(HWND hwnd, int shape);               // a Qt::CursorShape value
+void set_cursor_image(HWND hwnd, const QImage& image, int hot_x, int hot_y);
 void set_modal_blocked(HWND hwnd, bool blocked);
 
 // Waits for host events (input, clipboard requests, window-manager changes) at most `milliseconds`

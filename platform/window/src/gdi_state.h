@@ -46,6 +46,16 @@ struct Bitmap {
     HDC selected_into = 0;
 };
 
+// A cursor that a program made from pixels; its handle is made_cursor_base + its index.
+struct MadeCursor {
+    QImage image;
+    int hot_x = 0, hot_y = 0;
+};
+inline constexpr HCURSOR made_cursor_base = 0x100;
+// The made cursor of that handle, or null.
+const MadeCursor* made_cursor(HCURSOR cursor);
+inline bool is_made_cursor(HCURSOR cursor) { return made_cursor(cursor) != nullptr; }
+
 struct Region {
     QRegion region;
 };

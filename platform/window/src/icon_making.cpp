@@ -2,6 +2,8 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <vector>
+
 #include <platform/window/icons.h>
 
 #include "src/gdi_state.h"
@@ -28,7 +30,19 @@ bool plane_bit(const BYTE* plane, int row_bytes, int x, int y) {
     return (plane[y * row_bytes + x / 8] >> (7 - x % 8)) & 1;
 }
 
+std::vector<MadeCursor>& made_cursors() {
+    static std::vector<MadeCursor> cursors;
+    return cursors;
+}
+
 }  // namespace
+
+const MadeCursor* made_cursor(HCURSOR cursor) {
+    auto& cursors = made_cursors();
+    if (cursor < made_cursor_base || std::size_t(cursor - made_cursor_base) >= cursors.size()) return nullptr;
+    return &cursors[cursor - made_cursor_base];
+}
+
 }  // namespace detail
 
 using namespace detail;
@@ -66,6 +80,19 @@ HICON CreateIconFromFile(const char* path) {
     if (image.width() > largest_side || image.height() > largest_side)
         image = image.scaled(file_icon_side, file_icon_side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return owned_icon(image);
+}
+
+HCURSOR CreateCursorFromPixels(int width, int height, const std::uint32_t* pixels, int hot_x, int hot_y) {
+    constexpr int largest_cursor = 64;
+    if (!pixels || width <= 0 || height <= 0 || width > largest_cursor || height > largest_cursor) return 0;
+    if (hot_x < 0 || hot_y < 0 || hot_x >= width || hot_y >= height || !Startup()) return 0;
+    auto& cursors = made_cursors();
+    if (cursors.size() >= std::size_t(0xFFFF - made_cursor_base)) return 0;
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) image.setPixel(column, row, pixels[row * width + column]);
+    cursors.push_back(MadeCursor{image, hot_x, hot_y});
+    return static_cast<HCURSOR>(made_cursor_base + cursors.size() - 1);
 }
 
 BOOL GetIconSize(HICON icon, int* width, int* height) {

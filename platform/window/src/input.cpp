@@ -1,7 +1,10 @@
 // Activation, focus, capture, the caret and cursors.
 #include <Qt>
 
+#include <cstring>
+
 #include "qt/host.h"
+#include "src/gdi_state.h"
 #include "src/state.h"
 
 namespace win {
@@ -141,10 +144,17 @@ constexpr CursorShape cursor_shapes[] = {
 void set_cursor_shape(HCURSOR cursor) {
     auto& s = state();
     s.cursor_shape = cursor;
-    if (cursor == 0 || cursor > std::size(cursor_shapes)) return;
+    const MadeCursor* made = made_cursor(cursor);
+    if (cursor == 0 || (cursor > std::size(cursor_shapes) && !made)) return;
     HWND under = s.capture ? s.capture : s.last_mouse_window;
-    if (HWND top = top_level_of(under))
-        host::set_cursor(top, s.cursor_show_count < 0 ? Qt::BlankCursor : cursor_shapes[cursor - 1].shape);
+    HWND top = top_level_of(under);
+    if (!top) return;
+    if (s.cursor_show_count < 0)
+        host::set_cursor(top, Qt::BlankCursor);
+    else if (made)
+        host::set_cursor_image(top, made->image, made->hot_x, made->hot_y);
+    else
+        host::set_cursor(top, cursor_shapes[cursor - 1].shape);
 }
 
 }  // namespace detail
@@ -282,9 +292,16 @@ BOOL SetCaretBlinkTime(UINT) {
     return TRUE;
 }
 
-HCURSOR LoadCursor(HINSTANCE, const char* name) {
-    // Modules carry no cursor resources here: a cursor by name is not found.
-    if (!IS_INTRESOURCE(name)) return 0;
+HCURSOR LoadCursor(HINSTANCE instance, const char* name) {
+    if (!name) return 0;
+    if (!IS_INTRESOURCE(name)) {
+        // A cursor by name is one that a program made and registered with AddCursorResource.
+        const Resource* r = find_resource(instance, "cursor", name);
+        if (!r || r->data.size() < sizeof(HCURSOR)) return 0;
+        HCURSOR cursor;
+        std::memcpy(&cursor, r->data.data(), sizeof cursor);
+        return cursor;
+    }
     WORD id = static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name));
     for (std::size_t i = 0; i < std::size(cursor_shapes); ++i)
         if (cursor_shapes[i].id == id) return static_cast<HCURSOR>(i + 1);

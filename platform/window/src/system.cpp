@@ -490,6 +490,13 @@ BOOL AddIconResource(HINSTANCE module, const char* name, HICON icon) {
     return add_resource(module, "icon", name, std::move(data), nullptr);
 }
 
+BOOL AddCursorResource(HINSTANCE module, const char* name, HCURSOR cursor) {
+    if (!cursor || !is_made_cursor(cursor)) return FALSE;
+    std::vector<std::uint8_t> data(sizeof cursor);
+    std::memcpy(data.data(), &cursor, sizeof cursor);
+    return add_resource(module, "cursor", name, std::move(data), nullptr);
+}
+
 HRSRC FindResource(HINSTANCE module, const char* name, const char* type) {
     if (!type) return 0;
     const Resource* r = find_resource(module, type_key(type), name);

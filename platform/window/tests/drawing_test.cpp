@@ -5,6 +5,8 @@
 
 #include "fixture.h"
 
+#include <platform/window/icons.h>
+
 namespace wintest {
 namespace {
 
@@ -347,6 +349,23 @@ TEST_F(WindowDrawing, PrinterPagesGoToAPdfFile) {
     for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
         if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
     EXPECT_EQ(pages, 2u);
+}
+
+// A cursor made from pixels and registered by name is found by that name in any module and can be shown.
+TEST_F(WindowDrawing, CursorsMadeFromPixelsAreFoundByName) {
+    std::vector<std::uint32_t> pixels(16 * 16, 0xFF000000u);
+    EXPECT_EQ(CreateCursorFromPixels(16, 16, pixels.data(), 16, 0), 0);  // hot spot outside
+    EXPECT_EQ(CreateCursorFromPixels(0, 16, pixels.data(), 0, 0), 0);
+    HCURSOR cursor = CreateCursorFromPixels(16, 16, pixels.data(), 8, 8);
+    ASSERT_NE(cursor, 0);
+    EXPECT_EQ(LoadCursor(3, "drawing-test-cross"), 0);
+    ASSERT_TRUE(AddCursorResource(3, "drawing-test-cross", cursor));
+    EXPECT_EQ(LoadCursor(3, "Drawing-Test-Cross"), cursor);
+    EXPECT_EQ(LoadCursor(0, "drawing-test-cross"), cursor);
+    EXPECT_FALSE(AddCursorResource(3, "not-a-made-cursor", LoadCursor(0, MAKEINTRESOURCE(IDC_ARROW))));
+    HCURSOR before = SetCursor(cursor);
+    EXPECT_EQ(GetCursor(), cursor);
+    SetCursor(before);
 }
 
 }  // namespace

@@ -150,3 +150,4 @@ MEDIAWID_API void _MMMWF(yvContext* context, mmmwWinAttr* record);
 #include <mediawid/image_view.h>
 #include <mediawid/video_player.h>
 #include <mediawid/io_dialogs.h>
+#include <mediawid/sound_dialog.h>

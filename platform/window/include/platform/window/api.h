@@ -352,6 +352,8 @@ BOOL AddMenuResource(HINSTANCE module, const char* name, const std::vector<MenuT
 BOOL AddAcceleratorResource(HINSTANCE module, const char* name, const std::vector<ACCEL>& entries);
 BOOL AddStringResource(HINSTANCE module, UINT id, const char* text);
 BOOL AddIconResource(HINSTANCE module, const char* name, HICON icon);
+// A cursor that LoadCursor then finds by name (CreateCursorFromPixels makes one).
+BOOL AddCursorResource(HINSTANCE module, const char* name, HCURSOR cursor);
 HRSRC FindResource(HINSTANCE module, const char* name, const char* type);
 HGLOBAL LoadResource(HINSTANCE module, HRSRC resource);
 void* LockResource(HGLOBAL resource);

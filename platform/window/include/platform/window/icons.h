@@ -18,5 +18,8 @@ HICON CreateIconFromPixels(int width, int height, const std::uint32_t* pixels, b
 // An icon from an image file (icon files, PNG and the other formats the host reads); 0 when it cannot be read.
 HICON CreateIconFromFile(const char* path);
 BOOL GetIconSize(HICON icon, int* width, int* height);
+// A cursor from 32-bit pixels 0xAARRGGBB (top row first) with its hot spot, kept for the life of the program,
+// as cursors that a library registers as resources are. 0 for a side outside 1 to 64 or a hot spot outside it.
+HCURSOR CreateCursorFromPixels(int width, int height, const std::uint32_t* pixels, int hotX, int hotY);
 
 }  // namespace win
