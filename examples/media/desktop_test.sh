@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Starts the media example on the test display with a picture made by ImageMagick, opens a video made by ffmpeg
-# from its File menu, and judges what its windows show with ImageMagick:
+# and a sound made by sox from its File menu, and judges what its windows show with ImageMagick:
 #   the picture's window is as large as the picture and shows its red and blue halves where they belong,
 #   the video chosen with the File menu's file dialog gets a player with the 320 x 271 window of a 320 x 240
 #   video, which shows its first frame,
+#   the sound made by sox and chosen the same way gets the sound dialog of the widgets' resource file,
 #   each window closes with Alt+F4 and leaves the others, and Control+Q in the main window ends the program
 #   with status 0.
 # A file that is not there is told in an alert. Pictures of the windows stay in the folder for screenshots.
@@ -14,7 +15,7 @@ bin=$1
 out=$2
 mkdir -p "$out"
 [[ -n ${DISPLAY:-} ]] || { echo "FAIL: DISPLAY must name an X server (cmake/test-services.sh starts one)"; exit 1; }
-for tool in xdotool xprop import convert ffmpeg; do
+for tool in xdotool xprop import convert ffmpeg sox; do
   command -v $tool >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
 done
 
@@ -39,6 +40,7 @@ convert -size 100x120 xc:red -size 100x120 xc:blue +append -type TrueColor "$med
 ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=320x240:rate=10 -f lavfi \
   -i sine=frequency=440:sample_rate=22050 -t 2 -c:v mpeg4 -q:v 3 -c:a pcm_s16le -ac 1 "$media/pattern.avi" ||
   fail "ffmpeg made no video"
+sox -n -r 11025 -c 1 -b 8 "$media/tone.wav" synth 2 sine 440 || fail "sox made no sound"
 export SDL_DISKAUDIOFILE="$out/heard.raw"
 
 # Without a window manager the window layer draws the frame: a 4-pixel border and a 22-pixel caption.
@@ -65,6 +67,19 @@ shot() { import -window root -crop "$3x$4+$((left + $1))+$((top + $2))" +repage 
 # The colour of a pixel of a picture, as red,green,blue.
 pixel() { convert "$out/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
 colours() { convert "$out/$1.png" -format '%k' info:; }
+# Chooses a file through the File menu from the keyboard (Alt+F and the item's letter) and the file dialog,
+# its path typed: letter, the dialog's title, path.
+open_from_menu() {
+  xdotool mousemove $((main_left + 200)) $((main_top + 60)) click 1
+  pause
+  xdotool key alt+f
+  pause
+  xdotool key "$1"
+  timeout 5 xdotool search --sync --onlyvisible --name "^$2\$" >/dev/null || fail "$2... showed no file dialog"
+  pause 0.8
+  xdotool type --delay 10 "$3"
+  xdotool key Return
+}
 # Closes a window as a user does: a click into it to give it the focus, then Alt+F4.
 close_window() {
   xdotool mousemove $((left + 10)) $((top + 10)) click 1
@@ -102,16 +117,7 @@ shot 0 0 200 120 media-image
 echo "image: shown in a window of its size"
 
 # The video through the File menu from the keyboard (Alt+F, V) and the file dialog, its path typed.
-left=$main_left top=$main_top
-xdotool mousemove $((main_left + 200)) $((main_top + 60)) click 1
-pause
-xdotool key alt+f
-pause
-xdotool key v
-timeout 5 xdotool search --sync --onlyvisible --name '^Open Video$' >/dev/null || fail "Open Video... showed no file dialog"
-pause 0.8
-xdotool type --delay 10 "$media/pattern.avi"
-xdotool key Return
+open_from_menu v 'Open Video' "$media/pattern.avi"
 # The player's window, its picture on top with the test pattern's many colours.
 find_window pattern.avi
 pause 0.8
@@ -120,17 +126,30 @@ shot 0 0 320 271 media-video
 shot 0 0 320 240 media-video-picture
 (($(colours media-video-picture) > 50)) || fail "the player's picture has only $(colours media-video-picture) colours"
 echo "video: the player shows the first frame"
-# The whole desktop with the three windows, for the documents.
-import -window root -crop 400x510+30+30 +repage "$out/media-desktop.png"
 
+# The sound through the File menu too: the sound dialog of the resource file, its play button drawn green.
+open_from_menu s 'Open Sound' "$media/tone.wav"
+find_window tone.wav
+pause 0.8
+((width == 362 && height == 162)) || fail "the sound dialog's window is $width x $height, not 362 x 162"
+shot 0 0 362 162 media-sound
+IFS=, read -r red green blue <<<"$(pixel media-sound 46 27)"
+((green > 100 && red < green / 2 && blue < green / 2)) || fail "the play button shows $red,$green,$blue, not green"
+echo "sound: the sound dialog with its buttons"
+
+# The whole desktop with the four windows, for the documents.
+import -window root -crop 500x540+30+30 +repage "$out/media-desktop.png"
+
+close_window tone.wav
+find_window pattern.avi
 close_window pattern.avi
 find_window halves.png
 close_window halves.png
 xdotool search --onlyvisible --name '^Media$' >/dev/null || fail "closing the media windows closed the main window"
-echo "closed: the player and the picture, each with Alt+F4"
+echo "closed: the sound dialog, the player and the picture, each with Alt+F4"
 
 left=$main_left top=$main_top
-shot 0 0 360 80 media-main
+shot 0 0 400 80 media-main
 xdotool mousemove $((main_left + 200)) $((main_top + 60)) click 1
 pause
 xdotool key ctrl+q

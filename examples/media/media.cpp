@@ -1,10 +1,12 @@
-// example_media [FILE...]: a small media application. Its window's File menu opens an image in an image view
-// and a video in the video player, each in a window of its own, through the toolkit's file dialog. Files named
+// example_media [FILE...]: a small media application. Its window's File menu opens an image in an image view,
+// a sound in the sound dialog and a video in the video player, each in a window of its own, through the
+// toolkit's file dialog. Files named
 // on the command line are opened the same way, chosen by their extension. Quit (or closing the main window)
 // closes everything and stops the libraries in the reverse order of their start.
 #include <defkit/defkit.h>
 #include <imagelib/imagelib.h>
 #include <mediawid/mediawid.h>
+#include <soundlib/soundlib.h>
 #include <videolib/videolib.h>
 #include <viewkit/viewkit.h>
 
@@ -19,7 +21,8 @@
 namespace {
 
 // Commands of the File menu, and its title.
-constexpr uint16_t cmd_open_image = 0x101, cmd_open_video = 0x103, cmd_quit = 0x104, title_file = 0x100;
+constexpr uint16_t cmd_open_image = 0x101, cmd_open_sound = 0x102, cmd_open_video = 0x103, cmd_quit = 0x104,
+                   title_file = 0x100;
 
 // An image window is as large as its picture, up to this size.
 constexpr int16_t largest_image_width = 800, largest_image_height = 600;
@@ -32,9 +35,12 @@ constexpr int16_t main_x = 40, main_y = 40, first_media_x = 60, first_media_y = 
 constexpr const char* image_files =
     "Images (*.png, *.jpg, *.bmp, *.tif)!*.png;*.jpg;*.jpeg;*.bmp;*.tif;*.tiff!"
     "All files!*!";
+constexpr const char* sound_files =
+    "Sounds (*.wav, *.au, *.aiff, *.aifc)!*.wav;*.au;*.snd;*.aff;*.aiff;*.afc;*.aifc!"
+    "All files!*!";
 constexpr const char* video_files = "Videos (*.avi)!*.avi!All files!*!";
 
-enum class Kind { none, image, video };
+enum class Kind { none, image, sound, video };
 
 /// The kind of media a file holds, judged by its extension.
 Kind kind_of(std::string_view path) {
@@ -42,9 +48,11 @@ Kind kind_of(std::string_view path) {
         std::string_view suffix;
         Kind kind;
     };
-    constexpr Extension extensions[] = {{".png", Kind::image}, {".jpg", Kind::image}, {".jpeg", Kind::image},
-                                        {".bmp", Kind::image}, {".tif", Kind::image}, {".tiff", Kind::image},
-                                        {".avi", Kind::video}};
+    constexpr Extension extensions[] = {{".png", Kind::image},  {".jpg", Kind::image},  {".jpeg", Kind::image},
+                                        {".bmp", Kind::image},  {".tif", Kind::image},  {".tiff", Kind::image},
+                                        {".wav", Kind::sound},  {".au", Kind::sound},   {".snd", Kind::sound},
+                                        {".aff", Kind::sound},  {".aiff", Kind::sound}, {".afc", Kind::sound},
+                                        {".aifc", Kind::sound}, {".avi", Kind::video}};
     std::string lower(path);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     for (const Extension& e : extensions)
@@ -67,6 +75,13 @@ struct ImageWindow {
     std::string path;  // the image library reads the file through this text
 };
 
+/// A sound on show: the sound dialog and the sound object it plays.
+struct SoundWindow {
+    mmsdDialog* dialog;
+    mmosObject* sound;
+    std::string path;
+};
+
 /// A video on show: the player and the video object it was made from.
 struct VideoWindow {
     mmvpPlayer* player;
@@ -78,6 +93,7 @@ struct App {
     yvContext* context = nullptr;
     uiWindow* main_window = nullptr;
     std::list<ImageWindow> images;  // a list, so that the windows' callbacks can hold a pointer to their entry
+    std::list<SoundWindow> sounds;
     std::list<VideoWindow> videos;
     int opened = 0;  // media windows opened so far
 } app;
@@ -196,6 +212,58 @@ void open_image(const std::string& path) {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
+// Sounds: a sound object of the sound library over the file, played in a modeless sound dialog
+
+void close_sound(SoundWindow* shown) {
+    _MMSDD(app.context, shown->dialog);  // stops a play first and gives the object back its own callback
+    _MMOSOD(app.context, shown->sound);
+    app.sounds.remove_if([shown](const SoundWindow& w) { return &w == shown; });
+}
+
+/// The dialog's reports: OK, Cancel and closing its window end it; errors of the sound library are told.
+uint16_t on_sound_dialog(yvContext*, mmmwEvent* event, void* client_data) {
+    auto* shown = static_cast<SoundWindow*>(client_data);
+    if (event->code == mmmwNoticeAccept || event->code == mmmwNoticeCancel)
+        close_sound(shown);
+    else if (event->code == mmmwNoticeError)
+        tell("The sound dialog reports error " + std::to_string(event->value) + ".");
+    return 0;
+}
+
+void open_sound(const std::string& path) {
+    SoundWindow& shown = app.sounds.emplace_back(SoundWindow{nullptr, nullptr, path});
+    // Without a type the sound library recognises the file's format; the object opens it for reading.
+    mmosObjAttrs file{};
+    file.flags = mmosAttrReference;
+    file.reference.kind = mmrpKindFile;
+    file.reference.file = text(shown.path);
+    shown.sound = _MMOSOC(app.context, &file);
+    // Modeless, so that the other windows go on working while it is open.
+    const std::string title = base_name(path);
+    mmmwWinAttr window{};
+    window.mask = mmmwAttrCallback | mmmwAttrTitle | mmmwAttrPosition | mmmwAttrModality | mmmwAttrCancel;
+    window.modality = uiModeless;
+    window.cancel_shown = 1;  // Cancel usable: it ends the dialog as OK does
+    const Position at = next_position();
+    window.x = at.x;
+    window.y = at.y;
+    window.callback = on_sound_dialog;
+    window.client_data = &shown;
+    window.title = text(title);
+    mmsdAttr dialog{};
+    dialog.mask = mmsdAttrObject;
+    dialog.object = shown.sound;
+    if (shown.sound) shown.dialog = _MMSDC(app.context, &window, &dialog);
+    if (!shown.dialog) {
+        if (shown.sound) _MMOSOD(app.context, shown.sound);
+        app.sounds.pop_back();
+        tell("\"" + title + "\" could not be opened as a sound (or there is no sound device).");
+        return;
+    }
+    _MMSDSH(app.context, shown.dialog);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 // Videos: a video object of the video library, played by a video player in its own window
 
 void close_video(VideoWindow* shown) {
@@ -252,11 +320,14 @@ void open_file(const std::string& path) {
         case Kind::image:
             open_image(path);
             break;
+        case Kind::sound:
+            open_sound(path);
+            break;
         case Kind::video:
             open_video(path);
             break;
         case Kind::none:
-            tell("\"" + base_name(path) + "\" is neither an image nor a video.");
+            tell("\"" + base_name(path) + "\" is not an image, a sound or a video.");
             break;
     }
 }
@@ -264,6 +335,7 @@ void open_file(const std::string& path) {
 /// Closes every media window and ends the main loop.
 void quit() {
     while (!app.images.empty()) close_image(&app.images.front());
+    while (!app.sounds.empty()) close_sound(&app.sounds.front());
     while (!app.videos.empty()) close_video(&app.videos.front());
     _UIWSQU(app.context);
 }
@@ -275,6 +347,9 @@ void on_main_window(yvContext*, uiEvent* event, uintptr_t) {
     switch (event->data.command.item) {
         case cmd_open_image:
             path = choose_file("Open Image", image_files);
+            break;
+        case cmd_open_sound:
+            path = choose_file("Open Sound", sound_files);
             break;
         case cmd_open_video:
             path = choose_file("Open Video", video_files);
@@ -310,9 +385,9 @@ uiMenuItemAttrs item(const char* label, uint16_t id, char mnemonic, const char* 
 bool make_main_window() {
     // The File menu: the window's own menu bar holds one drop-down. The records need only live until the
     // window is made; the toolkit copies them.
-    uiMenuItemAttrs file_items[] = {item("Open Image...", cmd_open_image, 'I'),
-                                    item("Open Video...", cmd_open_video, 'V'), item("", 0, 0),
-                                    item("Quit", cmd_quit, 'Q', "Control+Q")};
+    uiMenuItemAttrs file_items[] = {
+        item("Open Image...", cmd_open_image, 'I'), item("Open Sound...", cmd_open_sound, 'S'),
+        item("Open Video...", cmd_open_video, 'V'), item("", 0, 0), item("Quit", cmd_quit, 'Q', "Control+Q")};
     uiMenuItemAttrs* file_list[std::size(file_items)];
     for (std::size_t i = 0; i < std::size(file_items); ++i) file_list[i] = &file_items[i];
     uiMenuItemAttrs file = item("File", title_file, 'F');
@@ -325,7 +400,7 @@ bool make_main_window() {
     window.title = uiString{"Media", -1, 0};
     window.x = main_x;
     window.y = main_y;
-    window.wd = 360;
+    window.wd = 400;
     window.ht = 80;
     window.callback = on_main_window;
     window.menu = uiMenuDesc{1, bar};
@@ -338,7 +413,7 @@ bool make_main_window() {
     place.y = 28;
     uiLbAttrs hint{};
     hint.mask = uiLbLabel;
-    hint.label = uiString{"Open an image or a video from the File menu.", -1, 0};
+    hint.label = uiString{"Open an image, a sound or a video from the File menu.", -1, 0};
     uiView* label = _UILBC(app.context, _UIWNGC(app.context, app.main_window), &place, &hint);
     if (!label) return false;
     _UIVWMP(app.context, label);  // a view starts hidden
@@ -350,7 +425,7 @@ bool make_main_window() {
 // Start and stop
 
 /// Starts what the widgets stand on, in order: the toolkit and its window system, the resource manager, the
-/// media libraries' shared record, the image and video libraries, and last the widget library, which opens its
+/// media libraries' shared record, the image, sound and video libraries, and last the widget library, which opens its
 /// resource file and registers the image view's class.
 bool start() {
     if (_SSUIAPST(7, 0, 1) != uiOk) return false;  // the media libraries keep their record in context slot 7
@@ -361,7 +436,8 @@ bool start() {
     ws.top_level_documents = 1;  // each document a top-level window of its own
     return _UIAPST(app.context, nullptr) == uiOk && _UIWSST(app.context, &ws) == uiOk &&
            _KAZSU(app.context, nullptr) == 0 && _MMLSC(app.context) == mmOk && _MMILST(app.context) == mmOk &&
-           _MMOVST(app.context, nullptr) == mmOk && _MMMWST(app.context) == mmOk;
+           _MMOSST(app.context, nullptr) == mmOk && _MMOVST(app.context, nullptr) == mmOk &&
+           _MMMWST(app.context) == mmOk;
 }
 
 void stop() {
@@ -370,6 +446,7 @@ void stop() {
     _UIWSRNB(app.context, &stopped);
     _MMMWSD(app.context);
     _MMOVSD(app.context);
+    _MMOSSD(app.context);
     _MMILSD(app.context);
     _MMLSD(app.context);
     _KAZSD(app.context);
