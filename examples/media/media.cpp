@@ -1,8 +1,8 @@
 // example_media [FILE...]: a small media application. Its window's File menu opens an image in an image view,
 // a sound in the sound dialog and a video in the video player, each in a window of its own, through the
-// toolkit's file dialog. Files named
-// on the command line are opened the same way, chosen by their extension. Quit (or closing the main window)
-// closes everything and stops the libraries in the reverse order of their start.
+// toolkit's file dialog. Files named on the command line are opened the same way, chosen by their extension.
+// Quit (or closing the main window) closes everything and stops the libraries in the reverse order of their
+// start.
 #include <defkit/defkit.h>
 #include <imagelib/imagelib.h>
 #include <mediawid/mediawid.h>
@@ -225,7 +225,7 @@ uint16_t on_sound_dialog(yvContext*, mmmwEvent* event, void* client_data) {
     auto* shown = static_cast<SoundWindow*>(client_data);
     if (event->code == mmmwNoticeAccept || event->code == mmmwNoticeCancel)
         close_sound(shown);
-    else if (event->code == mmmwNoticeError)
+    else if (event->code == mmmwNoticeError && shown->dialog)  // before creation ends, open_sound reports it
         tell("The sound dialog reports error " + std::to_string(event->value) + ".");
     return 0;
 }
