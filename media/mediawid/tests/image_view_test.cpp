@@ -1,5 +1,5 @@
 // The image view shows image files made by ImageMagick and hands them on; ImageMagick judges what it wrote.
-#include "mediawid_fixture.h"
+#include "image_view_fixture.h"
 
 #include "pixels.h"
 
@@ -8,66 +8,6 @@
 #include <string>
 
 namespace {
-
-class ImageViewTest : public MediaWidgets {
-  protected:
-    void SetUp() override {
-        MediaWidgets::SetUp();
-        ASSERT_EQ(_MMILST(context), mmOk);
-        ASSERT_EQ(_MMMWST(context), mmOk);
-        uiWindowAttrs attributes{};
-        attributes.mask = uiWnType | uiWnSize;
-        attributes.type = uiWindowDocument;
-        attributes.wd = 600;
-        attributes.ht = 400;
-        window = _UIWNC(context, &attributes);
-        ASSERT_NE(window, nullptr);
-        content = _UIWNGC(context, window);
-    }
-    void TearDown() override {
-        _UIWND(context, window);
-        uint16_t stopped = 0;
-        _UIWSRNB(context, &stopped);
-        for (uiImageSource* source : sources) _UIIMSD(context, source);
-        EXPECT_EQ(_MMMWSD(context), mmOk);
-        EXPECT_EQ(_MMILSD(context), mmOk);
-        MediaWidgets::TearDown();
-    }
-
-    uiImageSource* image_file(const std::string& name, const std::string& arguments) {
-        std::filesystem::path file = dir.path() / name;
-        EXPECT_TRUE(media_test::run("convert " + arguments + " " + media_test::shell_word(file.string())));
-        names.push_back(file.string());
-        mmilMediaRecord record{};
-        record.mask = mmilMediaReference;
-        record.reference.kind = mmrpKindFile;
-        record.reference.file = uiString{names.back().c_str(), -1, 0};
-        uiImageSource* source = _MMILSRC(context, &record);
-        if (source) sources.push_back(source);
-        return source;
-    }
-
-    uiView* show(uiImageSource* source, int16_t screen_resolution) {
-        mmivAttr attributes{};
-        attributes.mask = mmivImage | mmivScreenResolution;
-        attributes.image = source;
-        attributes.screen_resolution = screen_resolution;
-        uiViewAttrs generic{};
-        return _MMIVC(context, content, &generic, &attributes);
-    }
-
-    std::pair<int, int> inner_size(uiView* view) {
-        uiViewAttrs attributes{};
-        attributes.mask = uiVwInnerSize;
-        EXPECT_EQ(_UIVWG(context, view, &attributes), uiOk);
-        return {attributes.innerwd, attributes.innerht};
-    }
-
-    uiWindow* window = nullptr;
-    uiView* content = nullptr;
-    std::vector<uiImageSource*> sources;
-    std::vector<std::string> names;
-};
 
 TEST_F(ImageViewTest, TheClassLivesWhileTheLibraryRuns) {
     const uiString name{"ImageView", -1, 0};
