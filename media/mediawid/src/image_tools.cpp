@@ -27,8 +27,8 @@ constexpr int16_t tools_bottom = tool_cell * tool_count - 1;  // the last pixel 
 constexpr int16_t snap_least = 200;
 constexpr uint16_t clipboard_mode = 3;
 constexpr const char* undo_format = "TIFF";
-constexpr uint32_t key_plus = 0x10000 + '+';
-constexpr uint32_t key_minus = 0x10000 + '-';
+constexpr uint32_t key_plus = uiKeyCharacter + uint32_t('+');
+constexpr uint32_t key_minus = uiKeyCharacter + uint32_t('-');
 constexpr const char* tool_icons[tool_count] = {"mmrect", "mmzoom", "mmpan", "mmrotate"};
 
 const uiImageOptions transfer_options{uiImoDither, 0, 0, 0};

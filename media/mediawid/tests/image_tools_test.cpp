@@ -66,11 +66,7 @@ class ImageToolsTest : public ImageViewTest {
         attributes.undo = 1;
         attributes.tool_bar = tool_bar;
         attributes.zoom = zoom;
-        uiViewAttrs generic{};
-        generic.mask = uiVwInnerSize;
-        generic.innerwd = 300;
-        generic.innerht = 200;
-        uiView* view = _MMIVC(context, content, &generic, &attributes);
+        uiView* view = sized_view(attributes, 300, 200);
         if (view) handed_on(view);  // gives the view an output consumer, which allows editing
         return view;
     }
@@ -87,6 +83,17 @@ class ImageToolsTest : public ImageViewTest {
             for (int x = x0; x < x0 + width; ++x)
                 for (int c = 0; c < 3; ++c) pixels[(std::size_t(y) * 60 + x) * 3 + c] = 255;
         return pixels;
+    }
+    /// A view showing a red picture of the size, with a blue one of the same size ready as the next.
+    uiView* red_then_blue(const std::string& size, uiImageSource** blue) {
+        uiImageSource* red = image_file("red.png", "-size " + size + " xc:red -type TrueColor");
+        *blue = image_file("blue.png", "-size " + size + " xc:blue -type TrueColor");
+        mmivAttr attributes{};
+        attributes.mask = mmivImage;
+        attributes.image = red;
+        uiView* view = _MMIVC(context, content, nullptr, &attributes);
+        if (view) show_window(view);
+        return view;
     }
     void serve() {
         uint16_t stopped = 0;
@@ -145,11 +152,7 @@ TEST_F(ImageToolsTest, CopyAndPasteThroughTheClipboardGiveEqualPixels) {
 
     // Into an empty view: the clipboard's image becomes the view's, all of it selected.
     mmivAttr none{};
-    uiViewAttrs generic{};
-    generic.mask = uiVwInnerSize;
-    generic.innerwd = 100;
-    generic.innerht = 80;
-    uiView* empty = _MMIVC(context, content, &generic, &none);
+    uiView* empty = sized_view(none, 100, 80);
     ASSERT_NE(empty, nullptr);
     mmivAttr set{};
     set.mask = mmivUndo | mmivOutput;
@@ -219,9 +222,7 @@ TEST_F(ImageToolsTest, TheApplicationMayRefuseAnEditTheWindowAsksFor) {
 TEST_F(ImageToolsTest, AZoomClickReturnsToTheRectangleAndADraggedSelectionSnapsToPixels) {
     uiView* view = editable(1);
     ASSERT_NE(view, nullptr);
-    _UIVWMP(context, view);
-    ASSERT_EQ(_UIWNSH(context, window), uiOk);
-    serve();
+    show_window(view);
     win::HWND drawn = drawn_window(view);
     ASSERT_NE(drawn, 0);
     // The tool bar lies left of the drawn view: a single click on the zoom icon, then a click on the image.
@@ -255,12 +256,66 @@ TEST_F(ImageToolsTest, AZoomClickReturnsToTheRectangleAndADraggedSelectionSnapsT
     EXPECT_EQ(std::vector<int16_t>(got.selection, got.selection + 4), (std::vector<int16_t>{6, 6, 36, 27}));
 }
 
+TEST_F(ImageToolsTest, ThePanToolDragsTheCanvasTheRotateToolTurnsAndTheKeysZoom) {
+    uiView* view = editable(1, 800);  // 480 x 320 in a picture area of 300 x 200
+    ASSERT_NE(view, nullptr);
+    show_window(view);
+    win::HWND drawn = drawn_window(view);
+    // A double click keeps the pan tool; over the picture the window shows the hand.
+    win::testing::Click(drawn, -34 + 16, 64 + 16);
+    win::testing::Click(drawn, -34 + 16, 64 + 16);
+    serve();
+    win::testing::MouseMove(drawn, 99, 99);
+    serve();
+    win::testing::MouseMove(drawn, 100, 100);  // the window's new cursor shows from the next move on
+    serve();
+    EXPECT_EQ(win::GetCursor(), win::LoadCursor(7, "mmhandcur"));
+    win::testing::MouseDown(drawn, 100, 100);
+    win::testing::MouseMove(drawn, 90, 95);
+    win::testing::MouseMove(drawn, 60, 80);
+    win::testing::MouseUp(drawn, 60, 80);
+    serve();
+    uiViewAttrs origin{};
+    origin.mask = uiVwCanvas;
+    ASSERT_EQ(_UIVWG(context, view, &origin), uiOk);
+    EXPECT_EQ(origin.canvasx, -40);
+    EXPECT_EQ(origin.canvasy, -20);
+    win::testing::Click(drawn, 150, 100);  // the pan tool stays chosen: a click is no selection
+    serve();
+    mmivAttr got{};
+    got.mask = mmivSelection;
+    ASSERT_EQ(_MMIVG(context, view, &got), mmOk);
+    EXPECT_EQ(got.selection[2], 0);
+
+    // The keys: "-" halves the zoom, "+" doubles it.
+    uiEvent key{};
+    key.op = uiOpKey;
+    key.target = view;
+    key.data.key.code = uiKeyCharacter + '-';
+    _UIEDVW(context, view, &key);
+    got.mask = mmivZoom;
+    ASSERT_EQ(_MMIVG(context, view, &got), mmOk);
+    EXPECT_EQ(got.zoom, 400);
+    key.data.key.code = uiKeyCharacter + '+';
+    _UIEDVW(context, view, &key);
+    ASSERT_EQ(_MMIVG(context, view, &got), mmOk);
+    EXPECT_EQ(got.zoom, 800);
+
+    // One use of the rotate tool turns the picture a quarter clockwise.
+    win::testing::Click(drawn, -34 + 16, 96 + 16);
+    serve();
+    win::testing::Click(drawn, 150, 100);
+    serve();
+    std::string expected = (dir.path() / "turned.png").string();
+    ASSERT_TRUE(media_test::run("convert " + media_test::shell_word(names.front()) + " -rotate 90 " +
+                                media_test::shell_word(expected)));
+    EXPECT_EQ(handed_on(view), media_test::magick_rgb(expected, dir.path()));
+}
+
 TEST_F(ImageToolsTest, TheSelectionOutlineIsDrawnOverThePictureAndRemovedAgain) {
     uiView* view = editable(1, 300);
     ASSERT_NE(view, nullptr);
-    _UIVWMP(context, view);
-    ASSERT_EQ(_UIWNSH(context, window), uiOk);
-    serve();
+    show_window(view);
     win::HWND drawn = drawn_window(view);
     // The photograph shows 180 x 120 in the middle of 300 x 200, at (60, 40).
     const win::COLORREF edge = seen_pixel(drawn, 69, 70), inside = seen_pixel(drawn, 70, 70);
@@ -282,16 +337,9 @@ TEST_F(ImageToolsTest, TheSelectionOutlineIsDrawnOverThePictureAndRemovedAgain) 
 
 TEST_F(ImageToolsTest, ASlideMovesTheShownImageOutStepByStep) {
     // Red shown, blue next, in a 200 x 100 view: at speed 4 a slide steps 2 pixels every millisecond.
-    uiImageSource* red = image_file("red.png", "-size 200x100 xc:red -type TrueColor");
-    uiImageSource* blue = image_file("blue.png", "-size 200x100 xc:blue -type TrueColor");
-    mmivAttr attributes{};
-    attributes.mask = mmivImage;
-    attributes.image = red;
-    uiView* view = _MMIVC(context, content, nullptr, &attributes);
+    uiImageSource* blue = nullptr;
+    uiView* view = red_then_blue("200x100", &blue);
     ASSERT_NE(view, nullptr);
-    _UIVWMP(context, view);
-    ASSERT_EQ(_UIWNSH(context, window), uiOk);
-    serve();
     win::HWND drawn = drawn_window(view);
     const win::COLORREF shown_red = seen_pixel(drawn, 100, 50), shown_blue = 0xFF0000;
     EXPECT_EQ(_MMIVZTRANSITION(context, view, 0x10000, 4, blue), mmWrongState);
@@ -333,16 +381,9 @@ TEST_F(ImageToolsTest, ASlideMovesTheShownImageOutStepByStep) {
 }
 
 TEST_F(ImageToolsTest, AWipeUncoversTheNextImageFromTheMiddle) {
-    uiImageSource* red = image_file("red.png", "-size 100x60 xc:red -type TrueColor");
-    uiImageSource* blue = image_file("blue.png", "-size 100x60 xc:blue -type TrueColor");
-    mmivAttr attributes{};
-    attributes.mask = mmivImage;
-    attributes.image = red;
-    uiView* view = _MMIVC(context, content, nullptr, &attributes);
+    uiImageSource* blue = nullptr;
+    uiView* view = red_then_blue("100x60", &blue);
     ASSERT_NE(view, nullptr);
-    _UIVWMP(context, view);
-    ASSERT_EQ(_UIWNSH(context, window), uiOk);
-    serve();
     win::HWND drawn = drawn_window(view);
     const win::COLORREF shown_red = seen_pixel(drawn, 50, 30), shown_blue = 0xFF0000;
     win::testing::UseManualClock(true);

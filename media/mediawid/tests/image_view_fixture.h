@@ -63,20 +63,37 @@ class ImageViewTest : public MediaWidgets {
         return {attributes.innerwd, attributes.innerht};
     }
 
-    /// A consumer writing a PNG file; the caller destroys it.
-    uiImageConsumer* png_consumer(const std::string& path) {
+    /// A consumer writing an image file in a format of the image library ("PNGF", "TIFF"); the caller destroys it.
+    uiImageConsumer* file_consumer(const std::string& path, const char* format = "PNGF") {
         mmilMediaRecord record{};
         record.mask = mmilMediaReference | mmilMediaType;
         record.reference.kind = mmrpKindFile;
         record.reference.file = uiString{path.c_str(), -1, 0};
-        std::memcpy(record.type, "PNGF", 5);
+        std::memcpy(record.type, format, 5);
         return _MMILKC(context, &record);
+    }
+
+    /// An image view of the given picture area below the window's content view; null when it cannot be made.
+    uiView* sized_view(mmivAttr& attributes, int16_t width, int16_t height) {
+        uiViewAttrs generic{};
+        generic.mask = uiVwInnerSize;
+        generic.innerwd = width;
+        generic.innerht = height;
+        return _MMIVC(context, content, &generic, &attributes);
+    }
+
+    /// Maps the view, shows the window and serves what waits, so that the view is painted.
+    void show_window(uiView* view) {
+        _UIVWMP(context, view);
+        ASSERT_EQ(_UIWNSH(context, window), uiOk);
+        uint16_t stopped = 0;
+        _UIWSRNB(context, &stopped);
     }
 
     /// The pixels the view hands on (red, green, blue, top-down), through an output consumer set for it.
     std::vector<std::uint8_t> handed_on(uiView* view) {
         std::string out = (dir.path() / "handed on.png").string();
-        uiImageConsumer* consumer = png_consumer(out);
+        uiImageConsumer* consumer = file_consumer(out);
         mmivAttr set{};
         set.mask = mmivOutput;
         set.output = consumer;

@@ -43,16 +43,9 @@ TEST_F(ImageViewTest, ASmallImageIsPaintedCentredAtItsZoom) {
     attributes.mask = mmivImage | mmivZoom;
     attributes.image = png;
     attributes.zoom = 200;
-    uiViewAttrs generic{};
-    generic.mask = uiVwInnerSize;
-    generic.innerwd = 100;
-    generic.innerht = 60;
-    uiView* view = _MMIVC(context, content, &generic, &attributes);
+    uiView* view = sized_view(attributes, 100, 60);
     ASSERT_NE(view, nullptr);
-    _UIVWMP(context, view);
-    ASSERT_EQ(_UIWNSH(context, window), uiOk);
-    uint16_t stopped = 0;
-    _UIWSRNB(context, &stopped);
+    show_window(view);
     win::HWND drawn = _UI0MGVH(context, _UIVWGZ(context, view));
     ASSERT_NE(drawn, 0);
     const win::COLORREF red = 0x0000FF, blue = 0xFF0000;
@@ -111,12 +104,7 @@ TEST_F(ImageViewTest, TheShownImageGoesToTheOutputWithItsResolution) {
     EXPECT_EQ(_MMIVKN(context, view), mmWrongState);  // no output yet
 
     std::string out = (dir.path() / "handed on.tif").string();
-    mmilMediaRecord record{};
-    record.mask = mmilMediaReference | mmilMediaType;
-    record.reference.kind = mmrpKindFile;
-    record.reference.file = uiString{out.c_str(), -1, 0};
-    std::memcpy(record.type, "TIFF", 5);
-    uiImageConsumer* consumer = _MMILKC(context, &record);
+    uiImageConsumer* consumer = file_consumer(out, "TIFF");
     ASSERT_NE(consumer, nullptr);
     mmivAttr set{};
     set.mask = mmivOutput;
@@ -147,23 +135,7 @@ TEST_F(ImageViewTest, AQuarterTurnWithCropKeepsTheMiddleAndUndoRestoresIt) {
     turn.rotation = 90;
     EXPECT_EQ(_MMIVS(context, view, &turn), mmWrongState);  // no output consumer: nothing may change
 
-    std::string out = (dir.path() / "out.png").string();
-    auto hand_on = [&] {
-        mmilMediaRecord record{};
-        record.mask = mmilMediaReference | mmilMediaType;
-        record.reference.kind = mmrpKindFile;
-        record.reference.file = uiString{out.c_str(), -1, 0};
-        std::memcpy(record.type, "PNGF", 5);
-        uiImageConsumer* consumer = _MMILKC(context, &record);
-        mmivAttr set{};
-        set.mask = mmivOutput;
-        set.output = consumer;
-        EXPECT_EQ(_MMIVS(context, view, &set), mmOk);
-        EXPECT_EQ(_MMIVKN(context, view), mmOk);
-        _UIIMKD(context, consumer);
-        return media_test::magick_rgb(out, dir.path());
-    };
-    std::vector<std::uint8_t> before = hand_on();
+    std::vector<std::uint8_t> before = handed_on(view);
     ASSERT_EQ(before.size(), 100u * 50 * 3);
 
     mmivAttr set{};
@@ -172,16 +144,16 @@ TEST_F(ImageViewTest, AQuarterTurnWithCropKeepsTheMiddleAndUndoRestoresIt) {
     set.crop_quarter_turns = 1;
     set.rotation = 90;
     ASSERT_EQ(_MMIVS(context, view, &set), mmOk);
-    std::vector<std::uint8_t> turned = hand_on();
+    std::vector<std::uint8_t> turned = handed_on(view);
     std::string expected = (dir.path() / "expected.png").string();
     ASSERT_TRUE(media_test::run("convert " + media_test::shell_word(names.front()) +
                                 " -rotate 90 -crop 50x50+0+25 +repage " + media_test::shell_word(expected)));
     EXPECT_EQ(turned, media_test::magick_rgb(expected, dir.path()));  // 50 x 50: rows 25 to 74 of the turn
 
     ASSERT_EQ(_MMIVUN(context, view), mmOk);
-    EXPECT_EQ(hand_on(), before);
+    EXPECT_EQ(handed_on(view), before);
     EXPECT_EQ(_MMIVUN(context, view), mmOk);  // nothing more to undo
-    EXPECT_EQ(hand_on(), before);
+    EXPECT_EQ(handed_on(view), before);
 }
 
 TEST_F(ImageViewTest, RotationWithoutAnImageIsRefused) {
@@ -189,13 +161,7 @@ TEST_F(ImageViewTest, RotationWithoutAnImageIsRefused) {
     uiViewAttrs generic{};
     uiView* empty = _MMIVC(context, content, &generic, &attributes);
     ASSERT_NE(empty, nullptr);
-    std::string out = (dir.path() / "never.png").string();
-    mmilMediaRecord record{};
-    record.mask = mmilMediaReference | mmilMediaType;
-    record.reference.kind = mmrpKindFile;
-    record.reference.file = uiString{out.c_str(), -1, 0};
-    std::memcpy(record.type, "PNGF", 5);
-    uiImageConsumer* consumer = _MMILKC(context, &record);
+    uiImageConsumer* consumer = file_consumer((dir.path() / "never.png").string());
     mmivAttr set{};
     set.mask = mmivOutput | mmivRotation;
     set.output = consumer;
