@@ -26,7 +26,9 @@ constexpr uint8_t default_speed = 2;
 constexpr int16_t empty_view_size = 10;
 constexpr int16_t scroll_line = 6;
 constexpr uint16_t colormap_window = 1, colormap_default_quantized = 2, colormap_window_quantized = 3;
-constexpr uint16_t visual_true_colour = 3;
+constexpr uint16_t full = 0xFFFF;
+constexpr uint16_t most_quantized = 256;
+constexpr char edit_copy_format[] = "TIFF";
 constexpr uint16_t surface_screen = 1;
 constexpr uint32_t painting_options = uiImoMethod | uiImoForceGrey | uiImoDither;
 constexpr uint16_t bars_horizontal = 1, bars_vertical = 2, bars_both = 3;
@@ -287,7 +289,10 @@ mmStatus set_attributes(ImageView& v, const mmivAttr& a) {
     if (a.mask & mmivEffect) return mmBadArgument;
     if (a.mask & creation_only) return mmCreationOnly;
     bool refresh = false, new_resolution = false, selection = false;
-    if (a.mask & mmivImage) v.image = a.image;
+    if (a.mask & mmivImage) {
+        drop_edit_copy(v);
+        v.image = a.image;
+    }
     if ((a.mask & mmivOutput) && a.output != v.output) {
         v.output = a.output;
         v.has_output = a.output ? 1 : 0;
@@ -383,6 +388,7 @@ void release(ImageView& v) {
     cancel_transition(v);
     drop_raster(v);
     drop_undo(v);
+    drop_edit_copy(v);
     _UIAPCFR(v.context, &v);
 }
 
@@ -599,6 +605,76 @@ void layout(ImageView& v) {
 // ---------------------------------------------------------------------------------------------------------------
 // Colormap and raster
 
+namespace {
+
+/// A shared cell of the colour in the colormap.
+mmStatus allocate_colour(ImageView& v, uiColormap* colormap, uint16_t red, uint16_t green, uint16_t blue,
+                         uint16_t kind, int32_t* cell) {
+    uiColorDesc colour{};
+    colour.mask = uiCdType | uiCdRgb;
+    colour.type = kind;
+    colour.red = red;
+    colour.green = green;
+    colour.blue = blue;
+    return _UICOAD(v.context, colormap, &colour, cell);
+}
+
+mmilMediaRecord copy_record(mmmmBuffer* buffer) {
+    mmilMediaRecord record{};
+    record.mask = mmilMediaReference | mmilMediaType;
+    record.reference.kind = mmrpKindMemory;
+    record.reference.buffer = buffer;
+    std::memcpy(record.type, edit_copy_format, sizeof edit_copy_format);
+    return record;
+}
+
+/// Reads the application's source once into a copy of the view's own, which the view shows from then on.
+mmStatus make_edit_copy(ImageView& v) {
+    mmmmBuffer* buffer = _MMMMSA(v.context, 0, v.buffer_options);
+    if (!buffer) return mmNoMemory;
+    mmilMediaRecord record = copy_record(buffer);
+    uiImageConsumer* consumer = _MMILKC(v.context, &record);
+    const uiImageOptions options{uiImoDither, 0, 0, 0};
+    mmStatus status = consumer ? _UIIMCP(v.context, consumer, v.image, &options, nullptr, nullptr) : mmFailed;
+    if (consumer) _UIIMKD(v.context, consumer);
+    uiImageSource* copy = status == mmOk ? _MMILSRC(v.context, &record) : nullptr;
+    if (!copy) {
+        _MMMMSF(v.context, buffer);
+        return status == mmOk ? mmFailed : status;
+    }
+    v.edit_copy = buffer;
+    v.image = copy;
+    return mmOk;
+}
+
+/// The colours the shown image needs, at most the view's share of the display's palette, chosen by the toolkit's
+/// quantizer and allocated in the colormap in the quantizer's order.
+mmStatus quantize_into(ImageView& v, uint16_t budget) {
+    uiQuantizerAttrs attributes{};
+    attributes.mask = uiImqMethod | uiImqMaxColors;
+    attributes.method = v.quantizer;
+    attributes.maxcolors = std::min<uint16_t>(budget, most_quantized);
+    uiImageConsumer* quantizer = _UIIMQC(v.context, &attributes);
+    if (!quantizer) return mmFailed;
+    const uiImageOptions options{uiImoDither, 0, 0, 0};
+    mmStatus status = _UIIMCP(v.context, quantizer, v.image, &options, nullptr, nullptr);
+    uiQuantizerAttrs result{};
+    result.mask = uiImqResult;
+    if (status == mmOk) status = _UIIMQG(v.context, quantizer, &result);
+    if (status == mmOk && result.result) {
+        const uiColorTableAttrs& table = *result.result;
+        for (uint16_t i = 0; i < table.count && status == mmOk; ++i) {
+            const uint16_t* rgb = table.components + 3 * i;
+            status = allocate_colour(v, v.colormap, rgb[0], rgb[1], rgb[2], uiCellShared, nullptr);
+        }
+    }
+    _UIIMQF(v.context, &result);
+    _UIIMQD(v.context, quantizer);
+    return status;
+}
+
+}  // namespace
+
 mmStatus prepare_colormap(ImageView& v) {
     uiWindow* window = _UIVWGW(v.context, v.view);
     if (v.colormap_mode == colormap_window) {
@@ -612,9 +688,37 @@ mmStatus prepare_colormap(ImageView& v) {
     surface.mask = uiSfVisualClass | uiSfColors;
     _UISFG(v.context, nullptr, &surface);
     _UISFF(v.context, &surface);
-    if (surface.visual_class == visual_true_colour || surface.colors == 0) return mmOk;
-    // Colour quantization for palette displays is not in this build.
-    return mmBadArgument;
+    if (surface.visual_class == uiVisualDirect || surface.colors == 0) return mmOk;
+    uiImageSourceAttrs source{};
+    source.mask = uiImsType;
+    mmStatus status = _UIIMSG(v.context, v.image, &source);
+    const uint16_t type = source.type;
+    _UIIMSF(v.context, v.image, &source);
+    if (status != mmOk) return status;
+    if (type == uiImageBilevel) {
+        status = allocate_colour(v, v.colormap, 0, 0, 0, uiCellShared, nullptr);
+        return status == mmOk ? allocate_colour(v, v.colormap, full, full, full, uiCellShared, nullptr) : status;
+    }
+    if (v.edit_copy) return mmFailed;
+    if ((status = make_edit_copy(v)) != mmOk) return status;
+    // The share is counted in 16 bits; a colormap already fuller than the share leaves no room at all.
+    const uint16_t share = uint16_t(uint32_t(v.colour_share) * uint16_t(surface.colors) / 100);
+    const uint16_t in_use = _UICPGS(v.context, v.colormap);
+    const uint16_t budget = share > in_use ? uint16_t(share - in_use) : uint16_t(0);
+    if (v.colormap_mode == colormap_window_quantized) {
+        int32_t cell = 0;
+        if ((status = allocate_colour(v, v.colormap, 0, 0, 0, uiCellReadWrite, &cell)) != mmOk) return status;
+        _UICORE(v.context, v.colormap, cell);
+    }
+    return budget ? quantize_into(v, budget) : mmOk;
+}
+
+void drop_edit_copy(ImageView& v) {
+    if (!v.edit_copy) return;
+    if (v.image) _UIIMSD(v.context, v.image);
+    _MMMMSF(v.context, v.edit_copy);
+    v.edit_copy = nullptr;
+    v.image = nullptr;
 }
 
 void drop_raster(ImageView& v) {
@@ -651,6 +755,8 @@ mmStatus build_raster(ImageView& v) {
     drop_raster(v);
     if (!v.image) return mmOk;
     v.raster = make_raster(v, v.image);
+    // From now on the raster is the image: the view's copy is not read again.
+    drop_edit_copy(v);
     return v.raster ? mmOk : mmFailed;
 }
 

@@ -32,7 +32,7 @@ struct Transition;
 
 struct ImageView {
     yvContext* context;
-    uiImageSource* image;
+    uiImageSource* image;  // the application's, or the edit copy's source while edit_copy is set
     uiImageConsumer* output;
     uint16_t has_output;
     uint16_t scroll_bars, tool_bar, zoom, undo, crop_quarter_turns;
@@ -71,6 +71,7 @@ struct ImageView {
     Transition* transition;
     uint16_t transition_running;
     uint8_t transition_option;
+    mmmmBuffer* edit_copy;  // the view's copy of the shown image, made to prepare a palette display's colours
     bool destroying;
 };
 
@@ -94,7 +95,11 @@ void canvas_origin(ImageView& v, int16_t* x, int16_t* y);
 void reset_canvas_origin(ImageView& v);
 void damage_all(ImageView& v);
 void damage(ImageView& v, const Rect& canvas);
+/// Chooses the colormap and, on a palette display, allocates the colours the shown image needs (reading it into
+/// the view's edit copy); the first failure's code.
 mmStatus prepare_colormap(ImageView& v);
+/// Destroys the edit copy and its source; the view then shows no source.
+void drop_edit_copy(ImageView& v);
 void drop_raster(ImageView& v);
 mmStatus build_raster(ImageView& v);
 /// A raster of the source in the display's form with the view's colormap; null on failure.

@@ -3,6 +3,8 @@
 
 #include "pixels.h"
 
+#include <platform/window/gdi.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -169,6 +171,49 @@ TEST_F(ImageViewTest, RotationWithoutAnImageIsRefused) {
     EXPECT_EQ(_MMIVS(context, empty, &set), mmWrongState);
     EXPECT_EQ(_MMIVKN(context, empty), mmWrongState);
     _UIIMKD(context, consumer);
+}
+
+TEST_F(ImageViewTest, OnAPaletteDisplayTheImageGetsItsShareOfThePalette) {
+    const win::DisplayProfile before = win::GetDisplayProfile();
+    win::SetDisplayProfile(win::DisplayProfile::Palette);
+    const char* colours[] = {"#123456", "#654321", "#a1b2c3", "#3c2b1a", "#0f7e5d", "#d5e60f", "#7a0b9c", "#c9081e"};
+    std::string arguments;
+    for (const char* colour : colours) arguments += std::string(" xc:") + media_test::shell_word(colour);
+    uiImageSource* png = image_file("eight.png", "-size 4x4" + arguments + " +append -type TrueColor");
+    ASSERT_NE(png, nullptr);
+    uiColormap* shared = _UIWSDP(context);
+    const uint16_t used = _UICPGS(context, shared);
+    mmivAttr attributes{};
+    attributes.mask = mmivImage | mmivColormapMode | mmivQuantizer;
+    attributes.image = png;
+    attributes.colormap_mode = 2;  // the default colormap, with quantization
+    attributes.quantizer = 1;
+    uiView* view = _MMIVC(context, content, nullptr, &attributes);
+    ASSERT_NE(view, nullptr);
+    const uint16_t after = _UICPGS(context, shared);
+    EXPECT_EQ(after - used, 8);
+    for (const char* colour : colours) {  // each is a cell now: asking for it again takes no new one
+        unsigned red = 0, green = 0, blue = 0;
+        std::sscanf(colour, "#%02x%02x%02x", &red, &green, &blue);
+        uiColorDesc wanted{};
+        wanted.mask = uiCdType | uiCdRgb;
+        wanted.type = uiCellShared;
+        wanted.red = uint16_t(red * 257), wanted.green = uint16_t(green * 257), wanted.blue = uint16_t(blue * 257);
+        EXPECT_EQ(_UICOAD(context, shared, &wanted, nullptr), uiOk) << colour;
+    }
+    EXPECT_EQ(_UICPGS(context, shared), after);
+    // The view shows its own copy from now on, and hands on the same pixels.
+    mmivAttr got{};
+    got.mask = mmivImage;
+    ASSERT_EQ(_MMIVG(context, view, &got), mmOk);
+    EXPECT_EQ(got.image, nullptr);
+    EXPECT_EQ(handed_on(view), media_test::magick_rgb(names.front(), dir.path()));
+    // A share of nothing takes no cell.
+    attributes.mask |= mmivColourShare;
+    attributes.colour_share = 0;
+    ASSERT_NE(_MMIVC(context, content, nullptr, &attributes), nullptr);
+    EXPECT_EQ(_UICPGS(context, shared), after);
+    win::SetDisplayProfile(before);
 }
 
 }  // namespace
