@@ -4,6 +4,7 @@
 #include "pixels.h"
 
 #include <platform/window/gdi.h>
+#include <viewkit/controls.h>
 
 #include <cstdio>
 #include <cstring>
@@ -214,6 +215,54 @@ TEST_F(ImageViewTest, OnAPaletteDisplayTheImageGetsItsShareOfThePalette) {
     ASSERT_NE(_MMIVC(context, content, nullptr, &attributes), nullptr);
     EXPECT_EQ(_UICPGS(context, shared), after);
     win::SetDisplayProfile(before);
+}
+
+TEST_F(ImageViewTest, ItsOwnScrollBarsSitBesideThePictureAndScrollIt) {
+    uiImageSource* png = image_file("large.png", "-size 400x300 gradient:white-black -type TrueColor");
+    ASSERT_NE(png, nullptr);
+    mmivAttr attributes{};
+    attributes.mask = mmivImage | mmivScrollBars;
+    attributes.image = png;
+    attributes.scroll_bars = 3;
+    uiView* view = sized_view(attributes, 200, 100);
+    ASSERT_NE(view, nullptr);
+    show_window(view);
+    EXPECT_EQ(inner_size(view), (std::pair<int, int>{200, 100}));  // the picture's area
+    std::vector<uiView*> bars;
+    for (uiView* child = _UIVWGZ(context, view); child; child = _UIVWGA(context, child))
+        if (_UIVWGC(context, child) == _UISBVC(context)) bars.push_back(child);
+    ASSERT_EQ(bars.size(), 2u);
+    uiView* vertical = nullptr;
+    for (uiView* bar : bars) {
+        uiSbAttrs values{};
+        values.mask = uiSbHorizontal | uiSbScrollee | uiSbLineIncrement;
+        ASSERT_EQ(_UISBG(context, bar, &values), uiOk);
+        EXPECT_EQ(values.scrollee, _UIVWGZ(context, view));
+        EXPECT_EQ(values.lineincrement, 6);
+        uiViewAttrs place{};
+        place.mask = uiVwPosition | uiVwOuterSize;
+        ASSERT_EQ(_UIVWG(context, bar, &place), uiOk);
+        if (values.horizontal) {
+            EXPECT_EQ(place.y, 100);
+            EXPECT_EQ(place.outerwd, 200);
+        } else {
+            EXPECT_EQ(place.x, 200);
+            EXPECT_EQ(place.outerht, 100);
+            vertical = bar;
+        }
+    }
+    ASSERT_NE(vertical, nullptr);
+    uiSbAttrs moved{};
+    moved.mask = uiSbThumbValue;
+    moved.thumbvalue = 50;
+    ASSERT_EQ(_UISBS(context, vertical, &moved), uiOk);
+    ASSERT_EQ(_UISBN(context, vertical), uiOk);
+    uint16_t stopped = 0;
+    _UIWSRNB(context, &stopped);
+    uiViewAttrs origin{};
+    origin.mask = uiVwCanvas;
+    ASSERT_EQ(_UIVWG(context, view, &origin), uiOk);
+    EXPECT_EQ(origin.canvasy, -50);
 }
 
 }  // namespace
