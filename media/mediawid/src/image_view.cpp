@@ -392,8 +392,8 @@ void release(ImageView& v) {
     _UIAPCFR(v.context, &v);
 }
 
+/// The layout follows the view's new size also while it is empty, so that a picture pasted later fits it.
 void resize(ImageView& v) {
-    if (!v.raster) return;
     Rect kept = v.image_selection;
     layout(v);
     compute_canvas(v);
