@@ -265,4 +265,39 @@ TEST_F(ImageViewTest, ItsOwnScrollBarsSitBesideThePictureAndScrollIt) {
     EXPECT_EQ(origin.canvasy, -50);
 }
 
+TEST_F(ImageViewTest, AsAWindowsContentViewItTakesTheWindowsBars) {
+    uiImageSource* png = image_file("large.png", "-size 400x300 gradient:white-black -type TrueColor");
+    ASSERT_NE(png, nullptr);
+    mmivAttr attributes{};
+    attributes.mask = mmivImage | mmivScrollBars;
+    attributes.image = png;
+    attributes.scroll_bars = 3;
+    const uiString name{"ImageView", -1, 0};
+    uiWindowAttrs frame{};
+    frame.mask = uiWnType | uiWnSize | uiWnContent | uiWnVerticalScrollType | uiWnHorizontalScrollType;
+    frame.type = uiWindowDocument;
+    frame.wd = 200;
+    frame.ht = 150;
+    frame.vsatype = frame.hsatype = 2;  // the toolkit's scroll bars
+    frame.content = uiWindowPart{_UIVCFD(context, &name), nullptr, &attributes};
+    uiWindow* scrolled = _UIWNC(context, &frame);
+    ASSERT_NE(scrolled, nullptr);
+    ASSERT_EQ(_UIWNSH(context, scrolled), uiOk);
+    uint16_t stopped = 0;
+    _UIWSRNB(context, &stopped);
+    uiView* view = _UIWNGC(context, scrolled);
+    uiView* drawn = _UIVWGZ(context, view);
+    ASSERT_NE(drawn, nullptr);
+    for (uiView* bar : {_UIWNGV(context, scrolled), _UIWNGH(context, scrolled)}) {
+        uiSbAttrs values{};
+        values.mask = uiSbScrollee | uiSbLineIncrement;
+        ASSERT_EQ(_UISBG(context, bar, &values), uiOk);
+        EXPECT_EQ(values.scrollee, drawn);
+        EXPECT_EQ(values.lineincrement, 6);
+    }
+    for (uiView* child = _UIVWGZ(context, view); child; child = _UIVWGA(context, child))
+        EXPECT_NE(_UIVWGC(context, child), _UISBVC(context));  // none of its own
+    _UIWND(context, scrolled);
+}
+
 }  // namespace
