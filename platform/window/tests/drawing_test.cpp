@@ -351,6 +351,60 @@ TEST_F(WindowDrawing, PrinterPagesGoToAPdfFile) {
     EXPECT_EQ(pages, 2u);
 }
 
+// A stretched DIB shows the source rectangle only, whatever its depth and row order, also where the rectangle
+// reaches past the DIB's edge (black there) and when it is scaled.
+TEST_F(WindowDrawing, StretchedDibsShowTheirSourceRectangle) {
+    constexpr int width = 7, height = 5;
+    auto colour_at = [](int x, int y) { return RGB(30 * x + 10, 40 * y + 5, (x * 7 + y * 11) % 256); };
+    for (int depth : {8, 24, 32})
+        for (bool bottom_up : {true, false}) {
+            BITMAPINFO info{};
+            info.bmiHeader.biWidth = width;
+            info.bmiHeader.biHeight = bottom_up ? height : -height;
+            info.bmiHeader.biPlanes = 1;
+            info.bmiHeader.biBitCount = static_cast<WORD>(depth);
+            const int row_bytes = ((width * depth + 31) / 32) * 4;
+            std::vector<BYTE> bits(static_cast<size_t>(row_bytes) * height, 0);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const int stored = bottom_up ? height - 1 - y : y;
+                    BYTE* pixel = &bits[static_cast<size_t>(stored) * row_bytes];
+                    const COLORREF c = colour_at(x, y);
+                    if (depth == 8) {
+                        const int index = y * width + x;
+                        pixel[x] = static_cast<BYTE>(index);
+                        info.bmiColors[index] = RGBQUAD{GetBValue(c), GetGValue(c), GetRValue(c), 0};
+                    } else {
+                        BYTE* p = pixel + x * (depth / 8);
+                        p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
+                    }
+                }
+            const std::string which = std::to_string(depth) + (bottom_up ? " bottom-up" : " top-down");
+            // Source columns 2 to 5 and rows 1 to 3 (counted from the top) at the same size.
+            Canvas same(10, 10);
+            const int source_y = bottom_up ? height - 1 - 3 : 1;
+            ASSERT_EQ(StretchDIBits(same.dc, 1, 2, 4, 3, 2, source_y, 4, 3, bits.data(), &info, DIB_RGB_COLORS, SRCCOPY), 3)
+                << which;
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 4; ++x) EXPECT_EQ(GetPixel(same.dc, 1 + x, 2 + y), colour_at(2 + x, 1 + y)) << which;
+            EXPECT_EQ(GetPixel(same.dc, 0, 2), white) << which;
+            EXPECT_EQ(GetPixel(same.dc, 5, 2), white) << which;
+            // Doubled: each source pixel covers two by two.
+            Canvas doubled(10, 10);
+            StretchDIBits(doubled.dc, 0, 0, 4, 4, 5, bottom_up ? height - 2 : 0, 2, 2, bits.data(), &info,
+                          DIB_RGB_COLORS, SRCCOPY);
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 4; ++x) EXPECT_EQ(GetPixel(doubled.dc, x, y), colour_at(5 + x / 2, y / 2)) << which;
+            // Past the right edge the rectangle shows black.
+            Canvas past(10, 10);
+            StretchDIBits(past.dc, 0, 0, 4, 1, 5, bottom_up ? height - 1 : 0, 4, 1, bits.data(), &info, DIB_RGB_COLORS,
+                          SRCCOPY);
+            EXPECT_EQ(GetPixel(past.dc, 1, 0), colour_at(6, 0)) << which;
+            EXPECT_EQ(GetPixel(past.dc, 2, 0), black) << which;
+            EXPECT_EQ(GetPixel(past.dc, 3, 0), black) << which;
+        }
+}
+
 // A cursor made from pixels and registered by name is found by that name in any module and can be shown.
 TEST_F(WindowDrawing, CursorsMadeFromPixelsAreFoundByName) {
     std::vector<std::uint32_t> pixels(16 * 16, 0xFF000000u);
