@@ -146,10 +146,11 @@ QImage glyphs(const detail::Font& font, const QString& text, int width) {
     p.drawText(QPointF(0, font.ascent), text);
     p.end();
     QImage coverage(image.size(), QImage::Format_Grayscale8);
-    for (int y = 0; y < image.height(); ++y) {
+    const int columns = image.width(), rows = image.height();
+    for (int y = 0; y < rows; ++y) {
         const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         uchar* dst = coverage.scanLine(y);
-        for (int x = 0; x < image.width(); ++x) dst[x] = static_cast<uchar>(qAlpha(src[x]));
+        for (int x = 0; x < columns; ++x) dst[x] = static_cast<uchar>(qAlpha(src[x]));
     }
     return coverage;
 }
