@@ -457,8 +457,7 @@ int save_list(yvContext* context, const wgelAttrs& a, kazNode* attrs) {
     if (!(a.mask & wgelList) || !a.list) return wgOk;
     // A record saved before the list was kept in the text list's form holds the same keys one level up: drop it,
     // so that the file does not carry two lists.
-    if (kazNode* earlier = _KAZNFD(context, attrs, list_record);
-        earlier && !_KAZNFD(context, earlier, attrs_record))
+    if (kazNode* earlier = _KAZNFD(context, attrs, list_record); earlier && !_KAZNFD(context, earlier, attrs_record))
         _KAZNDY(context, earlier, "");
     return _KAZUTSA(context, nullptr, a.list, attrs, list_record);
 }
@@ -524,9 +523,8 @@ int load_list(yvContext* context, wgelAttrs& a, kazNode* attrs) {
     auto* list = static_cast<uiTlAttrs*>(_KAZCAL(context, sizeof(uiTlAttrs)));
     if (!list) return wgOk;
     std::memset(list, 0, sizeof *list);
-    const bool read = _KAZNFD(context, record, attrs_record)
-                          ? _KAZUTLA(context, nullptr, list, attrs, list_record) == 0
-                          : load_earlier_list(context, record, *list);
+    const bool read = _KAZNFD(context, record, attrs_record) ? _KAZUTLA(context, nullptr, list, attrs, list_record) == 0
+                                                             : load_earlier_list(context, record, *list);
     if (!read) {
         free_list_record(context, list);
         return wgOk;

@@ -68,9 +68,14 @@ bool start(yvContext* context) {
     ops.save_attributes = ops.load_attributes = no_attributes;
     if (!panel || _KAZUCSS(context, &attributes.name, &ops) != 0) return false;
     // Hosted controls are saved only by applications that register their serialiser under the host's class.
-    const kazClassOps hosted{kazOpSaveView | kazOpSaveAttrs | kazOpLoadView | kazOpLoadAttrs | kazOpRecordSize |
-                                 kazOpFreeAttrs,
-                             _KAZUUSV, _KAZUUSA, _KAZUULV, nullptr, _KAZUULA, sizeof(kazVbAttrs), _KAZUUFR};
+    kazClassOps hosted{};
+    hosted.mask = ops.mask | kazOpFreeAttrs;
+    hosted.save_view = _KAZUUSV;
+    hosted.save_attributes = _KAZUUSA;
+    hosted.load_view = _KAZUULV;
+    hosted.load_attributes = _KAZUULA;
+    hosted.record_size = sizeof(kazVbAttrs);
+    hosted.free_attributes = _KAZUUFR;
     const uiString hosted_class = text("VBXControl");
     if (_KAZUCSS(context, &hosted_class, &hosted) != 0) return false;
     kazEventProcPair procedures[] = {{"on_click", on_click}, {"on_window", on_window}};
@@ -221,8 +226,10 @@ uiView* make_tool_bar(yvContext* context, uiView* panel_view, int16_t y) {
         const char* label;
     };
     static const Tool tools[] = {
-        {send_command, uiTbPush, 0, "SAVE", "Send"},   {7, uiTbPush, 0, "OPEN", "Open"},
-        {0, uiTbSeparator, 0, nullptr, nullptr},       {8, uiTbToggle, 1, "BOLD", "Bold"},
+        {send_command, uiTbPush, 0, "SAVE", "Send"},
+        {7, uiTbPush, 0, "OPEN", "Open"},
+        {0, uiTbSeparator, 0, nullptr, nullptr},
+        {8, uiTbToggle, 1, "BOLD", "Bold"},
     };
     uiMenuItemAttrs items[std::size(tools)]{};
     uiMenuItemAttrs* pointers[std::size(tools)];
@@ -270,8 +277,7 @@ struct Hosted {
     int16_t y;
     const char* value_property;
 };
-constexpr Hosted hosted_controls[] = {{"gauge", "gauge.VBX", 12, "Value"},
-                                      {"choices", "itemlist.VBX", 124, "List"}};
+constexpr Hosted hosted_controls[] = {{"gauge", "gauge.VBX", 12, "Value"}, {"choices", "itemlist.VBX", 124, "List"}};
 constexpr int16_t hosted_left = 236, hosted_size = 100;
 
 uiView* make_hosted(yvContext* context, uiView* panel_view, const Hosted& control) {
@@ -384,9 +390,8 @@ void print_hosted(yvContext* context, uiWindow* window) {
             std::printf("hosted %s unreadable\n", hosted_controls[i].name);
             continue;
         }
-        std::printf("hosted %s file %s model \"%s\" valprop %u runmode %u at %d,%d size %dx%d",
-                    hosted_controls[i].name, a.file.text, a.class_name.text, a.value_property, a.run_mode, at.x,
-                    at.y, at.innerwd, at.innerht);
+        std::printf("hosted %s file %s model \"%s\" valprop %u runmode %u at %d,%d size %dx%d", hosted_controls[i].name,
+                    a.file.text, a.class_name.text, a.value_property, a.run_mode, at.x, at.y, at.innerwd, at.innerht);
         for (const char* property : shown[i]) {
             if (!property) break;
             std::printf(" %s %s", property, property_value(context, view, property).c_str());
