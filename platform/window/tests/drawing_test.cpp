@@ -1,5 +1,6 @@
 // Pixel results: lines, rectangles, raster operations, blits between colour and monochrome bitmaps,
 // clipping, scrolling window contents, and text measured and drawn with the same advances.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -228,6 +229,41 @@ TEST_F(WindowDrawing, TextIsMeasuredAndDrawnWithTheSameAdvances) {
     EXPECT_EQ(LOWORD(static_cast<std::uintptr_t>(extent)), 8 * tm.tmAveCharWidth + b.cx);
     SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
+}
+
+// The maximum width is that of the widest character a single-byte text can hold, not of the widest glyph in
+// a font that covers much of Unicode (which would make every size taken from it far too wide).
+TEST_F(WindowDrawing, TheMaximumWidthIsThatOfTheWidestCharacterFrom32To255) {
+    Canvas c(10, 10);
+    for (const char* face : {"MS Sans Serif", "Times New Roman", "Courier New"}) {
+        SCOPED_TRACE(face);
+        HFONT font = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, face);
+        SelectObject(c.dc, font);
+        int widest = 0;
+        for (unsigned code = 32; code <= 255; ++code) {
+            if (code >= 0x7F && code <= 0x9F) continue;
+            char text[2] = {static_cast<char>(code), 0};
+            if (code >= 0x80) {
+                text[0] = static_cast<char>(0xC0 | (code >> 6));
+                text[1] = static_cast<char>(0x80 | (code & 0x3F));
+            }
+            SIZE size;
+            GetTextExtentPoint(c.dc, text, code >= 0x80 ? 2 : 1, &size);
+            widest = std::max<int>(widest, size.cx);
+        }
+        TEXTMETRIC tm;
+        GetTextMetrics(c.dc, &tm);
+        EXPECT_EQ(tm.tmMaxCharWidth, std::max<int>(widest, tm.tmAveCharWidth));
+        // Made again, the same font answers the same.
+        HFONT again = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, face);
+        SelectObject(c.dc, again);
+        TEXTMETRIC second;
+        GetTextMetrics(c.dc, &second);
+        EXPECT_EQ(second.tmMaxCharWidth, tm.tmMaxCharWidth);
+        SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+        DeleteObject(again);
+        DeleteObject(font);
+    }
 }
 
 TEST_F(WindowDrawing, ScrollingMovesPixelsAndAsksForTheUncoveredStrip) {
