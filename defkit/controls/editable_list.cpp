@@ -1,6 +1,7 @@
 // The editable list: an outer view that carries the application's callback and position around one toolkit list
 // that fills it. The outer view handles the edit commands; the list's own events come back through its callback.
 #include <defkit/editable_list.h>
+#include <defkit/serial_controls.h>
 
 #include <algorithm>
 #include <cstring>
@@ -444,96 +445,87 @@ uiStatus event_method(yvContext* context, uiView* view, void* instance, uiEvent*
 
 // ---- resources
 
+constexpr const char* list_record = "tlist";
+
 constexpr Key<wgelAttrs> list_keys[] = {
     {"canadd", NodeKind::Bool, wgelCanAdd, &wgelAttrs::can_add},
     {"candelete", NodeKind::Bool, wgelCanDelete, &wgelAttrs::can_delete},
 };
 
-/// The list attributes under "tlist": the select style, the items with their character sets, the selections.
+/// The list part, saved as a text list under "tlist": the select style, the items and the selections.
 int save_list(yvContext* context, const wgelAttrs& a, kazNode* attrs) {
     if (!(a.mask & wgelList) || !a.list) return wgOk;
-    const uiTlAttrs& list = *a.list;
-    kazNode* record = find_or_make_record(context, attrs, "tlist");
-    if (!record) return wgFailed;
-    if ((list.mask & uiTlSelectStyle) && !_KAZNSEW(context, record, "selectstyle", list.selectstyle)) return wgFailed;
-    if (list.mask & uiTlItems) {
-        if (!_KAZNCL(context, record, "items")) return wgFailed;
-        for (uint16_t i = 0; i < list.itemcnt; ++i) {
-            std::string_view text = list.items ? string_view(list.items[i]) : std::string_view{};
-            yvString value{const_cast<char*>(text.data()), static_cast<uint16_t>(text.size()),
-                           list.items ? list.items[i].charset : uint16_t{0}};
-            if (!_KAZNSS(context, record, "items.@tail", &value)) return wgFailed;
-        }
-    }
-    if (list.mask & uiTlSelections) {
-        if (!_KAZNCL(context, record, "selections")) return wgFailed;
-        for (uint16_t i = 0; i < list.selectioncnt; ++i)
-            if (!_KAZNSEW(context, record, "selections.@tail", list.selections ? list.selections[i] : 0))
-                return wgFailed;
-    }
-    return wgOk;
+    // A record saved before the list was kept in the text list's form holds the same keys one level up: drop it,
+    // so that the file does not carry two lists.
+    if (kazNode* earlier = _KAZNFD(context, attrs, list_record); earlier && !_KAZNFD(context, earlier, attrs_record))
+        _KAZNDY(context, earlier, "");
+    return _KAZUTSA(context, nullptr, a.list, attrs, list_record);
 }
 
 void free_list_record(yvContext* context, uiTlAttrs* list) {
     if (!list) return;
-    if (list->items) {
-        for (uint16_t i = 0; i < list->itemcnt; ++i) clear_string(context, list->items[i]);
-        _UIAPCFR(context, list->items);
-    }
-    if (list->selections) _UIAPCFR(context, list->selections);
+    _KAZUTFR(context, list);
     _KAZCFR(context, list);
+}
+
+/// Reads a "tlist" record of the earlier form (the select style, "items" and "selections" with no counts) into
+/// `list`, allocated as the text list's loader allocates, so that _KAZUTFR frees either. False when an element
+/// cannot be read or memory runs out; what was read is left for the caller to free.
+bool load_earlier_list(yvContext* context, kazNode* record, uiTlAttrs& list) {
+    uint16_t word = 0;
+    if (_KAZNGEW(context, record, "selectstyle", &word) == 0) {
+        list.selectstyle = word;
+        list.mask |= uiTlSelectStyle;
+    }
+    if (kazNode* items = _KAZNFD(context, record, "items")) {
+        const auto count = static_cast<uint16_t>(std::clamp(_KAZNNC(context, items, ""), 0, 0xFFFF));
+        list.mask |= uiTlItems;
+        if (count) {
+            list.items = static_cast<uiString*>(_KAZCAL(context, sizeof(uiString) * count));
+            if (!list.items) return false;
+            std::memset(list.items, 0, sizeof(uiString) * count);
+        }
+        for (kazNode* item = count ? _KAZNFD(context, items, "@first") : nullptr; item && list.itemcnt < count;
+             item = _KAZNFD(context, item, "@next")) {
+            yvString text{};
+            if (_KAZNTY(context, item, "") != kazTypeString || _KAZNGSG(context, item, "", &text) != 0) return false;
+            const size_t length = text.text ? std::min<size_t>(strnlen(text.text, text.length), 0x7FFF) : 0;
+            auto* copy = static_cast<char*>(_KAZCAL(context, length + 1));
+            if (copy) {
+                if (length) std::memcpy(copy, text.text, length);
+                copy[length] = 0;
+            }
+            if (text.text) _KAZCFR(context, text.text);
+            if (!copy) return false;
+            list.items[list.itemcnt++] = uiString{copy, static_cast<int16_t>(length), text.charset};
+        }
+    }
+    if (kazNode* selections = _KAZNFD(context, record, "selections")) {
+        const auto count = static_cast<uint16_t>(std::clamp(_KAZNNC(context, selections, ""), 0, 0xFFFF));
+        list.mask |= uiTlSelections;
+        if (count) {
+            list.selections = static_cast<uint16_t*>(_KAZCAL(context, sizeof(uint16_t) * count));
+            if (!list.selections) return false;
+        }
+        for (kazNode* s = count ? _KAZNFD(context, selections, "@first") : nullptr; s && list.selectioncnt < count;
+             s = _KAZNFD(context, s, "@next")) {
+            if (_KAZNGEW(context, s, "", &word) != 0 || word >= list.itemcnt) return false;
+            list.selections[list.selectioncnt++] = word;
+        }
+    }
+    return true;
 }
 
 /// Reads "tlist" into a new record; a list that cannot be read leaves the bit clear and is no failure.
 int load_list(yvContext* context, wgelAttrs& a, kazNode* attrs) {
-    kazNode* record = _KAZNFD(context, attrs, "tlist");
+    kazNode* record = _KAZNFD(context, attrs, list_record);
     if (!record) return wgOk;
     auto* list = static_cast<uiTlAttrs*>(_KAZCAL(context, sizeof(uiTlAttrs)));
     if (!list) return wgOk;
     std::memset(list, 0, sizeof *list);
-    bool ok = true;
-    uint16_t word = 0;
-    if (_KAZNGEW(context, record, "selectstyle", &word) == 0) {
-        list->selectstyle = word;
-        list->mask |= uiTlSelectStyle;
-    }
-    if (kazNode* items = _KAZNFD(context, record, "items")) {
-        const int count = std::max(_KAZNNC(context, items, ""), 0);
-        list->items = count ? static_cast<uiString*>(_UIAPCAL(context, sizeof(uiString) * count)) : nullptr;
-        ok = !count || list->items;
-        if (list->items) std::memset(list->items, 0, sizeof(uiString) * count);
-        for (kazNode* item = count ? _KAZNFD(context, items, "@first") : nullptr; ok && item && list->itemcnt < count;
-             item = _KAZNFD(context, item, "@next")) {
-            yvString text{};
-            if (_KAZNTY(context, item, "") != kazTypeString || _KAZNGSG(context, item, "", &text) != 0) {
-                ok = false;
-                break;
-            }
-            uiString bounded{
-                text.text,
-                static_cast<int16_t>(text.text ? std::min<size_t>(strnlen(text.text, text.length), 0x7FFF) : 0),
-                text.charset};
-            ok = copy_string(context, list->items[list->itemcnt], bounded) == 0;
-            if (text.text) _KAZCFR(context, text.text);
-            if (ok) ++list->itemcnt;
-        }
-        list->mask |= uiTlItems;
-    }
-    if (kazNode* selections = ok ? _KAZNFD(context, record, "selections") : nullptr) {
-        const int count = std::max(_KAZNNC(context, selections, ""), 0);
-        list->selections = count ? static_cast<uint16_t*>(_UIAPCAL(context, sizeof(uint16_t) * count)) : nullptr;
-        ok = !count || list->selections;
-        for (kazNode* s = count ? _KAZNFD(context, selections, "@first") : nullptr;
-             ok && s && list->selectioncnt < count; s = _KAZNFD(context, s, "@next")) {
-            if (_KAZNGEW(context, s, "", &word) != 0 || word >= list->itemcnt) {
-                ok = false;
-                break;
-            }
-            list->selections[list->selectioncnt++] = word;
-        }
-        list->mask |= uiTlSelections;
-    }
-    if (!ok) {
+    const bool read = _KAZNFD(context, record, attrs_record) ? _KAZUTLA(context, nullptr, list, attrs, list_record) == 0
+                                                             : load_earlier_list(context, record, *list);
+    if (!read) {
         free_list_record(context, list);
         return wgOk;
     }

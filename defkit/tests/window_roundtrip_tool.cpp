@@ -5,14 +5,17 @@
 // Each prints a line when its window is up ("saved", "loaded"), a line for each click that reaches the
 // procedure registered as "on_click" ("clicked NAME"), and quits when its window is closed.
 #include <defkit/defkit.h>
+#include <vbxhost/vbxhost.h>
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
 
 constexpr const char* resource = "form";
+constexpr uint16_t send_command = 1;
 constexpr const char* resource_type = "window";
 
 uiString text(const char* value) {
@@ -64,6 +67,17 @@ bool start(yvContext* context) {
     ops.load_view = panel_load;
     ops.save_attributes = ops.load_attributes = no_attributes;
     if (!panel || _KAZUCSS(context, &attributes.name, &ops) != 0) return false;
+    // Hosted controls are saved only by applications that register their serialiser under the host's class.
+    kazClassOps hosted{};
+    hosted.mask = ops.mask | kazOpFreeAttrs;
+    hosted.save_view = _KAZUUSV;
+    hosted.save_attributes = _KAZUUSA;
+    hosted.load_view = _KAZUULV;
+    hosted.load_attributes = _KAZUULA;
+    hosted.record_size = sizeof(kazVbAttrs);
+    hosted.free_attributes = _KAZUUFR;
+    const uiString hosted_class = text("VBXControl");
+    if (_KAZUCSS(context, &hosted_class, &hosted) != 0) return false;
     kazEventProcPair procedures[] = {{"on_click", on_click}, {"on_window", on_window}};
     _KAZUER(context, procedures, 2);
     return true;
@@ -204,6 +218,42 @@ uiView* make_scroll_box(yvContext* context, uiView* panel_view, int16_t y) {
     return _UISXC(context, panel_view, &at, &box);
 }
 
+// Push buttons for commands of the menu and one that no menu has, a separator and a toggle held down.
+uiView* make_tool_bar(yvContext* context, uiView* panel_view, int16_t y) {
+    struct Tool {
+        uint16_t id, type, state;
+        const char* icon;
+        const char* label;
+    };
+    static const Tool tools[] = {
+        {send_command, uiTbPush, 0, "SAVE", "Send"},
+        {7, uiTbPush, 0, "OPEN", "Open"},
+        {0, uiTbSeparator, 0, nullptr, nullptr},
+        {8, uiTbToggle, 1, "BOLD", "Bold"},
+    };
+    uiMenuItemAttrs items[std::size(tools)]{};
+    uiMenuItemAttrs* pointers[std::size(tools)];
+    for (size_t i = 0; i < std::size(tools); ++i) {
+        items[i].mask = uiMiType | uiMiId;
+        items[i].type = tools[i].type;
+        items[i].id = tools[i].id;
+        if (tools[i].icon) {
+            items[i].mask |= uiMiIcon | uiMiLabel | uiMiState;
+            items[i].icon = text(tools[i].icon);
+            items[i].label = text(tools[i].label);
+            items[i].state = tools[i].state;
+        }
+        pointers[i] = &items[i];
+    }
+    uiTbAttrs bar{};
+    bar.mask = uiTbMenu;
+    bar.nitems = static_cast<uint16_t>(std::size(tools));
+    bar.items = pointers;
+    // Wider than high, so that the buttons stand in a row.
+    uiViewAttrs at = place(12, y, 200, 30);
+    return _UITBC(context, panel_view, &at, &bar);
+}
+
 struct Control {
     const char* name;
     uiView* (*make)(yvContext*, uiView*, int16_t y);
@@ -216,7 +266,35 @@ constexpr Control controls[] = {
     {"express", make_radio, 28},   {"address", make_field, 30},    {"pin", make_secure_field, 30},
     {"notes", make_text_edit, 48}, {"bar", make_scroll_bar, 24},   {"sizes", make_text_list, 68},
     {"size", make_pop_list, 30},   {"picture", make_drawn, 38},    {"map", make_scroll_box, 68},
+    {"tools", make_tool_bar, 36},
 };
+// Controls of the custom-control host, in a column of their own to the right: the gauge and the item list.
+// Their control files are found along VBXHOST_PATH by base name, as a loaded window finds them.
+// Each is given a value property, which is saved with it.
+struct Hosted {
+    const char* name;
+    const char* file;
+    int16_t y;
+    const char* value_property;
+};
+constexpr Hosted hosted_controls[] = {{"gauge", "gauge.VBX", 12, "Value"}, {"choices", "itemlist.VBX", 124, "List"}};
+constexpr int16_t hosted_left = 236, hosted_size = 100;
+
+uiView* make_hosted(yvContext* context, uiView* panel_view, const Hosted& control) {
+    uiViewAttrs at = place(hosted_left, control.y, hosted_size, hosted_size);
+    uivbAttrs attributes{};
+    attributes.mask = uivbFile;
+    attributes.file = text(control.file);
+    uiView* view = _UIVBC(context, panel_view, &at, &attributes);
+    int16_t index = -1;
+    const uiString property = text(control.value_property);
+    if (!view || _UIVBPGI(context, view, &property, &index) != uivbOk) return view;
+    attributes.mask = uivbValueProperty;
+    attributes.value_property = static_cast<uint16_t>(index);
+    _UIVBS(context, view, &attributes);
+    return view;
+}
+
 constexpr const char* scroll_bar_name = "bar";
 constexpr const char* scrollee_name = "sizes";
 constexpr const char* focus_name = "post";
@@ -228,7 +306,7 @@ uiWindow* make_window(yvContext* context) {
     quit.label = text("Quit");
     uiMenuItemAttrs send{};
     send.mask = uiMiType | uiMiId | uiMiLabel;
-    send.id = 1;
+    send.id = send_command;
     send.label = text("Send order");
     uiMenuItemAttrs* file_items[] = {&send, &quit};
     uiMenuItemAttrs file{};
@@ -244,7 +322,7 @@ uiWindow* make_window(yvContext* context) {
     a.title = text("Round trip");
     a.x = 40;
     a.y = 40;
-    a.wd = 360;
+    a.wd = hosted_left + hosted_size + 12;
     a.ht = 40;
     for (const Control& control : controls) a.ht = static_cast<int16_t>(a.ht + control.height);
     a.menu = uiMenuDesc{1, bar};
@@ -260,6 +338,12 @@ uiWindow* make_window(yvContext* context) {
         _UIVWMP(context, view);
         y = static_cast<int16_t>(y + control.height);
     }
+    for (const Hosted& control : hosted_controls) {
+        uiView* view = make_hosted(context, panel_view, control);
+        if (!view) return nullptr;
+        _KAZUVSN(context, view, control.name);
+        _UIVWMP(context, view);
+    }
     uiSbAttrs scroll{};
     scroll.mask = uiSbScrollee;
     scroll.scrollee = _KAZUVF(context, panel_view, scrollee_name);
@@ -267,6 +351,54 @@ uiWindow* make_window(yvContext* context) {
     _KAZUWSE(context, window, 0, on_window, 0);
     _KAZUWSN(context, window, resource);
     return window;
+}
+
+// A property's value as text: a string as it stands, a number from its cell.
+std::string property_value(yvContext* context, uiView* view, const char* property) {
+    int16_t index = -1;
+    const uiString name = text(property);
+    if (_UIVBPGI(context, view, &name, &index) != uivbOk) return "?";
+    uivbPropInfo info{};
+    info.mask = uivbPiValue | uivbPiValueKind;
+    if (_UIVBPG(context, view, static_cast<uint16_t>(index), &info) != uivbOk) return "?";
+    std::string value;
+    if (info.kind == 1 && info.value) {
+        auto* string = static_cast<uiString*>(info.value);
+        value.assign(string->text, string->length < 0 ? std::strlen(string->text) : size_t(string->length));
+    } else if (info.value) {
+        int32_t number = 0;
+        std::memcpy(&number, info.value, sizeof number);
+        value = std::to_string(number);
+    }
+    _UIVBPF(context, &info);
+    return value;
+}
+
+// One line for each hosted control: its file, model, value property and run mode, place and size, and the
+// values of the properties named. The saving and the loading process print the same lines when the controls
+// came back alike.
+void print_hosted(yvContext* context, uiWindow* window) {
+    static const char* const shown[][4] = {{"Value", "Min", "Max", "BarColor"}, {"ListCount", nullptr}};
+    uiView* content = _UIWNGC(context, window);
+    for (size_t i = 0; i < std::size(hosted_controls); ++i) {
+        uiView* view = _KAZUVF(context, content, hosted_controls[i].name);
+        uivbAttrs a{};
+        a.mask = uivbFile | uivbClassName | uivbValueProperty | uivbRunMode;
+        uiViewAttrs at{};
+        at.mask = uiVwPosition | uiVwInnerSize;
+        if (_UIVBG(context, view, &a) != uivbOk || _UIVWG(context, view, &at) != uiOk) {
+            std::printf("hosted %s unreadable\n", hosted_controls[i].name);
+            continue;
+        }
+        std::printf("hosted %s file %s model \"%s\" valprop %u runmode %u at %d,%d size %dx%d", hosted_controls[i].name,
+                    a.file.text, a.class_name.text, a.value_property, a.run_mode, at.x, at.y, at.innerwd, at.innerht);
+        for (const char* property : shown[i]) {
+            if (!property) break;
+            std::printf(" %s %s", property, property_value(context, view, property).c_str());
+        }
+        std::printf("\n");
+        _UIVBF(context, &a);
+    }
 }
 
 bool save(yvContext* context, uiWindow* window, const char* path) {
@@ -297,6 +429,11 @@ uiWindow* load(yvContext* context, const char* path) {
     for (const Control& control : controls)
         if (!_KAZUVF(context, content, control.name)) {
             std::fprintf(stderr, "the loaded window has no view named %s\n", control.name);
+            return nullptr;
+        }
+    for (const Hosted& control : hosted_controls)
+        if (!_KAZUVF(context, content, control.name)) {
+            std::fprintf(stderr, "the loaded window has no hosted control named %s\n", control.name);
             return nullptr;
         }
     uiSbAttrs bar{};
@@ -334,6 +471,7 @@ int main(int argc, char** argv) {
     // The same control has the focus in both windows, so that neither shows a caret or a selection the other
     // does not.
     _UIFST(context, _KAZUVF(context, _UIWNGC(context, window), focus_name));
+    print_hosted(context, window);
     std::printf("%s\n", saving ? "saved" : "loaded");
     std::fflush(stdout);
     _UIWSRU(context);

@@ -66,6 +66,17 @@ void recompute_buttons(uiWindow* window) {
     window->cancel_button = first_flagged(window->top_view->first_child, &PushButton::iscancel);
 }
 
+/// Whether showing, hiding, enabling or disabling this button can change its window's default or cancel button:
+/// only when it is flagged as one or is one now. A window that maps hundreds of plain buttons thus does not
+/// walk its whole tree for each.
+bool could_change_buttons(const uiView* view) {
+    const PushButton* button = button_of(view);
+    const uiWindow* window = view->window;
+    if (!window) return false;
+    if (!button) return true;
+    return button->isdefault || button->iscancel || window->default_button == view || window->cancel_button == view;
+}
+
 uiStatus apply_record(yvContext* context, uiView* view, PushButton& button, const uiPbAttrs& a) {
     if (a.mask & uiPbLabel)
         if (uiStatus status = store_label(context, view, &button.head.label, &a.label, true)) return status;
@@ -103,7 +114,7 @@ bool event(yvContext* context, uiView* view, void*, uiEvent* e) {
         case uiOpViewUnmapped:
         case uiOpViewEnabled:
         case uiOpViewDisabled:
-            recompute_buttons(window);
+            if (could_change_buttons(view)) recompute_buttons(window);
             return true;
         case uiOpFocusIn:
             // The focused button looks like the default one while it has the focus.

@@ -122,6 +122,13 @@ uiStatus tell_scrollee(yvContext* context, const ScrollBar& bar, uiView* scrolle
     event.op = uiOpScrolleeChanged;
     event.data.scrollee.horizontal = (bar.flags & flag_horizontal) ? 1 : 0;
     event.data.scrollee.bar = bar_view;
+    if (!bar_view) {
+        // Letting go is told at once: the bar may be destroyed before a posted notice arrives (a window's bars
+        // go before its content), and a scrollee that still knew it would reach into its freed record.
+        event.target = scrollee;
+        deliver_view_event(context, scrollee, &event);
+        return uiOk;
+    }
     return native::post_first(context, scrollee, event);
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include <platform/lang/charset.h>
 #include <platform/window/api.h>
@@ -232,28 +233,56 @@ void remove_properties(uiNativeWindow window, int count) {
     const PropertyKeys& keys = property_keys();
     for (int i = 0; i < count; ++i) win::RemoveProp(window, keys[static_cast<std::size_t>(i)]);
 }
+
+/// The property value that carries byte `index` of a record's address (0 the highest).
+win::HANDLE part_of(const void* record, int index) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(record);
+    return static_cast<win::HANDLE>(((bits >> (56 - 8 * index)) & 0xFF) + 0x100);
+}
+
+/// Whether the window still holds both halves of this record under their names.
+bool holds_halves(uiNativeWindow window, const void* record) {
+    const PropertyKeys& keys = property_keys();
+    constexpr int low_half = pointer_bytes / 2;
+    return win::GetProp(window, keys[0]) == part_of(record, 0) &&
+           win::GetProp(window, keys[low_half]) == part_of(record, low_half);
+}
+
+/// The record each window was last given, beside its eight properties: controls read theirs on every message,
+/// and eight property lookups a message showed in every paint of a window of many controls. Records are set and
+/// removed only here; since a destroyed window's handle is used again, an entry counts only while its window
+/// still holds both halves. Process-wide, as window handles are.
+std::unordered_map<uiNativeWindow, void*>& records_by_window() {
+    static std::unordered_map<uiNativeWindow, void*> records;
+    return records;
+}
 }  // namespace
 
 VIEWKIT_API uiStatus _UIZUTSETPARAMPROP(uiNativeWindow window, void* record) {
+    records_by_window().erase(window);
     if (!record) {
         remove_properties(window, pointer_bytes);
         return uiOk;
     }
-    auto bits = reinterpret_cast<std::uintptr_t>(record);
     const PropertyKeys& keys = property_keys();
     for (int i = 0; i < pointer_bytes; ++i) {
-        auto part = static_cast<win::HANDLE>(((bits >> (56 - 8 * i)) & 0xFF) + 0x100);
-        if (!win::SetProp(window, keys[static_cast<std::size_t>(i)], part)) {
+        if (!win::SetProp(window, keys[static_cast<std::size_t>(i)], part_of(record, i))) {
             remove_properties(window, i);
             return uiFailed;
         }
     }
+    records_by_window()[window] = record;
     return uiOk;
 }
 
 VIEWKIT_API void* _UIZUTGETPARAMPROP(uiNativeWindow window) {
-    std::uintptr_t bits = 0;
+    auto& known = records_by_window();
+    if (auto found = known.find(window); found != known.end()) {
+        if (holds_halves(window, found->second)) return found->second;
+        known.erase(found);
+    }
     const PropertyKeys& keys = property_keys();
+    std::uintptr_t bits = 0;
     for (int i = 0; i < pointer_bytes; ++i) {
         win::HANDLE part = win::GetProp(window, keys[static_cast<std::size_t>(i)]);
         if (!part) return nullptr;

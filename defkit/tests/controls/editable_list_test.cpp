@@ -1,4 +1,5 @@
 // The editable list's edit commands and their clipboard forms, on the offscreen host's clipboard.
+#include <cstring>
 #include <string>
 
 #include "controls_fixture.h"
@@ -78,9 +79,106 @@ struct EditableList : WindowTest {
         _UICLCL(context);
     }
 
+    std::vector<uint16_t> selected(uiView* view) {
+        uiTlAttrs read{};
+        read.mask = uiTlSelections;
+        wgelAttrs a{};
+        a.mask = wgelList;
+        a.list = &read;
+        EXPECT_EQ(_WGELG(context, view, &a), wgOk);
+        std::vector<uint16_t> out(read.selections, read.selections + read.selectioncnt);
+        _UITLF(context, &read);
+        return out;
+    }
+    uint16_t can_delete(uiView* view) {
+        wgelAttrs a{};
+        a.mask = wgelCanDelete;
+        EXPECT_EQ(_WGELG(context, view, &a), wgOk);
+        return a.can_delete;
+    }
+
     std::vector<uiString> items;
     uiTlAttrs list{};
 };
+
+struct SavedEditableList : EditableList {
+    void SetUp() override {
+        EditableList::SetUp();
+        ASSERT_EQ(_KAZSU(context, nullptr), 0);
+        ASSERT_EQ(_KAZUSU(context), 0);
+        ASSERT_EQ(_WGELREG(context), 0);
+        root = _KAZNCR(context);
+    }
+    void TearDown() override {
+        _KAZNDY(context, root, nullptr);
+        _KAZUSD(context);
+        _KAZSD(context);
+        EditableList::TearDown();
+    }
+    uiView* load(kazNode* saved) {
+        uiView* loaded = nullptr;
+        EXPECT_EQ(_WGELRLV(context, &loaded, content, saved, ""), 0);
+        if (loaded) _UIVWMP(context, loaded);
+        pump();
+        return loaded;
+    }
+    kazNode* root = nullptr;
+};
+
+TEST_F(SavedEditableList, TheListIsSavedAsATextListAndLoadsBack) {
+    uiView* view = make({"red", "green", "blue"}, 0);
+    ASSERT_EQ(_WGELSE(context, view, 0), uiOk);
+    ASSERT_EQ(_WGELSE(context, view, 2), uiOk);
+    kazNode* saved = _KAZNCT(context, root, "saved");
+    ASSERT_EQ(_WGELRSV(context, view, saved, ""), 0);
+
+    // The text list's own loader reads the list part.
+    uiTlAttrs part{};
+    ASSERT_EQ(_KAZUTLA(context, nullptr, &part, saved, "attrs.tlist"), 0);
+    EXPECT_EQ(part.mask, uint32_t(uiTlSelectStyle | uiTlItems | uiTlSelections));
+    EXPECT_EQ(part.selectstyle, uiTlMultiple);
+    ASSERT_EQ(part.itemcnt, 3);
+    EXPECT_EQ(std::string(part.items[1].text), "green");
+    ASSERT_EQ(part.selectioncnt, 2);
+    EXPECT_EQ(part.selections[1], 2);
+    _KAZUTFR(context, &part);
+
+    uiView* loaded = load(saved);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(texts(loaded), (std::vector<std::string>{"red", "green", "blue"}));
+    EXPECT_EQ(selected(loaded), (std::vector<uint16_t>{0, 2}));
+    EXPECT_EQ(can_delete(loaded), 0);
+}
+
+TEST_F(SavedEditableList, AListSavedInTheEarlierFormStillLoadsAndIsSavedAnew) {
+    uiView* view = make({"unused"});
+    kazNode* saved = _KAZNCT(context, root, "saved");
+    ASSERT_EQ(_WGELRSV(context, view, saved, ""), 0);
+    // The earlier form: the keys right inside "tlist", with no counts.
+    ASSERT_EQ(_KAZNDY(context, saved, "attrs.tlist"), 0);
+    kazNode* earlier = _KAZNCT(context, saved, "attrs.tlist");
+    ASSERT_NE(earlier, nullptr);
+    ASSERT_NE(_KAZNSEW(context, earlier, "selectstyle", uiTlMultiple), nullptr);
+    ASSERT_NE(_KAZNCL(context, earlier, "items"), nullptr);
+    for (const char* text : {"north", "south", "east"}) {
+        yvString item{const_cast<char*>(text), static_cast<uint16_t>(std::strlen(text)), 0};
+        ASSERT_NE(_KAZNSS(context, earlier, "items.@tail", &item), nullptr);
+    }
+    ASSERT_NE(_KAZNCL(context, earlier, "selections"), nullptr);
+    ASSERT_NE(_KAZNSEW(context, earlier, "selections.@tail", 1), nullptr);
+
+    uiView* loaded = load(saved);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(texts(loaded), (std::vector<std::string>{"north", "south", "east"}));
+    EXPECT_EQ(selected(loaded), (std::vector<uint16_t>{1}));
+
+    // Saved over the earlier record, the list is kept once, in the text list's form.
+    ASSERT_EQ(_WGELRSV(context, loaded, saved, ""), 0);
+    EXPECT_EQ(_KAZNFD(context, saved, "attrs.tlist.items"), nullptr);
+    uint16_t count = 0;
+    EXPECT_EQ(_KAZNGUW(context, saved, "attrs.tlist.attrs.itemcnt", &count), 0);
+    EXPECT_EQ(count, 3);
+}
 
 TEST_F(EditableList, CopyPutsTheJoinedTextAndThePrivateBlockOnTheClipboard) {
     uiView* view = make({"a", "bc", "d"});

@@ -1,6 +1,6 @@
-// The image view: its class, attributes, resolution scaling, layout, raster and painting, and the hand-over of
-// the shown image to the application's output consumer.
-#include "core.h"
+// The image view: its class, attributes, resolution scaling, layout with tool bar and scroll bars, raster and
+// painting, and the hand-over of the shown image to the application's output consumer.
+#include "image_view_state.h"
 
 #include <imagelib/imagelib.h>
 #include <viewkit/controls.h>
@@ -19,60 +19,19 @@ namespace {
 constexpr const char* class_name = "ImageView";
 constexpr uint32_t class_methods = uiVcName | uiVcCreate | uiVcSet | uiVcGet | uiVcEvent;
 constexpr uint32_t creation_only = mmivScrollBars | mmivColormapMode | mmivQuantizer | mmivColourShare;
-constexpr uint32_t not_yet_built = mmivSelection;
-constexpr int32_t rotation_units = 64;  // the toolkit's angle: 1/64 degrees in the high word
-constexpr int32_t rotation_method = 3;  // in the low word
 constexpr uint16_t default_zoom = 100;
 constexpr uint16_t default_share = 75;
 constexpr int16_t default_transfer = 3;
 constexpr uint8_t default_speed = 2;
 constexpr int16_t empty_view_size = 10;
-constexpr uint16_t unit_inch = 0;
-constexpr uint16_t unit_centimetre = 1;
+constexpr int16_t scroll_line = 6;
 constexpr uint16_t colormap_window = 1, colormap_default_quantized = 2, colormap_window_quantized = 3;
-constexpr uint16_t visual_true_colour = 3;
+constexpr uint16_t full = 0xFFFF;
+constexpr uint16_t most_quantized = 256;
+constexpr char edit_copy_format[] = "TIFF";
 constexpr uint16_t surface_screen = 1;
 constexpr uint32_t painting_options = uiImoMethod | uiImoForceGrey | uiImoDither;
-
-struct Resolution {
-    uint16_t x = 0, y = 0, unit = unit_inch;
-    bool operator==(const Resolution&) const = default;
-};
-
-struct Rect {
-    int16_t x = 0, y = 0, width = 0, height = 0;
-};
-
-struct ImageView {
-    yvContext* context;
-    uiImageSource* image;
-    uiImageConsumer* output;
-    uint16_t has_output;
-    uint16_t scroll_bars, tool_bar, zoom, undo, crop_quarter_turns;
-    uint16_t colormap_mode, quantizer, colour_share, transfer, force_index, colour_reduction, screen_flag;
-    uint32_t effect;
-    uint8_t speed;
-    uiView* view;
-    uiView* drawn;
-    uint16_t content_view;
-    Resolution screen, resolution;
-    uiColormap* colormap;
-    uiRaster* raster;
-    uiImageSource* raster_source;
-    uint16_t image_width, image_height;
-    int16_t visible_width, visible_height, canvas_width, canvas_height, displayed_width, displayed_height;
-    int16_t offset_x, offset_y;
-    uint16_t magnification;
-    uiRaster* undo_raster;  // the raster before the last rotation
-    uint16_t undo_width, undo_height;
-    uint16_t undo_available;
-    mmmmOptions* buffer_options;
-    uint16_t direction;
-    bool destroying;
-};
-
-// ---------------------------------------------------------------------------------------------------------------
-// Resolution and sizes
+constexpr uint16_t bars_horizontal = 1, bars_vertical = 2, bars_both = 3;
 
 /// A length moved from one resolution to another at a zoom, rounded half up.
 int16_t scale(int32_t length, double factor) {
@@ -94,13 +53,6 @@ Rect convert(const Rect& r, const Resolution& from, const Resolution& to, uint16
     return Rect{scale(r.x, fx), scale(r.y, fy), scale(r.width, fx), scale(r.height, fy)};
 }
 
-Rect to_screen(const ImageView& v, const Rect& r, uint16_t zoom) {
-    return convert(r, v.resolution, v.screen, zoom, true);
-}
-Rect to_image(const ImageView& v, const Rect& r) {
-    return convert(r, v.screen, v.resolution, v.zoom, false);
-}
-
 Resolution screen_resolution(yvContext* context) {
     uiSurfaceAttrs surface{};
     surface.mask = uiSfResolution;
@@ -110,17 +62,446 @@ Resolution screen_resolution(yvContext* context) {
 }
 
 /// The image's own resolution, or the screen's when the flag says so, there is no image, or the library knows
-/// none. A y resolution of 0 counts as none: it would divide by zero.
+/// none.
 mmStatus take_resolution(ImageView& v) {
-    v.resolution = v.screen;
-    if (v.screen_flag == 1 || !v.image) return mmOk;
+    return resolution_of(v, v.image, &v.resolution);
+}
+
+bool own_bars(const ImageView& v) {
+    return v.scroll_bars != 0 && !v.content_view;
+}
+bool vertical_bar_room(const ImageView& v) {
+    return own_bars(v) && (v.scroll_bars == bars_vertical || v.scroll_bars == bars_both);
+}
+bool horizontal_bar_room(const ImageView& v) {
+    return own_bars(v) && (v.scroll_bars == bars_horizontal || v.scroll_bars == bars_both);
+}
+
+/// The room that bars and tool bar take around the drawn view, added to an inner size the caller gives.
+void add_room(const ImageView& v, int16_t& width, int16_t& height) {
+    if (vertical_bar_room(v)) width = int16_t(width + v.bar_width);
+    if (horizontal_bar_room(v)) height = int16_t(height + v.bar_height);
+    if (v.tool_bar == 1) {
+        width = int16_t(width + tool_bar_width);
+        height = std::max(height, tool_bar_least_height);
+    }
+}
+
+void place(yvContext* context, uiView* view, int16_t x, int16_t y, int16_t width, int16_t height) {
+    if (!view) return;
+    uiViewAttrs where{};
+    where.mask = uiVwPosition | uiVwOuterSize;
+    where.x = x;
+    where.y = y;
+    where.outerwd = std::max<int16_t>(width, 0);
+    where.outerht = std::max<int16_t>(height, 0);
+    _UIVWS(context, view, &where);
+}
+
+uiView* make_bar(ImageView& v, bool horizontal) {
+    uiViewAttrs generic{};
+    generic.mask = uiVwExtension;
+    generic.extension_mask = uiVwExtDirection;
+    generic.direction = v.direction;
+    uiSbAttrs bar{};
+    bar.mask = uiSbHorizontal | uiSbLineIncrement | uiSbScrollee;
+    bar.horizontal = horizontal ? 1 : 0;
+    bar.lineincrement = scroll_line;
+    bar.scrollee = v.drawn;
+    uiView* made = _UISBC(v.context, v.view, &generic, &bar);
+    if (made) _UIVWMP(v.context, made);
+    return made;
+}
+
+/// The window's own bars of a content view follow the drawn view; 14 for a bar of another class.
+mmStatus take_window_bars(ImageView& v) {
+    uiWindow* window = _UIVWGW(v.context, v.view);
+    if (!window) return mmOk;
+    auto tie = [&](uiView* bar) -> mmStatus {
+        if (!bar) return mmOk;
+        if (_UIVWGC(v.context, bar) != _UISBVC(v.context)) return mmBadArgument;
+        uiSbAttrs attributes{};
+        attributes.mask = uiSbLineIncrement | uiSbScrollee;
+        attributes.lineincrement = scroll_line;
+        attributes.scrollee = v.drawn;
+        return _UISBS(v.context, bar, &attributes);
+    };
+    if (v.scroll_bars == bars_horizontal || v.scroll_bars == bars_both)
+        if (mmStatus status = tie(_UIWNGH(v.context, window)); status != mmOk) return status;
+    if (v.scroll_bars == bars_vertical || v.scroll_bars == bars_both)
+        if (mmStatus status = tie(_UIWNGV(v.context, window)); status != mmOk) return status;
+    return mmOk;
+}
+
+void apply_defaults(ImageView& v) {
+    v.zoom = default_zoom;
+    v.colormap_mode = colormap_window;
+    v.colour_share = default_share;
+    v.transfer = default_transfer;
+    v.colour_reduction = 1;
+    v.screen_flag = 1;
+    v.speed = default_speed;
+    v.magnification = 100;
+    v.tool = tool_rectangle;
+    v.sticky = 1;
+}
+
+uint16_t clamp_zoom(uint16_t zoom) {
+    return std::clamp<uint16_t>(zoom, mmivZoomLeast, mmivZoomMost);
+}
+
+void copy_attributes(ImageView& v, const mmivAttr& a) {
+    if (a.mask & mmivImage) v.image = a.image;
+    if (a.mask & mmivOutput) v.output = a.output, v.has_output = a.output ? 1 : 0;
+    if (a.mask & mmivScrollBars) v.scroll_bars = uint16_t(a.scroll_bars);
+    if (a.mask & mmivToolBar) v.tool_bar = a.tool_bar == 1 ? 1 : 0;
+    if (a.mask & mmivZoom) v.zoom = clamp_zoom(a.zoom);
+    if (a.mask & mmivUndo) v.undo = uint16_t(a.undo);
+    if (a.mask & mmivColormapMode) v.colormap_mode = uint16_t(a.colormap_mode);
+    if (a.mask & mmivQuantizer) v.quantizer = uint16_t(a.quantizer);
+    if (a.mask & mmivColourShare) v.colour_share = a.colour_share;
+    if (a.mask & mmivTransfer) v.transfer = uint16_t(a.transfer_method);
+    if (a.mask & mmivForceIndex) v.force_index = uint16_t(a.force_index);
+    if (a.mask & mmivColourReduction) v.colour_reduction = uint16_t(a.colour_reduction);
+    if (a.mask & mmivCropQuarterTurns) v.crop_quarter_turns = uint16_t(a.crop_quarter_turns);
+    if (a.mask & mmivScreenResolution) v.screen_flag = uint16_t(a.screen_resolution);
+}
+
+/// Attributes this view cannot show: the transition fields, scroll-bar modes, colormap modes and quantizer
+/// methods it does not know.
+bool refused_at_creation(const mmivAttr& a) {
+    if (a.mask & (mmivEffect | mmivSpeed)) return true;
+    if ((a.mask & mmivScrollBars) && (a.scroll_bars < 0 || a.scroll_bars > bars_both)) return true;
+    if ((a.mask & mmivColormapMode) &&
+        (a.colormap_mode < colormap_window || a.colormap_mode > colormap_window_quantized))
+        return true;
+    return (a.mask & mmivQuantizer) && (a.quantizer < 0 || a.quantizer > 2);
+}
+
+uiView* class_create(yvContext* context, uiViewClass* view_class, uiView* parent, const uiViewAttrs* generic,
+                     void* class_attributes, uint16_t kind) {
+    mmivAttr none{};
+    const mmivAttr& a = class_attributes ? *static_cast<mmivAttr*>(class_attributes) : none;
+    if (refused_at_creation(a)) return nullptr;
+    mmmwAppBlock* block = app_block(context);
+    mmilLibRecord library{};
+    library.mask = mmilLibOptions;
+    if (_MMILG(context, &library) != mmOk) return nullptr;
+    auto* v = static_cast<ImageView*>(_UIAPCAL(context, sizeof(ImageView)));
+    if (!v) {
+        _MMILF(context, &library);
+        return nullptr;
+    }
+    _MMTUBC_BUSYCURSOR(context);
+    std::memset(static_cast<void*>(v), 0, sizeof *v);
+    v->context = context;
+    apply_defaults(*v);
+    v->buffer_options = library.options;
+    _MMILF(context, &library);
+    _UIWNQH(context, nullptr, nullptr, nullptr, &v->bar_height, nullptr);
+    _UIWNQV(context, nullptr, nullptr, nullptr, &v->bar_width, nullptr);
+    v->direction = block ? block->direction : uint16_t(mmmwLeftToRight);
+    copy_attributes(*v, a);
+    v->content_view = kind == 1;
+    v->screen = screen_resolution(context);
+    bool failed = take_resolution(*v) != mmOk;
+    take_image_size(*v);
+    Rect shown = v->image ? to_screen(*v, Rect{0, 0, int16_t(v->image_width), int16_t(v->image_height)}, v->zoom)
+                          : Rect{0, 0, empty_view_size, empty_view_size};
+    uiViewAttrs attributes = generic ? *generic : uiViewAttrs{};
+    if (!(attributes.mask & (uiVwInnerSize | uiVwOuterSize))) {
+        attributes.mask |= uiVwInnerSize;
+        attributes.innerwd = shown.width;
+        attributes.innerht = shown.height;
+    }
+    if ((attributes.mask & uiVwInnerSize) && !(attributes.mask & uiVwOuterSize))
+        add_room(*v, attributes.innerwd, attributes.innerht);
+    if (!failed) v->view = _UIVRC(context, view_class, v, parent, &attributes);
+    if (v->view) {
+        uiViewAttrs drawn{};
+        drawn.mask = uiVwCallback | uiVwCanvasMovable;
+        drawn.callback = drawn_event;
+        drawn.userdata = reinterpret_cast<uintptr_t>(v);
+        drawn.canvasmovable = 1;
+        uiDnAttrs canvas{};
+        if (v->scroll_bars != 0) {
+            canvas.mask = uiDnAutoScrolled;
+            canvas.autoscrolled = 1;
+        }
+        v->drawn = _UIDNC(context, v->view, &drawn, &canvas);
+        failed = !v->drawn;
+        if (v->drawn) _UIVWMP(context, v->drawn);  // shown with the image view, which the application maps
+    }
+    if (v->view && !failed && own_bars(*v)) {
+        if (v->scroll_bars != bars_vertical) v->horizontal_bar = make_bar(*v, true);
+        if (v->scroll_bars != bars_horizontal) v->vertical_bar = make_bar(*v, false);
+        failed = (v->scroll_bars != bars_vertical && !v->horizontal_bar) ||
+                 (v->scroll_bars != bars_horizontal && !v->vertical_bar);
+    }
+    if (v->view && !failed && v->tool_bar == 1) failed = create_tool_bar(*v) != mmOk;
+    if (v->view && !failed) {
+        layout(*v);
+        compute_canvas(*v);
+        failed = prepare_colormap(*v) != mmOk || build_raster(*v) != mmOk;
+    }
+    if (v->view && !failed && (a.mask & mmivRotation) && v->raster && a.rotation % 360 != 0)
+        failed = rotate(*v, a.rotation) != mmOk;
+    if (v->view && !failed && (a.mask & mmivSelection)) failed = set_selection(*v, a.selection) != mmOk;
+    if (v->view && !failed) reset_canvas_origin(*v);
+    _MMTUDC_DEFAULTCURSOR(context);
+    if (!v->view) {
+        _UIAPCFR(context, v);
+        return nullptr;
+    }
+    if (failed) {
+        _UIVWD(context, v->view);  // the destroy event frees the instance
+        return nullptr;
+    }
+    return v->view;
+}
+
+uiViewClass* find_class(yvContext* context) {
+    uiString name{class_name, -1, 0};
+    return _UIVCFD(context, &name);
+}
+
+/// Keeps the point at the middle of the visible area where it was, after the zoom went from `old_zoom`.
+void keep_centre(ImageView& v, uint16_t old_zoom, int16_t old_offset_x, int16_t old_offset_y) {
+    int16_t origin_x = 0, origin_y = 0;
+    canvas_origin(v, &origin_x, &origin_y);
+    auto axis = [&](int16_t offset, int16_t old_offset, int16_t origin, int16_t visible, int16_t displayed) {
+        if (offset != 0) return int16_t(0);
+        int32_t half = visible / 2;
+        int32_t old = old_offset != 0 ? old_offset : origin;
+        int32_t moved = half - int32_t(std::trunc(double(v.zoom) / old_zoom * (half - old)));
+        return int16_t(std::clamp<int32_t>(moved, std::min<int32_t>(0, visible - displayed), 0));
+    };
+    set_canvas_origin(v, axis(v.offset_x, old_offset_x, origin_x, v.visible_width, v.displayed_width),
+                      axis(v.offset_y, old_offset_y, origin_y, v.visible_height, v.displayed_height));
+}
+
+mmStatus set_attributes(ImageView& v, const mmivAttr& a) {
+    if (v.transition_running) return mmWrongState;
+    if (a.mask & mmivSpeed) {
+        v.speed = a.speed;
+        return mmBadArgument;
+    }
+    if (a.mask & mmivEffect) return mmBadArgument;
+    if (a.mask & creation_only) return mmCreationOnly;
+    bool refresh = false, new_resolution = false, selection = false;
+    if (a.mask & mmivImage) {
+        drop_edit_copy(v);
+        v.image = a.image;
+    }
+    if ((a.mask & mmivOutput) && a.output != v.output) {
+        v.output = a.output;
+        v.has_output = a.output ? 1 : 0;
+        damage_tool_bar(v);  // the rotate tool is usable only with an output consumer
+    }
+    if (a.mask & mmivImage) {
+        drop_undo(v);
+        refresh = selection = true;
+        if (mmStatus status = build_raster(v); status != mmOk) return status;
+        if (v.image) {
+            take_image_size(v);
+            new_resolution = true;
+        } else {
+            v.resolution = v.screen;
+            v.image_width = v.image_height = 0;
+            compute_canvas(v);
+        }
+    }
+    if ((a.mask & mmivToolBar) && (a.tool_bar == 1 ? 1 : 0) != v.tool_bar) {
+        v.tool_bar = a.tool_bar == 1 ? 1 : 0;
+        if (v.tool_bar) {
+            if (mmStatus status = create_tool_bar(v); status != mmOk) return status;
+        } else {
+            destroy_tool_bar(v);
+        }
+        layout(v);
+        compute_canvas(v);
+        refresh = selection = true;
+    }
+    if ((a.mask & mmivZoom) && (clamp_zoom(a.zoom) != v.zoom || (a.mask & mmivImage))) {
+        uint16_t old_zoom = v.zoom;
+        int16_t old_x = v.offset_x, old_y = v.offset_y;
+        v.zoom = clamp_zoom(a.zoom);
+        compute_canvas(v);
+        if (v.raster && !new_resolution) keep_centre(v, old_zoom, old_x, old_y);
+        refresh = selection = true;
+    }
+    if (a.mask & mmivUndo) v.undo = uint16_t(a.undo);
+    if (a.mask & (mmivTransfer | mmivForceIndex | mmivColourReduction)) {
+        if (a.mask & mmivTransfer) v.transfer = uint16_t(a.transfer_method);
+        if (a.mask & mmivForceIndex) v.force_index = uint16_t(a.force_index);
+        if (a.mask & mmivColourReduction) v.colour_reduction = uint16_t(a.colour_reduction);
+        refresh = true;
+    }
+    if ((a.mask & mmivScreenResolution) && uint16_t(a.screen_resolution) != v.screen_flag) {
+        v.screen_flag = uint16_t(a.screen_resolution);
+        new_resolution = refresh = selection = true;
+    }
+    if (a.mask & mmivCropQuarterTurns) v.crop_quarter_turns = uint16_t(a.crop_quarter_turns);
+    if ((a.mask & mmivRotation) && a.rotation % 360 != 0) {
+        if (mmStatus status = rotate(v, a.rotation); status != mmOk) return status;
+        refresh = true;
+    }
+    if (new_resolution) {
+        if (mmStatus status = take_resolution(v); status != mmOk) return status;
+        compute_canvas(v);
+        reset_canvas_origin(v);
+    }
+    if (a.mask & mmivSelection) {
+        if (mmStatus status = set_selection(v, a.selection); status != mmOk) return status;
+    } else if (selection) {
+        refresh_display_selection(v);
+    }
+    if (refresh) damage_all(v);
+    return mmOk;
+}
+
+void get_attributes(const ImageView& v, mmivAttr& a) {
+    if (a.mask & mmivImage) a.image = v.image;
+    if (a.mask & mmivOutput) a.output = v.output;
+    if (a.mask & mmivScrollBars) a.scroll_bars = int16_t(v.scroll_bars);
+    if (a.mask & mmivToolBar) a.tool_bar = int16_t(v.tool_bar);
+    if (a.mask & mmivZoom) a.zoom = v.zoom;
+    if (a.mask & mmivUndo) a.undo = int16_t(v.undo);
+    if (a.mask & mmivSelection) {
+        a.selection[0] = int16_t(v.selection.x - v.offset_x);
+        a.selection[1] = int16_t(v.selection.y - v.offset_y);
+        a.selection[2] = v.selection.width;
+        a.selection[3] = v.selection.height;
+    }
+    if (a.mask & mmivColormapMode) a.colormap_mode = int16_t(v.colormap_mode);
+    if (a.mask & mmivQuantizer) a.quantizer = int16_t(v.quantizer);
+    if (a.mask & mmivColourShare) a.colour_share = v.colour_share;
+    if (a.mask & mmivTransfer) a.transfer_method = int16_t(v.transfer);
+    if (a.mask & mmivForceIndex) a.force_index = int16_t(v.force_index);
+    if (a.mask & mmivColourReduction) a.colour_reduction = int16_t(v.colour_reduction);
+    if (a.mask & mmivCropQuarterTurns) a.crop_quarter_turns = int16_t(v.crop_quarter_turns);
+    if (a.mask & mmivScreenResolution) a.screen_resolution = int16_t(v.screen_flag);
+    if (a.mask & mmivSpeed) a.speed = v.speed;
+}
+
+void release(ImageView& v) {
+    cancel_transition(v);
+    drop_raster(v);
+    drop_undo(v);
+    drop_edit_copy(v);
+    _UIAPCFR(v.context, &v);
+}
+
+/// The layout follows the view's new size also while it is empty, so that a picture pasted later fits it.
+void resize(ImageView& v) {
+    Rect kept = v.image_selection;
+    layout(v);
+    compute_canvas(v);
+    v.image_selection = kept;
+    refresh_display_selection(v);
+    damage_all(v);
+}
+
+uiStatus class_event(yvContext* context, uiView* view, void* instance, uiEvent* event) {
+    auto* v = static_cast<ImageView*>(instance);
+    if (!v) return uiOk;
+    if (event->op == uiOpViewDestroy) {
+        v->destroying = true;
+        release(*v);
+        return uiOk;
+    }
+    if (v->destroying) return uiOk;
+    switch (event->op) {
+        case uiOpViewCreated:
+            if (v->content_view && v->scroll_bars != 0)
+                if (mmStatus status = take_window_bars(*v); status != mmOk) report(*v, status);
+            return uiOk;
+        case uiOpResize:
+            resize(*v);
+            return uiOk;
+        case uiOpFocusIn:
+            _UITGTA(context, view);
+            _UISETA(context, view);
+            break;
+        case uiOpCut:
+        case uiOpCopy:
+        case uiOpPaste:
+        case uiOpClear:
+        case uiOpKey:
+            command_event(*v, event);
+            return uiOk;
+        default:
+            break;
+    }
+    uiViewAttrs generic{};
+    generic.mask = uiVwCallback;
+    if (_UIVWG(context, view, &generic) == uiOk && generic.callback) generic.callback(context, event, generic.userdata);
+    return uiOk;
+}
+
+uiStatus class_set(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes) {
+    auto* v = static_cast<ImageView*>(instance);
+    if (!attributes) return uiOk;
+    uiViewAttrs record = *attributes;
+    if (v && v->drawn) {
+        if (record.mask & uiVwInnerSize) add_room(*v, record.innerwd, record.innerht);
+        uiViewAttrs drawn{};
+        drawn.mask = record.mask & (uiVwCanvas | uiVwEnabled);
+        drawn.canvasx = record.canvasx;
+        drawn.canvasy = record.canvasy;
+        drawn.enabled = record.enabled;
+        if (drawn.mask) _UIVWS(context, v->drawn, &drawn);
+        record.mask &= ~uint32_t(uiVwCanvas);
+    }
+    return _UIVRS(context, view, &record, &record);
+}
+
+uiStatus class_get(yvContext* context, uiView* view, void* instance, uiViewAttrs* attributes) {
+    auto* v = static_cast<ImageView*>(instance);
+    if (!attributes) return uiOk;
+    const uint32_t asked = attributes->mask;
+    uiStatus status = _UIVRG(context, view, attributes);
+    if (v && v->drawn && (asked & (uiVwInnerSize | uiVwCanvas))) {
+        uiViewAttrs drawn{};
+        drawn.mask = uiVwOuterSize | uiVwCanvas;
+        if (_UIVWG(context, v->drawn, &drawn) == uiOk) {
+            if (asked & uiVwInnerSize) attributes->innerwd = drawn.outerwd, attributes->innerht = drawn.outerht;
+            if (asked & uiVwCanvas) attributes->canvasx = drawn.canvasx, attributes->canvasy = drawn.canvasy;
+        }
+    }
+    attributes->mask = asked;
+    return status;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Resolution and sizes
+
+Rect to_screen(const ImageView& v, const Rect& r, uint16_t zoom) {
+    return convert(r, v.resolution, v.screen, zoom, true);
+}
+Rect to_image(const ImageView& v, const Rect& r) {
+    return convert(r, v.screen, v.resolution, v.zoom, false);
+}
+Rect to_screen_from(const ImageView& v, const Resolution& from, const Rect& r, uint16_t zoom) {
+    return convert(r, from, v.screen, zoom, true);
+}
+Rect to_image_for(const ImageView& v, const Resolution& to, const Rect& r, uint16_t zoom) {
+    return convert(r, v.screen, to, zoom, false);
+}
+
+/// A y resolution of 0 counts as none: it would divide by zero.
+mmStatus resolution_of(ImageView& v, uiImageSource* source, Resolution* resolution) {
+    *resolution = v.screen;
+    if (v.screen_flag == 1 || !source) return mmOk;
     mmilInfo info{};
     info.mask = mmilInfoResolution;
-    mmStatus status = _MMILIG(v.context, v.image, &info);
+    mmStatus status = _MMILIG(v.context, source, &info);
     if (status == mmBadArgument) return mmOk;
     if (status != mmOk) return status;
     if (info.x_resolution && info.y_resolution)
-        v.resolution = Resolution{info.x_resolution, info.y_resolution, info.unit};
+        *resolution = Resolution{info.x_resolution, info.y_resolution, info.unit};
     _MMILIF(v.context, &info);
     return mmOk;
 }
@@ -177,7 +558,14 @@ void set_canvas_origin(ImageView& v, int16_t x, int16_t y) {
     _UIVWS(v.context, v.drawn, &origin);
 }
 
-/// Left aligned, or the right edge shown for a right-to-left view whose image fills the width.
+void canvas_origin(ImageView& v, int16_t* x, int16_t* y) {
+    uiViewAttrs origin{};
+    origin.mask = uiVwCanvas;
+    if (v.drawn) _UIVWG(v.context, v.drawn, &origin);
+    *x = origin.canvasx;
+    *y = origin.canvasy;
+}
+
 void reset_canvas_origin(ImageView& v) {
     bool right = v.direction == mmmwRightToLeft && v.displayed_width >= v.visible_width;
     set_canvas_origin(v, right ? int16_t(v.visible_width - v.displayed_width) : int16_t(0), 0);
@@ -187,8 +575,105 @@ void damage_all(ImageView& v) {
     if (v.drawn) _UIVWAD(v.context, v.drawn, nullptr);
 }
 
+void damage(ImageView& v, const Rect& canvas) {
+    if (!v.drawn || canvas.width <= 0 || canvas.height <= 0) return;
+    const uiViewRect area{canvas.x, canvas.y, canvas.width, canvas.height};
+    _UIVWAD(v.context, v.drawn, &area);
+}
+
+void layout(ImageView& v) {
+    uiViewAttrs inner{};
+    inner.mask = uiVwInnerSize;
+    if (_UIVRG(v.context, v.view, &inner) != uiOk) return;
+    const bool left_to_right = v.direction != mmmwRightToLeft;
+    const int16_t tools = v.tool_view ? tool_bar_width : 0;
+    v.visible_width = std::max<int16_t>(int16_t(inner.innerwd - tools - (vertical_bar_room(v) ? v.bar_width : 0)), 0);
+    v.visible_height = std::max<int16_t>(int16_t(inner.innerht - (horizontal_bar_room(v) ? v.bar_height : 0)), 0);
+    int16_t x = 0;
+    if (v.tool_view && left_to_right)
+        x = tool_bar_width;
+    else if (!left_to_right && vertical_bar_room(v))
+        x = v.bar_width;
+    place(v.context, v.drawn, x, 0, v.visible_width, v.visible_height);
+    place(v.context, v.tool_view, left_to_right ? int16_t(0) : int16_t(inner.innerwd - tool_bar_width), 0,
+          tool_bar_width, inner.innerht);
+    place(v.context, v.horizontal_bar, x, v.visible_height, v.visible_width, v.bar_height);
+    place(v.context, v.vertical_bar, left_to_right ? int16_t(x + v.visible_width) : int16_t(0), 0, v.bar_width,
+          v.visible_height);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Colormap and raster
+
+namespace {
+
+/// A shared cell of the colour in the colormap.
+mmStatus allocate_colour(ImageView& v, uiColormap* colormap, uint16_t red, uint16_t green, uint16_t blue,
+                         uint16_t kind, int32_t* cell) {
+    uiColorDesc colour{};
+    colour.mask = uiCdType | uiCdRgb;
+    colour.type = kind;
+    colour.red = red;
+    colour.green = green;
+    colour.blue = blue;
+    return _UICOAD(v.context, colormap, &colour, cell);
+}
+
+mmilMediaRecord copy_record(mmmmBuffer* buffer) {
+    mmilMediaRecord record{};
+    record.mask = mmilMediaReference | mmilMediaType;
+    record.reference.kind = mmrpKindMemory;
+    record.reference.buffer = buffer;
+    std::memcpy(record.type, edit_copy_format, sizeof edit_copy_format);
+    return record;
+}
+
+/// Reads the application's source once into a copy of the view's own, which the view shows from then on.
+mmStatus make_edit_copy(ImageView& v) {
+    mmmmBuffer* buffer = _MMMMSA(v.context, 0, v.buffer_options);
+    if (!buffer) return mmNoMemory;
+    mmilMediaRecord record = copy_record(buffer);
+    uiImageConsumer* consumer = _MMILKC(v.context, &record);
+    const uiImageOptions options{uiImoDither, 0, 0, 0};
+    mmStatus status = consumer ? _UIIMCP(v.context, consumer, v.image, &options, nullptr, nullptr) : mmFailed;
+    if (consumer) _UIIMKD(v.context, consumer);
+    uiImageSource* copy = status == mmOk ? _MMILSRC(v.context, &record) : nullptr;
+    if (!copy) {
+        _MMMMSF(v.context, buffer);
+        return status == mmOk ? mmFailed : status;
+    }
+    v.edit_copy = buffer;
+    v.image = copy;
+    return mmOk;
+}
+
+/// The colours the shown image needs, at most the view's share of the display's palette, chosen by the toolkit's
+/// quantizer and allocated in the colormap in the quantizer's order.
+mmStatus quantize_into(ImageView& v, uint16_t budget) {
+    uiQuantizerAttrs attributes{};
+    attributes.mask = uiImqMethod | uiImqMaxColors;
+    attributes.method = v.quantizer;
+    attributes.maxcolors = std::min<uint16_t>(budget, most_quantized);
+    uiImageConsumer* quantizer = _UIIMQC(v.context, &attributes);
+    if (!quantizer) return mmFailed;
+    const uiImageOptions options{uiImoDither, 0, 0, 0};
+    mmStatus status = _UIIMCP(v.context, quantizer, v.image, &options, nullptr, nullptr);
+    uiQuantizerAttrs result{};
+    result.mask = uiImqResult;
+    if (status == mmOk) status = _UIIMQG(v.context, quantizer, &result);
+    if (status == mmOk && result.result) {
+        const uiColorTableAttrs& table = *result.result;
+        for (uint16_t i = 0; i < table.count && status == mmOk; ++i) {
+            const uint16_t* rgb = table.components + 3 * i;
+            status = allocate_colour(v, v.colormap, rgb[0], rgb[1], rgb[2], uiCellShared, nullptr);
+        }
+    }
+    _UIIMQF(v.context, &result);
+    _UIIMQD(v.context, quantizer);
+    return status;
+}
+
+}  // namespace
 
 mmStatus prepare_colormap(ImageView& v) {
     uiWindow* window = _UIVWGW(v.context, v.view);
@@ -203,9 +688,37 @@ mmStatus prepare_colormap(ImageView& v) {
     surface.mask = uiSfVisualClass | uiSfColors;
     _UISFG(v.context, nullptr, &surface);
     _UISFF(v.context, &surface);
-    if (surface.visual_class == visual_true_colour || surface.colors == 0) return mmOk;
-    // Colour quantization for palette displays is not in this build.
-    return mmBadArgument;
+    if (surface.visual_class == uiVisualDirect || surface.colors == 0) return mmOk;
+    uiImageSourceAttrs source{};
+    source.mask = uiImsType;
+    mmStatus status = _UIIMSG(v.context, v.image, &source);
+    const uint16_t type = source.type;
+    _UIIMSF(v.context, v.image, &source);
+    if (status != mmOk) return status;
+    if (type == uiImageBilevel) {
+        status = allocate_colour(v, v.colormap, 0, 0, 0, uiCellShared, nullptr);
+        return status == mmOk ? allocate_colour(v, v.colormap, full, full, full, uiCellShared, nullptr) : status;
+    }
+    if (v.edit_copy) return mmFailed;
+    if ((status = make_edit_copy(v)) != mmOk) return status;
+    // The share is counted in 16 bits; a colormap already fuller than the share leaves no room at all.
+    const uint16_t share = uint16_t(uint32_t(v.colour_share) * uint16_t(surface.colors) / 100);
+    const uint16_t in_use = _UICPGS(v.context, v.colormap);
+    const uint16_t budget = share > in_use ? uint16_t(share - in_use) : uint16_t(0);
+    if (v.colormap_mode == colormap_window_quantized) {
+        int32_t cell = 0;
+        if ((status = allocate_colour(v, v.colormap, 0, 0, 0, uiCellReadWrite, &cell)) != mmOk) return status;
+        _UICORE(v.context, v.colormap, cell);
+    }
+    return budget ? quantize_into(v, budget) : mmOk;
+}
+
+void drop_edit_copy(ImageView& v) {
+    if (!v.edit_copy) return;
+    if (v.image) _UIIMSD(v.context, v.image);
+    _MMMMSF(v.context, v.edit_copy);
+    v.edit_copy = nullptr;
+    v.image = nullptr;
 }
 
 void drop_raster(ImageView& v) {
@@ -215,29 +728,35 @@ void drop_raster(ImageView& v) {
     v.raster = nullptr;
 }
 
-mmStatus build_raster(ImageView& v) {
-    drop_raster(v);
-    if (!v.image) return mmOk;
-    if (v.image_width == 0 || v.image_height == 0) return mmFailed;
-    uiSurface* display = _UIWSGS(v.context, surface_screen);
+uiRaster* make_raster(ImageView& v, uiImageSource* image) {
     uiImageSourceAttrs source{};
-    source.mask = uiImsType;
-    uiStatus status = _UIIMSG(v.context, v.image, &source);
+    source.mask = uiImsType | uiImsSize;
+    uiStatus status = _UIIMSG(v.context, image, &source);
     uint16_t type = source.type;
-    _UIIMSF(v.context, v.image, &source);
-    if (status != uiOk) return mmFailed;
+    int16_t width = source.width, height = source.height;
+    _UIIMSF(v.context, image, &source);
+    if (status != uiOk || width <= 0 || height <= 0) return nullptr;
+    uiSurface* display = _UIWSGS(v.context, surface_screen);
     uiImageOptions options{uiImoDither, 0, 0, 0};
     uiRasterAttrs attributes{};
     attributes.mask =
         uiImrSource | uiImrOptions | uiImrSize | uiImrSurface | uiImrKind | (v.colormap ? uint32_t(uiImrColormap) : 0u);
-    attributes.source = v.image;
+    attributes.source = image;
     attributes.options = &options;
-    attributes.width = int16_t(v.image_width);
-    attributes.height = int16_t(v.image_height);
+    attributes.width = width;
+    attributes.height = height;
     attributes.surface = display;
     attributes.colormap = v.colormap;
     attributes.kind = type;
-    v.raster = _UIIMRC(v.context, &attributes);
+    return _UIIMRC(v.context, &attributes);
+}
+
+mmStatus build_raster(ImageView& v) {
+    drop_raster(v);
+    if (!v.image) return mmOk;
+    v.raster = make_raster(v, v.image);
+    // From now on the raster is the image: the view's copy is not read again.
+    drop_edit_copy(v);
     return v.raster ? mmOk : mmFailed;
 }
 
@@ -257,35 +776,37 @@ Rect intersect(const Rect& a, const Rect& b) {
 }
 
 void paint(ImageView& v, const Rect& exposed) {
-    if (!v.raster) return;
+    if (!v.raster || v.transition_running) return;
     Rect area = exposed;
     if (v.colour_reduction == 1) {
-        uiViewAttrs origin{};
-        origin.mask = uiVwCanvas;
-        _UIVWG(v.context, v.drawn, &origin);
-        area = Rect{int16_t(-origin.canvasx), int16_t(-origin.canvasy), v.visible_width, v.visible_height};
+        int16_t x = 0, y = 0;
+        canvas_origin(v, &x, &y);
+        area = Rect{int16_t(-x), int16_t(-y), v.visible_width, v.visible_height};
     }
     area = intersect(Rect{int16_t(area.x - v.offset_x), int16_t(area.y - v.offset_y), area.width, area.height},
                      Rect{0, 0, v.displayed_width, v.displayed_height});
     if (!area.width) return;
-    Rect source = intersect(to_image(v, area), Rect{0, 0, int16_t(v.image_width), int16_t(v.image_height)});
+    Rect source = intersect(to_image(v, snap(v, area)), Rect{0, 0, int16_t(v.image_width), int16_t(v.image_height)});
     if (!source.width) return;
     Rect target = to_screen(v, source, v.zoom);
     const uiImageRect source_rect{source.x, source.y, source.width, source.height};
     // The raster is already in the display's form: shown at its own size it is copied as it stands.
+    bool drawn = false;
     if (target.width == source.width && target.height == source.height) {
         const uiImagePoint at{int16_t(target.x + v.offset_x), int16_t(target.y + v.offset_y)};
-        if (_UIOIMR(v.context, v.raster, &source_rect, &at) == uiOk) return;
+        drawn = _UIOIMR(v.context, v.raster, &source_rect, &at) == uiOk;
     }
-    uiImageSource* from = raster_source(v);
-    if (!from) return;
-    const uiImageOptions options{painting_options, v.transfer, v.force_index, v.colour_reduction};
-    const uiImageRect target_rect{int16_t(target.x + v.offset_x), int16_t(target.y + v.offset_y), target.width,
-                                  target.height};
-    _UIOIM(v.context, from, &options, &source_rect, &target_rect);
+    if (!drawn) {
+        uiImageSource* from = raster_source(v);
+        if (!from) return;
+        const uiImageOptions options{painting_options, v.transfer, v.force_index, v.colour_reduction};
+        const uiImageRect target_rect{int16_t(target.x + v.offset_x), int16_t(target.y + v.offset_y), target.width,
+                                      target.height};
+        _UIOIM(v.context, from, &options, &source_rect, &target_rect);
+    }
+    if (v.band_shown) draw_band(v);
 }
 
-/// Hands an event of the drawn view to the application's callback of the image view.
 void pass_on(ImageView& v, uiEvent* event) {
     uiViewAttrs generic{};
     generic.mask = uiVwCallback;
@@ -295,300 +816,20 @@ void pass_on(ImageView& v, uiEvent* event) {
     generic.callback(v.context, &copy, generic.userdata);
 }
 
-void drawn_event(yvContext*, uiEvent* event, uintptr_t user_data) {
-    auto& v = *reinterpret_cast<ImageView*>(user_data);
-    if (v.destroying || event->op == uiOpViewDestroy) return;
-    if (event->op == uiOpExpose) {
-        paint(v, Rect{event->data.expose.x, event->data.expose.y, event->data.expose.width, event->data.expose.height});
-    } else if (event->op == uiOpResize) {
-        damage_all(v);
-    }
-    pass_on(v, event);
+uint16_t send_event(ImageView& v, uint16_t op, uint16_t value) {
+    uiEvent event{};
+    event.op = op;
+    event.target = v.view;
+    std::memcpy(event.data.bytes, &value, sizeof value);
+    _UIEDVW(v.context, v.view, &event);
+    std::memcpy(&value, event.data.bytes, sizeof value);
+    return value;
 }
 
-void drop_undo(ImageView& v) {
-    if (v.undo_raster) _UIIMRD(v.context, v.undo_raster);
-    v.undo_raster = nullptr;
-    v.undo_available = 0;
-}
-
-void release(ImageView& v) {
-    drop_raster(v);
-    drop_undo(v);
-    _UIAPCFR(v.context, &v);
-}
-
-uiStatus class_event(yvContext* context, uiView* view, void* instance, uiEvent* event) {
-    auto* v = static_cast<ImageView*>(instance);
-    if (!v) return uiOk;
-    if (event->op == uiOpViewDestroy) {
-        v->destroying = true;
-        release(*v);
-        return uiOk;
-    }
-    if (v->destroying) return uiOk;
-    if (event->op == uiOpResize) {
-        uiViewAttrs inner{};
-        inner.mask = uiVwInnerSize;
-        if (_UIVWG(context, view, &inner) == uiOk && v->drawn) {
-            v->visible_width = inner.innerwd;
-            v->visible_height = inner.innerht;
-            uiViewAttrs size{};
-            size.mask = uiVwOuterSize;
-            size.outerwd = inner.innerwd;
-            size.outerht = inner.innerht;
-            _UIVWS(context, v->drawn, &size);
-            compute_canvas(*v);
-            damage_all(*v);
-        }
-        return uiOk;
-    }
-    if (event->op == uiOpViewCreated) return uiOk;
-    uiViewAttrs generic{};
-    generic.mask = uiVwCallback;
-    if (_UIVWG(context, view, &generic) == uiOk && generic.callback) generic.callback(context, event, generic.userdata);
-    return uiOk;
-}
-
-uiStatus class_set(yvContext* context, uiView* view, void*, const uiViewAttrs* attributes) {
-    return _UIVRS(context, view, attributes, attributes);
-}
-
-uiStatus class_get(yvContext* context, uiView* view, void*, uiViewAttrs* attributes) {
-    return _UIVRG(context, view, attributes);
-}
-
-// ---------------------------------------------------------------------------------------------------------------
-// Rotation and undo
-
-int16_t raster_size(yvContext* context, uiRaster* raster, int16_t* height) {
-    uiRasterAttrs size{};
-    size.mask = uiImrSize;
-    _UIIMRG(context, raster, &size);
-    *height = size.height;
-    int16_t width = size.width;
-    _UIIMRF(context, &size);
-    return width;
-}
-
-/// The middle of a turned raster at the former size in each direction where the turned one is larger; null
-/// when it cannot be made.
-uiRaster* crop_turned(ImageView& v, uiRaster* turned) {
-    uiRasterAttrs kind{};
-    kind.mask = uiImrSize | uiImrSurface | uiImrColormap | uiImrKind;
-    if (_UIIMRG(v.context, turned, &kind) != uiOk) return nullptr;
-    auto middle = [](int16_t turned_length, uint16_t former, int16_t& start, int16_t& length) {
-        if (turned_length > int16_t(former)) {
-            start = int16_t((turned_length - int16_t(former)) / 2);
-            length = int16_t(former);
-        } else {
-            start = 0;
-            length = turned_length;
-        }
-    };
-    uiImageRect part{};
-    middle(kind.width, v.image_width, part.x, part.width);
-    middle(kind.height, v.image_height, part.y, part.height);
-    uiRaster* cropped = nullptr;
-    if (uiImageSource* source = _UIIMRSC(v.context, turned)) {
-        uiImageOptions options{uiImoDither, 0, 0, 0};
-        uiRasterAttrs made{};
-        made.mask = uiImrSource | uiImrOptions | uiImrSourceRect | uiImrSize | uiImrSurface | uiImrKind |
-                    (kind.colormap ? uint32_t(uiImrColormap) : 0u);
-        made.source = source;
-        made.options = &options;
-        made.sourcerect = &part;
-        made.width = part.width;
-        made.height = part.height;
-        made.surface = kind.surface;
-        made.colormap = kind.colormap;
-        made.kind = kind.kind;
-        cropped = _UIIMRC(v.context, &made);
-        _UIIMSD(v.context, source);
-    }
-    _UIIMRF(v.context, &kind);
-    return cropped;
-}
-
-/// Replaces the raster by a new one of its own size, recomputing what is shown.
-void take_raster(ImageView& v, uiRaster* raster) {
-    if (v.raster_source) _UIIMSD(v.context, v.raster_source);
-    v.raster_source = nullptr;
-    v.raster = raster;
-    int16_t height = 0;
-    v.image_width = uint16_t(raster_size(v.context, raster, &height));
-    v.image_height = uint16_t(height);
-    compute_canvas(v);
-    bool right = v.direction == mmmwRightToLeft && v.offset_x == 0;
-    set_canvas_origin(v, right ? int16_t(v.visible_width - v.displayed_width) : int16_t(0), 0);
-    damage_all(v);
-}
-
-/// Turns the shown image clockwise. The view changes only when the turn (and the crop) succeeded.
-mmStatus rotate(ImageView& v, int16_t degrees) {
-    int32_t angle = degrees % 360;
-    if (angle == 0) return mmOk;
-    if (!v.output || !v.raster) return mmWrongState;
-    _MMTUBC_BUSYCURSOR(v.context);
-    uiRaster* turned =
-        _UIIMRROT(v.context, v.raster, int32_t(uint32_t(angle * rotation_units) << 16) | rotation_method);
-    if (turned && v.crop_quarter_turns == 1 && angle % 180 != 0) {
-        uiRaster* cropped = crop_turned(v, turned);
-        _UIIMRD(v.context, turned);
-        turned = cropped;
-    }
-    if (!turned) {
-        _MMTUDC_DEFAULTCURSOR(v.context);
-        return mmFailed;
-    }
-    uiRaster* former = v.raster;
-    uint16_t former_width = v.image_width, former_height = v.image_height;
-    v.raster = nullptr;
-    take_raster(v, turned);
-    drop_undo(v);
-    if (v.undo == 1) {
-        v.undo_raster = former;
-        v.undo_width = former_width;
-        v.undo_height = former_height;
-        v.undo_available = 1;
-    } else {
-        _UIIMRD(v.context, former);
-    }
+void report(ImageView& v, mmStatus status) {
+    if (status == mmOk) return;
     _MMTUDC_DEFAULTCURSOR(v.context);
-    return mmOk;
-}
-
-mmStatus undo(ImageView& v) {
-    if (!v.raster || !v.output || v.undo != 1) return mmWrongState;
-    if (!v.undo_available || !v.undo_raster) return mmOk;
-    _MMTUBC_BUSYCURSOR(v.context);
-    drop_raster(v);
-    uiRaster* restored = v.undo_raster;
-    v.undo_raster = nullptr;
-    v.undo_available = 0;
-    take_raster(v, restored);
-    _MMTUDC_DEFAULTCURSOR(v.context);
-    return mmOk;
-}
-
-// ---------------------------------------------------------------------------------------------------------------
-// Attributes
-
-void apply_defaults(ImageView& v) {
-    v.zoom = default_zoom;
-    v.colormap_mode = colormap_window;
-    v.colour_share = default_share;
-    v.transfer = default_transfer;
-    v.colour_reduction = 1;
-    v.screen_flag = 1;
-    v.speed = default_speed;
-    v.magnification = 100;
-}
-
-uint16_t clamp_zoom(uint16_t zoom) {
-    return std::clamp<uint16_t>(zoom, mmivZoomLeast, mmivZoomMost);
-}
-
-void copy_attributes(ImageView& v, const mmivAttr& a) {
-    if (a.mask & mmivImage) v.image = a.image;
-    if (a.mask & mmivOutput) v.output = a.output, v.has_output = a.output ? 1 : 0;
-    if (a.mask & mmivScrollBars) v.scroll_bars = uint16_t(a.scroll_bars);
-    if (a.mask & mmivToolBar) v.tool_bar = uint16_t(a.tool_bar);
-    if (a.mask & mmivZoom) v.zoom = clamp_zoom(a.zoom);
-    if (a.mask & mmivUndo) v.undo = uint16_t(a.undo);
-    if (a.mask & mmivColormapMode) v.colormap_mode = uint16_t(a.colormap_mode);
-    if (a.mask & mmivQuantizer) v.quantizer = uint16_t(a.quantizer);
-    if (a.mask & mmivColourShare) v.colour_share = a.colour_share;
-    if (a.mask & mmivTransfer) v.transfer = uint16_t(a.transfer_method);
-    if (a.mask & mmivForceIndex) v.force_index = uint16_t(a.force_index);
-    if (a.mask & mmivColourReduction) v.colour_reduction = uint16_t(a.colour_reduction);
-    if (a.mask & mmivCropQuarterTurns) v.crop_quarter_turns = uint16_t(a.crop_quarter_turns);
-    if (a.mask & mmivScreenResolution) v.screen_flag = uint16_t(a.screen_resolution);
-}
-
-/// What this build cannot show yet: scroll bars, the tool bar, the selection and rotation, and colormap modes and
-/// quantizer methods it does not know.
-bool refused_at_creation(const mmivAttr& a) {
-    if (a.mask & (mmivEffect | mmivSpeed | not_yet_built)) return true;
-    if ((a.mask & mmivScrollBars) && a.scroll_bars != 0) return true;
-    if ((a.mask & mmivToolBar) && a.tool_bar != 0) return true;
-    if ((a.mask & mmivColormapMode) &&
-        (a.colormap_mode < colormap_window || a.colormap_mode > colormap_window_quantized))
-        return true;
-    return (a.mask & mmivQuantizer) && (a.quantizer < 0 || a.quantizer > 2);
-}
-
-uiView* class_create(yvContext* context, uiViewClass* view_class, uiView* parent, const uiViewAttrs* generic,
-                     void* class_attributes, uint16_t kind) {
-    mmivAttr none{};
-    const mmivAttr& a = class_attributes ? *static_cast<mmivAttr*>(class_attributes) : none;
-    if (refused_at_creation(a)) return nullptr;
-    mmmwAppBlock* block = app_block(context);
-    mmilLibRecord library{};
-    library.mask = mmilLibOptions;
-    if (_MMILG(context, &library) != mmOk) return nullptr;
-    auto* v = static_cast<ImageView*>(_UIAPCAL(context, sizeof(ImageView)));
-    if (!v) return nullptr;
-    _MMTUBC_BUSYCURSOR(context);
-    std::memset(static_cast<void*>(v), 0, sizeof *v);
-    v->context = context;
-    apply_defaults(*v);
-    v->buffer_options = library.options;
-    _MMILF(context, &library);
-    v->direction = block ? block->direction : uint16_t(mmmwLeftToRight);
-    copy_attributes(*v, a);
-    v->content_view = kind == 1;
-    v->screen = screen_resolution(context);
-    bool failed = take_resolution(*v) != mmOk;
-    take_image_size(*v);
-    Rect shown = v->image ? to_screen(*v, Rect{0, 0, int16_t(v->image_width), int16_t(v->image_height)}, v->zoom)
-                          : Rect{0, 0, empty_view_size, empty_view_size};
-    uiViewAttrs attributes = generic ? *generic : uiViewAttrs{};
-    if (!(attributes.mask & (uiVwInnerSize | uiVwOuterSize))) {
-        attributes.mask |= uiVwInnerSize;
-        attributes.innerwd = shown.width;
-        attributes.innerht = shown.height;
-    }
-    if (!failed) v->view = _UIVRC(context, view_class, v, parent, &attributes);
-    if (v->view) {
-        uiViewAttrs inner{};
-        inner.mask = uiVwInnerSize;
-        _UIVWG(context, v->view, &inner);
-        v->visible_width = inner.innerwd;
-        v->visible_height = inner.innerht;
-        uiViewAttrs drawn{};
-        drawn.mask = uiVwCallback | uiVwPosition | uiVwOuterSize | uiVwCanvasMovable;
-        drawn.callback = drawn_event;
-        drawn.userdata = reinterpret_cast<uintptr_t>(v);
-        drawn.outerwd = v->visible_width;
-        drawn.outerht = v->visible_height;
-        drawn.canvasmovable = 1;
-        uiDnAttrs canvas{};
-        v->drawn = _UIDNC(context, v->view, &drawn, &canvas);
-        failed = !v->drawn;
-        if (v->drawn) _UIVWMP(context, v->drawn);  // shown with the image view, which the application maps
-    }
-    if (v->view && !failed) {
-        compute_canvas(*v);
-        failed = prepare_colormap(*v) != mmOk || build_raster(*v) != mmOk;
-    }
-    if (v->view && !failed) reset_canvas_origin(*v);
-    if (v->view && !failed && (a.mask & mmivRotation) && v->raster) failed = rotate(*v, a.rotation) != mmOk;
-    _MMTUDC_DEFAULTCURSOR(context);
-    if (!v->view) {
-        _UIAPCFR(context, v);
-        return nullptr;
-    }
-    if (failed) {
-        _UIVWD(context, v->view);  // the destroy event frees the instance
-        return nullptr;
-    }
-    return v->view;
-}
-
-uiViewClass* find_class(yvContext* context) {
-    uiString name{class_name, -1, 0};
-    return _UIVCFD(context, &name);
+    send_event(v, mmivEventError, uint16_t(status));
 }
 
 ImageView* instance_of(yvContext* context, uiView* view) {
@@ -598,73 +839,6 @@ ImageView* instance_of(yvContext* context, uiView* view) {
     return static_cast<ImageView*>(_UIVRGI(context, view));
 }
 
-mmStatus set_attributes(ImageView& v, const mmivAttr& a) {
-    if (a.mask & mmivSpeed) {
-        v.speed = a.speed;
-        return mmBadArgument;
-    }
-    if (a.mask & mmivEffect) return mmBadArgument;
-    if (a.mask & creation_only) return mmCreationOnly;
-    if (a.mask & not_yet_built) return mmUnsupportedBit;
-    if ((a.mask & mmivToolBar) && a.tool_bar != 0) return mmUnsupportedBit;
-    bool refresh = false, new_resolution = false;
-    if (a.mask & mmivImage) {
-        v.image = a.image;
-        drop_undo(v);
-        take_image_size(v);
-        new_resolution = true;
-        refresh = true;
-        if (mmStatus status = build_raster(v); status != mmOk) return status;
-    }
-    if ((a.mask & mmivOutput) && a.output != v.output) v.output = a.output, v.has_output = a.output ? 1 : 0;
-    if ((a.mask & mmivZoom) && (clamp_zoom(a.zoom) != v.zoom || (a.mask & mmivImage))) {
-        v.zoom = clamp_zoom(a.zoom);
-        new_resolution = true;
-        refresh = true;
-    }
-    if (a.mask & mmivUndo) v.undo = uint16_t(a.undo);
-    if (a.mask & (mmivTransfer | mmivForceIndex | mmivColourReduction)) {
-        if (a.mask & mmivTransfer) v.transfer = uint16_t(a.transfer_method);
-        if (a.mask & mmivForceIndex) v.force_index = uint16_t(a.force_index);
-        if (a.mask & mmivColourReduction) v.colour_reduction = uint16_t(a.colour_reduction);
-        refresh = true;
-    }
-    if ((a.mask & mmivScreenResolution) && uint16_t(a.screen_resolution) != v.screen_flag) {
-        v.screen_flag = uint16_t(a.screen_resolution);
-        new_resolution = true;
-        refresh = true;
-    }
-    if (a.mask & mmivCropQuarterTurns) v.crop_quarter_turns = uint16_t(a.crop_quarter_turns);
-    if (a.mask & mmivRotation)
-        if (mmStatus status = rotate(v, a.rotation); status != mmOk) return status;
-    if (new_resolution) {
-        if (mmStatus status = take_resolution(v); status != mmOk) return status;
-        compute_canvas(v);
-        reset_canvas_origin(v);
-    }
-    if (refresh) damage_all(v);
-    return mmOk;
-}
-
-void get_attributes(const ImageView& v, mmivAttr& a) {
-    if (a.mask & mmivImage) a.image = v.image;
-    if (a.mask & mmivOutput) a.output = v.output;
-    if (a.mask & mmivScrollBars) a.scroll_bars = int16_t(v.scroll_bars);
-    if (a.mask & mmivToolBar) a.tool_bar = int16_t(v.tool_bar);
-    if (a.mask & mmivZoom) a.zoom = v.zoom;
-    if (a.mask & mmivUndo) a.undo = int16_t(v.undo);
-    if (a.mask & mmivColormapMode) a.colormap_mode = int16_t(v.colormap_mode);
-    if (a.mask & mmivQuantizer) a.quantizer = int16_t(v.quantizer);
-    if (a.mask & mmivColourShare) a.colour_share = v.colour_share;
-    if (a.mask & mmivTransfer) a.transfer_method = int16_t(v.transfer);
-    if (a.mask & mmivForceIndex) a.force_index = int16_t(v.force_index);
-    if (a.mask & mmivColourReduction) a.colour_reduction = int16_t(v.colour_reduction);
-    if (a.mask & mmivCropQuarterTurns) a.crop_quarter_turns = int16_t(v.crop_quarter_turns);
-    if (a.mask & mmivScreenResolution) a.screen_resolution = int16_t(v.screen_flag);
-    if (a.mask & mmivSpeed) a.speed = v.speed;
-}
-
-}  // namespace
 }  // namespace mediawid
 
 using namespace mediawid;
@@ -702,6 +876,7 @@ MEDIAWID_API mmStatus _MMIVG(yvContext* context, uiView* view, mmivAttr* attribu
     ImageView* v = instance_of(context, view);
     if (!v) return mmFailed;
     if (!attributes) return mmMissing;
+    if ((attributes->mask & mmivImage) && v->transition_running) return mmWrongState;
     get_attributes(*v, *attributes);
     return (attributes->mask & mmivEffect) ? mmNotReportable : mmOk;
 }
@@ -713,7 +888,9 @@ MEDIAWID_API mmStatus _MMIVU(yvContext* context, uiViewAttrs* generic) {
 }
 
 MEDIAWID_API mmStatus _MMIVD(yvContext* context, uiView* view) {
-    if (!instance_of(context, view)) return mmFailed;
+    ImageView* v = instance_of(context, view);
+    if (!v) return mmFailed;
+    if (v->transition_running) return mmWrongState;
     return _UIVWD(context, view);
 }
 
@@ -733,10 +910,4 @@ MEDIAWID_API mmStatus _MMIVKN(yvContext* context, uiView* view) {
     if (status == mmOk) status = _MMILIP(context, v->output, &info);
     _MMILIF(context, &info);
     return status == mmBadArgument ? mmOk : status;
-}
-
-MEDIAWID_API mmStatus _MMIVUN(yvContext* context, uiView* view) {
-    ImageView* v = instance_of(context, view);
-    if (!v) return mmFailed;
-    return undo(*v);
 }

@@ -1,73 +1,16 @@
 // The image view shows image files made by ImageMagick and hands them on; ImageMagick judges what it wrote.
-#include "mediawid_fixture.h"
+#include "image_view_fixture.h"
 
 #include "pixels.h"
+
+#include <platform/window/gdi.h>
+#include <viewkit/controls.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 namespace {
-
-class ImageViewTest : public MediaWidgets {
-  protected:
-    void SetUp() override {
-        MediaWidgets::SetUp();
-        ASSERT_EQ(_MMILST(context), mmOk);
-        ASSERT_EQ(_MMMWST(context), mmOk);
-        uiWindowAttrs attributes{};
-        attributes.mask = uiWnType | uiWnSize;
-        attributes.type = uiWindowDocument;
-        attributes.wd = 600;
-        attributes.ht = 400;
-        window = _UIWNC(context, &attributes);
-        ASSERT_NE(window, nullptr);
-        content = _UIWNGC(context, window);
-    }
-    void TearDown() override {
-        _UIWND(context, window);
-        uint16_t stopped = 0;
-        _UIWSRNB(context, &stopped);
-        for (uiImageSource* source : sources) _UIIMSD(context, source);
-        EXPECT_EQ(_MMMWSD(context), mmOk);
-        EXPECT_EQ(_MMILSD(context), mmOk);
-        MediaWidgets::TearDown();
-    }
-
-    uiImageSource* image_file(const std::string& name, const std::string& arguments) {
-        std::filesystem::path file = dir.path() / name;
-        EXPECT_TRUE(media_test::run("convert " + arguments + " " + media_test::shell_word(file.string())));
-        names.push_back(file.string());
-        mmilMediaRecord record{};
-        record.mask = mmilMediaReference;
-        record.reference.kind = mmrpKindFile;
-        record.reference.file = uiString{names.back().c_str(), -1, 0};
-        uiImageSource* source = _MMILSRC(context, &record);
-        if (source) sources.push_back(source);
-        return source;
-    }
-
-    uiView* show(uiImageSource* source, int16_t screen_resolution) {
-        mmivAttr attributes{};
-        attributes.mask = mmivImage | mmivScreenResolution;
-        attributes.image = source;
-        attributes.screen_resolution = screen_resolution;
-        uiViewAttrs generic{};
-        return _MMIVC(context, content, &generic, &attributes);
-    }
-
-    std::pair<int, int> inner_size(uiView* view) {
-        uiViewAttrs attributes{};
-        attributes.mask = uiVwInnerSize;
-        EXPECT_EQ(_UIVWG(context, view, &attributes), uiOk);
-        return {attributes.innerwd, attributes.innerht};
-    }
-
-    uiWindow* window = nullptr;
-    uiView* content = nullptr;
-    std::vector<uiImageSource*> sources;
-    std::vector<std::string> names;
-};
 
 TEST_F(ImageViewTest, TheClassLivesWhileTheLibraryRuns) {
     const uiString name{"ImageView", -1, 0};
@@ -103,16 +46,9 @@ TEST_F(ImageViewTest, ASmallImageIsPaintedCentredAtItsZoom) {
     attributes.mask = mmivImage | mmivZoom;
     attributes.image = png;
     attributes.zoom = 200;
-    uiViewAttrs generic{};
-    generic.mask = uiVwInnerSize;
-    generic.innerwd = 100;
-    generic.innerht = 60;
-    uiView* view = _MMIVC(context, content, &generic, &attributes);
+    uiView* view = sized_view(attributes, 100, 60);
     ASSERT_NE(view, nullptr);
-    _UIVWMP(context, view);
-    ASSERT_EQ(_UIWNSH(context, window), uiOk);
-    uint16_t stopped = 0;
-    _UIWSRNB(context, &stopped);
+    show_window(view);
     win::HWND drawn = _UI0MGVH(context, _UIVWGZ(context, view));
     ASSERT_NE(drawn, 0);
     const win::COLORREF red = 0x0000FF, blue = 0xFF0000;
@@ -171,12 +107,7 @@ TEST_F(ImageViewTest, TheShownImageGoesToTheOutputWithItsResolution) {
     EXPECT_EQ(_MMIVKN(context, view), mmWrongState);  // no output yet
 
     std::string out = (dir.path() / "handed on.tif").string();
-    mmilMediaRecord record{};
-    record.mask = mmilMediaReference | mmilMediaType;
-    record.reference.kind = mmrpKindFile;
-    record.reference.file = uiString{out.c_str(), -1, 0};
-    std::memcpy(record.type, "TIFF", 5);
-    uiImageConsumer* consumer = _MMILKC(context, &record);
+    uiImageConsumer* consumer = file_consumer(out, "TIFF");
     ASSERT_NE(consumer, nullptr);
     mmivAttr set{};
     set.mask = mmivOutput;
@@ -207,23 +138,7 @@ TEST_F(ImageViewTest, AQuarterTurnWithCropKeepsTheMiddleAndUndoRestoresIt) {
     turn.rotation = 90;
     EXPECT_EQ(_MMIVS(context, view, &turn), mmWrongState);  // no output consumer: nothing may change
 
-    std::string out = (dir.path() / "out.png").string();
-    auto hand_on = [&] {
-        mmilMediaRecord record{};
-        record.mask = mmilMediaReference | mmilMediaType;
-        record.reference.kind = mmrpKindFile;
-        record.reference.file = uiString{out.c_str(), -1, 0};
-        std::memcpy(record.type, "PNGF", 5);
-        uiImageConsumer* consumer = _MMILKC(context, &record);
-        mmivAttr set{};
-        set.mask = mmivOutput;
-        set.output = consumer;
-        EXPECT_EQ(_MMIVS(context, view, &set), mmOk);
-        EXPECT_EQ(_MMIVKN(context, view), mmOk);
-        _UIIMKD(context, consumer);
-        return media_test::magick_rgb(out, dir.path());
-    };
-    std::vector<std::uint8_t> before = hand_on();
+    std::vector<std::uint8_t> before = handed_on(view);
     ASSERT_EQ(before.size(), 100u * 50 * 3);
 
     mmivAttr set{};
@@ -232,16 +147,16 @@ TEST_F(ImageViewTest, AQuarterTurnWithCropKeepsTheMiddleAndUndoRestoresIt) {
     set.crop_quarter_turns = 1;
     set.rotation = 90;
     ASSERT_EQ(_MMIVS(context, view, &set), mmOk);
-    std::vector<std::uint8_t> turned = hand_on();
+    std::vector<std::uint8_t> turned = handed_on(view);
     std::string expected = (dir.path() / "expected.png").string();
     ASSERT_TRUE(media_test::run("convert " + media_test::shell_word(names.front()) +
                                 " -rotate 90 -crop 50x50+0+25 +repage " + media_test::shell_word(expected)));
     EXPECT_EQ(turned, media_test::magick_rgb(expected, dir.path()));  // 50 x 50: rows 25 to 74 of the turn
 
     ASSERT_EQ(_MMIVUN(context, view), mmOk);
-    EXPECT_EQ(hand_on(), before);
+    EXPECT_EQ(handed_on(view), before);
     EXPECT_EQ(_MMIVUN(context, view), mmOk);  // nothing more to undo
-    EXPECT_EQ(hand_on(), before);
+    EXPECT_EQ(handed_on(view), before);
 }
 
 TEST_F(ImageViewTest, RotationWithoutAnImageIsRefused) {
@@ -249,13 +164,7 @@ TEST_F(ImageViewTest, RotationWithoutAnImageIsRefused) {
     uiViewAttrs generic{};
     uiView* empty = _MMIVC(context, content, &generic, &attributes);
     ASSERT_NE(empty, nullptr);
-    std::string out = (dir.path() / "never.png").string();
-    mmilMediaRecord record{};
-    record.mask = mmilMediaReference | mmilMediaType;
-    record.reference.kind = mmrpKindFile;
-    record.reference.file = uiString{out.c_str(), -1, 0};
-    std::memcpy(record.type, "PNGF", 5);
-    uiImageConsumer* consumer = _MMILKC(context, &record);
+    uiImageConsumer* consumer = file_consumer((dir.path() / "never.png").string());
     mmivAttr set{};
     set.mask = mmivOutput | mmivRotation;
     set.output = consumer;
@@ -263,6 +172,132 @@ TEST_F(ImageViewTest, RotationWithoutAnImageIsRefused) {
     EXPECT_EQ(_MMIVS(context, empty, &set), mmWrongState);
     EXPECT_EQ(_MMIVKN(context, empty), mmWrongState);
     _UIIMKD(context, consumer);
+}
+
+TEST_F(ImageViewTest, OnAPaletteDisplayTheImageGetsItsShareOfThePalette) {
+    const win::DisplayProfile before = win::GetDisplayProfile();
+    win::SetDisplayProfile(win::DisplayProfile::Palette);
+    const char* colours[] = {"#123456", "#654321", "#a1b2c3", "#3c2b1a", "#0f7e5d", "#d5e60f", "#7a0b9c", "#c9081e"};
+    std::string arguments;
+    for (const char* colour : colours) arguments += std::string(" xc:") + media_test::shell_word(colour);
+    uiImageSource* png = image_file("eight.png", "-size 4x4" + arguments + " +append -type TrueColor");
+    ASSERT_NE(png, nullptr);
+    uiColormap* shared = _UIWSDP(context);
+    const uint16_t used = _UICPGS(context, shared);
+    mmivAttr attributes{};
+    attributes.mask = mmivImage | mmivColormapMode | mmivQuantizer;
+    attributes.image = png;
+    attributes.colormap_mode = 2;  // the default colormap, with quantization
+    attributes.quantizer = 1;
+    uiView* view = _MMIVC(context, content, nullptr, &attributes);
+    ASSERT_NE(view, nullptr);
+    const uint16_t after = _UICPGS(context, shared);
+    EXPECT_EQ(after - used, 8);
+    for (const char* colour : colours) {  // each is a cell now: asking for it again takes no new one
+        unsigned red = 0, green = 0, blue = 0;
+        std::sscanf(colour, "#%02x%02x%02x", &red, &green, &blue);
+        uiColorDesc wanted{};
+        wanted.mask = uiCdType | uiCdRgb;
+        wanted.type = uiCellShared;
+        wanted.red = uint16_t(red * 257), wanted.green = uint16_t(green * 257), wanted.blue = uint16_t(blue * 257);
+        EXPECT_EQ(_UICOAD(context, shared, &wanted, nullptr), uiOk) << colour;
+    }
+    EXPECT_EQ(_UICPGS(context, shared), after);
+    // The view shows its own copy from now on, and hands on the same pixels.
+    mmivAttr got{};
+    got.mask = mmivImage;
+    ASSERT_EQ(_MMIVG(context, view, &got), mmOk);
+    EXPECT_EQ(got.image, nullptr);
+    EXPECT_EQ(handed_on(view), media_test::magick_rgb(names.front(), dir.path()));
+    // A share of nothing takes no cell.
+    attributes.mask |= mmivColourShare;
+    attributes.colour_share = 0;
+    ASSERT_NE(_MMIVC(context, content, nullptr, &attributes), nullptr);
+    EXPECT_EQ(_UICPGS(context, shared), after);
+    win::SetDisplayProfile(before);
+}
+
+TEST_F(ImageViewTest, ItsOwnScrollBarsSitBesideThePictureAndScrollIt) {
+    uiImageSource* png = image_file("large.png", "-size 400x300 gradient:white-black -type TrueColor");
+    ASSERT_NE(png, nullptr);
+    mmivAttr attributes{};
+    attributes.mask = mmivImage | mmivScrollBars;
+    attributes.image = png;
+    attributes.scroll_bars = 3;
+    uiView* view = sized_view(attributes, 200, 100);
+    ASSERT_NE(view, nullptr);
+    show_window(view);
+    EXPECT_EQ(inner_size(view), (std::pair<int, int>{200, 100}));  // the picture's area
+    std::vector<uiView*> bars;
+    for (uiView* child = _UIVWGZ(context, view); child; child = _UIVWGA(context, child))
+        if (_UIVWGC(context, child) == _UISBVC(context)) bars.push_back(child);
+    ASSERT_EQ(bars.size(), 2u);
+    uiView* vertical = nullptr;
+    for (uiView* bar : bars) {
+        uiSbAttrs values{};
+        values.mask = uiSbHorizontal | uiSbScrollee | uiSbLineIncrement;
+        ASSERT_EQ(_UISBG(context, bar, &values), uiOk);
+        EXPECT_EQ(values.scrollee, _UIVWGZ(context, view));
+        EXPECT_EQ(values.lineincrement, 6);
+        uiViewAttrs place{};
+        place.mask = uiVwPosition | uiVwOuterSize;
+        ASSERT_EQ(_UIVWG(context, bar, &place), uiOk);
+        if (values.horizontal) {
+            EXPECT_EQ(place.y, 100);
+            EXPECT_EQ(place.outerwd, 200);
+        } else {
+            EXPECT_EQ(place.x, 200);
+            EXPECT_EQ(place.outerht, 100);
+            vertical = bar;
+        }
+    }
+    ASSERT_NE(vertical, nullptr);
+    uiSbAttrs moved{};
+    moved.mask = uiSbThumbValue;
+    moved.thumbvalue = 50;
+    ASSERT_EQ(_UISBS(context, vertical, &moved), uiOk);
+    ASSERT_EQ(_UISBN(context, vertical), uiOk);
+    uint16_t stopped = 0;
+    _UIWSRNB(context, &stopped);
+    uiViewAttrs origin{};
+    origin.mask = uiVwCanvas;
+    ASSERT_EQ(_UIVWG(context, view, &origin), uiOk);
+    EXPECT_EQ(origin.canvasy, -50);
+}
+
+TEST_F(ImageViewTest, AsAWindowsContentViewItTakesTheWindowsBars) {
+    uiImageSource* png = image_file("large.png", "-size 400x300 gradient:white-black -type TrueColor");
+    ASSERT_NE(png, nullptr);
+    mmivAttr attributes{};
+    attributes.mask = mmivImage | mmivScrollBars;
+    attributes.image = png;
+    attributes.scroll_bars = 3;
+    const uiString name{"ImageView", -1, 0};
+    uiWindowAttrs frame{};
+    frame.mask = uiWnType | uiWnSize | uiWnContent | uiWnVerticalScrollType | uiWnHorizontalScrollType;
+    frame.type = uiWindowDocument;
+    frame.wd = 200;
+    frame.ht = 150;
+    frame.vsatype = frame.hsatype = 2;  // the toolkit's scroll bars
+    frame.content = uiWindowPart{_UIVCFD(context, &name), nullptr, &attributes};
+    uiWindow* scrolled = _UIWNC(context, &frame);
+    ASSERT_NE(scrolled, nullptr);
+    ASSERT_EQ(_UIWNSH(context, scrolled), uiOk);
+    uint16_t stopped = 0;
+    _UIWSRNB(context, &stopped);
+    uiView* view = _UIWNGC(context, scrolled);
+    uiView* drawn = _UIVWGZ(context, view);
+    ASSERT_NE(drawn, nullptr);
+    for (uiView* bar : {_UIWNGV(context, scrolled), _UIWNGH(context, scrolled)}) {
+        uiSbAttrs values{};
+        values.mask = uiSbScrollee | uiSbLineIncrement;
+        ASSERT_EQ(_UISBG(context, bar, &values), uiOk);
+        EXPECT_EQ(values.scrollee, drawn);
+        EXPECT_EQ(values.lineincrement, 6);
+    }
+    for (uiView* child = _UIVWGZ(context, view); child; child = _UIVWGA(context, child))
+        EXPECT_NE(_UIVWGC(context, child), _UISBVC(context));  // none of its own
+    _UIWND(context, scrolled);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <QHash>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -42,6 +44,30 @@ constexpr FaceMapping face_table[] = {
 const QImage& reference_device() {
     static QImage image(1, 1, QImage::Format_RGB32);
     return image;
+}
+
+// The characters that a font's maximum width is reported for: 32 to 255 of the single-byte set that text
+// metrics name, less the control characters 127 to 159.
+constexpr char16_t first_measured = 0x20, last_measured = 0xFF;
+constexpr char16_t first_control = 0x7F, last_control = 0x9F;
+
+int widest_character(const QFontMetrics& metrics) {
+    int widest = 0;
+    for (char16_t c = first_measured; c <= last_measured; ++c)
+        if (c < first_control || c > last_control) widest = std::max(widest, metrics.horizontalAdvance(QChar(c)));
+    return widest;
+}
+
+// The widest character of each font made so far, by the font's key: programs create the same font over and
+// over (a control often makes its own), and measuring 200 characters each time would show in their start-up.
+int cached_widest_character(const QFont& font, const QFontMetrics& metrics) {
+    static QHash<QString, int> widest_by_font;
+    const QString key = font.key();
+    auto found = widest_by_font.constFind(key);
+    if (found != widest_by_font.constEnd()) return *found;
+    int widest = widest_character(metrics);
+    widest_by_font.insert(key, widest);
+    return widest;
 }
 
 }  // namespace
@@ -99,7 +125,9 @@ std::shared_ptr<detail::Font> make_font(const LOGFONT& logical) {
     font->external_leading = std::max(0, m.leading());
     font->fixed_pitch = fixed;
     font->average_width = std::max(1, fixed ? m.horizontalAdvance(QLatin1Char('x')) : m.averageCharWidth());
-    font->max_width = std::max(font->average_width, m.maxWidth());
+    // Not QFontMetrics::maxWidth(): a font that covers much of Unicode has some glyph far wider than any letter
+    // (1.87 em in DejaVu Sans), and sizes taken from the maximum width would grow to match it.
+    font->max_width = std::max(font->average_width, cached_widest_character(q, m));
     return font;
 }
 
@@ -118,10 +146,11 @@ QImage glyphs(const detail::Font& font, const QString& text, int width) {
     p.drawText(QPointF(0, font.ascent), text);
     p.end();
     QImage coverage(image.size(), QImage::Format_Grayscale8);
-    for (int y = 0; y < image.height(); ++y) {
+    const int columns = image.width(), rows = image.height();
+    for (int y = 0; y < rows; ++y) {
         const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         uchar* dst = coverage.scanLine(y);
-        for (int x = 0; x < image.width(); ++x) dst[x] = static_cast<uchar>(qAlpha(src[x]));
+        for (int x = 0; x < columns; ++x) dst[x] = static_cast<uchar>(qAlpha(src[x]));
     }
     return coverage;
 }

@@ -791,8 +791,13 @@ LONG SetBitmapBits(HBITMAP bitmap, DWORD bytes, const void* bits) {
     return static_cast<LONG>(total);
 }
 
-// Reads DIB rows (bottom-up unless the height is negative) into an RGB32 image.
-static bool dib_to_image(const BITMAPINFO* info, const void* bits, QImage* image, UINT start, UINT lines) {
+// The layout of a DIB that the converters read: rows bottom-up unless the height is negative.
+struct DibLayout {
+    int width = 0, height = 0, depth = 0, row_bytes = 0;
+    UINT colours = 0;
+};
+
+static bool dib_layout(const BITMAPINFO* info, const void* bits, DibLayout* layout) {
     if (!info || !bits) return false;
     const BITMAPINFOHEADER& h = info->bmiHeader;
     int width = h.biWidth, height = std::abs(h.biHeight);
@@ -800,43 +805,77 @@ static bool dib_to_image(const BITMAPINFO* info, const void* bits, QImage* image
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return false;
     if (depth != 1 && depth != 4 && depth != 8 && depth != 24 && depth != 32) return false;
     if (h.biCompression != 0) return false;
-    int row_bytes = ((width * depth + 31) / 32) * 4;
+    layout->width = width;
+    layout->height = height;
+    layout->depth = depth;
+    layout->row_bytes = ((width * depth + 31) / 32) * 4;
+    layout->colours = h.biClrUsed ? std::min<UINT>(h.biClrUsed, 256) : (depth <= 8 ? (1u << depth) : 0);
+    return true;
+}
+
+// Converts `count` pixels of a DIB row from column `first` into RGB32 pixels.
+static void dib_row_to_pixels(const BITMAPINFO* info, const DibLayout& layout, const BYTE* row, int first, int count,
+                              std::uint32_t* out) {
+    auto indexed = [&](UINT index) {
+        if (index >= layout.colours) return 0xFF000000u;
+        const RGBQUAD& q = info->bmiColors[index];
+        return 0xFF000000u | (q.rgbRed << 16) | (q.rgbGreen << 8) | q.rgbBlue;
+    };
+    const int end = first + count;
+    switch (layout.depth) {
+        case 1:
+            for (int x = first; x < end; ++x) *out++ = indexed((row[x / 8] >> (7 - x % 8)) & 1);
+            break;
+        case 4:
+            for (int x = first; x < end; ++x) *out++ = indexed((row[x / 2] >> ((x % 2) ? 0 : 4)) & 0xF);
+            break;
+        case 8:
+            for (int x = first; x < end; ++x) *out++ = indexed(row[x]);
+            break;
+        case 24:
+            for (const BYTE* p = row + first * 3; p < row + end * 3; p += 3)
+                *out++ = 0xFF000000u | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
+            break;
+        case 32:
+            for (const BYTE* p = row + first * 4; p < row + end * 4; p += 4)
+                *out++ = 0xFF000000u | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
+            break;
+    }
+}
+
+// Reads DIB rows (bottom-up unless the height is negative) into an RGB32 image.
+static bool dib_to_image(const BITMAPINFO* info, const void* bits, QImage* image, UINT start, UINT lines) {
+    DibLayout layout;
+    if (!dib_layout(info, bits, &layout)) return false;
+    const int width = layout.width, height = layout.height;
     if (image->isNull() || image->width() != width || image->height() != height) {
         *image = QImage(width, height, QImage::Format_RGB32);
         image->fill(Qt::black);
     }
     const auto* in = static_cast<const BYTE*>(bits);
-    UINT colours = h.biClrUsed ? std::min<UINT>(h.biClrUsed, 256) : (depth <= 8 ? (1u << depth) : 0);
     for (UINT line = 0; line < lines && start + line < static_cast<UINT>(height); ++line) {
-        int y = h.biHeight > 0 ? height - 1 - static_cast<int>(start + line) : static_cast<int>(start + line);
-        const BYTE* row = in + static_cast<size_t>(line) * row_bytes;
-        auto* out = reinterpret_cast<std::uint32_t*>(image->scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            std::uint32_t v = 0;
-            auto indexed = [&](UINT index) {
-                if (index >= colours) return 0xFF000000u;
-                const RGBQUAD& q = info->bmiColors[index];
-                return 0xFF000000u | (q.rgbRed << 16) | (q.rgbGreen << 8) | q.rgbBlue;
-            };
-            switch (depth) {
-                case 1:
-                    v = indexed((row[x / 8] >> (7 - x % 8)) & 1);
-                    break;
-                case 4:
-                    v = indexed((row[x / 2] >> ((x % 2) ? 0 : 4)) & 0xF);
-                    break;
-                case 8:
-                    v = indexed(row[x]);
-                    break;
-                case 24:
-                    v = 0xFF000000u | (row[x * 3 + 2] << 16) | (row[x * 3 + 1] << 8) | row[x * 3];
-                    break;
-                case 32:
-                    v = 0xFF000000u | (row[x * 4 + 2] << 16) | (row[x * 4 + 1] << 8) | row[x * 4];
-                    break;
-            }
-            out[x] = v;
-        }
+        int y = info->bmiHeader.biHeight > 0 ? height - 1 - static_cast<int>(start + line)
+                                             : static_cast<int>(start + line);
+        const BYTE* row = in + static_cast<size_t>(line) * layout.row_bytes;
+        dib_row_to_pixels(info, layout, row, 0, width, reinterpret_cast<std::uint32_t*>(image->scanLine(y)));
+    }
+    return true;
+}
+
+// The part of a whole DIB that `part` covers (in top-down rows) as an RGB32 image of the part's size: what
+// converting the whole DIB and copying the part gives, pixels outside the DIB being 0, for the cost of the part.
+static bool dib_part_to_image(const BITMAPINFO* info, const void* bits, const QRect& part, QImage* image) {
+    DibLayout layout;
+    if (!dib_layout(info, bits, &layout) || part.width() <= 0 || part.height() <= 0) return false;
+    *image = QImage(part.width(), part.height(), QImage::Format_RGB32);
+    image->fill(0u);
+    const QRect inside = part & QRect(0, 0, layout.width, layout.height);
+    const auto* in = static_cast<const BYTE*>(bits);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        int stored = info->bmiHeader.biHeight > 0 ? layout.height - 1 - y : y;
+        const BYTE* row = in + static_cast<size_t>(stored) * layout.row_bytes;
+        auto* out = reinterpret_cast<std::uint32_t*>(image->scanLine(y - part.top())) + (inside.left() - part.left());
+        dib_row_to_pixels(info, layout, row, inside.left(), inside.width(), out);
     }
     return true;
 }
@@ -926,11 +965,18 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int sx, int sy, 
                   const BITMAPINFO* info, UINT, DWORD rop) {
     Dc* d = dc(hdc);
     if (!d || !info) return 0;
-    QImage image;
-    if (!dib_to_image(info, bits, &image, 0, static_cast<UINT>(std::abs(info->bmiHeader.biHeight)))) return 0;
-    int top = info->bmiHeader.biHeight > 0 ? image.height() - sy - sh : sy;
-    QImage part = image.copy(sx, top, sw, sh)
-                      .scaled(std::abs(width), std::abs(height), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // Only the source rectangle is converted: a large DIB shown in part costs what the part costs.
+    const int dib_height = std::abs(info->bmiHeader.biHeight);
+    int top = info->bmiHeader.biHeight > 0 ? dib_height - sy - sh : sy;
+    QImage source;
+    if (sw > 0 && sh > 0) {
+        if (!dib_part_to_image(info, bits, QRect(sx, top, sw, sh), &source)) return 0;
+    } else {
+        QImage whole;
+        if (!dib_to_image(info, bits, &whole, 0, static_cast<UINT>(dib_height))) return 0;
+        source = whole.copy(sx, top, sw, sh);
+    }
+    QImage part = source.scaled(std::abs(width), std::abs(height), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     QImage* surface = dc_surface(*d);
     if (!surface) return 0;
     QRect target = surface_rect(*d, x, y, x + width, y + height);

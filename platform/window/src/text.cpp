@@ -104,8 +104,10 @@ int draw_turned_run(Dc& d, int x, int y, const QString& text) {
     return width;
 }
 
-// Draws one run of text with its cell's top-left at the logical point; advances per character when given.
-int draw_run(Dc& d, int x, int y, const QString& text, const int* dx, const RECT* opaque_rect, const RECT* clip_rect) {
+// Draws one run of text with its cell's top-left at the logical point; advances per character when given. A
+// caller that has just measured the run passes its width, which spares shaping the text once more.
+int draw_run(Dc& d, int x, int y, const QString& text, const int* dx, const RECT* opaque_rect, const RECT* clip_rect,
+             std::optional<int> measured = std::nullopt) {
     Font& f = dc_font(d);
     if (f.logical.lfEscapement % tenths_per_turn != 0 && !text.isEmpty()) return draw_turned_run(d, x, y, text);
     std::u32string chars = text.toStdU32String();
@@ -113,7 +115,7 @@ int draw_run(Dc& d, int x, int y, const QString& text, const int* dx, const RECT
     if (dx)
         for (std::size_t i = 0; i < chars.size(); ++i) width += dx[i];
     else
-        width = text_width(d, f, text);
+        width = measured ? *measured : text_width(d, f, text);
     UINT align = d.attrs.text_align;
     if (align & TA_UPDATECP) {
         x = d.attrs.position.x;
@@ -438,7 +440,7 @@ int DrawText(HDC hdc, const char* text, int length, RECT* rect, UINT format) {
             (void)dd;
             TabbedTextOut(hdc, x, y, utf8.c_str(), static_cast<int>(utf8.size()), 0, nullptr, x);
         } else {
-            draw_run(*d, x, y, visible, nullptr, nullptr, clip);
+            draw_run(*d, x, y, visible, nullptr, nullptr, clip, w);
         }
         if (prefix) {
             // Underline the character after a single '&'.

@@ -1,5 +1,6 @@
 // Pixel results: lines, rectangles, raster operations, blits between colour and monochrome bitmaps,
 // clipping, scrolling window contents, and text measured and drawn with the same advances.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -230,6 +231,41 @@ TEST_F(WindowDrawing, TextIsMeasuredAndDrawnWithTheSameAdvances) {
     DeleteObject(font);
 }
 
+// The maximum width is that of the widest character a single-byte text can hold, not of the widest glyph in
+// a font that covers much of Unicode (which would make every size taken from it far too wide).
+TEST_F(WindowDrawing, TheMaximumWidthIsThatOfTheWidestCharacterFrom32To255) {
+    Canvas c(10, 10);
+    for (const char* face : {"MS Sans Serif", "Times New Roman", "Courier New"}) {
+        SCOPED_TRACE(face);
+        HFONT font = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, face);
+        SelectObject(c.dc, font);
+        int widest = 0;
+        for (unsigned code = 32; code <= 255; ++code) {
+            if (code >= 0x7F && code <= 0x9F) continue;
+            char text[2] = {static_cast<char>(code), 0};
+            if (code >= 0x80) {
+                text[0] = static_cast<char>(0xC0 | (code >> 6));
+                text[1] = static_cast<char>(0x80 | (code & 0x3F));
+            }
+            SIZE size;
+            GetTextExtentPoint(c.dc, text, code >= 0x80 ? 2 : 1, &size);
+            widest = std::max<int>(widest, size.cx);
+        }
+        TEXTMETRIC tm;
+        GetTextMetrics(c.dc, &tm);
+        EXPECT_EQ(tm.tmMaxCharWidth, std::max<int>(widest, tm.tmAveCharWidth));
+        // Made again, the same font answers the same.
+        HFONT again = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, face);
+        SelectObject(c.dc, again);
+        TEXTMETRIC second;
+        GetTextMetrics(c.dc, &second);
+        EXPECT_EQ(second.tmMaxCharWidth, tm.tmMaxCharWidth);
+        SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+        DeleteObject(again);
+        DeleteObject(font);
+    }
+}
+
 TEST_F(WindowDrawing, ScrollingMovesPixelsAndAsksForTheUncoveredStrip) {
     HWND hwnd = top(120, 100, WS_POPUP | WS_VISIBLE);
     HDC dc = GetDC(hwnd);
@@ -349,6 +385,60 @@ TEST_F(WindowDrawing, PrinterPagesGoToAPdfFile) {
     for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
         if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
     EXPECT_EQ(pages, 2u);
+}
+
+// A stretched DIB shows the source rectangle only, whatever its depth and row order, also where the rectangle
+// reaches past the DIB's edge (black there) and when it is scaled.
+TEST_F(WindowDrawing, StretchedDibsShowTheirSourceRectangle) {
+    constexpr int width = 7, height = 5;
+    auto colour_at = [](int x, int y) { return RGB(30 * x + 10, 40 * y + 5, (x * 7 + y * 11) % 256); };
+    for (int depth : {8, 24, 32})
+        for (bool bottom_up : {true, false}) {
+            BITMAPINFO info{};
+            info.bmiHeader.biWidth = width;
+            info.bmiHeader.biHeight = bottom_up ? height : -height;
+            info.bmiHeader.biPlanes = 1;
+            info.bmiHeader.biBitCount = static_cast<WORD>(depth);
+            const int row_bytes = ((width * depth + 31) / 32) * 4;
+            std::vector<BYTE> bits(static_cast<size_t>(row_bytes) * height, 0);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const int stored = bottom_up ? height - 1 - y : y;
+                    BYTE* pixel = &bits[static_cast<size_t>(stored) * row_bytes];
+                    const COLORREF c = colour_at(x, y);
+                    if (depth == 8) {
+                        const int index = y * width + x;
+                        pixel[x] = static_cast<BYTE>(index);
+                        info.bmiColors[index] = RGBQUAD{GetBValue(c), GetGValue(c), GetRValue(c), 0};
+                    } else {
+                        BYTE* p = pixel + x * (depth / 8);
+                        p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
+                    }
+                }
+            const std::string which = std::to_string(depth) + (bottom_up ? " bottom-up" : " top-down");
+            // Source columns 2 to 5 and rows 1 to 3 (counted from the top) at the same size.
+            Canvas same(10, 10);
+            const int source_y = bottom_up ? height - 1 - 3 : 1;
+            ASSERT_EQ(StretchDIBits(same.dc, 1, 2, 4, 3, 2, source_y, 4, 3, bits.data(), &info, DIB_RGB_COLORS, SRCCOPY), 3)
+                << which;
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 4; ++x) EXPECT_EQ(GetPixel(same.dc, 1 + x, 2 + y), colour_at(2 + x, 1 + y)) << which;
+            EXPECT_EQ(GetPixel(same.dc, 0, 2), white) << which;
+            EXPECT_EQ(GetPixel(same.dc, 5, 2), white) << which;
+            // Doubled: each source pixel covers two by two.
+            Canvas doubled(10, 10);
+            StretchDIBits(doubled.dc, 0, 0, 4, 4, 5, bottom_up ? height - 2 : 0, 2, 2, bits.data(), &info,
+                          DIB_RGB_COLORS, SRCCOPY);
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 4; ++x) EXPECT_EQ(GetPixel(doubled.dc, x, y), colour_at(5 + x / 2, y / 2)) << which;
+            // Past the right edge the rectangle shows black.
+            Canvas past(10, 10);
+            StretchDIBits(past.dc, 0, 0, 4, 1, 5, bottom_up ? height - 1 : 0, 4, 1, bits.data(), &info, DIB_RGB_COLORS,
+                          SRCCOPY);
+            EXPECT_EQ(GetPixel(past.dc, 1, 0), colour_at(6, 0)) << which;
+            EXPECT_EQ(GetPixel(past.dc, 2, 0), black) << which;
+            EXPECT_EQ(GetPixel(past.dc, 3, 0), black) << which;
+        }
 }
 
 // A cursor made from pixels and registered by name is found by that name in any module and can be shown.

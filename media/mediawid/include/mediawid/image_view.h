@@ -34,6 +34,16 @@ enum {
 
 enum { mmivZoomLeast = 12, mmivZoomMost = 800 };
 
+/// Client events the view sends itself (so that its callback receives them), with the view as target and a
+/// 16-bit value in the first two bytes of the event's data (read it with mmivEventValue): an error of event
+/// handling with its code, and the request before a cut, paste or clear, whose value 1 the application sets to
+/// 0 to refuse the edit.
+enum { mmivEventError = 0x800A, mmivEventEditRequest = 0x800B };
+
+static inline uint16_t* mmivEventValue(uiEvent* event) {
+    return (uint16_t*)(void*)event->data.bytes;
+}
+
 typedef struct mmivAttr {
     uint32_t mask;
     uiImageSource* image;      // shown; the application's, never destroyed by the view
@@ -63,8 +73,8 @@ MEDIAWID_API mmStatus _MMIVSD(yvContext* context);
 /// A new image view below the parent (the class registered when missing), or null; nothing is left on failure.
 MEDIAWID_API uiView* _MMIVC(yvContext* context, uiView* parent, uiViewAttrs* generic, mmivAttr* attributes);
 /// Applies the record: mmOk; mmFailed for no image view; mmCreationOnly; mmBadArgument for the transition
-/// fields; mmUnsupportedBit for the selection, which this build cannot set yet; mmWrongState for a rotation
-/// without output consumer or image; a toolkit or image-library code.
+/// fields; mmWrongState while a transition runs, or for a rotation without output consumer or image; a toolkit
+/// or image-library code.
 MEDIAWID_API mmStatus _MMIVS(yvContext* context, uiView* view, mmivAttr* attributes);
 /// Fills the masked fields: mmOk; mmFailed for no image view; mmNotReportable for the effect.
 MEDIAWID_API mmStatus _MMIVG(yvContext* context, uiView* view, mmivAttr* attributes);
@@ -74,9 +84,22 @@ MEDIAWID_API void _MMIVF(yvContext* context, mmivAttr* attributes);
 MEDIAWID_API mmStatus _MMIVU(yvContext* context, uiViewAttrs* generic);
 /// Destroys the view through the toolkit: mmFailed for no image view, else the toolkit's result.
 MEDIAWID_API mmStatus _MMIVD(yvContext* context, uiView* view);
-/// Undoes the last rotation: mmOk (also with nothing to undo); mmWrongState without raster, output or the undo
-/// flag.
+/// Undoes the last clear, paste or rotation: mmOk (also with nothing to undo); mmWrongState without raster,
+/// output or the undo flag; the image library's or toolkit's code.
 MEDIAWID_API mmStatus _MMIVUN(yvContext* context, uiView* view);
+/// Copies the selected part of the image to the clipboard, at screen resolution: mmWrongState without image or
+/// selection; mmFailed or the transfer's code.
+MEDIAWID_API mmStatus _MMIVCP(yvContext* context, uiView* view);
+/// Copies the selection to the clipboard and then fills it with white (not when the copy failed).
+MEDIAWID_API mmStatus _MMIVCT(yvContext* context, uiView* view);
+/// Fills the selection with white, keeping its former pixels for undo when the undo flag is 1: mmWrongState
+/// without image, output consumer or selection; the first failure's code.
+MEDIAWID_API mmStatus _MMIVCL(yvContext* context, uiView* view);
+/// Pastes the clipboard's image at the selection (into an empty view: as the whole image): mmOk without doing
+/// anything when the clipboard holds no image; mmWrongState without output consumer or selection.
+MEDIAWID_API mmStatus _MMIVPS(yvContext* context, uiView* view);
+/// Selects the whole shown image and draws its outline: mmOk (also for a view that is not an image view).
+MEDIAWID_API mmStatus _MMIVSA(yvContext* context, uiView* view);
 /// Copies the shown image into the output consumer (and, for the application's source, its resolution):
 /// mmWrongState without output or image; mmFailed when the image cannot be read; the copy's code.
 MEDIAWID_API mmStatus _MMIVKN(yvContext* context, uiView* view);
