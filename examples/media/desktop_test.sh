@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the media example on the test display with a picture made by ImageMagick, opens a video made by ffmpeg
 # and a sound made by sox from its File menu, and judges what its windows show with ImageMagick:
-#   the picture's window is as large as the picture and shows its red and blue halves where they belong,
+#   the picture's window is as large as the picture with the tool bar and shows its red and blue halves where
+#   they belong,
 #   the video chosen with the File menu's file dialog gets a player with the 320 x 271 window of a 320 x 240
 #   video, which shows its first frame,
 #   the sound made by sox and chosen the same way gets the sound dialog of the widgets' resource file,
@@ -107,14 +108,18 @@ echo "missing video: told in an alert, and no player"
 find_window Media
 main_left=$left main_top=$top
 
-# The picture: 200 x 120, red on the left, blue on the right.
+# The picture: 200 x 120, red on the left, blue on the right, beside the image view's tool bar (34 pixels wide
+# and 130 high) and with the window's scroll bars (14 pixels) below and on the right.
 find_window halves.png
 pause 0.8
-((width == 200 && height == 120)) || fail "the picture's window is $width x $height, not 200 x 120"
-shot 0 0 200 120 media-image
-[[ $(pixel media-image 50 60) == 255,0,0 ]] || fail "the picture's left half shows $(pixel media-image 50 60), not red"
-[[ $(pixel media-image 150 60) == 0,0,255 ]] || fail "the picture's right half shows $(pixel media-image 150 60), not blue"
-echo "image: shown in a window of its size"
+((width == 34 + 200 + 14 && height == 130 + 14)) ||
+  fail "the picture's window is $width x $height, not 248 x 144"
+shot 0 0 248 144 media-image
+[[ $(pixel media-image 84 60) == 255,0,0 ]] || fail "the picture's left half shows $(pixel media-image 84 60), not red"
+[[ $(pixel media-image 184 60) == 0,0,255 ]] || fail "the picture's right half shows $(pixel media-image 184 60), not blue"
+[[ $(pixel media-image 84 125) != 255,0,0 ]] || fail "the picture is taller than its 120 rows"
+(($(colours media-image) > 6)) || fail "the tool bar beside the picture is not drawn"
+echo "image: shown at its size beside the tool bar"
 
 # The video through the File menu from the keyboard (Alt+F, V) and the file dialog, its path typed.
 open_from_menu v 'Open Video' "$media/pattern.avi"

@@ -24,8 +24,10 @@ namespace {
 constexpr uint16_t cmd_open_image = 0x101, cmd_open_sound = 0x102, cmd_open_video = 0x103, cmd_quit = 0x104,
                    title_file = 0x100;
 
-// An image window is as large as its picture, up to this size.
-constexpr int16_t largest_image_width = 800, largest_image_height = 600;
+// An image window is as large as its picture, up to this size, with the image view's tool bar beside it (as
+// wide, and at least as high, as the view makes it); a larger picture scrolls.
+constexpr int16_t largest_image_width = 800, largest_image_height = 600, tool_bar_width = 34,
+                  tool_bar_least_height = 130;
 
 // Where the windows go on the screen: the main window at the top left, each media window below it a step
 // down and to the right of the one before.
@@ -183,21 +185,26 @@ void open_image(const std::string& path) {
         tell("\"" + base_name(path) + "\" could not be opened as an image.");
         return;
     }
-    // The window's content is an image view of the source. Its pixels are screen pixels, so the window fits a
-    // picture of ordinary size exactly.
+    // The window's content is an image view of the source, with its tool bar; as a window's content view it
+    // scrolls with the window's scroll bars. Its pixels are screen pixels, so the window fits a picture of
+    // ordinary size exactly.
     mmivAttr picture{};
-    picture.mask = mmivImage;
+    picture.mask = mmivImage | mmivScrollBars | mmivToolBar;
     picture.image = shown.source;
+    picture.scroll_bars = 3;  // both
+    picture.tool_bar = 1;
     const uiString image_view_class{"ImageView", -1, 0};
     uiWindowAttrs window{};
-    window.mask = uiWnTitle | uiWnPosition | uiWnSize | uiWnCallback | uiWnContent;
+    window.mask = uiWnTitle | uiWnPosition | uiWnSize | uiWnCallback | uiWnContent | uiWnVerticalScrollType |
+                  uiWnHorizontalScrollType;
+    window.vsatype = window.hsatype = 2;  // the toolkit's scroll bars, shown when the picture is larger
     const std::string title = base_name(path);
     const Position at = next_position();
     window.x = at.x;
     window.y = at.y;
     window.title = text(title);
-    window.wd = static_cast<int16_t>(std::min<int32_t>(size.width, largest_image_width));
-    window.ht = static_cast<int16_t>(std::min<int32_t>(size.height, largest_image_height));
+    window.wd = static_cast<int16_t>(tool_bar_width + std::min<int32_t>(size.width, largest_image_width));
+    window.ht = static_cast<int16_t>(std::clamp<int32_t>(size.height, tool_bar_least_height, largest_image_height));
     window.callback = on_image_window;
     window.userdata = reinterpret_cast<uintptr_t>(&shown);
     window.content = uiWindowPart{_UIVCFD(app.context, &image_view_class), nullptr, &picture};
