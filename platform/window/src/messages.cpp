@@ -214,6 +214,7 @@ static bool convert_key(const RawInput& in, MSG* msg) {
         for (std::size_t i = 1; i < in.text.size(); ++i) {
             QueueEntry e;
             e.msg = MSG{target, WM_CHAR, static_cast<WPARAM>(in.text[i]), 1, in.time, s.cursor};
+            e.from_input = true;
             s.queue.insert(s.queue.begin() + static_cast<long>(i - 1), e);
         }
         *msg = MSG{target, WM_CHAR, static_cast<WPARAM>(in.text[0]), 1, in.time, s.cursor};
@@ -354,19 +355,50 @@ static int time_to_next_timer() {
     return std::max(0, best);
 }
 
+// Whether a read of messages from `first` to `last` may take what a piece of input becomes.
+static bool range_takes(const RawInput& in, UINT first, UINT last) {
+    if (first == 0 && last == 0) return true;
+    auto overlaps = [&](UINT low, UINT high) { return first <= high && low <= last; };
+    switch (in.kind) {
+        case RawInput::MouseMove:
+        case RawInput::MouseDown:
+        case RawInput::MouseUp:
+        case RawInput::Wheel:
+            return overlaps(WM_MOUSEFIRST, WM_MOUSELAST) || overlaps(WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK);
+        case RawInput::KeyDown:
+        case RawInput::KeyUp:
+        case RawInput::Text:
+            return overlaps(WM_KEYFIRST, WM_KEYLAST);
+        case RawInput::Close:
+            return overlaps(WM_SYSCOMMAND, WM_SYSCOMMAND);
+        default:
+            return true;  // a change of state that becomes no message
+    }
+}
+
 static bool retrieve(MSG* out, HWND filter, UINT first, UINT last, UINT flags, bool wait) {
     auto& s = state();
     bool remove = flags & PM_REMOVE;
     for (;;) {
         host::process_pending();
+        // Input becomes a message when it is read, in the order it came: which window a release goes to
+        // depends on the capture that the press before it takes, and where keys go on the focus a click
+        // gives. Input that a read passes over holds back all input after it.
+        bool input_waits = false;
         for (std::size_t i = 0; i < s.queue.size();) {
             if (s.queue[i].raw) {
+                if (input_waits || !range_takes(s.queue[i].input, first, last)) {
+                    input_waits = true;
+                    ++i;
+                    continue;
+                }
                 RawInput input = s.queue[i].input;
                 s.queue.erase(s.queue.begin() + static_cast<long>(i));
                 MSG m;
                 if (!convert_raw(input, &m)) continue;
                 QueueEntry e;
                 e.msg = m;
+                e.from_input = true;
                 s.queue.insert(s.queue.begin() + static_cast<long>(i), e);
             }
             MSG m = s.queue[i].msg;
@@ -383,6 +415,7 @@ static bool retrieve(MSG* out, HWND filter, UINT first, UINT last, UINT flags, b
                 s.current = m;
                 return true;
             }
+            if (s.queue[i].from_input) input_waits = true;
             ++i;
         }
         if (s.quit_posted && (first == 0 || (WM_QUIT >= first && WM_QUIT <= last))) {

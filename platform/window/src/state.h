@@ -101,6 +101,7 @@ struct RawInput {
 
 struct QueueEntry {
     bool raw = false;
+    bool from_input = false;  // a message that input became, waiting to be read
     MSG msg;
     RawInput input;
 };

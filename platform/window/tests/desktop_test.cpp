@@ -56,9 +56,10 @@ std::string slurp(const std::string& path) {
     return s.str();
 }
 
-bool wait_for(const std::string& path, const std::string& text, int ms = 8000) {
+// Waits for the text to appear in the file, at or after the offset `from`.
+bool wait_for(const std::string& path, const std::string& text, int ms = 8000, std::size_t from = 0) {
     for (int waited = 0; waited < ms; waited += 50) {
-        if (slurp(path).find(text) != std::string::npos) return true;
+        if (slurp(path).find(text, from) != std::string::npos) return true;
         pause(50);
     }
     return false;
@@ -172,7 +173,10 @@ TEST(WindowDesktop, AddressBookEntriesAreEditedRemovedAndScrolled) {
     for (int i = 1; i <= 30; ++i)
         lines += "Person " + std::to_string(i) + "\\tSales\\tNorway\\tmail\\t" + std::to_string(i % 11) + "\\tnewsletter\\n";
     pid_t owner = spawn("printf '" + lines + "' | xclip -i -selection clipboard -quiet", "/dev/null");
-    pause(500);
+    auto clipboard_has_them = [] {
+        return run("xclip -o -selection clipboard 2>/dev/null | tail -1").rfind("Person 30", 0) == 0;
+    };
+    for (int waited = 0; waited < 8000 && !clipboard_has_them(); waited += 100) pause(100);
     run("xdotool key ctrl+v");
     EXPECT_TRUE(wait_for(log, "pasted: Person 30\tSales\tNorway\tmail\t8\tnewsletter")) << slurp(log);
     kill(-owner, SIGTERM);
@@ -180,18 +184,21 @@ TEST(WindowDesktop, AddressBookEntriesAreEditedRemovedAndScrolled) {
     EXPECT_TRUE(wait_for(log, "selected: Person 30")) << slurp(log);
     EXPECT_NE(slurp(log).find("showing from "), std::string::npos) << "the list scrolled to its last entry";
 
+    // Each step's lines are looked for in what the program writes after its keys.
+    std::size_t mark = 0;
     auto step = [&](const std::string& keys, const std::string& expected) {
+        mark = slurp(log).size();
         run("xdotool key " + keys);
-        EXPECT_TRUE(wait_for(log, expected, 3000)) << keys << ": " << slurp(log);
+        EXPECT_TRUE(wait_for(log, expected, 8000, mark)) << keys << ": " << slurp(log);
     };
-    step("Up", "selected: Person 29");
-    step("Down", "selected: Person 30");
-    step("Home", "showing from 1");
-    EXPECT_NE(slurp(log).find("selected: Person 1\n"), std::string::npos);
+    step("Up", "selected: Person 29\n");
+    step("Down", "selected: Person 30\n");
+    step("Home", "showing from 1\n");
+    EXPECT_NE(slurp(log).find("selected: Person 1\n", mark), std::string::npos);
 
     // Enter edits the selected entry in a dialog that shows its fields.
     run("xdotool key Return");
-    ASSERT_FALSE(run("xdotool search --sync --name '^Edit Entry$' | head -1").empty());
+    ASSERT_FALSE(run("timeout 10 xdotool search --sync --onlyvisible --name '^Edit Entry$' | head -1").empty());
     pause(300);
     run("xdotool key End; xdotool type --delay 20 ' Berg'");
     step("Return", "edited: Person 1 Berg\tSales\tNorway\tmail\t1\tnewsletter");
@@ -206,10 +213,11 @@ TEST(WindowDesktop, AddressBookEntriesAreEditedRemovedAndScrolled) {
     }
     const int top = run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos ? 4 + 22 + 20 : 20;
     const int left = top > 20 ? 4 : 0;
+    mark = slurp(log).size();
     run("xdotool mousemove " + std::to_string(x + left + 100) + " " + std::to_string(y + top + 64 + 4 + 22 + 8) +
         " click --repeat 2 --delay 80 1");
-    EXPECT_TRUE(wait_for(log, "selected: Person 2", 3000)) << slurp(log);
-    ASSERT_FALSE(run("xdotool search --sync --name '^Edit Entry$' | head -1").empty());
+    EXPECT_TRUE(wait_for(log, "selected: Person 2\n", 8000, mark)) << slurp(log);
+    ASSERT_FALSE(run("timeout 10 xdotool search --sync --onlyvisible --name '^Edit Entry$' | head -1").empty());
     pause(300);
     step("Escape", "cancelled");
 

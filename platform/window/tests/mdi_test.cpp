@@ -218,5 +218,45 @@ TEST_F(DocumentArea, MoveAndSizeFromTheWindowMenuTakeTheArrowKeys) {
     DestroyWindow(frame);
 }
 
+// A click on a minimised document's caption, pressed and released before the program reads either (as on a
+// busy machine), and read by a loop that looks for keys and client-area mouse messages first: the drag that the
+// press starts ends with the release, and the document is active and has the keyboard.
+HWND held_capture = 0;
+void note_capture_and_end_drag(HWND, UINT, UINT, DWORD) {
+    held_capture = GetCapture();
+    ReleaseCapture();
+}
+
+TEST_F(DocumentArea, AClickQueuedWithItsReleaseOnAnIconEndsItsDrag) {
+    const DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+    auto [frame, sheets] = make_sheets(CreatePopupMenu(), {style, style});
+    ASSERT_EQ(sheets.size(), 2u);
+    ShowWindow(sheets[0], SW_MINIMIZE);
+    SendMessage(area_of_frame, WM_MDIACTIVATE, sheets[1], 0);
+    win::testing::Pump();
+    RECT icon;
+    GetWindowRect(sheets[0], &icon);
+    POINT caption{(icon.left + icon.right) / 2 - 20, (icon.top + icon.bottom) / 2};
+    ASSERT_EQ(SendMessage(sheets[0], WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)), HTCAPTION);
+    ScreenToClient(sheets[0], &caption);
+
+    // Should the drag still hold the mouse once the release is read, the timer finds it so and ends it.
+    held_capture = 0;
+    SetTimer(frame, 1, 10, note_capture_and_end_drag);
+    win::testing::AdvanceClock(20);
+    win::testing::MouseDown(sheets[0], caption.x, caption.y);
+    win::testing::MouseUp(sheets[0], caption.x, caption.y);
+    MSG m;
+    EXPECT_FALSE(PeekMessage(&m, 0, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
+    EXPECT_FALSE(PeekMessage(&m, 0, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE));
+    win::testing::Pump();
+    KillTimer(frame, 1);
+    EXPECT_EQ(held_capture, HWND(0)) << "the drag missed the release";
+    EXPECT_EQ(GetCapture(), HWND(0));
+    EXPECT_EQ(LOWORD(static_cast<std::uintptr_t>(SendMessage(area_of_frame, WM_MDIGETACTIVE, 0, 0))), sheets[0]);
+    EXPECT_EQ(GetFocus(), sheets[0]);
+    DestroyWindow(frame);
+}
+
 }  // namespace
 }  // namespace wintest

@@ -21,11 +21,12 @@ struct DesktopDisplayFields : DisplayFieldsFixture {
         serve_until([] { return false; }, 300ms);
     }
 
+    /// Serves as the toolkit's own loop does: a key that a field replays into its edit window later reads the
+    /// modifiers as they were when it was typed, not after the keys queued behind it.
     template <class Done>
     bool serve_until(Done done, std::chrono::milliseconds limit) {
         auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
-            win::testing::Pump();
             run_waiting();
             if (done()) return true;
             std::this_thread::sleep_for(10ms);
