@@ -198,7 +198,7 @@ Slot* add_slot(Layer& layer) {
     auto slot = std::unique_ptr<Slot>(new (std::nothrow) Slot);
     if (!slot) return nullptr;
     std::memset(slot->page, 0, 4096);
-    slot->index = static_cast<uint32_t>(layer.slots.size());
+    slot->index = static_cast<uint16_t>(layer.slots.size());
     store<int32_t>(slot->page + self_at, no_page);
     slot->page[kind_at] = 'u';
     try {
