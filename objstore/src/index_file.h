@@ -25,10 +25,14 @@ constexpr size_t first_pool_pages = 256;  // the pages a pool starts with
 constexpr size_t shadow_limit = 2047;    // shadow-file slots in use at once
 constexpr int32_t largest_offset = 0x7FFFF000;  // the last page a 32-bit signed offset can address
 
-// What a search reads of a slot lies in its first 64 bytes, so that a page costs one cache line beside its own.
+// Entries are at least 8 bytes long, so a page's area holds no more than this many.
+constexpr size_t most_entries = qziAreaSize / 8 + 1;
+
+// What a search reads of a slot lies in its first 64 bytes, so that a page costs one cache line beside its own
+// and its entry positions, whose place is known from the slot's address alone.
 struct alignas(64) Slot {
     qziFile* owner = nullptr;
-    std::vector<uint16_t> starts;
+    uint16_t starts_count = 0;   // the number of entry positions in `starts` when they are known
     uint64_t version = 0;        // a new number from the layer whenever the page changes or is read in
     uint64_t checked_under = 0;  // the version of the parent whose separators this version was found between
     int32_t offset = no_page;
@@ -40,6 +44,7 @@ struct alignas(64) Slot {
     bool shadow = false;
     bool starts_known = false;  // `starts` holds the page's entry positions; cleared whenever the page changes
     uint8_t page[4096];
+    uint16_t starts[most_entries];
 };
 static_assert(pool_pages <= 65536, "a slot's index is 16 bits, as in its page");
 
