@@ -335,8 +335,7 @@ void repeat_lookups(int rounds, const std::string& store, const std::string& lmd
     std::printf("lookups again, %d rounds taking turns\n", rounds);
     std::printf("%-8s %11s %11s %10s\n", "", "objstore s", "lmdb s", "/ lmdb");
     std::printf("%-8s %11.3f %11.3f %10.2f\n", "best", best_ours, best_theirs, best_ours / best_theirs);
-    std::printf("%-8s %11.3f %11.3f %10.2f\n\n", "median", median(ours), median(theirs),
-                median(ours) / median(theirs));
+    std::printf("%-8s %11.3f %11.3f %10.2f\n\n", "median", median(ours), median(theirs), median(ours) / median(theirs));
 }
 
 int main(int argc, char** argv) {

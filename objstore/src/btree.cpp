@@ -386,8 +386,8 @@ int32_t search_walk(yvContext* context, qziFile* file, const uint8_t* key, bool 
             result = compared;
         }
         if (!checked) {
-            if (!copy_always && (!keep_separator(context, file->lower, lower) ||
-                                 !keep_separator(context, file->upper, upper)))
+            if (!copy_always &&
+                (!keep_separator(context, file->lower, lower) || !keep_separator(context, file->upper, upper)))
                 return search_walk(context, file, key, stop_at_match, true);
             if (!within_bounds(context, file, page)) return damaged;
             if (level > 0) note_bounds_checked(context, page, parent, parent_position);
