@@ -2,7 +2,9 @@
 // n records of a random 32-bit key and 64 bytes, inserted with a commit every 1,000 (shadowed), then n lookups in
 // random order, then a scan; n is 200,000 and then 800,000. Each engine runs in a child process of its own, so
 // that its peak memory is its own. The ratios are the store's time over each peer's.
-//   objstore_bench [directory] [n ...]   (default: the system's temporary directory; 200000 800000)
+//   objstore_bench [-r rounds] [directory] [n ...]   (default: the system's temporary directory; 200000 800000)
+// With -r, the lookups of the store and of LMDB then run `rounds` times more on the stores built, taking turns, each
+// in a fresh process, and the best and the median of each are printed.
 #include <lmdb.h>
 #include <objstore/objstore.h>
 #include <sqlite3.h>
@@ -61,6 +63,25 @@ void fill(char* data, uint32_t key) {
     data[data_bytes] = 0;
 }
 
+/// Looks up every key of `order` in the store, in that order; answers the seconds taken.
+double objstore_lookups(yvContext* context, qziFile* file, uint8_t type, const std::vector<uint32_t>& order,
+                        long& checksum) {
+    auto start = Clock::now();
+    qzsQPred predicate{};
+    qzsQDesc query{1, 0, &predicate};
+    alignas(8) uint8_t key[64];
+    BenchRow row{};
+    void* object = &row;
+    for (uint32_t k : order) {
+        _QZRQDS(context, &query, 1, "key", 1, &k, qzsUb4, 0);
+        _QZRQCR(context, file, &query, type, key, sizeof key);
+        if (_QZRCLD(context, file, type, &object, &bench_desc, nullptr, key) != 1 || row.key != k)
+            std::fprintf(stderr, "lookup failed\n");
+        checksum += row.data[3];
+    }
+    return since(start);
+}
+
 Times run_objstore(const std::string& path, const std::vector<uint32_t>& keys, const std::vector<uint32_t>& order) {
     Times t;
     yvContext* context = _YVCNC();
@@ -80,19 +101,7 @@ Times run_objstore(const std::string& path, const std::vector<uint32_t>& keys, c
     }
     t.insert = since(start);
 
-    start = Clock::now();
-    qzsQPred predicate{};
-    qzsQDesc query{1, 0, &predicate};
-    alignas(8) uint8_t key[64];
-    void* object = &row;
-    for (uint32_t k : order) {
-        _QZRQDS(context, &query, 1, "key", 1, &k, qzsUb4, 0);
-        _QZRQCR(context, file, &query, type, key, sizeof key);
-        if (_QZRCLD(context, file, type, &object, &bench_desc, nullptr, key) != 1 || row.key != k)
-            std::fprintf(stderr, "lookup failed\n");
-        t.checksum += row.data[3];
-    }
-    t.lookup = since(start);
+    t.lookup = objstore_lookups(context, file, type, order, t.checksum);
 
     start = Clock::now();
     // the index file's own traversal, each record unpacked by the record layer
@@ -165,6 +174,20 @@ Times run_sqlite(const std::string& path, const std::vector<uint32_t>& keys, con
     return t;
 }
 
+/// Looks up every key of `order` in one read transaction (the cheapest way LMDB offers); answers the seconds.
+double lmdb_lookups(MDB_txn* txn, MDB_dbi dbi, const std::vector<uint32_t>& order, long& checksum) {
+    auto start = Clock::now();
+    for (uint32_t k : order) {
+        MDB_val key{sizeof k, &k}, value{};
+        if (mdb_get(txn, dbi, &key, &value) != 0) {
+            std::fprintf(stderr, "lmdb lookup failed\n");
+            continue;
+        }
+        checksum += static_cast<const char*>(value.mv_data)[3];
+    }
+    return since(start);
+}
+
 Times run_lmdb(const std::string& path, const std::vector<uint32_t>& keys, const std::vector<uint32_t>& order) {
     Times t;
     MDB_env* env = nullptr;
@@ -195,18 +218,8 @@ Times run_lmdb(const std::string& path, const std::vector<uint32_t>& keys, const
     mdb_txn_commit(txn);
     t.insert = since(start);
 
-    // One read transaction for all lookups: the cheapest way LMDB offers.
-    start = Clock::now();
     mdb_txn_begin(env, nullptr, MDB_RDONLY, &txn);
-    for (uint32_t k : order) {
-        MDB_val key{sizeof k, &k}, value{};
-        if (mdb_get(txn, dbi, &key, &value) != 0) {
-            std::fprintf(stderr, "lmdb lookup failed\n");
-            continue;
-        }
-        t.checksum += static_cast<const char*>(value.mv_data)[3];
-    }
-    t.lookup = since(start);
+    t.lookup = lmdb_lookups(txn, dbi, order, t.checksum);
 
     start = Clock::now();
     MDB_cursor* cursor = nullptr;
@@ -223,6 +236,43 @@ Times run_lmdb(const std::string& path, const std::vector<uint32_t>& keys, const
     mdb_txn_abort(txn);
     mdb_env_close(env);
     if (count != records) std::fprintf(stderr, "lmdb scan saw %d records\n", count);
+    return t;
+}
+
+/// Lookups alone on a store built before, in a fresh process: the file opened, the lookups timed, closed.
+Times rerun_objstore(const std::string& path, const std::vector<uint32_t>& order) {
+    Times t;
+    yvContext* context = _YVCNC();
+    _QZRINI(context, 1);
+    qziFile* file = _QZROPN(context, path.c_str(), nullptr, "rxn", nullptr);
+    if (!file) {
+        std::fprintf(stderr, "reopen failed\n");
+        return t;
+    }
+    uint8_t type = _QZRSSF(context, file, "BENCH");
+    t.lookup = objstore_lookups(context, file, type, order, t.checksum);
+    _QZRCLS(context, file);
+    _QZRTRM(context);
+    _YVCND(context);
+    return t;
+}
+
+Times rerun_lmdb(const std::string& path, const std::vector<uint32_t>& order) {
+    Times t;
+    MDB_env* env = nullptr;
+    MDB_dbi dbi = 0;
+    MDB_txn* txn = nullptr;
+    if (mdb_env_create(&env) != 0) return t;
+    mdb_env_set_mapsize(env, size_t(4) << 30);
+    if (mdb_env_open(env, path.c_str(), MDB_NOSUBDIR | MDB_RDONLY, 0644) != 0 ||
+        mdb_txn_begin(env, nullptr, MDB_RDONLY, &txn) != 0 || mdb_dbi_open(txn, nullptr, MDB_INTEGERKEY, &dbi) != 0) {
+        std::fprintf(stderr, "lmdb reopen failed\n");
+        mdb_env_close(env);
+        return t;
+    }
+    t.lookup = lmdb_lookups(txn, dbi, order, t.checksum);
+    mdb_txn_abort(txn);
+    mdb_env_close(env);
     return t;
 }
 
@@ -262,10 +312,42 @@ double megabytes(const std::string& file) { return double(std::filesystem::file_
 
 }  // namespace
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+/// Runs the lookups of the store and of LMDB `rounds` times more, taking turns, each in a fresh process on the
+/// stores built before, and prints the best and the median of each.
+void repeat_lookups(int rounds, const std::string& store, const std::string& lmdb, const std::vector<uint32_t>& order,
+                    long expected) {
+    std::vector<double> ours, theirs;
+    for (int round = 0; round < rounds; ++round) {
+        Times a = in_child([&] { return rerun_objstore(store, order); });
+        Times b = in_child([&] { return rerun_lmdb(lmdb, order); });
+        if (a.checksum != expected || b.checksum != expected) std::printf("checksums differ in round %d\n", round);
+        ours.push_back(a.lookup);
+        theirs.push_back(b.lookup);
+    }
+    double best_ours = *std::min_element(ours.begin(), ours.end()),
+           best_theirs = *std::min_element(theirs.begin(), theirs.end());
+    std::printf("lookups again, %d rounds taking turns\n", rounds);
+    std::printf("%-8s %11s %11s %10s\n", "", "objstore s", "lmdb s", "/ lmdb");
+    std::printf("%-8s %11.3f %11.3f %10.2f\n", "best", best_ours, best_theirs, best_ours / best_theirs);
+    std::printf("%-8s %11.3f %11.3f %10.2f\n\n", "median", median(ours), median(theirs), median(ours) / median(theirs));
+}
+
 int main(int argc, char** argv) {
-    std::filesystem::path dir = argc > 1 ? argv[1] : std::filesystem::temp_directory_path();
+    int rounds = 0;
+    int first = 1;
+    if (argc > 2 && std::strcmp(argv[1], "-r") == 0) {
+        rounds = std::max(0, std::atoi(argv[2]));
+        first = 3;
+    }
+    std::filesystem::path dir = argc > first ? argv[first] : std::filesystem::temp_directory_path();
     std::vector<int> sizes;
-    for (int i = 2; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    for (int i = first + 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty()) sizes = {200000, 800000};
     std::string store = (dir / "objstore_bench.qzs").string(), sqlite = (dir / "objstore_bench.sqlite").string(),
                 lmdb = (dir / "objstore_bench.lmdb").string();
@@ -292,6 +374,16 @@ int main(int argc, char** argv) {
         std::printf("%-8s %8.1f MB %8.1f MB %8.1f MB\n\n", "file", megabytes(store), megabytes(sqlite), megabytes(lmdb));
         if (ours.checksum != sql.checksum || ours.checksum != mdb.checksum)
             std::printf("checksums differ: %ld %ld %ld\n", ours.checksum, sql.checksum, mdb.checksum);
+        if (rounds > 0) {
+            // the lookups' share of the checksum: each lookup adds the fourth byte of its record
+            long expected = 0;
+            char data[data_bytes + 1];
+            for (uint32_t k : order) {
+                fill(data, k);
+                expected += data[3];
+            }
+            repeat_lookups(rounds, store, lmdb, order, expected);
+        }
     }
     remove_files({store, sqlite, lmdb});
     return 0;

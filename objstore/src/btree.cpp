@@ -29,7 +29,9 @@ size_t entry_length(const uint8_t* entry) { return load<uint16_t>(entry + 4); }
 bool is_match(int32_t result) { return result == 0 || result == qziComparePattern; }
 
 /// The position of the first entry equal to the key, else of the last entry the key sorts after (-1: none).
-int16_t search_page(yvContext* context, qziFile* file, const uint8_t* key, uint8_t* page, int32_t* result) {
+/// `check_last`: the page's bounds are still to be checked, which reads its last entry.
+int16_t search_page(yvContext* context, qziFile* file, const uint8_t* key, uint8_t* page, int32_t* result,
+                    bool check_last) {
     size_t count = 0;
     const uint16_t* starts = entry_starts(context, page, &count);
     // Entries before lo sort before the key (a positive result), entries after hi do not. At the end entry hi
@@ -38,8 +40,8 @@ int16_t search_page(yvContext* context, qziFile* file, const uint8_t* key, uint8
     long lo = 0, hi = long(count) - 1;
     int32_t at_hi = -1, at_lo = -1;
     // In a large store most probes miss the cache: while one entry is compared, the two that may come next are
-    // fetched (and the last entry, which the bounds check reads).
-    if (count) __builtin_prefetch(area(page) + starts[count - 1]);
+    // fetched (and the last entry, when the bounds check is to read it).
+    if (check_last && count) __builtin_prefetch(area(page) + starts[count - 1]);
     while (lo <= hi) {
         long mid = (lo + hi) / 2;
         __builtin_prefetch(area(page) + starts[(lo + mid - 1) / 2]);
@@ -333,9 +335,27 @@ int delete_current(yvContext* context, qziFile* file, int level) {
     return result;
 }
 
-}  // namespace
+/// A separator on the path: an entry of a pool page as it was at `version`.
+struct SeparatorAt {
+    const uint8_t* page = nullptr;  // null: none
+    uint64_t version = 0;
+    size_t position = 0;
+};
 
-int32_t search(yvContext* context, qziFile* file, const uint8_t* key, bool stop_at_match) {
+/// Copies the separator into `to` (empty for none); false when its page has left the pool or changed since.
+bool keep_separator(yvContext* context, KeptEntry& to, const SeparatorAt& at) {
+    if (!at.page) {
+        to.clear();
+        return true;
+    }
+    if (page_version(context, at.page) != at.version) return false;
+    keep_entry(to, area(const_cast<uint8_t*>(at.page)) + at.position);
+    return true;
+}
+
+/// The walk of search. The separators around the path are copied only for a page whose bounds are to be
+/// checked, unless `copy_always`: then as they are met, which holds also when the pool gave their page away.
+int32_t search_walk(yvContext* context, qziFile* file, const uint8_t* key, bool stop_at_match, bool copy_always) {
     int32_t result = qzsNotFound;
     int32_t offset = root_offset;
     uint8_t* page = nullptr;
@@ -343,6 +363,7 @@ int32_t search(yvContext* context, qziFile* file, const uint8_t* key, bool stop_
     // The separators around the path: every entry of the page reached must lie between them.
     file->lower.clear();
     file->upper.clear();
+    SeparatorAt lower, upper;
     uint64_t parent = 0;  // the version of the page above and the position in it that led here
     int16_t parent_position = -1;
     for (int level = 0;; ++level) {
@@ -351,8 +372,10 @@ int32_t search(yvContext* context, qziFile* file, const uint8_t* key, bool stop_
         page = get_tree_page(context, file, offset, &status);
         if (!page) return fetch_status(status);
         if (!shape_ok(file, page, level)) return damaged;
+        // The root has no separators around it.
+        bool checked = level == 0 || bounds_checked(context, page, parent, parent_position);
         int32_t compared;
-        int16_t position = search_page(context, file, key, page, &compared);
+        int16_t position = search_page(context, file, key, page, &compared, !checked);
         file->path[level] = {offset, position};
         file->level = level;
         file->current = page;
@@ -362,19 +385,34 @@ int32_t search(yvContext* context, qziFile* file, const uint8_t* key, bool stop_
         } else if (compared == qziCompareInner) {
             result = compared;
         }
-        if (!bounds_checked(context, page, parent, parent_position)) {
+        if (!checked) {
+            if (!copy_always &&
+                (!keep_separator(context, file->lower, lower) || !keep_separator(context, file->upper, upper)))
+                return search_walk(context, file, key, stop_at_match, true);
             if (!within_bounds(context, file, page)) return damaged;
-            note_bounds_checked(context, page, parent, parent_position);
+            if (level > 0) note_bounds_checked(context, page, parent, parent_position);
         }
         if (child_of(page) == no_page) break;
         parent = page_version(context, page);
         parent_position = position;
         size_t next = position < 0 ? 0 : size_t(position) + size_at(page, size_t(position));
-        if (position >= 0) keep_entry(file->lower, area(page) + position);
-        if (next < used_of(page)) keep_entry(file->upper, area(page) + next);
+        if (position >= 0) {
+            if (copy_always) keep_entry(file->lower, area(page) + position);
+            lower = {page, parent, size_t(position)};
+        }
+        if (next < used_of(page)) {
+            if (copy_always) keep_entry(file->upper, area(page) + next);
+            upper = {page, parent, next};
+        }
         offset = position < 0 ? child_of(page) : entry_child(area(page) + position);
     }
     return result;
+}
+
+}  // namespace
+
+int32_t search(yvContext* context, qziFile* file, const uint8_t* key, bool stop_at_match) {
+    return search_walk(context, file, key, stop_at_match, false);
 }
 
 int position_first(yvContext* context, qziFile* file) {

@@ -198,7 +198,7 @@ Slot* add_slot(Layer& layer) {
     auto slot = std::unique_ptr<Slot>(new (std::nothrow) Slot);
     if (!slot) return nullptr;
     std::memset(slot->page, 0, 4096);
-    slot->index = static_cast<uint32_t>(layer.slots.size());
+    slot->index = static_cast<uint16_t>(layer.slots.size());
     store<int32_t>(slot->page + self_at, no_page);
     slot->page[kind_at] = 'u';
     try {
@@ -624,38 +624,33 @@ void mark_inserted(yvContext* context, uint8_t* page, size_t position, size_t si
     bool known = slot->starts_known;
     page_changed(*layer_of(context), *slot);
     if (!known) return;
+    if (slot->starts_count >= most_entries) return;
     slot->starts_known = true;
-    auto& starts = slot->starts;
-    auto at = std::lower_bound(starts.begin(), starts.end(), position);
-    try {
-        at = starts.insert(at, static_cast<uint16_t>(position));
-    } catch (const std::bad_alloc&) {
-        slot->starts_known = false;
-        return;
-    }
-    for (++at; at != starts.end(); ++at) *at = static_cast<uint16_t>(*at + size);
+    uint16_t* end = slot->starts + slot->starts_count;
+    uint16_t* at = std::lower_bound(slot->starts, end, position);
+    std::memmove(at + 1, at, size_t(end - at) * sizeof *at);
+    *at = static_cast<uint16_t>(position);
+    ++slot->starts_count;
+    for (++at, ++end; at != end; ++at) *at = static_cast<uint16_t>(*at + size);
 }
 
 const uint16_t* entry_starts(yvContext* context, const uint8_t* page, size_t* count) {
     Slot* slot = slot_of(context, page);
     if (slot && slot->starts_known) {
-        *count = slot->starts.size();
-        return slot->starts.data();
+        *count = slot->starts_count;
+        return slot->starts;
     }
-    // Entries are at least 8 bytes long, so the area holds no more than this many.
-    thread_local uint16_t scratch[qziAreaSize / 8 + 1];
+    thread_local uint16_t scratch[most_entries];
+    uint16_t* starts = slot ? slot->starts : scratch;
     size_t n = 0, used = std::min<size_t>(load<uint16_t>(page + used_at), qziAreaSize);
-    for (size_t at = 0; at < used && n <= qziAreaSize / 8; at += entry_size(load<uint16_t>(page + area_at + at + 4)))
-        scratch[n++] = static_cast<uint16_t>(at);
+    for (size_t at = 0; at < used && n < most_entries; at += entry_size(load<uint16_t>(page + area_at + at + 4)))
+        starts[n++] = static_cast<uint16_t>(at);
     *count = n;
-    if (!slot) return scratch;
-    try {
-        slot->starts.assign(scratch, scratch + n);
-    } catch (const std::bad_alloc&) {
-        return scratch;
+    if (slot) {
+        slot->starts_count = static_cast<uint16_t>(n);
+        slot->starts_known = true;
     }
-    slot->starts_known = true;
-    return slot->starts.data();
+    return starts;
 }
 
 void pin(yvContext* context, uint8_t* page) {

@@ -25,21 +25,28 @@ constexpr size_t first_pool_pages = 256;  // the pages a pool starts with
 constexpr size_t shadow_limit = 2047;    // shadow-file slots in use at once
 constexpr int32_t largest_offset = 0x7FFFF000;  // the last page a 32-bit signed offset can address
 
-struct Slot {
-    uint32_t index = 0;  // its place in the pool
+// Entries are at least 8 bytes long, so a page's area holds no more than this many.
+constexpr size_t most_entries = qziAreaSize / 8 + 1;
+
+// What a search reads of a slot lies in its first 64 bytes, so that a page costs one cache line beside its own
+// and its entry positions, whose place is known from the slot's address alone.
+struct alignas(64) Slot {
     qziFile* owner = nullptr;
+    uint16_t starts_count = 0;   // the number of entry positions in `starts` when they are known
+    uint64_t version = 0;        // a new number from the layer whenever the page changes or is read in
+    uint64_t checked_under = 0;  // the version of the parent whose separators this version was found between
     int32_t offset = no_page;
     uint32_t uses = 0;
+    uint16_t index = 0;       // its place in the pool (at most pool_pages)
+    int16_t checked_at = -1;  // the parent's entry position that led to this version when it was checked
     bool dirty = false;
     int8_t pins = 0;
     bool shadow = false;
-    bool starts_known = false;      // `starts` holds the page's entry positions; cleared whenever the page changes
-    std::vector<uint16_t> starts;
-    uint64_t version = 0;        // a new number from the layer whenever the page changes or is read in
-    uint64_t checked_under = 0;  // the version of the parent whose separators this version was found between
-    int16_t checked_at = -1;     // and the parent's entry position that led here
-    alignas(8) uint8_t page[4096];
+    bool starts_known = false;  // `starts` holds the page's entry positions; cleared whenever the page changes
+    uint8_t page[4096];
+    uint16_t starts[most_entries];
 };
+static_assert(pool_pages <= 65536, "a slot's index is 16 bits, as in its page");
 
 struct ShadowFile {
     std::unique_ptr<Storage> storage;

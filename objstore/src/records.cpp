@@ -249,6 +249,15 @@ inline bool leading_id(const uint8_t* record, size_t length, int* code, uint32_t
     return true;
 }
 
+/// The compare of record_compare past its first values, kept out of line so that the common case stays short.
+[[gnu::noinline]] int32_t compare_whole(yvContext* context, const uint8_t* key, const uint8_t* entry, size_t la,
+                                        size_t lb) {
+    bool pattern = load<int32_t>(key) == search_key_mark;
+    int32_t result = compare_records(context, key + 6, la, entry + 6, lb, pattern);
+    if ((result == 0 || result == qziComparePattern) && load<int32_t>(entry) != no_page) return qziCompareInner;
+    return result;
+}
+
 }  // namespace
 
 int32_t record_compare(yvContext* context, const uint8_t* key, const uint8_t* entry) {
@@ -264,10 +273,7 @@ int32_t record_compare(yvContext* context, const uint8_t* key, const uint8_t* en
     if (b[1] != 0 && leading_id(a, la, &code_a, &id_a) && leading_id(b, lb, &code_b, &id_b) && code_a == code_b &&
         id_a != id_b)
         return id_a > id_b ? 1 : -1;
-    bool pattern = load<int32_t>(key) == search_key_mark;
-    int32_t result = compare_records(context, a, la, b, lb, pattern);
-    if ((result == 0 || result == qziComparePattern) && load<int32_t>(entry) != no_page) return qziCompareInner;
-    return result;
+    return compare_whole(context, key, entry, la, lb);
 }
 
 void record_key_length(yvContext* context, uint8_t* separator) {

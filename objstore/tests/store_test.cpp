@@ -146,6 +146,44 @@ TEST_P(RandomTest, OperationsAgreeWithMultimap) {
     EXPECT_EQ(_QZRCLS(context, file), 1);
 }
 
+class SmallPoolTest : public StoreTest {
+  protected:
+    size_t pool() const override { return 16; }
+};
+
+// A deep tree read through the smallest pool: reading a page in can push out the pages above it, whose
+// separators the new page is checked against, and every lookup must still find its record.
+TEST_F(SmallPoolTest, LookupsFindEveryRecordWhileThePoolEvicts) {
+    qziFile* file = create_and_open();
+    ASSERT_NE(file, nullptr);
+    uint8_t type = type_of(file);
+    std::vector<std::string> keys;
+    for (int i = 0; i < 1500; ++i) keys.push_back(std::to_string(i * 7919 % 1500) + std::string(300, 'k'));
+    for (size_t i = 0; i < keys.size(); ++i) ASSERT_EQ(insert(file, type, keys[i], uint32_t(i)), 1);
+    ASSERT_EQ(_QZRCMT(context, file), 1);
+    ASSERT_EQ(_QZRCLS(context, file), 1);
+    file = _QZROPN(context, path.c_str(), nullptr, "rxn", nullptr);
+    ASSERT_NE(file, nullptr);
+    ASSERT_GE(file->header.levels, 3);
+    std::mt19937 random(99);
+    objstore::Layer* layer = objstore::layer_of(context);
+    for (int probe = 0; probe < 3000; ++probe) {
+        // every page looks recently used and the clock stands anywhere: the next page read in may take the slot
+        // of any page, one on the path of the lookup too
+        for (auto& slot : layer->slots) slot->uses = 1;
+        layer->hand = random() % layer->slots.size();
+        size_t i = random() % keys.size();
+        Row key_row{const_cast<char*>(keys[i].c_str()), 0};
+        alignas(8) uint8_t key[2100];
+        ASSERT_EQ(_QZRC2R(context, file, type, &key_row, &row_key_desc, key + 6, 2008, nullptr, key), 1);
+        void* object = nullptr;
+        ASSERT_EQ(_QZRCLD(context, file, type, &object, &row_desc, nullptr, key), 1) << keys[i];
+        EXPECT_EQ(static_cast<Row*>(object)->value, uint32_t(i));
+        _QZRMOF(context, file, object, &row_desc);
+    }
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+}
+
 TEST_F(StoreTest, PrefixSearchOnlyInSearchKeys) {
     qziFile* file = create_and_open();
     uint8_t type = type_of(file);
