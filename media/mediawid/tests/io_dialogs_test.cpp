@@ -334,64 +334,86 @@ TEST_F(IoDialogs, AClientSourceIsChosenWithTheMouseAndItsFailureEndsTheRun) {
 
 TEST_F(IoDialogs, AuWithMuLawOffersEightBitTypesAndItsResultWritesAMuLawFile) {
     std::string source_path = (dir.path() / "tone.wav").string();
-    std::string target_path = (dir.path() / "tone.au").string();
-    ASSERT_EQ(std::system(("sox -q -n -r 8000 -c 1 -b 16 '" + source_path + "' synth 0.25 sine 440").c_str()), 0);
+    ASSERT_EQ(std::system(("sox -q -n -r 11025 -c 2 -b 16 '" + source_path + "' synth 0.25 sine 440").c_str()), 0);
+    struct Case {
+        const char* name;
+        const char* data_type_item;  // null: left as the dialog offers it, automatic
+        const char* rate_item;
+        int32_t data_type, rate;
+        const char* soxi;  // rate, channels, bits and encoding of the written file
+    } cases[] = {
+        // What is left automatic comes from the sound copied in, within what mu-law holds.
+        {"left.au", nullptr, nullptr, mmosUnspecified, mmosUnspecified, "11025 2 8 u-law"},
+        {"picked.au", "8-bit mono", "8 kHz", mmosMono8, mmosRate8000, "8000 1 8 u-law"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string target_path = (dir.path() / c.name).string();
+        mmmwIoDialog* dialog = _MMSEC(context, nullptr, nullptr);
+        ASSERT_NE(dialog, nullptr);
+        uint16_t cancelled = 7;
+        std::vector<std::string> encodings, mu_law_types, linear_types;
+        Steps picks;
+        if (c.data_type_item) picks = choose(dialog, "datatype_pl", c.data_type_item);
+        if (c.rate_item) picks = picks + choose(dialog, "rate_pl", c.rate_item);
+        Script script(context, window_of(dialog),
+                      Steps{[&] { type_file(target_path); }} + choose(dialog, "formatid_pl", "AU sound") + Steps{[&] {
+                          encodings = items_of(context, control(dialog, "encoding_pl"));
+                      }} + choose(dialog, "encoding_pl", "Linear") +
+                          Steps{[&] { linear_types = items_of(context, control(dialog, "datatype_pl")); }} +
+                          choose(dialog, "encoding_pl", "Mu-law") +
+                          Steps{[&] { mu_law_types = items_of(context, control(dialog, "datatype_pl")); }} + picks +
+                          Steps{[&] {
+                              save_shot(dialog, "MMSE");
+                              click(dialog, "ok_pb");
+                          }});
+        ASSERT_EQ(_MMSERU(context, dialog, &cancelled), mmOk);
+        ASSERT_EQ(cancelled, 0);
+        EXPECT_EQ(encodings, (std::vector<std::string>{"Automatic", "Mu-law", "Linear"}));
+        EXPECT_EQ(linear_types, (std::vector<std::string>{"Automatic", "8-bit mono", "8-bit stereo", "16-bit mono",
+                                                          "16-bit stereo"}));
+        EXPECT_EQ(mu_law_types, (std::vector<std::string>{"Automatic", "8-bit mono", "8-bit stereo"}));
 
-    mmmwIoDialog* dialog = _MMSEC(context, nullptr, nullptr);
-    ASSERT_NE(dialog, nullptr);
-    uint16_t cancelled = 7;
-    std::vector<std::string> encodings, mu_law_types, linear_types;
-    Script script(context, window_of(dialog),
-                  Steps{[&] { type_file(target_path); }} + choose(dialog, "formatid_pl", "AU sound") + Steps{[&] {
-                      encodings = items_of(context, control(dialog, "encoding_pl"));
-                  }} + choose(dialog, "encoding_pl", "Linear") +
-                      Steps{[&] { linear_types = items_of(context, control(dialog, "datatype_pl")); }} +
-                      choose(dialog, "encoding_pl", "Mu-law") +
-                      Steps{[&] { mu_law_types = items_of(context, control(dialog, "datatype_pl")); }} +
-                      choose(dialog, "datatype_pl", "8-bit mono") + choose(dialog, "rate_pl", "8 kHz") + Steps{[&] {
-                          save_shot(dialog, "MMSE");
-                          click(dialog, "ok_pb");
-                      }});
-    ASSERT_EQ(_MMSERU(context, dialog, &cancelled), mmOk);
-    ASSERT_EQ(cancelled, 0);
-    EXPECT_EQ(encodings, (std::vector<std::string>{"Automatic", "Mu-law", "Linear"}));
-    EXPECT_EQ(linear_types,
-              (std::vector<std::string>{"Automatic", "8-bit mono", "8-bit stereo", "16-bit mono", "16-bit stereo"}));
-    EXPECT_EQ(mu_law_types, (std::vector<std::string>{"Automatic", "8-bit mono", "8-bit stereo"}));
+        mmseAttr got{};
+        got.mask = mmmwIoResult;
+        ASSERT_EQ(_MMSEG(context, dialog, &got), mmOk);
+        mmosObjAttrs& result = got.result;
+        EXPECT_EQ(result.flags, uint32_t(mmosAttrReference | mmosAttrType | mmosAttrMode | mmosAttrRate |
+                                         mmosAttrDataType | mmosAttrEncoding | mmosAttrCompression));
+        EXPECT_STREQ(result.type, "AUFF");
+        EXPECT_EQ(result.encoding, mmosMuLaw);
+        EXPECT_EQ(result.data_type, c.data_type);
+        EXPECT_EQ(result.rate, c.rate);
+        EXPECT_EQ(result.compression, mmclCodecNone);
+        EXPECT_STREQ(result.reference.file.text, target_path.c_str());
 
-    mmseAttr got{};
-    got.mask = mmmwIoResult;
-    ASSERT_EQ(_MMSEG(context, dialog, &got), mmOk);
-    mmosObjAttrs& result = got.result;
-    EXPECT_EQ(result.flags, uint32_t(mmosAttrReference | mmosAttrType | mmosAttrMode | mmosAttrRate | mmosAttrDataType |
-                                     mmosAttrEncoding | mmosAttrCompression));
-    EXPECT_STREQ(result.type, "AUFF");
-    EXPECT_EQ(result.encoding, mmosMuLaw);
-    EXPECT_EQ(result.data_type, mmosMono8);
-    EXPECT_EQ(result.rate, mmosRate8000);
-    EXPECT_EQ(result.compression, mmclCodecNone);
-    EXPECT_STREQ(result.reference.file.text, target_path.c_str());
+        // The result goes to the sound library as the dialog hands it back.
+        mmosObjAttrs source_attributes{};
+        source_attributes.flags = mmosAttrReference;
+        source_attributes.reference.kind = mmrpKindFile;
+        source_attributes.reference.file = uiString{source_path.c_str(), -1, 0};
+        mmosObject* source = _MMOSOC(context, &source_attributes);
+        ASSERT_NE(source, nullptr);
+        mmosObject* target = _MMOSOC(context, &result);
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(_MMOSCP(context, target, source, 0, uint32_t(-1), 0), mmOk);
+        _MMOSOD(context, target);
+        _MMOSOD(context, source);
+        _MMSEF(context, &got);
+        _MMSED(context, dialog);
 
-    mmosObjAttrs source_attributes{};
-    source_attributes.flags = mmosAttrReference;
-    source_attributes.reference.kind = mmrpKindFile;
-    source_attributes.reference.file = uiString{source_path.c_str(), -1, 0};
-    mmosObject* source = _MMOSOC(context, &source_attributes);
-    ASSERT_NE(source, nullptr);
-    mmosObject* target = _MMOSOC(context, &result);
-    ASSERT_NE(target, nullptr);
-    EXPECT_EQ(_MMOSCP(context, target, source, 0, uint32_t(-1), 0), mmOk);
-    _MMOSOD(context, target);
-    _MMOSOD(context, source);
-    _MMSEF(context, &got);
-    _MMSED(context, dialog);
-
-    FILE* soxi = popen(("soxi -e '" + target_path + "'").c_str(), "r");
-    ASSERT_NE(soxi, nullptr);
-    char encoding[128] = {};
-    ASSERT_NE(std::fgets(encoding, sizeof encoding, soxi), nullptr);
-    pclose(soxi);
-    EXPECT_STREQ(encoding, "u-law\n");
+        std::string form;
+        for (const char* option : {"-r", "-c", "-b", "-e"}) {
+            FILE* soxi = popen(("soxi " + std::string(option) + " '" + target_path + "'").c_str(), "r");
+            ASSERT_NE(soxi, nullptr);
+            char line[128] = {};
+            const bool answered = std::fgets(line, sizeof line, soxi) != nullptr;
+            pclose(soxi);
+            ASSERT_TRUE(answered) << option;
+            form += (form.empty() ? "" : " ") + std::string(line, std::strcspn(line, "\n"));
+        }
+        EXPECT_EQ(form, c.soxi);
+    }
 }
 
 TEST_F(IoDialogs, AnImageExportedThroughTheDialogReadsBackWithEqualPixels) {

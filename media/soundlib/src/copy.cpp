@@ -52,6 +52,31 @@ std::uint32_t convert_piece(std::uint8_t* buffer, std::uint32_t count, const mmo
     return count;
 }
 
+std::int32_t eight_bit_of(std::int32_t data_type) {
+    if (data_type == mmosMono16) return mmosMono8;
+    if (data_type == mmosStereo16) return mmosStereo8;
+    return data_type;
+}
+
+/// The form the destination is started in: where the destination leaves a field open, the source's value, kept
+/// within what the destination's format holds (mu-law is 8-bit only; an encoding the format lacks becomes linear).
+/// The fields the destination has are its own.
+mmosStreamFormat seeded_form(yvContext* context, const mmosObject* destination, const mmosStreamFormat& source) {
+    const mmosObjAttrs& own = destination->attributes;
+    mmosStreamFormat form = source;
+    form.compression = own.compression;
+    if (own.rate != mmosUnspecified) form.rate = own.rate;
+    if (own.data_type != mmosUnspecified)
+        form.data_type = own.data_type;
+    else if (own.encoding == mmosMuLaw)
+        form.data_type = eight_bit_of(source.data_type);
+    if (own.encoding != mmosUnspecified)
+        form.encoding = own.encoding;
+    else if (!_MMOSOCK(context, own.type, form.rate, form.encoding, form.data_type, form.compression))
+        form.encoding = mmosLinear;
+    return form;
+}
+
 mmStatus copy_text(yvContext* context, mmosObject* destination, mmosObject* source) {
     const std::uint32_t items = source->entry->copied;
     if (!items || !source->entry->ops.get_extra || !destination->entry->ops.set_extra) return mmOk;
@@ -90,9 +115,7 @@ SOUNDLIB_API mmStatus _MMOSCP(yvContext* context, mmosObject* destination, mmosO
     const bool source_started = result == mmOk;
     bool destination_started = false;
     if (result == mmOk) {
-        // A destination that leaves its form open takes the source's.
-        to = from;
-        to.compression = 0;
+        to = seeded_form(context, destination, from);
         result = _MMOSOST(context, destination, &to, destination_start, mmosWriteMode);
         destination_started = result == mmOk;
     }

@@ -50,9 +50,13 @@ bool SoundFile::take_attributes(const mmosObjAttrs& attributes) {
     if (mode == mmosOpenCreate) {
         if (flags & mmosAttrRate) rate = attributes.rate;
         if (flags & mmosAttrDataType) data_type = attributes.data_type;
-        encoding = flags & mmosAttrEncoding ? attributes.encoding : mmosUnspecified;
-        if (encoding == mmosUnspecified && data_type != mmosUnspecified) encoding = mmosLinear;
         if (flags & mmosAttrCompression) compression = attributes.compression;
+        encoding = flags & mmosAttrEncoding ? attributes.encoding : mmosUnspecified;
+        // An open encoding is settled here only when the data type leaves linear as the one the format can hold;
+        // otherwise writing settles it (a copy takes its source's).
+        if (encoding == mmosUnspecified && data_type != mmosUnspecified &&
+            !_MMOSOCK(context_, type_, rate, mmosMuLaw, data_type, compression))
+            encoding = mmosLinear;
     }
     return true;
 }

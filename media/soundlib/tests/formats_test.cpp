@@ -2,6 +2,7 @@
 // samples, and what they write we read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 #include "sound_fixture.h"
@@ -316,6 +317,56 @@ TEST_F(Formats, ARefusedCopyChangesNothing) {
     EXPECT_EQ(media_test::read_bytes(path("destination.wav")), before);
     _MMOSOD(context, source);
     _MMOSOD(context, destination);
+}
+
+struct OpenForm {
+    const char* source;  // made by sox
+    const char* type;
+    std::int32_t rate, data_type, encoding;  // -1: left to the copy, as the export dialog's automatic choice
+    const char* soxi;                        // rate, channels, bits, encoding, samples
+    const char* sndfile_format;
+};
+
+TEST_F(Formats, ADestinationLeftOpenTakesTheSourceForm) {
+    ASSERT_TRUE(run("sox -n -r 22050 -c 2 -b 16 " + shell_word(path("stereo.wav")) + " synth 0.1 sine 440"));
+    ASSERT_TRUE(run("sox -n -r 8000 -c 1 -e u-law " + shell_word(path("mulaw.au")) + " synth 0.1 sine 300"));
+    constexpr std::int32_t automatic = mmosUnspecified;
+    const OpenForm cases[] = {
+        {"stereo.wav", "AUFF", automatic, automatic, automatic, "22050 2 16 Signed Integer PCM 2205", "0x00030002"},
+        {"stereo.wav", "WAVE", automatic, automatic, automatic, "22050 2 16 Signed Integer PCM 2205", "0x00010002"},
+        {"stereo.wav", "AUFF", mmosRate8000, automatic, automatic, "8000 2 16 Signed Integer PCM 800", "0x00030002"},
+        {"stereo.wav", "AUFF", automatic, mmosMono8, automatic, "22050 1 8 Signed Integer PCM 2205", "0x00030001"},
+        // Mu-law holds 8 bits: the source's channels, in 8 bits.
+        {"stereo.wav", "AUFF", automatic, automatic, mmosMuLaw, "22050 2 8 u-law 2205", "0x00030010"},
+        {"mulaw.au", "AUFF", automatic, automatic, automatic, "8000 1 8 u-law 800", "0x00030010"},
+        {"mulaw.au", "AUFF", automatic, mmosStereo8, automatic, "8000 2 8 u-law 800", "0x00030010"},
+        // WAV holds no mu-law: the samples arrive linear.
+        {"mulaw.au", "WAVE", automatic, automatic, automatic, "8000 1 8 Unsigned Integer PCM 800", "0x00010005"},
+    };
+    auto report = [&](const std::string& command) {
+        const std::string out = path("report.txt");
+        EXPECT_TRUE(run("(" + command + " > " + shell_word(out) + ")"));
+        const Bytes bytes = media_test::read_bytes(out);
+        std::string text(bytes.begin(), bytes.end());
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        return text;
+    };
+    int serial = 0;
+    for (const OpenForm& c : cases) {
+        const std::string file = path("copy" + std::to_string(++serial) + (c.type[0] == 'W' ? ".wav" : ".au"));
+        SCOPED_TRACE(file + " from " + c.source);
+        mmosObject* source = open(path(c.source));
+        ASSERT_NE(source, nullptr);
+        mmosObject* destination = create(file, c.type, c.rate, c.data_type, c.encoding);
+        ASSERT_NE(destination, nullptr);
+        EXPECT_EQ(_MMOSCP(context, destination, source, 0, 0xFFFFFFFFu, 0), mmOk);
+        _MMOSOD(context, destination);
+        _MMOSOD(context, source);
+        const std::string word = shell_word(file);
+        EXPECT_EQ(report("for o in -r -c -b -e -s; do soxi $o " + word + "; done"), c.soxi);
+        EXPECT_EQ(report("sndfile-info " + word + " | sed -n 's/^Format *: //p'"), c.sndfile_format);
+    }
 }
 
 TEST_F(Formats, AiffNameBecomesTheWavSubjectOfACopy) {
