@@ -460,17 +460,22 @@ case_ghosts() {
 # A document's window menu moves and sizes it from the keyboard: the arrows move it, or the edges they pick, a
 # step of eight pixels at a time; Enter keeps the new place and Escape puts the old one back.
 
+# Whether a point of the frame looks, now, like the frame's background where no document lies. Both are read
+# anew each time: a frame just mapped may not have drawn its background yet, so a colour taken once at the start
+# can be what lay on the screen before it.
+like_background() { [[ $(colour_now "$1" "$2") == $(colour_now $((left + 760)) $((top + 300))) ]]; }
+unlike_background() { ! like_background "$@"; }
+
 case_window_menu_keys() {
   start
   locate '^Toolkit Gallery$'
-  local background mark
-  background=$(colour_now $((left + 760)) $((top + 300)))
-  within colour_is_not $((left + 8)) $((top + 200)) "$background" || fail "no document at the left of the frame"
+  local mark
+  within unlike_background $((left + 8)) $((top + 200)) || fail "no document at the left of the frame"
   # The arrows come once the menu has closed, as a person's would.
   from_menu alt+minus m
   within lists_open 0 || fail "the window menu stayed open"
   xdotool key Right Right Right Right Right Return
-  within colour_is $((left + 8)) $((top + 200)) "$background" || fail "Move left the document where it was"
+  within like_background $((left + 8)) $((top + 200)) || fail "Move left the document where it was"
   shot moved
   # The first arrow of a direction picks the edge; each further one moves it.
   mark=$(lines)
@@ -480,15 +485,15 @@ case_window_menu_keys() {
   expect '^resized 1 576 388' "$mark"
   # Sized out to the left, then put back: the size the document ends with is the one it had.
   local beside_x=$((left + 30)) beside_y=$((top + 200))
-  within colour_is $beside_x $beside_y "$background" || fail "the document does not start where it was moved"
+  within like_background $beside_x $beside_y || fail "the document does not start where it was moved"
   mark=$(lines)
   from_menu alt+minus s
   within lists_open 0 || fail "the window menu stayed open"
   xdotool key Left Left Left
-  within colour_is_not $beside_x $beside_y "$background" || fail "Size did not move the left edge"
+  within unlike_background $beside_x $beside_y || fail "Size did not move the left edge"
   shot sizing
   xdotool key Escape
-  within colour_is $beside_x $beside_y "$background" || fail "Escape left the left edge where it was moved"
+  within like_background $beside_x $beside_y || fail "Escape left the left edge where it was moved"
   pause
   local last
   last=$(tail -n +"$((mark + 1))" "$log" | grep '^resized 1 ' | tail -1)
