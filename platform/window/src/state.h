@@ -51,6 +51,9 @@ struct Window {
     // The visible children, topmost first, as of `places_made` (see State::layout_generation).
     std::vector<ChildPlace> places;
     std::uint64_t places_made = 0;
+    // Whether no two of those places overlap, as of `apart_made` (0: not worked out yet).
+    bool places_apart = false;
+    std::uint64_t apart_made = 0;
     DWORD style = 0;
     DWORD ex_style = 0;
     RECT rect;    // window rectangle: in the parent's client coordinates, or on the screen for top-level windows

@@ -160,6 +160,32 @@ static const std::vector<ChildPlace>& visible_children(Window& w) {
     return w.places;
 }
 
+/// Whether no two visible children of a window overlap: then none takes anything from another, and a child's
+/// visible part need not be cut against its siblings. Worked out once per layout, when first asked.
+static bool children_apart(Window& w) {
+    const std::vector<ChildPlace>& places = visible_children(w);
+    auto& s = state();
+    if (w.apart_made == s.layout_generation) return w.places_apart;
+    std::vector<RECT> rects;
+    rects.reserve(places.size());
+    for (const ChildPlace& p : places)
+        if (p.rect.right > p.rect.left && p.rect.bottom > p.rect.top) rects.push_back(p.rect);
+    std::sort(rects.begin(), rects.end(), [](const RECT& a, const RECT& b) { return a.left < b.left; });
+    // Swept from left to right: only rectangles still open where one begins can overlap it.
+    bool apart = true;
+    std::vector<RECT> open;
+    for (const RECT& r : rects) {
+        std::erase_if(open, [&](const RECT& o) { return o.right <= r.left; });
+        for (const RECT& o : open)
+            if (o.top < r.bottom && r.top < o.bottom) apart = false;
+        if (!apart) break;
+        open.push_back(r);
+    }
+    w.places_apart = apart;
+    w.apart_made = s.layout_generation;
+    return apart;
+}
+
 QRegion visible_region(HWND hwnd, bool client, bool clip_children) {
     Window& w = window_or_throw(hwnd);
     if (!is_shown(w)) return QRegion();
@@ -179,10 +205,15 @@ QRegion visible_region(HWND hwnd, bool client, bool clip_children) {
             QRegion(po.x, po.y, parent.client.right - parent.client.left, parent.client.bottom - parent.client.top);
         bool self = child == hwnd && transparent(w);
         // Siblings lie in the parent's client area, so their places follow from its offset; only those that
-        // overlap what is left can take anything away (a window of many controls has many siblings).
-        Cutouts above(region.boundingRect(), po);
-        above.add_above(visible_children(parent), child, self);  // a shown window is among them
-        above.take_from(region);
+        // overlap what is left can take anything away (a window of many controls has many siblings). Siblings
+        // that overlap none of each other take nothing from what lies inside this window.
+        QRect in_parent(po.x + cur->rect.left, po.y + cur->rect.top, cur->rect.right - cur->rect.left,
+                        cur->rect.bottom - cur->rect.top);
+        if (!children_apart(parent) || !in_parent.contains(region.boundingRect())) {
+            Cutouts above(region.boundingRect(), po);
+            above.add_above(visible_children(parent), child, self);  // a shown window is among them
+            above.take_from(region);
+        }
         child = parent.handle;
         cur = &parent;
     }

@@ -339,6 +339,34 @@ TEST_F(WindowDrawing, OverlappingAndHiddenChildrenClipAsTheyLie) {
         EXPECT_EQ(pixel(c.hwnd, c.x, c.y), c.expected) << c.hwnd << " at " << c.x << ", " << c.y;
 }
 
+// Children side by side take nothing from each other; once one is moved over another, it does again.
+TEST_F(WindowDrawing, ChildrenSideBySideClipAgainOnceMovedOverEachOther) {
+    HWND parent = top(200, 120, WS_POPUP | WS_VISIBLE);
+    auto child = [&](int x) {
+        return CreateWindow("Recorder", "", WS_CHILD | WS_VISIBLE, x, 20, 40, 40, parent, static_cast<HMENU>(1), 0,
+                            nullptr);
+    };
+    HWND upper = child(20);
+    HWND lower = child(60);  // touching the upper one's right edge, not overlapping it
+    win::testing::Pump();
+    auto fill_red = [&] {
+        HDC dc = GetDC(lower);
+        RECT all{0, 0, 40, 40};
+        HBRUSH brush = CreateSolidBrush(red);
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        ReleaseDC(lower, dc);
+    };
+    fill_red();
+    EXPECT_EQ(pixel(lower, 0, 0), red);
+    EXPECT_EQ(pixel(lower, 39, 39), red);
+    SetWindowPos(upper, 0, 40, 20, 40, 40, SWP_NOZORDER | SWP_NOACTIVATE);
+    win::testing::Pump();
+    fill_red();
+    EXPECT_EQ(pixel(lower, 10, 10), static_cast<COLORREF>(-1));  // under the upper child now
+    EXPECT_EQ(pixel(lower, 30, 30), red);
+}
+
 TEST_F(WindowDrawing, TheMonochromeProfileMapsColoursToBlackAndWhite) {
     SetDisplayProfile(DisplayProfile::Monochrome);
     HDC screen = GetDC(0);
