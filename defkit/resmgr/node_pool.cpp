@@ -315,10 +315,21 @@ bool is_keyword(const char* component, const char* keyword) {
     return std::strcmp(component, keyword) == 0;
 }
 
+/// The length of a path that names one child of a record in lower case ("x", "genattrs"), else 0: the getters
+/// of a record's keys ask for nothing else, and such a name needs no folded copy.
+size_t plain_child_name(const char* path) {
+    size_t length = 0;
+    for (char c = path[0]; c && c != '.'; c = path[++length])
+        if ((c >= 'A' && c <= 'Z') || c == '@' || length == max_name_length) return 0;
+    return path[length] == '\0' ? length : 0;
+}
+
 }  // namespace
 
 kazNode* find_node(yvContext* context, kazNode* start, const char* path) {
     if (!path) return start;
+    if (start && start->type == kazTypeRecord)
+        if (size_t length = plain_child_name(path)) return child_named(context, start, std::string_view(path, length));
     kazNode* current = start;
     char component[name_capacity];
     while (true) {

@@ -6,6 +6,7 @@
 #include "internal.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <type_traits>
 #include <variant>
@@ -154,6 +155,20 @@ bool read_row(const Walk& walk, const Key<Record>& row, Record& record, kazNode*
         row.member);
 }
 
+/// Puts the rows of a table that are read into `order`, in load order; rows of one rank keep table order.
+/// A table's rows lie side by side, so their addresses give that order without a stable sort's buffer.
+template <typename Record>
+std::span<const Key<Record>*> load_order(std::span<const Key<Record>> rows, std::span<const Key<Record>*> order) {
+    size_t count = 0;
+    for (const Key<Record>& row : rows)
+        if (!(row.flags & key_save_only)) order[count++] = &row;
+    std::span<const Key<Record>*> kept = order.first(count);
+    std::sort(kept.begin(), kept.end(), [](const Key<Record>* a, const Key<Record>* b) {
+        return a->load_rank != b->load_rank ? a->load_rank < b->load_rank : a < b;
+    });
+    return kept;
+}
+
 }  // namespace detail
 
 /// Reads the rows in load order; the caller has cleared the masks. Consecutive rows of one bit are read in
@@ -161,12 +176,16 @@ bool read_row(const Walk& walk, const Key<Record>& row, Record& record, kazNode*
 /// type leave their bit clear. False only when memory for a text fails (kazNoMemory pushed).
 template <typename Record>
 bool load_keys(const Walk& walk, std::span<const Key<Record>> rows, Record& record, kazNode* node) {
-    std::vector<const Key<Record>*> order;
-    order.reserve(rows.size());
-    for (const Key<Record>& row : rows)
-        if (!(row.flags & key_save_only)) order.push_back(&row);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Key<Record>* a, const Key<Record>* b) { return a->load_rank < b->load_rank; });
+    // Most tables have a few dozen rows: their order is kept on the stack, as a window loads them for each view.
+    constexpr size_t rows_on_stack = 64;
+    std::array<const Key<Record>*, rows_on_stack> on_stack;
+    std::vector<const Key<Record>*> on_heap;
+    std::span<const Key<Record>*> room(on_stack);
+    if (rows.size() > rows_on_stack) {
+        on_heap.resize(rows.size());
+        room = on_heap;
+    }
+    const std::span<const Key<Record>*> order = detail::load_order(rows, room);
     for (size_t i = 0; i < order.size();) {
         const Key<Record>& first = *order[i];
         bool all_read = true;
