@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -382,6 +383,21 @@ static Qt::WindowFlags title_bar_flags(unsigned boxes) {
     return flags;
 }
 
+// The icon of a window menu that has none of its own. The style reads it from its image files each time it is
+// asked, which a window showing several title bars would pay for each bar; it is made again if the style changes.
+static QIcon standard_window_icon() {
+    struct Made {
+        QPointer<QStyle> by;
+        QIcon icon;
+    };
+    static auto* made = new Made();  // lives to the end of the process, like the style
+    if (!made->by || made->by != qstyle()) {
+        made->icon = qstyle()->standardIcon(QStyle::SP_FileDialogDetailedView);
+        made->by = qstyle();
+    }
+    return made->icon;
+}
+
 static void paint_title_bar(QPainter& p, QRect rect, const QString& title, bool active, bool maximized,
                             const QImage& icon, unsigned boxes) {
     QStyleOptionTitleBar o;
@@ -391,7 +407,7 @@ static void paint_title_bar(QPainter& p, QRect rect, const QString& title, bool 
     o.palette = QApplication::palette();
     o.text = title;
     o.icon =
-        icon.isNull() ? qstyle()->standardIcon(QStyle::SP_FileDialogDetailedView) : QIcon(QPixmap::fromImage(icon));
+        icon.isNull() ? standard_window_icon() : QIcon(QPixmap::fromImage(icon));
     o.state = QStyle::State_Enabled | (active ? QStyle::State_Active : QStyle::State_None);
     o.titleBarState = active ? QStyle::State_Active : QStyle::State_None;
     o.titleBarFlags = title_bar_flags(boxes);

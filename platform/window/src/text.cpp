@@ -381,7 +381,10 @@ int DrawText(HDC hdc, const char* text, int length, RECT* rect, UINT format) {
         }
         return out;
     };
-    auto measure = [&](const QString& s) {
+    // Wrapping measures each line as it grows; the last width measured is often that of the line drawn next.
+    QString last_measured;
+    int last_width = -1;
+    auto measure_once = [&](const QString& s) {
         QString v = shown(s);
         if (format & DT_EXPANDTABS) {
             int w = 0;
@@ -393,6 +396,13 @@ int DrawText(HDC hdc, const char* text, int length, RECT* rect, UINT format) {
             return w;
         }
         return text_width(*d, f, v);
+    };
+    auto measure = [&](const QString& s) {
+        if (last_width < 0 || s != last_measured) {
+            last_width = measure_once(s);
+            last_measured = s;
+        }
+        return last_width;
     };
     for (const QString& para : paragraphs) {
         if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE)) {
