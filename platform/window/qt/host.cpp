@@ -159,10 +159,13 @@ class HostWidget final : public QWidget {
     }
     HWND hwnd() const { return hwnd_; }
     bool blocked = false;
+    // What the layer has drawn into the window's image since Qt last painted that part on the screen.
+    QRegion unshown;
 
   protected:
     void paintEvent(QPaintEvent* event) override {
         try {
+            unshown -= event->region();
             QPainter painter(this);
             if (auto* w = detail::window(hwnd_); w && !w->backing.isNull()) {
                 for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), w->backing, r);
@@ -573,7 +576,10 @@ void set_minimum_size(HWND hwnd, int width, int height) {
 }
 
 void show_region(HWND hwnd, const QRegion& region) {
-    if (auto* w = widget(hwnd)) w->update(region);
+    if (auto* w = widget(hwnd)) {
+        w->unshown += region;
+        w->update(region);
+    }
 }
 
 void set_cursor(HWND hwnd, int shape) {
@@ -608,9 +614,10 @@ void flush_painting() {
     if (!application) return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // Qt defers an update to a later pass of its event loop; a caller about to wait elsewhere would leave the
-    // window showing an old image all that time, so every shown window is painted now.
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (dynamic_cast<HostWidget*>(top) && top->isVisible()) top->repaint();
+    // window showing an old image all that time, so what is not on the screen yet is painted now. Only that:
+    // each painting sends the region's pixels to the display server.
+    for (const auto& [hwnd, w] : widgets())
+        if (w->isVisible() && !w->unshown.isEmpty()) w->repaint(w->unshown);
     // The X connection sends its requests when the event loop next waits; a caller that is about to wait
     // elsewhere needs them sent now.
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return;

@@ -63,7 +63,7 @@ void paint_frame(HWND hwnd) {
 
 static bool find_paint(HWND hwnd, HWND filter, MSG* msg) {
     Window* w = window(hwnd);
-    if (!w || !(w->style & WS_VISIBLE) || !w->redraw) return false;
+    if (!w || !(w->style & WS_VISIBLE) || !w->redraw || outside_ancestors(*w)) return false;
     if (w->frame_dirty && msg) paint_frame(hwnd);
     if (!(w = window(hwnd))) return false;
     bool wanted = !filter || filter == hwnd || IsChild(filter, hwnd);
@@ -127,6 +127,7 @@ BOOL ValidateRgn(HWND hwnd, HRGN region) {
 }
 
 BOOL GdiFlush() {
+    flush_all();
     host::flush_painting();
     return TRUE;
 }
@@ -134,6 +135,7 @@ BOOL GdiFlush() {
 BOOL UpdateWindow(HWND hwnd) {
     Window* w = window(hwnd);
     if (!w || !IsWindowVisible(hwnd)) return FALSE;
+    if (outside_ancestors(*w)) return TRUE;
     if (w->frame_dirty) paint_frame(hwnd);
     if (!(w = window(hwnd))) return FALSE;
     if (!w->update.isEmpty() || w->internal_paint) {

@@ -228,6 +228,9 @@ inline void layout_changed() {
     ++state().layout_generation;
 }
 POINT offset_in_top(HWND hwnd, bool client);
+// Whether nothing of a child window can show because it lies wholly outside the client area of its parent or
+// of an ancestor further up. Its update region waits until a move or a resize brings part of it into view.
+bool outside_ancestors(const Window& w);
 
 // Messages inside the layer.
 void post_entry(QueueEntry entry);

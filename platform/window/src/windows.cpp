@@ -75,6 +75,21 @@ POINT offset_in_top(HWND hwnd, bool client) {
     return p;
 }
 
+bool outside_ancestors(const Window& w) {
+    // The window's rectangle in its parent's client coordinates, then in each ancestor's in turn.
+    QRect area(w.rect.left, w.rect.top, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top);
+    for (const Window* cur = &w; cur->parent;) {
+        const Window* parent = window(cur->parent);
+        if (!parent) return false;
+        area &= QRect(0, 0, parent->client.right - parent->client.left, parent->client.bottom - parent->client.top);
+        if (area.isEmpty()) return true;
+        if (!parent->parent) return false;
+        area.translate(parent->rect.left + parent->client.left, parent->rect.top + parent->client.top);
+        cur = parent;
+    }
+    return false;
+}
+
 static bool is_shown(const Window& w) {
     const Window* p = &w;
     while (p) {
