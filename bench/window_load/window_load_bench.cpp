@@ -119,6 +119,9 @@ double load_and_show(yvContext* context, const std::string& path) {
     for (int i = 0; i < 1000 && !win::IsWindowVisible(hwnd); ++i) serve(context);
     win::UpdateWindow(hwnd);
     serve(context);
+    // Painting only fills the window's image; the host sends it to the X server on its next pass, which would
+    // come after the clock stops.
+    win::GdiFlush();
     double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     _KAZUWDP(context, window);
     _UIWND(context, window);
