@@ -211,5 +211,28 @@ TEST_F(WindowMessages, PaintingIsAskedForOnceAndErasesWithTheClassBrush) {
     EXPECT_FALSE(GetUpdateRect(hwnd, &update, FALSE));
 }
 
+TEST_F(WindowMessages, AChildOutsideItsParentIsPaintedOnlyOnceMovedIntoView) {
+    HWND hwnd = top();
+    RECT client;
+    GetClientRect(hwnd, &client);
+    HWND beyond = CreateWindow("Recorder", "", WS_CHILD | WS_VISIBLE, client.right + 10, 10, 20, 20, hwnd, 0, 0,
+                               nullptr);
+    HWND edge = CreateWindow("Recorder", "", WS_CHILD | WS_VISIBLE, client.right - 5, 10, 20, 20, hwnd, 0, 0, nullptr);
+    HWND inner = CreateWindow("Recorder", "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, beyond, 0, 0, nullptr);
+    win::testing::Pump();
+    EXPECT_TRUE(messages_of(beyond, {WM_PAINT}).empty());
+    EXPECT_TRUE(messages_of(inner, {WM_PAINT}).empty());
+    EXPECT_EQ(messages_of(edge, {WM_PAINT}), std::vector<UINT>{WM_PAINT});
+    UpdateWindow(beyond);
+    EXPECT_TRUE(messages_of(beyond, {WM_PAINT}).empty());
+    // Moved where it shows, it and its child are painted with what they waited for.
+    MoveWindow(beyond, 30, 30, 20, 20, TRUE);
+    win::testing::Pump();
+    EXPECT_EQ(messages_of(beyond, {WM_PAINT}), std::vector<UINT>{WM_PAINT});
+    EXPECT_EQ(messages_of(inner, {WM_PAINT}), std::vector<UINT>{WM_PAINT});
+    RECT update;
+    EXPECT_FALSE(GetUpdateRect(beyond, &update, FALSE));
+}
+
 }  // namespace
 }  // namespace wintest
