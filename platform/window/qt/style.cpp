@@ -406,8 +406,7 @@ static void paint_title_bar(QPainter& p, QRect rect, const QString& title, bool 
     p.translate(rect.topLeft());
     o.palette = QApplication::palette();
     o.text = title;
-    o.icon =
-        icon.isNull() ? standard_window_icon() : QIcon(QPixmap::fromImage(icon));
+    o.icon = icon.isNull() ? standard_window_icon() : QIcon(QPixmap::fromImage(icon));
     o.state = QStyle::State_Enabled | (active ? QStyle::State_Active : QStyle::State_None);
     o.titleBarState = active ? QStyle::State_Active : QStyle::State_None;
     o.titleBarFlags = title_bar_flags(boxes);

@@ -215,8 +215,8 @@ TEST_F(WindowMessages, AChildOutsideItsParentIsPaintedOnlyOnceMovedIntoView) {
     HWND hwnd = top();
     RECT client;
     GetClientRect(hwnd, &client);
-    HWND beyond = CreateWindow("Recorder", "", WS_CHILD | WS_VISIBLE, client.right + 10, 10, 20, 20, hwnd, 0, 0,
-                               nullptr);
+    HWND beyond =
+        CreateWindow("Recorder", "", WS_CHILD | WS_VISIBLE, client.right + 10, 10, 20, 20, hwnd, 0, 0, nullptr);
     HWND edge = CreateWindow("Recorder", "", WS_CHILD | WS_VISIBLE, client.right - 5, 10, 20, 20, hwnd, 0, 0, nullptr);
     HWND inner = CreateWindow("Recorder", "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, beyond, 0, 0, nullptr);
     win::testing::Pump();
