@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -43,12 +42,6 @@ char argv0[] = "querline";
 char* argv_storage[] = {argv0, nullptr};
 QApplication* application = nullptr;
 QTimer* wake_timer = nullptr;
-// Showing what was painted copies the region into Qt's image and again into the display server. While the
-// program runs on without waiting, what it paints within this long of the last showing is shown together;
-// waiting for input, or GdiFlush, shows it at once.
-constexpr int showing_interval_ms = 10;
-QTimer* show_timer = nullptr;
-QElapsedTimer since_shown;
 int clipboard_changes = 0;
 
 bool unix_socket_reachable(const std::string& path) {
@@ -173,7 +166,6 @@ class HostWidget final : public QWidget {
     void paintEvent(QPaintEvent* event) override {
         try {
             unshown -= event->region();
-            since_shown.start();
             QPainter painter(this);
             if (auto* w = detail::window(hwnd_); w && !w->backing.isNull()) {
                 for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), w->backing, r);
@@ -375,13 +367,6 @@ HostWidget* widget(HWND hwnd) {
     return found == widgets().end() ? nullptr : found->second;
 }
 
-// Has Qt paint, on its next pass, what the windows have not shown yet.
-void show_unshown() {
-    if (show_timer) show_timer->stop();
-    for (const auto& [hwnd, w] : widgets())
-        if (!w->unshown.isEmpty()) w->update(w->unshown);
-}
-
 }  // namespace
 
 bool start(std::string* error) {
@@ -401,9 +386,6 @@ bool start(std::string* error) {
     wake_timer = new QTimer();
     wake_timer->setSingleShot(true);
     QObject::connect(wake_timer, &QTimer::timeout, [] {});
-    show_timer = new QTimer();
-    show_timer->setSingleShot(true);
-    QObject::connect(show_timer, &QTimer::timeout, [] { show_unshown(); });
     QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [] { ++clipboard_changes; });
     return true;
 }
@@ -594,15 +576,10 @@ void set_minimum_size(HWND hwnd, int width, int height) {
 }
 
 void show_region(HWND hwnd, const QRegion& region) {
-    auto* w = widget(hwnd);
-    if (!w) return;
-    // The layer's regions may reach past the window; what lies outside it is never painted, so never shown.
-    w->unshown += region & w->rect();
-    const qint64 since = since_shown.isValid() ? since_shown.elapsed() : showing_interval_ms;
-    if (since >= showing_interval_ms)
+    if (auto* w = widget(hwnd)) {
+        w->unshown += region;
         w->update(region);
-    else if (!show_timer->isActive())
-        show_timer->start(static_cast<int>(showing_interval_ms - since));
+    }
 }
 
 void set_cursor(HWND hwnd, int shape) {
@@ -622,7 +599,6 @@ void set_modal_blocked(HWND hwnd, bool blocked) {
 
 void wait(int milliseconds) {
     if (!application) return;
-    show_unshown();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (!detail::state().queue.empty() || milliseconds == 0) return;
     if (milliseconds > 0) wake_timer->start(milliseconds);
@@ -640,7 +616,6 @@ void flush_painting() {
     // Qt defers an update to a later pass of its event loop; a caller about to wait elsewhere would leave the
     // window showing an old image all that time, so what is not on the screen yet is painted now. Only that:
     // each painting sends the region's pixels to the display server.
-    show_timer->stop();
     for (const auto& [hwnd, w] : widgets())
         if (w->isVisible() && !w->unshown.isEmpty()) w->repaint(w->unshown);
     // The X connection sends its requests when the event loop next waits; a caller that is about to wait
