@@ -577,7 +577,8 @@ void set_minimum_size(HWND hwnd, int width, int height) {
 
 void show_region(HWND hwnd, const QRegion& region) {
     if (auto* w = widget(hwnd)) {
-        w->unshown += region;
+        // The layer's regions may reach past the window; what lies outside it is never painted, so never shown.
+        w->unshown += region & w->rect();
         w->update(region);
     }
 }
