@@ -215,34 +215,12 @@ QRegion polygon_region(const POINT* points, int count, bool winding) {
     return QRegion(polygon, winding ? Qt::WindingFill : Qt::OddEvenFill);
 }
 
-void PainterEnd::operator()(QPainter* painter) const {
-    delete painter;
-    delete own_device;
-}
-
-Painter painter(detail::Dc& dc) {
+std::unique_ptr<QPainter> painter(detail::Dc& dc) {
     QImage* surface = detail::dc_surface(dc);
     if (!surface) return nullptr;
-    const QRegion clip = detail::dc_clip(dc);
-    const POINT o = detail::dc_to_surface(dc, 0, 0);
-    // Qt keeps a table of clip spans with a row for every row of the device, made anew by each painter that
-    // draws text or glyphs through a clip: on a window's image that is as tall as the window, for each control.
-    // A painter on just the part of the surface that the clip allows, sharing its pixels, keeps it that small;
-    // logical coordinates, and with them brush origins and gradients, fall on the same pixels.
-    const QRect part = clip.boundingRect() & surface->rect();
-    if (!part.isEmpty() && surface->depth() == 32) {
-        uchar* pixels = surface->bits() + static_cast<qsizetype>(part.top()) * surface->bytesPerLine() +
-                        static_cast<qsizetype>(part.left()) * 4;
-        auto* image = new QImage(pixels, part.width(), part.height(), surface->bytesPerLine(), surface->format());
-        image->setDotsPerMeterX(surface->dotsPerMeterX());
-        image->setDotsPerMeterY(surface->dotsPerMeterY());
-        Painter p(new QPainter(image), PainterEnd{image});
-        p->setClipRegion(clip.translated(-part.topLeft()));
-        p->translate(o.x - part.left(), o.y - part.top());
-        return p;
-    }
-    Painter p(new QPainter(surface));
-    p->setClipRegion(clip);
+    auto p = std::make_unique<QPainter>(surface);
+    p->setClipRegion(detail::dc_clip(dc));
+    POINT o = detail::dc_to_surface(dc, 0, 0);
     p->translate(o.x, o.y);
     return p;
 }

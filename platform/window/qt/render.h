@@ -27,14 +27,7 @@ QImage stroke_mask(const QPainterPath& path, QRect bounds, int width);
 QRegion round_rect_region(QRect rect, int width, int height);
 QRegion polygon_region(const POINT* points, int count, bool winding);
 
-// Ends a painter, then frees the image it painted on when the painter had one of its own.
-struct PainterEnd {
-    QImage* own_device = nullptr;
-    void operator()(QPainter* painter) const;
-};
-using Painter = std::unique_ptr<QPainter, PainterEnd>;
-
 // A painter on the surface of a DC, clipped to what the DC may draw, with device coordinates.
-Painter painter(detail::Dc& dc);
+std::unique_ptr<QPainter> painter(detail::Dc& dc);
 
 }  // namespace win::render

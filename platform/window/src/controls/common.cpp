@@ -57,7 +57,7 @@ void register_class(const char* name, WNDPROC proc, UINT style, HCURSOR cursor, 
     detail::state().classes[key]->system = true;
 }
 
-render::Painter painter(HDC hdc, HFONT font) {
+std::unique_ptr<QPainter> painter(HDC hdc, HFONT font) {
     detail::Dc* d = detail::dc(hdc);
     if (!d) return nullptr;
     auto p = render::painter(*d);

@@ -42,7 +42,7 @@ bool three_d(HWND hwnd);
 void register_class(const char* name, WNDPROC proc, UINT style, HCURSOR cursor, HBRUSH background,
                     int extra = sizeof(void*));
 // A painter on a DC with the control's font.
-render::Painter painter(HDC hdc, HFONT font);
+std::unique_ptr<QPainter> painter(HDC hdc, HFONT font);
 void touched(HDC hdc, const QRect& rect);
 QString qtext(const std::string& text);
 
