@@ -725,9 +725,8 @@ int Session::fetch_piece(CursorId id, int position, void* buffer, size_t size, E
     bool as_held = value.kind == Value::Kind::blob || (textual && plain_text);
     if (!as_held)
         converted = textual ? value_text(value, column, date_format()) : value_bytes(value, column, date_format());
-    const std::string_view bytes = !as_held ? std::string_view(converted)
-                                   : value.kind == Value::Kind::blob ? value.blob_bytes()
-                                                                     : std::string_view(value.bytes);
+    std::string_view bytes = converted;
+    if (as_held) bytes = value.kind == Value::Kind::blob ? value.blob_bytes() : std::string_view(value.bytes);
     if (offset >= bytes.size()) return succeed();
     size_t room = type == ExternalType::string ? (size ? size - 1 : 0) : size;
     length = std::min<size_t>(room, bytes.size() - static_cast<size_t>(offset));

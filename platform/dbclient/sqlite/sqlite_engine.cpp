@@ -17,8 +17,8 @@
 namespace dbclient {
 namespace {
 
-constexpr int progress_step = 2000;  // virtual machine steps between polls
-constexpr int busy_wait_ms = 3000;   // how long a locked file is waited for before the error
+constexpr int progress_step = 2000;         // virtual machine steps between polls
+constexpr int busy_wait_ms = 3000;          // how long a locked file is waited for before the error
 constexpr int hold_from_bytes = 64 * 1024;  // blobs this long are left where the engine has them, when they may be
 
 int our_code(int sqlite_code, std::string_view message) {

@@ -538,8 +538,7 @@ class LongValueTest : public EngineTest {
         for (int i = 0; i < 4; ++i) block[static_cast<size_t>(i)] = static_cast<unsigned char>(size >> (8 * i));
         std::memcpy(block.data() + 4, value.data(), value.size());
         ASSERT_EQ(db.parse(cursor, "insert into clip values (" + std::to_string(id) + ", :data)"), 0);
-        ASSERT_EQ(db.bind_by_name(cursor, "data", Slot{block.data(), block.size(), ExternalType::long_counted_raw}),
-                  0);
+        ASSERT_EQ(db.bind_by_name(cursor, "data", Slot{block.data(), block.size(), ExternalType::long_counted_raw}), 0);
         ASSERT_EQ(db.execute(cursor), 0) << db.error_text();
     }
 
@@ -636,7 +635,8 @@ TEST_P(LongValueTest, ARowThatFailsIsReportedAtItsOwnFetch) {
     store(2, one);
     ASSERT_EQ(db.commit(), 0);
     // No ORDER BY: a sort would compute every row before the first; a fresh table is read in the order of its inserts.
-    CursorId reader = fetch_first("select data, to_date(case when id = 2 then 'no date' else '2000-01-01' end) from clip");
+    CursorId reader =
+        fetch_first("select data, to_date(case when id = 2 then 'no date' else '2000-01-01' end) from clip");
     EXPECT_TRUE(pieces(reader) == one);
     int code = db.fetch(reader, 1);
     EXPECT_NE(code, 0);
