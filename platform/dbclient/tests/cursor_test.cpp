@@ -599,8 +599,10 @@ TEST_P(LongValueTest, AFetchedValueStaysAsFetchedWhileTheConnectionWorksOn) {
 
 // Done with its only row, a query holds nothing of the database: a table can be dropped, and another connection
 // can change the file at once when each statement commits by itself.
-TEST_P(LongValueTest, AQueryPastItsOnlyRowLeavesTheDatabaseFree) {
-    if (GetParam() == EngineKind::odbc) GTEST_SKIP() << "the ODBC driver keeps a statement open after its last row";
+// Not on ODBC: its driver keeps a statement open after its last row.
+class FreedLongValueTest : public LongValueTest {};
+
+TEST_P(FreedLongValueTest, AQueryPastItsOnlyRowLeavesTheDatabaseFree) {
     const std::string one = pattern(200000, 3);
     store(1, one);
     ASSERT_EQ(db.commit(), 0);
@@ -628,8 +630,10 @@ TEST_P(LongValueTest, AQueryPastItsOnlyRowLeavesTheDatabaseFree) {
 }
 
 // A row that fails to compute is reported at the fetch that asks for it, after the long value before it.
-TEST_P(LongValueTest, ARowThatFailsIsReportedAtItsOwnFetch) {
-    if (GetParam() != EngineKind::sqlite) GTEST_SKIP() << "only SQLite computes rows one by one as they are fetched";
+// Only SQLite computes rows one by one as they are fetched.
+class StepwiseLongValueTest : public LongValueTest {};
+
+TEST_P(StepwiseLongValueTest, ARowThatFailsIsReportedAtItsOwnFetch) {
     const std::string one = pattern(100000, 4);
     store(1, one);
     store(2, one);
@@ -697,6 +701,10 @@ TEST_P(CursorTest, ServerReportsMajorVersionSevenWithTheEngineBanner) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, CursorTest, DBCLIENT_ENGINES);
 INSTANTIATE_TEST_SUITE_P(Engines, LongValueTest, DBCLIENT_ENGINES);
+INSTANTIATE_TEST_SUITE_P(Engines, FreedLongValueTest, ::testing::Values(EngineKind::sqlite, EngineKind::postgres),
+                         engine_name);
+INSTANTIATE_TEST_SUITE_P(Engines, StepwiseLongValueTest, ::testing::Values(EngineKind::sqlite),
+                         engine_name);
 INSTANTIATE_TEST_SUITE_P(Engines, BoundDescribeTest, ::testing::Values(EngineKind::sqlite, EngineKind::postgres),
                          engine_name);
 
