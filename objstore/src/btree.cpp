@@ -176,6 +176,21 @@ int grow_root(yvContext* context, qziFile* file) {
     return 1;
 }
 
+/// Cuts a leaf's separator to the fewest first values that still sort after `last_left`, the entry left of it, so
+/// that the page above holds as many separators as it can; the separator stays whole when no cut sorts after it.
+void shorten_separator(yvContext* context, qziFile* file, std::vector<uint8_t>& separator, const uint8_t* last_left) {
+    std::vector<uint8_t> left(last_left, last_left + entry_length(last_left) + 4);
+    store<int32_t>(left.data(), no_page);
+    std::vector<uint8_t> cut;
+    for (size_t values = 1;; ++values) {
+        cut = separator;
+        if (!file->cut_separator(context, cut.data(), values)) return;
+        int32_t result = file->compare(context, cut.data(), left.data());
+        if (result > 0) break;  // the steering codes are negative
+    }
+    separator = std::move(cut);
+}
+
 /// Splits the page at `level` while putting `entry` at `position`; the separator for the parent goes to
 /// `separator`. Both halves always fit: the split point is chosen on the merged list.
 int split(yvContext* context, qziFile* file, int level, uint8_t* page, size_t position, const uint8_t* entry,
@@ -233,16 +248,7 @@ int split(yvContext* context, qziFile* file, int level, uint8_t* page, size_t po
     set_used(page, left_bytes);
     mark_dirty(context, page);
     store<int32_t>(separator.data(), right_offset);
-    if (leaf && file->key_length) {
-        // Shorten the separator only when it still sorts after everything left of it.
-        std::vector<uint8_t> shortened(separator);
-        file->key_length(context, shortened.data());
-        const uint8_t* last_left = merged.data() + starts[m - 1];
-        std::vector<uint8_t> probe(last_left, last_left + entry_length(last_left) + 4);
-        store<int32_t>(probe.data(), no_page);
-        int32_t result = file->compare(context, shortened.data(), probe.data());
-        if (result > 0 && result != qziCompareInner && result != qziComparePattern) separator = shortened;
-    }
+    if (leaf && file->cut_separator) shorten_separator(context, file, separator, merged.data() + starts[m - 1]);
     return 1;
 }
 

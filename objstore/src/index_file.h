@@ -94,6 +94,10 @@ struct KeptEntry {
     const uint8_t* data() const { return bytes; }
 };
 
+/// Cuts a separator (an index entry) to its first `values` values; false when it has no more than that or the
+/// file's records may not be cut to so few.
+using CutSeparator = bool (*)(yvContext* context, uint8_t* separator, size_t values);
+
 struct PathLevel {
     int32_t offset = 0;
     int16_t position = -1;
@@ -109,7 +113,7 @@ struct qziFile {
     int level = 0;
     int traversal = 1;
     qziCompare compare = nullptr;
-    qziKeyLength key_length = nullptr;
+    objstore::CutSeparator cut_separator = nullptr;
     qziRecordDump dump = nullptr;
     qzsMemory memory{};
     char letter = 'R';

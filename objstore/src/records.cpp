@@ -276,18 +276,20 @@ int32_t record_compare(yvContext* context, const uint8_t* key, const uint8_t* en
     return compare_whole(context, key, entry, la, lb);
 }
 
-void record_key_length(yvContext* context, uint8_t* separator) {
+bool record_cut_separator(yvContext* context, uint8_t* separator, size_t values) {
     uint8_t* record = separator + 6;
     size_t length = record_length_of_entry(separator);
-    if (length < 4) return;
-    size_t keep = record[0] == qzrTypeLongFields ? 1 : 5;
+    if (length < 4 || values == 0) return false;
+    // Long-field descriptors are found by their id alone; other records keep at most their first five values.
+    size_t most = record[0] == qzrTypeLongFields ? 1 : 5;
     size_t n = record[1];
-    if (n <= keep) return;
-    uint16_t end = load<uint16_t>(record + 2 + 2 * keep) & 0x7FF;
-    if (end > length) return;
-    record[1] = uint8_t(keep);
-    store<uint16_t>(record + 2 + 2 * keep, end);
+    if (values > most || n <= values) return false;
+    uint16_t end = load<uint16_t>(record + 2 + 2 * values) & 0x7FF;
+    if (end > length) return false;
+    record[1] = uint8_t(values);
+    store<uint16_t>(record + 2 + 2 * values, end);
     store<uint16_t>(separator + 4, uint16_t(end + 2));
+    return true;
 }
 
 void* allocate(qziFile* file, size_t size) {
@@ -409,7 +411,7 @@ OBJSTORE_API qziFile* _QZROPN2(yvContext* context, const char* name, const char*
 OBJSTORE_API int _QZRFIN(yvContext* context, qziFile* file) {
     if (!live(file)) return 0;
     file->compare = record_compare;
-    file->key_length = record_key_length;
+    file->cut_separator = record_cut_separator;
     file->dump = [](yvContext* c, const uint8_t* payload) { _QZUTXR(c, payload); };
     return 1;
 }
