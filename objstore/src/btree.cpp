@@ -28,25 +28,48 @@ size_t entry_length(const uint8_t* entry) { return load<uint16_t>(entry + 4); }
 
 bool is_match(int32_t result) { return result == 0 || result == qziComparePattern; }
 
+/// A search key's order word (see OrderWord); group no_order_group when it has none.
+struct KeyWord {
+    uint16_t group = no_order_group;
+    uint32_t word = 0;
+};
+
+KeyWord key_word(const qziFile* file, const uint8_t* key) {
+    KeyWord at;
+    if (!file->order_word || !file->order_word(key, &at.group, &at.word)) at.group = no_order_group;
+    return at;
+}
+
 /// The position of the first entry equal to the key, else of the last entry the key sorts after (-1: none).
 /// `check_last`: the page's bounds are still to be checked, which reads its last entry.
-int16_t search_page(yvContext* context, qziFile* file, const uint8_t* key, uint8_t* page, int32_t* result,
+int16_t search_page(yvContext* context, qziFile* file, const uint8_t* key, KeyWord word, uint8_t* page, int32_t* result,
                     bool check_last) {
     size_t count = 0;
     const uint16_t* starts = entry_starts(context, page, &count);
+    uint16_t group = no_order_group;
+    const uint32_t* words = word.group == no_order_group ? nullptr : entry_words(context, page, &group);
+    if (group != word.group) words = nullptr;
     // Entries before lo sort before the key (a positive result), entries after hi do not. At the end entry hi
     // is the last the key sorts after, and entry hi + 1 = lo, when there is one, the first it does not: the
     // results of those two are the last of each kind, so no entry is compared twice.
     long lo = 0, hi = long(count) - 1;
     int32_t at_hi = -1, at_lo = -1;
-    // In a large store most probes miss the cache: while one entry is compared, the two that may come next are
-    // fetched (and the last entry, when the bounds check is to read it).
     if (check_last && count) __builtin_prefetch(area(page) + starts[count - 1]);
     while (lo <= hi) {
         long mid = (lo + hi) / 2;
-        __builtin_prefetch(area(page) + starts[(lo + mid - 1) / 2]);
-        __builtin_prefetch(area(page) + starts[(mid + 1 + hi) / 2]);
-        int32_t compared = file->compare(context, key, area(page) + starts[mid]);
+        int32_t compared;
+        if (words && words[mid] != word.word) {
+            // the words decide, as the compare would
+            compared = word.word > words[mid] ? 1 : -1;
+        } else {
+            // In a large store most probes miss the cache: while one entry is compared, the two that may come
+            // next are fetched.
+            if (!words) {
+                __builtin_prefetch(area(page) + starts[(lo + mid - 1) / 2]);
+                __builtin_prefetch(area(page) + starts[(mid + 1 + hi) / 2]);
+            }
+            compared = file->compare(context, key, area(page) + starts[mid]);
+        }
         if (compared > 0) {
             lo = mid + 1;
             at_hi = compared;
@@ -370,6 +393,7 @@ int32_t search_walk(yvContext* context, qziFile* file, const uint8_t* key, bool 
     file->lower.clear();
     file->upper.clear();
     SeparatorAt lower, upper;
+    KeyWord word = key_word(file, key);
     uint64_t parent = 0;  // the version of the page above and the position in it that led here
     int16_t parent_position = -1;
     for (int level = 0;; ++level) {
@@ -381,7 +405,7 @@ int32_t search_walk(yvContext* context, qziFile* file, const uint8_t* key, bool 
         // The root has no separators around it.
         bool checked = level == 0 || bounds_checked(context, page, parent, parent_position);
         int32_t compared;
-        int16_t position = search_page(context, file, key, page, &compared, !checked);
+        int16_t position = search_page(context, file, key, word, page, &compared, !checked);
         file->path[level] = {offset, position};
         file->level = level;
         file->current = page;

@@ -276,6 +276,16 @@ int32_t record_compare(yvContext* context, const uint8_t* key, const uint8_t* en
     return compare_whole(context, key, entry, la, lb);
 }
 
+bool record_order_word(const uint8_t* entry, uint16_t* group, uint32_t* word) {
+    // Two such records of one type and id type compare by their ids when those differ (see record_compare).
+    const uint8_t* record = entry + 6;
+    size_t length = record_length_of_entry(entry);
+    int code;
+    if (length < 2 || record[1] == 0 || !leading_id(record, length, &code, word)) return false;
+    *group = uint16_t(record[0] << 8 | code);
+    return true;
+}
+
 bool record_cut_separator(yvContext* context, uint8_t* separator, size_t values) {
     uint8_t* record = separator + 6;
     size_t length = record_length_of_entry(separator);
@@ -412,6 +422,7 @@ OBJSTORE_API int _QZRFIN(yvContext* context, qziFile* file) {
     if (!live(file)) return 0;
     file->compare = record_compare;
     file->cut_separator = record_cut_separator;
+    file->order_word = record_order_word;
     file->dump = [](yvContext* c, const uint8_t* payload) { _QZUTXR(c, payload); };
     return 1;
 }

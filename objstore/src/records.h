@@ -42,6 +42,7 @@ inline size_t record_length_of_entry(const uint8_t* entry) {
 }
 
 int32_t record_compare(yvContext* context, const uint8_t* key, const uint8_t* entry);
+bool record_order_word(const uint8_t* entry, uint16_t* group, uint32_t* word);
 bool record_cut_separator(yvContext* context, uint8_t* separator, size_t values);
 
 void* allocate(qziFile* file, size_t size);

@@ -200,13 +200,15 @@ const qzsStrcD note_desc = {"NOTES", 2, sizeof(Note), note_fields};
 class SeparatorTest : public StoreTest {
   protected:
     using Model = std::multimap<uint32_t, std::string>;
+    // Stored ids are this much larger, so that they keep four bytes (smaller numbers are stored narrower).
+    static constexpr uint32_t first_id = 70000;
 
     static std::string text_of(uint32_t id, int copy) {
         return std::string(390, char('a' + copy)) + std::to_string(id);
     }
 
     int put(qziFile* file, uint8_t type, uint32_t id, const std::string& text) {
-        Note note{id, {}};
+        Note note{first_id + id, {}};
         std::snprintf(note.text, sizeof note.text, "%s", text.c_str());
         return _QZRCST(context, file, type, &note, &note_desc);
     }
@@ -227,6 +229,7 @@ class SeparatorTest : public StoreTest {
 
     /// The records of an id through a search key of the id alone, in index order.
     std::vector<std::string> fetch(qziFile* file, uint8_t type, uint32_t id) {
+        id += first_id;
         qzsQPred predicate{};
         qzsQDesc query{1, 0, &predicate};
         _QZRQDS(context, &query, 1, "id", 1, &id, qzsUb4, 0);
@@ -301,12 +304,13 @@ TEST_F(SeparatorTest, SeparatorsAreShortAndWholeOnesStillServe) {
     for (uint32_t id = 0; id < 2 * ids; id += 3) {
         auto it = model.find(id);
         if (it == model.end()) continue;
-        Note note{id, {}};
+        Note note{first_id + id, {}};
         std::snprintf(note.text, sizeof note.text, "%s", it->second.c_str());
         alignas(8) uint8_t entry[2100];
         ASSERT_EQ(_QZRC2R(context, file, type, &note, &note_desc, entry + 6, 2008, qzrDeleteOne, entry), 1);
         model.erase(it);
     }
+    expect_model(file, type, model, 2 * ids);  // through pages changed since the lookups above read them
     ASSERT_EQ(_QZRCMT(context, file), 1);
     ASSERT_EQ(_QZRCLS(context, file), 1);
     file = _QZROPN(context, path.c_str(), nullptr, "rxn", nullptr);
