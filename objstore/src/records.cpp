@@ -270,9 +270,11 @@ int32_t record_compare(yvContext* context, const uint8_t* key, const uint8_t* en
     // Most searches are by id, and most compares end at the first value: two different ids.
     int code_a, code_b;
     uint32_t id_a, id_b;
-    if (b[1] != 0 && leading_id(a, la, &code_a, &id_a) && leading_id(b, lb, &code_b, &id_b) && code_a == code_b &&
-        id_a != id_b)
-        return id_a > id_b ? 1 : -1;
+    if (b[1] != 0 && leading_id(a, la, &code_a, &id_a) && leading_id(b, lb, &code_b, &id_b) && code_a == code_b) {
+        if (id_a != id_b) return id_a > id_b ? 1 : -1;
+        // A key of the id alone equals every record of that id, and steers left of a separator.
+        if (a[1] == 1) return load<int32_t>(entry) != no_page ? qziCompareInner : 0;
+    }
     return compare_whole(context, key, entry, la, lb);
 }
 
