@@ -2,6 +2,7 @@
 // Ordering comes from the file's key-compare callback; the tree never looks inside a record. Every page read
 // is checked against the header's depth, so a damaged file gives an error, never a loop or a crash.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -40,6 +41,19 @@ KeyWord key_word(const qziFile* file, const uint8_t* key) {
     return at;
 }
 
+/// The first of `count` ascending words that is not below `word` (count when none). The steps do not depend
+/// on the words, so that the search costs no mispredicted branches.
+size_t first_not_below(const uint32_t* words, size_t count, uint32_t word) {
+    if (count == 0) return 0;
+    const uint32_t* base = words;
+    for (size_t n = count; n > 1;) {
+        size_t half = n / 2;
+        base = base[half] < word ? base + half : base;
+        n -= half;
+    }
+    return size_t(base - words) + (*base < word);
+}
+
 /// The position of the first entry equal to the key, else of the last entry the key sorts after (-1: none).
 /// `check_last`: the page's bounds are still to be checked, which reads its last entry.
 int16_t search_page(yvContext* context, qziFile* file, const uint8_t* key, KeyWord word, uint8_t* page, int32_t* result,
@@ -55,21 +69,23 @@ int16_t search_page(yvContext* context, qziFile* file, const uint8_t* key, KeyWo
     long lo = 0, hi = long(count) - 1;
     int32_t at_hi = -1, at_lo = -1;
     if (check_last && count) __builtin_prefetch(area(page) + starts[count - 1]);
+    if (words) {
+        // The words order every entry whose word differs from the key's, as the compare would: the entries below
+        // sort before the key and those above after it. Only those of an equal word are compared.
+        size_t first = first_not_below(words, count, word.word);
+        bool equal = first < count && words[first] == word.word;
+        size_t end = !equal ? first : word.word == UINT32_MAX ? count : first_not_below(words, count, word.word + 1);
+        lo = long(first);
+        hi = long(end) - 1;
+        if (first > 0) at_hi = 1;
+    }
     while (lo <= hi) {
         long mid = (lo + hi) / 2;
-        int32_t compared;
-        if (words && words[mid] != word.word) {
-            // the words decide, as the compare would
-            compared = word.word > words[mid] ? 1 : -1;
-        } else {
-            // In a large store most probes miss the cache: while one entry is compared, the two that may come
-            // next are fetched.
-            if (!words) {
-                __builtin_prefetch(area(page) + starts[(lo + mid - 1) / 2]);
-                __builtin_prefetch(area(page) + starts[(mid + 1 + hi) / 2]);
-            }
-            compared = file->compare(context, key, area(page) + starts[mid]);
-        }
+        // In a large store most probes miss the cache: while one entry is compared, the two that may come next
+        // are fetched.
+        __builtin_prefetch(area(page) + starts[(lo + mid - 1) / 2]);
+        __builtin_prefetch(area(page) + starts[(mid + 1 + hi) / 2]);
+        int32_t compared = file->compare(context, key, area(page) + starts[mid]);
         if (compared > 0) {
             lo = mid + 1;
             at_hi = compared;

@@ -322,7 +322,8 @@ int load_object(yvContext* context, qziFile* file, const uint8_t* entry, void** 
         *object = allocate(file, size_t(std::max<int16_t>(desc->sdnbytes, 1)));
         if (!*object) return qzsNoMemory;
     }
-    return _QZRR2C(context, file, entry + 6, *object, desc);
+    // The checks above hold the record's own: every value lies within the length its directory gives.
+    return unpack_record(context, file, entry + 6, load<uint16_t>(entry + 8 + 2 * entry[7]) & 0x7FF, *object, desc);
 }
 
 }  // namespace objstore
@@ -577,9 +578,17 @@ OBJSTORE_API int _QZRR2C(yvContext* context, qziFile* file, const uint8_t* recor
                          const qzsStrcD* desc) {
     if (!desc || !record || !structure || !live(file)) return qzsNullHandle;
     if (desc->sdnflds < 1) return qzsBadFieldCount;
-    size_t n = record[1];
-    size_t length = load<uint16_t>(record + 2 + 2 * n) & 0x7FF;
+    size_t length = load<uint16_t>(record + 2 + 2 * record[1]) & 0x7FF;
     if (!valid_record(record, length, false)) return qzsUnknownKind;
+    return unpack_record(context, file, record, length, structure, desc);
+}
+
+namespace objstore {
+
+int unpack_record(yvContext* context, qziFile* file, const uint8_t* record, size_t length, void* structure,
+                  const qzsStrcD* desc) {
+    if (desc->sdnflds < 1) return qzsBadFieldCount;
+    size_t n = record[1];
     int fields = desc->sdnflds, keys = key_count(desc);
     bool has_fixed = false;
     for (int i = keys; i < fields; ++i) has_fixed = has_fixed || in_fixed_area(desc, i, keys);
@@ -670,6 +679,8 @@ OBJSTORE_API int _QZRR2C(yvContext* context, qziFile* file, const uint8_t* recor
     }
     return 1;
 }
+
+}  // namespace objstore
 
 OBJSTORE_API int _QZRCST(yvContext* context, qziFile* file, uint8_t type_id, const void* structure,
                          const qzsStrcD* desc) {

@@ -48,6 +48,10 @@ bool record_cut_separator(yvContext* context, uint8_t* separator, size_t values)
 void* allocate(qziFile* file, size_t size);
 void release(qziFile* file, void* block);
 
+/// Unpacks a record whose directory was checked (valid_record over `length`, the length its directory gives)
+/// into the structure; 1, or a negative status.
+int unpack_record(yvContext* context, qziFile* file, const uint8_t* record, size_t length, void* structure,
+                  const qzsStrcD* desc);
 /// Loads the record of an index entry into a new or given object.
 int load_object(yvContext* context, qziFile* file, const uint8_t* entry, void** object, const qzsStrcD* desc);
 /// UI-string conversion of each object of the array (or of one object).
