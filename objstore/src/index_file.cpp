@@ -625,7 +625,7 @@ namespace {
 void find_words(Slot& slot) {
     slot.words_group = no_order_group;
     OrderWord order_word = slot.owner ? slot.owner->order_word : nullptr;
-    if (!order_word || slot.starts_count == 0) return;
+    if (!order_word || slot.starts_count == 0 || slot.starts_count > most_word_entries) return;
     uint16_t first = no_order_group;
     for (size_t i = 0; i < slot.starts_count; ++i) {
         uint16_t group;
@@ -658,7 +658,7 @@ void mark_inserted(yvContext* context, uint8_t* page, size_t position, size_t si
     // The words move with the positions; the new entry's must be of the page's group.
     uint16_t group;
     uint32_t word;
-    if (words_group == no_order_group || !slot->owner->order_word ||
+    if (words_group == no_order_group || slot->starts_count > most_word_entries || !slot->owner->order_word ||
         !slot->owner->order_word(page + area_at + position, &group, &word) || group != words_group)
         return;
     std::memmove(slot->words + index + 1, slot->words + index, (slot->starts_count - 1 - index) * sizeof word);

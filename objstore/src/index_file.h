@@ -27,6 +27,9 @@ constexpr int32_t largest_offset = 0x7FFFF000;  // the last page a 32-bit signed
 
 // Entries are at least 8 bytes long, so a page's area holds no more than this many.
 constexpr size_t most_entries = qziAreaSize / 8 + 1;
+// A record with an order word holds at least one 4-byte value after its directory, 16 bytes of entry in all, so
+// a page of such records holds no more than this many; a page with more entries keeps no words.
+constexpr size_t most_word_entries = qziAreaSize / 16;
 
 /// An entry's order word (see OrderWord); `group` 0 means none.
 constexpr uint16_t no_order_group = 0;
@@ -49,7 +52,7 @@ struct alignas(64) Slot {
     bool starts_known = false;  // `starts` holds the page's entry positions; cleared whenever the page changes
     uint8_t page[4096];
     uint16_t starts[most_entries];
-    uint32_t words[most_entries];  // the entries' order words, in the order of `starts`
+    uint32_t words[most_word_entries];  // the entries' order words, in the order of `starts`
 };
 static_assert(pool_pages <= 65536, "a slot's index is 16 bits, as in its page");
 

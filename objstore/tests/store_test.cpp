@@ -319,6 +319,34 @@ TEST_F(SeparatorTest, SeparatorsAreShortAndWholeOnesStillServe) {
     EXPECT_EQ(_QZRCLS(context, file), 1);
 }
 
+// Index entries stored through the index file need not be well-formed records: a page may hold more of them
+// than of any record, every one with an id at its start, and still be searched and filled safely.
+TEST_F(StoreTest, PageOfTinyEntriesWithIds) {
+    ASSERT_EQ(_QZICRE(context, path.c_str(), nullptr, 1, 0, 1, 0, 0, nullptr), 1);
+    qziFile* file = objstore::open_file(context, path.c_str(), nullptr, "wxn", nullptr, nullptr);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(_QZRFIN(context, file), 1);  // the record layer's compare, without its types
+    constexpr int count = 1000;
+    for (int i = 0; i < count; ++i) {
+        // 12 bytes in all: type 9, one ub4 value from byte 0 to byte 4, then two bytes
+        alignas(8) uint8_t entry[16] = {};
+        uint16_t length = 8, word = uint16_t(qzsUb4 & 0xF800), end = 4;
+        std::memcpy(entry + 4, &length, 2);
+        entry[6] = 9;
+        entry[7] = 1;
+        std::memcpy(entry + 8, &word, 2);
+        std::memcpy(entry + 10, &end, 2);
+        ASSERT_EQ(_QZIINS(context, file, entry), 1) << i;
+    }
+    alignas(8) uint8_t entry[qziMaxEntry + 16];
+    int seen = 0;
+    ASSERT_EQ(_QZIFST(context, file), 1);
+    while (_QZINXT(context, file, entry) == 1) seen += entry[6] == 9;
+    EXPECT_EQ(seen, count);
+    EXPECT_EQ(_QZRCMT(context, file), 1);
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+}
+
 TEST_F(StoreTest, PrefixSearchOnlyInSearchKeys) {
     qziFile* file = create_and_open();
     uint8_t type = type_of(file);
