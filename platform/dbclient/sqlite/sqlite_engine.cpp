@@ -462,9 +462,7 @@ class SqliteEngine final : public Engine {
     Sequences sequences_;
 };
 
-}  // namespace
-
-std::unique_ptr<Engine> open_sqlite(const std::string& path, Failure& failure) {
+std::unique_ptr<Engine> connect(const std::string& path, Failure& failure) {
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -488,4 +486,9 @@ std::unique_ptr<Engine> open_sqlite(const std::string& path, Failure& failure) {
     return std::make_unique<SqliteEngine>(db);
 }
 
+}  // namespace
 }  // namespace dbclient
+
+extern "C" dbclient::Engine* dbclient_open_sqlite(const std::string* path, dbclient::Failure* failure) {
+    return dbclient::connect(*path, *failure).release();
+}
