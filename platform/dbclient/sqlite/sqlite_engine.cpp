@@ -353,7 +353,7 @@ class SqliteStatement final : public EngineStatement {
 
     sqlite3* db_;
     sqlite3_stmt* statement_;
-    std::vector<bool> timestamps_;  // by column: declared as a timestamp
+    std::vector<char> timestamps_;  // by column: declared as a timestamp
     bool pending_ = false;
     Failure ahead_failure_;  // of the step past the row last handed over
     uint64_t changes_ = 0;
