@@ -306,33 +306,37 @@ class SqliteStatement final : public EngineStatement {
     }
 
     // Reads column i into a value of the previous row, reusing its text's storage.
+    // Reads the column through its value object: one call into the statement instead of three for a text. The
+    // object is one that the library leaves unprotected, safe here because a connection is opened without
+    // mutexes and used by one thread; it is read before the statement steps on.
     void column_value(int i, Value& value) {
         value.integer = 0;
         value.real = 0;
         value.binary_real = false;
-        switch (sqlite3_column_type(statement_, i)) {
+        sqlite3_value* column = sqlite3_column_value(statement_, i);
+        switch (sqlite3_value_type(column)) {
             case SQLITE_INTEGER:
                 value.kind = Value::Kind::integer;
-                value.integer = sqlite3_column_int64(statement_, i);
+                value.integer = sqlite3_value_int64(column);
                 value.bytes.clear();
                 return;
             case SQLITE_FLOAT:
                 value.kind = Value::Kind::number;
-                value.real = sqlite3_column_double(statement_, i);
+                value.real = sqlite3_value_double(column);
                 value.binary_real = true;
                 if (!short_real_text(value.real, value.bytes))
-                    value.bytes.assign(reinterpret_cast<const char*>(sqlite3_column_text(statement_, i)));
+                    value.bytes.assign(reinterpret_cast<const char*>(sqlite3_value_text(column)));
                 return;
             case SQLITE_BLOB: {
-                const void* data = sqlite3_column_blob(statement_, i);
-                int size = sqlite3_column_bytes(statement_, i);
+                const void* data = sqlite3_value_blob(column);
+                int size = sqlite3_value_bytes(column);
                 value.kind = Value::Kind::blob;
                 value.bytes.assign(static_cast<const char*>(data), static_cast<size_t>(size));
                 return;
             }
             case SQLITE_TEXT: {
-                const unsigned char* text = sqlite3_column_text(statement_, i);
-                int size = sqlite3_column_bytes(statement_, i);
+                const unsigned char* text = sqlite3_value_text(column);
+                int size = sqlite3_value_bytes(column);
                 value.kind = Value::Kind::text;
                 assign_reusing(value.bytes, reinterpret_cast<const char*>(text), static_cast<size_t>(size));
                 return;
