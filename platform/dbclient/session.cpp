@@ -542,7 +542,13 @@ int Session::define(CursorId id, int position, const Slot& slot) {
     if (int code = column_count(id, count)) return code;
     if (position < 1 || position > count)
         return fail(error::no_such_column, "no select-list item at position " + std::to_string(position));
-    cursor->defines[position] = slot;
+    auto& defines = cursor->defines;
+    auto at = std::lower_bound(defines.begin(), defines.end(), position,
+                               [](const std::pair<int, Slot>& define, int wanted) { return define.first < wanted; });
+    if (at != defines.end() && at->first == position)
+        at->second = slot;
+    else
+        defines.insert(at, {position, slot});
     return succeed();
 }
 

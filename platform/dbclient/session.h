@@ -33,7 +33,7 @@ struct Cursor {
     std::map<std::string, Slot> binds;  // by upper-case name
     std::vector<ColumnInfo> columns;
     bool described = false;
-    std::map<int, Slot> defines;  // by position from 1
+    std::vector<std::pair<int, Slot>> defines;  // by position from 1, in order: a fetch walks them for every row
     bool streaming = false;       // a query is running and may give rows
     bool ended = false;           // the rows ran out
     uint32_t rows = 0;            // cumulative rows fetched or changed

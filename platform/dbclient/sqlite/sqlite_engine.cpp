@@ -324,28 +324,31 @@ class SqliteStatement final : public EngineStatement {
     }
 
     // Reads column i into a value of the previous row, reusing its text's storage; a long blob is only pointed at
-    // when `hold` allows.
+    // when `hold` allows. The column is read through its value object: one call into the statement instead of
+    // three for a text. The object is one that the library leaves unprotected, safe here because a connection is
+    // opened without mutexes and used by one thread; it is read before the statement steps on.
     void column_value(int i, Value& value, bool hold) {
         value.integer = 0;
         value.real = 0;
         value.binary_real = false;
         value.held = {};
-        switch (sqlite3_column_type(statement_, i)) {
+        sqlite3_value* column = sqlite3_column_value(statement_, i);
+        switch (sqlite3_value_type(column)) {
             case SQLITE_INTEGER:
                 value.kind = Value::Kind::integer;
-                value.integer = sqlite3_column_int64(statement_, i);
+                value.integer = sqlite3_value_int64(column);
                 value.bytes.clear();
                 return;
             case SQLITE_FLOAT:
                 value.kind = Value::Kind::number;
-                value.real = sqlite3_column_double(statement_, i);
+                value.real = sqlite3_value_double(column);
                 value.binary_real = true;
                 if (!short_real_text(value.real, value.bytes))
-                    value.bytes.assign(reinterpret_cast<const char*>(sqlite3_column_text(statement_, i)));
+                    value.bytes.assign(reinterpret_cast<const char*>(sqlite3_value_text(column)));
                 return;
             case SQLITE_BLOB: {
-                const void* data = sqlite3_column_blob(statement_, i);
-                int size = sqlite3_column_bytes(statement_, i);
+                const void* data = sqlite3_value_blob(column);
+                int size = sqlite3_value_bytes(column);
                 value.kind = Value::Kind::blob;
                 if (hold && size >= hold_from_bytes) {
                     value.bytes.clear();
@@ -356,8 +359,8 @@ class SqliteStatement final : public EngineStatement {
                 return;
             }
             case SQLITE_TEXT: {
-                const unsigned char* text = sqlite3_column_text(statement_, i);
-                int size = sqlite3_column_bytes(statement_, i);
+                const unsigned char* text = sqlite3_value_text(column);
+                int size = sqlite3_value_bytes(column);
                 value.kind = Value::Kind::text;
                 assign_reusing(value.bytes, reinterpret_cast<const char*>(text), static_cast<size_t>(size));
                 return;
@@ -378,7 +381,7 @@ class SqliteStatement final : public EngineStatement {
 
     sqlite3* db_;
     sqlite3_stmt* statement_;
-    std::vector<bool> timestamps_;  // by column: declared as a timestamp
+    std::vector<char> timestamps_;  // by column: declared as a timestamp
     bool pending_ = false;
     bool holding_ = false;   // the row last handed over holds blobs in place; the step past it is still to come
     Failure ahead_failure_;  // of the step past the row last handed over
@@ -488,9 +491,7 @@ class SqliteEngine final : public Engine {
     Sequences sequences_;
 };
 
-}  // namespace
-
-std::unique_ptr<Engine> open_sqlite(const std::string& path, Failure& failure) {
+std::unique_ptr<Engine> connect(const std::string& path, Failure& failure) {
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -514,4 +515,9 @@ std::unique_ptr<Engine> open_sqlite(const std::string& path, Failure& failure) {
     return std::make_unique<SqliteEngine>(db);
 }
 
+}  // namespace
 }  // namespace dbclient
+
+extern "C" dbclient::Engine* dbclient_open_sqlite(const std::string* path, dbclient::Failure* failure) {
+    return dbclient::connect(*path, *failure).release();
+}
