@@ -329,6 +329,8 @@ case_documents() {
   # The menu box: the menu opens below it, and the click that opened it chooses nothing.
   mark=$(lines)
   click $menu_box
+  # The page below the box is not all white either: the menu's own window tells that it opened.
+  within lists_open 1 || fail "no menu opened from the menu box"
   shot menu-box
   within not_white_at $((left + 16)) $((top + 60)) || fail "no menu below the menu box"
   xdotool key Escape
