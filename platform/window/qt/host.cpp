@@ -202,6 +202,7 @@ class HostWidget final : public QWidget {
             input.top = hwnd_;
             QPoint p = event->globalPosition().toPoint();
             input.screen = POINT{p.x(), p.y()};
+            input.host_time = static_cast<DWORD>(event->timestamp());
             input.delta = event->angleDelta().y();
             if (input.delta == 0) input.delta = event->angleDelta().x();
             detail::post_raw(input);
@@ -292,6 +293,7 @@ class HostWidget final : public QWidget {
             RawInput input;
             input.kind = kind;
             input.top = hwnd_;
+            input.host_time = static_cast<DWORD>(event->timestamp());
             QPoint p = event->globalPosition().toPoint();
             input.screen = POINT{p.x(), p.y()};
             switch (event->button()) {
@@ -318,6 +320,7 @@ class HostWidget final : public QWidget {
             RawInput input;
             input.kind = kind;
             input.top = hwnd_;
+            input.host_time = static_cast<DWORD>(event->timestamp());
             bool extended = false;
             input.virtual_key = virtual_key_of(event->key(), event->modifiers(), &extended);
             input.extended = extended;
