@@ -11,8 +11,10 @@ mkdir "$scratch/source"
 cp "$here/package/CMakeLists.txt" "$here/first.c" "$scratch/source/"
 cmake -S "$scratch/source" -B "$scratch/app" -G Ninja -DCMAKE_PREFIX_PATH="$scratch/prefix" >/dev/null
 cmake --build "$scratch/app" >/dev/null
-# It links the installed library, not the build tree's.
-ldd "$scratch/app/first" | grep -q "$scratch/prefix/.*libviewkit.so" || { ldd "$scratch/app/first"; exit 1; }
+# It links the installed library, not the build tree's. The list is read whole first: grep -q stops at the first
+# match, and a listing cut short by that counts as a failure of the pipeline.
+libraries=$(ldd "$scratch/app/first")
+grep -q "$scratch/prefix/.*libviewkit.so" <<<"$libraries" || { echo "$libraries"; exit 1; }
 status=0
 timeout 3 "$scratch/app/first" || status=$?
 [[ $status == 124 ]] || { echo "the application ended with $status instead of running"; exit 1; }

@@ -2,6 +2,7 @@
 // Ordering comes from the file's key-compare callback; the tree never looks inside a record. Every page read
 // is checked against the header's depth, so a damaged file gives an error, never a loop or a crash.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -28,22 +29,60 @@ size_t entry_length(const uint8_t* entry) { return load<uint16_t>(entry + 4); }
 
 bool is_match(int32_t result) { return result == 0 || result == qziComparePattern; }
 
+/// A search key's order word (see OrderWord); group no_order_group when it has none.
+struct KeyWord {
+    uint16_t group = no_order_group;
+    uint32_t word = 0;
+};
+
+KeyWord key_word(const qziFile* file, const uint8_t* key) {
+    KeyWord at;
+    if (!file->order_word || !file->order_word(key, &at.group, &at.word)) at.group = no_order_group;
+    return at;
+}
+
+/// The first of `count` ascending words that is not below `word` (count when none). The steps do not depend
+/// on the words, so that the search costs no mispredicted branches.
+size_t first_not_below(const uint32_t* words, size_t count, uint32_t word) {
+    if (count == 0) return 0;
+    const uint32_t* base = words;
+    for (size_t n = count; n > 1;) {
+        size_t half = n / 2;
+        base = base[half] < word ? base + half : base;
+        n -= half;
+    }
+    return size_t(base - words) + (*base < word);
+}
+
 /// The position of the first entry equal to the key, else of the last entry the key sorts after (-1: none).
 /// `check_last`: the page's bounds are still to be checked, which reads its last entry.
-int16_t search_page(yvContext* context, qziFile* file, const uint8_t* key, uint8_t* page, int32_t* result,
+int16_t search_page(yvContext* context, qziFile* file, const uint8_t* key, KeyWord word, uint8_t* page, int32_t* result,
                     bool check_last) {
     size_t count = 0;
     const uint16_t* starts = entry_starts(context, page, &count);
+    uint16_t group = no_order_group;
+    const uint32_t* words = word.group == no_order_group ? nullptr : entry_words(context, page, &group);
+    if (group != word.group) words = nullptr;
     // Entries before lo sort before the key (a positive result), entries after hi do not. At the end entry hi
     // is the last the key sorts after, and entry hi + 1 = lo, when there is one, the first it does not: the
     // results of those two are the last of each kind, so no entry is compared twice.
     long lo = 0, hi = long(count) - 1;
     int32_t at_hi = -1, at_lo = -1;
-    // In a large store most probes miss the cache: while one entry is compared, the two that may come next are
-    // fetched (and the last entry, when the bounds check is to read it).
     if (check_last && count) __builtin_prefetch(area(page) + starts[count - 1]);
+    if (words) {
+        // The words order every entry whose word differs from the key's, as the compare would: the entries below
+        // sort before the key and those above after it. Only those of an equal word are compared.
+        size_t first = first_not_below(words, count, word.word);
+        bool equal = first < count && words[first] == word.word;
+        size_t end = !equal ? first : word.word == UINT32_MAX ? count : first_not_below(words, count, word.word + 1);
+        lo = long(first);
+        hi = long(end) - 1;
+        if (first > 0) at_hi = 1;
+    }
     while (lo <= hi) {
         long mid = (lo + hi) / 2;
+        // In a large store most probes miss the cache: while one entry is compared, the two that may come next
+        // are fetched.
         __builtin_prefetch(area(page) + starts[(lo + mid - 1) / 2]);
         __builtin_prefetch(area(page) + starts[(mid + 1 + hi) / 2]);
         int32_t compared = file->compare(context, key, area(page) + starts[mid]);
@@ -176,6 +215,21 @@ int grow_root(yvContext* context, qziFile* file) {
     return 1;
 }
 
+/// Cuts a leaf's separator to the fewest first values that still sort after `last_left`, the entry left of it, so
+/// that the page above holds as many separators as it can; the separator stays whole when no cut sorts after it.
+void shorten_separator(yvContext* context, qziFile* file, std::vector<uint8_t>& separator, const uint8_t* last_left) {
+    std::vector<uint8_t> left(last_left, last_left + entry_length(last_left) + 4);
+    store<int32_t>(left.data(), no_page);
+    std::vector<uint8_t> cut;
+    for (size_t values = 1;; ++values) {
+        cut = separator;
+        if (!file->cut_separator(context, cut.data(), values)) return;
+        int32_t result = file->compare(context, cut.data(), left.data());
+        if (result > 0) break;  // the steering codes are negative
+    }
+    separator = std::move(cut);
+}
+
 /// Splits the page at `level` while putting `entry` at `position`; the separator for the parent goes to
 /// `separator`. Both halves always fit: the split point is chosen on the merged list.
 int split(yvContext* context, qziFile* file, int level, uint8_t* page, size_t position, const uint8_t* entry,
@@ -233,16 +287,7 @@ int split(yvContext* context, qziFile* file, int level, uint8_t* page, size_t po
     set_used(page, left_bytes);
     mark_dirty(context, page);
     store<int32_t>(separator.data(), right_offset);
-    if (leaf && file->key_length) {
-        // Shorten the separator only when it still sorts after everything left of it.
-        std::vector<uint8_t> shortened(separator);
-        file->key_length(context, shortened.data());
-        const uint8_t* last_left = merged.data() + starts[m - 1];
-        std::vector<uint8_t> probe(last_left, last_left + entry_length(last_left) + 4);
-        store<int32_t>(probe.data(), no_page);
-        int32_t result = file->compare(context, shortened.data(), probe.data());
-        if (result > 0 && result != qziCompareInner && result != qziComparePattern) separator = shortened;
-    }
+    if (leaf && file->cut_separator) shorten_separator(context, file, separator, merged.data() + starts[m - 1]);
     return 1;
 }
 
@@ -364,6 +409,7 @@ int32_t search_walk(yvContext* context, qziFile* file, const uint8_t* key, bool 
     file->lower.clear();
     file->upper.clear();
     SeparatorAt lower, upper;
+    KeyWord word = key_word(file, key);
     uint64_t parent = 0;  // the version of the page above and the position in it that led here
     int16_t parent_position = -1;
     for (int level = 0;; ++level) {
@@ -375,7 +421,7 @@ int32_t search_walk(yvContext* context, qziFile* file, const uint8_t* key, bool 
         // The root has no separators around it.
         bool checked = level == 0 || bounds_checked(context, page, parent, parent_position);
         int32_t compared;
-        int16_t position = search_page(context, file, key, page, &compared, !checked);
+        int16_t position = search_page(context, file, key, word, page, &compared, !checked);
         file->path[level] = {offset, position};
         file->level = level;
         file->current = page;

@@ -16,6 +16,14 @@ constexpr int ramp_end = 303;
 
 int value_type(uint16_t word) { return word >> 11; }
 int value_start(uint16_t word) { return word & 0x7FF; }
+
+bool all_zero(const uint8_t* bytes, size_t count) {
+    size_t at = 0;
+    uint64_t bits = 0;
+    for (; at + 8 <= count; at += 8) bits |= load<uint64_t>(bytes + at);
+    for (; at < count; ++at) bits |= bytes[at];
+    return bits == 0;
+}
 }  // namespace
 
 void header_to_disk(const Header& h, uint8_t* out) {
@@ -158,9 +166,7 @@ int index_page(char kind, const uint8_t* from, uint8_t* to, bool to_disk) {
     size_t used = to_disk ? load<uint16_t>(from + used_at) : load<uint16_t>(to + used_at);
     if (used > 4080) return damaged;
     // Writers leave the rest of the area zero, so a count of bytes in use that shrank shows as bytes beyond it.
-    if (!to_disk)
-        for (size_t at = area_at + used; at < 4096; ++at)
-            if (from[at] != 0) return damaged;
+    if (!to_disk && !all_zero(from + area_at + used, 4080 - used)) return damaged;
     // the area moves in one copy; entries are then converted in place
     std::memcpy(to + area_at, from + area_at, used);
     std::memset(to + area_at + used, 0, 4080 - used);

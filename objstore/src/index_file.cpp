@@ -91,6 +91,7 @@ void forget_slot(qziFile* file, int32_t offset) {
 /// The slot's page changed (or is about to): what was known of it goes.
 void page_changed(Layer& layer, Slot& slot) {
     slot.starts_known = false;
+    slot.words_group = no_order_group;
     slot.version = ++layer.versions;
     slot.checked_under = 0;
 }
@@ -617,21 +618,52 @@ void note_bounds_checked(yvContext* context, const uint8_t* page, uint64_t paren
     }
 }
 
+namespace {
+
+/// The order words of the slot's entries, from its known entry positions: their group when all have words of
+/// one group, else none.
+void find_words(Slot& slot) {
+    slot.words_group = no_order_group;
+    OrderWord order_word = slot.owner ? slot.owner->order_word : nullptr;
+    if (!order_word || slot.starts_count == 0 || slot.starts_count > most_word_entries) return;
+    uint16_t first = no_order_group;
+    for (size_t i = 0; i < slot.starts_count; ++i) {
+        uint16_t group;
+        if (!order_word(slot.page + area_at + slot.starts[i], &group, &slot.words[i])) return;
+        if (i == 0) first = group;
+        if (group != first) return;
+    }
+    slot.words_group = first;
+}
+
+}  // namespace
+
 void mark_inserted(yvContext* context, uint8_t* page, size_t position, size_t size) {
     Slot* slot = slot_of(context, page);
     if (!slot) return;
     slot->dirty = true;
     bool known = slot->starts_known;
+    uint16_t words_group = slot->words_group;
     page_changed(*layer_of(context), *slot);
     if (!known) return;
     if (slot->starts_count >= most_entries) return;
     slot->starts_known = true;
     uint16_t* end = slot->starts + slot->starts_count;
     uint16_t* at = std::lower_bound(slot->starts, end, position);
+    size_t index = size_t(at - slot->starts);
     std::memmove(at + 1, at, size_t(end - at) * sizeof *at);
     *at = static_cast<uint16_t>(position);
     ++slot->starts_count;
     for (++at, ++end; at != end; ++at) *at = static_cast<uint16_t>(*at + size);
+    // The words move with the positions; the new entry's must be of the page's group.
+    uint16_t group;
+    uint32_t word;
+    if (words_group == no_order_group || slot->starts_count > most_word_entries || !slot->owner->order_word ||
+        !slot->owner->order_word(page + area_at + position, &group, &word) || group != words_group)
+        return;
+    std::memmove(slot->words + index + 1, slot->words + index, (slot->starts_count - 1 - index) * sizeof word);
+    slot->words[index] = word;
+    slot->words_group = words_group;
 }
 
 const uint16_t* entry_starts(yvContext* context, const uint8_t* page, size_t* count) {
@@ -649,8 +681,16 @@ const uint16_t* entry_starts(yvContext* context, const uint8_t* page, size_t* co
     if (slot) {
         slot->starts_count = static_cast<uint16_t>(n);
         slot->starts_known = true;
+        find_words(*slot);
     }
     return starts;
+}
+
+const uint32_t* entry_words(yvContext* context, const uint8_t* page, uint16_t* group) {
+    Slot* slot = slot_of(context, page);
+    if (!slot || !slot->starts_known || slot->words_group == no_order_group) return nullptr;
+    *group = slot->words_group;
+    return slot->words;
 }
 
 void pin(yvContext* context, uint8_t* page) {

@@ -27,12 +27,19 @@ constexpr int32_t largest_offset = 0x7FFFF000;  // the last page a 32-bit signed
 
 // Entries are at least 8 bytes long, so a page's area holds no more than this many.
 constexpr size_t most_entries = qziAreaSize / 8 + 1;
+// A record with an order word holds at least one 4-byte value after its directory, 16 bytes of entry in all, so
+// a page of such records holds no more than this many; a page with more entries keeps no words.
+constexpr size_t most_word_entries = qziAreaSize / 16;
+
+/// An entry's order word (see OrderWord); `group` 0 means none.
+constexpr uint16_t no_order_group = 0;
 
 // What a search reads of a slot lies in its first 64 bytes, so that a page costs one cache line beside its own
 // and its entry positions, whose place is known from the slot's address alone.
 struct alignas(64) Slot {
     qziFile* owner = nullptr;
     uint16_t starts_count = 0;   // the number of entry positions in `starts` when they are known
+    uint16_t words_group = no_order_group;  // the order group of every entry, when `words` holds their words
     uint64_t version = 0;        // a new number from the layer whenever the page changes or is read in
     uint64_t checked_under = 0;  // the version of the parent whose separators this version was found between
     int32_t offset = no_page;
@@ -45,6 +52,7 @@ struct alignas(64) Slot {
     bool starts_known = false;  // `starts` holds the page's entry positions; cleared whenever the page changes
     uint8_t page[4096];
     uint16_t starts[most_entries];
+    uint32_t words[most_word_entries];  // the entries' order words, in the order of `starts`
 };
 static_assert(pool_pages <= 65536, "a slot's index is 16 bits, as in its page");
 
@@ -94,6 +102,15 @@ struct KeptEntry {
     const uint8_t* data() const { return bytes; }
 };
 
+/// An entry's order word: false when it has none, else its group and word, such that two entries of one group
+/// whose words differ compare as their words do (the larger sorts after), whatever else they hold. A search
+/// then orders most entries by a word kept beside the page instead of by the compare.
+using OrderWord = bool (*)(const uint8_t* entry, uint16_t* group, uint32_t* word);
+
+/// Cuts a separator (an index entry) to its first `values` values; false when it has no more than that or the
+/// file's records may not be cut to so few.
+using CutSeparator = bool (*)(yvContext* context, uint8_t* separator, size_t values);
+
 struct PathLevel {
     int32_t offset = 0;
     int16_t position = -1;
@@ -109,7 +126,8 @@ struct qziFile {
     int level = 0;
     int traversal = 1;
     qziCompare compare = nullptr;
-    qziKeyLength key_length = nullptr;
+    objstore::CutSeparator cut_separator = nullptr;
+    objstore::OrderWord order_word = nullptr;
     qziRecordDump dump = nullptr;
     qzsMemory memory{};
     char letter = 'R';
@@ -162,6 +180,9 @@ void mark_inserted(yvContext* context, uint8_t* page, size_t position, size_t si
 /// The byte positions of the entries of a pool page's area, in order; kept with the slot until the page changes.
 /// `count` receives their number. Stays valid until the page changes or the next page request.
 const uint16_t* entry_starts(yvContext* context, const uint8_t* page, size_t* count);
+/// The order words of a pool page's entries, in the order of entry_starts, when every entry has one and all are of
+/// one group; null otherwise. `group` receives their group. Valid as long as entry_starts' answer.
+const uint32_t* entry_words(yvContext* context, const uint8_t* page, uint16_t* group);
 /// A pool page's version (see Slot), 0 for a page outside the pool.
 uint64_t page_version(yvContext* context, const uint8_t* page);
 /// True when this version of the page was found between the separators at `position` of the parent page of

@@ -270,24 +270,38 @@ int32_t record_compare(yvContext* context, const uint8_t* key, const uint8_t* en
     // Most searches are by id, and most compares end at the first value: two different ids.
     int code_a, code_b;
     uint32_t id_a, id_b;
-    if (b[1] != 0 && leading_id(a, la, &code_a, &id_a) && leading_id(b, lb, &code_b, &id_b) && code_a == code_b &&
-        id_a != id_b)
-        return id_a > id_b ? 1 : -1;
+    if (b[1] != 0 && leading_id(a, la, &code_a, &id_a) && leading_id(b, lb, &code_b, &id_b) && code_a == code_b) {
+        if (id_a != id_b) return id_a > id_b ? 1 : -1;
+        // A key of the id alone equals every record of that id, and steers left of a separator.
+        if (a[1] == 1) return load<int32_t>(entry) != no_page ? qziCompareInner : 0;
+    }
     return compare_whole(context, key, entry, la, lb);
 }
 
-void record_key_length(yvContext* context, uint8_t* separator) {
+bool record_order_word(const uint8_t* entry, uint16_t* group, uint32_t* word) {
+    // Two such records of one type and id type compare by their ids when those differ (see record_compare).
+    const uint8_t* record = entry + 6;
+    size_t length = record_length_of_entry(entry);
+    int code;
+    if (length < 2 || record[1] == 0 || !leading_id(record, length, &code, word)) return false;
+    *group = uint16_t(record[0] << 8 | code);
+    return true;
+}
+
+bool record_cut_separator(yvContext* context, uint8_t* separator, size_t values) {
     uint8_t* record = separator + 6;
     size_t length = record_length_of_entry(separator);
-    if (length < 4) return;
-    size_t keep = record[0] == qzrTypeLongFields ? 1 : 5;
+    if (length < 4 || values == 0) return false;
+    // Long-field descriptors are found by their id alone; other records keep at most their first five values.
+    size_t most = record[0] == qzrTypeLongFields ? 1 : 5;
     size_t n = record[1];
-    if (n <= keep) return;
-    uint16_t end = load<uint16_t>(record + 2 + 2 * keep) & 0x7FF;
-    if (end > length) return;
-    record[1] = uint8_t(keep);
-    store<uint16_t>(record + 2 + 2 * keep, end);
+    if (values > most || n <= values) return false;
+    uint16_t end = load<uint16_t>(record + 2 + 2 * values) & 0x7FF;
+    if (end > length) return false;
+    record[1] = uint8_t(values);
+    store<uint16_t>(record + 2 + 2 * values, end);
     store<uint16_t>(separator + 4, uint16_t(end + 2));
+    return true;
 }
 
 void* allocate(qziFile* file, size_t size) {
@@ -308,7 +322,8 @@ int load_object(yvContext* context, qziFile* file, const uint8_t* entry, void** 
         *object = allocate(file, size_t(std::max<int16_t>(desc->sdnbytes, 1)));
         if (!*object) return qzsNoMemory;
     }
-    return _QZRR2C(context, file, entry + 6, *object, desc);
+    // The checks above hold the record's own: every value lies within the length its directory gives.
+    return unpack_record(context, file, entry + 6, load<uint16_t>(entry + 8 + 2 * entry[7]) & 0x7FF, *object, desc);
 }
 
 }  // namespace objstore
@@ -409,7 +424,8 @@ OBJSTORE_API qziFile* _QZROPN2(yvContext* context, const char* name, const char*
 OBJSTORE_API int _QZRFIN(yvContext* context, qziFile* file) {
     if (!live(file)) return 0;
     file->compare = record_compare;
-    file->key_length = record_key_length;
+    file->cut_separator = record_cut_separator;
+    file->order_word = record_order_word;
     file->dump = [](yvContext* c, const uint8_t* payload) { _QZUTXR(c, payload); };
     return 1;
 }
@@ -562,9 +578,17 @@ OBJSTORE_API int _QZRR2C(yvContext* context, qziFile* file, const uint8_t* recor
                          const qzsStrcD* desc) {
     if (!desc || !record || !structure || !live(file)) return qzsNullHandle;
     if (desc->sdnflds < 1) return qzsBadFieldCount;
-    size_t n = record[1];
-    size_t length = load<uint16_t>(record + 2 + 2 * n) & 0x7FF;
+    size_t length = load<uint16_t>(record + 2 + 2 * record[1]) & 0x7FF;
     if (!valid_record(record, length, false)) return qzsUnknownKind;
+    return unpack_record(context, file, record, length, structure, desc);
+}
+
+namespace objstore {
+
+int unpack_record(yvContext* context, qziFile* file, const uint8_t* record, size_t length, void* structure,
+                  const qzsStrcD* desc) {
+    if (desc->sdnflds < 1) return qzsBadFieldCount;
+    size_t n = record[1];
     int fields = desc->sdnflds, keys = key_count(desc);
     bool has_fixed = false;
     for (int i = keys; i < fields; ++i) has_fixed = has_fixed || in_fixed_area(desc, i, keys);
@@ -655,6 +679,8 @@ OBJSTORE_API int _QZRR2C(yvContext* context, qziFile* file, const uint8_t* recor
     }
     return 1;
 }
+
+}  // namespace objstore
 
 OBJSTORE_API int _QZRCST(yvContext* context, qziFile* file, uint8_t type_id, const void* structure,
                          const qzsStrcD* desc) {

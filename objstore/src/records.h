@@ -42,11 +42,16 @@ inline size_t record_length_of_entry(const uint8_t* entry) {
 }
 
 int32_t record_compare(yvContext* context, const uint8_t* key, const uint8_t* entry);
-void record_key_length(yvContext* context, uint8_t* separator);
+bool record_order_word(const uint8_t* entry, uint16_t* group, uint32_t* word);
+bool record_cut_separator(yvContext* context, uint8_t* separator, size_t values);
 
 void* allocate(qziFile* file, size_t size);
 void release(qziFile* file, void* block);
 
+/// Unpacks a record whose directory was checked (valid_record over `length`, the length its directory gives)
+/// into the structure; 1, or a negative status.
+int unpack_record(yvContext* context, qziFile* file, const uint8_t* record, size_t length, void* structure,
+                  const qzsStrcD* desc);
 /// Loads the record of an index entry into a new or given object.
 int load_object(yvContext* context, qziFile* file, const uint8_t* entry, void** object, const qzsStrcD* desc);
 /// UI-string conversion of each object of the array (or of one object).

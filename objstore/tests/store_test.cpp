@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <set>
 
@@ -181,6 +182,168 @@ TEST_F(SmallPoolTest, LookupsFindEveryRecordWhileThePoolEvicts) {
         EXPECT_EQ(static_cast<Row*>(object)->value, uint32_t(i));
         _QZRMOF(context, file, object, &row_desc);
     }
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+}
+
+// Records of an id and a long text, three to every fiftieth id: a separator needs the text only where a split
+// falls among the records of one id.
+struct Note {
+    uint32_t id;
+    char text[401];
+};
+const qzsFieldD note_fields[] = {
+    {"id", offsetof(Note, id), qzsUb4, nullptr, 0, 0, 1},
+    {"text", offsetof(Note, text), qzsTextArr, nullptr, sizeof Note::text, 0, 0},
+};
+const qzsStrcD note_desc = {"NOTES", 2, sizeof(Note), note_fields};
+
+class SeparatorTest : public StoreTest {
+  protected:
+    using Model = std::multimap<uint32_t, std::string>;
+    // Stored ids are this much larger, so that they keep four bytes (smaller numbers are stored narrower).
+    static constexpr uint32_t first_id = 70000;
+
+    static std::string text_of(uint32_t id, int copy) {
+        return std::string(390, char('a' + copy)) + std::to_string(id);
+    }
+
+    int put(qziFile* file, uint8_t type, uint32_t id, const std::string& text) {
+        Note note{first_id + id, {}};
+        std::snprintf(note.text, sizeof note.text, "%s", text.c_str());
+        return _QZRCST(context, file, type, &note, &note_desc);
+    }
+
+    /// Stores ids 0 .. ids - 1 in shuffled order, three records of every fiftieth, and commits.
+    void fill(qziFile* file, uint8_t type, uint32_t ids, Model& model) {
+        std::vector<uint32_t> order;
+        for (uint32_t id = 0; id < ids; ++id) order.insert(order.end(), id % 50 ? 1 : 3, id);
+        std::shuffle(order.begin(), order.end(), std::mt19937(5));
+        std::map<uint32_t, int> copies;
+        for (uint32_t id : order) {
+            std::string text = text_of(id, copies[id]++);
+            ASSERT_EQ(put(file, type, id, text), 1);
+            model.emplace(id, text);
+        }
+        ASSERT_EQ(_QZRCMT(context, file), 1);
+    }
+
+    /// The records of an id through a search key of the id alone, in index order.
+    std::vector<std::string> fetch(qziFile* file, uint8_t type, uint32_t id) {
+        id += first_id;
+        qzsQPred predicate{};
+        qzsQDesc query{1, 0, &predicate};
+        _QZRQDS(context, &query, 1, "id", 1, &id, qzsUb4, 0);
+        qzsObjArray* array = nullptr;
+        std::vector<std::string> texts;
+        if (_QZRAFT(context, file, type, 0, &array, &note_desc, &query) != 1) return texts;
+        for (uint32_t i = 0; i < array->count; ++i) texts.push_back(static_cast<Note*>(array->objects[i])->text);
+        _QZRMAF(context, file, array, &note_desc);
+        return texts;
+    }
+
+    void expect_model(qziFile* file, uint8_t type, const Model& model, uint32_t ids) {
+        for (uint32_t id = 0; id < ids; ++id) {
+            std::multiset<std::string> texts;
+            for (auto [b, e] = model.equal_range(id); b != e; ++b) texts.insert(b->second);
+            ASSERT_EQ(fetch(file, type, id), std::vector<std::string>(texts.begin(), texts.end())) << "id " << id;
+        }
+    }
+
+    /// The number of values of each separator in the root page.
+    std::vector<int> root_separator_values(qziFile* file) {
+        uint8_t* root = objstore::get_tree_page(context, file, objstore::root_offset);
+        size_t count = 0;
+        const uint16_t* starts = objstore::entry_starts(context, root, &count);
+        std::vector<int> values;
+        for (size_t i = 0; i < count; ++i) values.push_back(root[objstore::area_at + starts[i] + 6 + 1]);
+        return values;
+    }
+};
+
+// A separator keeps the fewest values that part the records beside it, so that an inner page holds many more
+// and the tree stays lower; a file whose separators are whole records, as earlier builds wrote them, reads and
+// grows the same.
+TEST_F(SeparatorTest, SeparatorsAreShortAndWholeOnesStillServe) {
+    constexpr uint32_t ids = 600;
+    Model model;
+    qziFile* file = create_and_open();
+    ASSERT_NE(file, nullptr);
+    uint8_t type = _QZRSSC(context, file, "NOTES", "test notes", &note_desc);
+    fill(file, type, ids, model);
+    int short_levels = file->header.levels;
+    std::vector<int> values = root_separator_values(file);
+    EXPECT_EQ(short_levels, 2);
+    EXPECT_GT(std::count(values.begin(), values.end(), 1), 0);  // the id parts its neighbours
+    EXPECT_GT(std::count(values.begin(), values.end(), 2), 0);  // a split among the records of one id
+    EXPECT_EQ(std::count(values.begin(), values.end(), 1) + std::count(values.begin(), values.end(), 2),
+              long(values.size()));
+    expect_model(file, type, model, ids);
+    ASSERT_EQ(_QZRCLS(context, file), 1);
+
+    std::filesystem::remove(path);
+    model.clear();
+    file = create_and_open();
+    ASSERT_NE(file, nullptr);
+    file->cut_separator = nullptr;  // separators as whole records
+    type = _QZRSSC(context, file, "NOTES", "test notes", &note_desc);
+    fill(file, type, ids, model);
+    EXPECT_GT(file->header.levels, short_levels);
+    ASSERT_EQ(_QZRCLS(context, file), 1);
+
+    file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+    ASSERT_NE(file, nullptr);
+    type = _QZRSSF(context, file, "NOTES");
+    expect_model(file, type, model, ids);
+    std::mt19937 random(8);
+    for (uint32_t id = ids; id < 3 * ids; ++id) {
+        uint32_t at = random() % (2 * ids);  // amid the ids stored before and past them
+        std::string text = text_of(at, 3 + int(id % 20));
+        ASSERT_EQ(put(file, type, at, text), 1);
+        model.emplace(at, text);
+    }
+    for (uint32_t id = 0; id < 2 * ids; id += 3) {
+        auto it = model.find(id);
+        if (it == model.end()) continue;
+        Note note{first_id + id, {}};
+        std::snprintf(note.text, sizeof note.text, "%s", it->second.c_str());
+        alignas(8) uint8_t entry[2100];
+        ASSERT_EQ(_QZRC2R(context, file, type, &note, &note_desc, entry + 6, 2008, qzrDeleteOne, entry), 1);
+        model.erase(it);
+    }
+    expect_model(file, type, model, 2 * ids);  // through pages changed since the lookups above read them
+    ASSERT_EQ(_QZRCMT(context, file), 1);
+    ASSERT_EQ(_QZRCLS(context, file), 1);
+    file = _QZROPN(context, path.c_str(), nullptr, "rxn", nullptr);
+    ASSERT_NE(file, nullptr);
+    expect_model(file, type, model, 2 * ids);
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+}
+
+// Index entries stored through the index file need not be well-formed records: a page may hold more of them
+// than of any record, every one with an id at its start, and still be searched and filled safely.
+TEST_F(StoreTest, PageOfTinyEntriesWithIds) {
+    ASSERT_EQ(_QZICRE(context, path.c_str(), nullptr, 1, 0, 1, 0, 0, nullptr), 1);
+    qziFile* file = objstore::open_file(context, path.c_str(), nullptr, "wxn", nullptr, nullptr);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(_QZRFIN(context, file), 1);  // the record layer's compare, without its types
+    constexpr int count = 1000;
+    for (int i = 0; i < count; ++i) {
+        // 12 bytes in all: type 9, one ub4 value from byte 0 to byte 4, then two bytes
+        alignas(8) uint8_t entry[16] = {};
+        uint16_t length = 8, word = uint16_t(qzsUb4 & 0xF800), end = 4;
+        std::memcpy(entry + 4, &length, 2);
+        entry[6] = 9;
+        entry[7] = 1;
+        std::memcpy(entry + 8, &word, 2);
+        std::memcpy(entry + 10, &end, 2);
+        ASSERT_EQ(_QZIINS(context, file, entry), 1) << i;
+    }
+    alignas(8) uint8_t entry[qziMaxEntry + 16];
+    int seen = 0;
+    ASSERT_EQ(_QZIFST(context, file), 1);
+    while (_QZINXT(context, file, entry) == 1) seen += entry[6] == 9;
+    EXPECT_EQ(seen, count);
+    EXPECT_EQ(_QZRCMT(context, file), 1);
     EXPECT_EQ(_QZRCLS(context, file), 1);
 }
 

@@ -30,6 +30,7 @@ int Session::begin_bulk_insert(std::string_view table, std::span<const std::stri
     if (!engine_) return fail(error::not_logged_on, "not logged on");
     if (bulk_) return fail(error::fetch_out_of_sequence, "a bulk insert is open already");
     if (columns.empty()) return fail(error::invalid_sql, "a bulk insert needs at least one column");
+    release_hold(true);
     status_ = {};
     status_.function_code = function::insert;
     if (!ensure_transaction()) return last_code_;

@@ -281,7 +281,7 @@ std::string value_text(const Value& value, int16_t column_type, std::string_view
         case Value::Kind::number:
             return normalize_number(value.bytes).value_or(value.bytes);
         case Value::Kind::blob:
-            return hex(value.bytes);
+            return hex(value.blob_bytes());
         case Value::Kind::date:
         case Value::Kind::text:
             if (column_type == column_type::date) {
@@ -298,7 +298,7 @@ std::string value_text(const Value& value, int16_t column_type, std::string_view
 }
 
 std::string value_bytes(const Value& value, int16_t column_type, std::string_view date_format) {
-    if (value.kind == Value::Kind::blob) return value.bytes;
+    if (value.kind == Value::Kind::blob) return std::string(value.blob_bytes());
     return value_text(value, column_type, date_format);
 }
 
@@ -386,7 +386,7 @@ int store_value(const Value& value, int16_t column_type, std::string_view date_f
         case ExternalType::long_raw:
             // Bytes go from where the row holds them: a long value is not copied whole for a short buffer.
             code = value.kind == Value::Kind::blob
-                       ? copy_bytes(slot, element, at, size, value.bytes)
+                       ? copy_bytes(slot, element, at, size, value.blob_bytes())
                        : copy_bytes(slot, element, at, size, value_bytes(value, column_type, date_format));
             break;
         case ExternalType::fixed_chars: {

@@ -35,6 +35,12 @@ struct Value {
     double real = 0;
     std::string bytes;  // number: exact decimal text; text; blob; date: "YYYY-MM-DD HH:MM:SS"
     bool binary_real = false;  // number: `real` holds the engine's own double of it, for a double buffer
+    /// blob: its bytes where the statement keeps them, in place of `bytes` (see EngineStatement::next_row_holding).
+    std::string_view held{};
+
+    bool is_held() const { return held.data() != nullptr; }
+    /// A blob's bytes, wherever they are.
+    std::string_view blob_bytes() const { return is_held() ? held : std::string_view(bytes); }
 
     static Value null_value() { return {}; }
     static Value of_text(std::string text) { return {Kind::text, 0, 0, std::move(text)}; }
@@ -72,6 +78,13 @@ class EngineStatement {
     virtual bool run(const std::vector<Value>& parameters, Failure& failure) = 0;
     /// Next row of the running query: true with a row, false at the end (failure.code 0) or on failure.
     virtual bool next_row(std::vector<Value>& row, Failure& failure) = 0;
+    /// next_row, except that a long blob may stay where the engine keeps it (Value::held) instead of being copied
+    /// into the row; the statement then stays on the row. An engine does so only where nothing but the reads of
+    /// those bytes can tell. Before anything else uses the connection, the caller copies what it keeps of them and
+    /// calls step_past_row().
+    virtual bool next_row_holding(std::vector<Value>& row, Failure& failure) { return next_row(row, failure); }
+    /// Moves on from a row that holds values, as next_row would have done at once; the held bytes are gone then.
+    virtual void step_past_row() {}
     /// Rows changed by the last run of a statement that is not a query.
     virtual uint64_t changes() const = 0;
     /// Stops streaming; the statement can run again.

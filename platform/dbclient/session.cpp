@@ -1,6 +1,7 @@
 // The cursor interface over an engine: cursors, binds, defines, transactions and errors.
 #include "session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -101,6 +102,7 @@ int Session::logon(std::string_view user, std::string_view password, std::string
 
 int Session::logoff(bool commit_first) {
     if (!engine_) return succeed();
+    release_hold(false);
     bulk_.reset();
     cursors_.clear();
     Failure failure;
@@ -113,6 +115,7 @@ int Session::logoff(bool commit_first) {
 
 int Session::commit() {
     if (!engine_) return fail(error::not_logged_on, "not logged on");
+    release_hold(true);
     bulk_.reset();
     Failure failure;
     bool done = engine_->commit(failure);
@@ -122,6 +125,7 @@ int Session::commit() {
 
 int Session::rollback() {
     if (!engine_) return fail(error::not_logged_on, "not logged on");
+    release_hold(true);
     bulk_.reset();
     Failure failure;
     for (auto& [id, cursor] : cursors_) {
@@ -138,6 +142,7 @@ int Session::rollback() {
 
 int Session::set_autocommit(bool on) {
     if (!engine_) return fail(error::not_logged_on, "not logged on");
+    release_hold(true);
     if (on && in_transaction_) {
         if (int code = commit()) return code;
     }
@@ -227,11 +232,28 @@ Cursor* Session::find(CursorId id) {
     return found == cursors_.end() ? nullptr : &found->second;
 }
 
+// The checks of a call on one cursor. Whatever it does, another cursor's held values are copied first; a call on
+// the holding cursor itself ends the hold where it uses the connection.
 int Session::check(Cursor*& cursor, CursorId id) {
     if (!engine_) return fail(error::not_logged_on, "not logged on");
+    if (holding_ != id) release_hold(true);
     cursor = find(id);
     if (!cursor) return fail(error::invalid_cursor, "cursor " + std::to_string(id) + " is not open");
     return 0;
+}
+
+void Session::release_hold(bool keep_row) {
+    if (!holding_) return;
+    Cursor* cursor = find(holding_);
+    holding_ = 0;
+    if (!cursor) return;
+    for (Value& value : cursor->last_row) {
+        if (!value.is_held()) continue;
+        if (keep_row) value.bytes.assign(value.held);
+        value.held = {};
+    }
+    if (!keep_row) cursor->have_row = false;
+    cursor->prepared.statement->step_past_row();
 }
 
 int Session::open_cursor(CursorId& id) {
@@ -252,6 +274,7 @@ int Session::open_cursor(CursorId& id) {
 int Session::close_cursor(CursorId id) {
     Cursor* cursor;
     if (int code = check(cursor, id)) return code;
+    if (holding_ == id) release_hold(false);
     cursors_.erase(id);
     return succeed();
 }
@@ -285,6 +308,7 @@ int Session::parse(CursorId id, std::string_view text, Dialect dialect) {
     std::string trimmed(text);
     while (!trimmed.empty() && (std::isspace(static_cast<unsigned char>(trimmed.back())) || trimmed.back() == '\0'))
         trimmed.pop_back();
+    if (holding_ == id) release_hold(false);
     Cursor fresh;
     fresh.text = trimmed;
     fresh.dialect = dialect;
@@ -518,7 +542,13 @@ int Session::define(CursorId id, int position, const Slot& slot) {
     if (int code = column_count(id, count)) return code;
     if (position < 1 || position > count)
         return fail(error::no_such_column, "no select-list item at position " + std::to_string(position));
-    cursor->defines[position] = slot;
+    auto& defines = cursor->defines;
+    auto at = std::lower_bound(defines.begin(), defines.end(), position,
+                               [](const std::pair<int, Slot>& define, int wanted) { return define.first < wanted; });
+    if (at != defines.end() && at->first == position)
+        at->second = slot;
+    else
+        defines.insert(at, {position, slot});
     return succeed();
 }
 
@@ -565,6 +595,7 @@ int Session::run_statement(Cursor& cursor, uint32_t rows) {
     cursor.rows = 0;
     cursor.streaming = false;
     cursor.ended = false;
+    if (holding_ && find(holding_) == &cursor) release_hold(false);
     cursor.have_row = false;
     Failure failure;
     const bool ddl_alone = cursor.kind.is_ddl && !ddl_in_transaction_;
@@ -629,6 +660,7 @@ int Session::fetch(CursorId id, uint32_t rows) {
     status_.function_code = cursor->kind.function_code;
     const std::string_view format = date_format();
     for (uint32_t element = 0; element < rows; ++element) {
+        if (holding_ == id) release_hold(false);  // the row in hand gives way to the next
         if ((cursor->rows % interrupt_check_rows) == 0 && poll()) {
             // An interrupted query is over: its rows stop coming, and none are read ahead for later.
             interrupt_.store(false);
@@ -639,7 +671,9 @@ int Session::fetch(CursorId id, uint32_t rows) {
             status_.rows_processed = cursor->rows;
             return fail(error::interrupted, "the fetch was interrupted");
         }
-        if (!statement.next_row(cursor->last_row, failure)) {
+        bool more = cursor->catalog ? statement.next_row(cursor->last_row, failure)
+                                    : statement.next_row_holding(cursor->last_row, failure);
+        if (!more) {
             cursor->streaming = false;
             cursor->ended = true;
             cursor->have_row = false;
@@ -649,6 +683,7 @@ int Session::fetch(CursorId id, uint32_t rows) {
             return result ? result : fail(error::no_data, "no data found");
         }
         cursor->have_row = true;
+        if (std::ranges::any_of(cursor->last_row, &Value::is_held)) holding_ = id;
         ++cursor->rows;
         for (auto& [position, slot] : cursor->defines) {
             size_t index = static_cast<size_t>(position - 1);
@@ -696,7 +731,8 @@ int Session::fetch_piece(CursorId id, int position, void* buffer, size_t size, E
     bool as_held = value.kind == Value::Kind::blob || (textual && plain_text);
     if (!as_held)
         converted = textual ? value_text(value, column, date_format()) : value_bytes(value, column, date_format());
-    const std::string& bytes = as_held ? value.bytes : converted;
+    std::string_view bytes = converted;
+    if (as_held) bytes = value.kind == Value::Kind::blob ? value.blob_bytes() : std::string_view(value.bytes);
     if (offset >= bytes.size()) return succeed();
     size_t room = type == ExternalType::string ? (size ? size - 1 : 0) : size;
     length = std::min<size_t>(room, bytes.size() - static_cast<size_t>(offset));
@@ -718,7 +754,7 @@ int Session::value_length(CursorId id, int position, std::optional<uint64_t>& le
     if (value.is_null())
         length = std::nullopt;
     else if (value.kind == Value::Kind::blob)
-        length = value.bytes.size();
+        length = value.blob_bytes().size();
     else
         length = value_bytes(value, column, date_format()).size();
     return succeed();
@@ -727,6 +763,7 @@ int Session::value_length(CursorId id, int position, std::optional<uint64_t>& le
 int Session::end_statement(CursorId id) {
     Cursor* cursor;
     if (int code = check(cursor, id)) return code;
+    if (holding_ == id) release_hold(false);
     if (cursor->prepared.statement) cursor->prepared.statement->reset();
     cursor->streaming = false;
     cursor->have_row = false;
@@ -822,6 +859,7 @@ int Session::alter_session(std::string_view text) {
 int Session::open_catalog(CursorId id, Catalog catalog, std::span<const std::optional<std::string>> arguments) {
     Cursor* cursor;
     if (int code = check(cursor, id)) return code;
+    if (holding_ == id) release_hold(false);
     *cursor = Cursor{};
     Failure failure;
     cursor->catalog =
@@ -836,6 +874,7 @@ int Session::open_catalog(CursorId id, Catalog catalog, std::span<const std::opt
 
 int Session::driver_info(InfoItem item, std::string& text) {
     if (!engine_) return fail(error::not_logged_on, "not logged on");
+    release_hold(true);
     Failure failure;
     return engine_->driver_info(item, text, failure) ? succeed() : fail(failure);
 }

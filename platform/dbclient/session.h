@@ -33,7 +33,7 @@ struct Cursor {
     std::map<std::string, Slot> binds;  // by upper-case name
     std::vector<ColumnInfo> columns;
     bool described = false;
-    std::map<int, Slot> defines;  // by position from 1
+    std::vector<std::pair<int, Slot>> defines;  // by position from 1, in order: a fetch walks them for every row
     bool streaming = false;       // a query is running and may give rows
     bool ended = false;           // the rows ran out
     uint32_t rows = 0;            // cumulative rows fetched or changed
@@ -114,6 +114,10 @@ class Session {
     int run_block(Cursor& cursor);
     int alter_session(std::string_view text);
     void look_ahead(Cursor& cursor);
+    /// Ends the hold of the cursor whose last row leaves long blobs where its statement keeps them (see
+    /// EngineStatement::next_row_holding), so that the connection can be used for something else: the bytes are
+    /// copied into the row when `keep_row`, otherwise the row is no longer readable.
+    void release_hold(bool keep_row);
     int finish_statement(Cursor& cursor, int code);
     bool poll();
 
@@ -121,6 +125,7 @@ class Session {
     std::string user_;
     std::map<CursorId, Cursor> cursors_;
     CursorId next_cursor_ = 1;
+    CursorId holding_ = 0;  // the cursor whose last row holds values in place, or 0
     bool autocommit_ = false;
     bool ddl_in_transaction_ = false;
     bool in_transaction_ = false;

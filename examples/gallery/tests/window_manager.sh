@@ -92,6 +92,11 @@ colour_is() { [[ $(colour_now "$1" "$2") == "$3" ]]; }
 colour_is_not() { [[ $(colour_now "$1" "$2") != "$3" ]]; }
 white_at() { is_white "$(colour_now "$1" "$2")"; }
 not_white_at() { ! white_at "$@"; }
+# Whether a point of the frame looks, now, like the frame's background where no document lies (the frame's
+# client area must be located). Both are read anew each time: a frame just mapped may not have drawn its
+# background yet, so a colour taken once at the start can be what lay on the screen before it.
+like_background() { [[ $(colour_now "$1" "$2") == $(colour_now $((left + 760)) $((top + 300))) ]]; }
+unlike_background() { ! like_background "$@"; }
 shot() { import -window root "$out/wm-$case_name-$1.png"; }
 
 start() {
@@ -324,6 +329,8 @@ case_documents() {
   # The menu box: the menu opens below it, and the click that opened it chooses nothing.
   mark=$(lines)
   click $menu_box
+  # The page below the box is not all white either: the menu's own window tells that it opened.
+  within lists_open 1 || fail "no menu opened from the menu box"
   shot menu-box
   within not_white_at $((left + 16)) $((top + 60)) || fail "no menu below the menu box"
   xdotool key Escape
@@ -336,14 +343,12 @@ case_documents() {
   click $minimize_box
   shot minimized
   within not_white_at $((left + 300)) $((top + 200)) || fail "the page still shows after Minimize"
-  within not_white_at $((left + ${first_icon% *})) $((top + ${first_icon#* })) || fail "no icon at the bottom of the frame"
+  # Neither the icon nor the frame's background is white: the icon is told from the background.
+  within unlike_background $((left + ${first_icon% *})) $((top + ${first_icon#* })) ||
+    fail "no icon at the bottom of the frame"
   mark=$(lines)
   xdotool mousemove $((left + ${first_icon% *})) $((top + ${first_icon#* })) click --repeat 2 --delay 80 1
-  if ! wait_for '^drawn 1 ' "$mark"; then
-    # A slow build may still be laying the icons out when the first double click comes: one more.
-    xdotool mousemove $((left + ${first_icon% *})) $((top + ${first_icon#* })) click --repeat 2 --delay 80 1
-    expect '^drawn 1 ' "$mark"
-  fi
+  expect '^drawn 1 ' "$mark"
   pause
   shot restored
   within white_at $((left + 300)) $((top + 200)) || fail "the page did not come back"
@@ -366,7 +371,7 @@ case_documents() {
   pause
   shot two-icons
   local slot_x=$((left + ${second_icon% *})) slot_y=$((top + ${second_icon#* }))
-  within not_white_at $slot_x $slot_y || fail "the second icon is not beside the first"
+  within unlike_background $slot_x $slot_y || fail "the second icon is not beside the first"
   local first_x=$((left + ${first_icon% *})) first_y=$((top + ${first_icon#* })) first_colour
   first_colour=$(colour_now $first_x $first_y)
   # A click makes the first icon the active document; its window menu restores it.
@@ -376,13 +381,10 @@ case_documents() {
   within colour_is_not $first_x $first_y "$first_colour" || fail "the first document did not come back"
   pause
   shot one-icon
-  # The frame's background, where no document lies.
-  local background
-  background=$(colour_now $((left + 760)) $((top + 300)))
   from_menu alt+w a Return
-  within colour_is $slot_x $slot_y "$background" || fail "Arrange Icons left the second icon where it was"
+  within like_background $slot_x $slot_y || fail "Arrange Icons left the second icon where it was"
   shot arranged
-  within not_white_at $((left + ${first_icon% *})) $((top + ${first_icon#* })) ||
+  within unlike_background $((left + ${first_icon% *})) $((top + ${first_icon#* })) ||
     fail "Arrange Icons put no icon in the first place"
 }
 
@@ -459,12 +461,6 @@ case_ghosts() {
 # ---------------------------------------------------------------------------------------------------------------
 # A document's window menu moves and sizes it from the keyboard: the arrows move it, or the edges they pick, a
 # step of eight pixels at a time; Enter keeps the new place and Escape puts the old one back.
-
-# Whether a point of the frame looks, now, like the frame's background where no document lies. Both are read
-# anew each time: a frame just mapped may not have drawn its background yet, so a colour taken once at the start
-# can be what lay on the screen before it.
-like_background() { [[ $(colour_now "$1" "$2") == $(colour_now $((left + 760)) $((top + 300))) ]]; }
-unlike_background() { ! like_background "$@"; }
 
 case_window_menu_keys() {
   start

@@ -17,8 +17,9 @@
 namespace dbclient {
 namespace {
 
-constexpr int progress_step = 2000;  // virtual machine steps between polls
-constexpr int busy_wait_ms = 3000;   // how long a locked file is waited for before the error
+constexpr int progress_step = 2000;         // virtual machine steps between polls
+constexpr int busy_wait_ms = 3000;          // how long a locked file is waited for before the error
+constexpr int hold_from_bytes = 64 * 1024;  // blobs this long are left where the engine has them, when they may be
 
 int our_code(int sqlite_code, std::string_view message) {
     switch (sqlite_code & 0xFF) {
@@ -148,6 +149,7 @@ class SqliteStatement final : public EngineStatement {
     }
 
     bool run(const std::vector<Value>& parameters, Failure& failure) override {
+        holding_ = false;
         sqlite3_reset(statement_);
         sqlite3_clear_bindings(statement_);
         ahead_failure_ = {};
@@ -199,7 +201,29 @@ class SqliteStatement final : public EngineStatement {
         return true;
     }
 
-    bool next_row(std::vector<Value>& row, Failure& failure) override {
+    bool next_row(std::vector<Value>& row, Failure& failure) override { return fill_row(row, false, failure); }
+    bool next_row_holding(std::vector<Value>& row, Failure& failure) override { return fill_row(row, true, failure); }
+
+    void step_past_row() override {
+        if (!holding_) return;
+        holding_ = false;
+        pending_ = step(ahead_failure_);
+    }
+
+    uint64_t changes() const override { return changes_; }
+    void reset() override {
+        holding_ = false;
+        pending_ = false;
+        ahead_failure_ = {};
+        sqlite3_reset(statement_);
+    }
+
+  private:
+    // The step to the next row is put off while the row holds a blob, whose bytes that step would free. Nothing
+    // but the holder's reads can tell the difference: a read-only statement inside an explicit transaction (whose
+    // read lock stays until its end anyway), moved on by step_past_row() before the connection does anything else.
+    bool fill_row(std::vector<Value>& row, bool may_hold, Failure& failure) {
+        step_past_row();
         if (!pending_) {
             // The step that went on to the next row failed: the failure belongs to that row, which is asked for now.
             if (ahead_failure_.code) failure = std::exchange(ahead_failure_, {});
@@ -208,26 +232,20 @@ class SqliteStatement final : public EngineStatement {
         int count = sqlite3_column_count(statement_);
         row.resize(static_cast<size_t>(count));
         if (timestamps_.size() != static_cast<size_t>(count)) find_timestamps(count);
+        const bool hold = may_hold && sqlite3_stmt_readonly(statement_) && !sqlite3_get_autocommit(db_);
         for (int i = 0; i < count; ++i) {
             Value& value = row[static_cast<size_t>(i)];
-            column_value(i, value);
+            column_value(i, value, hold);
+            holding_ = holding_ || value.is_held();
             // A date text of a timestamp column is shown and passed on with its time, whichever form it was
             // stored in; texts with fractions of a second stay as they are.
             if (timestamps_[static_cast<size_t>(i)] && value.kind == Value::Kind::text)
                 if (auto full = canonical_date(value.bytes)) value = Value::of_date(std::move(*full));
         }
-        pending_ = step(ahead_failure_);
+        if (!holding_) pending_ = step(ahead_failure_);
         return true;
     }
 
-    uint64_t changes() const override { return changes_; }
-    void reset() override {
-        pending_ = false;
-        ahead_failure_ = {};
-        sqlite3_reset(statement_);
-    }
-
-  private:
     int bind_number(int n, const std::string& text) {
         // Whole numbers that fit 64 bits go in as integers; the rest as text, which a numeric column keeps exactly
         // as far as the engine can and compares numerically.
@@ -305,34 +323,44 @@ class SqliteStatement final : public EngineStatement {
         return true;
     }
 
-    // Reads column i into a value of the previous row, reusing its text's storage.
-    void column_value(int i, Value& value) {
+    // Reads column i into a value of the previous row, reusing its text's storage; a long blob is only pointed at
+    // when `hold` allows. The column is read through its value object: one call into the statement instead of
+    // three for a text. The object is one that the library leaves unprotected, safe here because a connection is
+    // opened without mutexes and used by one thread; it is read before the statement steps on.
+    void column_value(int i, Value& value, bool hold) {
         value.integer = 0;
         value.real = 0;
         value.binary_real = false;
-        switch (sqlite3_column_type(statement_, i)) {
+        value.held = {};
+        sqlite3_value* column = sqlite3_column_value(statement_, i);
+        switch (sqlite3_value_type(column)) {
             case SQLITE_INTEGER:
                 value.kind = Value::Kind::integer;
-                value.integer = sqlite3_column_int64(statement_, i);
+                value.integer = sqlite3_value_int64(column);
                 value.bytes.clear();
                 return;
             case SQLITE_FLOAT:
                 value.kind = Value::Kind::number;
-                value.real = sqlite3_column_double(statement_, i);
+                value.real = sqlite3_value_double(column);
                 value.binary_real = true;
                 if (!short_real_text(value.real, value.bytes))
-                    value.bytes.assign(reinterpret_cast<const char*>(sqlite3_column_text(statement_, i)));
+                    value.bytes.assign(reinterpret_cast<const char*>(sqlite3_value_text(column)));
                 return;
             case SQLITE_BLOB: {
-                const void* data = sqlite3_column_blob(statement_, i);
-                int size = sqlite3_column_bytes(statement_, i);
+                const void* data = sqlite3_value_blob(column);
+                int size = sqlite3_value_bytes(column);
                 value.kind = Value::Kind::blob;
+                if (hold && size >= hold_from_bytes) {
+                    value.bytes.clear();
+                    value.held = std::string_view(static_cast<const char*>(data), static_cast<size_t>(size));
+                    return;
+                }
                 value.bytes.assign(static_cast<const char*>(data), static_cast<size_t>(size));
                 return;
             }
             case SQLITE_TEXT: {
-                const unsigned char* text = sqlite3_column_text(statement_, i);
-                int size = sqlite3_column_bytes(statement_, i);
+                const unsigned char* text = sqlite3_value_text(column);
+                int size = sqlite3_value_bytes(column);
                 value.kind = Value::Kind::text;
                 assign_reusing(value.bytes, reinterpret_cast<const char*>(text), static_cast<size_t>(size));
                 return;
@@ -353,8 +381,9 @@ class SqliteStatement final : public EngineStatement {
 
     sqlite3* db_;
     sqlite3_stmt* statement_;
-    std::vector<bool> timestamps_;  // by column: declared as a timestamp
+    std::vector<char> timestamps_;  // by column: declared as a timestamp
     bool pending_ = false;
+    bool holding_ = false;   // the row last handed over holds blobs in place; the step past it is still to come
     Failure ahead_failure_;  // of the step past the row last handed over
     uint64_t changes_ = 0;
 };
@@ -462,9 +491,7 @@ class SqliteEngine final : public Engine {
     Sequences sequences_;
 };
 
-}  // namespace
-
-std::unique_ptr<Engine> open_sqlite(const std::string& path, Failure& failure) {
+std::unique_ptr<Engine> connect(const std::string& path, Failure& failure) {
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -488,4 +515,9 @@ std::unique_ptr<Engine> open_sqlite(const std::string& path, Failure& failure) {
     return std::make_unique<SqliteEngine>(db);
 }
 
+}  // namespace
 }  // namespace dbclient
+
+extern "C" dbclient::Engine* dbclient_open_sqlite(const std::string* path, dbclient::Failure* failure) {
+    return dbclient::connect(*path, *failure).release();
+}

@@ -517,6 +517,137 @@ TEST_P(CursorTest, BytesColumnsTakeDescriptorBindsAndGivePiecesAtOffsets) {
     }
 }
 
+// Long values of a fixture table `clip (id, data)`, stored and read back whole through the cursor interface.
+class LongValueTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (HasFatalFailure()) return;
+        run(std::string("create table clip (id integer, data ") + (postgres() ? "bytea" : "blob") + ")");
+    }
+
+    static std::string pattern(size_t size, int seed) {
+        std::string value(size, '\0');
+        for (size_t i = 0; i < size; ++i) value[i] = static_cast<char>((i * 7 + i / 251 + seed) & 0xFF);
+        return value;
+    }
+
+    void store(int id, const std::string& value) {
+        std::vector<unsigned char> block(4 + value.size());
+        auto size = static_cast<uint32_t>(value.size());
+        for (int i = 0; i < 4; ++i) block[static_cast<size_t>(i)] = static_cast<unsigned char>(size >> (8 * i));
+        std::memcpy(block.data() + 4, value.data(), value.size());
+        ASSERT_EQ(db.parse(cursor, "insert into clip values (" + std::to_string(id) + ", :data)"), 0);
+        ASSERT_EQ(db.bind_by_name(cursor, "data", Slot{block.data(), block.size(), ExternalType::long_counted_raw}), 0);
+        ASSERT_EQ(db.execute(cursor), 0) << db.error_text();
+    }
+
+    /// Runs a query whose first column is a long value, on a cursor of its own, and fetches its first row.
+    CursorId fetch_first(const std::string& query) {
+        CursorId reader = 0;
+        EXPECT_EQ(db.open_cursor(reader), 0);
+        EXPECT_EQ(db.parse(reader, query), 0) << db.error_text();
+        EXPECT_EQ(db.define(reader, 1, Slot{&first, 1, ExternalType::long_raw, &indicator, &length}), 0);
+        EXPECT_EQ(db.execute_and_fetch(reader, 1), error::truncated) << db.error_text();
+        return reader;
+    }
+
+    /// The first column of the reader's row, read in pieces as a stream reads it.
+    std::string pieces(CursorId reader) {
+        std::string read;
+        std::vector<char> piece(65000);
+        for (uint64_t offset = 0;; offset += piece.size()) {
+            size_t got = 0;
+            if (db.fetch_piece(reader, 1, piece.data(), piece.size(), ExternalType::long_raw, offset, got) != 0)
+                return "<failed: " + db.error_text() + ">";
+            read.append(piece.data(), got);
+            if (got < piece.size()) return read;
+        }
+    }
+
+    unsigned char first = 0;
+    int16_t indicator = 0;
+    uint32_t length = 0;
+};
+
+// What a fetched row holds stays as fetched, whatever else the connection does before its pieces are read, and the
+// rows after it are the ones there were at the fetch.
+TEST_P(LongValueTest, AFetchedValueStaysAsFetchedWhileTheConnectionWorksOn) {
+    const std::string one = pattern(300000, 1), two = pattern(150000, 2);
+    store(1, one);
+    store(2, two);
+    ASSERT_EQ(db.commit(), 0);
+    CursorId reader = fetch_first("select data from clip");  // no sort, which would read every row at once
+    EXPECT_EQ(first, static_cast<unsigned char>(one[0]));
+    std::optional<uint64_t> whole;
+    ASSERT_EQ(db.value_length(reader, 1, whole), 0);
+    EXPECT_EQ(whole, one.size());
+    EXPECT_TRUE(pieces(reader) == one);
+
+    run("update clip set data = null");
+    EXPECT_TRUE(pieces(reader) == one);
+    ASSERT_EQ(db.commit(), 0);
+    EXPECT_TRUE(pieces(reader) == one);
+    if (GetParam() == EngineKind::sqlite) {
+        // The second row was read before the update.
+        ASSERT_EQ(db.fetch(reader, 1), error::truncated) << db.error_text();
+        EXPECT_TRUE(pieces(reader) == two);
+    }
+    EXPECT_EQ(db.close_cursor(reader), 0);
+    EXPECT_EQ(witness("select count(*) from clip where data is null"), "2\n");
+}
+
+// Done with its only row, a query holds nothing of the database: a table can be dropped, and another connection
+// can change the file at once when each statement commits by itself.
+// Not on ODBC: its driver keeps a statement open after its last row.
+class FreedLongValueTest : public LongValueTest {};
+
+TEST_P(FreedLongValueTest, AQueryPastItsOnlyRowLeavesTheDatabaseFree) {
+    const std::string one = pattern(200000, 3);
+    store(1, one);
+    ASSERT_EQ(db.commit(), 0);
+    for (bool autocommit : {false, true}) {
+        SCOPED_TRACE(autocommit ? "autocommit" : "in a transaction");
+        ASSERT_EQ(db.set_autocommit(autocommit), 0);
+        CursorId reader = fetch_first("select data from clip where id = 1");
+        Connection other;
+        logon(other);
+        CursorId changer = 0;
+        ASSERT_EQ(other.open_cursor(changer), 0);
+        // In a transaction the reading connection's locks stand until its commit.
+        if (!autocommit) {
+            ASSERT_EQ(db.commit(), 0);
+        }
+        ASSERT_EQ(other.parse_and_execute(changer, "update clip set id = id"), 0) << other.error_text();
+        ASSERT_EQ(other.commit(), 0) << other.error_text();
+        EXPECT_TRUE(pieces(reader) == one);
+        EXPECT_EQ(db.fetch(reader, 1), error::no_data);
+    }
+    ASSERT_EQ(db.set_autocommit(false), 0);
+    CursorId reader = fetch_first("select data from clip where id = 1");
+    run("drop table clip");
+    EXPECT_TRUE(pieces(reader) == one);
+}
+
+// A row that fails to compute is reported at the fetch that asks for it, after the long value before it.
+// Only SQLite computes rows one by one as they are fetched.
+class StepwiseLongValueTest : public LongValueTest {};
+
+TEST_P(StepwiseLongValueTest, ARowThatFailsIsReportedAtItsOwnFetch) {
+    const std::string one = pattern(100000, 4);
+    store(1, one);
+    store(2, one);
+    ASSERT_EQ(db.commit(), 0);
+    // No ORDER BY: a sort would compute every row before the first; a fresh table is read in the order of its inserts.
+    CursorId reader =
+        fetch_first("select data, to_date(case when id = 2 then 'no date' else '2000-01-01' end) from clip");
+    EXPECT_TRUE(pieces(reader) == one);
+    int code = db.fetch(reader, 1);
+    EXPECT_NE(code, 0);
+    EXPECT_NE(code, error::no_data);
+    EXPECT_THAT(db.error_text(), HasSubstr("to_date"));
+}
+
 TEST_P(CursorTest, StreamingKeepsMemoryFlat) {
     constexpr int total = 300000;
     run("create table big (id integer, label varchar(40))");
@@ -569,6 +700,11 @@ TEST_P(CursorTest, ServerReportsMajorVersionSevenWithTheEngineBanner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CursorTest, DBCLIENT_ENGINES);
+INSTANTIATE_TEST_SUITE_P(Engines, LongValueTest, DBCLIENT_ENGINES);
+INSTANTIATE_TEST_SUITE_P(Engines, FreedLongValueTest, ::testing::Values(EngineKind::sqlite, EngineKind::postgres),
+                         engine_name);
+INSTANTIATE_TEST_SUITE_P(Engines, StepwiseLongValueTest, ::testing::Values(EngineKind::sqlite),
+                         engine_name);
 INSTANTIATE_TEST_SUITE_P(Engines, BoundDescribeTest, ::testing::Values(EngineKind::sqlite, EngineKind::postgres),
                          engine_name);
 

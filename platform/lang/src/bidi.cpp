@@ -4,13 +4,10 @@
 
 #include <memory>
 
-#include <unicode/ubidi.h>
-#include <unicode/ushape.h>
-#include <unicode/ustring.h>
-#include <unicode/uchar.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include "icu_functions.h"
 #include "platform/lang/convert.h"
 
 namespace lang {
@@ -45,18 +42,19 @@ bool bidi_layout(std::string_view text, const Charset& charset, bool right_to_le
     const std::size_t count = codes.size();
     if (count == 0) return true;
 
+    const IcuFunctions& functions = icu();
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UBiDi, decltype(&ubidi_close)> bidi(ubidi_openSized(static_cast<int32_t>(units.size()), 0, &status),
-                                                        &ubidi_close);
+    std::unique_ptr<UBiDi, decltype(functions.bidi_close)> bidi(
+        functions.bidi_open(static_cast<int32_t>(units.size()), 0, &status), functions.bidi_close);
     if (U_FAILURE(status) || !bidi) return false;
-    ubidi_setPara(bidi.get(), units.data(), static_cast<int32_t>(units.size()),
-                  right_to_left ? UBIDI_RTL : UBIDI_LTR, nullptr, &status);
+    functions.bidi_set_paragraph(bidi.get(), units.data(), static_cast<int32_t>(units.size()),
+                                 right_to_left ? UBIDI_RTL : UBIDI_LTR, nullptr, &status);
     if (U_FAILURE(status)) return false;
 
     out->levels.resize(count);
     out->logical_to_visual.assign(count, 0);
     std::vector<int32_t> visual_units(units.size());
-    ubidi_getVisualMap(bidi.get(), visual_units.data(), &status);
+    functions.bidi_visual_map(bidi.get(), visual_units.data(), &status);
     if (U_FAILURE(status)) return false;
     for (std::size_t c = 0; c < count; ++c) out->levels[c] = 0;
     // Characters in visual order: a surrogate pair appears once, at its first visual unit.
@@ -70,10 +68,10 @@ bool bidi_layout(std::string_view text, const Charset& charset, bool right_to_le
         out->visual_to_logical.push_back(c);
     }
     for (std::size_t unit = 0; unit < units.size(); ++unit)
-        out->levels[unit_to_char[unit]] = ubidi_getLevelAt(bidi.get(), static_cast<int32_t>(unit));
+        out->levels[unit_to_char[unit]] = functions.bidi_level_at(bidi.get(), static_cast<int32_t>(unit));
     for (std::uint32_t c : out->visual_to_logical) {
         std::string_view one = text.substr(out->offsets[c], out->offsets[c + 1] - out->offsets[c]);
-        char32_t mirrored = (out->levels[c] & 1) ? u_charMirror(codes[c]) : codes[c];
+        char32_t mirrored = (out->levels[c] & 1) ? functions.mirror(codes[c]) : codes[c];
         if (mirrored == codes[c]) {
             out->visual.append(one);
             continue;
@@ -90,21 +88,25 @@ bool bidi_layout(std::string_view text, const Charset& charset, bool right_to_le
 }
 
 std::string shape_visual(std::string_view utf8_visual) {
+    const IcuFunctions& functions = icu();
     UErrorCode status = U_ZERO_ERROR;
     int32_t units = 0;
-    u_strFromUTF8(nullptr, 0, &units, utf8_visual.data(), static_cast<int32_t>(utf8_visual.size()), &status);
+    functions.utf16_from_utf8(nullptr, 0, &units, utf8_visual.data(), static_cast<int32_t>(utf8_visual.size()),
+                              &status);
     if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return std::string(utf8_visual);
     status = U_ZERO_ERROR;
     std::vector<UChar> text(static_cast<std::size_t>(units) + 1);
-    u_strFromUTF8(text.data(), units + 1, nullptr, utf8_visual.data(), static_cast<int32_t>(utf8_visual.size()), &status);
+    functions.utf16_from_utf8(text.data(), units + 1, nullptr, utf8_visual.data(),
+                              static_cast<int32_t>(utf8_visual.size()), &status);
     if (U_FAILURE(status)) return std::string(utf8_visual);
     std::vector<UChar> shaped(static_cast<std::size_t>(units) + 1);
-    const uint32_t options = U_SHAPE_LETTERS_SHAPE | U_SHAPE_TEXT_DIRECTION_VISUAL_LTR | U_SHAPE_LENGTH_FIXED_SPACES_NEAR;
-    int32_t length = u_shapeArabic(text.data(), units, shaped.data(), units + 1, options, &status);
+    const uint32_t options =
+        U_SHAPE_LETTERS_SHAPE | U_SHAPE_TEXT_DIRECTION_VISUAL_LTR | U_SHAPE_LENGTH_FIXED_SPACES_NEAR;
+    int32_t length = functions.shape_arabic(text.data(), units, shaped.data(), units + 1, options, &status);
     if (U_FAILURE(status)) return std::string(utf8_visual);
     std::string out(static_cast<std::size_t>(length) * 3 + 1, '\0');
     int32_t bytes = 0;
-    u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &bytes, shaped.data(), length, &status);
+    functions.utf8_from_utf16(out.data(), static_cast<int32_t>(out.size()), &bytes, shaped.data(), length, &status);
     if (U_FAILURE(status)) return std::string(utf8_visual);
     out.resize(static_cast<std::size_t>(bytes));
     return out;

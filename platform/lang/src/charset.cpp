@@ -1,10 +1,8 @@
 #include "charset_data.h"
+#include "icu_functions.h"
 
 #include <platform/lang/convert.h>
 
-#include <unicode/ucasemap.h>
-#include <unicode/uchar.h>
-#include <unicode/ucol.h>
 #include <cstring>
 #include <memory>
 
@@ -80,8 +78,9 @@ bool all_ascii(std::string_view text) {
 UCaseMap* root_case_map() {
     static std::unique_ptr<UCaseMap, void (*)(UCaseMap*)> map = [] {
         UErrorCode status = U_ZERO_ERROR;
-        UCaseMap* opened = ucasemap_open("", 0, &status);
-        return std::unique_ptr<UCaseMap, void (*)(UCaseMap*)>(U_SUCCESS(status) ? opened : nullptr, ucasemap_close);
+        UCaseMap* opened = icu().case_map_open("", 0, &status);
+        return std::unique_ptr<UCaseMap, void (*)(UCaseMap*)>(U_SUCCESS(status) ? opened : nullptr,
+                                                              icu().case_map_close);
     }();
     return map.get();
 }
@@ -89,8 +88,9 @@ UCaseMap* root_case_map() {
 UCollator* root_collator() {
     static std::unique_ptr<UCollator, void (*)(UCollator*)> collator = [] {
         UErrorCode status = U_ZERO_ERROR;
-        UCollator* opened = ucol_open("", &status);
-        return std::unique_ptr<UCollator, void (*)(UCollator*)>(U_SUCCESS(status) ? opened : nullptr, ucol_close);
+        UCollator* opened = icu().collator_open("", &status);
+        return std::unique_ptr<UCollator, void (*)(UCollator*)>(U_SUCCESS(status) ? opened : nullptr,
+                                                                icu().collator_close);
     }();
     return collator.get();
 }
@@ -116,13 +116,13 @@ std::string map_utf8_case(std::string_view text, CaseMapping mapping) {
             int32_t written = 0;
             switch (mapping) {
                 case CaseMapping::upper:
-                    written = ucasemap_utf8ToUpper(map, mapped.data(), capacity, run.data(), length, &status);
+                    written = icu().utf8_to_upper(map, mapped.data(), capacity, run.data(), length, &status);
                     break;
                 case CaseMapping::lower:
-                    written = ucasemap_utf8ToLower(map, mapped.data(), capacity, run.data(), length, &status);
+                    written = icu().utf8_to_lower(map, mapped.data(), capacity, run.data(), length, &status);
                     break;
                 case CaseMapping::fold:
-                    written = ucasemap_utf8FoldCase(map, mapped.data(), capacity, run.data(), length, &status);
+                    written = icu().utf8_fold_case(map, mapped.data(), capacity, run.data(), length, &status);
                     break;
             }
             if (status == U_BUFFER_OVERFLOW_ERROR) {
@@ -170,7 +170,8 @@ std::string map_multibyte_case(const Charset& charset, std::string_view text, Ca
         const std::string_view original = text.substr(pos, step.length);
         pos += step.length;
         const auto c = static_cast<UChar32>(step.c);
-        const char32_t mapped = static_cast<char32_t>(mapping == CaseMapping::upper ? u_toupper(c) : u_tolower(c));
+        const char32_t mapped =
+            static_cast<char32_t>(mapping == CaseMapping::upper ? icu().to_upper(c) : icu().to_lower(c));
         if (step.c == replacement_character || mapped == step.c) {
             result.append(original);
             continue;
@@ -195,14 +196,16 @@ namespace {
 
 std::uint8_t classes_from_icu(char32_t c) {
     const auto code = static_cast<UChar32>(c);
+    const IcuFunctions& functions = icu();
     std::uint8_t bits = 0;
-    if (u_isalpha(code)) bits |= class_bit::alpha;
-    if (u_isdigit(code)) bits |= class_bit::digit;
-    if (u_isblank(code)) bits |= class_bit::blank;
-    if (u_isUWhiteSpace(code)) bits |= class_bit::space;
-    if (u_isupper(code)) bits |= class_bit::upper;
-    if (u_islower(code)) bits |= class_bit::lower;
-    if (u_ispunct(code) || (U_GET_GC_MASK(code) & U_GC_S_MASK)) bits |= class_bit::punctuation;
+    if (functions.is_alpha(code)) bits |= class_bit::alpha;
+    if (functions.is_digit(code)) bits |= class_bit::digit;
+    if (functions.is_blank(code)) bits |= class_bit::blank;
+    if (functions.is_white_space(code)) bits |= class_bit::space;
+    if (functions.is_upper(code)) bits |= class_bit::upper;
+    if (functions.is_lower(code)) bits |= class_bit::lower;
+    if (functions.is_punctuation(code) || (U_MASK(functions.char_type(code)) & U_GC_S_MASK))
+        bits |= class_bit::punctuation;
     return bits;
 }
 
@@ -215,9 +218,9 @@ int width_from_icu(char32_t c) {
     if (c < 0xA0) return 0;     // C1 controls
     if (c == 0x00AD) return 1;  // soft hyphen: shown by terminals
     const auto code = static_cast<UChar32>(c);
-    if (U_GET_GC_MASK(code) & (U_GC_MN_MASK | U_GC_ME_MASK | U_GC_CF_MASK)) return 0;
+    if (U_MASK(icu().char_type(code)) & (U_GC_MN_MASK | U_GC_ME_MASK | U_GC_CF_MASK)) return 0;
     if (c >= 0x1160 && c <= 0x11FF) return 0;  // Hangul vowels and finals join the syllable before them
-    const auto east_asian = u_getIntPropertyValue(code, UCHAR_EAST_ASIAN_WIDTH);
+    const auto east_asian = icu().int_property(code, UCHAR_EAST_ASIAN_WIDTH);
     if (east_asian == U_EA_AMBIGUOUS) return ambiguous_width;
     return east_asian == U_EA_WIDE || east_asian == U_EA_FULLWIDTH ? 2 : 1;
 }
@@ -579,8 +582,8 @@ int Charset::collate(std::string_view a, std::string_view b) const {
     UCollator* collator = root_collator();
     if (!collator) return compare_bytes(left, right);
     UErrorCode status = U_ZERO_ERROR;
-    const UCollationResult order = ucol_strcollUTF8(collator, left.data(), static_cast<int32_t>(left.size()),
-                                                    right.data(), static_cast<int32_t>(right.size()), &status);
+    const UCollationResult order = icu().collate_utf8(collator, left.data(), static_cast<int32_t>(left.size()),
+                                                      right.data(), static_cast<int32_t>(right.size()), &status);
     if (U_FAILURE(status)) return compare_bytes(left, right);
     return order == UCOL_LESS ? -1 : order == UCOL_GREATER ? 1 : 0;
 }

@@ -3,12 +3,11 @@
 // Arabic, which neither has) from a table.
 
 #include "charset_data.h"
+#include "icu_functions.h"
 
 #include <platform/base/config.h>
 
 #include <iconv.h>
-#include <unicode/uchar.h>
-#include <unicode/ucnv.h>
 #include <cctype>
 #include <memory>
 
@@ -119,16 +118,17 @@ bool name_matches(const CharsetRow& row, const std::string& wanted) {
 
 UConverter* open_icu(const char* name, bool strict) {
     UErrorCode status = U_ZERO_ERROR;
-    UConverter* converter = ucnv_open(name, &status);
+    const IcuFunctions& functions = icu();
+    UConverter* converter = functions.converter_open(name, &status);
     if (U_FAILURE(status)) return nullptr;
     if (strict) {
-        ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-        ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+        functions.set_to_unicode_callback(converter, functions.to_unicode_stop, nullptr, nullptr, nullptr, &status);
+        functions.set_from_unicode_callback(converter, functions.from_unicode_stop, nullptr, nullptr, nullptr, &status);
     } else {
-        ucnv_setSubstChars(converter, "?", 1, &status);
+        functions.set_substitute(converter, "?", 1, &status);
     }
     if (U_FAILURE(status)) {
-        ucnv_close(converter);
+        functions.converter_close(converter);
         return nullptr;
     }
     return converter;
@@ -138,18 +138,18 @@ bool load_single_byte_from_icu(const char* name, CharsetData& data) {
     UConverter* converter = open_icu(name, true);
     if (!converter) return false;
     // A few tables keep a byte's only mapping as a fallback (cp852 0xAA); use it.
-    ucnv_setFallback(converter, true);
+    icu().set_fallback(converter, true);
     for (int byte = 0; byte < 256; ++byte) {
         const char input = static_cast<char>(byte);
         UChar output[4];
         UErrorCode status = U_ZERO_ERROR;
-        const int32_t length = ucnv_toUChars(converter, output, 4, &input, 1, &status);
+        const int32_t length = icu().to_utf16(converter, output, 4, &input, 1, &status);
         char32_t c = no_character;
         if (U_SUCCESS(status) && length == 1) c = output[0];
         if (U_SUCCESS(status) && length == 2 && U16_IS_LEAD(output[0])) c = U16_GET_SUPPLEMENTARY(output[0], output[1]);
         data.unicode[byte] = c;
     }
-    ucnv_close(converter);
+    icu().converter_close(converter);
     return true;
 }
 
@@ -194,9 +194,9 @@ void derive_single_byte_tables(CharsetData& data) {
         const bool defined = c != no_character;
         data.classes[byte] = defined ? unicode_classes(c) : 0;
         data.width[byte] = static_cast<std::int8_t>(defined ? unicode_width(c) : 1);
-        data.upper[byte] = defined ? byte_of(static_cast<char32_t>(u_toupper(static_cast<UChar32>(c))), byte)
+        data.upper[byte] = defined ? byte_of(static_cast<char32_t>(icu().to_upper(static_cast<UChar32>(c))), byte)
                                    : static_cast<std::uint8_t>(byte);
-        data.lower[byte] = defined ? byte_of(static_cast<char32_t>(u_tolower(static_cast<UChar32>(c))), byte)
+        data.lower[byte] = defined ? byte_of(static_cast<char32_t>(icu().to_lower(static_cast<UChar32>(c))), byte)
                                    : static_cast<std::uint8_t>(byte);
     }
 }
@@ -257,8 +257,8 @@ const Charset* load_row(std::size_t index) {
 }  // namespace
 
 CharsetData::~CharsetData() {
-    if (strict) ucnv_close(strict);
-    if (lenient) ucnv_close(lenient);
+    if (strict) icu().converter_close(strict);
+    if (lenient) icu().converter_close(lenient);
 }
 
 namespace {
@@ -267,7 +267,7 @@ std::optional<char32_t> icu_to_unicode(UConverter* strict, std::string_view char
     UChar output[4];
     UErrorCode status = U_ZERO_ERROR;
     const int32_t length =
-        ucnv_toUChars(strict, output, 4, character.data(), static_cast<int32_t>(character.size()), &status);
+        icu().to_utf16(strict, output, 4, character.data(), static_cast<int32_t>(character.size()), &status);
     if (U_FAILURE(status) || length == 0) return std::nullopt;
     if (length == 1 && !U16_IS_SURROGATE(output[0])) return output[0];
     if (length == 2 && U16_IS_LEAD(output[0]) && U16_IS_TRAIL(output[1]))
@@ -301,7 +301,7 @@ std::string CharsetData::multibyte_from_unicode(char32_t c) const {
     if (error) return {};
     char output[8];
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t written = ucnv_fromUChars(strict, output, sizeof output, input, length, &status);
+    const int32_t written = icu().from_utf16(strict, output, sizeof output, input, length, &status);
     if (U_FAILURE(status) || written <= 0) return {};
     return std::string(output, static_cast<std::size_t>(written));
 }

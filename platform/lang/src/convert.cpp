@@ -1,8 +1,8 @@
 #include "charset_data.h"
+#include "icu_functions.h"
 
 #include <platform/lang/convert.h>
 
-#include <unicode/ucnv.h>
 #include <unicode/utf16.h>
 #include <cstring>
 
@@ -35,8 +35,8 @@ void append_from_utf16(std::string& result, std::u16string_view pivot, const Cha
         const auto units = static_cast<int32_t>(end - start);
         std::string piece(UCNV_GET_MAX_BYTES_FOR_STRING(units, to.max_char_length()), '\0');
         UErrorCode status = U_ZERO_ERROR;
-        const int32_t written = ucnv_fromUChars(converter, piece.data(), static_cast<int32_t>(piece.size()),
-                                                reinterpret_cast<const UChar*>(pivot.data() + start), units, &status);
+        const int32_t written = icu().from_utf16(converter, piece.data(), static_cast<int32_t>(piece.size()),
+                                                 reinterpret_cast<const UChar*>(pivot.data() + start), units, &status);
         if (U_FAILURE(status)) {
             result.append(end - start, '?');
         } else {

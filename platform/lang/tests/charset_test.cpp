@@ -4,8 +4,11 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace lang;
@@ -329,3 +332,39 @@ TEST(Charset, CollationOrdersLettersNotBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+bool icu_is_mapped() {
+    std::FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps) return false;
+    char line[4096];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, maps)) found = std::strstr(line, "libicuuc") != nullptr;
+    std::fclose(maps);
+    return found;
+}
+
+}  // namespace
+
+// ICU is mapped only once a question needs it: ASCII text in UTF-8 is answered without it. The checks run
+// in a fresh copy of this program, since an earlier test in the same process may have loaded ICU.
+TEST(Charset, IcuIsLoadedOnlyForTheFirstQuestionThatNeedsIt) {
+    if (!std::getenv("LANG_TEST_FRESH_PROCESS")) {
+        const std::string command = "LANG_TEST_FRESH_PROCESS=1 /proc/" + std::to_string(getpid()) +
+                                    "/exe --gtest_filter=Charset.IcuIsLoadedOnlyForTheFirstQuestionThatNeedsIt";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        return;
+    }
+    ASSERT_FALSE(icu_is_mapped());
+    const Charset& unicode = utf8();
+    EXPECT_EQ(unicode.text_width("plain text 123"), 14);
+    EXPECT_EQ(unicode.to_upper("name number 7"), "NAME NUMBER 7");
+    EXPECT_EQ(unicode.compare_nocase("Abc", "aBC"), 0);
+    EXPECT_FALSE(icu_is_mapped());
+    EXPECT_EQ(unicode.text_width("\xE6\x97\xA5\xE6\x9C\xAC"), 4);  // two wide ideographs
+    EXPECT_EQ(unicode.to_upper("\xC3\xA9t\xC3\xA9"), "\xC3\x89T\xC3\x89");
+    EXPECT_TRUE(icu_is_mapped());
+}

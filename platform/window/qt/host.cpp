@@ -205,6 +205,7 @@ class HostWidget final : public QWidget {
             input.top = hwnd_;
             QPoint p = event->globalPosition().toPoint();
             input.screen = POINT{p.x(), p.y()};
+            input.host_time = static_cast<DWORD>(event->timestamp());
             input.delta = event->angleDelta().y();
             if (input.delta == 0) input.delta = event->angleDelta().x();
             detail::post_raw(input);
@@ -295,6 +296,7 @@ class HostWidget final : public QWidget {
             RawInput input;
             input.kind = kind;
             input.top = hwnd_;
+            input.host_time = static_cast<DWORD>(event->timestamp());
             QPoint p = event->globalPosition().toPoint();
             input.screen = POINT{p.x(), p.y()};
             switch (event->button()) {
@@ -321,6 +323,7 @@ class HostWidget final : public QWidget {
             RawInput input;
             input.kind = kind;
             input.top = hwnd_;
+            input.host_time = static_cast<DWORD>(event->timestamp());
             bool extended = false;
             input.virtual_key = virtual_key_of(event->key(), event->modifiers(), &extended);
             input.extended = extended;

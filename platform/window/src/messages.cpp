@@ -26,8 +26,23 @@ void post_entry(QueueEntry entry) {
     state().queue.push_back(std::move(entry));
 }
 
+// Input goes on our clock at the time it happened, not at the time the program got round to reading it: two
+// clicks made close together stay a double click while the program is still busy with the first. The host's
+// clock runs apart from ours; the smallest lag seen between the two is taken as the distance between them.
+static DWORD on_our_clock(DWORD host_time) {
+    auto& s = state();
+    const DWORD t = now();
+    if (s.manual_clock || host_time == 0) return t;
+    const DWORD offset = t - host_time;
+    if (!s.host_clock_known || static_cast<std::int32_t>(offset - s.host_clock_offset) < 0) {
+        s.host_clock_offset = offset;
+        s.host_clock_known = true;
+    }
+    return host_time + s.host_clock_offset;
+}
+
 void post_raw(RawInput input) {
-    input.time = now();
+    input.time = on_our_clock(input.host_time);
     QueueEntry e;
     e.raw = true;
     e.input = std::move(input);

@@ -100,6 +100,7 @@ struct RawInput {
     std::u32string text;
     RECT geometry;
     DWORD time = 0;
+    DWORD host_time = 0;  // when the host says the input happened, on its own clock; 0 when it does not say
 };
 
 struct QueueEntry {
@@ -180,6 +181,9 @@ struct State {
     BYTE arrived_key_state[256] = {};
     bool manual_clock = false;
     DWORD manual_time = 0;
+    // Our clock minus the host's, as measured by the input read the soonest after it happened.
+    bool host_clock_known = false;
+    DWORD host_clock_offset = 0;
     Caret caret;
     std::deque<KeyTranslation> translations;
     std::map<std::string, UINT> registered_messages;

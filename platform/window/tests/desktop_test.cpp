@@ -373,4 +373,48 @@ TEST(WindowDesktop, AMenuIsAsTallAsItsEntries) {
     serve(100);
 }
 
+std::vector<win::UINT> presses_read;
+
+win::LRESULT slow_press_proc(win::HWND hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+    if (message == win::WM_LBUTTONDOWN || message == win::WM_LBUTTONDBLCLK) {
+        presses_read.push_back(message);
+        // Busy with the press for longer than a double click may take, so the second click is read this late.
+        if (message == win::WM_LBUTTONDOWN) pause(1200);
+    }
+    return win::DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// Two clicks made close together are a double click, however long the program took over the first before it
+// read the second.
+TEST(WindowDesktop, ASecondClickReadLateIsStillADoubleClick) {
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_TRUE(display && *display) << "DISPLAY must name an X server (cmake/test-services.sh starts one)";
+    ASSERT_TRUE(win::Startup()) << win::StartupError();
+    win::WNDCLASS wc;
+    wc.style = win::CS_DBLCLKS;
+    wc.lpfnWndProc = slow_press_proc;
+    wc.hbrBackground = static_cast<win::HBRUSH>(win::COLOR_WINDOW + 1);
+    wc.lpszClassName = "SlowPress";
+    win::RegisterClass(&wc);
+    win::HWND hwnd = win::CreateWindow("SlowPress", "Slow Press", win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE, 60, 60,
+                                       300, 160, 0, 0, 0, nullptr);
+    ASSERT_TRUE(hwnd);
+    serve(300);
+    ASSERT_FALSE(run("xdotool search --sync --onlyvisible --name '^Slow Press$' | head -1").empty());
+    win::POINT p{150, 60};
+    win::ClientToScreen(hwnd, &p);
+    presses_read.clear();
+    // The clicks come while the program serves, so that it reads the first before the second is made.
+    const pid_t clicks = spawn("xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) +
+                                   " sleep 0.3 click --repeat 2 --delay 250 1",
+                               "");
+    for (int waited = 0; waited < 8000 && presses_read.size() < 2; waited += 20) serve(20);
+    int status = 0;
+    waitpid(clicks, &status, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(presses_read, (std::vector<win::UINT>{win::WM_LBUTTONDOWN, win::WM_LBUTTONDBLCLK}));
+    win::DestroyWindow(hwnd);
+    serve(100);
+}
+
 }  // namespace

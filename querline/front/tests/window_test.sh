@@ -226,23 +226,29 @@ case_output_before_host() {
   {
     seq -f "prompt filler %g" 1 3000
     echo "prompt ############################################################ the last line"
-    echo "host touch host-started; sleep 4"
+    echo "host touch host-started; sleep 4; touch host-ended"
     echo "pause"
   } >long.sql
   type_text $'@long\n'
   for _ in $(seq 100); do [[ -e host-started ]] && break; sleep 0.1; done
   [[ -e host-started ]] || fail "the HOST command never ran"
-  sleep 1
-  import -window "$main" during.png
-  sleep 4
-  # A caret may blink in between; a screen that lags behind differs in thousands of pixels. A busy display may
-  # take a moment to show the PAUSE, so the second picture is taken again a few times.
+  # The screen while HOST runs is the last picture finished before the command ended: the program does nothing
+  # in that time, so a display that is slow to show what it was sent has the whole command to catch up, and a
+  # program that sent nothing still shows an old screen.
+  while [[ ! -e host-ended ]]; do
+    import -window "$main" taking.png
+    [[ -e host-ended ]] || mv taking.png during.png
+    sleep 0.3
+  done
+  [[ -e during.png ]] || fail "no picture was taken while HOST ran"
+  # A caret may blink in between; a screen that lags behind differs in thousands of pixels. After HOST the
+  # program shows the PAUSE when it next runs, which a busy machine may put off for a while.
   local differing
-  for _ in 1 2 3; do
+  for _ in $(seq 20); do
     import -window "$main" after.png
     differing=$(compare -metric AE -fuzz 10% during.png after.png null: 2>&1 || true)
     ((${differing%% *} < 400)) && break
-    sleep 1
+    sleep 0.5
   done
   ((${differing%% *} < 400)) || fail "$differing pixels differ between the screen during HOST and after it"
   xdotool key Return

@@ -13,6 +13,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// How long a step may take to reach the program and the screen on a loaded machine, in a sanitizer build.
+constexpr auto settle_limit = 10s;
+
 struct DesktopDisplayFields : DisplayFieldsFixture {
     void SetUp() override {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs the test X server";
@@ -32,6 +35,11 @@ struct DesktopDisplayFields : DisplayFieldsFixture {
             std::this_thread::sleep_for(10ms);
         }
         return false;
+    }
+    /// Serves until what a step brings has come: the input it made has been read, or the screen shows it.
+    template <class Done>
+    bool settled(Done done) {
+        return serve_until(done, settle_limit);
     }
     /// Runs a shell command to its end while the toolkit serves what it brings, then a little longer.
     void run(const std::string& command) {
@@ -84,28 +92,35 @@ TEST_F(DesktopDisplayFields, AreTypedIntoSelectedAndDrawnAgainWithWhatWasTyped) 
     uiView* other = display(1, "");
     ASSERT_NE(field, nullptr);
     ASSERT_NE(other, nullptr);
+    const std::string typed = "typed a\xC3\xB1\xE2\x82\xAC\xF0\x9F\x98\x80";
+    settled([&] { return dark_pixels_on_screen(0) == 0; });
     EXPECT_EQ(dark_pixels_on_screen(0), 0);
 
     click(0, width / 2);
-    ASSERT_NE(_UI0MGVH(context, field), 0);
+    ASSERT_TRUE(settled([&] { return _UI0MGVH(context, field) != 0; }));
     run("xdotool type --delay 100 'typed añ€😀'");
-    EXPECT_EQ(value_of(field), "typed a\xC3\xB1\xE2\x82\xAC\xF0\x9F\x98\x80");
+    settled([&] { return value_of(field) == typed; });
+    EXPECT_EQ(value_of(field), typed);
     run("xdotool key shift+Home");
-    EXPECT_EQ(selection_of(field), (std::pair<int32_t, int32_t>{0, 10}));
+    const std::pair<int32_t, int32_t> all{0, 10};
+    settled([&] { return selection_of(field) == all; });
+    EXPECT_EQ(selection_of(field), all);
 
     // A click in the other field gives this one's window back; its text is drawn by the toolkit.
     click(1, width / 2);
+    ASSERT_TRUE(settled([&] { return _UI0MGVH(context, other) != 0; }));
     EXPECT_EQ(_UI0MGVH(context, field), 0);
-    EXPECT_NE(_UI0MGVH(context, other), 0);
-    EXPECT_EQ(value_of(field), "typed a\xC3\xB1\xE2\x82\xAC\xF0\x9F\x98\x80");
-    serve_until([] { return false; }, 300ms);
+    EXPECT_EQ(value_of(field), typed);
+    settled([&] { return dark_pixels_on_screen(0) > 20; });
     EXPECT_GT(dark_pixels_on_screen(0), 20);
 
     // Typed, then hidden while it has the focus: the text is still there when the focus goes.
     run("xdotool type --delay 100 'hidden'");
+    settled([&] { return value_of(other) == "hidden"; });
     _UIVWUN(context, other);
     serve_until([] { return false; }, 100ms);
     click(0, 2);
+    ASSERT_TRUE(settled([&] { return _UI0MGVH(context, field) != 0; }));
     EXPECT_EQ(_UI0MGVH(context, other), 0);
     EXPECT_EQ(value_of(other), "hidden");
     EXPECT_EQ(selection_of(field), (std::pair<int32_t, int32_t>{0, 0}));  // the caret where the click was
@@ -113,7 +128,8 @@ TEST_F(DesktopDisplayFields, AreTypedIntoSelectedAndDrawnAgainWithWhatWasTyped) 
 
 TEST_F(DesktopDisplayFields, TakeAQuickSecondClickAfterTheFocusingOneAsADoubleClick) {
     uiView* field = display(0, "hello world");
-    ASSERT_NE(display(1, ""), nullptr);
+    uiView* other = display(1, "");
+    ASSERT_NE(other, nullptr);
     const int on_world = width - 30;  // within "world", well right of the blank
     struct Case {
         const char* clicks;
@@ -125,10 +141,13 @@ TEST_F(DesktopDisplayFields, TakeAQuickSecondClickAfterTheFocusingOneAsADoubleCl
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clicks);
         click(1, width / 2);  // the focus elsewhere, so that the first click gives it to the field
+        ASSERT_TRUE(settled([&] { return _UI0MGVH(context, other) != 0; }));
         ASSERT_EQ(_UI0MGVH(context, field), 0);
         const win::POINT p = on_screen(0, on_world);
         run("xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + c.clicks);
-        ASSERT_NE(_UI0MGVH(context, field), 0);
+        ASSERT_TRUE(settled([&] { return _UI0MGVH(context, field) != 0; }));
+        const std::pair<int32_t, int32_t> word{6, 11};
+        if (c.word) settled([&] { return selection_of(field) == word; });
         const auto [first, last] = selection_of(field);
         if (c.word) {
             EXPECT_EQ(first, 6);

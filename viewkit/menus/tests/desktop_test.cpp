@@ -44,9 +44,9 @@ std::string slurp(const std::string& path) {
     return s.str();
 }
 
-bool wait_for(const std::string& path, const std::string& text, int ms = 8000) {
+bool wait_for(const std::string& path, const std::string& text, int ms = 8000, std::size_t from = 0) {
     for (int waited = 0; waited < ms; waited += 50) {
-        if (slurp(path).find(text) != std::string::npos) return true;
+        if (slurp(path).find(text, from) != std::string::npos) return true;
         pause(50);
     }
     return false;
@@ -213,8 +213,11 @@ TEST(MenusDesktop, APressOnAnInactiveWindowsMenuBarActivatesItBeforeTheMenuOpens
     const std::string& log = d.log;
     const std::string second = Demo::find("Second Demo");
     ASSERT_FALSE(second.empty());
+    // The log tells of the second window's activation at the start already: only a report after the focus moved
+    // counts.
+    const std::size_t started = slurp(log).size();
     run("xdotool windowfocus --sync " + second);
-    ASSERT_TRUE(wait_for(log, "activated 2")) << slurp(log);
+    ASSERT_TRUE(wait_for(log, "activated 2", 8000, started)) << slurp(log);
     pause(300);
     const std::size_t before = slurp(log).size();
 

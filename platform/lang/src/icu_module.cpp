@@ -1,0 +1,46 @@
+// The module that links ICU for the character-set library (see icu_functions.h).
+#include "icu_functions.h"
+
+extern "C" __attribute__((visibility("default"))) const lang::IcuFunctions* platform_lang_icu_functions() {
+    static const lang::IcuFunctions functions{
+        &u_isalpha,
+        &u_isdigit,
+        &u_isblank,
+        &u_isUWhiteSpace,
+        &u_isupper,
+        &u_islower,
+        &u_ispunct,
+        &u_charType,
+        &u_getIntPropertyValue,
+        &u_toupper,
+        &u_tolower,
+        &u_charMirror,
+        &ucasemap_open,
+        &ucasemap_close,
+        &ucasemap_utf8ToUpper,
+        &ucasemap_utf8ToLower,
+        &ucasemap_utf8FoldCase,
+        &ucol_open,
+        &ucol_close,
+        &ucol_strcollUTF8,
+        &ucnv_open,
+        &ucnv_close,
+        &ucnv_setToUCallBack,
+        &ucnv_setFromUCallBack,
+        &ucnv_setSubstChars,
+        &ucnv_setFallback,
+        &ucnv_toUChars,
+        &ucnv_fromUChars,
+        UCNV_TO_U_CALLBACK_STOP,
+        UCNV_FROM_U_CALLBACK_STOP,
+        &ubidi_openSized,
+        &ubidi_close,
+        &ubidi_setPara,
+        &ubidi_getVisualMap,
+        &ubidi_getLevelAt,
+        &u_shapeArabic,
+        &u_strFromUTF8,
+        &u_strToUTF8,
+    };
+    return &functions;
+}
