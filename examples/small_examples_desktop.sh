@@ -12,17 +12,8 @@ set -u
 bin=$1
 out=$2
 mkdir -p "$out"
-[[ -n ${DISPLAY:-} ]] || { echo "FAIL: DISPLAY must name an X server (cmake/test-services.sh starts one)"; exit 1; }
-for tool in xdotool xclip import compare; do
-  command -v $tool >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
-done
-
-pid=
-cleanup() {
-  if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" 2>/dev/null; fi
-  pid=
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../cmake/desktop-test.sh"
+needs_display_and xdotool xclip import compare
 fail() {
   echo "FAIL: $*"
   exit 1

@@ -8,17 +8,8 @@ tool=$1
 out=$2
 mkdir -p "$out"
 rm -f "$out"/form.res "$out"/*.png
-[[ -n ${DISPLAY:-} ]] || { echo "FAIL: DISPLAY must name an X server (cmake/test-services.sh starts one)"; exit 1; }
-for command in import compare convert; do
-  command -v $command >/dev/null || { echo "FAIL: $command is missing"; exit 1; }
-done
-
-pid=
-cleanup() {
-  if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" 2>/dev/null; fi
-  pid=
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../../cmake/desktop-test.sh"
+needs_display_and import compare convert
 fail() {
   echo "FAIL: $*"
   exit 1

@@ -12,17 +12,8 @@ compiler=$2
 out=$3
 mkdir -p "$out"
 rm -f "$out"/form.res "$out"/again.res
-[[ -n ${DISPLAY:-} ]] || { echo "FAIL: DISPLAY must name an X server (cmake/test-services.sh starts one)"; exit 1; }
-for command in xdotool import compare convert strings; do
-  command -v $command >/dev/null || { echo "FAIL: $command is missing"; exit 1; }
-done
-
-pid=
-cleanup() {
-  if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" 2>/dev/null; fi
-  pid=
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../../cmake/desktop-test.sh"
+needs_display_and xdotool import compare convert strings
 fail() {
   echo "FAIL: $*"
   exit 1

@@ -111,6 +111,20 @@ Position next_position() {
             static_cast<int16_t>(first_media_y + media_step * step)};
 }
 
+/// The window attributes of a media library window at the next place: its title (which must outlive the
+/// attributes) and the callback that hears its reports.
+mmmwWinAttr media_window(const std::string& title, mmmwNotify callback, void* client_data) {
+    mmmwWinAttr window{};
+    window.mask = mmmwAttrCallback | mmmwAttrTitle | mmmwAttrPosition;
+    const Position at = next_position();
+    window.x = at.x;
+    window.y = at.y;
+    window.callback = callback;
+    window.client_data = client_data;
+    window.title = text(title);
+    return window;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Talking to the user
 
@@ -247,16 +261,10 @@ void open_sound(const std::string& path) {
     shown.sound = _MMOSOC(app.context, &file);
     // Modeless, so that the other windows go on working while it is open.
     const std::string title = base_name(path);
-    mmmwWinAttr window{};
-    window.mask = mmmwAttrCallback | mmmwAttrTitle | mmmwAttrPosition | mmmwAttrModality | mmmwAttrCancel;
+    mmmwWinAttr window = media_window(title, on_sound_dialog, &shown);
+    window.mask |= mmmwAttrModality | mmmwAttrCancel;
     window.modality = uiModeless;
     window.cancel_shown = 1;  // Cancel usable: it ends the dialog as OK does
-    const Position at = next_position();
-    window.x = at.x;
-    window.y = at.y;
-    window.callback = on_sound_dialog;
-    window.client_data = &shown;
-    window.title = text(title);
     mmsdAttr dialog{};
     dialog.mask = mmsdAttrObject;
     dialog.object = shown.sound;
@@ -298,14 +306,7 @@ void open_video(const std::string& path) {
     // The player's window takes its title, place and callback from the window attributes; it keeps its own
     // copy of the video's file reference.
     const std::string title = base_name(path);
-    mmmwWinAttr window{};
-    window.mask = mmmwAttrCallback | mmmwAttrTitle | mmmwAttrPosition;
-    const Position at = next_position();
-    window.x = at.x;
-    window.y = at.y;
-    window.callback = on_player;
-    window.client_data = &shown;
-    window.title = text(title);
+    const mmmwWinAttr window = media_window(title, on_player, &shown);
     mmvpAttr player{};
     player.mask = mmvpAttrVideo;
     player.video = shown.video;

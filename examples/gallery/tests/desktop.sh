@@ -10,18 +10,9 @@ set -u
 gallery=$1
 out=$2
 mkdir -p "$out"
-[[ -n ${DISPLAY:-} ]] || { echo "FAIL: DISPLAY must name an X server (cmake/test-services.sh starts one)"; exit 1; }
-command -v xdotool >/dev/null || { echo "FAIL: xdotool is missing"; exit 1; }
-command -v import >/dev/null || { echo "FAIL: ImageMagick's import is missing"; exit 1; }
-command -v pdftotext >/dev/null || { echo "FAIL: pdftotext is missing"; exit 1; }
-
-pid=
+source "$(dirname "${BASH_SOURCE[0]}")/../../../cmake/desktop-test.sh"
+needs_display_and xdotool import pdftotext
 log=
-cleanup() {
-  if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" 2>/dev/null; fi
-  pid=
-}
-trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
