@@ -30,16 +30,25 @@ function(querline_library name)
   endif()
 endfunction()
 
-# querline_lazy_library(NAME IMPLEMENTATION [NO_INSTALL])
+# Whether querline_lazy_library makes libraries that load on first use (see there).
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$" AND NOT QUERLINE_SANITIZE)
+  set(QUERLINE_LAZY_LOADING ON)
+else()
+  set(QUERLINE_LAZY_LOADING OFF)
+endif()
+
+# querline_lazy_library(NAME IMPLEMENTATION [NO_INSTALL] [EVEN_SANITIZED])
 # Makes the shared library NAME stand for the shared library IMPLEMENTATION (a target of this project) and load
 # it on the first call of any of its functions, so that a program that links NAME but never calls it does not map
 # the implementation and what that needs. NAME exports the implementation's functions under their own names,
 # offers its headers, and takes the implementation's place for everything that links it. The implementation may
 # export no data that its users read. On other processors than x86-64, NAME links the implementation directly.
+# So it does in the sanitizer build unless EVEN_SANITIZED is given: LeakSanitizer's tracer crashes on the
+# thread-local storage that Qt's libraries take when a library loaded later brings them in.
 function(querline_lazy_library name implementation)
-  cmake_parse_arguments(arg "NO_INSTALL" "" "" ${ARGN})
+  cmake_parse_arguments(arg "NO_INSTALL;EVEN_SANITIZED" "" "" ${ARGN})
   get_target_property(source_dir ${implementation} SOURCE_DIR)
-  if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+  if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$" OR (QUERLINE_SANITIZE AND NOT arg_EVEN_SANITIZED))
     add_library(${name} INTERFACE)
     add_library(Querline::${name} ALIAS ${name})
     target_link_libraries(${name} INTERFACE ${implementation})
