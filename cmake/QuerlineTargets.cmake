@@ -30,6 +30,60 @@ function(querline_library name)
   endif()
 endfunction()
 
+# Whether querline_lazy_library makes libraries that load on first use (see there).
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$" AND NOT QUERLINE_SANITIZE)
+  set(QUERLINE_LAZY_LOADING ON)
+else()
+  set(QUERLINE_LAZY_LOADING OFF)
+endif()
+
+# querline_lazy_library(NAME IMPLEMENTATION [NO_INSTALL] [EVEN_SANITIZED])
+# Makes the shared library NAME stand for the shared library IMPLEMENTATION (a target of this project) and load
+# it on the first call of any of its functions, so that a program that links NAME but never calls it does not map
+# the implementation and what that needs. NAME exports the implementation's functions under their own names,
+# offers its headers, and takes the implementation's place for everything that links it. The implementation may
+# export no data that its users read. On other processors than x86-64, NAME links the implementation directly.
+# So it does in the sanitizer build unless EVEN_SANITIZED is given: LeakSanitizer's tracer crashes on the
+# thread-local storage that Qt's libraries take when a library loaded later brings them in.
+function(querline_lazy_library name implementation)
+  cmake_parse_arguments(arg "NO_INSTALL;EVEN_SANITIZED" "" "" ${ARGN})
+  get_target_property(source_dir ${implementation} SOURCE_DIR)
+  if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$" OR (QUERLINE_SANITIZE AND NOT arg_EVEN_SANITIZED))
+    add_library(${name} INTERFACE)
+    add_library(Querline::${name} ALIAS ${name})
+    target_link_libraries(${name} INTERFACE ${implementation})
+    if(NOT arg_NO_INSTALL)
+      install(TARGETS ${name} EXPORT QuerlineTargets)
+    endif()
+    return()
+  endif()
+  set(lazy ${PROJECT_SOURCE_DIR}/platform/base/lazy)
+  set(calls ${CMAKE_CURRENT_BINARY_DIR}/${name}_calls.S)
+  add_custom_command(OUTPUT ${calls}
+    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBRARY=$<TARGET_FILE:${implementation}> -DOUTPUT=${calls}
+            -P ${lazy}/lazy_calls.cmake
+    DEPENDS ${implementation} ${lazy}/lazy_calls.cmake
+    COMMENT "Writing the lazy calls of ${name}")
+  add_library(${name} SHARED ${calls} ${lazy}/lazy_loader.c)
+  add_library(Querline::${name} ALIAS ${name})
+  target_compile_definitions(${name} PRIVATE LAZY_LIBRARY="$<TARGET_FILE_NAME:${name}>"
+    LAZY_IMPLEMENTATION="$<TARGET_FILE_NAME:${implementation}>")
+  target_include_directories(${name} INTERFACE
+    $<BUILD_INTERFACE:${source_dir}/include>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  find_package(Threads REQUIRED)
+  target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS} Threads::Threads)
+  get_target_property(public ${implementation} INTERFACE_LINK_LIBRARIES)
+  if(public)
+    target_link_libraries(${name} INTERFACE ${public})
+  endif()
+  # The calls are written from the built implementation.
+  add_dependencies(${name} ${implementation})
+  if(NOT arg_NO_INSTALL)
+    install(TARGETS ${name} EXPORT QuerlineTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  endif()
+endfunction()
+
 # querline_export_list(TARGET LIST)
 # Links the shared library TARGET with a version script made from LIST (one exported name a line, relative to
 # the calling folder), so that it exports those names and nothing else, and adds the test <TARGET>_exports that

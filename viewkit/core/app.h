@@ -3,6 +3,7 @@
 #pragma once
 
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,7 +108,9 @@ struct App {
     std::string language_name;
     uint16_t default_charset = yvCharsetUtf8, current_charset = yvCharsetUtf8;
     uint16_t layout_order = uiOrderLeftToRight, text_order = uiOrderLeftToRight;
-    uint16_t tile_style = tile_horizontal_only;  // from the module's "uiTileStyle" text
+    // From the module's "uiTileStyle" text, read when first asked for (tile_style_of_app): the start of the toolkit
+    // does not call the window layer, so that a program that makes no window never loads it.
+    std::optional<uint16_t> tile_style;
     uint16_t pending_node_kind = 0;  // the node kind of the window view being created, 0 outside that
     uiWindow* laying_out = nullptr;  // the window whose layout is placing its views
 
@@ -217,6 +220,9 @@ void release_classes(yvContext* context);
 int started_applications();
 
 /// The application's fonts and font-name mapper (viewkit/fonts): made at the start, freed at the stop.
+/// How the Window menu tiles documents: the style of the application's "uiTileStyle" text.
+uint16_t tile_style_of_app(App* app);
+
 uiStatus start_fonts(yvContext* context);
 void stop_fonts(yvContext* context);
 /// The test agent (viewkit/agent): loaded at the start when configured, released at the stop.

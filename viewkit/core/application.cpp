@@ -179,6 +179,11 @@ bool take_language(App* app, const char* given) {
 
 }  // namespace
 
+uint16_t tile_style_of_app(App* app) {
+    if (!app->tile_style) app->tile_style = tile_style_of(app->instance);
+    return *app->tile_style;
+}
+
 int started_applications() {
     return module().started;
 }
@@ -246,7 +251,6 @@ VIEWKIT_API uiStatus _UIAPZST(yvContext* context, const uiAppAttrs* attributes, 
     app->context = context;
     app->instance = instance;
     app->previous_instance = previous;
-    app->tile_style = tile_style_of(instance);
     app->client_user_data = client_user_data;
     app->allocate = allocate;
     app->reallocate = reallocate;

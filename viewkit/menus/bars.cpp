@@ -97,7 +97,7 @@ void window_commands(yvContext* context, App* app, win::HMENU menu, bool mdi, bo
     if (win::GetMenuItemCount(menu) > 0) win::AppendMenu(menu, win::MF_SEPARATOR, 0, nullptr);
     if (mdi) {
         append_text(menu, 0, command::cascade, std::string(message_text(static_cast<Msg>(menu_msg::cascade))));
-        if (app->tile_style == tile_both_ways) {
+        if (tile_style_of_app(app) == tile_both_ways) {
             append_text(menu, 0, command::tile_horizontal,
                         std::string(message_text(static_cast<Msg>(menu_msg::tile_horizontal))));
             append_text(menu, 0, command::tile_vertical,

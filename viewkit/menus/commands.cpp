@@ -300,7 +300,7 @@ int window_command(yvContext* context, App* app, uint16_t number) {
             // One Tile entry tiles the way the application's tile style says.
             if (client)
                 win::SendMessage(client, win::WM_MDITILE,
-                                 app->tile_style == tile_horizontal_only ? tile_horizontally : tile_vertically, 0);
+                                 tile_style_of_app(app) == tile_horizontal_only ? tile_horizontally : tile_vertically, 0);
             return 1;
         case command::tile_horizontal:
             if (client) win::SendMessage(client, win::WM_MDITILE, tile_horizontally, 0);

@@ -5,10 +5,15 @@
 #include <sys/types.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace medstrm {
 namespace {
+
+// The largest piece that a caller moves at once: a read or write of a whole piece goes straight between the
+// caller's memory and the file, and smaller ones are gathered into pieces of this size.
+constexpr std::size_t buffer_size = 65000;
 
 std::string file_mode(const char* mode) {
     std::string letters;
@@ -26,7 +31,14 @@ void turn_to(mmrpStream& stream, FileDirection direction) {
 }
 
 mmStatus prepare_file(mmrpStream& stream) {
-    if (mode_has(stream, 'n') && std::setvbuf(stream.file, nullptr, _IONBF, 0) != 0) return mmFailed;
+    if (mode_has(stream, 'n')) {
+        if (std::setvbuf(stream.file, nullptr, _IONBF, 0) != 0) return mmFailed;
+    } else {
+        // The C library takes the size only with a buffer of the caller's.
+        stream.file_buffer = static_cast<char*>(std::malloc(buffer_size));
+        if (!stream.file_buffer) return mmNoMemory;
+        if (std::setvbuf(stream.file, stream.file_buffer, _IOFBF, buffer_size) != 0) return mmFailed;
+    }
     stream.capacity = no_limit;
     if (!mode_has(stream, 'r')) return mmOk;
     if (fseeko(stream.file, 0, SEEK_END) != 0) return mmFailed;
@@ -44,6 +56,8 @@ mmStatus open_file(yvContext*, mmrpStream& stream) {
     if (status != mmOk) {
         std::fclose(stream.file);
         stream.file = nullptr;
+        std::free(stream.file_buffer);
+        stream.file_buffer = nullptr;
     }
     return status;
 }
@@ -72,6 +86,8 @@ mmStatus close_file(yvContext*, mmrpStream& stream) {
     if (!stream.file) return mmOk;
     int result = std::fclose(stream.file);
     stream.file = nullptr;
+    std::free(stream.file_buffer);
+    stream.file_buffer = nullptr;
     // A failed close can mean that buffered bytes never reached the disk.
     return result == 0 ? mmOk : mmCallFailed;
 }

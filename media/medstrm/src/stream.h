@@ -43,6 +43,7 @@ struct mmrpStream {
     uint32_t previous_position;  // where the last read started
     const medstrm::Kind* kind;
     FILE* file;
+    char* file_buffer;  // file's buffer, given back once file is closed
     medstrm::FileDirection file_direction;
     uintptr_t handle;  // the open callback's answer
     medstrm::DatabaseState database;
