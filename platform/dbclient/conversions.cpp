@@ -464,9 +464,10 @@ int store_value(const Value& value, int16_t column_type, std::string_view date_f
         }
         case ExternalType::date: {
             if (size < date_bytes) return error::truncated;
-            auto date = canonical_date(value.kind == Value::Kind::blob ? std::string() : value.bytes);
+            auto date = engine_date_fields(value.kind == Value::Kind::blob ? std::string_view()
+                                                                           : std::string_view(value.bytes));
             if (!date) return error::bad_date;
-            write_date(date_from_exchange(*date), at);
+            write_date(*date, at);
             set_length(slot, element, date_bytes);
             set_indicator(slot, element, indicator::value);
             break;
@@ -574,7 +575,13 @@ int load_value(const Slot& slot, size_t element, std::string_view date_format, V
         }
         case ExternalType::date:
             if (size < date_bytes) return error::bad_date;
-            value = Value::of_date(exchange_from_date(read_date(at)));
+            // Into the value's own text, whose memory serves the next row's date.
+            value.kind = Value::Kind::date;
+            value.integer = 0;
+            value.real = 0;
+            value.binary_real = false;
+            value.held = {};
+            write_exchange_date(read_date(at), value.bytes);
             break;
     }
     (void)date_format;

@@ -12,15 +12,36 @@ std::optional<value::DateTime> from_exchange(std::string_view text) {
     return parsed.value;
 }
 
+DateTime fields_of(const value::DateTime& date) {
+    const value::DateTime::Fields fields = date.fields();
+    DateTime result;
+    result.year = static_cast<int16_t>(fields.year);
+    result.month = static_cast<uint8_t>(fields.month);
+    result.day = static_cast<uint8_t>(fields.day);
+    result.hour = static_cast<uint8_t>(fields.hour);
+    result.minute = static_cast<uint8_t>(fields.minute);
+    result.second = static_cast<uint8_t>(fields.second);
+    return result;
+}
+
+std::optional<value::DateTime> engine_date(std::string_view engine_text) {
+    // Whole seconds only: a fraction or a time zone makes it a timestamp, which has no counterpart.
+    if (engine_text.size() != 10 && engine_text.size() != 16 && engine_text.size() != 19) return std::nullopt;
+    return from_exchange(engine_text);
+}
+
 }  // namespace
 
 std::optional<std::string> canonical_date(std::string_view engine_text) {
-    // Whole seconds only: a fraction or a time zone makes it a timestamp, which has no counterpart.
-    std::string_view text = engine_text;
-    if (text.size() != 10 && text.size() != 16 && text.size() != 19) return std::nullopt;
-    auto date = from_exchange(text);
+    auto date = engine_date(engine_text);
     if (!date) return std::nullopt;
     return value::to_iso_text(*date);
+}
+
+std::optional<DateTime> engine_date_fields(std::string_view engine_text) {
+    auto date = engine_date(engine_text);
+    if (!date) return std::nullopt;
+    return fields_of(*date);
 }
 
 std::optional<std::string> format_date_text(std::string_view exchange_text, std::string_view model) {
@@ -42,22 +63,31 @@ bool valid_date_format(std::string_view model) {
 }
 
 DateTime date_from_exchange(std::string_view exchange_text) {
-    DateTime result;
-    if (auto date = from_exchange(exchange_text)) {
-        result.year = static_cast<int16_t>(date->year());
-        result.month = static_cast<uint8_t>(date->month());
-        result.day = static_cast<uint8_t>(date->day());
-        result.hour = static_cast<uint8_t>(date->hour());
-        result.minute = static_cast<uint8_t>(date->minute());
-        result.second = static_cast<uint8_t>(date->second());
-    }
-    return result;
+    auto date = from_exchange(exchange_text);
+    return date ? fields_of(*date) : DateTime{};
 }
 
 std::string exchange_from_date(const DateTime& date) {
-    auto made = value::DateTime::from_fields(date.year, date.month, date.day, date.hour, date.minute, date.second);
-    if (!made) return {};
-    return value::to_iso_text(made.value);
+    std::string text;
+    write_exchange_date(date, text);
+    return text;
+}
+
+void write_exchange_date(const DateTime& date, std::string& text) {
+    text.clear();
+    // Fields that make a date are that date's own, so they are written as they stand.
+    if (!value::DateTime::from_fields(date.year, date.month, date.day, date.hour, date.minute, date.second)) return;
+    char digits[] = "0000-00-00 00:00:00";
+    auto put = [&digits](size_t end, int number, int count) {
+        for (; count > 0; --count, number /= 10) digits[--end] = static_cast<char>('0' + number % 10);
+    };
+    put(4, date.year, 4);
+    put(7, date.month, 2);
+    put(10, date.day, 2);
+    put(13, date.hour, 2);
+    put(16, date.minute, 2);
+    put(19, date.second, 2);
+    text.assign(digits, sizeof digits - 1);
 }
 
 }  // namespace dbclient

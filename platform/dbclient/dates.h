@@ -19,7 +19,12 @@ std::optional<std::string> format_date_text(std::string_view exchange_text, std:
 std::optional<std::string> parse_date_text(std::string_view text, std::string_view model);
 bool valid_date_format(std::string_view model);
 
+/// The fields of a date text that an engine returned, as canonical_date reads it; nullopt where it refuses.
+std::optional<DateTime> engine_date_fields(std::string_view engine_text);
 DateTime date_from_exchange(std::string_view exchange_text);
+/// The exchange text of a date's fields; empty when they make no date.
 std::string exchange_from_date(const DateTime& date);
+/// The same into `text`, which keeps its memory for the next one.
+void write_exchange_date(const DateTime& date, std::string& text);
 
 }  // namespace dbclient

@@ -246,7 +246,12 @@ bool hold_bar_press(yvContext* context, uiWindow* window, win::LPARAM lparam) {
     App* app = app_of(context);
     WindowSystemState* ws = window_system_of(context);
     if (!app || !ws || !app->active || !(window->flags & on_menu_bar)) return false;
-    if (!(window->flags & focus_elsewhere) && app->active->native_window == ws->last_activated) return false;
+    // Nothing to wait for once the active window's activation has been served, also when the window manager's
+    // report of it came before the press and the focus has not followed into the window yet: no later
+    // activation would let the press go.
+    const bool served = app->active->native_window == ws->last_activated;
+    const bool layer_agrees = win::GetActiveWindow() == top_level_of(app->active->native_window);
+    if (served && (!(window->flags & focus_elsewhere) || layer_agrees)) return false;
     window->flags |= bar_press_held;
     window->held_press_x = static_cast<int16_t>(win::LOWORD(static_cast<uintptr_t>(lparam)));
     window->held_press_y = static_cast<int16_t>(win::HIWORD(static_cast<uintptr_t>(lparam)));

@@ -5,6 +5,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <deque>
@@ -982,7 +983,14 @@ class PostgresBulkLoad final : public EngineBulkLoad {
         return true;
     }
 
-    static bool needs_escape(char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; }
+    static bool needs_escape(char c) {
+        static constexpr auto escaped = [] {
+            std::array<bool, 256> table{};
+            for (unsigned char special : {'\\', '\t', '\n', '\r'}) table[special] = true;
+            return table;
+        }();
+        return escaped[static_cast<unsigned char>(c)];
+    }
 
     // Text form: backslash, tab, newline and carriage return escaped; nulls as \N; bytes as bytea hex.
     void append(const Value& value) {

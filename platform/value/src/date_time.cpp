@@ -43,6 +43,12 @@ static calendar::Civil civil_of(std::int64_t seconds) {
     return calendar::civil_from_days(seconds / DateTime::seconds_per_day + epoch_days);
 }
 
+DateTime::Fields DateTime::fields() const noexcept {
+    const calendar::Civil civil = civil_of(seconds_);
+    const int of_day = seconds_of_day();
+    return {civil.year, civil.month, civil.day, of_day / 3600, of_day / 60 % 60, of_day % 60};
+}
+
 int DateTime::year() const noexcept {
     return civil_of(seconds_).year;
 }

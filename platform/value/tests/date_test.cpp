@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 using value::DateTime;
 using value::Decimal;
@@ -144,6 +145,13 @@ TEST(DateFormat, IsoTextAndArithmetic) {
         EXPECT_EQ(value::to_iso_text(date), value::format_date(date, value::iso_date_time_model).value);
     }
     EXPECT_EQ(value::to_iso_text(at(1, 1, 1)), "0001-01-01 00:00:00");
+    // All fields at once agree with each one alone.
+    for (const DateTime& date : {at(1, 1, 1), at(1900, 2, 28, 23, 59, 59), moment, at(9999, 12, 31, 12, 30, 45)}) {
+        const DateTime::Fields fields = date.fields();
+        EXPECT_EQ(std::vector<int>({fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second}),
+                  std::vector<int>({date.year(), date.month(), date.day(), date.hour(), date.minute(), date.second()}))
+            << value::to_iso_text(date);
+    }
     for (const char* text : {"2024-02-29 01:02:03", "2024-02-29T01:02:03.75", " 2024-02-29 01:02:03 "}) {
         EXPECT_EQ(value::parse_iso_text(text).value, moment) << text;
     }

@@ -35,6 +35,11 @@ class DateTime {
     /// The current local date and time, to the second.
     static DateTime now() noexcept;
 
+    /// All six fields at once, for one calendar conversion instead of one for each.
+    struct Fields {
+        int year, month, day, hour, minute, second;
+    };
+    Fields fields() const noexcept;
     int year() const noexcept;
     int month() const noexcept;  ///< 1..12
     int day() const noexcept;    ///< 1..31
