@@ -61,8 +61,9 @@ function(querline_lazy_library name implementation)
   set(calls ${CMAKE_CURRENT_BINARY_DIR}/${name}_calls.S)
   add_custom_command(OUTPUT ${calls}
     COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBRARY=$<TARGET_FILE:${implementation}> -DOUTPUT=${calls}
-            -P ${lazy}/lazy_calls.cmake
-    DEPENDS ${implementation} ${lazy}/lazy_calls.cmake
+            -P ${PROJECT_SOURCE_DIR}/cmake/lazy_calls.cmake
+    DEPENDS ${implementation} ${PROJECT_SOURCE_DIR}/cmake/lazy_calls.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/dynamic_symbols.cmake
     COMMENT "Writing the lazy calls of ${name}")
   add_library(${name} SHARED ${calls} ${lazy}/lazy_loader.c)
   add_library(Querline::${name} ALIAS ${name})

@@ -1,5 +1,5 @@
-/* The loading half of a library whose implementation is loaded on first use. lazy_calls.cmake writes the other
- * half: a symbol for every exported function of the implementation, each jumping through a slot of
+/* The loading half of a library whose implementation is loaded on first use. cmake/lazy_calls.cmake writes the
+ * other half: a symbol for every exported function of the implementation, each jumping through a slot of
  * querline_lazy_slots. Every slot starts at a stub that calls querline_lazy_resolve; the first call loads the
  * implementation from the folder that holds this library, points every slot at its function and returns the
  * one asked for. A program that never calls the library never maps the implementation or what it needs.
@@ -8,6 +8,7 @@
  * LAZY_IMPLEMENTATION (the file name of the implementation) defined. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <limits.h>
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -24,7 +25,7 @@ HIDDEN void* querline_lazy_resolve(unsigned long index);
 static pthread_mutex_t lock = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
 static int loaded;
 static int loading;
-static char implementation[4096];
+static char implementation[PATH_MAX];
 
 /* Nothing can be returned to a caller that called a function of its own: without the implementation the
  * program cannot go on, as when the loader misses a library at the start. */

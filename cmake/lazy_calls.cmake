@@ -1,7 +1,7 @@
 # Writes the calls of a library that loads its implementation on first use: for every function that the
 # implementation exports, a symbol of the same name that jumps through a slot of a table. Each slot starts out
 # at a stub that loads the implementation, fills the whole table and goes on to the function that was called
-# (lazy_loader.c). x86-64 only.
+# (platform/base/lazy/lazy_loader.c). x86-64 only.
 #   cmake -DNM=nm -DLIBRARY=libimpl.so -DOUTPUT=calls.S -P lazy_calls.cmake
 # The output is rewritten only when it changes, so that relinking the implementation alone relinks nothing else.
 foreach(variable NM LIBRARY OUTPUT)
@@ -10,24 +10,16 @@ foreach(variable NM LIBRARY OUTPUT)
   endif()
 endforeach()
 
-execute_process(COMMAND ${NM} -D --defined-only --format=posix ${LIBRARY}
-  OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
-if(failed)
-  message(FATAL_ERROR "lazy_calls: ${NM} could not read ${LIBRARY}")
-endif()
-string(REPLACE "\n" ";" lines "${listing}")
-set(names)
-foreach(line IN LISTS lines)
-  # "name type value size"; T and i are the library's own functions. Weak ones (W) are inline and template code
-  # that every user compiles for itself, and data cannot be reached through a jump.
-  if(line MATCHES "^([A-Za-z_.$][A-Za-z0-9_.$]*) [Ti] ")
-    set(name ${CMAKE_MATCH_1})
-    if(NOT name MATCHES "^_(init|fini)$")
-      list(APPEND names ${name})
-    endif()
+include(${CMAKE_CURRENT_LIST_DIR}/dynamic_symbols.cmake)
+# T and i are the library's own functions. Weak ones (W) are inline and template code that every user compiles
+# for itself, and data cannot be reached through a jump.
+dynamic_symbols(${NM} ${LIBRARY} "[Ti]" names)
+list(REMOVE_ITEM names _init _fini)
+foreach(name IN LISTS names)
+  if(NOT name MATCHES "^[A-Za-z_.$][A-Za-z0-9_.$]*$")
+    message(FATAL_ERROR "lazy_calls: ${LIBRARY} exports ${name}, which cannot be an assembler symbol")
   endif()
 endforeach()
-list(REMOVE_DUPLICATES names)
 list(SORT names)
 list(LENGTH names count)
 if(count EQUAL 0)
@@ -59,7 +51,8 @@ set(text "/* Made by lazy_calls.cmake from the implementation's exports; do not 
   "    .p2align 4\n${stubs}\n"
   "/* Every stub comes here with its slot's index pushed above the caller's return address. The argument\n"
   "   registers (and rax, which holds the number of vector arguments of a variadic call) are kept across the\n"
-  "   loading, and the jump to the function finds the stack as the caller left it. */\n"
+  "   loading, and the jump to the function finds the stack as the caller left it: 192 bytes, aligned to 16,\n"
+  "   hold rdi, rsi, rdx, rcx, r8, r9 and rax at 0 to 48 and xmm0 to xmm7 at 64 to 176. */\n"
   "    .p2align 4\n    .globl querline_lazy_enter\n    .hidden querline_lazy_enter\n"
   "    .type querline_lazy_enter, @function\nquerline_lazy_enter:\n"
   "    .cfi_startproc\n    .cfi_def_cfa_offset 16\n"
