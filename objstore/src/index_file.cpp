@@ -325,7 +325,8 @@ bool journal_room(Layer& layer, size_t count, bool* kept) {
     return true;
 }
 
-/// Writes the commit's journal and syncs it. The file stays open from one commit to the next, so that only the
+/// Writes the commit's journal and syncs it. The disk is asked to start on each batch as soon as it is written, so
+/// that it works while the next is made. The file stays open from one commit to the next, so that only the
 /// first needs its directory entry synced; it is cut to the new journal's size. `*kept` tells whether the
 /// layer's journal records still hold every page's record afterwards.
 int write_journal(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages, bool* kept) {
@@ -355,6 +356,7 @@ int write_journal(Layer& layer, qziFile* file, const std::vector<JournalPage>& p
         if (status != 1) break;
         sum = checksum_step(sum, batch, count * journal_record);
         status = journal->write(position, batch, count * journal_record);
+        if (status == 1) journal->start_writeback(position, count * journal_record);
         position += count * journal_record;
     }
     if (status == 1) {
@@ -460,11 +462,13 @@ void mark_committed(Layer& layer, qziFile* file, const std::vector<JournalPage>&
 }
 
 /// Copies the committed pages and the new header into the store, with a sync after the pages and one after the
-/// header, so that the header that clears the commit-pending byte never reaches the disk before the pages. With
+/// header, so that the header that clears the commit-pending byte never reaches the disk before the pages. The
+/// disk starts on each batch of pages as it is written. With
 /// `kept`, the pages' disk forms are those of the layer's journal records.
 int apply_pages(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages, bool kept) {
     alignas(8) uint8_t disk[4096];
     int status = 1;
+    uint64_t low = UINT64_MAX, high = 0;  // the span of the pages written since the disk was last asked to start
     for (size_t i = 0; status == 1 && i < pages.size(); ++i) {
         const uint8_t* image = disk;
         if (kept)
@@ -472,6 +476,15 @@ int apply_pages(Layer& layer, qziFile* file, const std::vector<JournalPage>& pag
         else
             status = disk_form(layer, pages[i], disk);
         if (status == 1) status = file->storage->write(static_cast<uint64_t>(pages[i].offset), image, 4096);
+        if (status == 1) {
+            low = std::min<uint64_t>(low, uint64_t(pages[i].offset));
+            high = std::max<uint64_t>(high, uint64_t(pages[i].offset) + 4096);
+            if ((i + 1) % journal_batch == 0 || i + 1 == pages.size()) {
+                file->storage->start_writeback(low, high - low);
+                low = UINT64_MAX;
+                high = 0;
+            }
+        }
     }
     if (status == 1) status = file->storage->sync();
     file->header.commit_pending = 0;

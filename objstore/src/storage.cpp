@@ -100,6 +100,7 @@ public:
         io::trace(io::Op::sync, path_, 0, nullptr, 0);
         return 1;
     }
+    void start_writeback(uint64_t position, uint64_t count) override { file_.start_writeback(position, count); }
     int extend(uint64_t size) override {
         if (file_.size() >= static_cast<int64_t>(size)) return 1;
         if (!io::allowed(io::Op::extend)) return io_error;

@@ -53,6 +53,8 @@ public:
     virtual int read(uint64_t position, void* buffer, size_t count) = 0;
     virtual int write(uint64_t position, const void* buffer, size_t count) = 0;
     virtual int sync() = 0;
+    /// Lets the disk start on written bytes before the sync that makes them durable; nothing else depends on it.
+    virtual void start_writeback(uint64_t position, uint64_t count) { (void)position, (void)count; }
     /// Grows the storage to at least `size` bytes (zeros); 1, or the negated errno.
     virtual int extend(uint64_t size) = 0;
     /// Sets the storage's size to exactly `size` bytes; 1, or the negated errno.

@@ -154,6 +154,16 @@ bool RandomAccessFile::sync(std::error_code* error) {
     return true;
 }
 
+void RandomAccessFile::start_writeback(uint64_t offset, uint64_t count) {
+#if defined(__linux__)
+    if (handle_ >= 0 && count > 0)
+        ::sync_file_range(handle_, static_cast<off_t>(offset), static_cast<off_t>(count), SYNC_FILE_RANGE_WRITE);
+#else
+    (void)offset;
+    (void)count;
+#endif
+}
+
 bool RandomAccessFile::close(std::error_code* error) {
     clear(error);
     if (handle_ < 0) return true;

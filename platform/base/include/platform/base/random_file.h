@@ -62,6 +62,10 @@ public:
     bool resize(uint64_t size, std::error_code* error = nullptr);
     /// Flushes the written data to the disk.
     bool sync(std::error_code* error = nullptr);
+    /// Asks the system to start writing `count` bytes from `offset` to the disk without waiting for them. It
+    /// promises nothing about durability (only sync does), so it is only ever a hint that lets the disk work
+    /// while the caller goes on.
+    void start_writeback(uint64_t offset, uint64_t count);
     /// Closes, releasing the share mode; false when the system reports a deferred write error. Closing a file
     /// that is not open succeeds.
     bool close(std::error_code* error = nullptr);
