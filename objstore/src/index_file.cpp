@@ -461,14 +461,37 @@ void mark_committed(Layer& layer, qziFile* file, const std::vector<JournalPage>&
     file->shadow_pending = false;
 }
 
-/// Copies the committed pages and the new header into the store, with a sync after the pages and one after the
-/// header, so that the header that clears the commit-pending byte never reaches the disk before the pages. The
-/// disk starts on each batch of pages as it is written. With
-/// `kept`, the pages' disk forms are those of the layer's journal records.
-int apply_pages(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages, bool kept) {
+/// The span of the pages written to a storage since its disk was last asked to start on them; every
+/// `journal_batch` pages, and at the end, the disk is asked to start on the span.
+class WritebackSpan {
+public:
+    explicit WritebackSpan(Storage& storage) : storage_(storage) {}
+    ~WritebackSpan() { start(); }
+    void written(int32_t offset) {
+        low_ = std::min<uint64_t>(low_, uint64_t(offset));
+        high_ = std::max<uint64_t>(high_, uint64_t(offset) + 4096);
+        if (++pages_ == journal_batch) start();
+    }
+
+private:
+    void start() {
+        if (pages_ > 0) storage_.start_writeback(low_, high_ - low_);
+        low_ = UINT64_MAX;
+        high_ = 0;
+        pages_ = 0;
+    }
+    Storage& storage_;
+    uint64_t low_ = UINT64_MAX;
+    uint64_t high_ = 0;
+    size_t pages_ = 0;
+};
+
+/// Writes the committed pages into the store, the disk starting on each batch as it is written. With `kept`, the
+/// pages' disk forms are those of the layer's journal records.
+int write_pages(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages, bool kept) {
     alignas(8) uint8_t disk[4096];
     int status = 1;
-    uint64_t low = UINT64_MAX, high = 0;  // the span of the pages written since the disk was last asked to start
+    WritebackSpan span(*file->storage);
     for (size_t i = 0; status == 1 && i < pages.size(); ++i) {
         const uint8_t* image = disk;
         if (kept)
@@ -476,16 +499,15 @@ int apply_pages(Layer& layer, qziFile* file, const std::vector<JournalPage>& pag
         else
             status = disk_form(layer, pages[i], disk);
         if (status == 1) status = file->storage->write(static_cast<uint64_t>(pages[i].offset), image, 4096);
-        if (status == 1) {
-            low = std::min<uint64_t>(low, uint64_t(pages[i].offset));
-            high = std::max<uint64_t>(high, uint64_t(pages[i].offset) + 4096);
-            if ((i + 1) % journal_batch == 0 || i + 1 == pages.size()) {
-                file->storage->start_writeback(low, high - low);
-                low = UINT64_MAX;
-                high = 0;
-            }
-        }
+        if (status == 1) span.written(pages[i].offset);
     }
+    return status;
+}
+
+/// Copies the committed pages and the new header into the store, with a sync after the pages and one after the
+/// header, so that the header that clears the commit-pending byte never reaches the disk before the pages.
+int apply_pages(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages, bool kept) {
+    int status = write_pages(layer, file, pages, kept);
     if (status == 1) status = file->storage->sync();
     file->header.commit_pending = 0;
     if (status == 1) status = write_header(file, true);
