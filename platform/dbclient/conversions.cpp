@@ -109,16 +109,33 @@ bool is_plain_number(std::string_view text) {
     return i == text.size() && i > fraction_from && text.back() != '0';
 }
 
-// A number in plain form, also one written with zeros closing its fraction ("12.50", "3.00"), as engines write
-// numbers of a fixed scale; nullopt for any other form, which the general path handles.
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A number in plain form, also one written with zeros closing its fraction ("12.50", "3.00", "7."), as engines write
+// numbers of a fixed scale, without those zeros; nullopt for any other form, which the general path handles.
+// One pass: this runs for every fetched number.
 std::optional<std::string_view> plain_number_form(std::string_view text) {
-    if (is_plain_number(text)) return text;
-    if (text.find('.') == std::string_view::npos) return std::nullopt;
-    size_t end = text.size();
-    while (end > 0 && text[end - 1] == '0') --end;
-    if (end > 0 && text[end - 1] == '.') --end;
-    if (is_plain_number(text.substr(0, end))) return text.substr(0, end);
-    return std::nullopt;
+    size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) ++i;
+    const size_t whole_from = i;
+    while (i < text.size() && is_digit(text[i])) ++i;
+    const size_t whole_digits = i - whole_from;
+    if (whole_digits == 0 || (whole_digits > 1 && text[whole_from] == '0')) return std::nullopt;
+    size_t end = i;
+    if (i < text.size()) {
+        if (text[i] != '.') return std::nullopt;
+        ++i;
+        while (i < text.size() && is_digit(text[i])) {
+            if (text[i] != '0') end = i + 1;  // the fraction ends at its last digit that is not a zero
+            ++i;
+        }
+        if (i != text.size()) return std::nullopt;
+    }
+    if (negative && whole_digits == 1 && text[whole_from] == '0' && end == whole_from + 1) return std::nullopt;  // "-0"
+    return text.substr(0, end);
 }
 
 int two_digits(std::string_view text, size_t at) {
@@ -127,28 +144,46 @@ int two_digits(std::string_view text, size_t at) {
     return (a - '0') * 10 + (b - '0');
 }
 
-// Reads an engine's date text of the plain forms "YYYY-MM-DD", "YYYY-MM-DD HH:MM" and "YYYY-MM-DD HH:MM:SS";
-// nullopt for any other form, which the general path handles.
-std::optional<value::DateTime> plain_date(std::string_view text) {
+struct PlainDate {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+bool is_leap_year(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int days_in_month(int year, int month) {
+    constexpr int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && is_leap_year(year) ? 29 : lengths[month - 1];
+}
+
+// Reads an engine's date text of the plain forms "YYYY-MM-DD", "YYYY-MM-DD HH:MM" and "YYYY-MM-DD HH:MM:SS" into
+// fields that make a valid date and time (the ones DateTime::from_fields takes); nullopt for any other form,
+// which the general path handles.
+std::optional<PlainDate> plain_date(std::string_view text) {
     if (text.size() != 10 && text.size() != 16 && text.size() != 19) return std::nullopt;
     if (text[4] != '-' || text[7] != '-') return std::nullopt;
     const int century = two_digits(text, 0), years = two_digits(text, 2);
-    const int month = two_digits(text, 5), day = two_digits(text, 8);
-    if (century < 0 || years < 0 || month < 0 || day < 0) return std::nullopt;
-    int hour = 0, minute = 0, second = 0;
+    PlainDate date;
+    date.month = two_digits(text, 5);
+    date.day = two_digits(text, 8);
+    if (century < 0 || years < 0 || date.month < 0 || date.day < 0) return std::nullopt;
     if (text.size() > 10) {
         if (text[10] != ' ' || text[13] != ':') return std::nullopt;
-        hour = two_digits(text, 11);
-        minute = two_digits(text, 14);
+        date.hour = two_digits(text, 11);
+        date.minute = two_digits(text, 14);
         if (text.size() == 19) {
             if (text[16] != ':') return std::nullopt;
-            second = two_digits(text, 17);
+            date.second = two_digits(text, 17);
         }
-        if (hour < 0 || minute < 0 || second < 0) return std::nullopt;
+        if (date.hour < 0 || date.minute < 0 || date.second < 0) return std::nullopt;
     }
-    auto date = value::DateTime::from_fields(century * 100 + years, month, day, hour, minute, second);
-    if (!date) return std::nullopt;
-    return date.value;
+    date.year = century * 100 + years;
+    if (date.year < value::DateTime::min_year || date.year > value::DateTime::max_year || date.month < 1 ||
+        date.month > 12 || date.day < 1 || date.day > days_in_month(date.year, date.month) || date.hour > 23 ||
+        date.minute > 59 || date.second > 59)
+        return std::nullopt;
+    return date;
 }
 
 // The session's date format read once: formats change rarely, dates come by the million.
@@ -171,12 +206,15 @@ const value::DateModel* compiled_date_format(std::string_view format) {
 // A date text through the session's format into `out`, as value_text shows it; nullopt when the general path
 // must decide (another form of date text, a bad format).
 std::optional<std::string_view> plain_date_text(std::string_view text, std::string_view format, std::span<char> out) {
-    auto date = plain_date(text);
-    if (!date) return std::nullopt;
+    auto fields = plain_date(text);
+    if (!fields) return std::nullopt;
     if (format == default_date_format) return text.substr(0, 10);  // the digits already stand as YYYY-MM-DD
     const value::DateModel* model = compiled_date_format(format);
     if (!model) return std::nullopt;
-    auto written = model->format(*date, out);
+    auto date = value::DateTime::from_fields(fields->year, fields->month, fields->day, fields->hour, fields->minute,
+                                             fields->second);
+    if (!date) return std::nullopt;
+    auto written = model->format(date.value, out);
     if (!written) return std::nullopt;
     return std::string_view(out.data(), written.value);
 }
@@ -209,6 +247,47 @@ std::optional<std::string_view> quick_text(const Value& value, int16_t column_ty
         default:
             return std::nullopt;
     }
+}
+
+// A whole number's text at its longest: "-9223372036854775808".
+constexpr size_t longest_integer_text = 20;
+
+// The common fetches into a text or number buffer, decided at once: the code to return, or nullopt when the general
+// way must decide.
+std::optional<int> store_quick(const Value& value, int16_t column_type, std::string_view date_format, const Slot& slot,
+                               size_t element, unsigned char* at) {
+    const size_t size = slot.element_size;
+    const bool terminated = slot.type == ExternalType::string || slot.type == ExternalType::number;
+    if (value.kind == Value::Kind::integer && terminated && size > longest_integer_text) {
+        // The digits go straight in: they are the number's plain form, and they always fit.
+        char* first = reinterpret_cast<char*>(at);
+        char* end = std::to_chars(first, first + longest_integer_text, value.integer).ptr;
+        *end = 0;
+        set_length(slot, element, static_cast<size_t>(end - first));
+        set_indicator(slot, element, indicator::value);
+        set_code(slot, element, 0);
+        return 0;
+    }
+    char scratch[32];
+    char date_out[value::max_date_text_length];
+    bool plain = false;
+    std::optional<std::string_view> text = quick_text(value, column_type, date_format, scratch, date_out, plain);
+    if (!text) return std::nullopt;
+    if (!terminated) {
+        const int code = copy_bytes(slot, element, at, size, *text);
+        set_code(slot, element, code);
+        return code;
+    }
+    // A number slot takes only plain numbers; anything else goes the general way to its error.
+    if (slot.type == ExternalType::number && !plain && !is_plain_number(*text)) return std::nullopt;
+    set_code(slot, element, 0);
+    if (size == 0) return error::truncated;
+    char compact[32];
+    if (slot.type == ExternalType::number) text = number_for_room(*text, size - 1, compact);
+    const int code = copy_bytes(slot, element, at, size - 1, *text);
+    at[std::min(size - 1, text->size())] = 0;
+    set_code(slot, element, code);
+    return code;
 }
 
 }  // namespace
@@ -325,8 +404,8 @@ static bool put_whole(unsigned char* at, size_t size, long long whole) {
 int store_value(const Value& value, int16_t column_type, std::string_view date_format, const Slot& slot,
                 size_t element) {
     unsigned char* at = element_at(slot, element);
-    set_code(slot, element, 0);
     if (value.is_null()) {
+        set_code(slot, element, 0);
         set_length(slot, element, 0);
         if (slot.element_size && slot.type == ExternalType::string) at[0] = 0;
         if (!slot.indicators) {
@@ -336,31 +415,13 @@ int store_value(const Value& value, int16_t column_type, std::string_view date_f
         slot.indicators[element] = indicator::null;
         return 0;
     }
-    int code = 0;
-    const size_t size = slot.element_size;
     if (slot.type == ExternalType::string || slot.type == ExternalType::number || slot.type == ExternalType::chars ||
         slot.type == ExternalType::long_chars) {
-        char scratch[32];
-        char date_out[value::max_date_text_length];
-        bool plain = false;
-        if (auto text = quick_text(value, column_type, date_format, scratch, date_out, plain)) {
-            if (slot.type == ExternalType::chars || slot.type == ExternalType::long_chars) {
-                code = copy_bytes(slot, element, at, size, *text);
-                set_code(slot, element, code);
-                return code;
-            }
-            // A number slot takes only plain numbers; anything else goes the general way to its error.
-            if (slot.type == ExternalType::string || plain || is_plain_number(*text)) {
-                if (size == 0) return error::truncated;
-                char compact[32];
-                if (slot.type == ExternalType::number) text = number_for_room(*text, size - 1, compact);
-                code = copy_bytes(slot, element, at, size - 1, *text);
-                at[std::min(size - 1, text->size())] = 0;
-                set_code(slot, element, code);
-                return code;
-            }
-        }
+        if (std::optional<int> code = store_quick(value, column_type, date_format, slot, element, at)) return *code;
     }
+    set_code(slot, element, 0);
+    int code = 0;
+    const size_t size = slot.element_size;
     switch (slot.type) {
         case ExternalType::string:
         case ExternalType::number: {

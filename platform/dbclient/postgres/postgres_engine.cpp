@@ -125,7 +125,7 @@ class PostgresStatement final : public EngineStatement {
     PGresult* read_wire(bool& failed);
     void end_stream(bool failed);
     void stop_stream();
-    void fill_value(Value& value, PGresult* result, int row, int column) const;
+    void fill_value(Value& value, PGresult* result, int row, int column, Oid type) const;
 
     PostgresEngine& engine_;
     std::string text_, name_;
@@ -134,6 +134,7 @@ class PostgresStatement final : public EngineStatement {
     Guard guard_;
     std::vector<ColumnInfo> columns_;
     std::vector<Oid> types_;
+    std::vector<Oid> row_types_;  // the types of the running query's rows, read from its first row
     bool described_ = false;
     PGresult* batch_ = nullptr;  // the rows of a locking query, run at once
     int batch_row_ = 0;
@@ -793,6 +794,7 @@ void PostgresStatement::stop_stream() {
 }
 
 void PostgresStatement::reset() {
+    row_types_.clear();
     stop_stream();
     PQclear(batch_);
     batch_ = nullptr;
@@ -833,15 +835,16 @@ bool PostgresStatement::run(const std::vector<Value>& parameters, Failure& failu
 }
 
 // Writes over the value of the row before, so that its text keeps the room it has.
-void PostgresStatement::fill_value(Value& value, PGresult* result, int row, int column) const {
+void PostgresStatement::fill_value(Value& value, PGresult* result, int row, int column, Oid type) const {
     value.binary_real = false;
-    if (PQgetisnull(result, row, column)) {
+    size_t length = static_cast<size_t>(PQgetlength(result, row, column));
+    // Only an empty text may stand for a null.
+    if (length == 0 && PQgetisnull(result, row, column)) {
         value.kind = Value::Kind::null;
         return;
     }
     const char* text = PQgetvalue(result, row, column);
-    size_t length = static_cast<size_t>(PQgetlength(result, row, column));
-    switch (PQftype(result, column)) {
+    switch (type) {
         case int2_oid:
         case int4_oid:
         case int8_oid:
@@ -894,7 +897,13 @@ bool PostgresStatement::next_row(std::vector<Value>& row, Failure& failure) {
     }
     int columns = PQnfields(source);
     row.resize(static_cast<size_t>(columns));
-    for (int i = 0; i < columns; ++i) fill_value(row[static_cast<size_t>(i)], source, index, i);
+    // Every row of a run has the same types, so they are asked for once.
+    if (row_types_.size() != static_cast<size_t>(columns)) {
+        row_types_.resize(static_cast<size_t>(columns));
+        for (int i = 0; i < columns; ++i) row_types_[static_cast<size_t>(i)] = PQftype(source, i);
+    }
+    for (int i = 0; i < columns; ++i)
+        fill_value(row[static_cast<size_t>(i)], source, index, i, row_types_[static_cast<size_t>(i)]);
     return true;
 }
 

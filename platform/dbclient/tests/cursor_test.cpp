@@ -133,6 +133,47 @@ TEST_P(CursorTest, FetchedFloatsAndDatesShowTheSameTextsAsEverywhereElse) {
     }
 }
 
+// Numbers of a fixed scale come without the zeros that close them, whole numbers as their digits, whichever way the
+// engine hands them over; an empty text is a value, not a null.
+TEST_P(CursorTest, FetchedNumbersComeInTheirPlainFormAndAnEmptyTextIsNoNull) {
+    run("create table amount (id integer, whole integer, money numeric(10,2), label varchar(8))");
+    struct Row {
+        const char* whole;
+        const char* money;
+        const char* label;
+        const char* expected;  // as "whole|money|label"
+    };
+    const Row table[] = {
+        {"7", "12.50", "'a'", "7|12.5|a"},
+        {"-2147483648", "3.00", "''", "-2147483648|3|"},
+        {"0", "-0.50", "null", "0|-0.5|<null>"},
+        {"2147483647", "0.00", "'b'", "2147483647|0|b"},
+        {"null", "-12345678.90", "'c'", "<null>|-12345678.9|c"},
+        {"-1", "0.05", "''", "-1|0.05|"},
+    };
+    std::string expected;
+    for (size_t i = 0; i < std::size(table); ++i) {
+        run("insert into amount values (" + std::to_string(i) + ", " + table[i].whole + ", " + table[i].money + ", " +
+            table[i].label + ")");
+        expected += std::string(table[i].expected) + "\n";
+    }
+    ASSERT_EQ(db.commit(), 0);
+    TextColumn wholes(8, 24, ExternalType::number), moneys(8, 24, ExternalType::number),
+        labels(8, 9, ExternalType::chars);
+    ASSERT_EQ(db.parse(cursor, "select whole, money, label from amount order by id"), 0) << db.error_text();
+    Slot slots[] = {wholes.slot, moneys.slot, labels.slot};
+    ASSERT_EQ(db.define_all(cursor, slots), 0);
+    ASSERT_EQ(db.execute_and_fetch(cursor, 8), error::no_data) << db.error_text();
+    std::string fetched;
+    for (size_t i = 0; i < std::size(table); ++i) {
+        fetched += wholes.at(i) + "|" + moneys.at(i) + "|" + labels.at(i) + "\n";
+        if (wholes.indicators[i] != indicator::null) {
+            EXPECT_EQ(wholes.bytes[i * wholes.slot.element_size + wholes.lengths[i]], '\0') << "row " << i;
+        }
+    }
+    EXPECT_EQ(fetched, expected);
+}
+
 TEST_P(CursorTest, ArrayExecuteStopsAtTheFirstFailingElementAndKeepsTheOnesBefore) {
     run("create table t (id integer primary key)");
     run("insert into t values (2)");
@@ -703,8 +744,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, CursorTest, DBCLIENT_ENGINES);
 INSTANTIATE_TEST_SUITE_P(Engines, LongValueTest, DBCLIENT_ENGINES);
 INSTANTIATE_TEST_SUITE_P(Engines, FreedLongValueTest, ::testing::Values(EngineKind::sqlite, EngineKind::postgres),
                          engine_name);
-INSTANTIATE_TEST_SUITE_P(Engines, StepwiseLongValueTest, ::testing::Values(EngineKind::sqlite),
-                         engine_name);
+INSTANTIATE_TEST_SUITE_P(Engines, StepwiseLongValueTest, ::testing::Values(EngineKind::sqlite), engine_name);
 INSTANTIATE_TEST_SUITE_P(Engines, BoundDescribeTest, ::testing::Values(EngineKind::sqlite, EngineKind::postgres),
                          engine_name);
 
