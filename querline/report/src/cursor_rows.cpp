@@ -1,6 +1,7 @@
 #include "querline/report/cursor_rows.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include <platform/value/decimal.h>
@@ -43,6 +44,51 @@ std::string_view without_controls(std::string_view text, std::string& shown) {
     for (char& c : shown)
         if (is_control(static_cast<unsigned char>(c))) c = control_stand_in;
     return shown;
+}
+
+// The room after a fetch buffer's last element, so that a word can be read at any byte of a value.
+constexpr size_t word_bytes = 8;
+
+uint64_t word_at(const char* at) {
+    uint64_t word;
+    std::memcpy(&word, at, word_bytes);
+    return word;
+}
+
+// The high bit of every byte of the word that is not printable ASCII (under the blank or over "~"); exact in
+// telling whether there is any.
+uint64_t unprintable_bytes(uint64_t word) {
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    const uint64_t below_blank = (word - ones * 0x20) & ~word;  // a byte under the blank borrows
+    const uint64_t above_tilde = (word + ones) | word;          // a byte over "~" reaches 0x80
+    return (below_blank | above_tilde) & highs;
+}
+
+// True when every byte of the text is printable ASCII. `padded`: a word may be read from any byte of the text,
+// which spares a short text the byte-by-byte way.
+bool all_printable(std::string_view text, bool padded) {
+    const size_t size = text.size();
+    size_t at = 0;
+    for (; at + word_bytes <= size; at += word_bytes)
+        if (unprintable_bytes(word_at(text.data() + at))) return false;
+    if (at == size) return true;
+    if (size > word_bytes) return !unprintable_bytes(word_at(text.data() + size - word_bytes));
+    if (padded && std::endian::native == std::endian::little) {
+        // The bytes past the text count as letters.
+        const uint64_t kept = (uint64_t(1) << (8 * size)) - 1;
+        const uint64_t letters = 0x4141414141414141ull;
+        return !unprintable_bytes((word_at(text.data()) & kept) | (letters & ~kept));
+    }
+    for (; at < size; ++at)
+        if (static_cast<uint8_t>(text[at]) < 0x20 || static_cast<uint8_t>(text[at]) > 0x7E) return false;
+    return true;
+}
+
+// A text value as the report shows it: control characters replaced, and whether all of it is printable ASCII,
+// found in the same scan for the common case.
+FieldText shown_field(std::string_view text, std::string& shown, bool padded) {
+    if (all_printable(text, padded)) return {text, true};
+    return {without_controls(text, shown), false};
 }
 
 }  // namespace
@@ -113,7 +159,7 @@ CursorRows::CursorRows(dbclient::Connection& connection, dbclient::CursorId curs
             size_t characters = static_cast<size_t>(std::max({column.data_size, column.display_size, 1}));
             buffer.element_size = std::min(characters * max_bytes_per_character, largest_element);
         }
-        buffer.data.resize(buffer.element_size * rows_per_fetch_);
+        buffer.data.resize(buffer.element_size * rows_per_fetch_ + word_bytes);
         buffer.indicators.resize(rows_per_fetch_);
         buffer.lengths.resize(rows_per_fetch_);
         buffer.return_codes.resize(rows_per_fetch_);
@@ -186,15 +232,25 @@ FetchStatus CursorRows::next() {
 }
 
 std::optional<std::string_view> CursorRows::value(size_t column) {
+    std::optional<FieldText> text = field(column);
+    if (!text) return std::nullopt;
+    return text->text;
+}
+
+std::optional<FieldText> CursorRows::field(size_t column) {
     Buffer& buffer = buffers_[column];
     uint32_t element = at_ - 1;
     if (buffer.indicators[element] == dbclient::indicator::null) return std::nullopt;
-    if (buffer.use_whole && element + 1 == in_batch_) return without_controls(buffer.whole, buffer.shown);
+    if (buffer.use_whole && element + 1 == in_batch_) return shown_field(buffer.whole, buffer.shown, false);
     const char* start = buffer.data.data() + element * buffer.element_size;
-    if (buffer.type == dbclient::ExternalType::number || buffer.type == dbclient::ExternalType::string)
-        return std::string_view(start, strnlen(start, buffer.element_size));
-    return without_controls(std::string_view(start, std::min<size_t>(buffer.lengths[element], buffer.element_size)),
-                            buffer.shown);
+    // A number buffer holds the digits the client stored and their length; a string buffer a closing NUL.
+    if (buffer.type == dbclient::ExternalType::number)
+        return FieldText{std::string_view(start, std::min<size_t>(buffer.lengths[element], buffer.element_size)),
+                         false};
+    if (buffer.type == dbclient::ExternalType::string)
+        return FieldText{std::string_view(start, strnlen(start, buffer.element_size)), false};
+    return shown_field(std::string_view(start, std::min<size_t>(buffer.lengths[element], buffer.element_size)),
+                       buffer.shown, true);
 }
 
 }  // namespace querline::report

@@ -99,12 +99,14 @@ struct ReportColumn {
     // The current row's value.
     std::string_view value;
     bool is_null = false;
-    bool at_end = false;  // after the last row
+    bool value_printable = false;  // the value is known to be all printable ASCII
+    bool at_end = false;           // after the last row
 
     // What the line formatter prints next.
     std::string_view display;
-    size_t printed = 0;    // bytes of display already printed
-    size_t remaining = 0;  // bytes of display left
+    bool display_printable = false;  // display is known to be all printable ASCII: a byte to a column, no newline
+    size_t printed = 0;              // bytes of display already printed
+    size_t remaining = 0;            // bytes of display left
     bool from_start = false;
     bool duplicate = false;
     bool saved_duplicate = false;

@@ -44,7 +44,8 @@ Piece fit_piece(ReportColumn& column, int limit) {
     const size_t room = std::min(text.size(), static_cast<size_t>(limit));
     // Most values are plain ASCII: one byte to a column and no newline. A byte after the room that is not
     // ASCII may be a mark that belongs to the last character, which the general way sees to.
-    if (printable_ascii(text.data(), room) && (room == text.size() || static_cast<uint8_t>(text[room]) < 0x80)) {
+    if (column.display_printable ||
+        (printable_ascii(text.data(), room) && (room == text.size() || static_cast<uint8_t>(text[room]) < 0x80))) {
         piece.bytes = room;
         piece.columns = static_cast<int>(room);
         if (column.word_wrap) break_at_word(text, piece);
@@ -130,11 +131,13 @@ void ReportEngine::Impl::print_row() {
     for (ReportColumn& column : columns_) {
         column.printed = 0;
         column.in_break_line = false;
+        column.display_printable = false;
         if (!column.is_null) {
             column.from_start = false;
             if (column.is_number) {
                 if (!column.mask && plain_number_in_width(column.value, column.number_width, column.number_text)) {
                     column.display = column.number_text;
+                    column.display_printable = true;  // digits, a sign, a point and blanks
                 } else if (auto number = value::Decimal::parse(column.value)) {
                     format_number(column, number.value, column.number_text);
                     column.display = column.number_text;
@@ -146,6 +149,7 @@ void ReportEngine::Impl::print_row() {
                 }
             } else {
                 column.display = column.value;
+                column.display_printable = column.value_printable;
             }
         } else {
             column.from_start = true;

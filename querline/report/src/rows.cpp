@@ -102,10 +102,11 @@ bool ReportEngine::Impl::fetch() {
     ++rows_consumed_;
     for (size_t c = 0; c < columns_.size(); ++c) {
         ReportColumn& column = columns_[c];
-        auto value = rows_->value(c);
+        std::optional<FieldText> value = rows_->field(c);
         column.at_end = false;
-        column.is_null = !value || value->empty();
-        column.value = column.is_null ? std::string_view() : *value;
+        column.is_null = !value || value->text.empty();
+        column.value = column.is_null ? std::string_view() : value->text;
+        column.value_printable = !column.is_null && value->printable_ascii;
         if (column.type == ColumnType::long_text && column.value.size() > static_cast<size_t>(settings_.long_size))
             column.value = column.value.substr(0, prefix_characters(column.value, settings_.long_size));
         if (!column.new_value_variable.empty()) {
@@ -233,6 +234,7 @@ void ReportEngine::Impl::print_computes(ActiveBreak& brk) {
     auto show = [](ReportColumn& column, std::string_view text, bool from_start) {
         column.cell.assign(text);
         column.display = column.cell;
+        column.display_printable = false;
         column.printed = 0;
         column.remaining = column.cell.size();
         column.from_start = from_start;

@@ -168,6 +168,30 @@ TEST_P(DatabaseReport, RowsFetchedInArraysPrintEveryRowOnce) {
     }
 }
 
+// A control character shows as '?' wherever it stands in a value, short or long; the rest of the value as it is.
+TEST_P(DatabaseReport, ControlCharactersShowAsQuestionMarksAtAnyPlaceOfAnyLength) {
+    create("marks", "id integer, v varchar(24)");
+    const char* char_function = GetParam() == Engine::postgres ? "chr" : "char";
+    const int controls[] = {1, 8, 27, 127};
+    std::vector<std::string> expected;
+    int id = 0;
+    for (size_t length = 1; length <= 19; ++length) {
+        for (size_t at : {size_t(0), length / 2, length - 1}) {
+            std::string before(at, 'x'), after(length - at - 1, 'y');
+            const int control = controls[static_cast<size_t>(id) % std::size(controls)];
+            exec("insert into marks values (" + std::to_string(id++) + ", '" + before + "' || " + char_function + "(" +
+                 std::to_string(control) + ") || '" + after + "')");
+            expected.push_back(before + "?" + after);
+        }
+        exec("insert into marks values (" + std::to_string(id++) + ", '" + std::string(length, 'p') + "')");
+        expected.push_back(std::string(length, 'p'));
+    }
+    exec("insert into marks values (" + std::to_string(id++) + ", 'caf\xC3\xA9 ' || " + char_function + "(7))");
+    expected.push_back("caf\xC3\xA9 ?");
+    ASSERT_EQ(db.commit(), 0);
+    EXPECT_EQ(report("select v from marks order by id", 15), expected);
+}
+
 TEST_P(DatabaseReport, TextWithoutDeclaredWidthWrapsLongValues) {
     create("notes", "body text");
     exec("insert into notes values ('short')");

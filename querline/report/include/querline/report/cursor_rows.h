@@ -26,6 +26,7 @@ class CursorRows : public RowSource {
 
     FetchStatus next() override;
     std::optional<std::string_view> value(size_t column) override;
+    std::optional<FieldText> field(size_t column) override;
 
     /// The client's code of the failed call (0 when none); the statement runner reports it.
     int error() const { return error_; }
@@ -36,7 +37,7 @@ class CursorRows : public RowSource {
     struct Buffer {
         dbclient::ExternalType type = dbclient::ExternalType::chars;
         size_t element_size = 0;
-        std::vector<char> data;
+        std::vector<char> data;  // the elements, and a word of room after the last one (see plain_text)
         std::vector<int16_t> indicators;
         std::vector<uint32_t> lengths;
         std::vector<uint16_t> return_codes;

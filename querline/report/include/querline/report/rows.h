@@ -35,6 +35,12 @@ enum class FetchStatus : uint8_t {
     failed,  // the fetch failed; the source has reported the error
 };
 
+/// A value's text with what its source already knows of it.
+struct FieldText {
+    std::string_view text;
+    bool printable_ascii = false;  // every byte is a printable ASCII character or the blank (false: not known)
+};
+
 class RowSource {
   public:
     virtual ~RowSource() = default;
@@ -42,6 +48,12 @@ class RowSource {
     virtual FetchStatus next() = 0;
     /// The current row's value of a column (from 0); nullopt for a null. The view stays valid until next().
     virtual std::optional<std::string_view> value(size_t column) = 0;
+    /// value(), with what the source learnt of the text while fetching it, which spares the report a scan.
+    virtual std::optional<FieldText> field(size_t column) {
+        std::optional<std::string_view> text = value(column);
+        if (!text) return std::nullopt;
+        return FieldText{*text, false};
+    }
 };
 
 }  // namespace querline::report
