@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace lang {
 
@@ -61,45 +62,52 @@ std::size_t end_of_printable(std::string_view line, std::size_t pos) {
     return pos;
 }
 
-// True when every byte is a printable ASCII character or a blank: then a byte is a column.
-bool plain_ascii(std::string_view line) {
-    std::size_t pos = 0;
-    for (; pos + 8 <= line.size(); pos += 8) {
-        const std::uint64_t word = eight_bytes(line.data() + pos);
-        const std::uint64_t below = (word - ones * 0x20) & ~word;  // a byte under the blank borrows
-        const std::uint64_t above = (word + ones) | word;          // a byte over "~" reaches 0x80
-        if ((below | above) & highs) return false;
-    }
-    for (; pos < line.size(); ++pos)
-        if (static_cast<unsigned char>(line[pos]) < ' ' || static_cast<unsigned char>(line[pos]) >= 0x7F) return false;
-    return true;
+// The high bit of each byte of a word that is neither a printable ASCII character nor a blank; exact in telling
+// whether there is any.
+std::uint64_t unplain_bytes(std::uint64_t word) {
+    const std::uint64_t below = (word - ones * 0x20) & ~word;  // a byte under the blank borrows
+    const std::uint64_t above = (word + ones) | word;          // a byte over "~" reaches 0x80
+    return (below | above) & highs;
 }
 
-// A line of plain ASCII, whose trailing blanks are gone, stop by stop: the blanks that end a stretch between two
-// stops become one tab when there are at least two of them, as in the general loop.
-std::size_t plain_blanks_to_tabs(char* first, std::string_view line, int start_column) {
+bool plain_byte(unsigned char byte) {
+    return byte >= ' ' && byte < 0x7F;
+}
+
+// The blanks that end a stretch between two stops become one tab when there are at least two of them, as in the
+// general loop. For a line of printable ASCII characters and blanks, where a byte is a column, in one pass that
+// gives up (nullopt) at the first byte of another kind, leaving the line to the general loop.
+std::optional<std::size_t> plain_blanks_to_tabs(char* first, std::string_view line, int start_column) {
+    std::size_t end = line.size();
+    while (end > 0 && line[end - 1] == ' ') --end;  // blanks that end the line are dropped
     char* put = first;
     std::size_t pos = 0;
-    const std::size_t to_stop = std::size_t(next_stop(start_column) - start_column);
     auto stretch = [&](std::size_t length) {
         std::size_t blanks = 0;
         while (blanks < length && line[pos + length - 1 - blanks] == ' ') ++blanks;
         const std::size_t kept = blanks >= 2 ? length - blanks : length;
-        std::memcpy(put, line.data() + pos, kept);
+        for (std::size_t i = 0; i < kept; ++i) {
+            if (!plain_byte(static_cast<unsigned char>(line[pos + i]))) return false;
+            put[i] = line[pos + i];
+        }
         put += kept;
         if (blanks >= 2) *put++ = '\t';
         pos += length;
+        return true;
     };
-    if (to_stop < std::size_t(tab_width) && to_stop <= line.size()) stretch(to_stop);
-    for (; pos + tab_width <= line.size(); pos += tab_width) {
-        const std::uint64_t others = eight_bytes(line.data() + pos) ^ blanks;
-        // The blanks that end the stretch: the high bytes of the word (little-endian) that equal a blank.
+    const std::size_t to_stop = std::size_t(next_stop(start_column) - start_column);
+    if (to_stop < std::size_t(tab_width) && to_stop <= end && !stretch(to_stop)) return std::nullopt;
+    for (; pos + tab_width <= end; pos += tab_width) {
+        const std::uint64_t word = eight_bytes(line.data() + pos);
+        if (unplain_bytes(word)) return std::nullopt;
+        // The whole stretch goes out; a tab then takes the place of the blanks that end it.
+        std::memcpy(put, &word, tab_width);
+        const std::uint64_t others = word ^ blanks;
         std::size_t trailing;
         if constexpr (std::endian::native == std::endian::little)
             trailing = others ? std::size_t(std::countl_zero(others)) / 8 : tab_width;
         else
             trailing = others ? std::size_t(std::countr_zero(others)) / 8 : tab_width;
-        std::memcpy(put, line.data() + pos, tab_width);
         if (trailing >= 2) {
             put += tab_width - trailing;
             *put++ = '\t';
@@ -107,19 +115,18 @@ std::size_t plain_blanks_to_tabs(char* first, std::string_view line, int start_c
             put += tab_width;
         }
     }
-    std::memcpy(put, line.data() + pos, line.size() - pos);
-    put += line.size() - pos;
+    for (; pos < end; ++pos) {
+        if (!plain_byte(static_cast<unsigned char>(line[pos]))) return std::nullopt;
+        *put++ = line[pos];
+    }
     return std::size_t(put - first);
 }
 
 }  // namespace
 
 std::size_t blanks_to_tabs_into(char* first, std::string_view line, const Charset& charset, int start_column) {
-    if (charset.ascii_based() && plain_ascii(line)) {
-        std::size_t end = line.size();
-        while (end > 0 && line[end - 1] == ' ') --end;
-        return plain_blanks_to_tabs(first, line.substr(0, end), start_column);
-    }
+    if (charset.ascii_based())
+        if (std::optional<std::size_t> length = plain_blanks_to_tabs(first, line, start_column)) return *length;
     char* put = first;
     char* kept = first;  // the end of the result up to its last character that is not a blank or tab
     int column = start_column;

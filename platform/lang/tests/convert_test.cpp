@@ -212,6 +212,7 @@ TEST(Convert, BlanksReachingATabStopBecomeTabs) {
         {"\xE6\x97\xA5\xE6\x9C\xAC  x", 0, "\xE6\x97\xA5\xE6\x9C\xAC  x"},  // 4 columns + 2 blanks: no stop
         {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E  x", 0, "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\tx"},
         {"a\tb        c", 0, "a\tb\t c"},
+        {"abcdefgh        \xC3\xA9      x", 0, "abcdefgh\t\xC3\xA9      x"},  // plain stretches, then an accent
         {"", 0, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(blanks_to_tabs(c.line, utf8(), c.start_column), c.expected) << c.line;
