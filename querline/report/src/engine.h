@@ -193,6 +193,7 @@ class ReportEngine::Impl {
     bool hold_new_values_ = false;
     int64_t rows_consumed_ = 0;
     std::string line_;          // the physical line being built
+    std::string single_line_;   // a row that takes one line, built in place: LINESIZE bytes and the line end
     std::string print_buffer_;  // the line as handed to the host
     std::string separator_;     // SET RECSEPCHAR over the line
 
@@ -229,6 +230,9 @@ class ReportEngine::Impl {
     // Lines.
     void print_row();
     void print_columns(bool break_output);
+    /// The usual row: one line group, and every value shown whole as plain ASCII text. Prints it in one pass and
+    /// returns true; false, having changed nothing, for any other row.
+    bool print_single_line(bool show_duplicates);
     /// Prints one line (without its line end) through the page logic, cut to LINESIZE.
     void put_line(std::string_view line, int count);
     /// Prints line_, which print_columns built `width` display columns wide, through the page logic.
@@ -237,6 +241,8 @@ class ReportEngine::Impl {
     bool start_line(int count);
     /// Ends the line with its line end and hands it to the host.
     void end_line(std::string& line, int width);
+    /// Hands a line that ends in its line end and holds no NUL to the host.
+    void hand_over(std::string_view line, int width);
     void put_blank_lines(int count);
     std::string_view separator_line();
 

@@ -165,10 +165,45 @@ void ReportEngine::Impl::print_row() {
     if (settings_.record_separator == ReportSettings::RecordSeparator::each) put_line(separator_line(), 1);
 }
 
+bool ReportEngine::Impl::print_single_line(bool show_duplicates) {
+    const int line_size = settings_.line_size;
+    if (columns_.empty()) return false;
+    for (size_t c = 0; c + 1 < columns_.size(); ++c)
+        if (columns_[c].ends_group) return false;
+    for (const ReportColumn& column : columns_) {
+        if (column.hidden || (column.duplicate && !show_duplicates) || column.remaining == 0) continue;
+        const int position = column.from_start ? column.column_start : column.value_position;
+        const int limit = std::min(column.display_width - (position - column.column_start), line_size - position);
+        if (limit <= 0 || !column.display_printable || column.word_wrap || column.display.size() > size_t(limit))
+            return false;
+    }
+    // A byte is a column, and no value passes the line's end: the line fits LINESIZE bytes.
+    if (single_line_.size() < size_t(line_size) + 1) single_line_.resize(size_t(line_size) + 1);
+    char* line = single_line_.data();
+    int at = 0;
+    for (ReportColumn& column : columns_) {
+        if (column.hidden || (column.duplicate && !show_duplicates)) continue;
+        const int position = column.from_start ? column.column_start : column.value_position;
+        column.from_start = false;
+        if (column.remaining == 0) continue;
+        for (; at < position; ++at) line[at] = ' ';
+        std::memcpy(line + at, column.display.data(), column.display.size());
+        at += static_cast<int>(column.display.size());
+        column.printed = column.display.size();
+        column.remaining = 0;
+    }
+    line[at] = '\n';
+    if (start_line(1)) hand_over(std::string_view(line, size_t(at) + 1), at);
+    accumulate(true);
+    if (show_duplicates) top_of_page_ = false;
+    return true;
+}
+
 void ReportEngine::Impl::print_columns(bool break_output) {
     const int line_size = settings_.line_size;
     bool show_duplicates =
         !break_output && (top_of_page_ || (settings_.page_size != 0 && lines_left_ - bottom_lines() <= 0));
+    if (!break_output && print_single_line(show_duplicates)) return;
     int physical = 0;
     size_t group_start = 0;
     while (group_start < columns_.size()) {
@@ -260,6 +295,10 @@ void ReportEngine::Impl::put_row_line(int width) {
 void ReportEngine::Impl::end_line(std::string& line, int width) {
     if (std::memchr(line.data(), '\0', line.size())) std::replace(line.begin(), line.end(), '\0', ' ');
     line += '\n';
+    hand_over(line, width);
+}
+
+void ReportEngine::Impl::hand_over(std::string_view line, int width) {
     // Lines are as wide as LINESIZE; the host adds the blanks where they are kept.
     host_.print_line(line, static_cast<size_t>(settings_.line_size - width));
     if (!settings_.heading && settings_.embedded) embedded_start_ = false;

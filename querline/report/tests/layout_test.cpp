@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include <platform/value/number_format.h>
 
 #include "fake_host.h"
@@ -197,6 +200,72 @@ TEST_F(Layout, LongValuesWrapUnderLongAndTextWithoutWidthUsesTheLine) {
     EXPECT_EQ(out, "L\n----------\nxxxxxxxxxx\nxxxxxxxxxx\nxxxxxxxxxx\n\n");
     out = run({open}, {{std::string(25, 'y')}});
     EXPECT_EQ(out, "T\n--------------------\nyyyyyyyyyyyyyyyyyyyy\nyyyyy\n\n");
+}
+
+// The same rows, with each text that is plain ASCII said to be so, as the database cursor says it.
+class RowsKnownPlain : public VectorRows {
+  public:
+    using VectorRows::VectorRows;
+    std::optional<FieldText> field(size_t column) override {
+        std::optional<std::string_view> text = value(column);
+        if (!text) return std::nullopt;
+        const bool plain = std::all_of(text->begin(), text->end(), [](char c) { return c >= ' ' && c <= '~'; });
+        return FieldText{*text, plain};
+    }
+};
+
+// A row whose values are known to be plain text takes a shorter way to its line; it must print exactly what the
+// general way prints, whatever the definitions, widths and pages do to it.
+TEST(KnownPlainText, LaysOutAsTextNotKnownToBe) {
+    struct Case {
+        std::vector<std::string> columns;  // COLUMN commands
+        std::string breaks;                // a BREAK command, or none
+        int line_size;
+        int page_size;
+    };
+    const Case cases[] = {
+        {{}, "", 80, 100},
+        {{"a NULL '-'", "b NOPRINT"}, "", 80, 100},
+        {{}, "ON a SKIP 1", 80, 6},
+        {{}, "ON a DUPLICATES", 80, 100},
+        {{"a FORMAT A3 TRUNCATED", "c WORD_WRAPPED"}, "", 80, 100},
+        {{"c FORMAT A5"}, "", 80, 100},
+        {{}, "", 14, 100},
+        {{}, "", 11, 100},
+        {{"a FOLD_AFTER"}, "", 80, 100},
+        {{"b JUSTIFY RIGHT", "n FORMAT 990.9"}, "", 80, 0},
+    };
+    const std::vector<ColumnDescription> columns = {text_column("A", 4), text_column("B", 6), text_column("C", 8),
+                                                    number_column("N")};
+    const std::vector<VectorRows::Row> rows = {
+        {"x", "one", "short", "1"},
+        {"x", "", "exactly8", "-2.5"},
+        {"x", std::nullopt, "longer than eight", std::nullopt},
+        {"yy", "  lead", "a b c d e f g h", "0"},
+        {"yy", "sixsix", "t\tab", "12345678901234567890"},
+        {"zzzz", "six", std::nullopt, "3"},
+        {std::nullopt, "caf\xC3\xA9", "wide", "4"},
+        {"zzzz", "last", "end", "5"},
+    };
+    for (const Case& c : cases) {
+        std::string printed[2];
+        for (int known = 0; known < 2; ++known) {
+            FakeHost host;
+            ReportEngine engine{host};
+            host.values.line_size = c.line_size;
+            host.values.page_size = c.page_size;
+            for (const std::string& command : c.columns) ASSERT_TRUE(engine.column_command(command)) << command;
+            if (!c.breaks.empty()) {
+                ASSERT_TRUE(engine.break_command(c.breaks)) << c.breaks;
+            }
+            std::unique_ptr<VectorRows> source =
+                known ? std::make_unique<RowsKnownPlain>(rows) : std::make_unique<VectorRows>(rows);
+            engine.run(columns, *source);
+            printed[known] = host.output;
+        }
+        EXPECT_EQ(printed[1], printed[0]) << c.line_size << " " << c.breaks;
+        EXPECT_NE(printed[0].find("x"), std::string::npos) << c.line_size << " " << c.breaks;
+    }
 }
 
 }  // namespace
