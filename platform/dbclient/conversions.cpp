@@ -226,24 +226,25 @@ std::optional<std::string_view> quick_text(const Value& value, int16_t column_ty
     plain = false;
     switch (value.kind) {
         case Value::Kind::integer: {
-            auto [end, ec] = std::to_chars(scratch.data(), scratch.data() + scratch.size(), value.integer);
             plain = true;
+            if (value.is_held()) return value.held;  // an engine's plain digits
+            auto [end, ec] = std::to_chars(scratch.data(), scratch.data() + scratch.size(), value.integer);
             return std::string_view(scratch.data(), static_cast<size_t>(end - scratch.data()));
         }
         case Value::Kind::number: {
-            auto number = plain_number_form(value.bytes);
+            auto number = plain_number_form(value.text());
             plain = number.has_value();
             return number;
         }
         case Value::Kind::text:
         case Value::Kind::date:
             // Only a DATE column shows through the session's date format; a timestamp keeps its time.
-            if (column_type == column_type::date) return plain_date_text(value.bytes, date_format, date_out);
+            if (column_type == column_type::date) return plain_date_text(value.text(), date_format, date_out);
             if (column_type == column_type::number) {
-                plain = is_plain_number(value.bytes);
+                plain = is_plain_number(value.text());
                 if (!plain) return std::nullopt;
             }
-            return std::string_view(value.bytes);
+            return value.text();
         default:
             return std::nullopt;
     }
@@ -258,10 +259,15 @@ std::optional<int> store_quick(const Value& value, int16_t column_type, std::str
                                size_t element, unsigned char* at) {
     const size_t size = slot.element_size;
     const bool terminated = slot.type == ExternalType::string || slot.type == ExternalType::number;
-    if (value.kind == Value::Kind::integer && terminated && size > longest_integer_text) {
+    if (value.kind == Value::Kind::integer && terminated && size > longest_integer_text &&
+        value.held.size() <= longest_integer_text) {
         // The digits go straight in: they are the number's plain form, and they always fit.
         char* first = reinterpret_cast<char*>(at);
-        char* end = std::to_chars(first, first + longest_integer_text, value.integer).ptr;
+        char* end = first + value.held.size();
+        if (value.is_held())
+            std::memcpy(first, value.held.data(), value.held.size());
+        else
+            end = std::to_chars(first, first + longest_integer_text, value.integer).ptr;
         *end = 0;
         set_length(slot, element, static_cast<size_t>(end - first));
         set_indicator(slot, element, indicator::value);
@@ -418,6 +424,12 @@ int store_value(const Value& value, int16_t column_type, std::string_view date_f
     if (slot.type == ExternalType::string || slot.type == ExternalType::number || slot.type == ExternalType::chars ||
         slot.type == ExternalType::long_chars) {
         if (std::optional<int> code = store_quick(value, column_type, date_format, slot, element, at)) return *code;
+    }
+    if (value.is_held() && value.kind != Value::Kind::blob) {
+        // The general way reads a value that stands alone.
+        Value owned = value;
+        owned.own();
+        return store_value(owned, column_type, date_format, slot, element);
     }
     set_code(slot, element, 0);
     int code = 0;

@@ -2,6 +2,7 @@
 // What an engine (SQLite, PostgreSQL, ODBC) provides under the cursor interface. The session above it owns
 // placeholders, buffers, conversions, transactions rules, blocks and the translator; an engine only prepares,
 // runs and streams statements in its own dialect with positional parameters.
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -33,14 +34,28 @@ struct Value {
     Kind kind = Kind::null;
     int64_t integer = 0;
     double real = 0;
-    std::string bytes;  // number: exact decimal text; text; blob; date: "YYYY-MM-DD HH:MM:SS"
+    std::string bytes;         // number: exact decimal text; text; blob; date: "YYYY-MM-DD HH:MM:SS"
     bool binary_real = false;  // number: `real` holds the engine's own double of it, for a double buffer
-    /// blob: its bytes where the statement keeps them, in place of `bytes` (see EngineStatement::next_row_holding).
+    /// blob: its bytes where the statement keeps them, in place of `bytes`; integer, number, text and date: their
+    /// text there, in place of `bytes` or `integer` (see EngineStatement::next_row_holding and own()).
     std::string_view held{};
 
     bool is_held() const { return held.data() != nullptr; }
     /// A blob's bytes, wherever they are.
     std::string_view blob_bytes() const { return is_held() ? held : std::string_view(bytes); }
+    /// The text of a number, text or date, wherever it is.
+    std::string_view text() const { return is_held() ? held : std::string_view(bytes); }
+    /// Takes what the value holds where the statement keeps it into the value itself, which then stands alone.
+    void own() {
+        if (!is_held()) return;
+        if (kind == Kind::integer) {
+            integer = 0;
+            std::from_chars(held.data(), held.data() + held.size(), integer);
+        } else {
+            bytes.assign(held);
+        }
+        held = {};
+    }
 
     static Value null_value() { return {}; }
     static Value of_text(std::string text) { return {Kind::text, 0, 0, std::move(text)}; }
@@ -78,10 +93,10 @@ class EngineStatement {
     virtual bool run(const std::vector<Value>& parameters, Failure& failure) = 0;
     /// Next row of the running query: true with a row, false at the end (failure.code 0) or on failure.
     virtual bool next_row(std::vector<Value>& row, Failure& failure) = 0;
-    /// next_row, except that a long blob may stay where the engine keeps it (Value::held) instead of being copied
-    /// into the row; the statement then stays on the row. An engine does so only where nothing but the reads of
-    /// those bytes can tell. Before anything else uses the connection, the caller copies what it keeps of them and
-    /// calls step_past_row().
+    /// next_row, except that a long blob, or a value the engine has as text, may stay where the engine keeps it
+    /// (Value::held) instead of being copied into the row; the statement then stays on the row. An engine does so
+    /// only where nothing but the reads of those bytes can tell. Before anything else uses the connection, the caller
+    /// copies what it keeps of them (Value::own) and calls step_past_row().
     virtual bool next_row_holding(std::vector<Value>& row, Failure& failure) { return next_row(row, failure); }
     /// Moves on from a row that holds values, as next_row would have done at once; the held bytes are gone then.
     virtual void step_past_row() {}

@@ -249,8 +249,10 @@ void Session::release_hold(bool keep_row) {
     if (!cursor) return;
     for (Value& value : cursor->last_row) {
         if (!value.is_held()) continue;
-        if (keep_row) value.bytes.assign(value.held);
-        value.held = {};
+        if (keep_row)
+            value.own();
+        else
+            value.held = {};
     }
     if (!keep_row) cursor->have_row = false;
     cursor->prepared.statement->step_past_row();
@@ -614,9 +616,8 @@ int Session::run_statement(Cursor& cursor, uint32_t rows) {
     }
     // A user's SAVEPOINT, ROLLBACK TO or RELEASE must not be enclosed in a mark of ours: releasing the mark would
     // take the user's savepoint with it.
-    const bool savepoint_control =
-        cursor.kind.function_code == function::savepoint ||
-        (cursor.kind.function_code == function::rollback && !cursor.kind.is_rollback);
+    const bool savepoint_control = cursor.kind.function_code == function::savepoint ||
+                                   (cursor.kind.function_code == function::rollback && !cursor.kind.is_rollback);
     const bool marked = in_transaction_ && !ddl_alone && !savepoint_control;
     for (uint32_t element = 0; element < rows; ++element) {
         std::vector<Value> parameters;
@@ -660,7 +661,11 @@ int Session::fetch(CursorId id, uint32_t rows) {
     status_.function_code = cursor->kind.function_code;
     const std::string_view format = date_format();
     for (uint32_t element = 0; element < rows; ++element) {
-        if (holding_ == id) release_hold(false);  // the row in hand gives way to the next
+        if (holding_ == id) {
+            // The row in hand gives way to the next, which the statement writes over it.
+            holding_ = 0;
+            statement.step_past_row();
+        }
         if ((cursor->rows % interrupt_check_rows) == 0 && poll()) {
             // An interrupted query is over: its rows stop coming, and none are read ahead for later.
             interrupt_.store(false);
@@ -674,6 +679,7 @@ int Session::fetch(CursorId id, uint32_t rows) {
         bool more = cursor->catalog ? statement.next_row(cursor->last_row, failure)
                                     : statement.next_row_holding(cursor->last_row, failure);
         if (!more) {
+            for (Value& value : cursor->last_row) value.held = {};
             cursor->streaming = false;
             cursor->ended = true;
             cursor->have_row = false;
@@ -683,7 +689,11 @@ int Session::fetch(CursorId id, uint32_t rows) {
             return result ? result : fail(error::no_data, "no data found");
         }
         cursor->have_row = true;
-        if (std::ranges::any_of(cursor->last_row, &Value::is_held)) holding_ = id;
+        for (const Value& value : cursor->last_row) {
+            if (!value.is_held()) continue;
+            holding_ = id;
+            break;
+        }
         ++cursor->rows;
         for (auto& [position, slot] : cursor->defines) {
             size_t index = static_cast<size_t>(position - 1);
@@ -697,9 +707,12 @@ int Session::fetch(CursorId id, uint32_t rows) {
                 std::string column = index < cursor->columns.size() && !cursor->columns[index].name.empty()
                                          ? "column " + cursor->columns[index].name
                                          : "column " + std::to_string(position);
-                if (code == error::invalid_number)
-                    return fail(code, column + " holds " + value_text(cursor->last_row[index], type, format) +
+                if (code == error::invalid_number) {
+                    Value shown = cursor->last_row[index];
+                    shown.own();
+                    return fail(code, column + " holds " + value_text(shown, type, format) +
                                           ", which is not a number that can be shown");
+                }
                 return fail(code, column + " cannot be converted to its buffer");
             }
         }
@@ -719,7 +732,8 @@ int Session::fetch_piece(CursorId id, int position, void* buffer, size_t size, E
     if (!cursor->have_row) return fail(error::fetch_out_of_sequence, "no fetched row to read from");
     if (position < 1 || position > static_cast<int>(cursor->last_row.size()))
         return fail(error::no_such_column, "no select-list item at position " + std::to_string(position));
-    const Value& value = cursor->last_row[static_cast<size_t>(position - 1)];
+    Value& value = cursor->last_row[static_cast<size_t>(position - 1)];
+    if (value.kind != Value::Kind::blob) value.own();  // a blob is read where it is held
     if (value.is_null()) return succeed();
     int16_t column = cursor->columns.size() >= static_cast<size_t>(position)
                          ? cursor->columns[static_cast<size_t>(position - 1)].type
@@ -747,7 +761,8 @@ int Session::value_length(CursorId id, int position, std::optional<uint64_t>& le
     if (!cursor->have_row) return fail(error::fetch_out_of_sequence, "no fetched row to read from");
     if (position < 1 || position > static_cast<int>(cursor->last_row.size()))
         return fail(error::no_such_column, "no select-list item at position " + std::to_string(position));
-    const Value& value = cursor->last_row[static_cast<size_t>(position - 1)];
+    Value& value = cursor->last_row[static_cast<size_t>(position - 1)];
+    if (value.kind != Value::Kind::blob) value.own();
     int16_t column = cursor->columns.size() >= static_cast<size_t>(position)
                          ? cursor->columns[static_cast<size_t>(position - 1)].type
                          : column_type::varchar2;

@@ -113,7 +113,9 @@ class PostgresStatement final : public EngineStatement {
     bool describe(std::vector<ColumnInfo>& columns, Failure& failure) override;
     void describe_bound(const std::vector<Value>& parameters, std::vector<ColumnInfo>& columns) override;
     bool run(const std::vector<Value>& parameters, Failure& failure) override;
-    bool next_row(std::vector<Value>& row, Failure& failure) override;
+    bool next_row(std::vector<Value>& row, Failure& failure) override { return fill_row(row, false, failure); }
+    /// The values stay in the row's result, which lives until the next row is asked for or the statement is reset.
+    bool next_row_holding(std::vector<Value>& row, Failure& failure) override { return fill_row(row, true, failure); }
     uint64_t changes() const override { return changes_; }
     void reset() override;
     void set_description(PGresult* description);
@@ -125,7 +127,8 @@ class PostgresStatement final : public EngineStatement {
     PGresult* read_wire(bool& failed);
     void end_stream(bool failed);
     void stop_stream();
-    void fill_value(Value& value, PGresult* result, int row, int column, Oid type) const;
+    bool fill_row(std::vector<Value>& row, bool hold, Failure& failure);
+    void fill_value(Value& value, PGresult* result, int row, int column, Oid type, bool hold) const;
 
     PostgresEngine& engine_;
     std::string text_, name_;
@@ -835,8 +838,9 @@ bool PostgresStatement::run(const std::vector<Value>& parameters, Failure& failu
 }
 
 // Writes over the value of the row before, so that its text keeps the room it has.
-void PostgresStatement::fill_value(Value& value, PGresult* result, int row, int column, Oid type) const {
+void PostgresStatement::fill_value(Value& value, PGresult* result, int row, int column, Oid type, bool hold) const {
     value.binary_real = false;
+    value.held = {};
     size_t length = static_cast<size_t>(PQgetlength(result, row, column));
     // Only an empty text may stand for a null.
     if (length == 0 && PQgetisnull(result, row, column)) {
@@ -849,6 +853,10 @@ void PostgresStatement::fill_value(Value& value, PGresult* result, int row, int 
         case int4_oid:
         case int8_oid:
             value.kind = Value::Kind::integer;
+            if (hold) {
+                value.held = std::string_view(text, length);  // the server writes whole numbers in plain digits
+                return;
+            }
             value.integer = 0;
             std::from_chars(text, text + length, value.integer);
             return;
@@ -871,10 +879,13 @@ void PostgresStatement::fill_value(Value& value, PGresult* result, int row, int 
             value.kind = Value::Kind::text;
             break;
     }
-    assign_reusing(value.bytes, text, length);
+    if (hold)
+        value.held = std::string_view(text, length);
+    else
+        assign_reusing(value.bytes, text, length);
 }
 
-bool PostgresStatement::next_row(std::vector<Value>& row, Failure& failure) {
+bool PostgresStatement::fill_row(std::vector<Value>& row, bool hold, Failure& failure) {
     PGresult* source = nullptr;
     int index = 0;
     if (batch_ && batch_row_ < PQntuples(batch_)) {
@@ -903,7 +914,7 @@ bool PostgresStatement::next_row(std::vector<Value>& row, Failure& failure) {
         for (int i = 0; i < columns; ++i) row_types_[static_cast<size_t>(i)] = PQftype(source, i);
     }
     for (int i = 0; i < columns; ++i)
-        fill_value(row[static_cast<size_t>(i)], source, index, i, row_types_[static_cast<size_t>(i)]);
+        fill_value(row[static_cast<size_t>(i)], source, index, i, row_types_[static_cast<size_t>(i)], hold);
     return true;
 }
 

@@ -174,6 +174,51 @@ TEST_P(CursorTest, FetchedNumbersComeInTheirPlainFormAndAnEmptyTextIsNoNull) {
     EXPECT_EQ(fetched, expected);
 }
 
+// The fetched row stays readable in pieces, before and after other cursors use the connection, and a value that a
+// buffer cannot take is named in the error.
+TEST_P(CursorTest, AFetchedRowStaysReadableWhileOtherCursorsWork) {
+    run("create table kept (id integer, name varchar(20), amount numeric(10,2), made date)");
+    run("insert into kept values (7, 'seven', 12.50, '2024-02-29')");
+    run("insert into kept values (-8, 'eight', -0.25, '1999-12-31')");
+    ASSERT_EQ(db.commit(), 0);
+    CursorId reader = 0;
+    ASSERT_EQ(db.open_cursor(reader), 0);
+    ASSERT_EQ(db.parse(reader, "select id, name, amount, made from kept order by id desc"), 0) << db.error_text();
+    TextColumn ids(1, 24, ExternalType::number), names(1, 21);
+    ASSERT_EQ(db.define(reader, 1, ids.slot), 0);
+    ASSERT_EQ(db.define(reader, 2, names.slot), 0);
+    auto piece = [&](int position) {
+        char text[40] = {};
+        size_t got = 0;
+        if (db.fetch_piece(reader, position, text, sizeof text, ExternalType::string, 0, got) != 0)
+            return "<failed: " + db.error_text() + ">";
+        return std::string(text, got);
+    };
+    auto row = [&] {
+        std::optional<uint64_t> length;
+        EXPECT_EQ(db.value_length(reader, 2, length), 0);
+        return ids.at(0) + "|" + names.at(0) + "|" + std::to_string(length.value_or(0)) + "|" + piece(1) + "|" +
+               piece(2) + "|" + piece(3) + "|" + piece(4);
+    };
+    ASSERT_EQ(db.execute_and_fetch(reader, 1), 0) << db.error_text();
+    const std::string first = "7|seven|5|7|seven|12.5|2024-02-29";
+    EXPECT_EQ(row(), first);
+    EXPECT_EQ(rows("select count(*) from kept"), "2\n");
+    EXPECT_EQ(row(), first);
+    ASSERT_EQ(db.fetch(reader, 1), 0) << db.error_text();
+    const std::string second = "-8|eight|5|-8|eight|-0.25|1999-12-31";
+    EXPECT_EQ(rows("select name from kept where id = 7"), "seven\n");
+    EXPECT_EQ(row(), second);
+    EXPECT_EQ(db.fetch(reader, 1), error::no_data);
+
+    TextColumn numbers(1, 24, ExternalType::number);
+    ASSERT_EQ(db.parse(reader, "select name from kept order by id"), 0) << db.error_text();
+    ASSERT_EQ(db.define(reader, 1, numbers.slot), 0);
+    EXPECT_EQ(db.execute_and_fetch(reader, 1), error::invalid_number);
+    EXPECT_THAT(db.error_text(), HasSubstr("eight"));
+    EXPECT_EQ(db.close_cursor(reader), 0);
+}
+
 TEST_P(CursorTest, ArrayExecuteStopsAtTheFirstFailingElementAndKeepsTheOnesBefore) {
     run("create table t (id integer primary key)");
     run("insert into t values (2)");
