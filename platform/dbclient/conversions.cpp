@@ -15,10 +15,6 @@
 namespace dbclient {
 namespace {
 
-unsigned char* element_at(const Slot& slot, size_t element) {
-    return static_cast<unsigned char*>(slot.buffer) + element * slot.element_size;
-}
-
 std::string hex(std::string_view bytes) {
     static constexpr char digits[] = "0123456789ABCDEF";
     std::string text;
@@ -49,29 +45,6 @@ void put_u32(unsigned char* at, size_t value) {
 size_t get_u32(const unsigned char* at) {
     return static_cast<size_t>(at[0]) | (static_cast<size_t>(at[1]) << 8) | (static_cast<size_t>(at[2]) << 16) |
            (static_cast<size_t>(at[3]) << 24);
-}
-
-void set_indicator(const Slot& slot, size_t element, int16_t value) {
-    if (slot.indicators) slot.indicators[element] = value;
-}
-void set_length(const Slot& slot, size_t element, size_t length) {
-    if (slot.lengths) slot.lengths[element] = static_cast<uint32_t>(length);
-}
-void set_code(const Slot& slot, size_t element, int code) {
-    if (slot.return_codes) slot.return_codes[element] = static_cast<uint16_t>(code);
-}
-
-// Copies bytes into room bytes; marks truncation. Returns 0 or error::truncated.
-int copy_bytes(const Slot& slot, size_t element, unsigned char* at, size_t room, std::string_view bytes) {
-    size_t stored = std::min(room, bytes.size());
-    if (stored) std::memcpy(at, bytes.data(), stored);
-    set_length(slot, element, stored);
-    if (stored < bytes.size()) {
-        set_indicator(slot, element, bytes.size() > 32767 ? indicator::too_long : static_cast<int16_t>(bytes.size()));
-        return error::truncated;
-    }
-    set_indicator(slot, element, indicator::value);
-    return 0;
 }
 
 // A number's text for a number buffer of `room` characters: a plain text too long for it (the digits of
@@ -249,9 +222,6 @@ std::optional<std::string_view> quick_text(const Value& value, int16_t column_ty
             return std::nullopt;
     }
 }
-
-// A whole number's text at its longest: "-9223372036854775808".
-constexpr size_t longest_integer_text = 20;
 
 // The common fetches into a text or number buffer, decided at once: the code to return, or nullopt when the general
 // way must decide.

@@ -1,10 +1,13 @@
 #pragma once
 // Values between caller slots and engines.
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine.h"
+#include "platform/dbclient/errors.h"
 
 namespace dbclient {
 
@@ -19,6 +22,62 @@ std::string value_text(const Value& value, int16_t column_type, std::string_view
 /// or a conversion error (invalid_number, bad_date).
 int store_value(const Value& value, int16_t column_type, std::string_view date_format, const Slot& slot,
                 size_t element);
+
+inline unsigned char* element_at(const Slot& slot, size_t element) {
+    return static_cast<unsigned char*>(slot.buffer) + element * slot.element_size;
+}
+inline void set_indicator(const Slot& slot, size_t element, int16_t value) {
+    if (slot.indicators) slot.indicators[element] = value;
+}
+inline void set_length(const Slot& slot, size_t element, size_t length) {
+    if (slot.lengths) slot.lengths[element] = static_cast<uint32_t>(length);
+}
+inline void set_code(const Slot& slot, size_t element, int code) {
+    if (slot.return_codes) slot.return_codes[element] = static_cast<uint16_t>(code);
+}
+
+/// Copies bytes into room bytes at `at`, element `element` of the slot; marks truncation. Returns 0 or
+/// error::truncated.
+inline int copy_bytes(const Slot& slot, size_t element, unsigned char* at, size_t room, std::string_view bytes) {
+    size_t stored = std::min(room, bytes.size());
+    if (stored) std::memcpy(at, bytes.data(), stored);
+    set_length(slot, element, stored);
+    if (stored < bytes.size()) {
+        set_indicator(slot, element, bytes.size() > 32767 ? indicator::too_long : static_cast<int16_t>(bytes.size()));
+        return error::truncated;
+    }
+    set_indicator(slot, element, indicator::value);
+    return 0;
+}
+
+/// A whole number's text at its longest: "-9223372036854775808".
+inline constexpr size_t longest_integer_text = 20;
+
+/// store_value for the commonest fetches, done in the caller's loop: a text into a text buffer of a column that
+/// shows it as it is, and an engine's digits of a whole number into a number buffer. False, having stored nothing,
+/// for anything else, which store_value takes.
+inline bool store_common(const Value& value, int16_t column_type, const Slot& slot, size_t element, int& code) {
+    if (value.kind == Value::Kind::text &&
+        (slot.type == ExternalType::chars || slot.type == ExternalType::long_chars) &&
+        column_type != column_type::date && column_type != column_type::number) {
+        code = copy_bytes(slot, element, element_at(slot, element), slot.element_size, value.text());
+        set_code(slot, element, code);
+        return true;
+    }
+    if (value.kind == Value::Kind::integer && value.is_held() && value.held.size() <= longest_integer_text &&
+        (slot.type == ExternalType::number || slot.type == ExternalType::string) &&
+        slot.element_size > longest_integer_text) {
+        unsigned char* at = element_at(slot, element);
+        std::memcpy(at, value.held.data(), value.held.size());
+        at[value.held.size()] = 0;
+        set_length(slot, element, value.held.size());
+        set_indicator(slot, element, indicator::value);
+        set_code(slot, element, 0);
+        code = 0;
+        return true;
+    }
+    return false;
+}
 
 /// Reads element `element` of a bound slot into a value; a conversion error code, or 0.
 int load_value(const Slot& slot, size_t element, std::string_view date_format, Value& value);

@@ -699,7 +699,9 @@ int Session::fetch(CursorId id, uint32_t rows) {
             size_t index = static_cast<size_t>(position - 1);
             if (index >= cursor->last_row.size()) continue;
             int16_t type = index < cursor->columns.size() ? cursor->columns[index].type : column_type::varchar2;
-            int code = store_value(cursor->last_row[index], type, format, slot, element);
+            const Value& value = cursor->last_row[index];
+            int code = 0;
+            if (!store_common(value, type, slot, element, code)) code = store_value(value, type, format, slot, element);
             if (code == error::truncated || code == error::null_without_indicator) {
                 if (!result || code == error::null_without_indicator) result = code;
             } else if (code) {

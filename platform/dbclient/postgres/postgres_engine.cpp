@@ -128,7 +128,10 @@ class PostgresStatement final : public EngineStatement {
     void end_stream(bool failed);
     void stop_stream();
     bool fill_row(std::vector<Value>& row, bool hold, Failure& failure);
-    void fill_value(Value& value, PGresult* result, int row, int column, Oid type, bool hold) const;
+    /// How a column's text becomes a value, by the column's type.
+    enum class Form : uint8_t { integer, number, bytes, date, timestamp, text };
+    static Form form_of(Oid type);
+    void fill_value(Value& value, PGresult* result, int row, int column, Form form, bool hold) const;
 
     PostgresEngine& engine_;
     std::string text_, name_;
@@ -137,7 +140,7 @@ class PostgresStatement final : public EngineStatement {
     Guard guard_;
     std::vector<ColumnInfo> columns_;
     std::vector<Oid> types_;
-    std::vector<Oid> row_types_;  // the types of the running query's rows, read from its first row
+    std::vector<Form> row_forms_;  // the forms of the running query's columns, from its first row's types
     bool described_ = false;
     PGresult* batch_ = nullptr;  // the rows of a locking query, run at once
     int batch_row_ = 0;
@@ -797,7 +800,7 @@ void PostgresStatement::stop_stream() {
 }
 
 void PostgresStatement::reset() {
-    row_types_.clear();
+    row_forms_.clear();
     stop_stream();
     PQclear(batch_);
     batch_ = nullptr;
@@ -837,8 +840,29 @@ bool PostgresStatement::run(const std::vector<Value>& parameters, Failure& failu
     }, guard_);
 }
 
+PostgresStatement::Form PostgresStatement::form_of(Oid type) {
+    switch (type) {
+        case int2_oid:
+        case int4_oid:
+        case int8_oid:
+            return Form::integer;
+        case numeric_oid:
+        case float4_oid:
+        case float8_oid:
+            return Form::number;
+        case bytea_oid:
+            return Form::bytes;
+        case date_oid:
+            return Form::date;
+        case timestamp_oid:
+            return Form::timestamp;
+        default:
+            return Form::text;
+    }
+}
+
 // Writes over the value of the row before, so that its text keeps the room it has.
-void PostgresStatement::fill_value(Value& value, PGresult* result, int row, int column, Oid type, bool hold) const {
+void PostgresStatement::fill_value(Value& value, PGresult* result, int row, int column, Form form, bool hold) const {
     value.binary_real = false;
     value.held = {};
     size_t length = static_cast<size_t>(PQgetlength(result, row, column));
@@ -848,10 +872,8 @@ void PostgresStatement::fill_value(Value& value, PGresult* result, int row, int 
         return;
     }
     const char* text = PQgetvalue(result, row, column);
-    switch (type) {
-        case int2_oid:
-        case int4_oid:
-        case int8_oid:
+    switch (form) {
+        case Form::integer:
             value.kind = Value::Kind::integer;
             if (hold) {
                 value.held = std::string_view(text, length);  // the server writes whole numbers in plain digits
@@ -860,22 +882,20 @@ void PostgresStatement::fill_value(Value& value, PGresult* result, int row, int 
             value.integer = 0;
             std::from_chars(text, text + length, value.integer);
             return;
-        case numeric_oid:
-        case float4_oid:
-        case float8_oid:
+        case Form::number:
             value.kind = Value::Kind::number;
             break;
-        case bytea_oid:
+        case Form::bytes:
             value.kind = Value::Kind::blob;
             value.bytes = decode_bytea(text, length);
             return;
-        case date_oid:
+        case Form::date:
             value.kind = Value::Kind::date;
             break;
-        case timestamp_oid:
+        case Form::timestamp:
             value.kind = canonical_date(std::string_view(text, length)) ? Value::Kind::date : Value::Kind::text;
             break;
-        default:
+        case Form::text:
             value.kind = Value::Kind::text;
             break;
     }
@@ -909,12 +929,12 @@ bool PostgresStatement::fill_row(std::vector<Value>& row, bool hold, Failure& fa
     int columns = PQnfields(source);
     row.resize(static_cast<size_t>(columns));
     // Every row of a run has the same types, so they are asked for once.
-    if (row_types_.size() != static_cast<size_t>(columns)) {
-        row_types_.resize(static_cast<size_t>(columns));
-        for (int i = 0; i < columns; ++i) row_types_[static_cast<size_t>(i)] = PQftype(source, i);
+    if (row_forms_.size() != static_cast<size_t>(columns)) {
+        row_forms_.resize(static_cast<size_t>(columns));
+        for (int i = 0; i < columns; ++i) row_forms_[static_cast<size_t>(i)] = form_of(PQftype(source, i));
     }
     for (int i = 0; i < columns; ++i)
-        fill_value(row[static_cast<size_t>(i)], source, index, i, row_types_[static_cast<size_t>(i)], hold);
+        fill_value(row[static_cast<size_t>(i)], source, index, i, row_forms_[static_cast<size_t>(i)], hold);
     return true;
 }
 
