@@ -163,9 +163,13 @@ void Interpreter::write_terminal(std::string_view text, std::size_t start_column
         from = end + 1;
         column = 0;
     }
-    std::memset(out.data() + length, ' ', held);
+    // Most texts end in one line end and no blank, which take no call.
+    if (held) std::memset(out.data() + length, ' ', held);
     length += held;
-    std::memset(out.data() + length, '\n', line_ends);
+    if (line_ends == 1)
+        out[length] = '\n';
+    else
+        std::memset(out.data() + length, '\n', line_ends);
     length += line_ends;
     terminal_.write(std::string_view(out.data(), length));
 }

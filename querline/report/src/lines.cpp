@@ -170,25 +170,27 @@ bool ReportEngine::Impl::print_single_line(bool show_duplicates) {
     if (columns_.empty()) return false;
     for (size_t c = 0; c + 1 < columns_.size(); ++c)
         if (columns_[c].ends_group) return false;
+    // A byte is a column and no value passes the line's end, so the line fits LINESIZE bytes. It starts as blanks,
+    // which the values then cover.
+    if (single_line_.size() < size_t(line_size) + 1) single_line_.resize(size_t(line_size) + 1);
+    char* line = single_line_.data();
+    std::memset(line, ' ', size_t(line_size));
+    int at = 0;
     for (const ReportColumn& column : columns_) {
         if (column.hidden || (column.duplicate && !show_duplicates) || column.remaining == 0) continue;
         const int position = column.from_start ? column.column_start : column.value_position;
         const int limit = std::min(column.display_width - (position - column.column_start), line_size - position);
         if (limit <= 0 || !column.display_printable || column.word_wrap || column.display.size() > size_t(limit))
             return false;
-    }
-    // A byte is a column, and no value passes the line's end: the line fits LINESIZE bytes.
-    if (single_line_.size() < size_t(line_size) + 1) single_line_.resize(size_t(line_size) + 1);
-    char* line = single_line_.data();
-    int at = 0;
-    for (ReportColumn& column : columns_) {
-        if (column.hidden || (column.duplicate && !show_duplicates)) continue;
-        const int position = column.from_start ? column.column_start : column.value_position;
-        column.from_start = false;
-        if (column.remaining == 0) continue;
-        for (; at < position; ++at) line[at] = ' ';
+        at = std::max(at, position);
         std::memcpy(line + at, column.display.data(), column.display.size());
         at += static_cast<int>(column.display.size());
+    }
+    // The row is printed: what the general way leaves in its columns.
+    for (ReportColumn& column : columns_) {
+        if (column.hidden || (column.duplicate && !show_duplicates)) continue;
+        column.from_start = false;
+        if (column.remaining == 0) continue;
         column.printed = column.display.size();
         column.remaining = 0;
     }
