@@ -196,7 +196,7 @@ bool ReportEngine::Impl::print_single_line(bool show_duplicates) {
     }
     line[at] = '\n';
     if (start_line(1)) hand_over(std::string_view(line, size_t(at) + 1), at);
-    accumulate(true);
+    if (!accumulators_.empty()) accumulate(true);
     if (show_duplicates) top_of_page_ = false;
     return true;
 }

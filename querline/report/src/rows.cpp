@@ -54,7 +54,7 @@ bool ReportEngine::Impl::run(std::span<const ColumnDescription> described, RowSo
         bool failed = !fetch();
         while (!failed && !stopped_ && !host_.interrupted()) {
             test_breaks(active_);
-            accumulate(false);
+            if (!accumulators_.empty()) accumulate(false);
             print_row();
             failed = !fetch();
         }
