@@ -6,6 +6,8 @@
 
 #include <platform/value/decimal.h>
 
+#include "text_width.h"
+
 namespace querline::report {
 namespace {
 
@@ -55,33 +57,17 @@ uint64_t word_at(const char* at) {
     return word;
 }
 
-// The high bit of every byte of the word that is not printable ASCII (under the blank or over "~"); exact in
-// telling whether there is any.
-uint64_t unprintable_bytes(uint64_t word) {
-    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-    const uint64_t below_blank = (word - ones * 0x20) & ~word;  // a byte under the blank borrows
-    const uint64_t above_tilde = (word + ones) | word;          // a byte over "~" reaches 0x80
-    return (below_blank | above_tilde) & highs;
-}
-
 // True when every byte of the text is printable ASCII. `padded`: a word may be read from any byte of the text,
 // which spares a short text the byte-by-byte way.
 bool all_printable(std::string_view text, bool padded) {
     const size_t size = text.size();
-    size_t at = 0;
-    for (; at + word_bytes <= size; at += word_bytes)
-        if (unprintable_bytes(word_at(text.data() + at))) return false;
-    if (at == size) return true;
-    if (size > word_bytes) return !unprintable_bytes(word_at(text.data() + size - word_bytes));
-    if (padded && std::endian::native == std::endian::little) {
+    if (padded && size < word_bytes && std::endian::native == std::endian::little) {
         // The bytes past the text count as letters.
         const uint64_t kept = (uint64_t(1) << (8 * size)) - 1;
         const uint64_t letters = 0x4141414141414141ull;
         return !unprintable_bytes((word_at(text.data()) & kept) | (letters & ~kept));
     }
-    for (; at < size; ++at)
-        if (static_cast<uint8_t>(text[at]) < 0x20 || static_cast<uint8_t>(text[at]) > 0x7E) return false;
-    return true;
+    return printable_ascii(text.data(), size);
 }
 
 // A text value as the report shows it: control characters replaced, and whether all of it is printable ASCII,

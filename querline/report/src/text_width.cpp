@@ -114,13 +114,10 @@ size_t prefix_fitting(std::string_view text, int columns, int& used) {
 }
 
 bool printable_ascii(const char* text, size_t count) {
-    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
     auto plain_word = [](const char* at) {
         uint64_t word;
         std::memcpy(&word, at, 8);
-        const uint64_t below_blank = (word - ones * 0x20) & ~word;  // a byte under the blank borrows
-        const uint64_t above_tilde = (word + ones) | word;          // a byte over "~" reaches 0x80
-        return ((below_blank | above_tilde) & highs) == 0;
+        return unprintable_bytes(word) == 0;
     };
     if (count < 8) {
         for (size_t at = 0; at < count; ++at)
