@@ -1,61 +1,130 @@
-// Streams on files, through the C library's buffered streams. "n" in the mode turns the buffer off; the letter
-// is taken out of a copy of the mode, since the C library does not know it.
+// Streams on files, on the descriptor with a buffer of their own. The mode's letters mean what they mean to the
+// C library's fopen: the first of "r", "w" and "a" opens, "+" adds the other direction, "x" refuses a file that
+// exists. "n" turns the buffer off.
+//
+// A read or write of at least a whole piece goes straight between the caller's memory and the file; smaller ones
+// are gathered into pieces of that size. Reading ahead and writing behind share the one buffer, so a change of
+// direction first gives back what was read ahead or writes what was held.
 #include "stream.h"
 
-#include <sys/types.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <string>
+#include <cstring>
 
 namespace medstrm {
 namespace {
 
-// The largest piece that a caller moves at once: a read or write of a whole piece goes straight between the
-// caller's memory and the file, and smaller ones are gathered into pieces of this size.
-constexpr std::size_t buffer_size = 65000;
+// The largest piece that a caller moves at once.
+constexpr uint32_t buffer_size = 65000;
 
-std::string file_mode(const char* mode) {
-    std::string letters;
-    for (const char* at = mode; *at; ++at) {
-        if (*at != 'n') letters += *at;
+/// The open flags for a mode, or -1 when its first letter opens nothing.
+int open_flags(const char* mode) {
+    int flags;
+    switch (mode[0]) {
+        case 'r':
+            flags = 0;
+            break;
+        case 'w':
+            flags = O_CREAT | O_TRUNC;
+            break;
+        case 'a':
+            flags = O_CREAT | O_APPEND;
+            break;
+        default:
+            return -1;
     }
-    return letters;
+    bool both = std::strchr(mode, '+') != nullptr;
+    flags |= both ? O_RDWR : mode[0] == 'r' ? O_RDONLY : O_WRONLY;
+    if (mode[0] != 'r' && std::strchr(mode, 'x')) flags |= O_EXCL;
+    return flags | O_CLOEXEC;
 }
 
-/// The C library needs a positioning call between a read and a write on the same stream.
-void turn_to(mmrpStream& stream, FileDirection direction) {
-    if (stream.file_direction != direction && stream.file_direction != FileDirection::none)
-        fseeko(stream.file, static_cast<off_t>(stream.position), SEEK_SET);
-    stream.file_direction = direction;
+/// Reads until count bytes came or the file ended; the bytes read.
+uint32_t read_fully(mmrpStream& stream, char* into, uint32_t count) {
+    uint32_t done = 0;
+    while (done < count) {
+        ssize_t got = ::read(stream.file, into + done, count - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<uint32_t>(got);
+    }
+    stream.file_offset += done;
+    return done;
 }
 
-mmStatus prepare_file(mmrpStream& stream) {
-    if (mode_has(stream, 'n')) {
-        if (std::setvbuf(stream.file, nullptr, _IONBF, 0) != 0) return mmFailed;
-    } else {
-        // The C library takes the size only with a buffer of the caller's.
-        stream.file_buffer = static_cast<char*>(std::malloc(buffer_size));
-        if (!stream.file_buffer) return mmNoMemory;
-        if (std::setvbuf(stream.file, stream.file_buffer, _IOFBF, buffer_size) != 0) return mmFailed;
+/// Writes all count bytes, or as many as the file takes; the bytes written.
+uint32_t write_fully(mmrpStream& stream, const char* from, uint32_t count) {
+    uint32_t done = 0;
+    while (done < count) {
+        ssize_t put = ::write(stream.file, from + done, count - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) break;
+        done += static_cast<uint32_t>(put);
     }
-    stream.capacity = no_limit;
-    if (!mode_has(stream, 'r')) return mmOk;
-    if (fseeko(stream.file, 0, SEEK_END) != 0) return mmFailed;
-    off_t length = ftello(stream.file);
-    if (length < 0 || static_cast<uint64_t>(length) > UINT32_MAX) return mmFailed;  // beyond 32-bit positions
-    if (fseeko(stream.file, 0, SEEK_SET) != 0) return mmFailed;
-    stream.data_size = static_cast<uint32_t>(length);
-    return mmOk;
+    stream.file_offset += done;
+    if (stream.file_appends) {
+        off_t at = ::lseek(stream.file, 0, SEEK_CUR);
+        if (at >= 0) stream.file_offset = static_cast<uint64_t>(at);
+    }
+    if (done < count) stream.file_failed = true;
+    return done;
+}
+
+/// Writes what the buffer holds; false when the file did not take all of it (the rest is dropped).
+bool write_held(mmrpStream& stream) {
+    uint32_t held = stream.file_held;
+    stream.file_held = 0;
+    return write_fully(stream, stream.file_buffer, held) == held;
+}
+
+bool place_descriptor(mmrpStream& stream, uint64_t offset) {
+    if (stream.file_offset == offset) return true;
+    if (::lseek(stream.file, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
+    stream.file_offset = offset;
+    return true;
+}
+
+/// Empties the buffer and puts the descriptor at offset; false when held bytes were lost or the move failed.
+bool settle(mmrpStream& stream, uint64_t offset) {
+    bool written = true;
+    if (stream.file_direction == FileDirection::writing) written = write_held(stream);
+    stream.file_held = stream.file_taken = 0;
+    stream.file_direction = FileDirection::none;
+    return place_descriptor(stream, offset) && written;
 }
 
 mmStatus open_file(yvContext*, mmrpStream& stream) {
-    stream.file = std::fopen(stream.reference.file.text, file_mode(stream.mode).c_str());
-    if (!stream.file) return mmMissing;
-    mmStatus status = prepare_file(stream);
+    int flags = open_flags(stream.mode);
+    if (flags < 0) return mmMissing;
+    do {
+        stream.file = ::open(stream.reference.file.text, flags, 0666);
+    } while (stream.file < 0 && errno == EINTR);
+    if (stream.file < 0) return mmMissing;
+    stream.file_appends = (flags & O_APPEND) != 0;
+    mmStatus status = mmOk;
+    if (!mode_has(stream, 'n')) {
+        stream.file_buffer = static_cast<char*>(std::malloc(buffer_size));
+        if (!stream.file_buffer) status = mmNoMemory;
+    }
+    stream.capacity = no_limit;
+    struct stat facts {};
+    if (status == mmOk && mode_has(stream, 'r')) {
+        if (::fstat(stream.file, &facts) != 0) {
+            status = mmFailed;
+        } else if (static_cast<uint64_t>(facts.st_size) > UINT32_MAX) {
+            status = mmFailed;  // beyond 32-bit positions
+        } else {
+            stream.data_size = static_cast<uint32_t>(facts.st_size);
+        }
+    }
     if (status != mmOk) {
-        std::fclose(stream.file);
-        stream.file = nullptr;
+        ::close(stream.file);
+        stream.file = -1;
         std::free(stream.file_buffer);
         stream.file_buffer = nullptr;
     }
@@ -63,13 +132,43 @@ mmStatus open_file(yvContext*, mmrpStream& stream) {
 }
 
 uint32_t read_file(yvContext*, mmrpStream& stream, void* buffer, uint32_t count) {
-    turn_to(stream, FileDirection::reading);
-    return static_cast<uint32_t>(std::fread(buffer, 1, count, stream.file));
+    if (stream.file_direction == FileDirection::writing && !settle(stream, stream.position)) return 0;
+    stream.file_direction = FileDirection::reading;
+    char* into = static_cast<char*>(buffer);
+    uint32_t done = 0;
+    while (done < count) {
+        if (stream.file_taken < stream.file_held) {
+            uint32_t part = std::min(count - done, stream.file_held - stream.file_taken);
+            std::memcpy(into + done, stream.file_buffer + stream.file_taken, part);
+            stream.file_taken += part;
+            done += part;
+            continue;
+        }
+        if (!stream.file_buffer || count - done >= buffer_size) {
+            done += read_fully(stream, into + done, count - done);
+            break;
+        }
+        stream.file_taken = 0;
+        stream.file_held = read_fully(stream, stream.file_buffer, buffer_size);
+        if (stream.file_held == 0) break;
+    }
+    return done;
 }
 
 uint32_t write_file(yvContext*, mmrpStream& stream, const void* buffer, uint32_t count) {
-    turn_to(stream, FileDirection::writing);
-    return static_cast<uint32_t>(std::fwrite(buffer, 1, count, stream.file));
+    if (stream.file_direction == FileDirection::reading && !settle(stream, stream.position)) return 0;
+    stream.file_direction = FileDirection::writing;
+    const char* from = static_cast<const char*>(buffer);
+    if (stream.file_buffer && stream.file_held + count <= buffer_size) {
+        std::memcpy(stream.file_buffer + stream.file_held, from, count);
+        stream.file_held += count;
+        return count;
+    }
+    if (stream.file_held && !write_held(stream)) return 0;
+    if (!stream.file_buffer || count >= buffer_size) return write_fully(stream, from, count);
+    std::memcpy(stream.file_buffer, from, count);
+    stream.file_held = count;
+    return count;
 }
 
 bool unlimited(yvContext*, mmrpStream&, uint32_t) {
@@ -77,19 +176,27 @@ bool unlimited(yvContext*, mmrpStream&, uint32_t) {
 }
 
 int reposition_file(yvContext*, mmrpStream& stream, int32_t, uint16_t, uint32_t target) {
-    fseeko(stream.file, static_cast<off_t>(target), SEEK_SET);
-    stream.file_direction = FileDirection::none;
+    // A move within what was read ahead keeps the buffer.
+    if (stream.file_direction == FileDirection::reading) {
+        uint64_t start = stream.file_offset - stream.file_held;
+        if (target >= start && target <= stream.file_offset) {
+            stream.file_taken = static_cast<uint32_t>(target - start);
+            return 1;
+        }
+    }
+    settle(stream, target);
     return 1;
 }
 
 mmStatus close_file(yvContext*, mmrpStream& stream) {
-    if (!stream.file) return mmOk;
-    int result = std::fclose(stream.file);
-    stream.file = nullptr;
+    if (stream.file < 0) return mmOk;
+    if (stream.file_direction == FileDirection::writing) write_held(stream);
+    // A failed close can mean that written bytes never reached the disk.
+    bool closed = ::close(stream.file) == 0 || errno == EINTR;
+    stream.file = -1;
     std::free(stream.file_buffer);
     stream.file_buffer = nullptr;
-    // A failed close can mean that buffered bytes never reached the disk.
-    return result == 0 ? mmOk : mmCallFailed;
+    return closed && !stream.file_failed ? mmOk : mmCallFailed;
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 namespace medstrm {
 
@@ -42,8 +41,15 @@ struct mmrpStream {
     uint32_t capacity;
     uint32_t previous_position;  // where the last read started
     const medstrm::Kind* kind;
-    FILE* file;
-    char* file_buffer;  // file's buffer, given back once file is closed
+    // A file stream's descriptor (-1 for none) and its buffer: the bytes read ahead (file_taken of them handed
+    // out) or the bytes still to be written, file_held of them, and where the descriptor stands in the file.
+    int file = -1;
+    char* file_buffer;
+    uint32_t file_held;
+    uint32_t file_taken;
+    uint64_t file_offset;
+    bool file_failed;   // a write that did not reach the file, told at the close
+    bool file_appends;  // every write lands at the end, wherever the descriptor stood
     medstrm::FileDirection file_direction;
     uintptr_t handle;  // the open callback's answer
     medstrm::DatabaseState database;

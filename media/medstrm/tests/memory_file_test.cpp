@@ -162,6 +162,66 @@ TEST_F(FileStream, UnbufferedUpdateModeMixesReadsAndWrites) {
     EXPECT_EQ(read_file(path), expected);
 }
 
+TEST_F(FileStream, MixedReadsWritesAndSeeksMatchAPlainModel) {
+    // Pieces below, at and above the buffer's size, in both directions, with seeks inside and outside what was
+    // read ahead: every read and the file at the close must agree with a plain copy of the bytes.
+    constexpr uint16_t sizes[] = {1, 7, 100, 4096, 64999, 65000, 65535};
+    for (const char* mode : {"r+b", "rn+b", "w+b"}) {
+        Folder folder;
+        std::string path = (folder.path / "mixed.bin").string();
+        std::vector<uint8_t> model = payload(300 * 1024);
+        write_file(path, model);
+        if (mode[0] == 'w') model.clear();
+        mmrpRef ref = file_ref(path);
+        mmrpStream* stream = _MMRPO(context, &ref, mode);
+        ASSERT_NE(stream, nullptr) << mode;
+        uint32_t position = 0;
+        uint32_t seed = 12345;
+        auto next = [&seed](uint32_t below) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % below;
+        };
+        std::vector<uint8_t> bytes(65535);
+        for (int step = 0; step < 600; ++step) {
+            uint16_t size = sizes[next(std::size(sizes))];
+            switch (next(4)) {
+                case 0: {  // read
+                    uint32_t expected = position >= model.size() ? 0 : std::min<uint32_t>(size, model.size() - position);
+                    ASSERT_EQ(_MMRPR(context, stream, size, bytes.data()), expected) << mode << " step " << step;
+                    ASSERT_TRUE(std::equal(bytes.begin(), bytes.begin() + expected, model.begin() + position))
+                        << mode << " step " << step;
+                    position += expected;
+                    break;
+                }
+                case 1: {  // write
+                    for (uint16_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(next(256));
+                    ASSERT_EQ(_MMRPW(context, stream, size, bytes.data()), size) << mode << " step " << step;
+                    if (model.size() < position + size) model.resize(position + size);
+                    std::copy(bytes.begin(), bytes.begin() + size, model.begin() + position);
+                    position += size;
+                    break;
+                }
+                case 2: {  // a short move back or ahead, often inside what was read ahead
+                    int32_t offset = static_cast<int32_t>(next(2 * size + 1)) - size;
+                    int64_t target = int64_t{position} + offset;
+                    int expected = target >= 0 && target <= static_cast<int64_t>(model.size()) ? 1 : 0;
+                    ASSERT_EQ(_MMRPS(context, stream, offset, mmrpSeekCurrent), expected) << mode << " step " << step;
+                    if (expected) position = static_cast<uint32_t>(target);
+                    break;
+                }
+                default: {  // anywhere
+                    uint32_t target = next(static_cast<uint32_t>(model.size()) + 1);
+                    ASSERT_EQ(_MMRPS(context, stream, static_cast<int32_t>(target), mmrpSeekStart), 1);
+                    position = target;
+                }
+            }
+            ASSERT_EQ(_MMRPT(context, stream), position);
+        }
+        EXPECT_EQ(_MMRPC(context, stream), mmOk);
+        EXPECT_EQ(read_file(path), model) << mode;
+    }
+}
+
 TEST_F(FileStream, PositionsReachTheLastOf32BitsAndNoFurther) {
     Folder folder;
     std::string path = (folder.path / "large.bin").string();
