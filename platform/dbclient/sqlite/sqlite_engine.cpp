@@ -275,23 +275,29 @@ class SqliteStatement final : public EngineStatement {
     // given length can read back as the same double, so it is the text the general conversion gives too.
     static bool few_decimals_text(double real, std::string& text) {
         static constexpr double scales[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+        // Adding this and taking it away again rounds a smaller positive double to the nearest whole number, as
+        // nearbyint does, without a call.
+        constexpr double rounder = 0x1p52;
         const double magnitude = std::fabs(real);
         if (magnitude >= 1e15) return false;
         for (int places = 0; places < 7; ++places) {
             const double scaled = magnitude * scales[places];
             if (scaled >= 1e15) return false;
-            const double whole = std::nearbyint(scaled);
+            const double whole = (scaled + rounder) - rounder;
             if (whole / scales[places] != magnitude) continue;
             auto digits = static_cast<uint64_t>(whole);
             char buffer[24];
             char* end = buffer + sizeof buffer;
             char* at = end;
-            for (int p = 0;; ++p) {
-                if (p == places && places > 0) *--at = '.';
+            for (int p = 0; p < places; ++p) {
                 *--at = static_cast<char>('0' + digits % 10);
                 digits /= 10;
-                if (p >= places && digits == 0) break;
             }
+            if (places > 0) *--at = '.';
+            do {
+                *--at = static_cast<char>('0' + digits % 10);
+                digits /= 10;
+            } while (digits != 0);
             if (std::signbit(real) && whole != 0) *--at = '-';
             assign_reusing(text, at, static_cast<size_t>(end - at));
             return true;

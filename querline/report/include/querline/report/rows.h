@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,10 @@ class RowSource {
         std::optional<std::string_view> text = value(column);
         if (!text) return std::nullopt;
         return FieldText{*text, false};
+    }
+    /// field() of the first out.size() columns at once, which the report reads for every row.
+    virtual void fields(std::span<std::optional<FieldText>> out) {
+        for (size_t column = 0; column < out.size(); ++column) out[column] = field(column);
     }
 };
 
