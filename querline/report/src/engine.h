@@ -185,8 +185,8 @@ class ReportEngine::Impl {
     ActiveBreak* report_break_ = nullptr;
     ActiveBreak* page_break_ = nullptr;
     RowSource* rows_ = nullptr;
-    std::vector<std::optional<FieldText>> row_fields_;  // the current row's values, read at once
-    bool one_line_group_ = false;                        // single_line_layout() of the running report
+    std::vector<FieldText> row_fields_;  // the current row's values, read at once
+    bool one_line_group_ = false;        // single_line_layout() of the running report
     bool report_active_ = false;
     bool first_row_ = true;
     bool top_of_page_ = false;
@@ -247,6 +247,10 @@ class ReportEngine::Impl {
     bool place_in_line(const ReportColumn& column, char* line, int& at);
     /// Ends the usual row laid into `line` up to `at`, prints it and leaves the columns as printed.
     void finish_single_line(bool show_duplicates, char* line, int at);
+    /// Prints the usual row laid into `line` up to `at`, whose columns are already left as printed.
+    void emit_single_line(bool show_duplicates, char* line, int at);
+    /// Sets the columns before `end` that print_row left as printed back as show_value made them.
+    void set_back_single_line(size_t end, bool show_duplicates);
     /// Prints one line (without its line end) through the page logic, cut to LINESIZE.
     void put_line(std::string_view line, int count);
     /// Prints line_, which print_columns built `width` display columns wide, through the page logic.

@@ -202,36 +202,47 @@ inline void ReportEngine::Impl::show_value(ReportColumn& column) {
 
 void ReportEngine::Impl::print_row() {
     // The usual row is laid into the line as each value is made ready: a number in plain form is written where it
-    // shows, with no copy of its own. Should a value not suit that way, the rest of the row takes the general way.
+    // shows, with no copy of its own, and each column is left as printed. Should a value not suit that way, the
+    // columns before it are set back and the row takes the general way.
     const bool headings_first = settings_.embedded && embedded_start_ && settings_.heading;
     const bool show_duplicates = top_of_page_ || (settings_.page_size != 0 && lines_left_ - bottom_lines() <= 0);
     bool single = !headings_first && one_line_group_;
     char* line = single ? blank_single_line() : nullptr;
     int at = 0;
-    for (ReportColumn& column : columns_) {
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        ReportColumn& column = columns_[c];
         const bool shown = single && !column.hidden && !(column.duplicate && !show_duplicates);
         if (shown && column.is_number && !column.is_null && !column.mask && !column.word_wrap) {
             const int position = column.value_position;
-            const int limit = std::min(column.display_width - (position - column.column_start), settings_.line_size - position);
+            const int limit =
+                std::min(column.display_width - (position - column.column_start), settings_.line_size - position);
             std::string_view sign, digits;
             if (column.number_width <= limit && plain_number_parts(column.value, column.number_width, sign, digits)) {
                 at = std::max(at, position);
                 put_right_aligned(line + at, column.number_width, sign, digits);
                 column.display = std::string_view(line + at, static_cast<size_t>(column.number_width));
                 at += column.number_width;
-                column.printed = 0;
                 column.in_break_line = false;
                 column.display_printable = true;
                 column.from_start = false;
-                column.remaining = column.display.size();
+                column.printed = column.display.size();
+                column.remaining = 0;
                 continue;
             }
         }
         show_value(column);
-        if (shown && column.remaining > 0) single = place_in_line(column, line, at);
+        if (!shown) continue;
+        if (column.remaining > 0 && !place_in_line(column, line, at)) {
+            single = false;
+            set_back_single_line(c, show_duplicates);
+            continue;
+        }
+        column.from_start = false;
+        column.printed = column.display.size();
+        column.remaining = 0;
     }
     if (single) {
-        finish_single_line(show_duplicates, line, at);
+        emit_single_line(show_duplicates, line, at);
     } else {
         if (headings_first) {
             print_headings();
@@ -243,15 +254,28 @@ void ReportEngine::Impl::print_row() {
     if (settings_.record_separator == ReportSettings::RecordSeparator::each) put_line(separator_line(), 1);
 }
 
+void ReportEngine::Impl::set_back_single_line(size_t end, bool show_duplicates) {
+    for (size_t c = 0; c < end; ++c) {
+        ReportColumn& column = columns_[c];
+        if (column.hidden || (column.duplicate && !show_duplicates)) continue;
+        column.from_start = column.is_null;  // as show_value left it
+        column.printed = 0;
+        column.remaining = column.display.size();
+    }
+}
+
 void ReportEngine::Impl::finish_single_line(bool show_duplicates, char* line, int at) {
     // The row is printed: what the general way leaves in its columns.
     for (ReportColumn& column : columns_) {
         if (column.hidden || (column.duplicate && !show_duplicates)) continue;
         column.from_start = false;
-        if (column.remaining == 0) continue;
         column.printed = column.display.size();
         column.remaining = 0;
     }
+    emit_single_line(show_duplicates, line, at);
+}
+
+void ReportEngine::Impl::emit_single_line(bool show_duplicates, char* line, int at) {
     line[at] = '\n';
     if (start_line(1)) hand_over(std::string_view(line, size_t(at) + 1), at);
     if (!accumulators_.empty()) accumulate(true);
