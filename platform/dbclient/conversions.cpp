@@ -391,16 +391,6 @@ int store_value(const Value& value, int16_t column_type, std::string_view date_f
         slot.indicators[element] = indicator::null;
         return 0;
     }
-    if (column_type == column_type::date && (value.kind == Value::Kind::text || value.kind == Value::Kind::date) &&
-        slot.type == ExternalType::chars) {
-        // A date into a text buffer, the commonest fetch of a date.
-        char date_out[value::max_date_text_length];
-        if (std::optional<std::string_view> text = plain_date_text(value.text(), date_format, date_out)) {
-            const int code = copy_bytes(slot, element, at, slot.element_size, *text);
-            set_code(slot, element, code);
-            return code;
-        }
-    }
     if (slot.type == ExternalType::string || slot.type == ExternalType::number || slot.type == ExternalType::chars ||
         slot.type == ExternalType::long_chars) {
         if (std::optional<int> code = store_quick(value, column_type, date_format, slot, element, at)) return *code;
