@@ -65,7 +65,8 @@ inline void mark_number_stored(const Slot& slot, size_t element, size_t length) 
 /// store_value for the commonest fetches, done in the caller's loop: a text into a text buffer of a column that
 /// shows it as it is, and a whole number or a number whose text is known to be plain into a number buffer. False,
 /// having stored nothing, for anything else, which store_value takes. Inlined always: it runs for every value fetched.
-[[gnu::always_inline]] inline bool store_common(const Value& value, int16_t column_type, const Slot& slot, size_t element, int& code) {
+[[gnu::always_inline]] inline bool store_common(const Value& value, int16_t column_type, const Slot& slot,
+                                                size_t element, int& code) {
     if (value.kind == Value::Kind::text &&
         (slot.type == ExternalType::chars || slot.type == ExternalType::long_chars) &&
         column_type != column_type::date && column_type != column_type::number) {

@@ -331,8 +331,8 @@ class SqliteStatement final : public EngineStatement {
     }
 
     // Reads column i into a value of the previous row, reusing its text's storage; a text, and a long blob, is only
-    // pointed at when `hold` allows. The column is read through its value object: one call into the statement instead of
-    // three for a text. The object is one that the library leaves unprotected, safe here because a connection is
+    // pointed at when `hold` allows. The column is read through its value object: one call into the statement instead
+    // of three for a text. The object is one that the library leaves unprotected, safe here because a connection is
     // opened without mutexes and used by one thread; it is read before the statement steps on.
     void column_value(int i, Value& value, bool hold) {
         value.integer = 0;

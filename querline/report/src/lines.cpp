@@ -101,7 +101,7 @@ bool is_digit(char c) {
 // The sign and digits that show a fetched number in plain form ("-12.5" -> "-", "12.5"; "0.25" -> "", ".25"), when
 // the number fits `width` whole; false for anything else.
 [[gnu::always_inline]] inline bool plain_number_parts(std::string_view text, int width, std::string_view& sign,
-                                                     std::string_view& digits) {
+                                                      std::string_view& digits) {
     constexpr size_t most_digits = 38;  // a decimal holds no more; a longer text would be rounded
     if (text.empty() || text.size() > most_digits + 1 || width < 1) return false;
     size_t i = text[0] == '-' ? 1 : 0;
