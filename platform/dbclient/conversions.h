@@ -1,6 +1,7 @@
 #pragma once
 // Values between caller slots and engines.
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -53,10 +54,19 @@ inline int copy_bytes(const Slot& slot, size_t element, unsigned char* at, size_
 /// A whole number's text at its longest: "-9223372036854775808".
 inline constexpr size_t longest_integer_text = 20;
 
+/// Marks element `element` of a number or string buffer as holding a number's text of `length` bytes and its
+/// closing NUL.
+inline void mark_number_stored(const Slot& slot, size_t element, size_t length) {
+    set_length(slot, element, length);
+    set_indicator(slot, element, indicator::value);
+    set_code(slot, element, 0);
+}
+
 /// store_value for the commonest fetches, done in the caller's loop: a text into a text buffer of a column that
-/// shows it as it is, and an engine's digits of a whole number into a number buffer. False, having stored nothing,
-/// for anything else, which store_value takes.
-inline bool store_common(const Value& value, int16_t column_type, const Slot& slot, size_t element, int& code) {
+/// shows it as it is, and a whole number or a number whose text is known to be plain into a number buffer. False,
+/// having stored nothing, for anything else, which store_value takes. Inlined always: it runs for every value fetched.
+[[gnu::always_inline]] inline bool store_common(const Value& value, int16_t column_type, const Slot& slot,
+                                                size_t element, int& code) {
     if (value.kind == Value::Kind::text &&
         (slot.type == ExternalType::chars || slot.type == ExternalType::long_chars) &&
         column_type != column_type::date && column_type != column_type::number) {
@@ -64,19 +74,31 @@ inline bool store_common(const Value& value, int16_t column_type, const Slot& sl
         set_code(slot, element, code);
         return true;
     }
-    if (value.kind == Value::Kind::integer && value.is_held() && value.held.size() <= longest_integer_text &&
-        (slot.type == ExternalType::number || slot.type == ExternalType::string) &&
-        slot.element_size > longest_integer_text) {
-        unsigned char* at = element_at(slot, element);
-        std::memcpy(at, value.held.data(), value.held.size());
-        at[value.held.size()] = 0;
-        set_length(slot, element, value.held.size());
-        set_indicator(slot, element, indicator::value);
-        set_code(slot, element, 0);
-        code = 0;
-        return true;
+    if (slot.type != ExternalType::number && slot.type != ExternalType::string) return false;
+    std::string_view plain;
+    if (value.kind == Value::Kind::integer && slot.element_size > longest_integer_text) {
+        if (!value.is_held()) {
+            // The digits go straight into the buffer: they are the number's plain form, and they always fit.
+            char* first = reinterpret_cast<char*>(element_at(slot, element));
+            char* end = std::to_chars(first, first + longest_integer_text, value.integer).ptr;
+            *end = 0;
+            mark_number_stored(slot, element, static_cast<size_t>(end - first));
+            code = 0;
+            return true;
+        }
+        if (value.held.size() > longest_integer_text) return false;
+        plain = value.held;
+    } else if (value.kind == Value::Kind::number && value.plain_number && value.text().size() < slot.element_size) {
+        plain = value.text();
+    } else {
+        return false;
     }
-    return false;
+    unsigned char* at = element_at(slot, element);
+    std::memcpy(at, plain.data(), plain.size());
+    at[plain.size()] = 0;
+    mark_number_stored(slot, element, plain.size());
+    code = 0;
+    return true;
 }
 
 /// Reads element `element` of a bound slot into a value; a conversion error code, or 0.

@@ -36,6 +36,9 @@ struct Value {
     double real = 0;
     std::string bytes;         // number: exact decimal text; text; blob; date: "YYYY-MM-DD HH:MM:SS"
     bool binary_real = false;  // number: `real` holds the engine's own double of it, for a double buffer
+    /// number: its text is already in the plain form that normalize_number gives, as the engine that wrote it knows;
+    /// false when not known. An engine that fills rows sets it for every number it writes.
+    bool plain_number = false;
     /// blob: its bytes where the statement keeps them, in place of `bytes`; integer, number, text and date: their
     /// text there, in place of `bytes` or `integer` (see EngineStatement::next_row_holding and own()).
     std::string_view held{};

@@ -240,7 +240,7 @@ class SqliteStatement final : public EngineStatement {
             // A date text of a timestamp column is shown and passed on with its time, whichever form it was
             // stored in; texts with fractions of a second stay as they are.
             if (timestamps_[static_cast<size_t>(i)] && value.kind == Value::Kind::text)
-                if (auto full = canonical_date(value.bytes)) value = Value::of_date(std::move(*full));
+                if (auto full = canonical_date(value.text())) value = Value::of_date(std::move(*full));
         }
         if (!holding_) pending_ = step(ahead_failure_);
         return true;
@@ -275,23 +275,29 @@ class SqliteStatement final : public EngineStatement {
     // given length can read back as the same double, so it is the text the general conversion gives too.
     static bool few_decimals_text(double real, std::string& text) {
         static constexpr double scales[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+        // Adding this and taking it away again rounds a smaller positive double to the nearest whole number, as
+        // nearbyint does, without a call.
+        constexpr double rounder = 0x1p52;
         const double magnitude = std::fabs(real);
         if (magnitude >= 1e15) return false;
         for (int places = 0; places < 7; ++places) {
             const double scaled = magnitude * scales[places];
             if (scaled >= 1e15) return false;
-            const double whole = std::nearbyint(scaled);
+            const double whole = (scaled + rounder) - rounder;
             if (whole / scales[places] != magnitude) continue;
             auto digits = static_cast<uint64_t>(whole);
             char buffer[24];
             char* end = buffer + sizeof buffer;
             char* at = end;
-            for (int p = 0;; ++p) {
-                if (p == places && places > 0) *--at = '.';
+            for (int p = 0; p < places; ++p) {
                 *--at = static_cast<char>('0' + digits % 10);
                 digits /= 10;
-                if (p >= places && digits == 0) break;
             }
+            if (places > 0) *--at = '.';
+            do {
+                *--at = static_cast<char>('0' + digits % 10);
+                digits /= 10;
+            } while (digits != 0);
             if (std::signbit(real) && whole != 0) *--at = '-';
             assign_reusing(text, at, static_cast<size_t>(end - at));
             return true;
@@ -301,10 +307,11 @@ class SqliteStatement final : public EngineStatement {
 
     // The plain text of a double whose shortest form has at most 15 significant digits, which is the number the
     // engine's own 15-digit text of it shows; false for longer ones (the engine's text decides their rounding) and
-    // for infinities.
-    static bool short_real_text(double real, std::string& text) {
+    // for infinities. `plain`: the text is known to be in plain form.
+    static bool short_real_text(double real, std::string& text, bool& plain) {
         if (!std::isfinite(real)) return false;
-        if (few_decimals_text(real, text)) return true;
+        plain = few_decimals_text(real, text);
+        if (plain) return true;
         char buffer[400];
         auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, real, std::chars_format::fixed);
         if (ec != std::errc()) return false;
@@ -323,14 +330,15 @@ class SqliteStatement final : public EngineStatement {
         return true;
     }
 
-    // Reads column i into a value of the previous row, reusing its text's storage; a long blob is only pointed at
-    // when `hold` allows. The column is read through its value object: one call into the statement instead of
-    // three for a text. The object is one that the library leaves unprotected, safe here because a connection is
+    // Reads column i into a value of the previous row, reusing its text's storage; a text, and a long blob, is only
+    // pointed at when `hold` allows. The column is read through its value object: one call into the statement instead
+    // of three for a text. The object is one that the library leaves unprotected, safe here because a connection is
     // opened without mutexes and used by one thread; it is read before the statement steps on.
     void column_value(int i, Value& value, bool hold) {
         value.integer = 0;
         value.real = 0;
         value.binary_real = false;
+        value.plain_number = false;
         value.held = {};
         sqlite3_value* column = sqlite3_column_value(statement_, i);
         switch (sqlite3_value_type(column)) {
@@ -343,7 +351,7 @@ class SqliteStatement final : public EngineStatement {
                 value.kind = Value::Kind::number;
                 value.real = sqlite3_value_double(column);
                 value.binary_real = true;
-                if (!short_real_text(value.real, value.bytes))
+                if (!short_real_text(value.real, value.bytes, value.plain_number))
                     value.bytes.assign(reinterpret_cast<const char*>(sqlite3_value_text(column)));
                 return;
             case SQLITE_BLOB: {
@@ -362,6 +370,10 @@ class SqliteStatement final : public EngineStatement {
                 const unsigned char* text = sqlite3_value_text(column);
                 int size = sqlite3_value_bytes(column);
                 value.kind = Value::Kind::text;
+                if (hold) {
+                    value.held = std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
+                    return;
+                }
                 assign_reusing(value.bytes, reinterpret_cast<const char*>(text), static_cast<size_t>(size));
                 return;
             }

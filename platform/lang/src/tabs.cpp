@@ -103,17 +103,20 @@ std::optional<std::size_t> plain_blanks_to_tabs(char* first, std::string_view li
         // The whole stretch goes out; a tab then takes the place of the blanks that end it.
         std::memcpy(put, &word, tab_width);
         const std::uint64_t others = word ^ blanks;
+        // The stretch ends in two blanks or more exactly when its last two bytes are blanks; only then are they
+        // counted.
+        const std::uint64_t last_two = std::endian::native == std::endian::little ? others >> 48 : others & 0xFFFF;
+        if (last_two != 0) {
+            put += tab_width;
+            continue;
+        }
         std::size_t trailing;
         if constexpr (std::endian::native == std::endian::little)
             trailing = others ? std::size_t(std::countl_zero(others)) / 8 : tab_width;
         else
             trailing = others ? std::size_t(std::countr_zero(others)) / 8 : tab_width;
-        if (trailing >= 2) {
-            put += tab_width - trailing;
-            *put++ = '\t';
-        } else {
-            put += tab_width;
-        }
+        put += tab_width - trailing;
+        *put++ = '\t';
     }
     for (; pos < end; ++pos) {
         if (!plain_byte(static_cast<unsigned char>(line[pos]))) return std::nullopt;

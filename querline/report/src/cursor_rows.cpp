@@ -223,10 +223,9 @@ std::optional<std::string_view> CursorRows::value(size_t column) {
     return text->text;
 }
 
-std::optional<FieldText> CursorRows::field(size_t column) {
-    Buffer& buffer = buffers_[column];
+inline FieldText CursorRows::field_of(Buffer& buffer) const {
     uint32_t element = at_ - 1;
-    if (buffer.indicators[element] == dbclient::indicator::null) return std::nullopt;
+    if (buffer.indicators[element] == dbclient::indicator::null) return FieldText{{}, false, true};
     if (buffer.use_whole && element + 1 == in_batch_) return shown_field(buffer.whole, buffer.shown, false);
     const char* start = buffer.data.data() + element * buffer.element_size;
     // A number buffer holds the digits the client stored and their length; a string buffer a closing NUL.
@@ -237,6 +236,17 @@ std::optional<FieldText> CursorRows::field(size_t column) {
         return FieldText{std::string_view(start, strnlen(start, buffer.element_size)), false};
     return shown_field(std::string_view(start, std::min<size_t>(buffer.lengths[element], buffer.element_size)),
                        buffer.shown, true);
+}
+
+std::optional<FieldText> CursorRows::field(size_t column) {
+    FieldText text = field_of(buffers_[column]);
+    if (text.null) return std::nullopt;
+    return text;
+}
+
+void CursorRows::fields(std::span<FieldText> out) {
+    const size_t count = std::min(out.size(), buffers_.size());
+    for (size_t column = 0; column < count; ++column) out[column] = field_of(buffers_[column]);
 }
 
 }  // namespace querline::report

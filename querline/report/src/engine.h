@@ -185,6 +185,8 @@ class ReportEngine::Impl {
     ActiveBreak* report_break_ = nullptr;
     ActiveBreak* page_break_ = nullptr;
     RowSource* rows_ = nullptr;
+    std::vector<FieldText> row_fields_;  // the current row's values, read at once
+    bool one_line_group_ = false;        // single_line_layout() of the running report
     bool report_active_ = false;
     bool first_row_ = true;
     bool top_of_page_ = false;
@@ -229,10 +231,26 @@ class ReportEngine::Impl {
 
     // Lines.
     void print_row();
-    void print_columns(bool break_output);
+    /// Makes the current row's value of a column ready to print: its display text and where printing starts.
+    void show_value(ReportColumn& column);
+    /// Prints the row or break line that the columns hold. `single_line_tried`: the row was already found not to
+    /// take print_single_line's way (and the line buffer may hold its numbers), so that way is not tried again.
+    void print_columns(bool break_output, bool single_line_tried = false);
     /// The usual row: one line group, and every value shown whole as plain ASCII text. Prints it in one pass and
     /// returns true; false, having changed nothing, for any other row.
     bool print_single_line(bool show_duplicates);
+    /// True when the layout is one line group, which the usual row needs.
+    bool single_line_layout() const;
+    /// The line buffer of print_single_line, LINESIZE blanks.
+    char* blank_single_line();
+    /// Places a column's display text, whole, into the line at its position; false when it does not suit that way.
+    bool place_in_line(const ReportColumn& column, char* line, int& at);
+    /// Ends the usual row laid into `line` up to `at`, prints it and leaves the columns as printed.
+    void finish_single_line(bool show_duplicates, char* line, int at);
+    /// Prints the usual row laid into `line` up to `at`, whose columns are already left as printed.
+    void emit_single_line(bool show_duplicates, char* line, int at);
+    /// Sets the columns before `end` that print_row left as printed back as show_value made them.
+    void set_back_single_line(size_t end, bool show_duplicates);
     /// Prints one line (without its line end) through the page logic, cut to LINESIZE.
     void put_line(std::string_view line, int count);
     /// Prints line_, which print_columns built `width` display columns wide, through the page logic.

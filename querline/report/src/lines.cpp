@@ -94,118 +94,211 @@ bool number_out_of_range(std::string_view text, int width, bool masked, std::str
     return true;
 }
 
-bool plain_number_in_width(std::string_view text, int width, std::string& out) {
+bool is_digit(char c) {
+    return static_cast<unsigned char>(c - '0') < 10;
+}
+
+// The sign and digits that show a fetched number in plain form ("-12.5" -> "-", "12.5"; "0.25" -> "", ".25"), when
+// the number fits `width` whole; false for anything else.
+[[gnu::always_inline]] inline bool plain_number_parts(std::string_view text, int width, std::string_view& sign,
+                                                      std::string_view& digits) {
     constexpr size_t most_digits = 38;  // a decimal holds no more; a longer text would be rounded
     if (text.empty() || text.size() > most_digits + 1 || width < 1) return false;
     size_t i = text[0] == '-' ? 1 : 0;
     const size_t whole_from = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    while (i < text.size() && is_digit(text[i])) ++i;
     const size_t whole = i - whole_from;
     if (whole == 0 || (whole > 1 && text[whole_from] == '0')) return false;
     bool zero_whole = whole == 1 && text[whole_from] == '0';
     if (i < text.size()) {
         if (text[i] != '.') return false;
         const size_t fraction_from = ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        while (i < text.size() && is_digit(text[i])) ++i;
         if (i != text.size() || i == fraction_from || text.back() == '0') return false;
     } else if (zero_whole) {
         if (whole_from == 1) return false;  // "-0"
         zero_whole = false;                 // zero itself shows as "0"
     }
-    const std::string_view sign = text.substr(0, whole_from);
-    const std::string_view digits = text.substr(zero_whole ? whole_from + 1 : whole_from);
-    const size_t length = sign.size() + digits.size();
-    if (length > static_cast<size_t>(width)) return false;
-    // Written in place: the text keeps its room from row to row.
-    out.resize(static_cast<size_t>(width));
-    char* put = out.data() + (static_cast<size_t>(width) - length);
-    std::memset(out.data(), ' ', static_cast<size_t>(width) - length);
+    sign = text.substr(0, whole_from);
+    digits = text.substr(zero_whole ? whole_from + 1 : whole_from);
+    return sign.size() + digits.size() <= static_cast<size_t>(width);
+}
+
+// Writes a number's sign and digits at the right of `width` characters that are already blanks.
+void put_right_aligned(char* field, int width, std::string_view sign, std::string_view digits) {
+    char* put = field + (static_cast<size_t>(width) - sign.size() - digits.size());
     if (!sign.empty()) *put++ = '-';
     std::memcpy(put, digits.data(), digits.size());
+}
+
+bool plain_number_in_width(std::string_view text, int width, std::string& out) {
+    std::string_view sign, digits;
+    if (!plain_number_parts(text, width, sign, digits)) return false;
+    // Written in place: the text keeps its room from row to row.
+    out.resize(static_cast<size_t>(width));
+    std::memset(out.data(), ' ', static_cast<size_t>(width) - sign.size() - digits.size());
+    put_right_aligned(out.data(), width, sign, digits);
     return true;
 }
 
 }  // namespace
 
-void ReportEngine::Impl::print_row() {
-    for (ReportColumn& column : columns_) {
-        column.printed = 0;
-        column.in_break_line = false;
-        column.display_printable = false;
-        if (!column.is_null) {
-            column.from_start = false;
-            if (column.is_number) {
-                if (!column.mask && plain_number_in_width(column.value, column.number_width, column.number_text)) {
-                    column.display = column.number_text;
-                    column.display_printable = true;  // digits, a sign, a point and blanks
-                } else if (auto number = value::Decimal::parse(column.value)) {
-                    format_number(column, number.value, column.number_text);
-                    column.display = column.number_text;
-                } else if (number_out_of_range(column.value, column.number_width, column.mask.has_value(),
-                                               column.number_text)) {
-                    column.display = column.number_text;
-                } else {
-                    column.display = column.value;
-                }
-            } else {
-                column.display = column.value;
-                column.display_printable = column.value_printable;
-            }
-        } else {
-            column.from_start = true;
-            column.display = column.null_text;
-        }
-        column.remaining = column.display.size();
-    }
-    if (settings_.embedded && embedded_start_ && settings_.heading) {
-        print_headings();
-        embedded_start_ = false;
-    }
-    print_columns(false);
-    if (settings_.record_separator == ReportSettings::RecordSeparator::each) put_line(separator_line(), 1);
-}
-
-bool ReportEngine::Impl::print_single_line(bool show_duplicates) {
-    const int line_size = settings_.line_size;
+bool ReportEngine::Impl::single_line_layout() const {
     if (columns_.empty()) return false;
     for (size_t c = 0; c + 1 < columns_.size(); ++c)
         if (columns_[c].ends_group) return false;
+    return true;
+}
+
+char* ReportEngine::Impl::blank_single_line() {
     // A byte is a column and no value passes the line's end, so the line fits LINESIZE bytes. It starts as blanks,
     // which the values then cover.
-    if (single_line_.size() < size_t(line_size) + 1) single_line_.resize(size_t(line_size) + 1);
-    char* line = single_line_.data();
-    std::memset(line, ' ', size_t(line_size));
-    int at = 0;
-    for (const ReportColumn& column : columns_) {
-        if (column.hidden || (column.duplicate && !show_duplicates) || column.remaining == 0) continue;
-        const int position = column.from_start ? column.column_start : column.value_position;
-        const int limit = std::min(column.display_width - (position - column.column_start), line_size - position);
-        if (limit <= 0 || !column.display_printable || column.word_wrap || column.display.size() > size_t(limit))
-            return false;
-        at = std::max(at, position);
-        std::memcpy(line + at, column.display.data(), column.display.size());
-        at += static_cast<int>(column.display.size());
+    const size_t line_size = size_t(settings_.line_size);
+    if (single_line_.size() < line_size + 1) single_line_.resize(line_size + 1);
+    std::memset(single_line_.data(), ' ', line_size);
+    return single_line_.data();
+}
+
+[[gnu::always_inline]] inline bool ReportEngine::Impl::place_in_line(const ReportColumn& column, char* line, int& at) {
+    const int position = column.from_start ? column.column_start : column.value_position;
+    const int limit = std::min(column.display_width - (position - column.column_start), settings_.line_size - position);
+    if (limit <= 0 || !column.display_printable || column.word_wrap || column.display.size() > size_t(limit))
+        return false;
+    at = std::max(at, position);
+    std::memcpy(line + at, column.display.data(), column.display.size());
+    at += static_cast<int>(column.display.size());
+    return true;
+}
+
+inline void ReportEngine::Impl::show_value(ReportColumn& column) {
+    column.printed = 0;
+    column.in_break_line = false;
+    column.display_printable = false;
+    if (!column.is_null) {
+        column.from_start = false;
+        if (column.is_number) {
+            if (!column.mask && plain_number_in_width(column.value, column.number_width, column.number_text)) {
+                column.display = column.number_text;
+                column.display_printable = true;  // digits, a sign, a point and blanks
+            } else if (auto number = value::Decimal::parse(column.value)) {
+                format_number(column, number.value, column.number_text);
+                column.display = column.number_text;
+            } else if (number_out_of_range(column.value, column.number_width, column.mask.has_value(),
+                                           column.number_text)) {
+                column.display = column.number_text;
+            } else {
+                column.display = column.value;
+            }
+        } else {
+            column.display = column.value;
+            column.display_printable = column.value_printable;
+        }
+    } else {
+        column.from_start = true;
+        column.display = column.null_text;
     }
+    column.remaining = column.display.size();
+}
+
+void ReportEngine::Impl::print_row() {
+    // The usual row is laid into the line as each value is made ready: a number in plain form is written where it
+    // shows, with no copy of its own, and each column is left as printed. Should a value not suit that way, the
+    // columns before it are set back and the row takes the general way.
+    const bool headings_first = settings_.embedded && embedded_start_ && settings_.heading;
+    const bool show_duplicates = top_of_page_ || (settings_.page_size != 0 && lines_left_ - bottom_lines() <= 0);
+    bool single = !headings_first && one_line_group_;
+    char* line = single ? blank_single_line() : nullptr;
+    int at = 0;
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        ReportColumn& column = columns_[c];
+        const bool shown = single && !column.hidden && !(column.duplicate && !show_duplicates);
+        if (shown && column.is_number && !column.is_null && !column.mask && !column.word_wrap) {
+            const int position = column.value_position;
+            const int limit =
+                std::min(column.display_width - (position - column.column_start), settings_.line_size - position);
+            std::string_view sign, digits;
+            if (column.number_width <= limit && plain_number_parts(column.value, column.number_width, sign, digits)) {
+                at = std::max(at, position);
+                put_right_aligned(line + at, column.number_width, sign, digits);
+                column.display = std::string_view(line + at, static_cast<size_t>(column.number_width));
+                at += column.number_width;
+                column.in_break_line = false;
+                column.display_printable = true;
+                column.from_start = false;
+                column.printed = column.display.size();
+                column.remaining = 0;
+                continue;
+            }
+        }
+        show_value(column);
+        if (!shown) continue;
+        if (column.remaining > 0 && !place_in_line(column, line, at)) {
+            single = false;
+            set_back_single_line(c, show_duplicates);
+            continue;
+        }
+        column.from_start = false;
+        column.printed = column.display.size();
+        column.remaining = 0;
+    }
+    if (single) {
+        emit_single_line(show_duplicates, line, at);
+    } else {
+        if (headings_first) {
+            print_headings();
+            embedded_start_ = false;
+        }
+        // A row that was begun in the line needs the line as it stands: its numbers are there.
+        print_columns(false, !headings_first);
+    }
+    if (settings_.record_separator == ReportSettings::RecordSeparator::each) put_line(separator_line(), 1);
+}
+
+void ReportEngine::Impl::set_back_single_line(size_t end, bool show_duplicates) {
+    for (size_t c = 0; c < end; ++c) {
+        ReportColumn& column = columns_[c];
+        if (column.hidden || (column.duplicate && !show_duplicates)) continue;
+        column.from_start = column.is_null;  // as show_value left it
+        column.printed = 0;
+        column.remaining = column.display.size();
+    }
+}
+
+void ReportEngine::Impl::finish_single_line(bool show_duplicates, char* line, int at) {
     // The row is printed: what the general way leaves in its columns.
     for (ReportColumn& column : columns_) {
         if (column.hidden || (column.duplicate && !show_duplicates)) continue;
         column.from_start = false;
-        if (column.remaining == 0) continue;
         column.printed = column.display.size();
         column.remaining = 0;
     }
+    emit_single_line(show_duplicates, line, at);
+}
+
+void ReportEngine::Impl::emit_single_line(bool show_duplicates, char* line, int at) {
     line[at] = '\n';
     if (start_line(1)) hand_over(std::string_view(line, size_t(at) + 1), at);
     if (!accumulators_.empty()) accumulate(true);
     if (show_duplicates) top_of_page_ = false;
+}
+
+bool ReportEngine::Impl::print_single_line(bool show_duplicates) {
+    if (!one_line_group_) return false;
+    char* line = blank_single_line();
+    int at = 0;
+    for (const ReportColumn& column : columns_) {
+        if (column.hidden || (column.duplicate && !show_duplicates) || column.remaining == 0) continue;
+        if (!place_in_line(column, line, at)) return false;
+    }
+    finish_single_line(show_duplicates, line, at);
     return true;
 }
 
-void ReportEngine::Impl::print_columns(bool break_output) {
+void ReportEngine::Impl::print_columns(bool break_output, bool single_line_tried) {
     const int line_size = settings_.line_size;
     bool show_duplicates =
         !break_output && (top_of_page_ || (settings_.page_size != 0 && lines_left_ - bottom_lines() <= 0));
-    if (!break_output && print_single_line(show_duplicates)) return;
+    if (!break_output && !single_line_tried && print_single_line(show_duplicates)) return;
     int physical = 0;
     size_t group_start = 0;
     while (group_start < columns_.size()) {

@@ -47,8 +47,10 @@ bool ReportEngine::Impl::run(std::span<const ColumnDescription> described, RowSo
         return false;
     }
     rows_ = &rows;
+    row_fields_.assign(columns_.size(), FieldText{});
     line_.reserve(static_cast<size_t>(settings_.line_size) * 4 + 1);
     if (set_up()) {
+        one_line_group_ = single_line_layout();
         headings_due_ = false;
         carried_lines_ = 0;
         bool failed = !fetch();
@@ -100,13 +102,14 @@ bool ReportEngine::Impl::fetch() {
         return true;
     }
     ++rows_consumed_;
+    rows_->fields(row_fields_);
     for (size_t c = 0; c < columns_.size(); ++c) {
         ReportColumn& column = columns_[c];
-        std::optional<FieldText> value = rows_->field(c);
+        const FieldText& value = row_fields_[c];
         column.at_end = false;
-        column.is_null = !value || value->text.empty();
-        column.value = column.is_null ? std::string_view() : value->text;
-        column.value_printable = !column.is_null && value->printable_ascii;
+        column.is_null = value.null || value.text.empty();
+        column.value = column.is_null ? std::string_view() : value.text;
+        column.value_printable = !column.is_null && value.printable_ascii;
         if (column.type == ColumnType::long_text && column.value.size() > static_cast<size_t>(settings_.long_size))
             column.value = column.value.substr(0, prefix_characters(column.value, settings_.long_size));
         if (!column.new_value_variable.empty()) {

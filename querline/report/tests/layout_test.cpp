@@ -268,5 +268,34 @@ TEST(KnownPlainText, LaysOutAsTextNotKnownToBe) {
     }
 }
 
+// A row is begun in its line, numbers first, before a later value is found to need the general way (a value not
+// known to be plain, a value that wraps, a null): what was begun is taken back and the row prints as the general
+// way prints it.
+TEST(KnownPlainText, ARowBegunInItsLineThatTakesTheGeneralWayPrintsTheSame) {
+    const std::vector<ColumnDescription> columns = {number_column("N"), text_column("C", 8), number_column("M")};
+    const std::vector<VectorRows::Row> rows = {
+        {"12", "abc", "1"}, {"-0.5", "longer than eight", "2"}, {std::nullopt, "x", "3"}, {"7", "last", std::nullopt}};
+    const std::string expected =
+        "         N C                 M\n"
+        "---------- -------- ----------\n"
+        "        12 abc               1\n"
+        "       -.5 longer t          2\n"
+        "           han eigh\n"
+        "           t\n"
+        "\n"
+        "           x                 3\n"
+        "         7 last\n";
+    for (int known = 0; known < 2; ++known) {
+        FakeHost host;
+        ReportEngine engine{host};
+        host.values.page_size = 100;
+        host.values.new_page = 0;
+        std::unique_ptr<VectorRows> source =
+            known ? std::make_unique<RowsKnownPlain>(rows) : std::make_unique<VectorRows>(rows);
+        engine.run(columns, *source);
+        EXPECT_EQ(host.trimmed(), "\f" + expected) << (known ? "known plain" : "not known plain");
+    }
+}
+
 }  // namespace
 }  // namespace querline::report::testing

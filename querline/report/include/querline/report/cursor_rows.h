@@ -27,6 +27,7 @@ class CursorRows : public RowSource {
     FetchStatus next() override;
     std::optional<std::string_view> value(size_t column) override;
     std::optional<FieldText> field(size_t column) override;
+    void fields(std::span<FieldText> out) override;
 
     /// The client's code of the failed call (0 when none); the statement runner reports it.
     int error() const { return error_; }
@@ -47,6 +48,7 @@ class CursorRows : public RowSource {
     };
 
     bool fill();
+    FieldText field_of(Buffer& buffer) const;
 
     dbclient::Connection& connection_;
     dbclient::CursorId cursor_;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,7 @@ enum class FetchStatus : uint8_t {
 struct FieldText {
     std::string_view text;
     bool printable_ascii = false;  // every byte is a printable ASCII character or the blank (false: not known)
+    bool null = false;             // fields(): the value is a null, and the text empty
 };
 
 class RowSource {
@@ -53,6 +55,14 @@ class RowSource {
         std::optional<std::string_view> text = value(column);
         if (!text) return std::nullopt;
         return FieldText{*text, false};
+    }
+    /// field() of the first out.size() columns at once, which the report reads for every row; a null comes as a
+    /// FieldText whose `null` is set.
+    virtual void fields(std::span<FieldText> out) {
+        for (size_t column = 0; column < out.size(); ++column) {
+            std::optional<FieldText> text = field(column);
+            out[column] = text ? *text : FieldText{{}, false, true};
+        }
     }
 };
 
