@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <deque>
@@ -940,13 +941,19 @@ bool PostgresStatement::fill_row(std::vector<Value>& row, bool hold, Failure& fa
 
 // COPY ... FROM STDIN in text form. Inside a transaction the load runs under a savepoint of its own, so that a
 // failed load leaves the transaction usable.
+//
+// The rows are written straight into one buffer, which goes to libpq a piece at a time without waiting: the
+// caller goes on making rows while the server takes the last piece, and waits only when a further piece is
+// ready and libpq still holds the one before.
 class PostgresBulkLoad final : public EngineBulkLoad {
   public:
     explicit PostgresBulkLoad(PostgresEngine& engine) : engine_(engine) {}
     ~PostgresBulkLoad() override {
         if (!open_) return;
-        PQputCopyEnd(engine_.connection_, "the load was abandoned");
         Failure ignored;
+        used_ = 0;                    // rows that go nowhere are not sent
+        if (!drain(ignored)) return;  // the connection is gone: nothing more to tell the server
+        PQputCopyEnd(engine_.connection_, "the load was abandoned");
         PQclear(engine_.collect("", ignored));
         undo();
     }
@@ -961,7 +968,16 @@ class PostgresBulkLoad final : public EngineBulkLoad {
         PGresult* result = PQexec(engine_.connection_, text.c_str());
         if (result && PQresultStatus(result) == PGRES_COPY_IN) {
             PQclear(result);
+            if (PQsetnonblocking(engine_.connection_, 1) != 0) {
+                engine_.lost(failure);
+                PQputCopyEnd(engine_.connection_, "the load could not start");
+                Failure ignored;
+                PQclear(engine_.collect("", ignored));
+                undo();
+                return false;
+            }
             open_ = true;
+            buffer_.resize(held_bytes + piece_bytes);
             return true;
         }
         if (!result)
@@ -979,17 +995,17 @@ class PostgresBulkLoad final : public EngineBulkLoad {
 
     bool add(const std::vector<Value>& row, Failure& failure) override {
         for (size_t i = 0; i < row.size(); ++i) {
-            if (i) buffer_.push_back('\t');
+            if (i) put('\t');
             append(row[i]);
         }
-        buffer_.push_back('\n');
+        put('\n');
         ++rows_;
-        return buffer_.size() < flush_bytes || flush(failure);
+        return used_ < next_send_ || send(used_ >= held_bytes, failure);
     }
 
     bool finish(uint64_t& rows, Failure& failure) override {
         rows = 0;
-        bool sent = flush(failure) && PQputCopyEnd(engine_.connection_, nullptr) == 1;
+        bool sent = drain(failure) && PQputCopyEnd(engine_.connection_, nullptr) == 1;
         open_ = false;
         if (!sent) {
             if (!failure.code) engine_.lost(failure);
@@ -1011,67 +1027,131 @@ class PostgresBulkLoad final : public EngineBulkLoad {
     }
 
   private:
-    static constexpr size_t flush_bytes = 1 << 18;
+    // Rows go to libpq in pieces of about piece_bytes; while libpq still sends a piece, the next ones gather
+    // here up to held_bytes. Together with libpq's copy of one piece, that is what the load holds.
+    static constexpr size_t piece_bytes = 1 << 16;
+    static constexpr size_t held_bytes = 1 << 18;
+    static constexpr int write_wait_ms = 1000;
 
-    bool flush(Failure& failure) {
-        if (buffer_.empty()) return true;
-        if (PQputCopyData(engine_.connection_, buffer_.data(), static_cast<int>(buffer_.size())) != 1) {
-            engine_.lost(failure);
-            return false;
+    PGconn* connection() const { return engine_.connection_; }
+
+    // Room for `count` more bytes at the end of the rows so far.
+    char* room(size_t count) {
+        if (used_ + count > buffer_.size()) buffer_.resize(std::max(buffer_.size() * 2, used_ + count));
+        return buffer_.data() + used_;
+    }
+    void put(char c) {
+        *room(1) = c;
+        ++used_;
+    }
+    void put(std::string_view text) {
+        if (!text.empty()) std::memcpy(room(text.size()), text.data(), text.size());
+        used_ += text.size();
+    }
+
+    // Hands the rows so far to libpq once it has sent the piece before; with `wait`, waits for that, else leaves
+    // them here until another piece's worth has come. libpq sends what the socket takes at once and the rest on
+    // later calls.
+    bool send(bool wait, Failure& failure) {
+        int pending = PQflush(connection());
+        while (pending == 1 && wait) {
+            if (!wait_until_writable()) break;
+            pending = PQflush(connection());
         }
-        buffer_.clear();
+        if (pending < 0) return lost(failure);
+        if (pending == 1) {
+            next_send_ = std::min(used_ + piece_bytes, held_bytes);
+            return true;
+        }
+        next_send_ = piece_bytes;
+        // With nothing queued in libpq, only a want of memory keeps it from taking the piece.
+        if (PQputCopyData(connection(), buffer_.data(), static_cast<int>(used_)) != 1) return lost(failure);
+        used_ = 0;
+        if (PQflush(connection()) < 0) return lost(failure);
         return true;
     }
 
-    static bool needs_escape(char c) {
-        static constexpr auto escaped = [] {
-            std::array<bool, 256> table{};
-            for (unsigned char special : {'\\', '\t', '\n', '\r'}) table[special] = true;
-            return table;
-        }();
-        return escaped[static_cast<unsigned char>(c)];
+    // Sends everything and puts the connection back in blocking mode.
+    bool drain(Failure& failure) {
+        while (used_ > 0)
+            if (!send(true, failure)) return false;
+        for (;;) {
+            const int pending = PQflush(connection());
+            if (pending < 0) return lost(failure);
+            if (pending == 0) break;
+            if (!wait_until_writable()) return lost(failure);
+        }
+        if (PQsetnonblocking(connection(), 0) != 0) return lost(failure);
+        return true;
     }
+
+    // Waits until the socket takes more bytes, reading what the server says meanwhile so that neither end
+    // stalls; false when the connection fails.
+    bool wait_until_writable() {
+        pollfd descriptor{PQsocket(connection()), POLLOUT | POLLIN, 0};
+        if (::poll(&descriptor, 1, write_wait_ms) < 0 && errno != EINTR) return false;
+        if ((descriptor.revents & POLLIN) && !PQconsumeInput(connection())) return false;
+        return PQstatus(connection()) != CONNECTION_BAD;
+    }
+
+    bool lost(Failure& failure) {
+        engine_.lost(failure);
+        return false;
+    }
+
+    // What stands for a character in the text form: the letter after a backslash, or 0 when it stands as it is.
+    static constexpr std::array<char, 256> escapes = [] {
+        std::array<char, 256> table{};
+        table['\\'] = '\\';
+        table['\t'] = 't';
+        table['\n'] = 'n';
+        table['\r'] = 'r';
+        return table;
+    }();
 
     // Text form: backslash, tab, newline and carriage return escaped; nulls as \N; bytes as bytea hex.
     void append(const Value& value) {
         switch (value.kind) {
             case Value::Kind::null:
-                buffer_ += "\\N";
+                put("\\N");
                 break;
             case Value::Kind::integer: {
-                char text[24];
-                auto [end, error] = std::to_chars(text, text + sizeof text, value.integer);
-                buffer_.append(text, end);
+                char* at = room(longest_integer);
+                used_ += static_cast<size_t>(std::to_chars(at, at + longest_integer, value.integer).ptr - at);
                 break;
             }
             case Value::Kind::real: {
                 char text[40];
                 std::snprintf(text, sizeof text, "%.17g", value.real);
-                buffer_ += text;
+                put(std::string_view(text));
                 break;
             }
             case Value::Kind::blob: {
                 static constexpr char digits[] = "0123456789abcdef";
-                buffer_ += "\\\\x";
-                for (unsigned char c : value.bytes) {
-                    buffer_.push_back(digits[c >> 4]);
-                    buffer_.push_back(digits[c & 15]);
+                const std::string_view bytes = value.blob_bytes();
+                put("\\\\x");
+                char* at = room(2 * bytes.size());
+                for (unsigned char c : bytes) {
+                    *at++ = digits[c >> 4];
+                    *at++ = digits[c & 15];
                 }
+                used_ += 2 * bytes.size();
                 break;
             }
             default: {
-                // Runs of bytes that need no escape go in whole.
-                std::string_view text = value.bytes;
-                for (size_t at = 0; at < text.size();) {
-                    size_t special = at;
-                    while (special < text.size() && !needs_escape(text[special])) ++special;
-                    buffer_.append(text.data() + at, special - at);
-                    if (special == text.size()) break;
-                    const char c = text[special];
-                    buffer_.push_back('\\');
-                    buffer_.push_back(c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : c);
-                    at = special + 1;
+                const std::string_view text = value.text();
+                char* const first = room(2 * text.size());
+                char* at = first;
+                for (char c : text) {
+                    const char escape = escapes[static_cast<unsigned char>(c)];
+                    if (escape) {
+                        *at++ = '\\';
+                        *at++ = escape;
+                    } else {
+                        *at++ = c;
+                    }
                 }
+                used_ += static_cast<size_t>(at - first);
                 break;
             }
         }
@@ -1093,8 +1173,12 @@ class PostgresBulkLoad final : public EngineBulkLoad {
         marked_ = false;
     }
 
+    static constexpr size_t longest_integer = 20;  // "-9223372036854775808"
+
     PostgresEngine& engine_;
-    std::string buffer_;
+    std::vector<char> buffer_;
+    size_t used_ = 0;
+    size_t next_send_ = piece_bytes;  // the size at which the rows are next offered to libpq
     uint64_t rows_ = 0;
     bool open_ = false;
     bool marked_ = false;

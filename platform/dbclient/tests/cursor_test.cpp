@@ -278,6 +278,50 @@ TEST_P(CursorTest, BulkInsertStoresEveryValueExactlyAndTellsTheFailingRow) {
     EXPECT_EQ(rows("select count(*) from load"), "4\n");
 }
 
+// Megabytes of rows: they reach the server in many pieces, some sent while later rows are still being made.
+TEST_P(CursorTest, BulkInsertOfMegabytesKeepsEveryRowAndAnAbandonedOneStoresNone) {
+    run("create table heap (id number(10) not null, note varchar2(300), made date)");
+    constexpr size_t batch = 1000, batches = 20;
+    TextColumn ids(batch, 12, ExternalType::number), notes(batch, 301);
+    std::vector<unsigned char> dates(batch * date_bytes);
+    Slot made{dates.data(), date_bytes, ExternalType::date};
+    const std::string filler(250, 'x');
+    auto fill = [&](size_t first) {
+        for (size_t i = 0; i < batch; ++i) {
+            const size_t id = first + i;
+            ids.set(i, std::to_string(id));
+            notes.set(i, std::to_string(id) + "\t" + filler);
+            write_date({static_cast<int16_t>(2000 + id % 100), static_cast<uint8_t>(1 + id % 12),
+                        static_cast<uint8_t>(1 + id % 28), static_cast<uint8_t>(id % 24), 0, 0},
+                       dates.data() + i * date_bytes);
+        }
+    };
+    const std::string columns[] = {"id", "note", "made"};
+    Slot slots[] = {ids.slot, notes.slot, made};
+    ASSERT_EQ(db.begin_bulk_insert("heap", columns), 0) << db.error_text();
+    for (size_t b = 0; b < batches; ++b) {
+        fill(1 + b * batch);
+        ASSERT_EQ(db.bulk_insert(slots, batch), 0) << db.error_text();
+    }
+    ASSERT_EQ(db.end_bulk_insert(), 0) << db.error_text();
+    EXPECT_EQ(db.status().rows_processed, batch * batches);
+    ASSERT_EQ(db.commit(), 0) << db.error_text();
+
+    // Left open with rows on their way, the load goes and the connection serves on.
+    ASSERT_EQ(db.begin_bulk_insert("heap", columns), 0) << db.error_text();
+    for (size_t b = 0; b < 3; ++b) {
+        fill(100000 + b * batch);
+        ASSERT_EQ(db.bulk_insert(slots, batch), 0) << db.error_text();
+    }
+    db.abandon_bulk_insert();
+    ASSERT_EQ(db.rollback(), 0) << db.error_text();
+
+    EXPECT_EQ(rows("select count(*), sum(id), sum(length(note)), max(id) from heap"),
+              "20000|200010000|5108894|20000\n");
+    EXPECT_EQ(rows("select id, note, made from heap where id in (17, 20000) order by id"),
+              "17|17\t" + filler + "|2017-06-18\n20000|20000\t" + filler + "|2000-09-09\n");
+}
+
 TEST_P(CursorTest, DeclaredTypesDescribeBackBeforeExecute) {
     run("create table kinds (n number(5,2) not null, w number, s varchar2(10), l long, r raw(16), b long raw, d date, "
         "c char(3))");
