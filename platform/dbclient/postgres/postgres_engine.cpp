@@ -994,11 +994,14 @@ class PostgresBulkLoad final : public EngineBulkLoad {
     }
 
     bool add(const std::vector<Value>& row, Failure& failure) override {
+        char* const first = room(longest_line(row));
+        char* at = first;
         for (size_t i = 0; i < row.size(); ++i) {
-            if (i) put('\t');
-            append(row[i]);
+            if (i) *at++ = '\t';
+            at = write(row[i], at);
         }
-        put('\n');
+        *at++ = '\n';
+        used_ += static_cast<size_t>(at - first);
         ++rows_;
         return used_ < next_send_ || send(used_ >= held_bytes, failure);
     }
@@ -1039,14 +1042,6 @@ class PostgresBulkLoad final : public EngineBulkLoad {
     char* room(size_t count) {
         if (used_ + count > buffer_.size()) buffer_.resize(std::max(buffer_.size() * 2, used_ + count));
         return buffer_.data() + used_;
-    }
-    void put(char c) {
-        *room(1) = c;
-        ++used_;
-    }
-    void put(std::string_view text) {
-        if (!text.empty()) std::memcpy(room(text.size()), text.data(), text.size());
-        used_ += text.size();
     }
 
     // Hands the rows so far to libpq once it has sent the piece before; with `wait`, waits for that, else leaves
@@ -1109,50 +1104,104 @@ class PostgresBulkLoad final : public EngineBulkLoad {
         return table;
     }();
 
-    // Text form: backslash, tab, newline and carriage return escaped; nulls as \N; bytes as bytea hex.
-    void append(const Value& value) {
+    static constexpr size_t longest_integer = 20;  // "-9223372036854775808"
+    static constexpr size_t longest_real = 40;
+
+    // The most that write() makes of a row, with its tabs and newline.
+    static size_t longest_line(const std::vector<Value>& row) {
+        size_t bytes = row.size();
+        for (const Value& value : row) {
+            switch (value.kind) {
+                case Value::Kind::null:
+                    bytes += 2;
+                    break;
+                case Value::Kind::integer:
+                    bytes += longest_integer;
+                    break;
+                case Value::Kind::real:
+                    bytes += longest_real;
+                    break;
+                case Value::Kind::blob:
+                    bytes += 3 + 2 * value.blob_bytes().size();
+                    break;
+                default:
+                    bytes += 2 * value.text().size();
+                    break;
+            }
+        }
+        return bytes;
+    }
+
+    // True when some byte of these, read as one word, may need an escape: one below 14 (tab, newline and
+    // carriage return are) or a backslash. Word by word, a text is passed over at a few steps for eight bytes.
+    template <typename Word>
+    static bool may_need_escape(Word word) {
+        constexpr Word ones = static_cast<Word>(0x0101010101010101ull),
+                       highs = static_cast<Word>(0x8080808080808080ull);
+        const Word backslashes = word ^ static_cast<Word>(ones * '\\');
+        const Word low = (word - ones * 14) & ~word;
+        const Word backslash = (backslashes - ones) & ~backslashes;
+        return ((low | backslash) & highs) != 0;
+    }
+
+    template <typename Word>
+    static bool clean_words(const char* text, size_t size) {
+        Word word;
+        for (size_t at = 0; at + sizeof word <= size; at += sizeof word) {
+            std::memcpy(&word, text + at, sizeof word);
+            if (may_need_escape(word)) return false;
+        }
+        std::memcpy(&word, text + size - sizeof word, sizeof word);  // the last bytes, overlapping the words before
+        return !may_need_escape(word);
+    }
+
+    // True when no byte of the text needs an escape.
+    static bool clean(std::string_view text) {
+        if (text.size() >= sizeof(uint64_t)) return clean_words<uint64_t>(text.data(), text.size());
+        if (text.size() >= sizeof(uint32_t)) return clean_words<uint32_t>(text.data(), text.size());
+        for (char c : text)
+            if (escapes[static_cast<unsigned char>(c)]) return false;
+        return true;
+    }
+
+    // Text form: backslash, tab, newline and carriage return escaped; nulls as \N; bytes as bytea hex. Writes at
+    // `at`, which has room for what longest_line() counts, and returns the end.
+    static char* write(const Value& value, char* at) {
         switch (value.kind) {
             case Value::Kind::null:
-                put("\\N");
-                break;
-            case Value::Kind::integer: {
-                char* at = room(longest_integer);
-                used_ += static_cast<size_t>(std::to_chars(at, at + longest_integer, value.integer).ptr - at);
-                break;
-            }
-            case Value::Kind::real: {
-                char text[40];
-                std::snprintf(text, sizeof text, "%.17g", value.real);
-                put(std::string_view(text));
-                break;
-            }
+                *at++ = '\\';
+                *at++ = 'N';
+                return at;
+            case Value::Kind::integer:
+                return std::to_chars(at, at + longest_integer, value.integer).ptr;
+            case Value::Kind::real:
+                return at + std::snprintf(at, longest_real, "%.17g", value.real);
             case Value::Kind::blob: {
                 static constexpr char digits[] = "0123456789abcdef";
-                const std::string_view bytes = value.blob_bytes();
-                put("\\\\x");
-                char* at = room(2 * bytes.size());
-                for (unsigned char c : bytes) {
+                *at++ = '\\';
+                *at++ = '\\';
+                *at++ = 'x';
+                for (unsigned char c : value.blob_bytes()) {
                     *at++ = digits[c >> 4];
                     *at++ = digits[c & 15];
                 }
-                used_ += 2 * bytes.size();
-                break;
+                return at;
             }
             default: {
                 const std::string_view text = value.text();
-                char* const first = room(2 * text.size());
-                char* at = first;
+                if (clean(text)) {
+                    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+                    return at + text.size();
+                }
                 for (char c : text) {
-                    const char escape = escapes[static_cast<unsigned char>(c)];
-                    if (escape) {
+                    if (const char escape = escapes[static_cast<unsigned char>(c)]) {
                         *at++ = '\\';
                         *at++ = escape;
                     } else {
                         *at++ = c;
                     }
                 }
-                used_ += static_cast<size_t>(at - first);
-                break;
+                return at;
             }
         }
     }
@@ -1172,8 +1221,6 @@ class PostgresBulkLoad final : public EngineBulkLoad {
         engine_.exec("rollback to savepoint dbclient_statement; release savepoint dbclient_statement", ignored);
         marked_ = false;
     }
-
-    static constexpr size_t longest_integer = 20;  // "-9223372036854775808"
 
     PostgresEngine& engine_;
     std::vector<char> buffer_;

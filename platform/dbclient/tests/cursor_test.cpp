@@ -278,6 +278,81 @@ TEST_P(CursorTest, BulkInsertStoresEveryValueExactlyAndTellsTheFailingRow) {
     EXPECT_EQ(rows("select count(*) from load"), "4\n");
 }
 
+// A date buffer takes a text that writes a real date and time, and refuses one whose digits make none.
+TEST_P(CursorTest, DateBufferTakesRealDatesAndRefusesImpossibleOnes) {
+    struct Case {
+        const char* text;
+        int code;
+        DateTime date;
+    };
+    const Case cases[] = {
+        {"2024-02-29", 0, {2024, 2, 29, 0, 0, 0}},
+        {"2024-02-29 23:59", 0, {2024, 2, 29, 23, 59, 0}},
+        {"2000-02-29 23:59:59", 0, {2000, 2, 29, 23, 59, 59}},
+        {"0001-01-01", 0, {1, 1, 1, 0, 0, 0}},
+        {"9999-12-31 23:59:59", 0, {9999, 12, 31, 23, 59, 59}},
+        {"2024-06-01T10:20:30", 0, {2024, 6, 1, 10, 20, 30}},
+        {"2023-02-29", error::bad_date, {}},
+        {"1900-02-29", error::bad_date, {}},
+        {"2024-04-31", error::bad_date, {}},
+        {"2024-13-01", error::bad_date, {}},
+        {"2024-00-10", error::bad_date, {}},
+        {"2024-01-00", error::bad_date, {}},
+        {"0000-01-01", error::bad_date, {}},
+        {"2024-01-01 24:00", error::bad_date, {}},
+        {"2024-01-01 23:60:00", error::bad_date, {}},
+        {"2024-01-01 23:59:60", error::bad_date, {}},
+        {"2024-01-0x", error::bad_date, {}},
+        {"2024-01-01 10:00:00.5", error::bad_date, {}},
+        {"2024-1-01 10:00", error::bad_date, {}},
+    };
+    run("create table days (id number(3), t varchar2(30))");
+    for (size_t i = 0; i < std::size(cases); ++i)
+        run("insert into days values (" + std::to_string(i) + ", '" + cases[i].text + "')");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        ASSERT_EQ(db.parse(cursor, "select t from days where id = " + std::to_string(i)), 0) << db.error_text();
+        unsigned char bytes[date_bytes] = {};
+        int16_t indicator = 0;
+        Slot slot{bytes, date_bytes, ExternalType::date, &indicator};
+        ASSERT_EQ(db.define(cursor, 1, slot), 0) << db.error_text();
+        EXPECT_EQ(db.execute_and_fetch(cursor, 1), c.code) << c.text;
+        if (c.code) continue;
+        const DateTime got = read_date(bytes);
+        EXPECT_EQ(std::vector<int>({got.year, got.month, got.day, got.hour, got.minute, got.second}),
+                  std::vector<int>({c.date.year, c.date.month, c.date.day, c.date.hour, c.date.minute, c.date.second}))
+            << c.text;
+    }
+}
+
+// Texts of every length to 17 bytes with one character that the engines' load forms escape, at every place.
+TEST_P(CursorTest, BulkInsertKeepsTabsNewlinesReturnsAndBackslashesWhereverTheyStand) {
+    run("create table marks (id number(10) not null, note varchar2(20))");
+    constexpr std::string_view specials = "\t\n\r\\";
+    std::vector<std::string> texts;
+    for (size_t size = 1; size <= 17; ++size) {
+        for (size_t at = 0; at < size; ++at) {
+            std::string text(size, 'a');
+            text[at] = specials[(size + at) % specials.size()];
+            texts.push_back(text);
+        }
+    }
+    TextColumn ids(texts.size(), 12, ExternalType::number), notes(texts.size(), 21);
+    std::string expected;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        ids.set(i, std::to_string(i + 1));
+        notes.set(i, texts[i]);
+        expected += std::to_string(i + 1) + "|" + texts[i] + "\n";
+    }
+    const std::string columns[] = {"id", "note"};
+    Slot slots[] = {ids.slot, notes.slot};
+    ASSERT_EQ(db.begin_bulk_insert("marks", columns), 0) << db.error_text();
+    ASSERT_EQ(db.bulk_insert(slots, static_cast<uint32_t>(texts.size())), 0) << db.error_text();
+    ASSERT_EQ(db.end_bulk_insert(), 0) << db.error_text();
+    ASSERT_EQ(db.commit(), 0) << db.error_text();
+    EXPECT_EQ(rows("select id, note from marks order by id"), expected);
+}
+
 // Megabytes of rows: they reach the server in many pieces, some sent while later rows are still being made.
 TEST_P(CursorTest, BulkInsertOfMegabytesKeepsEveryRowAndAnAbandonedOneStoresNone) {
     run("create table heap (id number(10) not null, note varchar2(300), made date)");
