@@ -959,9 +959,10 @@ class PostgresBulkLoad final : public EngineBulkLoad {
     }
 
     bool start(const std::string& table, const std::vector<std::string>& columns, Failure& failure) {
-        std::string text = "copy " + table + " (";
-        for (size_t i = 0; i < columns.size(); ++i) text += (i ? ", " : "") + columns[i];
-        text += ") from stdin";
+        std::string list;
+        for (size_t i = 0; i < columns.size(); ++i) list += (i ? ", " : "") + columns[i];
+        find_day_columns(table, list, columns.size());
+        std::string text = "copy " + table + " (" + list + ") from stdin";
         marked_ = engine_.in_transaction();
         if (marked_ && !engine_.exec("savepoint dbclient_statement", failure)) return false;
         // Not through collect(): a connection taking rows answers every PQgetResult with another COPY_IN.
@@ -998,7 +999,7 @@ class PostgresBulkLoad final : public EngineBulkLoad {
         char* at = first;
         for (size_t i = 0; i < row.size(); ++i) {
             if (i) *at++ = '\t';
-            at = write(row[i], at);
+            at = i < day_columns_.size() && day_columns_[i] ? write_day(row[i], at) : write(row[i], at);
         }
         *at++ = '\n';
         used_ += static_cast<size_t>(at - first);
@@ -1164,6 +1165,34 @@ class PostgresBulkLoad final : public EngineBulkLoad {
         return true;
     }
 
+    // Which columns take a date or a timestamp: the server reads the date alone as that day's midnight, and it
+    // reads that shorter text in less time. Where the table cannot be asked, every date goes whole.
+    void find_day_columns(const std::string& table, const std::string& list, size_t count) {
+        Failure ignored;
+        engine_.guarded(ignored, [&] {
+            PGresult* result = engine_.call("select " + list + " from " + table + " where false", nullptr, ignored);
+            if (!result) return false;
+            if (static_cast<size_t>(PQnfields(result)) == count) {
+                day_columns_.resize(count);
+                for (size_t i = 0; i < count; ++i) {
+                    const Oid type = PQftype(result, static_cast<int>(i));
+                    day_columns_[i] = type == date_oid || type == timestamp_oid || type == timestamptz_oid;
+                }
+            }
+            PQclear(result);
+            return true;
+        });
+    }
+
+    // A date into a column of days or times: its exchange text without the time when that is midnight.
+    static char* write_day(const Value& value, char* at) {
+        constexpr std::string_view midnight = " 00:00:00";
+        constexpr size_t day_length = 10;  // "YYYY-MM-DD"
+        const std::string_view text = value.kind == Value::Kind::date ? value.text() : std::string_view();
+        if (text.size() != day_length + midnight.size() || !text.ends_with(midnight)) return write(value, at);
+        return write_text(text.substr(0, day_length), at);
+    }
+
     // Text form: backslash, tab, newline and carriage return escaped; nulls as \N; bytes as bytea hex. Writes at
     // `at`, which has room for what longest_line() counts, and returns the end.
     static char* write(const Value& value, char* at) {
@@ -1187,23 +1216,25 @@ class PostgresBulkLoad final : public EngineBulkLoad {
                 }
                 return at;
             }
-            default: {
-                const std::string_view text = value.text();
-                if (clean(text)) {
-                    if (!text.empty()) std::memcpy(at, text.data(), text.size());
-                    return at + text.size();
-                }
-                for (char c : text) {
-                    if (const char escape = escapes[static_cast<unsigned char>(c)]) {
-                        *at++ = '\\';
-                        *at++ = escape;
-                    } else {
-                        *at++ = c;
-                    }
-                }
-                return at;
+            default:
+                return write_text(value.text(), at);
+        }
+    }
+
+    static char* write_text(std::string_view text, char* at) {
+        if (clean(text)) {
+            if (!text.empty()) std::memcpy(at, text.data(), text.size());
+            return at + text.size();
+        }
+        for (char c : text) {
+            if (const char escape = escapes[static_cast<unsigned char>(c)]) {
+                *at++ = '\\';
+                *at++ = escape;
+            } else {
+                *at++ = c;
             }
         }
+        return at;
     }
 
     // The rows before the one the server names ("COPY t, line 5, column c: ..."), or 0.
@@ -1225,6 +1256,7 @@ class PostgresBulkLoad final : public EngineBulkLoad {
     PostgresEngine& engine_;
     std::vector<char> buffer_;
     size_t used_ = 0;
+    std::vector<bool> day_columns_;   // by column: it takes a date or a timestamp
     size_t next_send_ = piece_bytes;  // the size at which the rows are next offered to libpq
     uint64_t rows_ = 0;
     bool open_ = false;

@@ -325,6 +325,36 @@ TEST_P(CursorTest, DateBufferTakesRealDatesAndRefusesImpossibleOnes) {
     }
 }
 
+// A date goes into a column of dates as that date and time, and into a column of text as its whole exchange text.
+TEST_P(CursorTest, BulkInsertOfDatesKeepsEachTimeInDateAndTextColumns) {
+    run("create table stamps (id number(3), made date, shown varchar2(30))");
+    const DateTime dates[] = {{2024, 2, 29, 0, 0, 0},
+                              {2024, 2, 29, 13, 14, 15},
+                              {1, 1, 1, 0, 0, 0},
+                              {9999, 12, 31, 23, 59, 59},
+                              {2000, 1, 1, 0, 0, 1}};
+    constexpr size_t count = std::size(dates);
+    TextColumn ids(count, 12, ExternalType::number);
+    std::vector<unsigned char> bytes(count * date_bytes);
+    for (size_t i = 0; i < count; ++i) {
+        ids.set(i, std::to_string(i + 1));
+        write_date(dates[i], bytes.data() + i * date_bytes);
+    }
+    const Slot made{bytes.data(), date_bytes, ExternalType::date};
+    const std::string columns[] = {"id", "made", "shown"};
+    Slot slots[] = {ids.slot, made, made};
+    ASSERT_EQ(db.begin_bulk_insert("stamps", columns), 0) << db.error_text();
+    ASSERT_EQ(db.bulk_insert(slots, count), 0) << db.error_text();
+    ASSERT_EQ(db.end_bulk_insert(), 0) << db.error_text();
+    ASSERT_EQ(db.commit(), 0) << db.error_text();
+    EXPECT_EQ(witness("select id, made, shown from stamps order by id"),
+              "1|2024-02-29 00:00:00|2024-02-29 00:00:00\n"
+              "2|2024-02-29 13:14:15|2024-02-29 13:14:15\n"
+              "3|0001-01-01 00:00:00|0001-01-01 00:00:00\n"
+              "4|9999-12-31 23:59:59|9999-12-31 23:59:59\n"
+              "5|2000-01-01 00:00:01|2000-01-01 00:00:01\n");
+}
+
 // Texts of every length to 17 bytes with one character that the engines' load forms escape, at every place.
 TEST_P(CursorTest, BulkInsertKeepsTabsNewlinesReturnsAndBackslashesWhereverTheyStand) {
     run("create table marks (id number(10) not null, note varchar2(20))");
