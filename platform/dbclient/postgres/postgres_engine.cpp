@@ -999,7 +999,7 @@ class PostgresBulkLoad final : public EngineBulkLoad {
         char* at = first;
         for (size_t i = 0; i < row.size(); ++i) {
             if (i) *at++ = '\t';
-            at = i < day_columns_.size() && day_columns_[i] ? write_day(row[i], at) : write(row[i], at);
+            at = write(row[i], i < day_columns_.size() && day_columns_[i], at);
         }
         *at++ = '\n';
         used_ += static_cast<size_t>(at - first);
@@ -1173,7 +1173,7 @@ class PostgresBulkLoad final : public EngineBulkLoad {
             PGresult* result = engine_.call("select " + list + " from " + table + " where false", nullptr, ignored);
             if (!result) return false;
             if (static_cast<size_t>(PQnfields(result)) == count) {
-                day_columns_.resize(count);
+                day_columns_.assign(count, false);
                 for (size_t i = 0; i < count; ++i) {
                     const Oid type = PQftype(result, static_cast<int>(i));
                     day_columns_[i] = type == date_oid || type == timestamp_oid || type == timestamptz_oid;
@@ -1184,18 +1184,18 @@ class PostgresBulkLoad final : public EngineBulkLoad {
         });
     }
 
-    // A date into a column of days or times: its exchange text without the time when that is midnight.
-    static char* write_day(const Value& value, char* at) {
+    // A date's exchange text as it goes to a column of days or times: without the time when that is midnight.
+    static std::string_view day_text(std::string_view text) {
         constexpr std::string_view midnight = " 00:00:00";
         constexpr size_t day_length = 10;  // "YYYY-MM-DD"
-        const std::string_view text = value.kind == Value::Kind::date ? value.text() : std::string_view();
-        if (text.size() != day_length + midnight.size() || !text.ends_with(midnight)) return write(value, at);
-        return write_text(text.substr(0, day_length), at);
+        if (text.size() != day_length + midnight.size() || !text.ends_with(midnight)) return text;
+        return text.substr(0, day_length);
     }
 
-    // Text form: backslash, tab, newline and carriage return escaped; nulls as \N; bytes as bytea hex. Writes at
-    // `at`, which has room for what longest_line() counts, and returns the end.
-    static char* write(const Value& value, char* at) {
+    // Text form: backslash, tab, newline and carriage return escaped; nulls as \N; bytes as bytea hex; a date
+    // for a column of days or times (`day`) as day_text() gives it. Writes at `at`, which has room for what
+    // longest_line() counts, and returns the end.
+    static char* write(const Value& value, bool day, char* at) {
         switch (value.kind) {
             case Value::Kind::null:
                 *at++ = '\\';
@@ -1216,25 +1216,24 @@ class PostgresBulkLoad final : public EngineBulkLoad {
                 }
                 return at;
             }
-            default:
-                return write_text(value.text(), at);
-        }
-    }
-
-    static char* write_text(std::string_view text, char* at) {
-        if (clean(text)) {
-            if (!text.empty()) std::memcpy(at, text.data(), text.size());
-            return at + text.size();
-        }
-        for (char c : text) {
-            if (const char escape = escapes[static_cast<unsigned char>(c)]) {
-                *at++ = '\\';
-                *at++ = escape;
-            } else {
-                *at++ = c;
+            default: {
+                const std::string_view text =
+                    day && value.kind == Value::Kind::date ? day_text(value.text()) : value.text();
+                if (clean(text)) {
+                    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+                    return at + text.size();
+                }
+                for (char c : text) {
+                    if (const char escape = escapes[static_cast<unsigned char>(c)]) {
+                        *at++ = '\\';
+                        *at++ = escape;
+                    } else {
+                        *at++ = c;
+                    }
+                }
+                return at;
             }
         }
-        return at;
     }
 
     // The rows before the one the server names ("COPY t, line 5, column c: ..."), or 0.
@@ -1256,7 +1255,7 @@ class PostgresBulkLoad final : public EngineBulkLoad {
     PostgresEngine& engine_;
     std::vector<char> buffer_;
     size_t used_ = 0;
-    std::vector<bool> day_columns_;   // by column: it takes a date or a timestamp
+    std::vector<char> day_columns_;   // by column: it takes a date or a timestamp
     size_t next_send_ = piece_bytes;  // the size at which the rows are next offered to libpq
     uint64_t rows_ = 0;
     bool open_ = false;
