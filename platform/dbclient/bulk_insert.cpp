@@ -10,7 +10,10 @@ class StatementLoad final : public EngineBulkLoad {
   public:
     explicit StatementLoad(std::unique_ptr<EngineStatement> statement) : statement_(std::move(statement)) {}
     bool add(const std::vector<Value>& row, Failure& failure) override {
-        if (!statement_->run(row, failure)) return false;
+        // A statement binds values that stand alone; these copies keep their memory from row to row.
+        owned_.resize(row.size());
+        for (size_t i = 0; i < row.size(); ++i) keep(row[i], owned_[i]);
+        if (!statement_->run(owned_, failure)) return false;
         stored_ += statement_->changes();
         return true;
     }
@@ -20,7 +23,18 @@ class StatementLoad final : public EngineBulkLoad {
     }
 
   private:
+    static void keep(const Value& value, Value& kept) {
+        kept.kind = value.kind;
+        kept.integer = value.integer;
+        kept.real = value.real;
+        kept.binary_real = value.binary_real;
+        kept.held = value.held;
+        if (!value.is_held()) kept.bytes = value.bytes;
+        kept.own();
+    }
+
     std::unique_ptr<EngineStatement> statement_;
+    std::vector<Value> owned_;
     uint64_t stored_ = 0;
 };
 
@@ -61,10 +75,9 @@ int Session::bulk_insert(std::span<const Slot> slots, uint32_t rows) {
     status_.function_code = function::insert;
     std::vector<Value> row(slots.size());
     Failure failure;
-    const std::string_view format = date_format();
     for (uint32_t element = 0; element < rows; ++element) {
         for (size_t i = 0; i < slots.size(); ++i) {
-            if (int code = load_value(slots[i], element, format, row[i])) {
+            if (int code = view_value(slots[i], element, row[i])) {
                 status_.rows_processed = static_cast<uint32_t>(bulk_rows_);
                 bulk_.reset();
                 return fail(code, "the value of column " + std::to_string(i + 1) + " of row " +

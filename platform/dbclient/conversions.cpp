@@ -520,7 +520,22 @@ int store_value(const Value& value, int16_t column_type, std::string_view date_f
     return code;
 }
 
-int load_value(const Slot& slot, size_t element, std::string_view date_format, Value& value) {
+namespace {
+
+// A value of this kind whose text or bytes stay where they are. An empty text still points somewhere, so that
+// the value reads as held.
+void hold(Value& value, Value::Kind kind, const unsigned char* at, size_t size) {
+    static constexpr char nothing[] = "";
+    value.kind = kind;
+    value.integer = 0;
+    value.real = 0;
+    value.binary_real = false;
+    value.held = at ? std::string_view(reinterpret_cast<const char*>(at), size) : std::string_view(nothing, 0);
+}
+
+}  // namespace
+
+int view_value(const Slot& slot, size_t element, Value& value) {
     if (slot.indicators && slot.indicators[element] == indicator::null) {
         value = Value::null_value();
         return 0;
@@ -530,49 +545,42 @@ int load_value(const Slot& slot, size_t element, std::string_view date_format, V
     auto length_or = [&](size_t fallback) {
         return slot.lengths ? std::min<size_t>(slot.lengths[element], size) : fallback;
     };
-    auto text_in = [&](size_t room) {
-        const char* chars = reinterpret_cast<const char*>(at);
-        return std::string(chars, strnlen(chars, room));
-    };
+    auto terminated_length = [&](size_t room) { return at ? strnlen(reinterpret_cast<const char*>(at), room) : 0; };
     switch (slot.type) {
         case ExternalType::string:
-            value = Value::of_text(text_in(size));
+            hold(value, Value::Kind::text, at, terminated_length(size));
             break;
         case ExternalType::number: {
-            std::string text = text_in(size);
+            const std::string_view text(reinterpret_cast<const char*>(at), terminated_length(size));
             if (auto plain = plain_number_form(text)) {
-                text.resize(plain->size());
-                value = Value::of_number(std::move(text));
+                hold(value, Value::Kind::number, at, plain->size());
                 break;
             }
             auto number = normalize_number(text);
             if (!number) return error::invalid_number;
-            value = Value::of_number(*number);
+            value = Value::of_number(std::move(*number));
             break;
         }
         case ExternalType::chars:
         case ExternalType::long_chars:
         case ExternalType::fixed_chars:
-            value = Value::of_text(slot.lengths ? std::string(reinterpret_cast<const char*>(at), length_or(size))
-                                                : text_in(size));
+            hold(value, Value::Kind::text, at, slot.lengths ? length_or(size) : terminated_length(size));
             break;
         case ExternalType::raw:
         case ExternalType::long_raw:
-            value = Value::of_blob(std::string(reinterpret_cast<const char*>(at), length_or(size)));
+            hold(value, Value::Kind::blob, at, length_or(size));
             break;
         case ExternalType::counted_chars:
         case ExternalType::counted_raw: {
             if (size < 2) return error::truncated;
             size_t count = std::min(get_u16(at), size - 2);
-            std::string bytes(reinterpret_cast<const char*>(at + 2), count);
-            value = slot.type == ExternalType::counted_raw ? Value::of_blob(std::move(bytes))
-                                                           : Value::of_text(std::move(bytes));
+            hold(value, slot.type == ExternalType::counted_raw ? Value::Kind::blob : Value::Kind::text, at + 2, count);
             break;
         }
         case ExternalType::long_counted_raw: {
             if (size < 4) return error::truncated;
             size_t count = std::min(get_u32(at), size - 4);
-            value = Value::of_blob(std::string(reinterpret_cast<const char*>(at + 4), count));
+            hold(value, Value::Kind::blob, at + 4, count);
             break;
         }
         case ExternalType::integer: {
@@ -627,8 +635,14 @@ int load_value(const Slot& slot, size_t element, std::string_view date_format, V
             write_exchange_date(read_date(at), value.bytes);
             break;
     }
-    (void)date_format;
     return 0;
+}
+
+int load_value(const Slot& slot, size_t element, std::string_view date_format, Value& value) {
+    const int code = view_value(slot, element, value);
+    if (code == 0) value.own();
+    (void)date_format;
+    return code;
 }
 
 }  // namespace dbclient

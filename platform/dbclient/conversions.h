@@ -103,6 +103,10 @@ inline void mark_number_stored(const Slot& slot, size_t element, size_t length) 
 
 /// Reads element `element` of a bound slot into a value; a conversion error code, or 0.
 int load_value(const Slot& slot, size_t element, std::string_view date_format, Value& value);
+/// load_value, except that texts, bytes and a number's plain text stay in the slot's buffer (Value::held) instead of
+/// being copied: the value lasts only while the buffer keeps them. Refills a value of a row before without
+/// allocating.
+int view_value(const Slot& slot, size_t element, Value& value);
 
 /// Bytes of a value as a long column reads them (text as text, blobs as bytes, numbers as their text).
 std::string value_bytes(const Value& value, int16_t column_type, std::string_view date_format);

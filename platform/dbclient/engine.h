@@ -40,7 +40,8 @@ struct Value {
     /// false when not known. An engine that fills rows sets it for every number it writes.
     bool plain_number = false;
     /// blob: its bytes where the statement keeps them, in place of `bytes`; integer, number, text and date: their
-    /// text there, in place of `bytes` or `integer` (see EngineStatement::next_row_holding and own()).
+    /// text there, in place of `bytes` or `integer` (see EngineStatement::next_row_holding and own()). A bulk
+    /// insert's values likewise stay in the caller's buffers (EngineBulkLoad::add).
     std::string_view held{};
 
     bool is_held() const { return held.data() != nullptr; }
@@ -114,6 +115,7 @@ class EngineStatement {
 class EngineBulkLoad {
   public:
     virtual ~EngineBulkLoad() = default;
+    /// The row's values may be held (Value::held) in the caller's buffers, which keep them for this call only.
     virtual bool add(const std::vector<Value>& row, Failure& failure) = 0;
     /// Ends the load. `rows` gets the rows stored, or on failure the rows before the failing one.
     virtual bool finish(uint64_t& rows, Failure& failure) = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <deque>
@@ -940,28 +941,44 @@ bool PostgresStatement::fill_row(std::vector<Value>& row, bool hold, Failure& fa
 
 // COPY ... FROM STDIN in text form. Inside a transaction the load runs under a savepoint of its own, so that a
 // failed load leaves the transaction usable.
+//
+// The rows are written straight into one buffer, which goes to libpq a piece at a time without waiting: the
+// caller goes on making rows while the server takes the last piece, and waits only when a further piece is
+// ready and libpq still holds the one before.
 class PostgresBulkLoad final : public EngineBulkLoad {
   public:
     explicit PostgresBulkLoad(PostgresEngine& engine) : engine_(engine) {}
     ~PostgresBulkLoad() override {
         if (!open_) return;
-        PQputCopyEnd(engine_.connection_, "the load was abandoned");
         Failure ignored;
+        used_ = 0;                    // rows that go nowhere are not sent
+        if (!drain(ignored)) return;  // the connection is gone: nothing more to tell the server
+        PQputCopyEnd(engine_.connection_, "the load was abandoned");
         PQclear(engine_.collect("", ignored));
         undo();
     }
 
     bool start(const std::string& table, const std::vector<std::string>& columns, Failure& failure) {
-        std::string text = "copy " + table + " (";
-        for (size_t i = 0; i < columns.size(); ++i) text += (i ? ", " : "") + columns[i];
-        text += ") from stdin";
+        std::string list;
+        for (size_t i = 0; i < columns.size(); ++i) list += (i ? ", " : "") + columns[i];
+        find_day_columns(table, list, columns.size());
+        std::string text = "copy " + table + " (" + list + ") from stdin";
         marked_ = engine_.in_transaction();
         if (marked_ && !engine_.exec("savepoint dbclient_statement", failure)) return false;
         // Not through collect(): a connection taking rows answers every PQgetResult with another COPY_IN.
         PGresult* result = PQexec(engine_.connection_, text.c_str());
         if (result && PQresultStatus(result) == PGRES_COPY_IN) {
             PQclear(result);
+            if (PQsetnonblocking(engine_.connection_, 1) != 0) {
+                engine_.lost(failure);
+                PQputCopyEnd(engine_.connection_, "the load could not start");
+                Failure ignored;
+                PQclear(engine_.collect("", ignored));
+                undo();
+                return false;
+            }
             open_ = true;
+            buffer_.resize(held_bytes + piece_bytes);
             return true;
         }
         if (!result)
@@ -978,18 +995,21 @@ class PostgresBulkLoad final : public EngineBulkLoad {
     }
 
     bool add(const std::vector<Value>& row, Failure& failure) override {
+        char* const first = room(longest_line(row));
+        char* at = first;
         for (size_t i = 0; i < row.size(); ++i) {
-            if (i) buffer_.push_back('\t');
-            append(row[i]);
+            if (i) *at++ = '\t';
+            at = write(row[i], i < day_columns_.size() && day_columns_[i], at);
         }
-        buffer_.push_back('\n');
+        *at++ = '\n';
+        used_ += static_cast<size_t>(at - first);
         ++rows_;
-        return buffer_.size() < flush_bytes || flush(failure);
+        return used_ < next_send_ || send(used_ >= held_bytes, failure);
     }
 
     bool finish(uint64_t& rows, Failure& failure) override {
         rows = 0;
-        bool sent = flush(failure) && PQputCopyEnd(engine_.connection_, nullptr) == 1;
+        bool sent = drain(failure) && PQputCopyEnd(engine_.connection_, nullptr) == 1;
         open_ = false;
         if (!sent) {
             if (!failure.code) engine_.lost(failure);
@@ -1011,68 +1031,207 @@ class PostgresBulkLoad final : public EngineBulkLoad {
     }
 
   private:
-    static constexpr size_t flush_bytes = 1 << 18;
+    // Rows go to libpq in pieces of about piece_bytes; while libpq still sends a piece, the next ones gather
+    // here up to held_bytes. Together with libpq's copy of one piece, that is what the load holds.
+    static constexpr size_t piece_bytes = 1 << 16;
+    static constexpr size_t held_bytes = 1 << 18;
+    static constexpr int write_wait_ms = 1000;
 
-    bool flush(Failure& failure) {
-        if (buffer_.empty()) return true;
-        if (PQputCopyData(engine_.connection_, buffer_.data(), static_cast<int>(buffer_.size())) != 1) {
-            engine_.lost(failure);
-            return false;
+    PGconn* connection() const { return engine_.connection_; }
+
+    // Room for `count` more bytes at the end of the rows so far.
+    char* room(size_t count) {
+        if (used_ + count > buffer_.size()) buffer_.resize(std::max(buffer_.size() * 2, used_ + count));
+        return buffer_.data() + used_;
+    }
+
+    // Hands the rows so far to libpq once it has sent the piece before; with `wait`, waits for that, else leaves
+    // them here until another piece's worth has come. libpq sends what the socket takes at once and the rest on
+    // later calls.
+    bool send(bool wait, Failure& failure) {
+        int pending = PQflush(connection());
+        while (pending == 1 && wait) {
+            if (!wait_until_writable()) break;
+            pending = PQflush(connection());
         }
-        buffer_.clear();
+        if (pending < 0) return lost(failure);
+        if (pending == 1) {
+            next_send_ = std::min(used_ + piece_bytes, held_bytes);
+            return true;
+        }
+        next_send_ = piece_bytes;
+        // With nothing queued in libpq, only a want of memory keeps it from taking the piece.
+        if (PQputCopyData(connection(), buffer_.data(), static_cast<int>(used_)) != 1) return lost(failure);
+        used_ = 0;
+        if (PQflush(connection()) < 0) return lost(failure);
         return true;
     }
 
-    static bool needs_escape(char c) {
-        static constexpr auto escaped = [] {
-            std::array<bool, 256> table{};
-            for (unsigned char special : {'\\', '\t', '\n', '\r'}) table[special] = true;
-            return table;
-        }();
-        return escaped[static_cast<unsigned char>(c)];
+    // Sends everything and puts the connection back in blocking mode.
+    bool drain(Failure& failure) {
+        while (used_ > 0)
+            if (!send(true, failure)) return false;
+        for (;;) {
+            const int pending = PQflush(connection());
+            if (pending < 0) return lost(failure);
+            if (pending == 0) break;
+            if (!wait_until_writable()) return lost(failure);
+        }
+        if (PQsetnonblocking(connection(), 0) != 0) return lost(failure);
+        return true;
     }
 
-    // Text form: backslash, tab, newline and carriage return escaped; nulls as \N; bytes as bytea hex.
-    void append(const Value& value) {
+    // Waits until the socket takes more bytes, reading what the server says meanwhile so that neither end
+    // stalls; false when the connection fails.
+    bool wait_until_writable() {
+        pollfd descriptor{PQsocket(connection()), POLLOUT | POLLIN, 0};
+        if (::poll(&descriptor, 1, write_wait_ms) < 0 && errno != EINTR) return false;
+        if ((descriptor.revents & POLLIN) && !PQconsumeInput(connection())) return false;
+        return PQstatus(connection()) != CONNECTION_BAD;
+    }
+
+    bool lost(Failure& failure) {
+        engine_.lost(failure);
+        return false;
+    }
+
+    // What stands for a character in the text form: the letter after a backslash, or 0 when it stands as it is.
+    static constexpr std::array<char, 256> escapes = [] {
+        std::array<char, 256> table{};
+        table['\\'] = '\\';
+        table['\t'] = 't';
+        table['\n'] = 'n';
+        table['\r'] = 'r';
+        return table;
+    }();
+
+    static constexpr size_t longest_integer = 20;  // "-9223372036854775808"
+    static constexpr size_t longest_real = 40;
+
+    // The most that write() makes of a row, with its tabs and newline.
+    static size_t longest_line(const std::vector<Value>& row) {
+        size_t bytes = row.size();
+        for (const Value& value : row) {
+            switch (value.kind) {
+                case Value::Kind::null:
+                    bytes += 2;
+                    break;
+                case Value::Kind::integer:
+                    bytes += longest_integer;
+                    break;
+                case Value::Kind::real:
+                    bytes += longest_real;
+                    break;
+                case Value::Kind::blob:
+                    bytes += 3 + 2 * value.blob_bytes().size();
+                    break;
+                default:
+                    bytes += 2 * value.text().size();
+                    break;
+            }
+        }
+        return bytes;
+    }
+
+    // True when some byte of these, read as one word, may need an escape: one below 14 (tab, newline and
+    // carriage return are) or a backslash. Word by word, a text is passed over at a few steps for eight bytes.
+    template <typename Word>
+    static bool may_need_escape(Word word) {
+        constexpr Word ones = static_cast<Word>(0x0101010101010101ull),
+                       highs = static_cast<Word>(0x8080808080808080ull);
+        const Word backslashes = word ^ static_cast<Word>(ones * '\\');
+        const Word low = (word - ones * 14) & ~word;
+        const Word backslash = (backslashes - ones) & ~backslashes;
+        return ((low | backslash) & highs) != 0;
+    }
+
+    template <typename Word>
+    static bool clean_words(const char* text, size_t size) {
+        Word word;
+        for (size_t at = 0; at + sizeof word <= size; at += sizeof word) {
+            std::memcpy(&word, text + at, sizeof word);
+            if (may_need_escape(word)) return false;
+        }
+        std::memcpy(&word, text + size - sizeof word, sizeof word);  // the last bytes, overlapping the words before
+        return !may_need_escape(word);
+    }
+
+    // True when no byte of the text needs an escape.
+    static bool clean(std::string_view text) {
+        if (text.size() >= sizeof(uint64_t)) return clean_words<uint64_t>(text.data(), text.size());
+        if (text.size() >= sizeof(uint32_t)) return clean_words<uint32_t>(text.data(), text.size());
+        for (char c : text)
+            if (escapes[static_cast<unsigned char>(c)]) return false;
+        return true;
+    }
+
+    // Which columns take a date or a timestamp: the server reads the date alone as that day's midnight, and it
+    // reads that shorter text in less time. Where the table cannot be asked, every date goes whole.
+    void find_day_columns(const std::string& table, const std::string& list, size_t count) {
+        Failure ignored;
+        engine_.guarded(ignored, [&] {
+            PGresult* result = engine_.call("select " + list + " from " + table + " where false", nullptr, ignored);
+            if (!result) return false;
+            if (static_cast<size_t>(PQnfields(result)) == count) {
+                day_columns_.assign(count, false);
+                for (size_t i = 0; i < count; ++i) {
+                    const Oid type = PQftype(result, static_cast<int>(i));
+                    day_columns_[i] = type == date_oid || type == timestamp_oid || type == timestamptz_oid;
+                }
+            }
+            PQclear(result);
+            return true;
+        });
+    }
+
+    // A date's exchange text as it goes to a column of days or times: without the time when that is midnight.
+    static std::string_view day_text(std::string_view text) {
+        constexpr std::string_view midnight = " 00:00:00";
+        constexpr size_t day_length = 10;  // "YYYY-MM-DD"
+        if (text.size() != day_length + midnight.size() || !text.ends_with(midnight)) return text;
+        return text.substr(0, day_length);
+    }
+
+    // Text form: backslash, tab, newline and carriage return escaped; nulls as \N; bytes as bytea hex; a date
+    // for a column of days or times (`day`) as day_text() gives it. Writes at `at`, which has room for what
+    // longest_line() counts, and returns the end.
+    static char* write(const Value& value, bool day, char* at) {
         switch (value.kind) {
             case Value::Kind::null:
-                buffer_ += "\\N";
-                break;
-            case Value::Kind::integer: {
-                char text[24];
-                auto [end, error] = std::to_chars(text, text + sizeof text, value.integer);
-                buffer_.append(text, end);
-                break;
-            }
-            case Value::Kind::real: {
-                char text[40];
-                std::snprintf(text, sizeof text, "%.17g", value.real);
-                buffer_ += text;
-                break;
-            }
+                *at++ = '\\';
+                *at++ = 'N';
+                return at;
+            case Value::Kind::integer:
+                return std::to_chars(at, at + longest_integer, value.integer).ptr;
+            case Value::Kind::real:
+                return at + std::snprintf(at, longest_real, "%.17g", value.real);
             case Value::Kind::blob: {
                 static constexpr char digits[] = "0123456789abcdef";
-                buffer_ += "\\\\x";
-                for (unsigned char c : value.bytes) {
-                    buffer_.push_back(digits[c >> 4]);
-                    buffer_.push_back(digits[c & 15]);
+                *at++ = '\\';
+                *at++ = '\\';
+                *at++ = 'x';
+                for (unsigned char c : value.blob_bytes()) {
+                    *at++ = digits[c >> 4];
+                    *at++ = digits[c & 15];
                 }
-                break;
+                return at;
             }
             default: {
-                // Runs of bytes that need no escape go in whole.
-                std::string_view text = value.bytes;
-                for (size_t at = 0; at < text.size();) {
-                    size_t special = at;
-                    while (special < text.size() && !needs_escape(text[special])) ++special;
-                    buffer_.append(text.data() + at, special - at);
-                    if (special == text.size()) break;
-                    const char c = text[special];
-                    buffer_.push_back('\\');
-                    buffer_.push_back(c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : c);
-                    at = special + 1;
+                const std::string_view text =
+                    day && value.kind == Value::Kind::date ? day_text(value.text()) : value.text();
+                if (clean(text)) {
+                    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+                    return at + text.size();
                 }
-                break;
+                for (char c : text) {
+                    if (const char escape = escapes[static_cast<unsigned char>(c)]) {
+                        *at++ = '\\';
+                        *at++ = escape;
+                    } else {
+                        *at++ = c;
+                    }
+                }
+                return at;
             }
         }
     }
@@ -1094,7 +1253,10 @@ class PostgresBulkLoad final : public EngineBulkLoad {
     }
 
     PostgresEngine& engine_;
-    std::string buffer_;
+    std::vector<char> buffer_;
+    size_t used_ = 0;
+    std::vector<char> day_columns_;   // by column: it takes a date or a timestamp
+    size_t next_send_ = piece_bytes;  // the size at which the rows are next offered to libpq
     uint64_t rows_ = 0;
     bool open_ = false;
     bool marked_ = false;

@@ -278,6 +278,155 @@ TEST_P(CursorTest, BulkInsertStoresEveryValueExactlyAndTellsTheFailingRow) {
     EXPECT_EQ(rows("select count(*) from load"), "4\n");
 }
 
+// A date buffer takes a text that writes a real date and time, and refuses one whose digits make none.
+TEST_P(CursorTest, DateBufferTakesRealDatesAndRefusesImpossibleOnes) {
+    struct Case {
+        const char* text;
+        int code;
+        DateTime date;
+    };
+    const Case cases[] = {
+        {"2024-02-29", 0, {2024, 2, 29, 0, 0, 0}},
+        {"2024-02-29 23:59", 0, {2024, 2, 29, 23, 59, 0}},
+        {"2000-02-29 23:59:59", 0, {2000, 2, 29, 23, 59, 59}},
+        {"0001-01-01", 0, {1, 1, 1, 0, 0, 0}},
+        {"9999-12-31 23:59:59", 0, {9999, 12, 31, 23, 59, 59}},
+        {"2024-06-01T10:20:30", 0, {2024, 6, 1, 10, 20, 30}},
+        {"2023-02-29", error::bad_date, {}},
+        {"1900-02-29", error::bad_date, {}},
+        {"2024-04-31", error::bad_date, {}},
+        {"2024-13-01", error::bad_date, {}},
+        {"2024-00-10", error::bad_date, {}},
+        {"2024-01-00", error::bad_date, {}},
+        {"0000-01-01", error::bad_date, {}},
+        {"2024-01-01 24:00", error::bad_date, {}},
+        {"2024-01-01 23:60:00", error::bad_date, {}},
+        {"2024-01-01 23:59:60", error::bad_date, {}},
+        {"2024-01-0x", error::bad_date, {}},
+        {"2024-01-01 10:00:00.5", error::bad_date, {}},
+        {"2024-1-01 10:00", error::bad_date, {}},
+    };
+    run("create table days (id number(3), t varchar2(30))");
+    for (size_t i = 0; i < std::size(cases); ++i)
+        run("insert into days values (" + std::to_string(i) + ", '" + cases[i].text + "')");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        ASSERT_EQ(db.parse(cursor, "select t from days where id = " + std::to_string(i)), 0) << db.error_text();
+        unsigned char bytes[date_bytes] = {};
+        int16_t indicator = 0;
+        Slot slot{bytes, date_bytes, ExternalType::date, &indicator};
+        ASSERT_EQ(db.define(cursor, 1, slot), 0) << db.error_text();
+        EXPECT_EQ(db.execute_and_fetch(cursor, 1), c.code) << c.text;
+        if (c.code) continue;
+        const DateTime got = read_date(bytes);
+        EXPECT_EQ(std::vector<int>({got.year, got.month, got.day, got.hour, got.minute, got.second}),
+                  std::vector<int>({c.date.year, c.date.month, c.date.day, c.date.hour, c.date.minute, c.date.second}))
+            << c.text;
+    }
+}
+
+// A date goes into a column of dates as that date and time, and into a column of text as its whole exchange text.
+TEST_P(CursorTest, BulkInsertOfDatesKeepsEachTimeInDateAndTextColumns) {
+    run("create table stamps (id number(3), made date, shown varchar2(30))");
+    const DateTime dates[] = {{2024, 2, 29, 0, 0, 0},
+                              {2024, 2, 29, 13, 14, 15},
+                              {1, 1, 1, 0, 0, 0},
+                              {9999, 12, 31, 23, 59, 59},
+                              {2000, 1, 1, 0, 0, 1}};
+    constexpr size_t count = std::size(dates);
+    TextColumn ids(count, 12, ExternalType::number);
+    std::vector<unsigned char> bytes(count * date_bytes);
+    for (size_t i = 0; i < count; ++i) {
+        ids.set(i, std::to_string(i + 1));
+        write_date(dates[i], bytes.data() + i * date_bytes);
+    }
+    const Slot made{bytes.data(), date_bytes, ExternalType::date};
+    const std::string columns[] = {"id", "made", "shown"};
+    Slot slots[] = {ids.slot, made, made};
+    ASSERT_EQ(db.begin_bulk_insert("stamps", columns), 0) << db.error_text();
+    ASSERT_EQ(db.bulk_insert(slots, count), 0) << db.error_text();
+    ASSERT_EQ(db.end_bulk_insert(), 0) << db.error_text();
+    ASSERT_EQ(db.commit(), 0) << db.error_text();
+    EXPECT_EQ(witness("select id, made, shown from stamps order by id"),
+              "1|2024-02-29 00:00:00|2024-02-29 00:00:00\n"
+              "2|2024-02-29 13:14:15|2024-02-29 13:14:15\n"
+              "3|0001-01-01 00:00:00|0001-01-01 00:00:00\n"
+              "4|9999-12-31 23:59:59|9999-12-31 23:59:59\n"
+              "5|2000-01-01 00:00:01|2000-01-01 00:00:01\n");
+}
+
+// Texts of every length to 17 bytes with one character that the engines' load forms escape, at every place.
+TEST_P(CursorTest, BulkInsertKeepsTabsNewlinesReturnsAndBackslashesWhereverTheyStand) {
+    run("create table marks (id number(10) not null, note varchar2(20))");
+    constexpr std::string_view specials = "\t\n\r\\";
+    std::vector<std::string> texts;
+    for (size_t size = 1; size <= 17; ++size) {
+        for (size_t at = 0; at < size; ++at) {
+            std::string text(size, 'a');
+            text[at] = specials[(size + at) % specials.size()];
+            texts.push_back(text);
+        }
+    }
+    TextColumn ids(texts.size(), 12, ExternalType::number), notes(texts.size(), 21);
+    std::string expected;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        ids.set(i, std::to_string(i + 1));
+        notes.set(i, texts[i]);
+        expected += std::to_string(i + 1) + "|" + texts[i] + "\n";
+    }
+    const std::string columns[] = {"id", "note"};
+    Slot slots[] = {ids.slot, notes.slot};
+    ASSERT_EQ(db.begin_bulk_insert("marks", columns), 0) << db.error_text();
+    ASSERT_EQ(db.bulk_insert(slots, static_cast<uint32_t>(texts.size())), 0) << db.error_text();
+    ASSERT_EQ(db.end_bulk_insert(), 0) << db.error_text();
+    ASSERT_EQ(db.commit(), 0) << db.error_text();
+    EXPECT_EQ(rows("select id, note from marks order by id"), expected);
+}
+
+// Megabytes of rows: they reach the server in many pieces, some sent while later rows are still being made.
+TEST_P(CursorTest, BulkInsertOfMegabytesKeepsEveryRowAndAnAbandonedOneStoresNone) {
+    run("create table heap (id number(10) not null, note varchar2(300), made date)");
+    constexpr size_t batch = 1000, batches = 20;
+    TextColumn ids(batch, 12, ExternalType::number), notes(batch, 301);
+    std::vector<unsigned char> dates(batch * date_bytes);
+    Slot made{dates.data(), date_bytes, ExternalType::date};
+    const std::string filler(250, 'x');
+    auto fill = [&](size_t first) {
+        for (size_t i = 0; i < batch; ++i) {
+            const size_t id = first + i;
+            ids.set(i, std::to_string(id));
+            notes.set(i, std::to_string(id) + "\t" + filler);
+            write_date({static_cast<int16_t>(2000 + id % 100), static_cast<uint8_t>(1 + id % 12),
+                        static_cast<uint8_t>(1 + id % 28), static_cast<uint8_t>(id % 24), 0, 0},
+                       dates.data() + i * date_bytes);
+        }
+    };
+    const std::string columns[] = {"id", "note", "made"};
+    Slot slots[] = {ids.slot, notes.slot, made};
+    ASSERT_EQ(db.begin_bulk_insert("heap", columns), 0) << db.error_text();
+    for (size_t b = 0; b < batches; ++b) {
+        fill(1 + b * batch);
+        ASSERT_EQ(db.bulk_insert(slots, batch), 0) << db.error_text();
+    }
+    ASSERT_EQ(db.end_bulk_insert(), 0) << db.error_text();
+    EXPECT_EQ(db.status().rows_processed, batch * batches);
+    ASSERT_EQ(db.commit(), 0) << db.error_text();
+
+    // Left open with rows on their way, the load goes and the connection serves on.
+    ASSERT_EQ(db.begin_bulk_insert("heap", columns), 0) << db.error_text();
+    for (size_t b = 0; b < 3; ++b) {
+        fill(100000 + b * batch);
+        ASSERT_EQ(db.bulk_insert(slots, batch), 0) << db.error_text();
+    }
+    db.abandon_bulk_insert();
+    ASSERT_EQ(db.rollback(), 0) << db.error_text();
+
+    EXPECT_EQ(rows("select count(*), sum(id), sum(length(note)), max(id) from heap"),
+              "20000|200010000|5108894|20000\n");
+    EXPECT_EQ(rows("select id, note, made from heap where id in (17, 20000) order by id"),
+              "17|17\t" + filler + "|2017-06-18\n20000|20000\t" + filler + "|2000-09-09\n");
+}
+
 TEST_P(CursorTest, DeclaredTypesDescribeBackBeforeExecute) {
     run("create table kinds (n number(5,2) not null, w number, s varchar2(10), l long, r raw(16), b long raw, d date, "
         "c char(3))");

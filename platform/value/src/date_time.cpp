@@ -14,12 +14,14 @@ constexpr std::int64_t last_second =
 
 }  // namespace
 
+bool DateTime::valid_fields(int year, int month, int day, int hour, int minute, int second) noexcept {
+    if (year < min_year || year > max_year || month < 1 || month > 12) return false;
+    if (day < 1 || day > calendar::days_in_month(year, month)) return false;
+    return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+}
+
 Result<DateTime> DateTime::from_fields(int year, int month, int day, int hour, int minute, int second) noexcept {
-    if (year < min_year || year > max_year || month < 1 || month > 12) return {DateTime(), Error::syntax};
-    if (day < 1 || day > calendar::days_in_month(year, month)) return {DateTime(), Error::syntax};
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
-        return {DateTime(), Error::syntax};
-    }
+    if (!valid_fields(year, month, day, hour, minute, second)) return {DateTime(), Error::syntax};
     const std::int64_t days = calendar::days_from_civil(year, month, day) - epoch_days;
     return {DateTime(days * seconds_per_day + hour * 3600 + minute * 60 + second), Error::none};
 }

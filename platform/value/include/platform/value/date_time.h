@@ -30,6 +30,8 @@ class DateTime {
     /// hour 0..23, minute and second 0..59, year 1..9999).
     static Result<DateTime> from_fields(int year, int month, int day, int hour = 0, int minute = 0,
                                         int second = 0) noexcept;
+    /// True when from_fields takes these fields.
+    static bool valid_fields(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) noexcept;
     /// From the astronomical Julian day number (2451545 is 2000-01-01).
     static Result<DateTime> from_julian_day(std::int64_t julian_day) noexcept;
     /// The current local date and time, to the second.
