@@ -9,7 +9,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,11 +21,12 @@ namespace {
 
 // The largest piece that a caller moves at once.
 constexpr uint32_t buffer_size = 65000;
-// What the file's cache is made of. A read or write that begins or ends inside a page costs the kernel far more
-// than whole pages do (a 200 MB copy in pieces of 65000 bytes takes half as long again as in pieces of 64 KB), so
-// the pieces that go straight to the file are made to end on a page boundary: a read fetches the rest of its last
-// page into the buffer along with it, and a write keeps the bytes past the boundary for the next.
+// What the file's cache is made of. A write that begins or ends inside a page costs the kernel far more than whole
+// pages do (a 200 MB copy written in pieces of 65000 bytes takes a third as long again as in pieces of 64 KB), so
+// the writes that go to the file begin and end on page boundaries: what a piece leaves past its last boundary is
+// held, and goes out at the head of the next.
 constexpr uint32_t page = 4096;
+constexpr uint32_t buffer_room = 16 * page;  // a piece and what a page boundary asks beyond it
 
 /// The open flags for a mode, or -1 when its first letter opens nothing.
 int open_flags(const char* mode) {
@@ -50,29 +50,16 @@ int open_flags(const char* mode) {
     return flags | O_CLOEXEC;
 }
 
-/// Moves two pieces, the first and then the second, in as few calls as the file allows; the bytes moved. It stops
-/// early only where the file ends or refuses, which for a write is a failure that the close reports. Either piece
-/// may be empty.
-uint32_t transfer(mmrpStream& stream, bool writing, char* first, uint32_t first_count, char* second,
-                  uint32_t second_count) {
-    iovec pieces[2] = {{first, first_count}, {second, second_count}};
-    int at = 0;
+/// Moves count bytes, in as few calls as the file allows; the bytes moved. It stops early only where the file ends
+/// or refuses, which for a write is a failure that the close reports.
+uint32_t transfer(mmrpStream& stream, bool writing, char* bytes, uint32_t count) {
     uint32_t done = 0;
-    while (at < 2) {
-        if (pieces[at].iov_len == 0) {
-            ++at;
-            continue;
-        }
-        ssize_t moved = writing ? ::writev(stream.file, pieces + at, 2 - at) : ::readv(stream.file, pieces + at, 2 - at);
+    while (done < count) {
+        ssize_t moved = writing ? ::write(stream.file, bytes + done, count - done)
+                                : ::read(stream.file, bytes + done, count - done);
         if (moved < 0 && errno == EINTR) continue;
         if (moved <= 0) break;
         done += static_cast<uint32_t>(moved);
-        auto rest = static_cast<size_t>(moved);
-        for (; at < 2 && rest >= pieces[at].iov_len; ++at) rest -= pieces[at].iov_len;
-        if (at < 2) {
-            pieces[at].iov_base = static_cast<char*>(pieces[at].iov_base) + rest;
-            pieces[at].iov_len -= rest;
-        }
     }
     stream.file_offset += done;
     if (!writing) return done;
@@ -80,17 +67,12 @@ uint32_t transfer(mmrpStream& stream, bool writing, char* first, uint32_t first_
         off_t end = ::lseek(stream.file, 0, SEEK_CUR);
         if (end >= 0) stream.file_offset = static_cast<uint64_t>(end);
     }
-    if (done < first_count + second_count) stream.file_failed = true;
+    if (done < count) stream.file_failed = true;
     return done;
 }
 
 uint32_t write_fully(mmrpStream& stream, const char* from, uint32_t count) {
-    return transfer(stream, true, const_cast<char*>(from), count, nullptr, 0);
-}
-
-/// How many bytes past `end` reach the next page boundary of the file.
-uint32_t to_page_end(uint64_t end) {
-    return static_cast<uint32_t>((page - end % page) % page);
+    return transfer(stream, true, const_cast<char*>(from), count);
 }
 
 /// Writes what the buffer holds; false when the file did not take all of it (the rest is dropped).
@@ -126,7 +108,7 @@ mmStatus open_file(yvContext*, mmrpStream& stream) {
     stream.file_appends = (flags & O_APPEND) != 0;
     mmStatus status = mmOk;
     if (!mode_has(stream, 'n')) {
-        stream.file_buffer = static_cast<char*>(std::malloc(buffer_size));
+        stream.file_buffer = static_cast<char*>(std::aligned_alloc(page, buffer_room));
         if (!stream.file_buffer) status = mmNoMemory;
     }
     stream.capacity = no_limit;
@@ -163,20 +145,11 @@ uint32_t read_file(yvContext*, mmrpStream& stream, void* buffer, uint32_t count)
             continue;
         }
         stream.file_held = stream.file_taken = 0;
-        uint32_t wanted = count - done;
-        if (!stream.file_buffer) {
-            done += transfer(stream, false, into + done, wanted, nullptr, 0);
+        if (!stream.file_buffer || count - done >= buffer_size - page) {
+            done += transfer(stream, false, into + done, count - done);
             break;
         }
-        if (wanted > buffer_size - page) {  // what is left of a whole piece after its head came from the buffer
-            uint32_t got = transfer(stream, false, into + done, wanted, stream.file_buffer,
-                                    to_page_end(stream.file_offset + wanted));
-            stream.file_held = got > wanted ? got - wanted : 0;
-            done += std::min(got, wanted);
-            break;
-        }
-        uint32_t fill = buffer_size - static_cast<uint32_t>((stream.file_offset + buffer_size) % page);
-        stream.file_held = transfer(stream, false, stream.file_buffer, fill, nullptr, 0);
+        stream.file_held = transfer(stream, false, stream.file_buffer, buffer_size);
         if (stream.file_held == 0) break;
     }
     return done;
@@ -192,15 +165,23 @@ uint32_t write_file(yvContext*, mmrpStream& stream, const void* buffer, uint32_t
         stream.file_held += count;
         return count;
     }
-    // What is held goes out with the caller's bytes up to a page boundary, and the rest of them is held.
+    // What is held goes out first, made up to a page boundary with the caller's first bytes; then the caller's bytes
+    // up to the last page boundary that they reach; the rest is held.
     uint64_t end = stream.file_offset + stream.file_held + count;
     auto kept = static_cast<uint32_t>(end % page);
     if (kept > count) kept = 0;
-    uint32_t held = stream.file_held;
     uint32_t direct = count - kept;
-    stream.file_held = 0;
-    uint32_t moved = transfer(stream, true, stream.file_buffer, held, const_cast<char*>(from), direct);
-    if (moved < held + direct) return moved > held ? moved - held : 0;
+    uint32_t used = 0;
+    if (stream.file_held) {
+        uint32_t fill = (page - static_cast<uint32_t>((stream.file_offset + stream.file_held) % page)) % page;
+        if (fill > direct || stream.file_held + fill > buffer_room) fill = 0;
+        std::memcpy(stream.file_buffer + stream.file_held, from, fill);
+        stream.file_held += fill;
+        used = fill;
+        if (!write_held(stream)) return 0;
+    }
+    uint32_t written = write_fully(stream, from + used, direct - used);
+    if (written < direct - used) return used + written;
     std::memcpy(stream.file_buffer, from + direct, kept);
     stream.file_held = kept;
     return count;
