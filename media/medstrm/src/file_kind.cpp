@@ -2,9 +2,9 @@
 // C library's fopen: the first of "r", "w" and "a" opens, "+" adds the other direction, "x" refuses a file that
 // exists. "n" turns the buffer off.
 //
-// A read or write of at least a whole piece goes straight between the caller's memory and the file; smaller ones
-// are gathered into pieces of that size. Reading ahead and writing behind share the one buffer, so a change of
-// direction first gives back what was read ahead or writes what was held.
+// A read of at least a whole piece goes straight into the caller's memory; smaller ones are served from a piece
+// read ahead. Writes are gathered into aligned stretches (below). Reading ahead and writing behind share the one
+// buffer, so a change of direction first gives back what was read ahead or writes what was held.
 #include "stream.h"
 
 #include <fcntl.h>
@@ -21,12 +21,10 @@ namespace {
 
 // The largest piece that a caller moves at once.
 constexpr uint32_t buffer_size = 65000;
-// What the file's cache is made of. A write that begins or ends inside a page costs the kernel far more than whole
-// pages do (a 200 MB copy written in pieces of 65000 bytes takes a third as long again as in pieces of 64 KB), so
-// the writes that go to the file begin and end on page boundaries: what a piece leaves past its last boundary is
-// held, and goes out at the head of the next.
-constexpr uint32_t page = 4096;
-constexpr uint32_t buffer_room = 16 * page;  // a piece and what a page boundary asks beyond it
+// Writes go to the file in whole aligned stretches of 64 KB, gathered in the buffer. The kernel keeps such a
+// stretch in one block of its cache; writes of 65000 bytes, which begin and end inside pages, make it take the
+// pages one by one, and a 200 MB copy then takes a third as long again.
+constexpr uint32_t window = 65536;
 
 /// The open flags for a mode, or -1 when its first letter opens nothing.
 int open_flags(const char* mode) {
@@ -108,7 +106,7 @@ mmStatus open_file(yvContext*, mmrpStream& stream) {
     stream.file_appends = (flags & O_APPEND) != 0;
     mmStatus status = mmOk;
     if (!mode_has(stream, 'n')) {
-        stream.file_buffer = static_cast<char*>(std::aligned_alloc(page, buffer_room));
+        stream.file_buffer = static_cast<char*>(std::aligned_alloc(4096, window));
         if (!stream.file_buffer) status = mmNoMemory;
     }
     stream.capacity = no_limit;
@@ -145,7 +143,7 @@ uint32_t read_file(yvContext*, mmrpStream& stream, void* buffer, uint32_t count)
             continue;
         }
         stream.file_held = stream.file_taken = 0;
-        if (!stream.file_buffer || count - done >= buffer_size - page) {
+        if (!stream.file_buffer || count - done >= buffer_size) {
             done += transfer(stream, false, into + done, count - done);
             break;
         }
@@ -160,30 +158,23 @@ uint32_t write_file(yvContext*, mmrpStream& stream, const void* buffer, uint32_t
     stream.file_direction = FileDirection::writing;
     const char* from = static_cast<const char*>(buffer);
     if (!stream.file_buffer) return write_fully(stream, from, count);
-    if (count < buffer_size - stream.file_held) {
-        std::memcpy(stream.file_buffer + stream.file_held, from, count);
-        stream.file_held += count;
-        return count;
+    uint32_t done = 0;
+    while (done < count) {
+        uint32_t left = count - done;
+        uint32_t room = window - static_cast<uint32_t>((stream.file_offset + stream.file_held) % window);
+        if (stream.file_held == 0 && room == window && left >= window) {  // whole stretches need no gathering
+            uint32_t whole = left - left % window;
+            uint32_t written = write_fully(stream, from + done, whole);
+            done += written;
+            if (written < whole) return done;
+            continue;
+        }
+        uint32_t part = std::min(room, left);
+        std::memcpy(stream.file_buffer + stream.file_held, from + done, part);
+        stream.file_held += part;
+        done += part;
+        if (part == room && !write_held(stream)) return done - part;
     }
-    // What is held goes out first, made up to a page boundary with the caller's first bytes; then the caller's bytes
-    // up to the last page boundary that they reach; the rest is held.
-    uint64_t end = stream.file_offset + stream.file_held + count;
-    auto kept = static_cast<uint32_t>(end % page);
-    if (kept > count) kept = 0;
-    uint32_t direct = count - kept;
-    uint32_t used = 0;
-    if (stream.file_held) {
-        uint32_t fill = (page - static_cast<uint32_t>((stream.file_offset + stream.file_held) % page)) % page;
-        if (fill > direct || stream.file_held + fill > buffer_room) fill = 0;
-        std::memcpy(stream.file_buffer + stream.file_held, from, fill);
-        stream.file_held += fill;
-        used = fill;
-        if (!write_held(stream)) return 0;
-    }
-    uint32_t written = write_fully(stream, from + used, direct - used);
-    if (written < direct - used) return used + written;
-    std::memcpy(stream.file_buffer, from + direct, kept);
-    stream.file_held = kept;
     return count;
 }
 
