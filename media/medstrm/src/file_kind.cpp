@@ -21,10 +21,11 @@ namespace {
 
 // The largest piece that a caller moves at once.
 constexpr uint32_t buffer_size = 65000;
-// Writes go to the file in whole aligned stretches of 64 KB, gathered in the buffer. The kernel keeps such a
-// stretch in one block of its cache; writes of 65000 bytes, which begin and end inside pages, make it take the
-// pages one by one, and a 200 MB copy then takes a third as long again.
+// Writes go to the file in whole aligned stretches of 64 KB, gathered in the buffer: the kernel takes those far
+// faster than writes of 65000 bytes, which begin and end inside pages (a 200 MB copy written that way takes a third
+// as long again).
 constexpr uint32_t window = 65536;
+constexpr size_t page_alignment = 4096;  // of the buffer in memory
 
 /// The open flags for a mode, or -1 when its first letter opens nothing.
 int open_flags(const char* mode) {
@@ -106,7 +107,7 @@ mmStatus open_file(yvContext*, mmrpStream& stream) {
     stream.file_appends = (flags & O_APPEND) != 0;
     mmStatus status = mmOk;
     if (!mode_has(stream, 'n')) {
-        stream.file_buffer = static_cast<char*>(std::aligned_alloc(4096, window));
+        stream.file_buffer = static_cast<char*>(std::aligned_alloc(page_alignment, window));
         if (!stream.file_buffer) status = mmNoMemory;
     }
     stream.capacity = no_limit;
