@@ -333,11 +333,21 @@ void Interpreter::exit_program(int code) {
 }
 
 void Interpreter::exit_sequence() {
-    pop_all_levels();
+    // A step may run the WHENEVER OSERROR action (a script or spool file that fails to close), and that
+    // action may say EXIT: it sets the status, and the sequence still goes on to end the session.
+    auto step = [](auto&& run) {
+        try {
+            run();
+        } catch (const ProgramExit&) {
+        }
+    };
+    step([&] { pop_all_levels(); });
     session_->clear_report(SqlSession::ReportPart::columns);
     session_->clear_report(SqlSession::ReportPart::breaks);
     session_->clear_report(SqlSession::ReportPart::computes);
-    if (spool_) close_spool();
+    step([&] {
+        if (spool_) close_spool();
+    });
     settings_.flagger = 0;
     session_->disconnect_at_exit();
     timers_.clear();
