@@ -18,6 +18,7 @@ using std::chrono::steady_clock;
 namespace {
 
 constexpr const char* class_name = "QuerlineWClass";
+constexpr const char* program_title = "Querline";
 constexpr auto pump_interval = milliseconds(8);
 constexpr auto frame_interval = milliseconds(30);
 constexpr int wheel_step = 120;
@@ -25,6 +26,9 @@ constexpr int wheel_lines = 3;
 constexpr int caret_width = 2;
 constexpr int minimum_window_size = 200;
 constexpr char32_t ctrl_c = 3;
+// Typed control characters below this one are dropped (Tab, Backspace, Enter and Ctrl+C act first); the
+// others, Delete among them, are kept in the line as typed.
+constexpr char32_t first_stored_control = 30;
 constexpr int font_height = -15;
 constexpr int margin = 4;  // pixels between the window's edge and the first column
 
@@ -59,6 +63,16 @@ WindowTerminal::~WindowTerminal() {
 }
 
 std::string WindowTerminal::caption() const { return text(msg::Kxw::window_caption); }
+
+bool WindowTerminal::tell_texts_missing(std::string* error) {
+    if (!Startup()) {
+        if (error) *error = StartupError();
+        return false;
+    }
+    // The catalogue holds the captions too, so the box has the program's name for its title.
+    MessageBox(0, "Message file kxw<lang>.cat not found!", program_title, MB_OK);
+    return true;
+}
 
 bool WindowTerminal::open(std::string* error) {
     if (!Startup()) {
@@ -170,7 +184,8 @@ void WindowTerminal::after_dispatch() {
     }
     if (closing_ && interpreter_) {
         closing_ = false;
-        no_output_ = true;
+        // With a connection open the exit may still have something to say (a commit that fails).
+        no_output_ = !interpreter_->session().connected();
         interpreter_->exit_program(interpreter_->exit_code());
     }
 }
@@ -362,7 +377,7 @@ void WindowTerminal::on_char(char32_t c) {
         complete_line();
     } else if (c == '\t') {
         type_character(' ');
-    } else if (c >= 0x20 && c != 0x7F) {
+    } else if (c >= first_stored_control) {
         type_character(c);
     }
     dirty_ = true;
@@ -775,6 +790,7 @@ LRESULT WindowTerminal::procedure(UINT message, WPARAM wParam, LPARAM lParam) {
             update_menu();
             return 0;
         case WM_KILLFOCUS:
+            drop_selection();
             has_focus_ = false;
             HideCaret(hwnd_);
             DestroyCaret();
