@@ -231,22 +231,20 @@ void Interpreter::start(const std::vector<std::string>& arguments) {
 
     version_line_ = message(msg::Kx2::version_line, {program_version, 0});
 
-    bool show_version = false;
+    // Options are read left to right: the version option ends the program before any later word is seen.
     std::size_t i = 0;
     for (; i < arguments.size() && !arguments[i].empty() && arguments[i][0] == '-'; ++i) {
         std::string_view option = std::string_view(arguments[i]).substr(1);
-        if (equal_nocase(option, "s"))
+        if (equal_nocase(option, "s")) {
             silent_ = true;
-        else if (option == "?")
-            show_version = true;
-        else
+        } else if (option == "?") {
+            print(version_line_ + (version_line_.ends_with('\n') ? "" : "\n"));
+            exit_program(0);
+        } else {
             usage_error();
+        }
     }
     if (silent_) settings_.echo = false;
-    if (show_version) {
-        print(version_line_ + (version_line_.ends_with('\n') ? "" : "\n"));
-        exit_program(0);
-    }
     std::optional<std::string> logon;
     if (i < arguments.size() && !arguments[i].starts_with('@')) {
         logon = arguments[i];
