@@ -558,8 +558,15 @@ void WindowTerminal::paint_row(HDC dc, std::uint64_t number, int y) {
             continue;
         }
         int cells = character_cells(c);
-        if (cells != 1) {
+        // A control character kept in a line has no glyph of its own: its cell stays blank, so that the
+        // text after it stands in the columns that the selection and the caret count.
+        bool control = c < U' ' || c == U'\x7f';
+        if (cells != 1 || control) {
             flush_run();
+            if (control) {
+                run_column = ++column;
+                continue;
+            }
             if (cells > 0)
                 TextOut(dc, margin + (column - left_) * cell_width_, y, line.data() + start, int(at - start));
             column += cells;
