@@ -780,7 +780,7 @@ LRESULT WindowTerminal::procedure(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT: paint(); return 0;
         case WM_ERASEBKGND: return 1;
         case WM_SIZE:
-            if (selection_state_ == 1) drop_selection();
+            drop_selection();
             layout_bars();
             if (hwnd_) refresh(true);
             return 0;
