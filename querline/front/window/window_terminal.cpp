@@ -220,6 +220,7 @@ void WindowTerminal::write(std::string_view text) {
     }
     if (!hwnd_) return;
     pump(false);
+    if (has_focus_) left_ = 0;
     put_text(text);
     at_bottom_ = true;
     dirty_ = true;
@@ -240,9 +241,11 @@ void WindowTerminal::put_text(std::string_view text) {
     }
 }
 
+// Every line end, typed or written, brings the view back to the first column.
 void WindowTerminal::new_line() {
     screen_.new_line();
     if (top_ < screen_.first()) top_ = screen_.first();
+    left_ = 0;
     dirty_ = true;
 }
 
