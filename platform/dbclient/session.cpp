@@ -702,6 +702,10 @@ int Session::fetch(CursorId id, uint32_t rows) {
             const Value& value = cursor->last_row[index];
             int code = 0;
             if (!store_common(value, type, slot, element, code)) code = store_value(value, type, format, slot, element);
+            // A value of a number column that is no number (any value on SQLite, NaN on a server) is shown as
+            // its text; a text column asked for as a number still fails.
+            if (code == error::invalid_number && type == column_type::number)
+                code = store_as_text(value, type, format, slot, element);
             if (code == error::truncated || code == error::null_without_indicator) {
                 if (!result || code == error::null_without_indicator) result = code;
             } else if (code) {
