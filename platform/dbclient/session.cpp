@@ -600,13 +600,17 @@ int Session::run_statement(Cursor& cursor, uint32_t rows) {
     if (holding_ && find(holding_) == &cursor) release_hold(false);
     cursor.have_row = false;
     Failure failure;
-    const bool ddl_alone = cursor.kind.is_ddl && !ddl_in_transaction_;
+    // DDL commits the work before it and runs on its own, and so does a statement that an engine refuses inside a
+    // transaction. A query that only reads runs inside the open transaction, else in none: its read lock ends
+    // with its rows.
+    const bool ddl_alone = (cursor.kind.is_ddl && !ddl_in_transaction_) || cursor.kind.outside_transaction;
     if (ddl_alone) {
         if (in_transaction_ && !engine_->commit(failure)) return fail(failure);
         in_transaction_ = false;
     }
     const bool query = cursor.kind.is_query || statement.returns_rows();
-    if (!ddl_alone && (!query || engine_->queries_begin_transactions()) && !ensure_transaction()) return last_code_;
+    const bool reading = query && (!engine_->queries_begin_transactions() || statement.reads_only());
+    if (!ddl_alone && !reading && !ensure_transaction()) return last_code_;
     if (query) {
         std::vector<Value> parameters;
         if (!gather(cursor.prepared, cursor.binds, 0, parameters)) return last_code_;
@@ -723,6 +727,9 @@ int Session::fetch(CursorId id, uint32_t rows) {
             }
         }
     }
+    // Outside a transaction the statement moves past the row it is on, which ends its read lock after its last
+    // row; the row stays readable.
+    if (holding_ == id && !in_transaction_) release_hold(true);
     status_.rows_processed = cursor->rows;
     if (result == error::truncated) return fail(result, "a fetched value was truncated");
     if (result == error::null_without_indicator)

@@ -111,6 +111,7 @@ class PostgresStatement final : public EngineStatement {
     ~PostgresStatement() override;
     int parameter_count() const override { return parameters_; }
     bool returns_rows() const override { return query_ || !columns_.empty(); }
+    bool reads_only() const override { return query_ && !locking_; }
     bool describe(std::vector<ColumnInfo>& columns, Failure& failure) override;
     void describe_bound(const std::vector<Value>& parameters, std::vector<ColumnInfo>& columns) override;
     bool run(const std::vector<Value>& parameters, Failure& failure) override;
