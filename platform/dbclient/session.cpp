@@ -476,6 +476,7 @@ void Session::look_ahead(Cursor& cursor) {
         int32_t width = widest[i] ? widest[i] : unseen_width;
         if (column.type == column_type::raw) width = (width + 1) / 2;  // measured in hex
         column.size = std::max(width, 1);
+        column.size_measured = true;
     }
 }
 
@@ -690,7 +691,7 @@ int Session::fetch(CursorId id, uint32_t rows) {
             status_.rows_processed = cursor->rows;
             if (failure.code == error::interrupted) interrupt_.store(false);  // the server stopped for this one
             if (failure.code) return fail(failure);
-            return result ? result : fail(error::no_data, "no data found");
+            return result ? fail_for_stored(result) : fail(error::no_data, "no data found");
         }
         cursor->have_row = true;
         for (const Value& value : cursor->last_row) {
@@ -731,10 +732,12 @@ int Session::fetch(CursorId id, uint32_t rows) {
     // row; the row stays readable.
     if (holding_ == id && !in_transaction_) release_hold(true);
     status_.rows_processed = cursor->rows;
-    if (result == error::truncated) return fail(result, "a fetched value was truncated");
-    if (result == error::null_without_indicator)
-        return fail(result, "a NULL was fetched into a buffer without indicator");
-    return succeed();
+    return result ? fail_for_stored(result) : succeed();
+}
+
+int Session::fail_for_stored(int code) {
+    if (code == error::null_without_indicator) return fail(code, "a NULL was fetched into a buffer without indicator");
+    return fail(code, "a fetched value was truncated");
 }
 
 int Session::fetch_piece(CursorId id, int position, void* buffer, size_t size, ExternalType type, uint64_t offset,

@@ -1020,6 +1020,8 @@ class PostgresBulkLoad final : public EngineBulkLoad {
         PGresult* result = engine_.collect("", failure);
         if (!result) {
             rows = failing_line();
+            if (std::string column = failing_column(); !column.empty())
+                failure.message += " (column " + upper_if_plain(column) + ")";
             undo();
             return false;
         }
@@ -1238,6 +1240,17 @@ class PostgresBulkLoad final : public EngineBulkLoad {
     }
 
     // The rows before the one the server names ("COPY t, line 5, column c: ..."), or 0.
+    // The server's context of a failed load names the column whose value it refused: "COPY t, line 2, column
+    // note: ...". Empty when it names none.
+    std::string failing_column() const {
+        const std::string& context = engine_.last_context_;
+        size_t at = context.find(", column ");
+        if (at == std::string::npos) return {};
+        at += 9;
+        size_t end = context.find(':', at);
+        return context.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    }
+
     uint64_t failing_line() const {
         const std::string& context = engine_.last_context_;
         size_t at = context.find(", line ");
