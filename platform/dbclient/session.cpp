@@ -558,7 +558,9 @@ int Session::define(CursorId id, int position, const Slot& slot) {
 int Session::finish_statement(Cursor& cursor, int code) {
     status_.rows_processed = cursor.rows;
     status_.function_code = cursor.kind.function_code;
-    if (code == error::interrupted) interrupt_.store(false);
+    // An interrupt asked for while a statement ran ends with it, whether it stopped the statement or came too
+    // late to; a query's rows are still to come, so it stays for them.
+    if (code == error::interrupted || !cursor.streaming) interrupt_.store(false);
     return code;
 }
 
@@ -672,9 +674,10 @@ int Session::fetch(CursorId id, uint32_t rows) {
             statement.step_past_row();
         }
         if ((cursor->rows % interrupt_check_rows) == 0 && poll()) {
-            // An interrupted query is over: its rows stop coming, and none are read ahead for later.
-            interrupt_.store(false);
+            // An interrupted query is over: its rows stop coming, and none are read ahead for later. Stopping them
+            // polls too, so the interrupt is cleared after it.
             statement.reset();
+            interrupt_.store(false);
             cursor->streaming = false;
             cursor->ended = true;
             cursor->have_row = false;
@@ -689,7 +692,7 @@ int Session::fetch(CursorId id, uint32_t rows) {
             cursor->ended = true;
             cursor->have_row = false;
             status_.rows_processed = cursor->rows;
-            if (failure.code == error::interrupted) interrupt_.store(false);  // the server stopped for this one
+            interrupt_.store(false);  // the query is over, and an interrupt asked for during it with it
             if (failure.code) return fail(failure);
             return result ? fail_for_stored(result) : fail(error::no_data, "no data found");
         }
@@ -796,6 +799,9 @@ int Session::end_statement(CursorId id) {
     if (int code = check(cursor, id)) return code;
     if (holding_ == id) release_hold(false);
     if (cursor->prepared.statement) cursor->prepared.statement->reset();
+    // Ending a query also ends an interrupt that was asked for while its rows came, say by a caller that stopped
+    // taking them on its own for that interrupt.
+    if (cursor->streaming) interrupt_.store(false);
     cursor->streaming = false;
     cursor->have_row = false;
     return succeed();
