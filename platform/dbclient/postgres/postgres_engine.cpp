@@ -80,6 +80,8 @@ std::string decode_bytea(const char* text, size_t length) {
     return bytes;
 }
 
+constexpr uint8_t real_binary_digits = 24;
+
 class PostgresEngine;
 class PostgresBulkLoad;
 
@@ -609,7 +611,8 @@ void PostgresStatement::set_description(PGresult* description) {
             case float8_oid:
                 column.type = column_type::number;
                 column.size = 22;
-                column.precision = type == float4_oid ? 63 : 126;
+                // A real keeps the 24 binary digits of a 4-byte float; a double is a floating number in full.
+                column.precision = type == float4_oid ? real_binary_digits : 126;
                 column.scale = floating_scale;
                 column.type_name = type == float4_oid ? "real" : "double precision";
                 break;
