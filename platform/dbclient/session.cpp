@@ -731,9 +731,9 @@ int Session::fetch(CursorId id, uint32_t rows) {
             }
         }
     }
-    // Outside a transaction the statement moves past the row it is on, which ends its read lock after its last
-    // row; the row stays readable.
-    if (holding_ == id && !in_transaction_) release_hold(true);
+    // Outside a transaction a SQLite statement moves past the row it is on, which ends its read lock after its
+    // last row; the row stays readable. A server's rows are in the client's memory and hold no lock.
+    if (holding_ == id && !in_transaction_ && engine_->kind() == EngineKind::sqlite) release_hold(true);
     status_.rows_processed = cursor->rows;
     return result ? fail_for_stored(result) : succeed();
 }
