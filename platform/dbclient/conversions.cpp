@@ -377,6 +377,21 @@ static bool put_whole(unsigned char* at, size_t size, long long whole) {
     }
 }
 
+int store_as_text(const Value& value, int16_t column_type, std::string_view date_format, const Slot& slot,
+                  size_t element) {
+    if (slot.type != ExternalType::string && slot.type != ExternalType::number) return error::invalid_number;
+    const size_t size = slot.element_size;
+    if (size == 0) return error::truncated;
+    Value owned = value;
+    owned.own();
+    const std::string text = value_text(owned, column_type, date_format);
+    unsigned char* at = element_at(slot, element);
+    int code = copy_bytes(slot, element, at, size - 1, text);
+    at[std::min(size - 1, text.size())] = 0;
+    set_code(slot, element, code);
+    return code;
+}
+
 int store_value(const Value& value, int16_t column_type, std::string_view date_format, const Slot& slot,
                 size_t element) {
     unsigned char* at = element_at(slot, element);
@@ -556,8 +571,12 @@ int view_value(const Slot& slot, size_t element, Value& value) {
                 hold(value, Value::Kind::number, at, plain->size());
                 break;
             }
+            // A text that a fetch stored here for want of a number goes back as that text.
             auto number = normalize_number(text);
-            if (!number) return error::invalid_number;
+            if (!number) {
+                hold(value, Value::Kind::text, at, text.size());
+                break;
+            }
             value = Value::of_number(std::move(*number));
             break;
         }

@@ -24,6 +24,12 @@ std::string value_text(const Value& value, int16_t column_type, std::string_view
 int store_value(const Value& value, int16_t column_type, std::string_view date_format, const Slot& slot,
                 size_t element);
 
+/// Stores a value that is not a number into a number or string buffer as its text, as a text buffer would hold
+/// it: an engine whose columns take any value (SQLite), and a double that is not a number (NaN), still show.
+/// Returns 0 or error::truncated; error::invalid_number for a buffer that cannot hold a text.
+int store_as_text(const Value& value, int16_t column_type, std::string_view date_format, const Slot& slot,
+                  size_t element);
+
 inline unsigned char* element_at(const Slot& slot, size_t element) {
     return static_cast<unsigned char*>(slot.buffer) + element * slot.element_size;
 }

@@ -88,6 +88,8 @@ class EngineStatement {
     virtual int parameter_count() const = 0;
     /// True when running it gives rows (a query, or a change with a RETURNING list).
     virtual bool returns_rows() const = 0;
+    /// True for a query that only reads and takes no lock beyond its own run: it needs no transaction of its own.
+    virtual bool reads_only() const { return false; }
     /// Select-list description; may be called before run(). Widths may be 0 (not declared).
     virtual bool describe(std::vector<ColumnInfo>& columns, Failure& failure) = 0;
     /// Corrects the description of select-list items that take their type from a parameter (a bare placeholder

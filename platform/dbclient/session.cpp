@@ -476,6 +476,7 @@ void Session::look_ahead(Cursor& cursor) {
         int32_t width = widest[i] ? widest[i] : unseen_width;
         if (column.type == column_type::raw) width = (width + 1) / 2;  // measured in hex
         column.size = std::max(width, 1);
+        column.size_measured = true;
     }
 }
 
@@ -557,7 +558,9 @@ int Session::define(CursorId id, int position, const Slot& slot) {
 int Session::finish_statement(Cursor& cursor, int code) {
     status_.rows_processed = cursor.rows;
     status_.function_code = cursor.kind.function_code;
-    if (code == error::interrupted) interrupt_.store(false);
+    // An interrupt asked for while a statement ran ends with it, whether it stopped the statement or came too
+    // late to; a query's rows are still to come, so it stays for them.
+    if (code == error::interrupted || !cursor.streaming) interrupt_.store(false);
     return code;
 }
 
@@ -600,13 +603,17 @@ int Session::run_statement(Cursor& cursor, uint32_t rows) {
     if (holding_ && find(holding_) == &cursor) release_hold(false);
     cursor.have_row = false;
     Failure failure;
-    const bool ddl_alone = cursor.kind.is_ddl && !ddl_in_transaction_;
+    // DDL commits the work before it and runs on its own, and so does a statement that an engine refuses inside a
+    // transaction. A query that only reads runs inside the open transaction, else in none: its read lock ends
+    // with its rows.
+    const bool ddl_alone = (cursor.kind.is_ddl && !ddl_in_transaction_) || cursor.kind.outside_transaction;
     if (ddl_alone) {
         if (in_transaction_ && !engine_->commit(failure)) return fail(failure);
         in_transaction_ = false;
     }
     const bool query = cursor.kind.is_query || statement.returns_rows();
-    if (!ddl_alone && (!query || engine_->queries_begin_transactions()) && !ensure_transaction()) return last_code_;
+    const bool reading = query && (!engine_->queries_begin_transactions() || statement.reads_only());
+    if (!ddl_alone && !reading && !ensure_transaction()) return last_code_;
     if (query) {
         std::vector<Value> parameters;
         if (!gather(cursor.prepared, cursor.binds, 0, parameters)) return last_code_;
@@ -667,9 +674,10 @@ int Session::fetch(CursorId id, uint32_t rows) {
             statement.step_past_row();
         }
         if ((cursor->rows % interrupt_check_rows) == 0 && poll()) {
-            // An interrupted query is over: its rows stop coming, and none are read ahead for later.
-            interrupt_.store(false);
+            // An interrupted query is over: its rows stop coming, and none are read ahead for later. Stopping them
+            // polls too, so the interrupt is cleared after it.
             statement.reset();
+            interrupt_.store(false);
             cursor->streaming = false;
             cursor->ended = true;
             cursor->have_row = false;
@@ -684,9 +692,9 @@ int Session::fetch(CursorId id, uint32_t rows) {
             cursor->ended = true;
             cursor->have_row = false;
             status_.rows_processed = cursor->rows;
-            if (failure.code == error::interrupted) interrupt_.store(false);  // the server stopped for this one
+            interrupt_.store(false);  // the query is over, and an interrupt asked for during it with it
             if (failure.code) return fail(failure);
-            return result ? result : fail(error::no_data, "no data found");
+            return result ? fail_for_stored(result) : fail(error::no_data, "no data found");
         }
         cursor->have_row = true;
         for (const Value& value : cursor->last_row) {
@@ -702,6 +710,10 @@ int Session::fetch(CursorId id, uint32_t rows) {
             const Value& value = cursor->last_row[index];
             int code = 0;
             if (!store_common(value, type, slot, element, code)) code = store_value(value, type, format, slot, element);
+            // A value of a number column that is no number (any value on SQLite, NaN on a server) is shown as
+            // its text; a text column asked for as a number still fails.
+            if (code == error::invalid_number && type == column_type::number)
+                code = store_as_text(value, type, format, slot, element);
             if (code == error::truncated || code == error::null_without_indicator) {
                 if (!result || code == error::null_without_indicator) result = code;
             } else if (code) {
@@ -719,11 +731,16 @@ int Session::fetch(CursorId id, uint32_t rows) {
             }
         }
     }
+    // Outside a transaction a SQLite statement moves past the row it is on, which ends its read lock after its
+    // last row; the row stays readable. A server's rows are in the client's memory and hold no lock.
+    if (holding_ == id && !in_transaction_ && engine_->kind() == EngineKind::sqlite) release_hold(true);
     status_.rows_processed = cursor->rows;
-    if (result == error::truncated) return fail(result, "a fetched value was truncated");
-    if (result == error::null_without_indicator)
-        return fail(result, "a NULL was fetched into a buffer without indicator");
-    return succeed();
+    return result ? fail_for_stored(result) : succeed();
+}
+
+int Session::fail_for_stored(int code) {
+    if (code == error::null_without_indicator) return fail(code, "a NULL was fetched into a buffer without indicator");
+    return fail(code, "a fetched value was truncated");
 }
 
 int Session::fetch_piece(CursorId id, int position, void* buffer, size_t size, ExternalType type, uint64_t offset,
@@ -782,6 +799,9 @@ int Session::end_statement(CursorId id) {
     if (int code = check(cursor, id)) return code;
     if (holding_ == id) release_hold(false);
     if (cursor->prepared.statement) cursor->prepared.statement->reset();
+    // Ending a query also ends an interrupt that was asked for while its rows came, say by a caller that stopped
+    // taking them on its own for that interrupt.
+    if (cursor->streaming) interrupt_.store(false);
     cursor->streaming = false;
     cursor->have_row = false;
     return succeed();

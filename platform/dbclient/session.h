@@ -105,6 +105,8 @@ class Session {
                 std::vector<Value>& parameters);
     void add_output(std::string line);
     bool ensure_transaction();
+    /// Fails a fetch with what storing a row gave: a value cut by its buffer, or a NULL without an indicator.
+    int fail_for_stored(int code);
     void after_change();
     Cursor* find(CursorId id);
 

@@ -1,6 +1,7 @@
 // Kinds of statements and their placeholders, read from the text without the engine.
 #include "statement_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 
@@ -60,6 +61,31 @@ std::string upper(std::string_view text) {
     return result;
 }
 
+}  // namespace
+
+namespace {
+// Statements that an engine refuses inside a transaction (VACUUM, ATTACH, CREATE DATABASE, ... CONCURRENTLY), or
+// takes there without effect (SQLite's journal_mode and foreign_keys pragmas).
+bool refused_in_transaction(std::string_view text, const std::vector<std::string>& words) {
+    auto word = [&](size_t i) -> std::string_view { return i < words.size() ? std::string_view(words[i]) : ""; };
+    const std::string_view first = word(0);
+    if (first == "VACUUM" || first == "ATTACH" || first == "DETACH") return true;
+    if (first == "PRAGMA") {
+        std::string folded = upper(text);
+        return folded.find("JOURNAL_MODE") != std::string::npos || folded.find("FOREIGN_KEYS") != std::string::npos;
+    }
+    if (first == "ALTER" && word(1) == "SYSTEM") return true;
+    if (first == "CREATE" || first == "DROP") {
+        if (word(1) == "DATABASE" || word(1) == "TABLESPACE") return true;
+        size_t at = 1;
+        while (word(at) == "UNIQUE") ++at;
+        return word(at) == "INDEX" && word(at + 1) == "CONCURRENTLY";
+    }
+    if (first == "REINDEX")
+        return word(1) == "DATABASE" || word(1) == "SYSTEM" ||
+               std::find(words.begin(), words.end(), "CONCURRENTLY") != words.end();
+    return false;
+}
 }  // namespace
 
 std::vector<std::string> leading_words(std::string_view text, size_t limit) {
@@ -213,6 +239,7 @@ StatementKind classify(std::string_view text) {
     } else {
         kind.function_code = f::other;
     }
+    kind.outside_transaction = refused_in_transaction(text, words);
     return kind;
 }
 

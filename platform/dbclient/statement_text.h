@@ -16,6 +16,7 @@ struct StatementKind {
     bool is_block = false;  // begin ... end; or declare ... begin ... end;
     bool is_commit = false;
     bool is_rollback = false;
+    bool outside_transaction = false;  // refused or ignored by an engine inside a transaction: runs on its own
 };
 
 StatementKind classify(std::string_view text);

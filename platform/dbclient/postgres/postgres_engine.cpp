@@ -80,6 +80,8 @@ std::string decode_bytea(const char* text, size_t length) {
     return bytes;
 }
 
+constexpr uint8_t real_binary_digits = 24;
+
 class PostgresEngine;
 class PostgresBulkLoad;
 
@@ -111,6 +113,7 @@ class PostgresStatement final : public EngineStatement {
     ~PostgresStatement() override;
     int parameter_count() const override { return parameters_; }
     bool returns_rows() const override { return query_ || !columns_.empty(); }
+    bool reads_only() const override { return query_ && !locking_; }
     bool describe(std::vector<ColumnInfo>& columns, Failure& failure) override;
     void describe_bound(const std::vector<Value>& parameters, std::vector<ColumnInfo>& columns) override;
     bool run(const std::vector<Value>& parameters, Failure& failure) override;
@@ -608,7 +611,8 @@ void PostgresStatement::set_description(PGresult* description) {
             case float8_oid:
                 column.type = column_type::number;
                 column.size = 22;
-                column.precision = type == float4_oid ? 63 : 126;
+                // A real keeps the 24 binary digits of a 4-byte float; a double is a floating number in full.
+                column.precision = type == float4_oid ? real_binary_digits : 126;
                 column.scale = floating_scale;
                 column.type_name = type == float4_oid ? "real" : "double precision";
                 break;
@@ -1019,6 +1023,8 @@ class PostgresBulkLoad final : public EngineBulkLoad {
         PGresult* result = engine_.collect("", failure);
         if (!result) {
             rows = failing_line();
+            if (std::string column = failing_column(); !column.empty())
+                failure.message += " (column " + upper_if_plain(column) + ")";
             undo();
             return false;
         }
@@ -1237,6 +1243,17 @@ class PostgresBulkLoad final : public EngineBulkLoad {
     }
 
     // The rows before the one the server names ("COPY t, line 5, column c: ..."), or 0.
+    // The server's context of a failed load names the column whose value it refused: "COPY t, line 2, column
+    // note: ...". Empty when it names none.
+    std::string failing_column() const {
+        const std::string& context = engine_.last_context_;
+        size_t at = context.find(", column ");
+        if (at == std::string::npos) return {};
+        at += 9;
+        size_t end = context.find(':', at);
+        return context.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    }
+
     uint64_t failing_line() const {
         const std::string& context = engine_.last_context_;
         size_t at = context.find(", line ");

@@ -128,6 +128,7 @@ class SqliteStatement final : public EngineStatement {
 
     int parameter_count() const override { return sqlite3_bind_parameter_count(statement_); }
     bool returns_rows() const override { return sqlite3_column_count(statement_) > 0; }
+    bool reads_only() const override { return returns_rows() && sqlite3_stmt_readonly(statement_); }
 
     bool describe(std::vector<ColumnInfo>& columns, Failure&) override {
         columns.clear();
@@ -220,8 +221,9 @@ class SqliteStatement final : public EngineStatement {
 
   private:
     // The step to the next row is put off while the row holds a blob, whose bytes that step would free. Nothing
-    // but the holder's reads can tell the difference: a read-only statement inside an explicit transaction (whose
-    // read lock stays until its end anyway), moved on by step_past_row() before the connection does anything else.
+    // but the holder's reads can tell the difference: a read-only statement, whose read lock lasts until the step
+    // past its last row, moved on by step_past_row() before the connection does anything else. The fetch that
+    // ends the rows takes that step, so the lock ends with the fetch.
     bool fill_row(std::vector<Value>& row, bool may_hold, Failure& failure) {
         step_past_row();
         if (!pending_) {
@@ -232,7 +234,7 @@ class SqliteStatement final : public EngineStatement {
         int count = sqlite3_column_count(statement_);
         row.resize(static_cast<size_t>(count));
         if (timestamps_.size() != static_cast<size_t>(count)) find_timestamps(count);
-        const bool hold = may_hold && sqlite3_stmt_readonly(statement_) && !sqlite3_get_autocommit(db_);
+        const bool hold = may_hold && sqlite3_stmt_readonly(statement_);
         for (int i = 0; i < count; ++i) {
             Value& value = row[static_cast<size_t>(i)];
             column_value(i, value, hold);

@@ -66,6 +66,34 @@ TEST_P(FailureTest, AnInterruptBetweenRowsEndsTheQuery) {
     EXPECT_NE(db.fetch(cursor, 100), 0);
 }
 
+// An interrupt ends with the statement it was asked for during: a caller that stops taking a query's rows for it,
+// or a statement that ends before the interrupt can stop it, leaves nothing pending for the next statement.
+TEST_P(FailureTest, AnInterruptEndsWithTheStatementItCameDuring) {
+    char values[10][24];
+    int16_t indicators[10];
+    const Slot slot{values, sizeof values[0], ExternalType::string, indicators};
+    ASSERT_EQ(db.parse(cursor, "select 1 union all select 2 union all select 3"), 0) << db.error_text();
+    ASSERT_EQ(db.define(cursor, 1, slot), 0);
+    ASSERT_EQ(db.execute_and_fetch(cursor, 1), 0) << db.error_text();
+    db.request_interrupt();  // as the callback does while rows come
+    EXPECT_EQ(db.end_statement(cursor), 0);
+    EXPECT_EQ(rows("select 1 + 1"), "2\n") << "the next statement was interrupted";
+
+    ASSERT_EQ(db.parse(cursor, "select 1 union all select 2"), 0) << db.error_text();
+    ASSERT_EQ(db.define(cursor, 1, slot), 0);
+    db.set_interrupt_callback([&] { db.request_interrupt(); }, std::chrono::milliseconds(0));
+    int code = db.execute_and_fetch(cursor, 10);
+    db.set_interrupt_callback({});
+    EXPECT_TRUE(code == error::no_data || code == error::interrupted) << code << " " << db.error_text();
+    EXPECT_EQ(rows("select 3 + 3"), "6\n") << "the next statement was interrupted";
+
+    db.set_interrupt_callback([&] { db.request_interrupt(); }, std::chrono::milliseconds(0));
+    code = db.parse_and_execute(cursor, "create table after_late (n integer)");
+    db.set_interrupt_callback({});
+    EXPECT_TRUE(code == 0 || code == error::interrupted) << code << " " << db.error_text();
+    EXPECT_EQ(rows("select 4 + 4"), "8\n") << "the next statement was interrupted";
+}
+
 TEST_P(FailureTest, LockedRowsOrFilesAreReportedNotWaitedForForever) {
     run("create table t (id integer primary key, n integer)");
     run("insert into t values (1, 0)");

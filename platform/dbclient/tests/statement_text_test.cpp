@@ -38,6 +38,32 @@ TEST(StatementText, KindsGetFunctionCodes) {
     }
 }
 
+// Statements that an engine refuses, or takes without effect, inside a transaction.
+TEST(StatementText, StatementsRefusedInATransactionRunOnTheirOwn) {
+    const std::pair<const char*, bool> cases[] = {
+        {"vacuum", true},
+        {"VACUUM ANALYZE t", true},
+        {"pragma journal_mode=wal", true},
+        {"PRAGMA main.foreign_keys = ON", true},
+        {"pragma user_version", false},
+        {"attach 'o.db' as o", true},
+        {"detach o", true},
+        {"create database shop", true},
+        {"drop tablespace spare", true},
+        {"create unique index concurrently i on t (a)", true},
+        {"drop index concurrently i", true},
+        {"create index i on t (a)", false},
+        {"alter system set work_mem = '8MB'", true},
+        {"reindex table concurrently t", true},
+        {"reindex table t", false},
+        {"select 'vacuum'", false},
+    };
+    for (const auto& [text, outside] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(classify(text).outside_transaction, outside);
+    }
+}
+
 TEST(StatementText, PlaceholdersSkipQuotesCommentsCastsAndAssignments) {
     auto numbered = [](int n, const void*) { return "$" + std::to_string(n); };
     Placeholders result =

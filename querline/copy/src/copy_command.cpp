@@ -228,16 +228,20 @@ bool copy_command(Interpreter& in, const CurrentConnection& current, std::string
   request.commit_interval = settings.copycommit;
   request.long_size = settings.long_size;
   request.type_check = settings.copytypecheck;
+  // The settings lines name the batch that rows really move in, which the copy knows once it has described
+  // the query.
   if (settings.feedback != 0) {
-    in.say(msg::Kx2::copy_array_size, {request.array_size, request.array_size});
-    if (request.commit_interval == 0)
-      in.say(msg::Kx2::copy_commit_at_end);
-    else if (request.commit_interval == 1)
-      in.say(msg::Kx2::copy_commit_every_batch, {1});
-    else
-      in.say(msg::Kx2::copy_commit_every_batches, {request.commit_interval, request.commit_interval});
-    in.say(msg::Kx2::copy_long_length, {request.long_size, request.long_size});
-    in.print("\n");
+    request.batch_chosen = [&in, &request](uint32_t rows_per_batch) {
+      in.say(msg::Kx2::copy_array_size, {rows_per_batch, request.array_size});
+      if (request.commit_interval == 0)
+        in.say(msg::Kx2::copy_commit_at_end);
+      else if (request.commit_interval == 1)
+        in.say(msg::Kx2::copy_commit_every_batch, {1});
+      else
+        in.say(msg::Kx2::copy_commit_every_batches, {request.commit_interval, request.commit_interval});
+      in.say(msg::Kx2::copy_long_length, {request.long_size, request.long_size});
+      in.print("\n");
+    };
   }
 
   CopyOutcome outcome = copy_table(current, source, destination, request, [&in] { return in.interrupted(); });

@@ -89,7 +89,8 @@ bool is_timestamp(const dbclient::ColumnInfo& info) {
   return name.starts_with("timestamp") || name.starts_with("datetime");
 }
 
-// A column type both engines accept, wide enough for every value of the source column.
+// A column type both engines accept, wide enough for every value of the source column: a length that the
+// client measured on the first rows is no limit of the source's, so such a column gets none either.
 std::string create_type(const dbclient::ColumnInfo& info, dbclient::EngineKind engine) {
   bool postgres = engine == dbclient::EngineKind::postgres;
   auto sized = [](std::string name, int32_t size) {
@@ -98,7 +99,7 @@ std::string create_type(const dbclient::ColumnInfo& info, dbclient::EngineKind e
   switch (info.type) {
     case t::varchar2:
       if (is_timestamp(info)) return "TIMESTAMP";
-      return info.size > 0 ? sized("VARCHAR", info.size) : (postgres ? "TEXT" : "VARCHAR");
+      return info.size > 0 && !info.size_measured ? sized("VARCHAR", info.size) : (postgres ? "TEXT" : "VARCHAR");
     case t::fixed_char: return sized("CHAR", info.size);
     case t::date: return lower(info.type_name).find("timestamp") != std::string::npos ? "TIMESTAMP" : "DATE";
     case t::long_text: return "TEXT";
@@ -504,7 +505,9 @@ void TableCopy::release() {
 }
 
 CopyOutcome TableCopy::run(const CopyEnd& source, const CopyEnd& destination) {
-  if (!open_ends(source, destination) || !describe_query()) return outcome_;
+  const bool described = open_ends(source, destination) && describe_query();
+  if (request_.batch_chosen) request_.batch_chosen(described ? rows_per_fetch_ : request_.array_size);
+  if (!described) return outcome_;
   CopyOutcome failed;
   if (!prepare_destination() || !move_rows(target_)) {
     failed = outcome_;

@@ -189,6 +189,7 @@ int DatabaseSession::describe(std::string_view text) {
     in.say(msg::Kx2::describe_object_not_found);
     return 0;
   }
+  in.print("\n");
   return 1;
 }
 
@@ -248,9 +249,34 @@ int DatabaseSession::describe_procedure(const std::string& routine, const std::s
   return 1;
 }
 
-void DatabaseSession::show_errors(std::string_view) {
+namespace {
+// "procedure|function|trigger|view name", "package name" or "package body name"; anything else is refused.
+bool show_errors_argument_valid(std::string_view text) {
+  std::string_view rest = skip_blanks(text);
+  auto word = [&] {
+    std::string_view taken = first_word(rest);
+    rest = skip_blanks(rest.substr(taken.size()));
+    return lower(taken);
+  };
+  std::string kind = word();
+  if (kind == "package") {
+    std::string_view probe = rest;
+    if (equal_nocase(first_word(probe), "body")) word();
+  } else if (kind != "procedure" && kind != "function" && kind != "trigger" && kind != "view") {
+    return false;
+  }
+  return !word().empty() && rest.empty();
+}
+}  // namespace
+
+void DatabaseSession::show_errors(std::string_view text) {
+  Interpreter& in = interpreter();
+  if (!trim(text).empty() && !show_errors_argument_valid(text)) {
+    in.say(msg::Kx2::show_errors_syntax);
+    return;
+  }
   // The engines compile no stored code of ours, so there are never compilation errors to list.
-  interpreter().say(msg::Kx2::no_compilation_errors);
+  in.say(msg::Kx2::no_compilation_errors);
 }
 
 }  // namespace querline::sql

@@ -17,6 +17,7 @@ constexpr int exit_failure_code = 3;
 constexpr long long serveroutput_default_size = 2000;
 // The product whose rows of the restrictions table apply to this program.
 constexpr std::string_view product_name = "QUERLINE";
+constexpr std::string_view default_server_name = "VESMIT";  // named when the server gave no banner
 
 struct LogonParts {
   std::string user;
@@ -131,7 +132,8 @@ SqlSession::LogonResult DatabaseSession::logon(std::string_view given) {
   }
   apply_role_restrictions();
   load_language_settings(true);
-  last_code_ = 0;
+  // The commit after the set-up leaves its code as the last one.
+  last_code_ = db_.commit();
   if (!ever_connected_) in.set_exit_code(0);
   ever_connected_ = true;
   return LogonResult::connected;
@@ -157,7 +159,6 @@ void DatabaseSession::after_logon() {
     }
     db_.close_cursor(probe);
   }
-  db_.commit();
 }
 
 void DatabaseSession::define_server_variables() {
@@ -265,7 +266,11 @@ int DatabaseSession::disconnect(std::string_view) {
   flagger_note();
   bool failed = false;
   if (connected_) {
-    db_.close_cursor(cursor_);
+    if (int closed = db_.close_cursor(cursor_); closed != dbclient::error::none) {
+      last_code_ = closed;
+      show_error(nullptr, closed, db_.error_text(), false);
+      failed = true;
+    }
     cursor_ = 0;
     int code = db_.logoff();
     if (code != dbclient::error::none) {
@@ -276,7 +281,7 @@ int DatabaseSession::disconnect(std::string_view) {
   }
   if (!in.silent()) {
     const Variable* banner = in.variables().find(in.message(msg::Kx2::server_banner_variable));
-    std::string name = banner && !banner->value.empty() ? banner->value : "the database";
+    std::string name = banner && !banner->value.empty() ? banner->value : std::string(default_server_name);
     in.say(msg::Kx2::disconnected, {name, failed ? in.message(msg::Kx2::disconnected_with_errors) : ""});
   }
   connected_ = false;

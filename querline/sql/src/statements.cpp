@@ -2,6 +2,7 @@
 // through the report engine or a statement with its feedback. Also EXECUTE, COMMIT, ROLLBACK and COPY.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "database_session.h"
@@ -30,6 +31,36 @@ bool compiles_code(int function_code) {
       return true;
     default: return false;
   }
+}
+
+// The note printed after an object was made with compilation errors, by the statement's function code.
+int compilation_warning(int function_code) {
+  namespace f = dbclient::function;
+  static constexpr std::pair<int, int> notes[] = {
+      {f::create_view, 233},      {f::create_procedure, 225},    {f::alter_procedure, 226},
+      {f::create_trigger, 235},   {f::alter_trigger, 236},       {f::alter_view, 234},
+      {f::create_function, 227},  {f::alter_function, 228},      {f::create_package, 229},
+      {f::alter_package, 230},    {f::create_package_body, 231}, {f::alter_package_body, 232}};
+  for (auto [code, note] : notes)
+    if (code == function_code) return note;
+  return 0;
+}
+
+// The FLAGGER level that a typed "alter session set flagger = level" names, each word compared over its own
+// length; nullopt for any other text.
+std::optional<int> flagger_level_of(std::string_view text) {
+  std::string_view rest = text;
+  for (std::string_view word : {"alter", "session", "set", "flagger", "="}) {
+    rest = skip_blanks(rest);
+    if (rest.size() < word.size() || !equal_nocase(rest.substr(0, word.size()), word)) return std::nullopt;
+    rest = rest.substr(word.size());
+  }
+  rest = skip_blanks(rest);
+  for (int level = 0; level < 4; ++level) {
+    std::string_view keyword = flagger_keyword(level);
+    if (rest.size() >= keyword.size() && equal_nocase(rest.substr(0, keyword.size()), keyword)) return level;
+  }
+  return std::nullopt;
 }
 
 // "create [or replace] procedure|function|view|package [body] name" -> "procedure name" and the like.
@@ -208,6 +239,9 @@ void DatabaseSession::run_other(const Statement& statement) {
   }
   int code = db_.execute(cursor_);
   const dbclient::Status status = db_.status();
+  // A typed ALTER SESSION SET FLAGGER sets the level as SET FLAGGER does, whatever the server answers.
+  if (status.function_code == dbclient::function::alter_session)
+    if (std::optional<int> level = flagger_level_of(statement.text)) in.settings().flagger = *level;
   if (code != dbclient::error::none) {
     last_code_ = code;
     std::string text = db_.error_text();
@@ -227,7 +261,7 @@ void DatabaseSession::run_other(const Statement& statement) {
   if (in.settings().serveroutput && changes_rows(function_code)) print_server_output();
   if (status.warning_flags & dbclient::warning::compiled_with_errors) {
     in.print("\n");
-    in.print(in.message(Facility::kx1, 0) + "\n\n");
+    in.print(in.message(Facility::kx1, compilation_warning(function_code), {function_code}) + "\n\n");
     return;
   }
   engine_.feedback(function_code, status.rows_processed);

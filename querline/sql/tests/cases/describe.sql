@@ -5,4 +5,8 @@ DESCRIBE dq_idle
 DESCRIBE dq_total p_id
 DESCRIBE dq_nothing
 DESCRIBE dq_pack.dq_member.dq_more
+SHOW ERRORS
+SHOW ERRORS PACKAGE BODY dq_pack
+SHOW ERRORS TABLE dq_total
+SHOW ERRORS PROCEDURE
 EXIT

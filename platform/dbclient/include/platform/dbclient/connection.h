@@ -76,7 +76,8 @@ class Connection {
     /// request_interrupt(). An empty function removes it.
     void set_interrupt_callback(std::function<void()> callback,
                                 std::chrono::milliseconds interval = std::chrono::milliseconds(50));
-    /// Asks the running (or the next) statement to stop; it then returns error::interrupted. Async-signal-safe.
+    /// Asks the running (or, between statements, the next) statement to stop; it then returns error::interrupted. The
+    /// request ends with the statement it came during. Async-signal-safe.
     void request_interrupt();
 
     // --- Cursors -----------------------------------------------------------------------------------------------------

@@ -89,6 +89,7 @@ struct ColumnInfo {
     int8_t scale = 0;          // numbers: digits after the point; floating_scale for binary floating columns
     bool nullable = true;
     std::string type_name;  // the engine's own spelling of the type ("text", "jsonb", "NUMBER(5,2)")
+    bool size_measured = false;  // the type has no length of its own: size is the widest of the first rows
 };
 
 /// What describe_binds tells about one placeholder.

@@ -51,6 +51,9 @@ struct CopyRequest {
   long long commit_interval = 0;     // batches between commits; 0: once at the end
   int64_t long_size = 80;
   bool type_check = true;
+  // Called once with the rows that each fetch and insert moves (more than array_size with commit_interval 0),
+  // as soon as the query is described, or with array_size when the copy ends before that.
+  std::function<void(uint32_t rows_per_batch)> batch_chosen;
 };
 
 struct CopyOutcome {
