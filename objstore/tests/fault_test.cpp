@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -20,7 +21,7 @@ namespace {
 using Rows = std::vector<std::pair<std::string, uint32_t>>;
 
 class CommitFaultTest : public StoreTest, public ::testing::WithParamInterface<size_t> {
-protected:
+  protected:
     size_t pool() const override { return GetParam(); }
 
     void SetUp() override {
@@ -118,6 +119,63 @@ TEST_P(CommitFaultTest, KilledAtEveryCallOfTheCommit) {
     }
     EXPECT_GT(outcomes[0], 0);
     EXPECT_GT(outcomes[1], 0);
+}
+
+// A store being made is killed at every call in turn: its name then holds nothing, or what was there before, or the
+// whole new store with its registry of the store's own types; never a store without them.
+TEST(CreateFaultTest, KilledAtEveryCallOfTheCreate) {
+    auto dir = std::filesystem::temp_directory_path() / ("objstore-create-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / "made.qzs").string();
+    int whole = 0;
+    for (const char* before : {"nothing", "an old store"}) {
+        for (int n = 1;; ++n) {
+            for (const char* leftover : {"", "-journal", "-creating", "-creating-journal"})
+                std::filesystem::remove(path + leftover);
+            yvContext* context = _YVCNC();
+            ASSERT_EQ(_QZRINI(context, 1), 1);
+            if (std::strcmp(before, "nothing") != 0) {
+                ASSERT_EQ(_QZRCRE(context, path.c_str(), nullptr, 0, 1, 0, 0, nullptr), 1);
+                qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+                ASSERT_EQ(_QZRSSC(context, file, "OLD", "", nullptr), 7);
+                ASSERT_EQ(_QZRCMT(context, file), 1);
+                ASSERT_EQ(_QZRCLS(context, file), 1);
+            }
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                int calls = 0;
+                objstore::io::set_fault_hook([&](objstore::io::Op) {
+                    if (++calls == n) _exit(9);
+                    return true;
+                });
+                _exit(_QZRCRE(context, path.c_str(), nullptr, 0, 1, 0, 0, nullptr) == 1 ? 0 : 4);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            int code = WEXITSTATUS(status);
+            ASSERT_TRUE(code == 0 || code == 9) << "child ended with " << code;
+            qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+            if (file) {
+                uint8_t old = _QZRSSF(context, file, "OLD");
+                EXPECT_EQ(_QZRSSF(context, file, "QZSSTRUCTS"), 1) << before << ", killed at call " << n;
+                EXPECT_EQ(_QZRSSF(context, file, "QZSOBJMAP"), 6) << before << ", killed at call " << n;
+                EXPECT_EQ(_QZRSSC(context, file, "NEW", "", nullptr), old ? 8 : 7) << before << ", call " << n;
+                EXPECT_TRUE(old == 0 || std::strcmp(before, "nothing") != 0);
+                whole += old == 0;
+                EXPECT_EQ(_QZRRLL(context, file), 1);
+                EXPECT_EQ(_QZRCLS(context, file), 1);
+            } else {
+                EXPECT_STREQ(before, "nothing") << "the old store was lost at call " << n;
+            }
+            _QZRTRM(context);
+            _YVCND(context);
+            if (code == 0) break;
+        }
+    }
+    EXPECT_GT(whole, 0);
+    std::filesystem::remove_all(dir);
 }
 
 // Whatever a failed call does to a commit, what the commit answered is what the store holds afterwards: after a
@@ -274,7 +332,8 @@ TEST_P(CommitFaultTest, UnshadowedCommitWritesTheHeader) {
     std::ifstream in(path, std::ios::binary);
     std::string head(32, '\0');
     in.read(head.data(), 32);
-    uint32_t next = (uint8_t(head[16]) << 24) | (uint8_t(head[17]) << 16) | (uint8_t(head[18]) << 8) | uint8_t(head[19]);
+    uint32_t next =
+        (uint8_t(head[16]) << 24) | (uint8_t(head[17]) << 16) | (uint8_t(head[18]) << 8) | uint8_t(head[19]);
     EXPECT_EQ(next, uint32_t(id + 1));
     EXPECT_EQ(_QZRCLS(context, file), 1);
 }
