@@ -61,7 +61,16 @@ bool valid_page_offset(const qziFile* file, int32_t offset) {
     return offset >= root_offset && offset % 4096 == 0 && offset < file->header.file_size;
 }
 
-Slot& slot_ref(Layer& layer, size_t index) { return *layer.slots[index]; }
+/// True unless the page is an index or long-field page that names another offset as its own: a page copied over
+/// another, or written to the wrong place. (A free page keeps its list's link there.)
+bool where_it_belongs(const uint8_t* page, int32_t offset) {
+    uint8_t kind = page[kind_at];
+    return !(kind == 'r' || kind == 'R' || kind == 'l') || load<int32_t>(page + self_at) == offset;
+}
+
+Slot& slot_ref(Layer& layer, size_t index) {
+    return *layer.slots[index];
+}
 
 /// The pool slot that holds the file's page at `offset`, or null.
 Slot* pooled(Layer& layer, const qziFile* file, int32_t offset) {
@@ -279,8 +288,8 @@ int flush_slots(Layer& layer, qziFile* file) {
 
 struct JournalPage {
     int32_t offset;
-    int shadow;   // shadow-file index, or -1
-    Slot* slot;   // dirty pool page, or null
+    int shadow;  // shadow-file index, or -1
+    Slot* slot;  // dirty pool page, or null
 };
 
 std::vector<JournalPage> pages_to_commit(Layer& layer, qziFile* file) {
@@ -288,9 +297,11 @@ std::vector<JournalPage> pages_to_commit(Layer& layer, qziFile* file) {
     if (layer.shadow)
         for (uint32_t i = 0; i < layer.shadow->entries.size(); ++i)
             if (layer.shadow->entries[i].owner == file)
-                pages[layer.shadow->entries[i].offset] = {layer.shadow->entries[i].offset, static_cast<int>(i), nullptr};
+                pages[layer.shadow->entries[i].offset] = {layer.shadow->entries[i].offset, static_cast<int>(i),
+                                                          nullptr};
     for (auto& slot : layer.slots)
-        if (slot->owner == file && slot->dirty && slot->offset > 0) pages[slot->offset] = {slot->offset, -1, slot.get()};
+        if (slot->owner == file && slot->dirty && slot->offset > 0)
+            pages[slot->offset] = {slot->offset, -1, slot.get()};
     std::vector<JournalPage> list;
     list.reserve(pages.size());
     for (auto& [offset, page] : pages) list.push_back(page);
@@ -464,7 +475,7 @@ void mark_committed(Layer& layer, qziFile* file, const std::vector<JournalPage>&
 /// The span of the pages written to a storage since its disk was last asked to start on them; every
 /// `journal_batch` pages, and at the end, the disk is asked to start on the span.
 class WritebackSpan {
-public:
+  public:
     explicit WritebackSpan(Storage& storage) : storage_(storage) {}
     ~WritebackSpan() { start(); }
     void written(int32_t offset) {
@@ -473,7 +484,7 @@ public:
         if (++pages_ == journal_batch) start();
     }
 
-private:
+  private:
     void start() {
         if (pages_ > 0) storage_.start_writeback(low_, high_ - low_);
         low_ = UINT64_MAX;
@@ -615,7 +626,9 @@ size_t& configured_pool_pages() {
 }
 }  // namespace
 
-void set_pool_pages(size_t pages) { configured_pool_pages() = std::max<size_t>(pages, 16); }
+void set_pool_pages(size_t pages) {
+    configured_pool_pages() = std::max<size_t>(pages, 16);
+}
 
 Layer* layer_of(yvContext* context) {
     return context ? static_cast<Layer*>(context->slot[yvSlotIndexFile]) : nullptr;
@@ -758,6 +771,7 @@ uint8_t* get_page(yvContext* context, qziFile* file, int32_t offset, char kind, 
     Slot& slot = slot_ref(*layer, static_cast<size_t>(index));
     page_changed(*layer, slot);
     int read = read_page(*layer, file, offset, kind, slot.page);
+    if (read == 1 && !where_it_belongs(slot.page, offset)) read = damaged;
     if (read != 1) {
         empty_slot(*layer, slot);
         result = read == damaged ? damaged : qzsNoPage;
@@ -907,11 +921,12 @@ int validate_header(const Header& h, int64_t storage_size) {
     if (std::memcmp(h.signature, signature, 5) != 0) return qzsBadSignature;
     if (h.page_size != 4096) return qzsBadPageSize;
     if (h.commit_pending) return qzsCommitPending;
-    if (h.file_size < 8192 || h.file_size % 4096 != 0 || int64_t(h.file_size) > int64_t(largest_offset) + 4096) return damaged;
+    if (h.file_size < 8192 || h.file_size % 4096 != 0 || int64_t(h.file_size) > int64_t(largest_offset) + 4096)
+        return damaged;
     if (storage_size >= 0 && h.file_size > storage_size) return damaged;  // cut short
     if (h.levels < 1 || h.levels > qziLevels) return damaged;
-    if (h.first_free != no_page && (h.first_free < root_offset || h.first_free % 4096 != 0 ||
-                                    h.first_free >= h.file_size))
+    if (h.first_free != no_page &&
+        (h.first_free < root_offset || h.first_free % 4096 != 0 || h.first_free >= h.file_size))
         return damaged;
     if (h.letter != 'r' && h.letter != 'R') return damaged;
     return 1;
@@ -919,8 +934,8 @@ int validate_header(const Header& h, int64_t storage_size) {
 
 }  // namespace
 
-int create_file(yvContext* context, const char* name, const char* kind, char letter, int no_duplicates,
-                int shadowing, int logging, uint32_t creator) {
+int create_file(yvContext* context, const char* name, const char* kind, char letter, int no_duplicates, int shadowing,
+                int logging, uint32_t creator) {
     Layer* layer = layer_of(context);
     if (!layer || layer->slots.empty()) return qzsNullHandle;
     bool compound = kind && std::strcmp(kind, "OLE2STG") == 0;
@@ -999,7 +1014,8 @@ qziFile* open_file(yvContext* context, const char* name, const char* kind, const
         return nullptr;
     };
     Header header;
-    if (read_header(file, header) != 1) return fail(file->storage->size() < header_bytes ? damaged : qzsHeaderUnreadable);
+    if (read_header(file, header) != 1)
+        return fail(file->storage->size() < header_bytes ? damaged : qzsHeaderUnreadable);
     if (header.commit_pending && file->storage->needs_journal()) {
         // A commit stands whose pages may not all be in the store: finish it, as a writer, before reading.
         if (!writable) {

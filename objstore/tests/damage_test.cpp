@@ -133,6 +133,30 @@ TEST_F(DamageTest, SweepOfDamagedStructure) {
     EXPECT_GT(opened, 0);
 }
 
+// One page copied whole over another of its kind: every page names its own offset, so the copy is damage where it
+// is met, never a lookup that misses a record or a long field read back with another field's bytes.
+TEST_F(DamageTest, SweepOfPagesCopiedOverOthers) {
+    std::vector<size_t> index_pages, long_pages;
+    for (size_t page = 1; page < valid.size() / 4096; ++page) {
+        char kind = valid[page * 4096 + 12];
+        if (kind == 'r') index_pages.push_back(page);
+        if (kind == 'l') long_pages.push_back(page);
+    }
+    ASSERT_GE(index_pages.size(), 10u);
+    ASSERT_GE(long_pages.size(), 5u);
+    std::mt19937 random(23);
+    for (auto* pages : {&index_pages, &long_pages}) {
+        for (int copy = 0; copy < 60; ++copy) {
+            size_t from = (*pages)[random() % pages->size()], to = (*pages)[random() % pages->size()];
+            if (from == to) continue;
+            std::string bytes = valid;
+            bytes.replace(to * 4096, 4096, valid, from * 4096, 4096);
+            write(bytes);
+            EXPECT_EQ(silent_loss(), "") << "page " << from << " copied over page " << to;
+        }
+    }
+}
+
 // Writers leave the free end of a page zero: a stray byte there, or a count of bytes in use lowered so that the
 // last entry lies past it, is damage, never a page read as it stands.
 TEST_F(DamageTest, BytesPastThoseInUseAreDamage) {
