@@ -157,48 +157,40 @@ TEST_F(DamageTest, SweepOfPagesCopiedOverOthers) {
     }
 }
 
-// Writers leave the free end of a page zero: a stray byte there, or a count of bytes in use lowered so that the
-// last entry lies past it, is damage, never a page read as it stands.
-TEST_F(DamageTest, BytesPastThoseInUseAreDamage) {
+// The bytes of a page's area past those in use have no meaning: files written here leave them zero, another writer
+// may leave anything, and the page reads as it stands either way.
+TEST_F(DamageTest, BytesPastThoseInUseHaveNoMeaning) {
     auto used_of = [&](const std::string& bytes, size_t start) {
         return (size_t(uint8_t(bytes[start + 8])) << 8) | uint8_t(bytes[start + 9]);
     };
-    size_t start = 0;
-    for (size_t page = valid.size() / 4096 / 2; page * 4096 < valid.size() && !start; ++page) {
+    std::vector<size_t> starts;  // the root (when it is an inner page) and a leaf with a free end
+    for (size_t page = 1; page * 4096 < valid.size(); ++page) {
         size_t at = page * 4096;
         bool leaf = valid.compare(at + 4, 4, "\xFF\xFF\xFF\xFF") == 0;
-        // a free end of 8k + 4 bytes, whose last bytes are not a whole word
-        if (valid[at + 12] == 'r' && leaf && used_of(valid, at) < 4080 - 8 && (4080 - used_of(valid, at)) % 8 == 4)
-            start = at;
+        if (valid[at + 12] == 'r' && used_of(valid, at) < 4080 - 8 && (page == 1 || (leaf && starts.size() < 2)))
+            starts.push_back(at);
     }
-    ASSERT_NE(start, 0u);
-    size_t used = used_of(valid, start);
-    size_t last = 0;
-    for (size_t position = 0; position < used;) {
-        last = position;
-        size_t length =
-            (size_t(uint8_t(valid[start + 16 + position + 4])) << 8) | uint8_t(valid[start + 16 + position + 5]);
-        position += ((length + 3) & ~size_t{3}) + 4;
-    }
+    ASSERT_EQ(starts.size(), 2u);
     struct Case {
         const char* what;
         size_t at;
         std::string value;
     };
-    size_t lowered = last;
-    for (auto& [what, at, value] : std::initializer_list<Case>{
-             {"a byte just past those in use", start + 16 + used, "\x01"},
-             {"the page's last byte", start + 4095, "\x80"},
-             {"bytes in use without the last entry", start + 8, {char(lowered >> 8), char(lowered & 0xFF)}}}) {
-        std::string bytes = valid;
-        bytes.replace(at, value.size(), value);
-        write(bytes);
-        qziFile* file = _QZROPN(context, path.c_str(), nullptr, "rxn", nullptr);
-        ASSERT_NE(file, nullptr) << what;
-        qzsQDesc all{0, 0, nullptr};
-        qzsObjArray* array = nullptr;
-        EXPECT_EQ(_QZRAFT(context, file, type, 0, &array, &row_desc, &all), qzsDamaged) << what;
-        EXPECT_EQ(_QZRCLS(context, file), 1);
+    for (size_t start : starts) {
+        for (auto& [what, at, value] :
+             std::initializer_list<Case>{{"a byte just past those in use", start + 16 + used_of(valid, start), "\x01"},
+                                         {"the page's last byte", start + 4095, "\x80"},
+                                         {"the whole free end", start + 16 + used_of(valid, start),
+                                          std::string(4080 - used_of(valid, start), '\x5A')}}) {
+            std::string bytes = valid;
+            bytes.replace(at, value.size(), value);
+            write(bytes);
+            EXPECT_EQ(silent_loss(), "") << what << ", page at " << start;
+            qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+            ASSERT_NE(file, nullptr) << what;
+            EXPECT_EQ(scan(file, type), rows) << what << ", page at " << start;
+            EXPECT_EQ(_QZRCLS(context, file), 1);
+        }
     }
 }
 
