@@ -942,12 +942,12 @@ int create_file(yvContext* context, const char* name, const char* kind, char let
     int error = 0;
     auto storage = open_storage(name, compound, OpenMode::create, &error);
     if (!storage) {
-        layer->status = qzsStorageFailed;
-        layer->detail = 0;
+        layer->record.status = qzsStorageFailed;
+        layer->record.detail = 0;
         return 0;
     }
-    layer->status = 1;
-    layer->detail = 1;
+    layer->record.status = 1;
+    layer->record.detail = 1;
     Header h;
     std::memcpy(h.tag, code_tag, 12);
     h.letter = static_cast<uint8_t>(letter);
@@ -981,16 +981,16 @@ qziFile* open_file(yvContext* context, const char* name, const char* kind, const
     int error = 0;
     auto storage = open_storage(name, compound, writable ? OpenMode::write : OpenMode::read, &error);
     if (!storage) {
-        layer->status = qzsStorageFailed;
-        layer->detail = error;
+        layer->record.status = qzsStorageFailed;
+        layer->record.detail = static_cast<int16_t>(error);
         return nullptr;
     }
-    layer->status = 1;
-    layer->detail = 1;
+    layer->record.status = 1;
+    layer->record.detail = 1;
     auto* file = new (std::nothrow) qziFile;
     if (!file) {
-        layer->status = 0;
-        layer->detail = qzsNoMemory;
+        layer->record.status = 0;
+        layer->record.detail = qzsNoMemory;
         return nullptr;
     }
     file->self = file;
@@ -1006,8 +1006,8 @@ qziFile* open_file(yvContext* context, const char* name, const char* kind, const
         file->memory = {context, _SQZSMAL, _SQZSMRA, _SQZSMFR};
     }
     auto fail = [&](int detail) -> qziFile* {
-        layer->status = 0;
-        layer->detail = detail;
+        layer->record.status = 0;
+        layer->record.detail = static_cast<int16_t>(detail);
         release_file_slots(*layer, file);
         file->storage->close();
         destroy_file(context, file);
@@ -1024,8 +1024,8 @@ qziFile* open_file(yvContext* context, const char* name, const char* kind, const
             if (recover_for_reader(file) == 1) file->storage = open_storage(name, compound, OpenMode::read, &error);
             if (!file->storage) file->storage = open_storage(name, compound, OpenMode::read, &error);
             if (!file->storage) {
-                layer->status = qzsStorageFailed;
-                layer->detail = error;
+                layer->record.status = qzsStorageFailed;
+                layer->record.detail = static_cast<int16_t>(error);
                 destroy_file(context, file);
                 return nullptr;
             }
@@ -1043,8 +1043,8 @@ qziFile* open_file(yvContext* context, const char* name, const char* kind, const
     file->file_version = version_number(header.tag + 3);
     file->code_version = version_number(code_tag + 3);
     if (std::strncmp(header.tag + 3, code_tag + 3, 9) > 0) {
-        layer->status = 0;
-        layer->detail = qzsNewerVersion;
+        layer->record.status = 0;
+        layer->record.detail = qzsNewerVersion;
     }
     file->letter = static_cast<char>(header.letter);
     if (shadowing && std::strcmp(shadowing, "d") == 0)
@@ -1122,8 +1122,8 @@ OBJSTORE_API int _QZITRM(yvContext* context) {
 OBJSTORE_API int qziLastStatus(yvContext* context, int* detail) {
     Layer* layer = layer_of(context);
     if (!layer) return 0;
-    if (detail) *detail = layer->detail;
-    return layer->status;
+    if (detail) *detail = layer->record.detail;
+    return layer->record.status;
 }
 
 OBJSTORE_API int _QZICRE(yvContext* context, const char* name, const char* kind, int record_types, int no_duplicates,

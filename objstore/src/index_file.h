@@ -69,6 +69,7 @@ struct ShadowFile {
 };
 
 struct Layer {
+    qziLayer record{1, 1};  // first, so that the context slot's address is the record's (see objstore.h)
     int uses = 0;
     size_t hand = 0;
     std::vector<std::unique_ptr<Slot>> slots;
@@ -77,8 +78,6 @@ struct Layer {
     std::unique_ptr<ShadowFile> shadow;
     alignas(8) uint8_t buffer[4096];  // conversion buffer
     std::vector<uint8_t> journal_records;  // a commit's journal records, kept for the copy into the store
-    int status = 1;
-    int detail = 1;
     std::string temp_dir;
     uint32_t next_serial = 1;
     uint64_t versions = 0;  // the last page version handed out

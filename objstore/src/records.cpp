@@ -475,8 +475,8 @@ OBJSTORE_API int _QZRCRE3(yvContext* context, void* storage, const char* name, c
     auto held = hold_name(name, compound, &held_error);  // refused while a writer has the store open
     if (!held) {
         if (Layer* layer = layer_of(context)) {
-            layer->status = qzsStorageFailed;
-            layer->detail = held_error;
+            layer->record.status = qzsStorageFailed;
+            layer->record.detail = static_cast<int16_t>(held_error);
         }
         return qzsStorageFailed;
     }

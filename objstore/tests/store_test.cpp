@@ -470,12 +470,16 @@ TEST_F(StoreTest, SecondWriterIsRefused) {
     qziFile* file = create_and_open();
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(_QZROPN(context, path.c_str(), nullptr, "wxn", nullptr), nullptr);
-    int detail = 0;
-    EXPECT_EQ(qziLastStatus(context, &detail), qzsStorageFailed);
-    EXPECT_EQ(detail, qzsLocked);
+    // the reason reaches the caller in the layer's record in the context
+    const auto* record = static_cast<const qziLayer*>(context->slot[yvSlotIndexFile]);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->status, qzsStorageFailed);
+    EXPECT_EQ(record->detail, qzsLocked);
     EXPECT_EQ(_QZRCLS(context, file), 1);
     file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
     EXPECT_NE(file, nullptr);
+    EXPECT_EQ(record->status, 1);
+    EXPECT_EQ(record->detail, 1);
     EXPECT_EQ(_QZRCLS(context, file), 1);
 }
 

@@ -196,6 +196,17 @@ OBJSTORE_API int _SQZSCFN(yvContext* context, const char* source, char* destinat
 
 typedef struct qziFile qziFile;
 
+/// Why the context's last open or create of a store file failed. While the index-file layer is started
+/// (_QZIINI to the last _QZITRM), context->slot[yvSlotIndexFile] points to this record, the head of the layer's
+/// own: status 1 (success), 0 (failure) or qzsStorageFailed (the file could not be made or opened), and the
+/// detail, 1 after a success, else the reason: a negated system error number when the file could not be opened,
+/// qzsLocked, qzsCommitPending, qzsDamaged, qzsHeaderUnreadable, qzsBadByteOrder, qzsBadSignature, qzsBadPageSize,
+/// qzsNoFirstPosition, qzsNoMemory; a file of a newer version opens with status 0 and detail qzsNewerVersion.
+typedef struct qziLayer {
+    int16_t status;
+    int16_t detail;
+} qziLayer;
+
 /// A key compare: positive when the key sorts after the page entry, 0 equal, negative before; two special values
 /// (qziCompareInner, qziComparePattern) are negative and steer searches.
 typedef int32_t (*qziCompare)(yvContext* context, const uint8_t* key, const uint8_t* entry);
@@ -272,7 +283,7 @@ OBJSTORE_API int _QZRTRM(yvContext* context);
 /// Sets the directory of the shadow file (at most 128 bytes; empty: the system's). 1, or qzsNullHandle.
 OBJSTORE_API int _QZRSTP(yvContext* context, const char* path);
 /// Creates a store file with the six internal record types, replacing a file of that name. 1; 0 for a null name
-/// or a failed create (qziLastStatus has qzsStorageFailed); or the failing write.
+/// or a failed create (the layer record, qziLayer, has status qzsStorageFailed); or the failing write.
 OBJSTORE_API int _QZRCRE(yvContext* context, const char* name, const char* kind, int no_duplicates, int shadowing,
                          int logging, uint32_t creator, const qzsMemory* memory);
 /// As _QZRCRE; `storage` is reserved for an open compound storage and must be null.
