@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <map>
 #include <new>
@@ -21,7 +22,7 @@ namespace objstore {
 namespace {
 
 constexpr int damaged = qzsDamaged;
-constexpr char journal_magic[8] = {'Q', 'Z', 'S', 'J', 'R', 'N', 'L', '1'};
+constexpr char journal_magic[8] = {'Q', 'Z', 'S', 'J', 'R', 'N', 'L', '2'};
 constexpr size_t journal_head = 16;
 constexpr size_t journal_record = 4 + 4096;
 constexpr size_t journal_batch = 64;
@@ -56,6 +57,12 @@ uint64_t checksum_step(uint64_t sum, const uint8_t* data, size_t size) {
     return sum;
 }
 constexpr uint64_t checksum_start = 0xCBF29CE484222325ull;
+
+/// A status of the store's own set for one that may be a negated system error number (from a failed write, size
+/// change or close).
+int store_status(int status) {
+    return status < 0 && status > qzsAllPinned ? qzsStorageFailed : status;
+}
 
 bool valid_page_offset(const qziFile* file, int32_t offset) {
     return offset >= root_offset && offset % 4096 == 0 && offset < file->header.file_size;
@@ -313,6 +320,82 @@ int disk_form(Layer& layer, const JournalPage& page, uint8_t* out) {
     return layer.shadow->storage->read(uint64_t(page.shadow) * 4096, out, 4096);
 }
 
+// A journal of the current form (magic QZSJRNL2) is summed with JournalSum below and may be followed by stale bytes
+// of a longer journal before it, so that it is never cut back; one of the earlier form (QZSJRNL1) is exactly as long
+// as its records and summed with FNV-1a. A valid journal of the current form stands for a commit by itself: an open
+// replays it. One of the earlier form is replayed only while the header's commit-pending byte is raised.
+constexpr char journal_magic_v1[8] = {'Q', 'Z', 'S', 'J', 'R', 'N', 'L', '1'};
+
+/// The current journal's sum: four 64-bit lanes over little-endian words, each word added, rotated and multiplied,
+/// then the lanes, the length and the last bytes mixed together. Several times as fast as FNV-1a, which cannot take
+/// more than one byte a step; a torn journal (old and new blocks mixed) differs from the one summed in whole words.
+class JournalSum {
+  public:
+    void add(const uint8_t* data, size_t size) {
+        total_ += size;
+        if (held_ > 0) {
+            size_t take = std::min(sizeof held_bytes_ - held_, size);
+            std::memcpy(held_bytes_ + held_, data, take);
+            held_ += take, data += take, size -= take;
+            if (held_ < sizeof held_bytes_) return;
+            block(held_bytes_);
+            held_ = 0;
+        }
+        for (; size >= sizeof held_bytes_; data += sizeof held_bytes_, size -= sizeof held_bytes_) block(data);
+        std::memcpy(held_bytes_, data, size);
+        held_ = size;
+    }
+    uint64_t value() const {
+        uint64_t sum =
+            std::rotl(lanes_[0], 1) + std::rotl(lanes_[1], 7) + std::rotl(lanes_[2], 12) + std::rotl(lanes_[3], 18);
+        for (uint64_t lane : lanes_) sum = (sum ^ step(0, lane)) * prime1 + prime4;
+        sum += total_;
+        size_t at = 0;
+        for (; at + 8 <= held_; at += 8) sum = std::rotl(sum ^ step(0, word(held_bytes_ + at)), 27) * prime1 + prime4;
+        for (; at < held_; ++at) sum = std::rotl(sum ^ (held_bytes_[at] * prime5), 11) * prime1;
+        sum ^= sum >> 33;
+        sum *= prime2;
+        sum ^= sum >> 29;
+        sum *= prime3;
+        return sum ^ (sum >> 32);
+    }
+
+  private:
+    static constexpr uint64_t prime1 = 0x9E3779B185EBCA87ull, prime2 = 0xC2B2AE3D27D4EB4Full,
+                              prime3 = 0x165667B19E3779F9ull, prime4 = 0x85EBCA77C2B2AE63ull,
+                              prime5 = 0x27D4EB2F165667C5ull;
+    static uint64_t word(const uint8_t* at) {
+        uint64_t value = load<uint64_t>(at);
+        return std::endian::native == std::endian::little ? value : swap64(value);
+    }
+    static uint64_t step(uint64_t lane, uint64_t value) { return std::rotl(lane + value * prime2, 31) * prime1; }
+    void block(const uint8_t* at) {
+        for (int i = 0; i < 4; ++i) lanes_[i] = step(lanes_[i], word(at + 8 * i));
+    }
+    uint64_t lanes_[4] = {prime1 + prime2, prime2, 0, 0 - prime1};
+    uint8_t held_bytes_[32] = {};
+    size_t held_ = 0;
+    uint64_t total_ = 0;
+};
+
+/// The sum of either form of journal, fed in pieces.
+class EitherSum {
+  public:
+    explicit EitherSum(int version) : version_(version) {}
+    void add(const uint8_t* data, size_t size) {
+        if (version_ == 1)
+            fnv_ = checksum_step(fnv_, data, size);
+        else
+            lanes_.add(data, size);
+    }
+    uint64_t value() const { return version_ == 1 ? fnv_ : lanes_.value(); }
+
+  private:
+    int version_;
+    uint64_t fnv_ = checksum_start;
+    JournalSum lanes_;
+};
+
 /// Forgets the journal: its file goes, so that no later open can apply it.
 void drop_journal(qziFile* file) {
     file->journal_file = nullptr;
@@ -336,24 +419,25 @@ bool journal_room(Layer& layer, size_t count, bool* kept) {
     return true;
 }
 
-/// Writes the commit's journal and syncs it. The disk is asked to start on each batch as soon as it is written, so
-/// that it works while the next is made. The file stays open from one commit to the next, so that only the
-/// first needs its directory entry synced; it is cut to the new journal's size. `*kept` tells whether the
-/// layer's journal records still hold every page's record afterwards.
-int write_journal(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages, bool* kept) {
-    bool created = false;
+/// Writes the commit's journal, not yet synced. The disk is asked to start on each batch as soon as it is written,
+/// so that it works while the next is made. The file stays open from one commit to the next and is written over in
+/// place (`*created` tells whether this commit made it). `*kept` tells whether the layer's journal records still
+/// hold every page's record afterwards.
+int write_journal(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages, bool* kept, bool* created) {
+    *created = false;
     if (!file->journal_file) {
         int error = 0;
         file->journal_file = open_storage(file->journal, false, OpenMode::create, &error);
         if (!file->journal_file) return qzsStorageFailed;
-        created = true;
+        *created = true;
     }
     Storage* journal = file->journal_file.get();
     if (!journal_room(layer, pages.size(), kept)) return qzsNoMemory;
     uint8_t head[journal_head] = {};
     std::memcpy(head, journal_magic, 8);
     store_be32(head + 8, static_cast<uint32_t>(pages.size()));
-    uint64_t sum = checksum_step(checksum_start, head, journal_head);
+    JournalSum sum;
+    sum.add(head, journal_head);
     int status = journal->write(0, head, journal_head);
     uint64_t position = journal_head;
     for (size_t first = 0; status == 1 && first < pages.size(); first += journal_batch) {
@@ -365,73 +449,116 @@ int write_journal(Layer& layer, qziFile* file, const std::vector<JournalPage>& p
             status = disk_form(layer, pages[first + i], record + 4);
         }
         if (status != 1) break;
-        sum = checksum_step(sum, batch, count * journal_record);
+        sum.add(batch, count * journal_record);
         status = journal->write(position, batch, count * journal_record);
         if (status == 1) journal->start_writeback(position, count * journal_record);
         position += count * journal_record;
     }
     if (status == 1) {
-        alignas(8) uint8_t area[4096] = {};
+        alignas(8) uint8_t area[4096 + 8] = {};
         Header header = file->header;
         header.commit_pending = 0;
         header_to_disk(header, area);
-        sum = checksum_step(sum, area, 4096);
-        uint8_t tail[8];
-        store(tail, swap64(sum));
-        status = journal->write(position, area, 4096);
-        if (status == 1) status = journal->write(position + 4096, tail, 8);
+        sum.add(area, 4096);
+        store(area + 4096, swap64(sum.value()));
+        status = journal->write(position, area, 4096 + 8);
     }
-    if (status == 1) status = journal->truncate(position + 4096 + 8);
-    if (status == 1) status = journal->sync();
-    if (status == 1 && created) status = io::sync_directory(file->journal);
     return status;
 }
 
-/// Reads and checks a journal: its size, checksum and the page offsets against the header it carries. Fills
-/// `header` with that header area; false when the journal is absent, cut short or damaged.
-bool check_journal(Storage& journal, uint64_t* count, uint8_t* header_area) {
+/// Makes the journal's first bytes zero, so that it holds no commit any more; synced when `durable`. 1, or the status
+/// of the write or sync that failed.
+int retire_journal(Storage& journal, bool durable) {
+    const uint8_t zeros[journal_head] = {};
+    int status = journal.write(0, zeros, journal_head);
+    if (status == 1 && durable) status = journal.sync();
+    return status;
+}
+
+/// True when the journal's header holds together with the store it is for: the same kind of file, a size that the
+/// journal's pages can have grown the store to from the size in the store's own header, and sound counts.
+bool fits_store(const Header& journal, const Header& store, uint64_t count) {
+    if (journal.mark != byte_order_mark || std::memcmp(journal.signature, signature, 5) != 0 ||
+        journal.page_size != 4096 || journal.letter != store.letter || journal.levels < 1 ||
+        journal.levels > qziLevels || std::memcmp(journal.tag, store.tag, sizeof journal.tag) != 0)
+        return false;
+    if (journal.file_size < 8192 || journal.file_size % 4096 != 0 ||
+        int64_t(journal.file_size) > int64_t(largest_offset) + 4096)
+        return false;
+    if (journal.file_size < store.file_size || uint64_t(journal.file_size - store.file_size) > count * 4096)
+        return false;
+    return journal.first_free == no_page || (journal.first_free >= root_offset && journal.first_free % 4096 == 0 &&
+                                             journal.first_free < journal.file_size);
+}
+
+/// Reads and checks a journal: its form, size, sum, its header against the store's (`store`) and the page offsets
+/// against that header. Fills `header_area` with the header area it carries and `*version` with its form; false
+/// when the journal is absent, cut short, damaged or not for this store. Nothing is written.
+bool check_journal(Storage& journal, const Header& store, uint64_t* count, uint8_t* header_area, int* version) {
     int64_t size = journal.size();
     uint8_t head[journal_head];
-    if (size < int64_t(journal_head) || journal.read(0, head, journal_head) != 1 ||
-        std::memcmp(head, journal_magic, 8) != 0)
+    if (size < int64_t(journal_head) || journal.read(0, head, journal_head) != 1) return false;
+    if (std::memcmp(head, journal_magic, 8) == 0)
+        *version = 2;
+    else if (std::memcmp(head, journal_magic_v1, 8) == 0)
+        *version = 1;
+    else
         return false;
     *count = load_be32(head + 8);
-    if (uint64_t(size) != journal_head + *count * journal_record + 4096 + 8) return false;
     uint64_t end = journal_head + *count * journal_record;
+    uint64_t needed = end + 4096 + 8;
+    if (*version == 1 ? uint64_t(size) != needed : uint64_t(size) < needed) return false;
     uint8_t tail[8];
     if (journal.read(end, header_area, 4096) != 1 || journal.read(end + 4096, tail, 8) != 1) return false;
     Header header;
     header_from_disk(header_area, header);
-    if (header.page_size != 4096 || header.file_size < 8192 || header.file_size % 4096 != 0 ||
-        int64_t(header.file_size) > int64_t(largest_offset) + 4096)
-        return false;
-    uint64_t sum = checksum_step(checksum_start, head, journal_head);
+    if (!fits_store(header, store, *count)) return false;
+    EitherSum sum(*version);
+    sum.add(head, journal_head);
     std::vector<uint8_t> record(journal_record);
     for (uint64_t i = 0; i < *count; ++i) {
         if (journal.read(journal_head + i * journal_record, record.data(), journal_record) != 1) return false;
-        sum = checksum_step(sum, record.data(), journal_record);
+        sum.add(record.data(), journal_record);
         int32_t offset = static_cast<int32_t>(load_be32(record.data()));
         if (offset < root_offset || offset % 4096 != 0 || offset >= header.file_size) return false;
     }
-    sum = checksum_step(sum, header_area, 4096);
-    return swap64(load<uint64_t>(tail)) == sum;
+    sum.add(header_area, 4096);
+    return swap64(load<uint64_t>(tail)) == sum.value();
 }
 
-/// Copies a complete, intact journal into the store file: the pages, a sync, the header that clears the
-/// commit-pending byte, a sync; then the journal goes. 1, qzsDamaged when there is no usable journal, or the
-/// status of the write or sync that failed (the journal then stays for the next try).
+/// What an open finds beside a store: no journal that holds a commit, or one that does (of either form).
+enum class JournalFound { none, current, earlier };
+
+JournalFound find_journal(qziFile* file, const Header& store) {
+    if (!io::exists(file->journal.c_str())) return JournalFound::none;
+    int error = 0;
+    auto journal = open_storage(file->journal, false, OpenMode::read, &error);
+    if (!journal) return JournalFound::none;
+    uint64_t count = 0;
+    int version = 0;
+    alignas(8) uint8_t area[4096];
+    if (!check_journal(*journal, store, &count, area, &version)) return JournalFound::none;
+    return version == 2 ? JournalFound::current : JournalFound::earlier;
+}
+
+/// Copies a complete, intact journal into the store file: the pages and the header it carries, then a sync; the
+/// journal is then retired (synced) and removed. 1, qzsDamaged when there is no usable journal, or the status of the
+/// write or sync that failed (the journal then stays for the next try).
 int replay_journal(qziFile* file) {
     int error = 0;
     std::unique_ptr<Storage> opened;
     Storage* journal = file->journal_file.get();  // this handle's own, when it wrote the journal
     if (!journal) {
-        opened = open_storage(file->journal, false, OpenMode::read, &error);
+        opened = open_storage(file->journal, false, OpenMode::write, &error);
         journal = opened.get();
     }
     if (!journal) return damaged;
+    Header store_header;
+    if (read_header(file, store_header) != 1) return qzsHeaderUnreadable;
     uint64_t count = 0;
+    int version = 0;
     alignas(8) uint8_t area[4096];
-    if (!check_journal(*journal, &count, area)) return damaged;
+    if (!check_journal(*journal, store_header, &count, area, &version)) return damaged;
     std::vector<uint8_t> record(journal_record);
     Header header;
     header_from_disk(area, header);
@@ -441,28 +568,14 @@ int replay_journal(qziFile* file) {
         int32_t offset = static_cast<int32_t>(load_be32(record.data()));
         if (status == 1) status = file->storage->write(static_cast<uint64_t>(offset), record.data() + 4, 4096);
     }
-    if (status == 1) status = file->storage->sync();
     if (status == 1) status = file->storage->write(0, area, 4096);
     if (status == 1) status = file->storage->sync();
+    // Retired before it goes, so that a removal lost in a power cut cannot bring back a journal that holds a commit.
+    if (status == 1) status = retire_journal(*journal, true);
     if (opened) opened->close();
     if (status != 1) return status;
     drop_journal(file);
     return 1;
-}
-
-/// Takes back a commit that failed before its point of no return: the header as it was before the commit goes
-/// back into the store, and the journal goes, so that no later open can apply it. 1, or the failing status.
-int undo_commit(qziFile* file) {
-    int status = 1;
-    if (file->header_at_risk) {
-        alignas(8) uint8_t area[4096] = {};
-        header_to_disk(file->committed, area);
-        status = file->storage->write(0, area, 4096);
-        if (status == 1) status = file->storage->sync();
-        if (status == 1) file->header_at_risk = false;
-    }
-    drop_journal(file);
-    return status;
 }
 
 void mark_committed(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages) {
@@ -515,20 +628,20 @@ int write_pages(Layer& layer, qziFile* file, const std::vector<JournalPage>& pag
     return status;
 }
 
-/// Copies the committed pages and the new header into the store, with a sync after the pages and one after the
-/// header, so that the header that clears the commit-pending byte never reaches the disk before the pages.
+/// Copies the committed pages and the new header into the store and syncs them together: the journal, durable
+/// before, holds the commit until then.
 int apply_pages(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages, bool kept) {
-    int status = write_pages(layer, file, pages, kept);
-    if (status == 1) status = file->storage->sync();
+    int status = file->storage->extend(uint64_t(file->header.file_size));
+    if (status == 1) status = write_pages(layer, file, pages, kept);
     file->header.commit_pending = 0;
     if (status == 1) status = write_header(file, true);
     if (status == 1) status = file->storage->sync();
     return status;
 }
 
-/// A commit that passed its point of no return stands even when copying it into the store failed: the journal
-/// on disk holds it and the next open applies it. Until then the changed pages stay in the shadow file, where
-/// reads find them, and the next commit or rollback first finishes the copy from the journal.
+/// A commit that stands even though copying it into the store failed: the journal on disk holds it and the next
+/// open applies it. Until then the changed pages stay in the shadow file, where reads find them, and the next commit,
+/// rollback or close first finishes the copy from the journal.
 void keep_in_shadow(Layer& layer, qziFile* file) {
     for (auto& slot : layer.slots)
         if (slot->owner == file && slot->dirty && slot->offset > 0) write_slot(layer, *slot);
@@ -545,43 +658,43 @@ int finish_applying(qziFile* file) {
     return 1;
 }
 
-/// A shadowed commit of a plain file, made safe against power loss by the order of its writes and syncs:
-/// 1. the journal (pages and new header, checksummed), synced with its directory entry;
-/// 2. the header with commit pending raised, synced: from here on the commit stands (its point of no return);
-/// 3. the pages, synced; 4. the header with commit pending cleared, synced; 5. the journal removed.
-/// An open that finds the raised header replays the journal, so every crash leaves the old or the new data.
+/// A shadowed commit of a plain file, made safe against power loss by the order of its writes and its two syncs:
+/// 1. the journal (pages and new header, summed) is written and synced, with its directory entry when it is new:
+///    from here on the commit stands (its point of no return), since an open replays a valid journal;
+/// 2. the pages and the new header go into the store, which is synced; 3. the journal's head is cleared.
+/// Every crash leaves the old data, or a journal that holds the new.
 int journaled_commit(Layer& layer, qziFile* file) {
     int status = finish_applying(file);
     if (status != 1) return status;
     auto pages = pages_to_commit(layer, file);
-    Header on_disk;
-    status = read_header(file, on_disk);
-    if (status != 1) return status;
-    file->committed = on_disk;
-    bool kept = false;
-    status = write_journal(layer, file, pages, &kept);
-    if (status == 1) status = file->storage->extend(uint64_t(file->header.file_size));
+    bool kept = false, created = false;
+    status = write_journal(layer, file, pages, &kept, &created);
     if (status != 1) {
-        drop_journal(file);
+        // An incomplete journal holds no commit; it is cleared all the same, so that no stale sum can match it.
+        if (file->journal_file) retire_journal(*file->journal_file, false);
         return status;
     }
-    file->header.commit_pending = 1;
-    file->header_at_risk = true;
-    status = write_header(file, true);
-    if (status == 1) status = file->storage->sync();
+    status = file->journal_file->sync();
+    if (status == 1 && created) status = io::sync_directory(file->journal);
     if (status != 1) {
-        file->header.commit_pending = 0;
-        undo_commit(file);
-        return status;
+        // The journal may or may not be on the disk: the commit is taken back when its head can be cleared, and
+        // otherwise stands, as the next open would find it.
+        const uint8_t zeros[journal_head] = {};
+        if (file->journal_file->write(0, zeros, journal_head) == 1) {
+            file->journal_file->sync();
+            return qzsStorageFailed;
+        }
+        keep_in_shadow(layer, file);
+        return 1;
     }
-    file->header_at_risk = false;
     status = apply_pages(layer, file, pages, kept);
     if (status != 1) {
         keep_in_shadow(layer, file);
         return 1;
     }
-    // The journal is stale now that the header says no commit is pending; the next commit writes over it.
     mark_committed(layer, file, pages);
+    // The store holds the commit now; a head cleared or not, the journal replays to the same store.
+    retire_journal(*file->journal_file, false);
     return 1;
 }
 
@@ -879,7 +992,7 @@ int flush(yvContext* context, qziFile* file) {
     if (status == 1) status = file->storage->extend(uint64_t(file->header.file_size));
     if (status == 1) status = write_header(file, false);
     if (status == 1) status = file->storage->sync();
-    return status;
+    return store_status(status);
 }
 
 int rollback(yvContext* context, qziFile* file) {
@@ -887,7 +1000,6 @@ int rollback(yvContext* context, qziFile* file) {
     Layer* layer = layer_of(context);
     // A commit that stands is not taken back: finish copying it first, or keep everything as it is.
     if (int status = finish_applying(file); status != 1) return status;
-    if (file->header_at_risk && undo_commit(file) != 1) return qzsStorageFailed;
     release_file_slots(*layer, file);
     free_shadow_entries(*layer, file);
     file->shadow_pending = false;
@@ -968,8 +1080,8 @@ int create_file(yvContext* context, const char* name, const char* kind, char let
     }
     if (status == 1) status = storage->sync();
     int closed = storage->close();
-    if (status != 1) return status;
-    return closed == 0 ? 1 : closed;
+    if (status != 1) return store_status(status);
+    return closed == 0 ? 1 : store_status(closed);
 }
 
 qziFile* open_file(yvContext* context, const char* name, const char* kind, const char* mode, const char* shadowing,
@@ -1016,13 +1128,15 @@ qziFile* open_file(yvContext* context, const char* name, const char* kind, const
     Header header;
     if (read_header(file, header) != 1)
         return fail(file->storage->size() < header_bytes ? damaged : qzsHeaderUnreadable);
-    if (header.commit_pending && file->storage->needs_journal()) {
+    JournalFound found = file->storage->needs_journal() ? find_journal(file, header) : JournalFound::none;
+    if (found == JournalFound::current || (found == JournalFound::earlier && header.commit_pending)) {
         // A commit stands whose pages may not all be in the store: finish it, as a writer, before reading.
+        int recovered = 0;
         if (!writable) {
             file->storage->close();
             file->storage = nullptr;
-            if (recover_for_reader(file) == 1) file->storage = open_storage(name, compound, OpenMode::read, &error);
-            if (!file->storage) file->storage = open_storage(name, compound, OpenMode::read, &error);
+            recovered = recover_for_reader(file);
+            file->storage = open_storage(name, compound, OpenMode::read, &error);
             if (!file->storage) {
                 layer->record.status = qzsStorageFailed;
                 layer->record.detail = static_cast<int16_t>(error);
@@ -1030,12 +1144,12 @@ qziFile* open_file(yvContext* context, const char* name, const char* kind, const
                 return nullptr;
             }
         } else {
-            replay_journal(file);
+            recovered = replay_journal(file);
         }
+        if (recovered != 1) return fail(qzsCommitPending);
         if (read_header(file, header) != 1) return fail(qzsHeaderUnreadable);
-    } else if (!header.commit_pending && writable && file->storage->needs_journal() &&
-               io::exists(file->journal.c_str())) {
-        io::remove(file->journal.c_str());  // left by a crash before the store was touched or after it was done
+    } else if (writable && file->storage->needs_journal() && io::exists(file->journal.c_str())) {
+        io::remove(file->journal.c_str());  // it holds no commit, or one of the earlier form that never stood
     }
     int checked = validate_header(header, file->storage->size());
     if (checked != 1) return fail(checked);
@@ -1136,12 +1250,12 @@ OBJSTORE_API int _QZICMT(yvContext* context, qziFile* file) {
     if (!live(file) || file->mode != 3) return 0;
     Layer* layer = layer_of(context);
     if (!layer) return qzsNullHandle;
-    if (file->shadowing) return shadow_commit(*layer, file);
+    if (file->shadowing) return store_status(shadow_commit(*layer, file));
     int status = flush_slots(*layer, file);
     if (status == 1) status = file->storage->extend(uint64_t(file->header.file_size));
     if (status == 1) status = write_header(file, false);
     if (status == 1) status = file->storage->sync();
-    return status;
+    return store_status(status);
 }
 
 OBJSTORE_API int _QZICLS(yvContext* context, qziFile* file) {
@@ -1155,7 +1269,10 @@ OBJSTORE_API int _QZICLS(yvContext* context, qziFile* file) {
         if (dirty) result = qzsUncommitted;
         free_shadow_entries(*layer, file);
         // a journal is needed past the close only while a commit in it is not yet all in the store
-        if (!file->applying && file->journal_file) drop_journal(file);
+        if (!file->applying && file->journal_file) {
+            retire_journal(*file->journal_file, true);
+            drop_journal(file);
+        }
     } else if (file->mode == 3) {
         int status = flush_slots(*layer, file);
         if (status == 1) status = file->storage->extend(uint64_t(file->header.file_size));
@@ -1167,7 +1284,7 @@ OBJSTORE_API int _QZICLS(yvContext* context, qziFile* file) {
     int closed = file->storage->close();
     if (result == 1 && closed != 0) result = closed;
     destroy_file(context, file);
-    return result;
+    return store_status(result);
 }
 
 OBJSTORE_API int32_t _QZIPID(yvContext* context, qziFile* file) {

@@ -207,31 +207,50 @@ TEST_F(DamageTest, CutShortIsDamage) {
     }
 }
 
-TEST_F(DamageTest, JournalOffsetsBeyondTheStoreAreNotReplayed) {
-    // a commit that stands by the header's pending byte, with a journal whose one page lies past the store's end
-    std::string journal(16, '\0');
-    std::memcpy(journal.data(), "QZSJRNL1", 8);
-    journal[11] = 1;  // one page
-    uint32_t beyond = uint32_t(valid.size() + 4096 * 10);
-    std::string record(4100, '\0');
-    for (int i = 0; i < 4; ++i) record[size_t(i)] = char(beyond >> (24 - 8 * i));
-    journal += record;
-    std::string header = valid.substr(0, 4096);
-    journal += header;
-    uint64_t sum = 0xCBF29CE484222325ull;
-    for (char c : journal) sum = (sum ^ uint8_t(c)) * 0x100000001B3ull;
-    for (int i = 0; i < 8; ++i) journal += char(sum >> (56 - 8 * i));
-    std::ofstream(path + "-journal", std::ios::binary).write(journal.data(), std::streamsize(journal.size()));
-    std::string pending = valid;
-    pending[35] = 1;
-    write(pending);
-    EXPECT_EQ(_QZROPN(context, path.c_str(), nullptr, "wxn", nullptr), nullptr);
-    int detail = 0;
-    qziLastStatus(context, &detail);
-    EXPECT_EQ(detail, qzsCommitPending);
-    std::ifstream in(path, std::ios::binary);
-    std::string after{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_EQ(after, pending);  // nothing was written
+// A journal whose sum is right but which does not fit the store beside it (a page past the end its header gives,
+// or a header that would grow the store far beyond what its pages can fill) is not replayed: nothing is written,
+// by a writer or by a reader, and the open answers that a commit is pending.
+TEST_F(DamageTest, JournalsThatDoNotFitTheStoreAreNotReplayed) {
+    struct Case {
+        const char* what;
+        uint32_t page;
+        uint32_t file_size;
+        uint8_t levels;
+    };
+    uint32_t size = uint32_t(valid.size());
+    for (auto [what, page, file_size, levels] :
+         std::initializer_list<Case>{{"a page past the store's end", size + 4096 * 10, size, 0},
+                                     {"a store of 2 GB and 10 levels", 4096, 0x7FFFF000, 10}}) {
+        for (const char* mode : {"wxn", "rxn"}) {
+            // a commit that stands by the header's pending byte, with a journal of the earlier form
+            std::string journal(16, '\0');
+            std::memcpy(journal.data(), "QZSJRNL1", 8);
+            journal[11] = 1;  // one page
+            std::string record(4100, '\0');
+            for (int i = 0; i < 4; ++i) record[size_t(i)] = char(page >> (24 - 8 * i));
+            record.replace(4, 4096, valid, page < size ? page : 4096, 4096);
+            journal += record;
+            std::string header = valid.substr(0, 4096);
+            for (int i = 0; i < 4; ++i) header[size_t(20 + i)] = char(file_size >> (24 - 8 * i));
+            if (levels) header[31] = char(levels);
+            journal += header;
+            uint64_t sum = 0xCBF29CE484222325ull;
+            for (char c : journal) sum = (sum ^ uint8_t(c)) * 0x100000001B3ull;
+            for (int i = 0; i < 8; ++i) journal += char(sum >> (56 - 8 * i));
+            std::ofstream(path + "-journal", std::ios::binary).write(journal.data(), std::streamsize(journal.size()));
+            std::string pending = valid;
+            pending[35] = 1;
+            write(pending);
+            EXPECT_EQ(_QZROPN(context, path.c_str(), nullptr, mode, nullptr), nullptr) << what << " " << mode;
+            int detail = 0;
+            qziLastStatus(context, &detail);
+            EXPECT_EQ(detail, qzsCommitPending) << what << " " << mode;
+            std::ifstream in(path, std::ios::binary);
+            std::string after{std::istreambuf_iterator<char>(in), {}};
+            EXPECT_EQ(after.size(), pending.size()) << what << " " << mode;
+            EXPECT_TRUE(after == pending) << what << " " << mode << ": nothing was written";
+        }
+    }
 }
 
 }  // namespace

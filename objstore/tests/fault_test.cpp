@@ -181,14 +181,14 @@ TEST(CreateFaultTest, KilledAtEveryCallOfTheCreate) {
 // Whatever a failed call does to a commit, what the commit answered is what the store holds afterwards: after a
 // rollback in the same process, and at the next open when the process just closes the file or goes away.
 TEST_P(CommitFaultTest, FailedCallAtEveryStepOfTheCommit) {
-    enum class After { rollback, close, exit };
+    enum class After { rollback, close, exit, exit_with_every_later_call_failing };
     int failed = 0, stood = 0;
-    for (After after : {After::rollback, After::close, After::exit}) {
+    for (After after : {After::rollback, After::close, After::exit, After::exit_with_every_later_call_failing}) {
         for (int n = 1;; ++n) {
             restore();
             int committed = 0;
             bool reached = false;
-            if (after == After::exit) {
+            if (after == After::exit || after == After::exit_with_every_later_call_failing) {
                 // the process goes away right after the commit, without a rollback or a close
                 pid_t child = fork();
                 ASSERT_GE(child, 0);
@@ -197,7 +197,9 @@ TEST_P(CommitFaultTest, FailedCallAtEveryStepOfTheCommit) {
                     if (!file) _exit(9);
                     apply_change(file);
                     int calls = 0;
-                    objstore::io::set_fault_hook([&](objstore::io::Op) { return ++calls != n; });
+                    bool all_later = after == After::exit_with_every_later_call_failing;
+                    objstore::io::set_fault_hook(
+                        [&](objstore::io::Op) { return all_later ? ++calls < n : ++calls != n; });
                     int answer = _QZRCMT(context, file);
                     _exit((answer == 1 ? 1 : 0) | (calls >= n ? 2 : 0));
                 }
@@ -247,7 +249,7 @@ TEST_P(CommitFaultTest, RetryAfterAFailedCommit) {
             [&](objstore::io::Op op) { return !(op == objstore::io::Op::write && ++calls == failing); });
         int first = _QZRCMT(context, file);
         objstore::io::set_fault_hook(nullptr);
-        EXPECT_EQ(first, failing == 2 ? -EIO : 1) << failing;
+        EXPECT_EQ(first, failing == 2 ? qzsStorageFailed : 1) << failing;  // a status of the store's, no errno
         EXPECT_EQ(insert(file, type, "later", 1), 1);
         EXPECT_EQ(_QZRCMT(context, file), 1);
         EXPECT_EQ(_QZRCLS(context, file), 1);
@@ -273,7 +275,7 @@ TEST_P(CommitFaultTest, ReadOnlyOpenAfterACrash) {
             int syncs = 0;
             objstore::io::set_fault_hook([&](objstore::io::Op op) {
                 if (op == objstore::io::Op::sync) ++syncs;
-                if (op == objstore::io::Op::write && syncs == 2) _exit(9);  // the raised header is on disk
+                if (op == objstore::io::Op::write && syncs == 1) _exit(9);  // the journal is on disk
                 return true;
             });
             _QZRCMT(context, file);
