@@ -43,6 +43,7 @@ struct Times {
     double insert = 0, lookup = 0, scan = 0;
     long peak_kb = 0;
     long checksum = 0;
+    double cpu = 0;  // the child's processor time, user and system
 };
 
 using Clock = std::chrono::steady_clock;
@@ -310,6 +311,8 @@ Times in_child(Run run) {
     wait4(child, &status, 0, &usage);
     if (got != sizeof t) std::fprintf(stderr, "child failed\n");
     t.peak_kb = usage.ru_maxrss;
+    auto seconds = [](const timeval& v) { return double(v.tv_sec) + double(v.tv_usec) / 1e6; };
+    t.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     return t;
 }
 
@@ -365,8 +368,8 @@ void repeat_inserts(int rounds, const std::string& store, const std::string& lmd
         Times b = in_child([&] { return run_lmdb(lmdb, keys, {}); });
         ours.push_back(a.insert);
         theirs.push_back(b.insert);
-        std::printf("insert round %d: objstore %.3f s, lmdb %.3f s, %.2f\n", round + 1, a.insert, b.insert,
-                    a.insert / b.insert);
+        std::printf("insert round %d: objstore %.3f s (processor %.3f s), lmdb %.3f s (processor %.3f s), %.2f\n",
+                    round + 1, a.insert, a.cpu, b.insert, b.cpu, a.insert / b.insert);
     }
     inserts_only = false;
     double best_ours = *std::min_element(ours.begin(), ours.end()),

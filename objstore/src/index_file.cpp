@@ -419,6 +419,31 @@ bool journal_room(Layer& layer, size_t count, bool* kept) {
     return true;
 }
 
+/// The bytes of a page's disk form up to its last one that is not zero (at least its header): the rest of a
+/// journal record, which replaying fills with zeros. The free end of most pages is left out so.
+uint32_t kept_length(const uint8_t* page) {
+    size_t end = 4096;
+    while (end > 16 && load<uint64_t>(page + end - 8) == 0) end -= 8;
+    while (end > 16 && page[end - 1] == 0) --end;
+    return static_cast<uint32_t>(end);
+}
+
+/// Puts the journal records of a batch (offset and whole page each, as in the layer's journal records) into the
+/// layer's staging buffer in the journal's form: offset, kept length, the kept bytes. Answers their size.
+size_t trimmed_records(Layer& layer, const uint8_t* batch, size_t count) {
+    layer.journal_staging.resize(count * (journal_record + 4));
+    uint8_t* out = layer.journal_staging.data();
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* record = batch + i * journal_record;
+        uint32_t length = kept_length(record + 4);
+        std::memcpy(out, record, 4);
+        store_be32(out + 4, length);
+        std::memcpy(out + 8, record + 4, length);
+        out += 8 + length;
+    }
+    return size_t(out - layer.journal_staging.data());
+}
+
 /// Writes the commit's journal, not yet synced. The disk is asked to start on each batch as soon as it is written,
 /// so that it works while the next is made. The file stays open from one commit to the next and is written over in
 /// place (`*created` tells whether this commit made it). `*kept` tells whether the layer's journal records still
@@ -449,10 +474,11 @@ int write_journal(Layer& layer, qziFile* file, const std::vector<JournalPage>& p
             status = disk_form(layer, pages[first + i], record + 4);
         }
         if (status != 1) break;
-        sum.add(batch, count * journal_record);
-        status = journal->write(position, batch, count * journal_record);
-        if (status == 1) journal->start_writeback(position, count * journal_record);
-        position += count * journal_record;
+        size_t bytes = trimmed_records(layer, batch, count);
+        sum.add(layer.journal_staging.data(), bytes);
+        status = journal->write(position, layer.journal_staging.data(), bytes);
+        if (status == 1) journal->start_writeback(position, bytes);
+        position += bytes;
     }
     if (status == 1) {
         alignas(8) uint8_t area[4096 + 8] = {};
@@ -491,10 +517,19 @@ bool fits_store(const Header& journal, const Header& store, uint64_t count) {
                                              journal.first_free < journal.file_size);
 }
 
+/// Where each page of a journal lies in it: its offset in the store, and the place and number of its kept bytes
+/// (the rest of the page is zeros).
+struct JournalRecord {
+    int32_t offset;
+    uint64_t at;
+    uint32_t length;
+};
+
 /// Reads and checks a journal: its form, size, sum, its header against the store's (`store`) and the page offsets
-/// against that header. Fills `header_area` with the header area it carries and `*version` with its form; false
-/// when the journal is absent, cut short, damaged or not for this store. Nothing is written.
-bool check_journal(Storage& journal, const Header& store, uint64_t* count, uint8_t* header_area, int* version) {
+/// against that header. Fills `records`, `header_area` with the header area it carries and `*version` with its
+/// form; false when the journal is absent, cut short, damaged or not for this store. Nothing is written.
+bool check_journal(Storage& journal, const Header& store, std::vector<JournalRecord>& records, uint8_t* header_area,
+                   int* version) {
     int64_t size = journal.size();
     uint8_t head[journal_head];
     if (size < int64_t(journal_head) || journal.read(0, head, journal_head) != 1) return false;
@@ -504,24 +539,35 @@ bool check_journal(Storage& journal, const Header& store, uint64_t* count, uint8
         *version = 1;
     else
         return false;
-    *count = load_be32(head + 8);
-    uint64_t end = journal_head + *count * journal_record;
-    uint64_t needed = end + 4096 + 8;
-    if (*version == 1 ? uint64_t(size) != needed : uint64_t(size) < needed) return false;
-    uint8_t tail[8];
-    if (journal.read(end, header_area, 4096) != 1 || journal.read(end + 4096, tail, 8) != 1) return false;
-    Header header;
-    header_from_disk(header_area, header);
-    if (!fits_store(header, store, *count)) return false;
+    uint64_t count = load_be32(head + 8);
+    constexpr uint64_t shortest = 8 + 16;  // a record of the current form: offset, length and a page header
+    if (*version == 1 ? uint64_t(size) != journal_head + count * journal_record + 4096 + 8
+                      : count * shortest > uint64_t(size))
+        return false;
     EitherSum sum(*version);
     sum.add(head, journal_head);
-    std::vector<uint8_t> record(journal_record);
-    for (uint64_t i = 0; i < *count; ++i) {
-        if (journal.read(journal_head + i * journal_record, record.data(), journal_record) != 1) return false;
-        sum.add(record.data(), journal_record);
-        int32_t offset = static_cast<int32_t>(load_be32(record.data()));
-        if (offset < root_offset || offset % 4096 != 0 || offset >= header.file_size) return false;
+    records.clear();
+    records.reserve(count);
+    std::vector<uint8_t> bytes(journal_record + 8);
+    uint64_t position = journal_head;
+    for (uint64_t i = 0; i < count; ++i) {
+        uint32_t length = 4096;
+        size_t prefix = *version == 1 ? 4 : 8;
+        if (journal.read(position, bytes.data(), prefix) != 1) return false;
+        if (*version == 2) length = load_be32(bytes.data() + 4);
+        if (length < 16 || length > 4096 || journal.read(position + prefix, bytes.data() + prefix, length) != 1)
+            return false;
+        sum.add(bytes.data(), prefix + length);
+        records.push_back({static_cast<int32_t>(load_be32(bytes.data())), position + prefix, length});
+        position += prefix + length;
     }
+    uint8_t tail[8];
+    if (journal.read(position, header_area, 4096) != 1 || journal.read(position + 4096, tail, 8) != 1) return false;
+    Header header;
+    header_from_disk(header_area, header);
+    if (!fits_store(header, store, count)) return false;
+    for (const auto& record : records)
+        if (record.offset < root_offset || record.offset % 4096 != 0 || record.offset >= header.file_size) return false;
     sum.add(header_area, 4096);
     return swap64(load<uint64_t>(tail)) == sum.value();
 }
@@ -534,10 +580,10 @@ JournalFound find_journal(qziFile* file, const Header& store) {
     int error = 0;
     auto journal = open_storage(file->journal, false, OpenMode::read, &error);
     if (!journal) return JournalFound::none;
-    uint64_t count = 0;
+    std::vector<JournalRecord> records;
     int version = 0;
     alignas(8) uint8_t area[4096];
-    if (!check_journal(*journal, store, &count, area, &version)) return JournalFound::none;
+    if (!check_journal(*journal, store, records, area, &version)) return JournalFound::none;
     return version == 2 ? JournalFound::current : JournalFound::earlier;
 }
 
@@ -555,18 +601,18 @@ int replay_journal(qziFile* file) {
     if (!journal) return damaged;
     Header store_header;
     if (read_header(file, store_header) != 1) return qzsHeaderUnreadable;
-    uint64_t count = 0;
+    std::vector<JournalRecord> records;
     int version = 0;
     alignas(8) uint8_t area[4096];
-    if (!check_journal(*journal, store_header, &count, area, &version)) return damaged;
-    std::vector<uint8_t> record(journal_record);
+    if (!check_journal(*journal, store_header, records, area, &version)) return damaged;
+    alignas(8) uint8_t page[4096];
     Header header;
     header_from_disk(area, header);
     int status = file->storage->extend(uint64_t(header.file_size));
-    for (uint64_t i = 0; status == 1 && i < count; ++i) {
-        status = journal->read(journal_head + i * journal_record, record.data(), journal_record);
-        int32_t offset = static_cast<int32_t>(load_be32(record.data()));
-        if (status == 1) status = file->storage->write(static_cast<uint64_t>(offset), record.data() + 4, 4096);
+    for (size_t i = 0; status == 1 && i < records.size(); ++i) {
+        std::memset(page, 0, sizeof page);
+        status = journal->read(records[i].at, page, records[i].length);
+        if (status == 1) status = file->storage->write(static_cast<uint64_t>(records[i].offset), page, 4096);
     }
     if (status == 1) status = file->storage->write(0, area, 4096);
     if (status == 1) status = file->storage->sync();

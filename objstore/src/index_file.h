@@ -78,6 +78,7 @@ struct Layer {
     std::unique_ptr<ShadowFile> shadow;
     alignas(8) uint8_t buffer[4096];       // conversion buffer
     std::vector<uint8_t> journal_records;  // a commit's journal records, kept for the copy into the store
+    std::vector<uint8_t> journal_staging;  // a batch of them in the journal's form, as it is written
     std::string temp_dir;
     uint32_t next_serial = 1;
     uint64_t versions = 0;  // the last page version handed out
