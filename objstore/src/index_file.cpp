@@ -1092,6 +1092,18 @@ int validate_header(const Header& h, int64_t storage_size) {
 
 }  // namespace
 
+int discard_journal(const std::string& store_name) {
+    std::string name = store_name + "-journal";
+    if (!io::exists(name.c_str())) return 1;
+    int error = 0;
+    if (auto journal = open_storage(name, false, OpenMode::write, &error)) {
+        int status = retire_journal(*journal, true);
+        journal->close();
+        if (status != 1) return store_status(status);
+    }
+    return io::remove(name.c_str()) == 0 ? 1 : qzsStorageFailed;
+}
+
 int create_file(yvContext* context, const char* name, const char* kind, char letter, int no_duplicates, int shadowing,
                 int logging, uint32_t creator) {
     Layer* layer = layer_of(context);
@@ -1103,6 +1115,11 @@ int create_file(yvContext* context, const char* name, const char* kind, char let
         layer->record.status = qzsStorageFailed;
         layer->record.detail = 0;
         return 0;
+    }
+    // A journal left beside the file that is replaced must not be replayed into the new one.
+    if (!compound && discard_journal(name) != 1) {
+        storage->close();
+        return qzsStorageFailed;
     }
     layer->record.status = 1;
     layer->record.detail = 1;

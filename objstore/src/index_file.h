@@ -196,6 +196,8 @@ int rollback(yvContext* context, qziFile* file);
 int flush(yvContext* context, qziFile* file);
 qziFile* open_file(yvContext* context, const char* name, const char* kind, const char* mode, const char* shadowing,
                    const qzsMemory* memory);
+/// Clears and removes the journal beside a store that is being replaced: 1, or qzsStorageFailed.
+int discard_journal(const std::string& store_name);
 int create_file(yvContext* context, const char* name, const char* kind, char letter, int no_duplicates, int shadowing,
                 int logging, uint32_t creator);
 inline bool live(const qziFile* file) {

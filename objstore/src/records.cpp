@@ -485,6 +485,7 @@ OBJSTORE_API int _QZRCRE3(yvContext* context, void* storage, const char* name, c
     // A new store in an existing compound file keeps the file's other streams: they are made beside it too.
     if (compound && io::exists(name) && !std::filesystem::copy_file(name, aside, error)) return qzsStorageFailed;
     int status = create_with_registry(context, aside, kind, no_duplicates, shadowing, logging, creator, memory);
+    if (status == 1 && !compound) status = discard_journal(name);  // the replaced store's journal goes first
     if (status == 1 && (io::rename(aside.c_str(), name) != 0 || io::sync_directory(name) != 1))
         status = qzsStorageFailed;
     remove_store_files(aside);

@@ -302,6 +302,39 @@ TEST_P(CommitFaultTest, ReadOnlyOpenAfterACrash) {
     }
 }
 
+// A store made over one whose last commit stands in its journal is a new store: that journal goes with the old one.
+TEST_P(CommitFaultTest, ACreateOverAStoreLeftInACommitDropsItsJournal) {
+    restore();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+        if (!file) _exit(3);
+        apply_change(file);
+        int syncs = 0;
+        objstore::io::set_fault_hook([&](objstore::io::Op op) {
+            if (op == objstore::io::Op::sync) ++syncs;
+            if (op == objstore::io::Op::write && syncs == 1) _exit(9);  // the journal is on disk
+            return true;
+        });
+        _QZRCMT(context, file);
+        _exit(4);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+    ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
+    ASSERT_EQ(_QZRCRE(context, path.c_str(), nullptr, 0, 1, 0, 0, nullptr), 1);
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+    qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(_QZRSSF(context, file, "ROWS"), 0);
+    EXPECT_EQ(type_of(file), 7);
+    EXPECT_EQ(scan(file, 7), Rows{});
+    EXPECT_EQ(_QZRRLL(context, file), 1);
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+}
+
 // A compound file is replaced whole at its commit; when that fails, a rollback and the next open both see the old
 // data.
 TEST_F(StoreTest, FailedCommitOfACompoundFileRollsBack) {

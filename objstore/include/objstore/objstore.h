@@ -234,8 +234,9 @@ OBJSTORE_API int _QZITRM(yvContext* context);
 /// an internal-types file ('r'), anything else client-defined ('R').
 OBJSTORE_API int _QZICRE(yvContext* context, const char* name, const char* kind, int record_types,
                          int no_duplicates, int shadowing, int logging, uint32_t creator, const qzsMemory* memory);
-/// Commits the file's changes: 1, or the failing write or sync (the changes then stay uncommitted); 0 for a
-/// read-only file. A shadowed commit that answers 1 survives a crash whole.
+/// Commits the file's changes: 1; qzsStorageFailed when a write or sync failed (the changes then stay uncommitted,
+/// and no later open applies them), or another failing status of the store's; 0 for a read-only file. A shadowed
+/// commit that answers 1 survives a crash whole.
 OBJSTORE_API int _QZICMT(yvContext* context, qziFile* file);
 /// Closes the file and frees its handle. 1; qzsUncommitted when shadowed changes were left uncommitted (they are
 /// lost); qzsNullHandle; or the failing write of an unshadowed file.
@@ -282,8 +283,10 @@ OBJSTORE_API int _QZRINI(yvContext* context, int with_pool);
 OBJSTORE_API int _QZRTRM(yvContext* context);
 /// Sets the directory of the shadow file (at most 128 bytes; empty: the system's). 1, or qzsNullHandle.
 OBJSTORE_API int _QZRSTP(yvContext* context, const char* path);
-/// Creates a store file with the six internal record types, replacing a file of that name. 1; 0 for a null name
-/// or a failed create (the layer record, qziLayer, has status qzsStorageFailed); or the failing write.
+/// Creates a store file with the six internal record types, replacing a file of that name: it is made beside the
+/// name and renamed to it once whole, so a creation cut short leaves the name as it was (or an empty file). 1; 0 for
+/// a null name or a failed create (the layer record, qziLayer, has status qzsStorageFailed); qzsStorageFailed while
+/// a writer has the store open; or the failing status.
 OBJSTORE_API int _QZRCRE(yvContext* context, const char* name, const char* kind, int no_duplicates, int shadowing,
                          int logging, uint32_t creator, const qzsMemory* memory);
 /// As _QZRCRE; `storage` is reserved for an open compound storage and must be null.
@@ -306,8 +309,8 @@ OBJSTORE_API int _QZRCLS(yvContext* context, qziFile* file);
 /// Commits a store file. Results as _QZICMT.
 OBJSTORE_API int _QZRCMT(yvContext* context, qziFile* file);
 /// Forgets the uncommitted changes of a shadowed file. 1; 0 for an unshadowed file or an unreadable header;
-/// qzsNoPage; the failing status when a commit that stood cannot be finished in the store yet (nothing is forgotten
-/// then), or qzsStorageFailed when a failed commit's header cannot be put back.
+/// qzsNoPage; or the failing status when a commit that stood cannot be finished in the store yet (nothing is
+/// forgotten then).
 OBJSTORE_API int _QZRRLL(yvContext* context, qziFile* file);
 /// Deletes a store file, with its journal and lock file. 1, or 0 when the file could not be removed.
 OBJSTORE_API int _QZRDST(yvContext* context, const char* name);
