@@ -1151,10 +1151,16 @@ qziFile* open_file(yvContext* context, const char* name, const char* kind, const
                    const qzsMemory* memory) {
     Layer* layer = layer_of(context);
     if (!layer || layer->slots.empty() || !name) return nullptr;
-    bool writable = mode && mode[0] == 'w' && (mode[1] == 0 || mode[1] != 'c');
+    // 'r' or 'w' first; a 'c' second makes (or empties) the file whatever the first letter, as a create does.
+    bool create = mode && mode[0] && mode[1] == 'c';
+    bool writable = create || (mode && mode[0] == 'w');
     bool compound = kind && std::strcmp(kind, "OLE2STG") == 0;
     int error = 0;
-    auto storage = open_storage(name, compound, writable ? OpenMode::write : OpenMode::read, &error);
+    auto storage = open_storage(name, compound,
+                                create     ? OpenMode::create
+                                : writable ? OpenMode::write
+                                           : OpenMode::read,
+                                &error);
     if (!storage) {
         layer->record.status = qzsStorageFailed;
         layer->record.detail = static_cast<int16_t>(error);

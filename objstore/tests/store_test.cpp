@@ -483,6 +483,28 @@ TEST_F(StoreTest, SecondWriterIsRefused) {
     EXPECT_EQ(_QZRCLS(context, file), 1);
 }
 
+// The open mode's letters: a missing file is not made by "rxn" or "wxn"; a second letter 'c' makes it (and an
+// empty file holds no store, so the open itself then fails).
+TEST_F(StoreTest, OpenModesMakeAFileOnlyWithC) {
+    struct Case {
+        const char* mode;
+        bool made;
+    };
+    for (auto [mode, made] : std::initializer_list<Case>{{"rxn", false}, {"wxn", false}, {"wc", true}, {"rc", true}}) {
+        std::filesystem::remove(path);
+        EXPECT_EQ(_QZROPN(context, path.c_str(), nullptr, mode, nullptr), nullptr) << mode;
+        EXPECT_EQ(std::filesystem::exists(path), made) << mode;
+    }
+    // the kind is compared with its case: "ole2stg" is a plain file
+    qziFile* file = create_and_open();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+    file = _QZROPN(context, path.c_str(), "ole2stg", "rxn", nullptr);
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(file->compound);
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+}
+
 TEST_F(StoreTest, FileNameExtension) {
     char out[64];
     struct Case {
