@@ -74,12 +74,35 @@ enum qzsStatusCode {
 
 /// Type words: the type code times 2048.
 enum qzsType {
-    qzsBool1 = 0x0000, qzsBool2 = 0x0800, qzsBool4 = 0x1000, qzsUb1 = 0x1800, qzsUb2 = 0x2000,
-    qzsUb4 = 0x2800, qzsSb1 = 0x3000, qzsSb2 = 0x3800, qzsSb4 = 0x4000, qzsFloat = 0x4800,
-    qzsDouble = 0x5000, qzsNumber = 0x5800, qzsTextChr = 0x6000, qzsTextArr = 0x6800, qzsTextP = 0x7000,
-    qzsBinP = 0x7800, qzsVarChr = 0x8000, qzsDateP = 0x8800, qzsLfid = 0x9000, qzsTfid = 0x9800,
-    qzsLTextP = 0xA000, qzsLBinP = 0xA800, qzsObject = 0xB000, qzsObjId = 0xB800, qzsObjKey = 0xC000,
-    qzsObjP = 0xC800, qzsObjArrP = 0xD000, qzsVarCBin = 0xD800, qzsVsmDate = 0xE000,
+    qzsBool1 = 0x0000,
+    qzsBool2 = 0x0800,
+    qzsBool4 = 0x1000,
+    qzsUb1 = 0x1800,
+    qzsUb2 = 0x2000,
+    qzsUb4 = 0x2800,
+    qzsSb1 = 0x3000,
+    qzsSb2 = 0x3800,
+    qzsSb4 = 0x4000,
+    qzsFloat = 0x4800,
+    qzsDouble = 0x5000,
+    qzsNumber = 0x5800,
+    qzsTextChr = 0x6000,
+    qzsTextArr = 0x6800,
+    qzsTextP = 0x7000,
+    qzsBinP = 0x7800,
+    qzsVarChr = 0x8000,
+    qzsDateP = 0x8800,
+    qzsLfid = 0x9000,
+    qzsTfid = 0x9800,
+    qzsLTextP = 0xA000,
+    qzsLBinP = 0xA800,
+    qzsObject = 0xB000,
+    qzsObjId = 0xB800,
+    qzsObjKey = 0xC000,
+    qzsObjP = 0xC800,
+    qzsObjArrP = 0xD000,
+    qzsVarCBin = 0xD800,
+    qzsVsmDate = 0xE000,
 };
 
 enum { qzsFieldNotLoaded = 8 };  // fdmask: written to the record, never loaded into the structure
@@ -108,8 +131,16 @@ struct qzsStrcD {
 /// Compare operators of a predicate (qdcompop). The text forms write the value into the statement as it stands;
 /// the others bind it to a placeholder. qzsCompareRaw takes the column text as the whole condition.
 enum qzsCompareOperator {
-    qzsCompareRaw = 0, qzsCompareEqual = 1, qzsCompareLess = 2, qzsCompareGreater = 3, qzsCompareAtMost = 4,
-    qzsCompareAtLeast = 5, qzsCompareNotEqual = 6, qzsCompareLike = 7, qzsCompareEqualText = 8, qzsCompareLikeText = 9
+    qzsCompareRaw = 0,
+    qzsCompareEqual = 1,
+    qzsCompareLess = 2,
+    qzsCompareGreater = 3,
+    qzsCompareAtMost = 4,
+    qzsCompareAtLeast = 5,
+    qzsCompareNotEqual = 6,
+    qzsCompareLike = 7,
+    qzsCompareEqualText = 8,
+    qzsCompareLikeText = 9
 };
 /// Boolean operators joining a predicate to the next (qdboolop); the last predicate has none.
 enum qzsBooleanOperator { qzsBooleanNone = 0, qzsBooleanAnd = 9, qzsBooleanOr = 10 };
@@ -232,8 +263,8 @@ OBJSTORE_API int _QZIINI(yvContext* context, int with_pool);
 OBJSTORE_API int _QZITRM(yvContext* context);
 /// Creates a store file. kind "OLE2STG" keeps it as the stream CONTENTS of a compound file. record_types 1 makes
 /// an internal-types file ('r'), anything else client-defined ('R').
-OBJSTORE_API int _QZICRE(yvContext* context, const char* name, const char* kind, int record_types,
-                         int no_duplicates, int shadowing, int logging, uint32_t creator, const qzsMemory* memory);
+OBJSTORE_API int _QZICRE(yvContext* context, const char* name, const char* kind, int record_types, int no_duplicates,
+                         int shadowing, int logging, uint32_t creator, const qzsMemory* memory);
 /// Commits the file's changes: 1; qzsStorageFailed when a write or sync failed (the changes then stay uncommitted,
 /// and no later open applies them), or another failing status of the store's; 0 for a read-only file. A shadowed
 /// commit that answers 1 survives a crash whole.
@@ -269,7 +300,6 @@ OBJSTORE_API int32_t _QZIRCM(yvContext* context, const uint8_t* key, const uint8
 OBJSTORE_API void _QZIRDM(yvContext* context, const uint8_t* payload);
 /// Dumps the header (page 0) or one page to the trace log.
 OBJSTORE_API void _QZIXPD(yvContext* context, qziFile* file, int32_t page);
-
 
 // ---------------------------------------------------------------------------------------------------------------
 // Record layer
@@ -333,8 +363,7 @@ OBJSTORE_API uint8_t _QZRSSF(yvContext* context, qziFile* file, const char* name
 /// Packs a structure into `record` (at most `limit` bytes, inside `entry`) and, with an operation, applies it to the
 /// entry. The operation's result, or 1; 0 when the record does not fit; qzsBadFieldCount.
 OBJSTORE_API int _QZRC2R(yvContext* context, qziFile* file, uint8_t type_id, const void* structure,
-                         const qzsStrcD* desc, uint8_t* record, int limit, qzrEntryOperation operation,
-                         uint8_t* entry);
+                         const qzsStrcD* desc, uint8_t* record, int limit, qzrEntryOperation operation, uint8_t* entry);
 /// Unpacks a record into a structure, allocating its pointer fields. 1; qzsUnknownKind or qzsDamaged for a
 /// record that does not fit the descriptor; qzsNoMemory; qzsBadFieldCount; qzsNullHandle.
 OBJSTORE_API int _QZRR2C(yvContext* context, qziFile* file, const uint8_t* record, void* structure,
@@ -377,7 +406,6 @@ OBJSTORE_API int _QZRUFTC(yvContext* context, qziFile* file, uint8_t type_id, ui
 OBJSTORE_API int _QZRMOF(yvContext* context, qziFile* file, void* object, const qzsStrcD* desc);
 /// Frees every object of an array and the array. 1, or qzsNullHandle.
 OBJSTORE_API int _QZRMAF(yvContext* context, qziFile* file, qzsObjArray* array, const qzsStrcD* desc);
-
 
 // Internal record types and the object map
 enum {
