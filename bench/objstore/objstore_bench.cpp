@@ -4,7 +4,7 @@
 // that its peak memory is its own. The ratios are the store's time over each peer's.
 //   objstore_bench [-r rounds] [directory] [n ...]   (default: the system's temporary directory; 200000 800000)
 // With -r, the lookups of the store and of LMDB then run `rounds` times more on the stores built, taking turns, each
-// in a fresh process, and the best and the median of each are printed.
+// in a fresh process, and so do the inserts, each round into new files; the best and the median of each are printed.
 #include <lmdb.h>
 #include <objstore/objstore.h>
 #include <sqlite3.h>
@@ -25,6 +25,7 @@
 namespace {
 
 int records = 200000;
+bool inserts_only = false;  // the insert rounds: the records inserted and committed, nothing more
 constexpr int batch = 1000;
 constexpr size_t data_bytes = 64;
 
@@ -42,10 +43,13 @@ struct Times {
     double insert = 0, lookup = 0, scan = 0;
     long peak_kb = 0;
     long checksum = 0;
+    double cpu = 0;  // the child's processor time, user and system
 };
 
 using Clock = std::chrono::steady_clock;
-double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 std::vector<uint32_t> make_keys() {
     std::mt19937 random(42);
@@ -100,6 +104,12 @@ Times run_objstore(const std::string& path, const std::vector<uint32_t>& keys, c
         if ((i + 1) % batch == 0 && _QZRCMT(context, file) != 1) std::fprintf(stderr, "commit failed\n");
     }
     t.insert = since(start);
+    if (inserts_only) {
+        _QZRCLS(context, file);
+        _QZRTRM(context);
+        _YVCND(context);
+        return t;
+    }
 
     t.lookup = objstore_lookups(context, file, type, order, t.checksum);
 
@@ -217,6 +227,10 @@ Times run_lmdb(const std::string& path, const std::vector<uint32_t>& keys, const
     }
     mdb_txn_commit(txn);
     t.insert = since(start);
+    if (inserts_only) {
+        mdb_env_close(env);
+        return t;
+    }
 
     mdb_txn_begin(env, nullptr, MDB_RDONLY, &txn);
     t.lookup = lmdb_lookups(txn, dbi, order, t.checksum);
@@ -297,6 +311,8 @@ Times in_child(Run run) {
     wait4(child, &status, 0, &usage);
     if (got != sizeof t) std::fprintf(stderr, "child failed\n");
     t.peak_kb = usage.ru_maxrss;
+    auto seconds = [](const timeval& v) { return double(v.tv_sec) + double(v.tv_usec) / 1e6; };
+    t.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     return t;
 }
 
@@ -308,7 +324,9 @@ void remove_files(const std::vector<std::string>& files) {
     }
 }
 
-double megabytes(const std::string& file) { return double(std::filesystem::file_size(file)) / 1048576.0; }
+double megabytes(const std::string& file) {
+    return double(std::filesystem::file_size(file)) / 1048576.0;
+}
 
 }  // namespace
 
@@ -333,6 +351,30 @@ void repeat_lookups(int rounds, const std::string& store, const std::string& lmd
     double best_ours = *std::min_element(ours.begin(), ours.end()),
            best_theirs = *std::min_element(theirs.begin(), theirs.end());
     std::printf("lookups again, %d rounds taking turns\n", rounds);
+    std::printf("%-8s %11s %11s %10s\n", "", "objstore s", "lmdb s", "/ lmdb");
+    std::printf("%-8s %11.3f %11.3f %10.2f\n", "best", best_ours, best_theirs, best_ours / best_theirs);
+    std::printf("%-8s %11.3f %11.3f %10.2f\n\n", "median", median(ours), median(theirs), median(ours) / median(theirs));
+}
+
+/// Inserts into a new store and a new LMDB file `rounds` times, taking turns, each in a fresh process, and prints
+/// the best and the median of each.
+void repeat_inserts(int rounds, const std::string& store, const std::string& lmdb, const std::vector<uint32_t>& keys) {
+    std::vector<double> ours, theirs;
+    inserts_only = true;
+    for (int round = 0; round < rounds; ++round) {
+        remove_files({store, lmdb});
+        Times a = in_child([&] { return run_objstore(store, keys, {}); });
+        remove_files({store, lmdb});
+        Times b = in_child([&] { return run_lmdb(lmdb, keys, {}); });
+        ours.push_back(a.insert);
+        theirs.push_back(b.insert);
+        std::printf("insert round %d: objstore %.3f s (processor %.3f s), lmdb %.3f s (processor %.3f s), %.2f\n",
+                    round + 1, a.insert, a.cpu, b.insert, b.cpu, a.insert / b.insert);
+    }
+    inserts_only = false;
+    double best_ours = *std::min_element(ours.begin(), ours.end()),
+           best_theirs = *std::min_element(theirs.begin(), theirs.end());
+    std::printf("inserts again, %d rounds taking turns\n", rounds);
     std::printf("%-8s %11s %11s %10s\n", "", "objstore s", "lmdb s", "/ lmdb");
     std::printf("%-8s %11.3f %11.3f %10.2f\n", "best", best_ours, best_theirs, best_ours / best_theirs);
     std::printf("%-8s %11.3f %11.3f %10.2f\n\n", "median", median(ours), median(theirs), median(ours) / median(theirs));
@@ -371,7 +413,8 @@ int main(int argc, char** argv) {
         line("scan", ours.scan, sql.scan, mdb.scan);
         std::printf("%-8s %8.1f MB %8.1f MB %8.1f MB\n", "peak", ours.peak_kb / 1024.0, sql.peak_kb / 1024.0,
                     mdb.peak_kb / 1024.0);
-        std::printf("%-8s %8.1f MB %8.1f MB %8.1f MB\n\n", "file", megabytes(store), megabytes(sqlite), megabytes(lmdb));
+        std::printf("%-8s %8.1f MB %8.1f MB %8.1f MB\n\n", "file", megabytes(store), megabytes(sqlite),
+                    megabytes(lmdb));
         if (ours.checksum != sql.checksum || ours.checksum != mdb.checksum)
             std::printf("checksums differ: %ld %ld %ld\n", ours.checksum, sql.checksum, mdb.checksum);
         if (rounds > 0) {
@@ -383,6 +426,7 @@ int main(int argc, char** argv) {
                 expected += data[3];
             }
             repeat_lookups(rounds, store, lmdb, order, expected);
+            repeat_inserts(rounds, store, lmdb, keys);
         }
     }
     remove_files({store, sqlite, lmdb});

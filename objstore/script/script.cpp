@@ -1,14 +1,12 @@
 // Store scripts: the lexer, the reader with its statements and value readers, and the writer.
 #include <objstore/script.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 #include "src/type_codes.h"
@@ -28,11 +26,37 @@ OBJSTORE_API const uint16_t _QZSGVTS[20] = {0x0800, 0x1800, 0x2000, 0x2800, 0x20
 
 namespace {
 
-const char* const keywords[17] = {"DESCRIBE", "DEFINE", "BEGIN",  "END",     "NULLP", "CLASSDEF",
-                                  "INSTANCE", "LOAD",   "SAVE",   "DELETE",  "COMPARE", "PUSH",
-                                  "POP",      "ERROR",  "QUIT",   "COMMIT",  "ROLLBACK"};
-const char* const type_names[20] = {"BOOLEAN", "UB1",  "UB2",    "UB4",   "UWORD", "SB1",     "SB2",
-                                    "SB4",     "SWORD", "TEXT",  "CHAR",  "BINARY", "BLONG",  "TLONG",
+// The script's character classes are fixed, whatever the process's locale: a script reads the same everywhere.
+bool is_letter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool is_letter_or_digit(char c) {
+    return is_letter(c) || is_digit(c);
+}
+bool is_hex_digit(char c) {
+    return is_digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+bool is_white(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+/// 0 when the texts are equal without regard to the case of A-Z.
+int compare_no_case(const char* a, const char* b) {
+    for (; *a && upper(*a) == upper(*b); ++a, ++b) {
+    }
+    return static_cast<unsigned char>(upper(*a)) - static_cast<unsigned char>(upper(*b));
+}
+
+const char* const keywords[17] = {"DESCRIBE", "DEFINE", "BEGIN", "END",    "NULLP",   "CLASSDEF",
+                                  "INSTANCE", "LOAD",   "SAVE",  "DELETE", "COMPARE", "PUSH",
+                                  "POP",      "ERROR",  "QUIT",  "COMMIT", "ROLLBACK"};
+const char* const type_names[20] = {"BOOLEAN", "UB1",   "UB2",    "UB4",     "UWORD",   "SB1",    "SB2",
+                                    "SB4",     "SWORD", "TEXT",   "CHAR",    "BINARY",  "BLONG",  "TLONG",
                                     "DATE",    "FLOAT", "DOUBLE", "VARCHAR", "VARCBIN", "VSMDATE"};
 
 /// The script reader's codes, recorded as the sub-code of qzsScriptError; warnings are above the stop level.
@@ -89,39 +113,93 @@ enum ScriptCode : int {
 
 /// The text of each code, by its negated value.
 const char* const messages[48] = {
-    "  ", " EOF  ", "Warning: Unknown type, ignored.", "Warning: Benign mismatch: declared type and cast, cast ignored.",
-    "Warning: Constant mapping or usage scheme is not in QZS.", "Error: Comment not closed.",
-    "Error: Class name missing in class description or definition.", "Error: BEGIN is missing.",
-    "Error: Unknown type.", "Error: Attribute name is missing in class description.",
-    "Error: Length field must be specified for 'binary' attributes.", "Error: END is missing.",
-    "Error: Hash Table operation failed.", "Error: Name of mapping is missing.",
-    "Error: Constant encoding expected, but not found.", "Error: '=' is missing.",
+    "  ",
+    " EOF  ",
+    "Warning: Unknown type, ignored.",
+    "Warning: Benign mismatch: declared type and cast, cast ignored.",
+    "Warning: Constant mapping or usage scheme is not in QZS.",
+    "Error: Comment not closed.",
+    "Error: Class name missing in class description or definition.",
+    "Error: BEGIN is missing.",
+    "Error: Unknown type.",
+    "Error: Attribute name is missing in class description.",
+    "Error: Length field must be specified for 'binary' attributes.",
+    "Error: END is missing.",
+    "Error: Hash Table operation failed.",
+    "Error: Name of mapping is missing.",
+    "Error: Constant encoding expected, but not found.",
+    "Error: '=' is missing.",
     "Error: Constant value may be a quoted string, an integer,\n               or a hexadecimal integer.",
-    "Error: Fully qualified column name not found.", "Error: Constant mapping unknown.",
-    "Error: Unable to read map usage long field.", "Error: Unable to read long field containing mappings.",
-    "Error: Right paren is missing in type specification.", "Error: Unknown attribute name.",
-    "Error: Illegal mismatch between declared type and a cast.", "Error: Quoted string expected but not found.",
-    "Error: Attribute using encoded hex should be of integral type.", "Error: Integer expected but not found.",
+    "Error: Fully qualified column name not found.",
+    "Error: Constant mapping unknown.",
+    "Error: Unable to read map usage long field.",
+    "Error: Unable to read long field containing mappings.",
+    "Error: Right paren is missing in type specification.",
+    "Error: Unknown attribute name.",
+    "Error: Illegal mismatch between declared type and a cast.",
+    "Error: Quoted string expected but not found.",
+    "Error: Attribute using encoded hex should be of integral type.",
+    "Error: Integer expected but not found.",
     "Error: Cannot obtain Bind Descriptor for class.",
-    "Error: Attribute described in class, but not defined in instance.", "Error: Unknown identifier.",
-    "Error: Unable to obtain long field ID.", "Error: Quote was expected but not found.",
-    "Error: Line is too long.", "Error: Illegal Long Field format.", "Error: QZS long field I/O.",
-    "Error: Illegal binary format.", "Error: Binary field exceeds Vesmit RAW(*) limit.",
-    "Error: Unable to read length for a BINARY field.", "Error: Illegal type in client-provided Bind Descriptor.",
-    "Error: Length attribute of a binary is not numeric.", "Error: Length attribute is not part of a structure.",
-    "Error: Illegal Float format.", "Error: Memory allocation failed.", "Error: Illegal encoded hex format.",
-    "Error: NULLP is allowed only for pointer types.", "Error: #directive invalid.",
-    "Error: #include file could not be opened.", "Error: duplicate object encountered."};
+    "Error: Attribute described in class, but not defined in instance.",
+    "Error: Unknown identifier.",
+    "Error: Unable to obtain long field ID.",
+    "Error: Quote was expected but not found.",
+    "Error: Line is too long.",
+    "Error: Illegal Long Field format.",
+    "Error: QZS long field I/O.",
+    "Error: Illegal binary format.",
+    "Error: Binary field exceeds Vesmit RAW(*) limit.",
+    "Error: Unable to read length for a BINARY field.",
+    "Error: Illegal type in client-provided Bind Descriptor.",
+    "Error: Length attribute of a binary is not numeric.",
+    "Error: Length attribute is not part of a structure.",
+    "Error: Illegal Float format.",
+    "Error: Memory allocation failed.",
+    "Error: Illegal encoded hex format.",
+    "Error: NULLP is allowed only for pointer types.",
+    "Error: #directive invalid.",
+    "Error: #include file could not be opened.",
+    "Error: duplicate object encountered."};
 
 enum Tok {
-    tEnd = -1, tIdent = 1, tLParen = 2, tRParen = 3, tEquals = 4, tComment = 5, tCommentEnd = 6, tString = 7,
-    tNumber = 8, tLongId = 10, tDotted = 11, tHex = 12, tBar = 13, tColon = 14, tHash = 15, tComma = 16,
-    tOther = 30, kDescribe = 1000, kDefine = 1001, kBegin = 1002, kEnd = 1003, kNullp = 1004, kLoad = 1005,
-    kSave = 1006, kDelete = 1007, kCompare = 1008,
+    tEnd = -1,
+    tIdent = 1,
+    tLParen = 2,
+    tRParen = 3,
+    tEquals = 4,
+    tComment = 5,
+    tCommentEnd = 6,
+    tString = 7,
+    tNumber = 8,
+    tLongId = 10,
+    tDotted = 11,
+    tHex = 12,
+    tBar = 13,
+    tColon = 14,
+    tHash = 15,
+    tComma = 16,
+    tOther = 30,
+    kDescribe = 1000,
+    kDefine = 1001,
+    kBegin = 1002,
+    kEnd = 1003,
+    kNullp = 1004,
+    kLoad = 1005,
+    kSave = 1006,
+    kDelete = 1007,
+    kCompare = 1008,
 };
 
-enum : uint32_t { tabClass = 9001, tabKeyword = 9002, tabType = 9003, tabMapEntry = 9004, tabMapValue = 9005,
-                  tabUsage = 9006, tabMapName = 9007 };
+enum : uint32_t {
+    tabClass = 9001,
+    tabKeyword = 9002,
+    tabType = 9003,
+    tabMapEntry = 9004,
+    tabMapValue = 9005,
+    tabUsage = 9006,
+    tabMapName = 9007
+};
 
 constexpr int max_token = 2000;
 constexpr int max_include_depth = 8;
@@ -169,8 +247,8 @@ namespace {
 int report(qzsgBlock* b, int code, bool with_line = false) {
     char message[2100];
     const char* text = code <= none && code >= duplicate_object ? messages[-code] : "Internal Error";
-    std::snprintf(message, sizeof message, with_line ? "\"%s\", line %ld: %s" : "\"%s\", %ld: %s",
-                  b->file_name.c_str(), static_cast<long>(b->line_counter), text);
+    std::snprintf(message, sizeof message, with_line ? "\"%s\", line %ld: %s" : "\"%s\", %ld: %s", b->file_name.c_str(),
+                  static_cast<long>(b->line_counter), text);
     _QZSERS(b->context, b->session, qzsScriptError, static_cast<int16_t>(code), message);
     return code;
 }
@@ -202,7 +280,9 @@ bool read_line(qzsgBlock* b) {
     return true;
 }
 
-char at(qzsgBlock* b, long p) { return p < static_cast<long>(b->line.size()) ? b->line[static_cast<size_t>(p)] : '\0'; }
+char at(qzsgBlock* b, long p) {
+    return p < static_cast<long>(b->line.size()) ? b->line[static_cast<size_t>(p)] : '\0';
+}
 bool starts(qzsgBlock* b, long p, const std::string& d) {
     return !d.empty() && b->line.compare(static_cast<size_t>(p), d.size(), d) == 0;
 }
@@ -210,7 +290,7 @@ bool starts(qzsgBlock* b, long p, const std::string& d) {
 void lookup(qzsgBlock* b) {
     if (b->text.size() > 127) return;
     std::string up = b->text;
-    for (auto& ch : up) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    for (auto& ch : up) ch = upper(ch);
     for (int i = 0; i < 17; ++i)
         if (up == keywords[i]) {
             b->id = _QZSGKWTKIDS[i];
@@ -318,7 +398,7 @@ int next(qzsgBlock* b, bool advance = true) {
         b->text = "*/";
         b->length = 2;
         p += 2;
-    } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+    } else if (is_letter(c) || c == '_') {
         b->id = tIdent;
         for (;;) {
             char ch = at(b, p);
@@ -336,7 +416,7 @@ int next(qzsgBlock* b, bool advance = true) {
                     p = 0;
                     while (at(b, p) == ' ' || at(b, p) == '\t') ++p;
                     char f = at(b, p);
-                    if (!(std::isalnum(static_cast<unsigned char>(f)) || f == '_')) {
+                    if (!(is_letter_or_digit(f) || f == '_')) {
                         result = bad_hex_format;
                         break;
                     }
@@ -344,7 +424,7 @@ int next(qzsgBlock* b, bool advance = true) {
                 continue;
             }
             if (ch == '.') b->id = tDotted;
-            if (std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '.') {
+            if (is_letter_or_digit(ch) || ch == '_' || ch == '.') {
                 if (b->text.size() >= max_token) break;
                 b->text.push_back(ch);
                 ++p;
@@ -362,20 +442,19 @@ int next(qzsgBlock* b, bool advance = true) {
         }
         b->length = static_cast<int16_t>(b->text.size());
         if (b->id == tIdent) lookup(b);
-    } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-') {
+    } else if (is_digit(c) || c == '+' || c == '-') {
         if (c == '0' && at(b, p + 1) == 'x') {
             b->id = tHex;
             b->text = "0x";
             p += 2;
-            while (std::isxdigit(static_cast<unsigned char>(at(b, p))) && b->text.size() < max_token)
-                b->text.push_back(at(b, p++));
+            while (is_hex_digit(at(b, p)) && b->text.size() < max_token) b->text.push_back(at(b, p++));
         } else {
             b->id = tNumber;
             b->text.push_back(c);
             ++p;
-            for (char ch; (ch = at(b, p)) && (std::isdigit(static_cast<unsigned char>(ch)) || ch == '.' || ch == 'E' ||
-                                              ch == 'e' || ch == '+' || ch == '-') &&
-                          b->text.size() < max_token;
+            for (char ch;
+                 (ch = at(b, p)) && (is_digit(ch) || ch == '.' || ch == 'E' || ch == 'e' || ch == '+' || ch == '-') &&
+                 b->text.size() < max_token;
                  ++p)
                 b->text.push_back(ch);
         }
@@ -437,7 +516,9 @@ int skip_comment(qzsgBlock* b) {
 
 // --- descriptors --------------------------------------------------------------------------------------------
 
-size_t field_bytes(uint16_t t) { return qzs::field_size(t); }
+size_t field_bytes(uint16_t t) {
+    return qzs::field_size(t);
+}
 
 const qzsStrcD* class_descriptor(qzsgBlock* b, const std::string& name) {
     if (qzsCacheEntry* e = cache_find(b->session->names, tabClass, name.c_str()))
@@ -540,11 +621,13 @@ int describe_mapping(qzsgBlock* b) {
         if (b->id != tEquals && fails(b, equals_missing, result, false)) return result;
         rc = next(b);
         if (lex_failed(b, rc, result)) return result;
-        if (b->id != tString && b->id != tNumber && b->id != tHex && fails(b, bad_constant_value, result, false)) return result;
+        if (b->id != tString && b->id != tNumber && b->id != tHex && fails(b, bad_constant_value, result, false))
+            return result;
         char value[32] = {};
         std::snprintf(value, sizeof value, "%.31s", b->text.c_str());
         uint32_t id = std::strncmp(value, "0x", 2) == 0 ? static_cast<uint32_t>(std::strtoul(value, nullptr, 16)) : 0;
-        if (!insert_name(b, tabMapEntry, key, id, value, sizeof value) && fails(b, hash_table_failed, result, false)) return result;
+        if (!insert_name(b, tabMapEntry, key, id, value, sizeof value) && fails(b, hash_table_failed, result, false))
+            return result;
         char record[77] = {};
         std::snprintf(record, sizeof record, "%.44s", key.c_str());
         std::snprintf(record + std::strlen(record) + 1, 32, "%s", value);
@@ -572,7 +655,8 @@ int describe_usage(qzsgBlock* b) {
         if (b->id != tIdent && fails(b, mapping_unknown, result, false)) return result;
         char name[22] = {};
         std::snprintf(name, sizeof name, "%.21s", b->text.c_str());
-        if (!insert_name(b, tabUsage, key, 0, name, sizeof name) && fails(b, hash_table_failed, result, false)) return result;
+        if (!insert_name(b, tabUsage, key, 0, name, sizeof name) && fails(b, hash_table_failed, result, false))
+            return result;
         char record[84] = {};
         std::snprintf(record, sizeof record, "%.60s", key.c_str());
         std::snprintf(record + std::strlen(record) + 1, 22, "%s", name);
@@ -591,8 +675,8 @@ int describe(qzsgBlock* b) {
         return class_name_missing;
     }
     std::string cls = b->text;
-    if (strcasecmp(cls.c_str(), "MAPPING") == 0) return describe_mapping(b);
-    if (strcasecmp(cls.c_str(), "MAP_USAGE") == 0) return describe_usage(b);
+    if (compare_no_case(cls.c_str(), "MAPPING") == 0) return describe_mapping(b);
+    if (compare_no_case(cls.c_str(), "MAP_USAGE") == 0) return describe_usage(b);
     next(b);
     if (b->id == tColon) {
         for (;;) {
@@ -617,9 +701,9 @@ int describe(qzsgBlock* b) {
             if (skip_comment(b) < end_of_script) return comment_not_closed;
             continue;
         }
-        if (strcasecmp(b->text.c_str(), "PRIMARY") == 0) {
+        if (compare_no_case(b->text.c_str(), "PRIMARY") == 0) {
             next(b);
-            if (strcasecmp(b->text.c_str(), "KEY") == 0) {
+            if (compare_no_case(b->text.c_str(), "KEY") == 0) {
                 next(b);
                 if (b->id == tLParen)
                     while (next(b) != tEnd && b->id != tEnd && b->text[0] != ')')
@@ -685,7 +769,7 @@ int open_block(qzsgBlock* b, long& p) {
     for (;;) {
         if (b->pos < 0 && !read_line(b)) return end_of_script;
         p = b->pos;
-        while (p < static_cast<long>(b->line.size()) && std::isspace(static_cast<unsigned char>(at(b, p)))) ++p;
+        while (p < static_cast<long>(b->line.size()) && is_white(at(b, p))) ++p;
         if (p >= static_cast<long>(b->line.size())) {
             b->pos = -1;
             continue;
@@ -719,9 +803,9 @@ int read_hex(qzsgBlock* b, long p, std::vector<uint8_t>& out, size_t limit, int 
             ++p;
             continue;
         }
-        if (!std::isxdigit(static_cast<unsigned char>(ch))) return bad;
+        if (!is_hex_digit(ch)) return bad;
         std::string digits;
-        while (digits.size() < 8 && std::isxdigit(static_cast<unsigned char>(at(b, p)))) digits.push_back(at(b, p++));
+        while (digits.size() < 8 && is_hex_digit(at(b, p))) digits.push_back(at(b, p++));
         if (limit && out.size() / 4 >= limit) return binary_too_long;
         size_t at_size = out.size();
         if (digits.size() < 8 && !limit) {
@@ -743,7 +827,8 @@ int read_long_text(qzsgBlock* b, long p, std::string& out) {
         std::string body = rest;
         bool lf = !body.empty() && body.back() == '\n';
         if (lf) body.pop_back();
-        if (body.size() >= b->close.size() && body.compare(body.size() - b->close.size(), b->close.size(), b->close) == 0) {
+        if (body.size() >= b->close.size() &&
+            body.compare(body.size() - b->close.size(), b->close.size(), b->close) == 0) {
             out += body.substr(0, body.size() - b->close.size());
             b->pos = -1;
             return 1;
@@ -776,14 +861,23 @@ bool benign(uint16_t cast, uint16_t attr) {
         return false;
     };
     switch (cast) {
-        case qzsUb1: return in({qzsUb2, qzsUb4, qzsFloat, qzsDouble});
-        case qzsUb2: return in({qzsUb4, qzsFloat, qzsDouble});
-        case qzsUb4: case qzsSb4: return in({qzsFloat, qzsDouble});
-        case qzsSb1: return in({qzsSb2, qzsSb4, qzsFloat, qzsDouble});
-        case qzsSb2: return in({qzsSb4, qzsFloat, qzsDouble});
-        case qzsDateP: return attr == qzsTextP;
-        case qzsVsmDate: return attr == qzsDateP || attr == qzsTextP;
-        default: return false;
+        case qzsUb1:
+            return in({qzsUb2, qzsUb4, qzsFloat, qzsDouble});
+        case qzsUb2:
+            return in({qzsUb4, qzsFloat, qzsDouble});
+        case qzsUb4:
+        case qzsSb4:
+            return in({qzsFloat, qzsDouble});
+        case qzsSb1:
+            return in({qzsSb2, qzsSb4, qzsFloat, qzsDouble});
+        case qzsSb2:
+            return in({qzsSb4, qzsFloat, qzsDouble});
+        case qzsDateP:
+            return attr == qzsTextP;
+        case qzsVsmDate:
+            return attr == qzsDateP || attr == qzsTextP;
+        default:
+            return false;
     }
 }
 
@@ -795,7 +889,7 @@ char* block_text(qzsgBlock* b, const std::string& t) {
 
 int map_constant(qzsgBlock* b, const std::string& mapping, std::string& text, bool bars) {
     auto up = [](std::string t) {
-        for (auto& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        for (auto& ch : t) ch = upper(ch);
         return t;
     };
     if (!bars) {
@@ -875,7 +969,8 @@ int assign(qzsgBlock* b, void* object, const qzsStrcD* d, std::vector<bool>& mar
                     }
                     data.assign(text.begin(), text.end());
                 } else {
-                    r = read_hex(b, p, data, cast == qzsBinP ? 500 : 0, cast == qzsBinP ? bad_binary_format : bad_long_field_format);
+                    r = read_hex(b, p, data, cast == qzsBinP ? 500 : 0,
+                                 cast == qzsBinP ? bad_binary_format : bad_long_field_format);
                 }
                 if (r != 1 && fails(b, r, result)) return result;
                 if (cast != qzsBinP) {
@@ -904,11 +999,20 @@ int assign(qzsgBlock* b, void* object, const qzsStrcD* d, std::vector<bool>& mar
     uint8_t* at_field = qzs::field_at(object, f);
     if (null_value) {
         switch (type) {
-            case qzsTextP: case qzsDateP: case qzsVarChr: case qzsVarCBin: case qzsBinP:
+            case qzsTextP:
+            case qzsDateP:
+            case qzsVarChr:
+            case qzsVarCBin:
+            case qzsBinP:
                 qzs::set_pointer(object, f, nullptr);
                 break;
-            case qzsVsmDate: std::memset(at_field, 0, 7); break;
-            case qzsFloat: case qzsDouble: case qzsLfid: case qzsTfid:
+            case qzsVsmDate:
+                std::memset(at_field, 0, 7);
+                break;
+            case qzsFloat:
+            case qzsDouble:
+            case qzsLfid:
+            case qzsTfid:
                 std::memset(at_field, 0, qzs::field_size(type));
                 break;
             default:
@@ -962,16 +1066,42 @@ int assign(qzsgBlock* b, void* object, const qzsStrcD* d, std::vector<bool>& mar
     }
     if (!b->ok) return result;
     switch (type) {
-        case qzsBool1: case qzsUb1: case qzsSb1: { int8_t v = static_cast<int8_t>(decimal(text)); std::memcpy(at_field, &v, 1); break; }
-        case qzsBool2: case qzsUb2: case qzsSb2: { int16_t v = static_cast<int16_t>(decimal(text)); std::memcpy(at_field, &v, 2); break; }
-        case qzsBool4: case qzsUb4: case qzsSb4: case qzsLfid: case qzsTfid: {
+        case qzsBool1:
+        case qzsUb1:
+        case qzsSb1: {
+            int8_t v = static_cast<int8_t>(decimal(text));
+            std::memcpy(at_field, &v, 1);
+            break;
+        }
+        case qzsBool2:
+        case qzsUb2:
+        case qzsSb2: {
+            int16_t v = static_cast<int16_t>(decimal(text));
+            std::memcpy(at_field, &v, 2);
+            break;
+        }
+        case qzsBool4:
+        case qzsUb4:
+        case qzsSb4:
+        case qzsLfid:
+        case qzsTfid: {
             int32_t v = static_cast<int32_t>(std::strtoll(text.c_str(), nullptr, 10));
             std::memcpy(at_field, &v, 4);
             break;
         }
-        case qzsFloat: { float v = std::strtof(text.c_str(), nullptr); std::memcpy(at_field, &v, 4); break; }
-        case qzsDouble: { double v = std::strtod(text.c_str(), nullptr); std::memcpy(at_field, &v, 8); break; }
-        case qzsTextChr: at_field[0] = text.empty() ? 0 : static_cast<uint8_t>(text[0]); break;
+        case qzsFloat: {
+            float v = std::strtof(text.c_str(), nullptr);
+            std::memcpy(at_field, &v, 4);
+            break;
+        }
+        case qzsDouble: {
+            double v = std::strtod(text.c_str(), nullptr);
+            std::memcpy(at_field, &v, 8);
+            break;
+        }
+        case qzsTextChr:
+            at_field[0] = text.empty() ? 0 : static_cast<uint8_t>(text[0]);
+            break;
         case qzsTextArr: {
             size_t room = f.fdmaxl > 0 ? static_cast<size_t>(f.fdmaxl) : 1;
             size_t n = std::min(text.size(), room - 1);
@@ -979,8 +1109,12 @@ int assign(qzsgBlock* b, void* object, const qzsStrcD* d, std::vector<bool>& mar
             at_field[n] = 0;
             break;
         }
-        case qzsTextP: case qzsDateP: qzs::set_pointer(object, f, block_text(b, text)); break;
-        case qzsVarChr: case qzsVarCBin: {
+        case qzsTextP:
+        case qzsDateP:
+            qzs::set_pointer(object, f, block_text(b, text));
+            break;
+        case qzsVarChr:
+        case qzsVarCBin: {
             auto* v = static_cast<uint8_t*>(b->alloc(text.size() + 2));
             uint16_t c16 = static_cast<uint16_t>(text.size());
             std::memcpy(v, &c16, 2);
@@ -993,8 +1127,9 @@ int assign(qzsgBlock* b, void* object, const qzsStrcD* d, std::vector<bool>& mar
             std::sscanf(text.c_str(), "%d%*c%d%*c%d%*c%d%*c%d%*c%d", &y, &mo, &da, &h, &mi, &se);
             int century = y < 100 ? 19 : y / 100;
             uint8_t v[7] = {static_cast<uint8_t>(century), static_cast<uint8_t>(y < 100 ? y : y % 100),
-                            static_cast<uint8_t>(mo), static_cast<uint8_t>(da), static_cast<uint8_t>(h),
-                            static_cast<uint8_t>(mi), static_cast<uint8_t>(se)};
+                            static_cast<uint8_t>(mo),      static_cast<uint8_t>(da),
+                            static_cast<uint8_t>(h),       static_cast<uint8_t>(mi),
+                            static_cast<uint8_t>(se)};
             std::memcpy(at_field, v, 7);
             break;
         }
@@ -1010,8 +1145,10 @@ void change_delimiters(qzsgBlock* b, const void* object, const qzsStrcD* d) {
     const char *begq = nullptr, *endq = nullptr;
     for (int i = 0; i < d->sdnflds; ++i) {
         if (!qzs::is_pointer_type(d->sdfldP[i].fdtype)) continue;
-        if (std::strcmp(d->sdfldP[i].fdnameP, "begq") == 0) begq = static_cast<const char*>(qzs::get_pointer(object, d->sdfldP[i]));
-        if (std::strcmp(d->sdfldP[i].fdnameP, "endq") == 0) endq = static_cast<const char*>(qzs::get_pointer(object, d->sdfldP[i]));
+        if (std::strcmp(d->sdfldP[i].fdnameP, "begq") == 0)
+            begq = static_cast<const char*>(qzs::get_pointer(object, d->sdfldP[i]));
+        if (std::strcmp(d->sdfldP[i].fdnameP, "endq") == 0)
+            endq = static_cast<const char*>(qzs::get_pointer(object, d->sdfldP[i]));
     }
     if (begq && endq && std::strlen(begq) == std::strlen(endq) && std::strlen(begq) >= 1 && std::strlen(begq) <= 4) {
         b->open = begq;
@@ -1149,7 +1286,8 @@ int mapping_setup(qzsgBlock* b) {
         int32_t len = lf ? _QZSLEN(b->context, b->session, "QZSLFDESC", 1, static_cast<int32_t>(lf)) : 0;
         for (int32_t off = 0; off + size <= len; off += size) {
             std::vector<char> rec(static_cast<size_t>(size) + 1, 0);
-            if (_QZSLRD(b->context, b->session, "QZSLFDESC", 1, static_cast<int32_t>(lf), off, size, rec.data(), 0) <= 0) {
+            if (_QZSLRD(b->context, b->session, "QZSLFDESC", 1, static_cast<int32_t>(lf), off, size, rec.data(), 0) <=
+                0) {
                 int r = 0;
                 if (fails(b, pass == 0 ? usage_field_unreadable : mapping_field_unreadable, r, false)) return r;
                 break;
@@ -1158,7 +1296,9 @@ int mapping_setup(qzsgBlock* b) {
             const char* value = rec.data() + key.size() + 1;
             char copy[33] = {};
             std::snprintf(copy, sizeof copy, "%s", value);
-            uint32_t id = pass == 1 && std::strncmp(copy, "0x", 2) == 0 ? static_cast<uint32_t>(std::strtoul(copy, nullptr, 16)) : 0;
+            uint32_t id = pass == 1 && std::strncmp(copy, "0x", 2) == 0
+                              ? static_cast<uint32_t>(std::strtoul(copy, nullptr, 16))
+                              : 0;
             if (!insert_name(b, pass == 0 ? tabUsage : tabMapEntry, key, id, copy, pass == 0 ? 22 : 32)) {
                 int r = 0;
                 if (fails(b, hash_table_failed, r, false)) return r;
@@ -1222,11 +1362,17 @@ const char* type_name_of(uint16_t t) {
     for (int i = 0; i < 20; ++i)
         if (_QZSGVTS[i] == t) return type_names[i];
     switch (t) {
-        case qzsBool1: case qzsBool4: return "BOOLEAN";
-        case qzsTextArr: return "TEXT";
-        case qzsLTextP: return "TLONG";
-        case qzsLBinP: return "BLONG";
-        default: return nullptr;
+        case qzsBool1:
+        case qzsBool4:
+            return "BOOLEAN";
+        case qzsTextArr:
+            return "TEXT";
+        case qzsLTextP:
+            return "TLONG";
+        case qzsLBinP:
+            return "BLONG";
+        default:
+            return nullptr;
     }
 }
 
@@ -1237,10 +1383,20 @@ void object_texts(qzsgBlock* b, const void* object, const qzsStrcD* d, std::vect
         const uint8_t* p = qzs::field_at(object, f);
         const void* ptr = qzs::is_pointer_type(f.fdtype) ? qzs::get_pointer(object, f) : nullptr;
         switch (f.fdtype) {
-            case qzsTextP: case qzsDateP: if (ptr) texts.emplace_back(static_cast<const char*>(ptr)); break;
-            case qzsTextArr: texts.emplace_back(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), f.fdmaxl > 0 ? static_cast<size_t>(f.fdmaxl) : 1)); break;
-            case qzsTextChr: texts.emplace_back(1, static_cast<char>(p[0])); break;
-            case qzsVarChr: case qzsVarCBin:
+            case qzsTextP:
+            case qzsDateP:
+                if (ptr) texts.emplace_back(static_cast<const char*>(ptr));
+                break;
+            case qzsTextArr:
+                texts.emplace_back(
+                    reinterpret_cast<const char*>(p),
+                    strnlen(reinterpret_cast<const char*>(p), f.fdmaxl > 0 ? static_cast<size_t>(f.fdmaxl) : 1));
+                break;
+            case qzsTextChr:
+                texts.emplace_back(1, static_cast<char>(p[0]));
+                break;
+            case qzsVarChr:
+            case qzsVarCBin:
                 if (ptr) {
                     uint16_t n;
                     std::memcpy(&n, ptr, 2);
@@ -1248,7 +1404,9 @@ void object_texts(qzsgBlock* b, const void* object, const qzsStrcD* d, std::vect
                 }
                 break;
             case qzsLTextP:
-                if (ptr) texts.emplace_back(static_cast<const char*>(ptr), static_cast<size_t>(std::max(0, qzs::data_length(d, object, i))));
+                if (ptr)
+                    texts.emplace_back(static_cast<const char*>(ptr),
+                                       static_cast<size_t>(std::max(0, qzs::data_length(d, object, i))));
                 break;
             case qzsTfid: {
                 int32_t id;
@@ -1256,11 +1414,13 @@ void object_texts(qzsgBlock* b, const void* object, const qzsStrcD* d, std::vect
                 int32_t len = id ? _QZSLEN(b->context, b->session, "QZSLFDESC", 1, id) : 0;
                 if (len > 0) {
                     std::string t(static_cast<size_t>(len), '\0');
-                    if (_QZSLRD(b->context, b->session, "QZSLFDESC", 1, id, 0, len, t.data(), 0) == 1) texts.push_back(t);
+                    if (_QZSLRD(b->context, b->session, "QZSLFDESC", 1, id, 0, len, t.data(), 0) == 1)
+                        texts.push_back(t);
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -1282,7 +1442,8 @@ OBJSTORE_API qzsgBlock* _QZSGIN(yvContext* context, qzsSession* session, int16_t
     b->writer = mode == 1;
     if (b->writer) {
         qzrMapRow m{}, u{};
-        if (_QZSKFD(context, session, 999, "map_lfid", &m) > 0 && _QZSKFD(context, session, 999, "mapusg_lfid", &u) > 0) {
+        if (_QZSKFD(context, session, 999, "map_lfid", &m) > 0 &&
+            _QZSKFD(context, session, 999, "mapusg_lfid", &u) > 0) {
             b->map_lfid = m.objid;
             b->usage_lfid = u.objid;
         } else {
@@ -1307,10 +1468,22 @@ OBJSTORE_API int _QZSGPR(yvContext* context, qzsgBlock* b, int16_t stop, const q
     b->stop = stop;
     int result = 1;
     bool seen = false;
-    for (int i = 0; i < 17; ++i) _QZSHFA(context, b->session, tabKeyword, keywords[i], static_cast<uint32_t>(_QZSGKWTKIDS[i]), 0);
-    for (int i = 0; i < 20; ++i) _QZSHFA(context, b->session, tabType, type_names[i], static_cast<uint32_t>(_QZSGTPTKIDS[i]), _QZSGVTS[i]);
+    for (int i = 0; i < 17; ++i)
+        _QZSHFA(context, b->session, tabKeyword, keywords[i], static_cast<uint32_t>(_QZSGKWTKIDS[i]), 0);
+    for (int i = 0; i < 20; ++i)
+        _QZSHFA(context, b->session, tabType, type_names[i], static_cast<uint32_t>(_QZSGTPTKIDS[i]), _QZSGVTS[i]);
     int rc = mapping_setup(b);
-    if (rc < b->stop) return rc;
+    if (rc < b->stop) {
+        // A failure of the session's own (such as a back end that keeps no object map) is no script error, so it
+        // was not reported on the way: the error record still says why the reading ended.
+        if (rc > none || rc < duplicate_object) {
+            char message[2100];
+            std::snprintf(message, sizeof message, "\"%s\": Error: the stored mappings cannot be read (status %d).",
+                          b->file_name.c_str(), rc);
+            _QZSERS(b->context, b->session, qzsScriptError, static_cast<int16_t>(rc), message);
+        }
+        return rc;
+    }
     for (;;) {
         rc = next(b);
         if (rc != 1 && rc != end_of_script) {
@@ -1319,11 +1492,25 @@ OBJSTORE_API int _QZSGPR(yvContext* context, qzsgBlock* b, int16_t stop, const q
         }
         if (b->id == tEnd) break;
         switch (b->id) {
-            case tComment: result = skip_comment(b); break;
-            case tHash: result = directive(b); seen = true; break;
-            case kDescribe: result = describe(b); seen = true; break;
-            case kDefine: result = instance(b, desc, kDefine); seen = true; break;
-            case kLoad: case kSave: case kDelete: case kCompare: {
+            case tComment:
+                result = skip_comment(b);
+                break;
+            case tHash:
+                result = directive(b);
+                seen = true;
+                break;
+            case kDescribe:
+                result = describe(b);
+                seen = true;
+                break;
+            case kDefine:
+                result = instance(b, desc, kDefine);
+                seen = true;
+                break;
+            case kLoad:
+            case kSave:
+            case kDelete:
+            case kCompare: {
                 int keyword = b->id;
                 rc = next(b);
                 if (rc != 1 && rc != end_of_script) {
@@ -1354,7 +1541,9 @@ OBJSTORE_API int _QZSGFCL(yvContext*, qzsgBlock* b) {
     bool close_failed = std::fclose(b->file) != 0;
     b->file = nullptr;
     if (b->write_failed || flush_failed || close_failed) {
-        if (b->writer) _QZSERS(b->context, b->session, qzsScriptError, long_field_io, "Error: the script file could not be written.");
+        if (b->writer)
+            _QZSERS(b->context, b->session, qzsScriptError, long_field_io,
+                    "Error: the script file could not be written.");
         return 0;
     }
     return 1;
@@ -1377,14 +1566,14 @@ OBJSTORE_API int _QZSGFOH(yvContext* context, qzsgBlock* b, const char* name, co
     b->file_name = std::string(name).substr(0, 79);
     b->writer = true;
     if (!mode || mode[0] != 'r')
-        out(b, fmt("/*\n%s\n%s*/\n\n", header ? header : "",
-                   "\n#QZS Script Version 2.1.2.4.0 - Production\n"));
+        out(b, fmt("/*\n%s\n%s*/\n\n", header ? header : "", "\n#QZS Script Version 2.1.2.4.0 - Production\n"));
     b->version = 0;
     b->threshold = 0;
     return 1;
 }
 
-OBJSTORE_API int _QZSGDS(yvContext* context, qzsgBlock* b, const char* cls, const qzsStrcD* desc, const qzsStrcD** found) {
+OBJSTORE_API int _QZSGDS(yvContext* context, qzsgBlock* b, const char* cls, const qzsStrcD* desc,
+                         const qzsStrcD** found) {
     if (!b) return qzsNullHandle;
     const qzsStrcD* d = desc;
     if (!d) {
@@ -1464,37 +1653,85 @@ OBJSTORE_API int _QZSGDF(yvContext* context, qzsgBlock* b, const void* object, c
         std::string v;
         auto quoted = [&](const std::string& t) { return b->open + t + b->close; };
         switch (f.fdtype) {
-            case qzsBool1: v = fmt("%d", p[0]); break;
-            case qzsBool2: case qzsSb2: { int16_t x; std::memcpy(&x, p, 2); v = fmt("%d", x); break; }
-            case qzsBool4: case qzsUb4: case qzsSb4: { int32_t x; std::memcpy(&x, p, 4); v = fmt("%ld", static_cast<long>(x)); break; }
-            case qzsUb1: v = fmt("%u", p[0]); break;
-            case qzsUb2: { uint16_t x; std::memcpy(&x, p, 2); v = fmt("%u", x); break; }
-            case qzsSb1: v = fmt("%d", static_cast<int8_t>(p[0])); break;
-            case qzsFloat: { float x; std::memcpy(&x, p, 4); v = fmt("%.9g", static_cast<double>(x)); break; }
-            case qzsDouble: { double x; std::memcpy(&x, p, 8); v = fmt("%.17g", x); break; }
-            case qzsTextChr: v = quoted(std::string(1, static_cast<char>(p[0]))); break;
-            case qzsTextArr: v = quoted(std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), f.fdmaxl > 0 ? static_cast<size_t>(f.fdmaxl) : 1))); break;
-            case qzsTextP: case qzsDateP:
+            case qzsBool1:
+                v = fmt("%d", p[0]);
+                break;
+            case qzsBool2:
+            case qzsSb2: {
+                int16_t x;
+                std::memcpy(&x, p, 2);
+                v = fmt("%d", x);
+                break;
+            }
+            case qzsBool4:
+            case qzsUb4:
+            case qzsSb4: {
+                int32_t x;
+                std::memcpy(&x, p, 4);
+                v = fmt("%ld", static_cast<long>(x));
+                break;
+            }
+            case qzsUb1:
+                v = fmt("%u", p[0]);
+                break;
+            case qzsUb2: {
+                uint16_t x;
+                std::memcpy(&x, p, 2);
+                v = fmt("%u", x);
+                break;
+            }
+            case qzsSb1:
+                v = fmt("%d", static_cast<int8_t>(p[0]));
+                break;
+            case qzsFloat: {
+                float x;
+                std::memcpy(&x, p, 4);
+                v = fmt("%.9g", static_cast<double>(x));
+                break;
+            }
+            case qzsDouble: {
+                double x;
+                std::memcpy(&x, p, 8);
+                v = fmt("%.17g", x);
+                break;
+            }
+            case qzsTextChr:
+                v = quoted(std::string(1, static_cast<char>(p[0])));
+                break;
+            case qzsTextArr:
+                v = quoted(std::string(
+                    reinterpret_cast<const char*>(p),
+                    strnlen(reinterpret_cast<const char*>(p), f.fdmaxl > 0 ? static_cast<size_t>(f.fdmaxl) : 1)));
+                break;
+            case qzsTextP:
+            case qzsDateP:
                 if (!ptr) {
                     v = "NULLP";
                 } else {
                     std::string t(static_cast<const char*>(ptr));
                     if (t.size() > 2000) {
-                        _QZUTLP(fmt("  Warning: Line %ld - String will be truncated.\n", static_cast<long>(b->line_counter)).c_str());
+                        _QZUTLP(
+                            fmt("  Warning: Line %ld - String will be truncated.\n", static_cast<long>(b->line_counter))
+                                .c_str());
                         t.resize(2000);
                     }
                     v = quoted(t);
                 }
                 break;
-            case qzsVsmDate: v = fmt("%s%02d%02d.%02d.%02d %02d:%02d:%02d%s", b->open.c_str(), p[0], p[1], p[2], p[3], p[4], p[5], p[6], b->close.c_str()); break;
-            case qzsBinP: case qzsLBinP: {
+            case qzsVsmDate:
+                v = fmt("%s%02d%02d.%02d.%02d %02d:%02d:%02d%s", b->open.c_str(), p[0], p[1], p[2], p[3], p[4], p[5],
+                        p[6], b->close.c_str());
+                break;
+            case qzsBinP:
+            case qzsLBinP: {
                 const char* mark = f.fdtype == qzsBinP ? "(BINARY)" : "(BLONG)";
                 if (!ptr) {
                     out(b, fmt("   %-16s = %s NULLP\n", f.fdnameP, mark));
                     continue;
                 }
                 int32_t n = std::max(0, qzs::data_length(d, object, i));
-                out(b, fmt("   %-16s = %s\n", f.fdnameP, mark) + b->open + words_hex(static_cast<const uint8_t*>(ptr), static_cast<size_t>(n)) + b->close + "\n");
+                out(b, fmt("   %-16s = %s\n", f.fdnameP, mark) + b->open +
+                           words_hex(static_cast<const uint8_t*>(ptr), static_cast<size_t>(n)) + b->close + "\n");
                 continue;
             }
             case qzsLTextP: {
@@ -1503,20 +1740,24 @@ OBJSTORE_API int _QZSGDF(yvContext* context, qzsgBlock* b, const void* object, c
                     continue;
                 }
                 int32_t n = std::max(0, qzs::data_length(d, object, i));
-                out(b, fmt("   %-16s = (TLONG)\n", f.fdnameP) + b->open + std::string(static_cast<const char*>(ptr), static_cast<size_t>(n)) + b->close + "\n");
+                out(b, fmt("   %-16s = (TLONG)\n", f.fdnameP) + b->open +
+                           std::string(static_cast<const char*>(ptr), static_cast<size_t>(n)) + b->close + "\n");
                 continue;
             }
-            case qzsVarChr: case qzsVarCBin: {
+            case qzsVarChr:
+            case qzsVarCBin: {
                 if (!ptr) {
                     out(b, fmt("   %-16s = (%s) NULLP\n", f.fdnameP, f.fdtype == qzsVarChr ? "VARCHAR" : "VARCBIN"));
                     continue;
                 }
                 uint16_t n;
                 std::memcpy(&n, ptr, 2);
-                out(b, head + fmt("%u\n", n) + "     " + b->open + std::string(static_cast<const char*>(ptr) + 2, n) + b->close + "\n");
+                out(b, head + fmt("%u\n", n) + "     " + b->open + std::string(static_cast<const char*>(ptr) + 2, n) +
+                           b->close + "\n");
                 continue;
             }
-            case qzsLfid: case qzsTfid: {
+            case qzsLfid:
+            case qzsTfid: {
                 int32_t id;
                 std::memcpy(&id, p, 4);
                 if (id == 0) {
@@ -1525,7 +1766,8 @@ OBJSTORE_API int _QZSGDF(yvContext* context, qzsgBlock* b, const void* object, c
                 }
                 int32_t len = _QZSLEN(context, b->session, "QZSLFDESC", 1, id);
                 std::string data(static_cast<size_t>(std::max(len, 0)), '\0');
-                if (len <= 0 || _QZSLRD(context, b->session, "QZSLFDESC", 1, id, 0, len, data.data(), f.fdtype == qzsLfid ? 1 : 0) != 1) {
+                if (len <= 0 || _QZSLRD(context, b->session, "QZSLFDESC", 1, id, 0, len, data.data(),
+                                        f.fdtype == qzsLfid ? 1 : 0) != 1) {
                     out(b, head + "(" + (f.fdtype == qzsLfid ? "BLONG" : "TLONG") + ")\n" + b->open + b->close + "\n");
                     result = report(b, long_field_io);
                     if (long_field_io < b->stop) return long_field_io;
@@ -1534,7 +1776,9 @@ OBJSTORE_API int _QZSGDF(yvContext* context, qzsgBlock* b, const void* object, c
                 // A text that reads as a fragment reference is written as words, which read back as they are.
                 bool as_words = f.fdtype == qzsLfid || data.compare(0, 6, "@FRAG=") == 0;
                 if (as_words)
-                    out(b, head + "(BLONG)\n" + b->open + words_hex(reinterpret_cast<const uint8_t*>(data.data()), data.size(), true) + b->close + "\n");
+                    out(b, head + "(BLONG)\n" + b->open +
+                               words_hex(reinterpret_cast<const uint8_t*>(data.data()), data.size(), true) + b->close +
+                               "\n");
                 else
                     out(b, head + "(TLONG)\n" + b->open + data + b->close + "\n");
                 continue;

@@ -1,10 +1,10 @@
 // Sessions: open and close, attributes, memory callbacks, the error record, caches, the back-end selector and
 // the object calls that dispatch on the session's kind.
+#include <strings.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 #include <vector>
 
 #include "database/backend.h"
@@ -17,8 +17,16 @@ namespace qzs {
 
 bool is_pointer_type(uint16_t type) {
     switch (type_code(type)) {
-        case codes::textp: case codes::binp: case codes::varchr: case codes::datep: case codes::ltextp: case codes::lbinp: case codes::varcbin: return true;
-        default: return false;
+        case codes::textp:
+        case codes::binp:
+        case codes::varchr:
+        case codes::datep:
+        case codes::ltextp:
+        case codes::lbinp:
+        case codes::varcbin:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -44,26 +52,67 @@ void set_data_length(const qzsStrcD* desc, void* object, int field, int32_t leng
     const qzsFieldD& l = desc->sdfldP[idx];
     uint8_t* at = field_at(object, l);
     switch (type_code(l.fdtype)) {
-        case codes::ub1: case codes::sb1: { uint8_t v = static_cast<uint8_t>(length); std::memcpy(at, &v, 1); break; }
-        case codes::ub2: case codes::sb2: { uint16_t v = static_cast<uint16_t>(length); std::memcpy(at, &v, 2); break; }
-        case codes::ub4: case codes::sb4: std::memcpy(at, &length, 4); break;
-        default: break;
+        case codes::ub1:
+        case codes::sb1: {
+            uint8_t v = static_cast<uint8_t>(length);
+            std::memcpy(at, &v, 1);
+            break;
+        }
+        case codes::ub2:
+        case codes::sb2: {
+            uint16_t v = static_cast<uint16_t>(length);
+            std::memcpy(at, &v, 2);
+            break;
+        }
+        case codes::ub4:
+        case codes::sb4:
+            std::memcpy(at, &length, 4);
+            break;
+        default:
+            break;
     }
 }
 
 void clear_field(void* object, const qzsFieldD& f) {
     uint8_t* at = field_at(object, f);
     switch (type_code(f.fdtype)) {
-        case codes::bool1: case codes::ub1: case codes::sb1: case codes::textchr: *at = 0; break;
-        case codes::bool2: case codes::ub2: case codes::sb2: std::memset(at, 0, 2); break;
-        case codes::bool4: case codes::ub4: case codes::sb4: case codes::number: case codes::lfid: case codes::tfid: std::memset(at, 0, 4); break;
-        case codes::real4: { float z = 0; std::memcpy(at, &z, 4); break; }
-        case codes::real8: { double z = 0; std::memcpy(at, &z, 8); break; }
-        default: break;
+        case codes::bool1:
+        case codes::ub1:
+        case codes::sb1:
+        case codes::textchr:
+            *at = 0;
+            break;
+        case codes::bool2:
+        case codes::ub2:
+        case codes::sb2:
+            std::memset(at, 0, 2);
+            break;
+        case codes::bool4:
+        case codes::ub4:
+        case codes::sb4:
+        case codes::number:
+        case codes::lfid:
+        case codes::tfid:
+            std::memset(at, 0, 4);
+            break;
+        case codes::real4: {
+            float z = 0;
+            std::memcpy(at, &z, 4);
+            break;
+        }
+        case codes::real8: {
+            double z = 0;
+            std::memcpy(at, &z, 8);
+            break;
+        }
+        default:
+            break;
     }
 }
 
-void* session_alloc(qzsSession* s, size_t size) { return s->allocate ? s->allocate(s->mem_user, size) : nullptr; }
+void* session_alloc(qzsSession* s, size_t size) {
+    return s->allocate ? s->allocate(s->mem_user, size) : nullptr;
+}
 void session_free(qzsSession* s, void* block) {
     if (block && s->release) s->release(s->mem_user, block);
 }
@@ -113,14 +162,16 @@ struct CacheKey {
 size_t cache_hash(yvContext*, const void* key) {
     auto* k = static_cast<const CacheKey*>(key);
     uint16_t sum = 0;
-    for (const char* p = k->text ? k->text : ""; *p; ++p) sum = static_cast<uint16_t>(sum + static_cast<unsigned char>(*p));
+    for (const char* p = k->text ? k->text : ""; *p; ++p)
+        sum = static_cast<uint16_t>(sum + static_cast<unsigned char>(*p));
     return (k->cls % 3) * 31 + sum % 31;
 }
 
 int cache_compare(yvContext*, const void* key, const void* entry) {
     auto* k = static_cast<const CacheKey*>(key);
     auto* e = static_cast<const qzsCacheEntry*>(entry);
-    if (k->cls != e->cls) return static_cast<int>(k->cls) - static_cast<int>(e->cls) ? static_cast<int>(k->cls - e->cls) : 1;
+    if (k->cls != e->cls)
+        return static_cast<int>(k->cls) - static_cast<int>(e->cls) ? static_cast<int>(k->cls - e->cls) : 1;
     return std::strcmp(k->text ? k->text : "", e->key ? e->key : "");
 }
 
@@ -170,7 +221,10 @@ qzsCacheEntry* cache_add(qzsSession* s, yvHashTable* table, qzsCacheEntry** list
 int cache_remove(yvHashTable* table, qzsCacheEntry** list, uint32_t cls, const char* key) {
     qzsCacheEntry* e = cache_find(table, cls, key);
     if (!e) return qzsNotFound;
-    if (e->previous) e->previous->next = e->next; else *list = e->next;
+    if (e->previous)
+        e->previous->next = e->next;
+    else
+        *list = e->next;
     if (e->next) e->next->previous = e->previous;
     CacheKey k{cls, key};
     _YVHARE(nullptr, table, &k);
@@ -185,11 +239,11 @@ using namespace qzs;
 
 namespace {
 
-const uint16_t slot_order[81] = {
-    168, 166, 354, 329, 153, 185, 143, 342, 372, 177, 358, 171, 366, 179, 180, 367, 182, 368, 165, 175, 151,
-    181, 159, 352, 335, 337, 152, 364, 339, 338, 176, 362, 363, 370, 353, 162, 161, 348, 149, 145, 334, 332,
-    327, 343, 154, 351, 350, 164, 155, 341, 328, 142, 344, 345, 346, 160, 157, 170, 330, 331, 360, 174, 359,
-    173, 172, 139, 324, 138, 326, 156, 186, 356, 146, 333, 147, 150, 336, 148, 382, 357, 144};
+const uint16_t slot_order[81] = {168, 166, 354, 329, 153, 185, 143, 342, 372, 177, 358, 171, 366, 179, 180, 367, 182,
+                                 368, 165, 175, 151, 181, 159, 352, 335, 337, 152, 364, 339, 338, 176, 362, 363, 370,
+                                 353, 162, 161, 348, 149, 145, 334, 332, 327, 343, 154, 351, 350, 164, 155, 341, 328,
+                                 142, 344, 345, 346, 160, 157, 170, 330, 331, 360, 174, 359, 173, 172, 139, 324, 138,
+                                 326, 156, 186, 356, 146, 333, 147, 150, 336, 148, 382, 357, 144};
 
 qzbTable make_table(uint16_t path) {
     qzbTable t{};
@@ -201,9 +255,13 @@ qzbTable make_table(uint16_t path) {
 const qzbTable native_table = make_table(200);
 const qzbTable odbc_table = make_table(220);
 
-int kind_of(const qzsSession* s) { return static_cast<int>(s->kind & 3); }
+int kind_of(const qzsSession* s) {
+    return static_cast<int>(s->kind & 3);
+}
 
-void file_result(qzsSession* s, int result) { set_error(s, qzsStoreFile, result, ""); }
+void file_result(qzsSession* s, int result) {
+    set_error(s, qzsStoreFile, result, "");
+}
 
 int neither(qzsSession* s) {
     set_error(s, qzsUnknownKind, 0, "");
@@ -343,7 +401,9 @@ OBJSTORE_API const qzbTable* _QZBCRE(yvContext*, int16_t path) {
     return path == 200 ? &native_table : path == 220 ? &odbc_table : nullptr;
 }
 
-OBJSTORE_API int _QZBDST(yvContext*, const qzbTable*) { return 0; }
+OBJSTORE_API int _QZBDST(yvContext*, const qzbTable*) {
+    return 0;
+}
 
 OBJSTORE_API int _QZSINI(yvContext* context, qzsOpenOpts* o) {
     if (!o) return qzsNullHandle;
@@ -353,7 +413,9 @@ OBJSTORE_API int _QZSINI(yvContext* context, qzsOpenOpts* o) {
     return rc;
 }
 
-OBJSTORE_API int _QZSTRM(yvContext* context) { return _QZRTRM(context); }
+OBJSTORE_API int _QZSTRM(yvContext* context) {
+    return _QZRTRM(context);
+}
 
 OBJSTORE_API qzsSession* _QZSOPN(yvContext* context, qzsOpenOpts* o) {
     if (!o) return nullptr;
@@ -469,36 +531,48 @@ OBJSTORE_API int _QZSCRE(yvContext* context, qzsOpenOpts* o) {
 OBJSTORE_API int _QZSFRC(yvContext* context, qzsSession* s) {
     if (!s) return qzsNullHandle;
     switch (kind_of(s)) {
-        case 1: return db_commit(s);
-        case 2: return qzrFlush(context, s->file);
-        default: return 0;
+        case 1:
+            return db_commit(s);
+        case 2:
+            return qzrFlush(context, s->file);
+        default:
+            return 0;
     }
 }
 
 OBJSTORE_API int _QZSCMT(yvContext* context, qzsSession* s) {
     if (!s) return qzsNullHandle;
     switch (kind_of(s)) {
-        case 1: return db_commit(s);
-        case 2: return _QZRCMT(context, s->file);
-        default: return 0;
+        case 1:
+            return db_commit(s);
+        case 2:
+            return _QZRCMT(context, s->file);
+        default:
+            return 0;
     }
 }
 
 OBJSTORE_API int _QZSROL(yvContext* context, qzsSession* s) {
     if (!s) return qzsNullHandle;
     switch (kind_of(s)) {
-        case 1: return db_rollback(s);
-        case 2: return _QZRRLL(context, s->file);
-        default: return 0;
+        case 1:
+            return db_rollback(s);
+        case 2:
+            return _QZRRLL(context, s->file);
+        default:
+            return 0;
     }
 }
 
 OBJSTORE_API int32_t _QZSID(yvContext* context, qzsSession* s) {
     if (!s) return 0;
     switch (kind_of(s)) {
-        case 1: return qzsNotSupported;
-        case 2: return _QZRID(context, s->file);
-        default: return 0;
+        case 1:
+            return qzsNotSupported;
+        case 2:
+            return _QZRID(context, s->file);
+        default:
+            return 0;
     }
 }
 
@@ -563,7 +637,9 @@ OBJSTORE_API int _QZSMST(yvContext*, qzsSession* s, void* user, qzsAllocate allo
     return 1;
 }
 
-OBJSTORE_API void* _QZSMAL(yvContext*, qzsSession* s, size_t size) { return s ? session_alloc(s, size) : nullptr; }
+OBJSTORE_API void* _QZSMAL(yvContext*, qzsSession* s, size_t size) {
+    return s ? session_alloc(s, size) : nullptr;
+}
 OBJSTORE_API void* _QZSMRL(yvContext*, qzsSession* s, void* block, size_t size) {
     return s && s->reallocate ? s->reallocate(s->mem_user, block, size) : nullptr;
 }
@@ -592,38 +668,42 @@ OBJSTORE_API int _QZSERS(yvContext*, qzsSession* s, int16_t code, int16_t sub, c
 
 // --- objects ---------------------------------------------------------------------------------------------------
 
-OBJSTORE_API int _QZSFET(yvContext* context, qzsSession* s, const char* cls, qzsObjArray** array,
-                         const qzsStrcD* desc, const qzsQDesc* query) {
+OBJSTORE_API int _QZSFET(yvContext* context, qzsSession* s, const char* cls, qzsObjArray** array, const qzsStrcD* desc,
+                         const qzsQDesc* query) {
     if (!s) return qzsNullHandle;
     switch (kind_of(s)) {
-        case 1: return db_fetch_all(s, cls, array, desc, query);
+        case 1:
+            return db_fetch_all(s, cls, array, desc, query);
         case 2: {
             int rc = _QZRAFT(context, s->file, type_id(context, s, cls), 0, array, desc, query);
             file_result(s, rc);
             return rc;
         }
-        default: return neither(s);
+        default:
+            return neither(s);
     }
 }
 
-OBJSTORE_API int _QZSFETC(yvContext* context, qzsSession* s, const char* cls, qzsObjArray** array,
-                          const qzsStrcD* desc, const qzsQDesc* query) {
+OBJSTORE_API int _QZSFETC(yvContext* context, qzsSession* s, const char* cls, qzsObjArray** array, const qzsStrcD* desc,
+                          const qzsQDesc* query) {
     int rc = _QZSFET(context, s, cls, array, desc, query);
     if (rc != 0 && array) convert_fetched_strings(context, s, cls, *array);
     return rc;
 }
 
-OBJSTORE_API int _QZSAFT(yvContext* context, qzsSession* s, const char* cls, qzsObjArray** array,
-                         const qzsStrcD* desc, const qzsQDesc* query, int n, void*, int for_update, int wait) {
+OBJSTORE_API int _QZSAFT(yvContext* context, qzsSession* s, const char* cls, qzsObjArray** array, const qzsStrcD* desc,
+                         const qzsQDesc* query, int n, void*, int for_update, int wait) {
     if (!s) return qzsNullHandle;
     switch (kind_of(s)) {
-        case 1: return db_array_fetch(s, cls, array, desc, query, n, for_update, wait);
+        case 1:
+            return db_array_fetch(s, cls, array, desc, query, n, for_update, wait);
         case 2: {
             int rc = _QZRAFT(context, s->file, type_id(context, s, cls), 0, array, desc, query);
             file_result(s, rc);
             return rc;
         }
-        default: return neither(s);
+        default:
+            return neither(s);
     }
 }
 
@@ -631,13 +711,15 @@ OBJSTORE_API int _QZSUASO(yvContext* context, qzsSession* s, int* cursor, const 
                           const qzsStrcD* desc, const qzsQDesc* query, int n, int for_update, int wait) {
     if (!s) return qzsNullHandle;
     switch (kind_of(s)) {
-        case 1: return db_array_fetch(s, cls, array, desc, query, n, for_update, wait);
+        case 1:
+            return db_array_fetch(s, cls, array, desc, query, n, for_update, wait);
         case 2: {
             int rc = qzrArrayOpen(context, s->file, cursor, type_id(context, s, cls), array, desc, query, n);
             file_result(s, rc);
             return rc;
         }
-        default: return neither(s);
+        default:
+            return neither(s);
     }
 }
 
@@ -645,83 +727,98 @@ OBJSTORE_API int _QZSUASN(yvContext* context, qzsSession* s, int cursor, const c
                           const qzsStrcD* desc, int n) {
     if (!s) return qzsNullHandle;
     switch (kind_of(s)) {
-        case 1: return qzsNotSupported;
+        case 1:
+            return qzsNotSupported;
         case 2: {
             int rc = qzrArrayNext(context, s->file, cursor, type_id(context, s, cls), array, desc, n);
             file_result(s, rc);
             return rc;
         }
-        default: return neither(s);
+        default:
+            return neither(s);
     }
 }
 
 OBJSTORE_API int _QZSUASC(yvContext* context, qzsSession* s, int cursor) {
     if (!s) return qzsNullHandle;
     switch (kind_of(s)) {
-        case 1: return qzsNotSupported;
+        case 1:
+            return qzsNotSupported;
         case 2: {
             int rc = qzrArrayClose(context, s->file, cursor);
             file_result(s, rc);
             return rc;
         }
-        default: return neither(s);
+        default:
+            return neither(s);
     }
 }
 
-static int file_objects(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array,
-                        const qzsStrcD* desc, char mode) {
+static int file_objects(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD* desc,
+                        char mode) {
     int rc = _QZRAID(context, s->file, type_id(context, s, cls), array, desc, nullptr, mode);
     file_result(s, rc);
     return rc;
 }
 
-OBJSTORE_API int _QZSINS(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array,
-                         const qzsStrcD* desc) {
+OBJSTORE_API int _QZSINS(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD* desc) {
     return _QZSINF(context, s, cls, array, desc, nullptr);
 }
 
-OBJSTORE_API int _QZSINF(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array,
-                         const qzsStrcD* desc, const qzsQDesc* keys) {
+OBJSTORE_API int _QZSINF(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD* desc,
+                         const qzsQDesc* keys) {
     if (!s) return qzsNullHandle;
     switch (kind_of(s)) {
-        case 1: return db_insert(s, cls, array, desc, keys);
-        case 2: return file_objects(context, s, cls, array, desc, 'e');
-        default: return neither(s);
+        case 1:
+            return db_insert(s, cls, array, desc, keys);
+        case 2:
+            return file_objects(context, s, cls, array, desc, 'e');
+        default:
+            return neither(s);
     }
 }
 
-OBJSTORE_API int _QZSAIF(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array,
-                         const qzsStrcD* desc, const qzsQDesc* keys, int n, void*) {
+OBJSTORE_API int _QZSAIF(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD* desc,
+                         const qzsQDesc* keys, int n, void*) {
     if (!s) return qzsNullHandle;
     switch (kind_of(s)) {
-        case 1: return db_array_insert(s, cls, array, desc, keys, n);
-        case 2: return file_objects(context, s, cls, array, desc, 'e');
-        default: return neither(s);
+        case 1:
+            return db_array_insert(s, cls, array, desc, keys, n);
+        case 2:
+            return file_objects(context, s, cls, array, desc, 'e');
+        default:
+            return neither(s);
     }
 }
 
-OBJSTORE_API int _QZSAIN(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array,
-                         const qzsStrcD* desc, int n, void* reserved) {
+OBJSTORE_API int _QZSAIN(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD* desc,
+                         int n, void* reserved) {
     return _QZSAIF(context, s, cls, array, desc, nullptr, n, reserved);
 }
 
-OBJSTORE_API int _QZSDEL(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array,
-                         const qzsStrcD* desc, const qzsQDesc* query) {
+OBJSTORE_API int _QZSDEL(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD* desc,
+                         const qzsQDesc* query) {
     if (!s) return qzsNullHandle;
     switch (kind_of(s)) {
-        case 1: return db_delete(s, cls, array, desc, query);
-        case 2: return file_objects(context, s, cls, array, desc, 'f');
-        default: return neither(s);
+        case 1:
+            return db_delete(s, cls, array, desc, query);
+        case 2:
+            return file_objects(context, s, cls, array, desc, 'f');
+        default:
+            return neither(s);
     }
 }
 
-OBJSTORE_API int _QZSADL(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array,
-                         const qzsStrcD* desc, const qzsQDesc* query, int n, void*) {
+OBJSTORE_API int _QZSADL(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD* desc,
+                         const qzsQDesc* query, int n, void*) {
     if (!s) return qzsNullHandle;
     switch (kind_of(s)) {
-        case 1: return db_array_delete(s, cls, array, desc, query, n);
-        case 2: return file_objects(context, s, cls, array, desc, 'f');
-        default: return neither(s);
+        case 1:
+            return db_array_delete(s, cls, array, desc, query, n);
+        case 2:
+            return file_objects(context, s, cls, array, desc, 'f');
+        default:
+            return neither(s);
     }
 }
 
@@ -729,9 +826,12 @@ OBJSTORE_API int _QZSUPD(yvContext*, qzsSession* s, const char* cls, qzsObjArray
                          const qzsQDesc* query) {
     if (!s) return qzsNullHandle;
     switch (kind_of(s)) {
-        case 1: return db_update(s, cls, array, desc, query);
-        case 2: return qzsNotSupported;
-        default: return neither(s);
+        case 1:
+            return db_update(s, cls, array, desc, query);
+        case 2:
+            return qzsNotSupported;
+        default:
+            return neither(s);
     }
 }
 
@@ -751,8 +851,8 @@ OBJSTORE_API int _QZSMAF(yvContext* context, qzsSession* s, qzsObjArray* array, 
     return 1;
 }
 
-OBJSTORE_API int _QZSQDS(yvContext* context, qzsQDesc* query, int n, const char* column, uint8_t op,
-                         const void* value, uint16_t type, uint8_t boolop) {
+OBJSTORE_API int _QZSQDS(yvContext* context, qzsQDesc* query, int n, const char* column, uint8_t op, const void* value,
+                         uint16_t type, uint8_t boolop) {
     return _QZRQDS(context, query, n, column, op, value, type, boolop);
 }
 
@@ -770,15 +870,15 @@ OBJSTORE_API int _QZSPKC(yvContext* context, qzsSession* s) {
 }
 
 namespace {
-int create_file_class(yvContext* context, qzsSession* s, const char* cls, const char* comment,
-                      const qzsStrcD* desc);
+int create_file_class(yvContext* context, qzsSession* s, const char* cls, const char* comment, const qzsStrcD* desc);
 }
 
 OBJSTORE_API int _QZSTCR(yvContext* context, qzsSession* s, const char* cls, const char* comment,
                          const qzsStrcD* desc) {
     if (!s) return qzsNullHandle;
     switch (kind_of(s)) {
-        case 1: return db_create_table(s, cls, desc);
+        case 1:
+            return db_create_table(s, cls, desc);
         case 2: {
             if (!s->file || !cls) return 0;
             if (desc) return create_file_class(context, s, cls, comment, desc);
@@ -788,7 +888,8 @@ OBJSTORE_API int _QZSTCR(yvContext* context, qzsSession* s, const char* cls, con
             int rc = _QZSCMT(context, s);  // a class is committed only when its registration succeeded
             return rc == 1 ? id : 0;
         }
-        default: return qzsBadKind;
+        default:
+            return qzsBadKind;
     }
 }
 
@@ -834,9 +935,12 @@ OBJSTORE_API uint32_t _QZSHFA(yvContext* context, qzsSession* s, uint32_t kind, 
 OBJSTORE_API int _QZSKFD(yvContext* context, qzsSession* s, uint32_t appid, const char* key, qzrMapRow* row) {
     if (!s) return qzsNullHandle;
     switch (kind_of(s)) {
-        case 1: return qzsNotSupported;
-        case 2: return _QZRKFD(context, s->file, appid, key, row);
-        default: return 0;
+        case 1:
+            return qzsNotSupported;
+        case 2:
+            return _QZRKFD(context, s->file, appid, key, row);
+        default:
+            return 0;
     }
 }
 
@@ -844,9 +948,12 @@ OBJSTORE_API int _QZSKIN(yvContext* context, qzsSession* s, uint32_t appid, cons
                          uint32_t objid, const char* comment) {
     if (!s) return qzsNullHandle;
     switch (kind_of(s)) {
-        case 1: return qzsNotSupported;
-        case 2: return _QZRKIN(context, s->file, appid, key, docid, objid, comment);
-        default: return 0;
+        case 1:
+            return qzsNotSupported;
+        case 2:
+            return _QZRKIN(context, s->file, appid, key, docid, objid, comment);
+        default:
+            return 0;
     }
 }
 
@@ -859,26 +966,30 @@ static bool split_form(const qzsSession* s) {
 OBJSTORE_API int32_t _QZSLID(yvContext* context, qzsSession* s, const char* table, int32_t) {
     if (!s) return qzsNullHandle;
     switch (kind_of(s)) {
-        case 1: return db_next_id(s, table);
+        case 1:
+            return db_next_id(s, table);
         case 2: {
             int32_t id = _QZRLID(context, s->file);
             file_result(s, id);
             return id;
         }
-        default: return neither(s);
+        default:
+            return neither(s);
     }
 }
 
 OBJSTORE_API int32_t _QZSLEN(yvContext* context, qzsSession* s, const char* table, int32_t module, int32_t id) {
     if (!s) return qzsNullHandle;
     switch (kind_of(s)) {
-        case 1: return db_lf_length(s, table, module, id);
+        case 1:
+            return db_lf_length(s, table, module, id);
         case 2: {
             int32_t n = split_form(s) ? _QZRLEN1(context, s->file, id) : _QZRLEN(context, s->file, id);
             file_result(s, n);
             return n;
         }
-        default: return neither(s);
+        default:
+            return neither(s);
     }
 }
 
@@ -886,14 +997,16 @@ OBJSTORE_API int _QZSLRD(yvContext* context, qzsSession* s, const char* table, i
                          int32_t offset, int32_t length, void* buffer, int16_t option) {
     if (!s) return qzsNullHandle;
     switch (kind_of(s)) {
-        case 1: return db_lf_read(s, table, module, id, offset, length, buffer, option);
+        case 1:
+            return db_lf_read(s, table, module, id, offset, length, buffer, option);
         case 2: {
             int rc = split_form(s) ? _QZRLR1(context, s->file, id, offset, length, buffer)
                                    : _QZRLRD(context, s->file, id, offset, length, buffer);
             file_result(s, rc);
             return rc;
         }
-        default: return neither(s);
+        default:
+            return neither(s);
     }
 }
 
@@ -901,27 +1014,31 @@ OBJSTORE_API int _QZSLWR(yvContext* context, qzsSession* s, const char* table, i
                          int32_t offset, int32_t length, const void* buffer, int16_t option) {
     if (!s) return qzsNullHandle;
     switch (kind_of(s)) {
-        case 1: return db_lf_write(s, table, module, id, offset, length, buffer, option);
+        case 1:
+            return db_lf_write(s, table, module, id, offset, length, buffer, option);
         case 2: {
             int rc = split_form(s) ? split_write(context, s->file, id, offset, length, buffer)
                                    : _QZRLWR(context, s->file, id, offset, length, buffer);
             file_result(s, rc);
             return rc;
         }
-        default: return neither(s);
+        default:
+            return neither(s);
     }
 }
 
 OBJSTORE_API int _QZSLDS(yvContext* context, qzsSession* s, const char* table, int32_t module, int32_t id) {
     if (!s) return qzsNullHandle;
     switch (kind_of(s)) {
-        case 1: return db_lf_destroy(s, table, module, id);
+        case 1:
+            return db_lf_destroy(s, table, module, id);
         case 2: {
             int rc = split_form(s) ? split_destroy(context, s->file, id) : _QZRLDS(context, s->file, id);
             file_result(s, rc);
             return rc;
         }
-        default: return neither(s);
+        default:
+            return neither(s);
     }
 }
 
@@ -976,8 +1093,12 @@ const qzsFieldD attribs_file_fields[] = {
 };
 const qzsStrcD attribs_file = {"QZSATTRIBS", 7, sizeof(qzsPrsDefn), attribs_file_fields};
 
-const qzsStrcD* structs_of(const qzsSession* s) { return kind_of(s) == 1 ? &structs_db : &structs_file; }
-const qzsStrcD* attribs_of(const qzsSession* s) { return kind_of(s) == 1 ? &attribs_db : &attribs_file; }
+const qzsStrcD* structs_of(const qzsSession* s) {
+    return kind_of(s) == 1 ? &structs_db : &structs_file;
+}
+const qzsStrcD* attribs_of(const qzsSession* s) {
+    return kind_of(s) == 1 ? &attribs_db : &attribs_file;
+}
 
 constexpr const char* file_owner = "FILE";
 
@@ -988,8 +1109,7 @@ int insert_one(yvContext* context, qzsSession* s, const char* cls, void* object,
 }
 
 // Writes the class row and one row per field of a new class of a store file.
-int create_file_class(yvContext* context, qzsSession* s, const char* cls, const char* comment,
-                      const qzsStrcD* desc) {
+int create_file_class(yvContext* context, qzsSession* s, const char* cls, const char* comment, const qzsStrcD* desc) {
     qzsPrsStrcDesc* existing = nullptr;
     _QZSCPS(context, s, cls, nullptr, &existing);
     if (existing) {
@@ -997,7 +1117,8 @@ int create_file_class(yvContext* context, qzsSession* s, const char* cls, const 
         return 0;
     }
     for (int i = 0; i < desc->sdnflds; ++i)
-        if (type_code(desc->sdfldP[i].fdtype) == codes::textarr && desc->sdfldP[i].fdmaxl == 0) return 0;  // no size to keep
+        if (type_code(desc->sdfldP[i].fdtype) == codes::textarr && desc->sdfldP[i].fdmaxl == 0)
+            return 0;  // no size to keep
     int32_t id = _QZIPID(context, s->file);
     if (id <= 0) return 0;
     qzsPrsStrcDesc row{const_cast<char*>(file_owner), const_cast<char*>(cls), static_cast<uint16_t>(id),
@@ -1092,10 +1213,23 @@ OBJSTORE_API int32_t _QZSCSIZ(yvContext*, const qzsStrcD* desc) {
         const qzsFieldD& f = desc->sdfldP[i];
         int32_t w;
         switch (type_code(f.fdtype)) {
-            case codes::textarr: case codes::textp: case codes::binp: case codes::varchr: case codes::varcbin: w = f.fdmaxl > 0 ? f.fdmaxl : 2002; break;
-            case codes::datep: w = 18; break;
-            case codes::ltextp: case codes::lbinp: w = 16384; break;
-            default: w = static_cast<int32_t>(field_size(f.fdtype)); break;
+            case codes::textarr:
+            case codes::textp:
+            case codes::binp:
+            case codes::varchr:
+            case codes::varcbin:
+                w = f.fdmaxl > 0 ? f.fdmaxl : 2002;
+                break;
+            case codes::datep:
+                w = 18;
+                break;
+            case codes::ltextp:
+            case codes::lbinp:
+                w = 16384;
+                break;
+            default:
+                w = static_cast<int32_t>(field_size(f.fdtype));
+                break;
         }
         total += (w + 3) / 4 * 4;
     }
@@ -1115,9 +1249,11 @@ OBJSTORE_API int _QZSCPYN(yvContext*, qzsSession* s, const void* source, int cou
             if (ind) *ind = p ? 0 : -1;
             if (!p) continue;
             int code = type_code(f.fdtype);
-            size_t n = code == codes::varchr || code == codes::varcbin ? (static_cast<const uint8_t*>(p)[0] | static_cast<const uint8_t*>(p)[1] << 8) + 2u
-                       : code == codes::binp || code == codes::lbinp ? static_cast<size_t>(std::max<int32_t>(0, data_length(desc, source, i)))
-                                                  : std::strlen(static_cast<const char*>(p)) + 1;
+            size_t n = code == codes::varchr || code == codes::varcbin
+                           ? (static_cast<const uint8_t*>(p)[0] | static_cast<const uint8_t*>(p)[1] << 8) + 2u
+                       : code == codes::binp || code == codes::lbinp
+                           ? static_cast<size_t>(std::max<int32_t>(0, data_length(desc, source, i)))
+                           : std::strlen(static_cast<const char*>(p)) + 1;
             void* dst = mode == 1 ? session_alloc(s, n + 1) : get_pointer(target, f);
             if (!dst) continue;
             std::memcpy(dst, p, n);
@@ -1125,7 +1261,8 @@ OBJSTORE_API int _QZSCPYN(yvContext*, qzsSession* s, const void* source, int cou
         } else if (ind && *ind == -1) {
             clear_field(target, f);
         } else {
-            size_t n = type_code(f.fdtype) == codes::textarr ? (f.fdmaxl > 0 ? static_cast<size_t>(f.fdmaxl) : 1) : field_size(f.fdtype);
+            size_t n = type_code(f.fdtype) == codes::textarr ? (f.fdmaxl > 0 ? static_cast<size_t>(f.fdmaxl) : 1)
+                                                             : field_size(f.fdtype);
             std::memcpy(field_at(target, f), field_at(source, f), n);
         }
     }
@@ -1155,7 +1292,8 @@ OBJSTORE_API int _QZSCPS(yvContext* context, qzsSession* s, const char* cls, con
             q.qdnpreds = 1;
             _QZSQDS(context, &q, 1, "psstrcnameP", qzsCompareEqual, cls, qzsTextP, qzsBooleanNone);
             break;
-        default: return neither(s);
+        default:
+            return neither(s);
     }
     qzsObjArray* a = nullptr;
     int rc = _QZSFET(context, s, "QZSSTRUCTS", &a, structs_of(s), &q);
@@ -1182,7 +1320,8 @@ OBJSTORE_API int _QZSCPF(yvContext* context, qzsSession* s, const char* cls, con
             q.qdnpreds = 1;  // the rows of a class come in position order: the position is their second key
             _QZSQDS(context, &q, 1, "pdstrcnameP", qzsCompareEqual, cls, qzsTextP, qzsBooleanNone);
             break;
-        default: return neither(s);
+        default:
+            return neither(s);
     }
     return _QZSFET(context, s, "QZSATTRIBS", rows, attribs_of(s), &q);
 }
@@ -1196,15 +1335,23 @@ size_t built_size(const qzsFieldD& f) {
     return size ? size : static_cast<size_t>(std::max<int16_t>(f.fdmaxl, 0));
 }
 size_t built_alignment(const qzsFieldD& f) {
-    return is_pointer_type(f.fdtype) || type_code(f.fdtype) == codes::real8 || type_code(f.fdtype) == codes::number ? 8 : 4;
+    return is_pointer_type(f.fdtype) || type_code(f.fdtype) == codes::real8 || type_code(f.fdtype) == codes::number ? 8
+                                                                                                                    : 4;
 }
 
 int16_t built_length(const qzsPrsDefn& r, int index) {
     switch (type_code(r.type)) {
-        case codes::textarr: case codes::textp: return static_cast<int16_t>(r.maxlen + 1);
-        case codes::binp: case codes::ltextp: case codes::lbinp: return static_cast<int16_t>(index - 1);  // the preceding field holds the length
-        case codes::datep: return 18;
-        default: return static_cast<int16_t>(r.maxlen);
+        case codes::textarr:
+        case codes::textp:
+            return static_cast<int16_t>(r.maxlen + 1);
+        case codes::binp:
+        case codes::ltextp:
+        case codes::lbinp:
+            return static_cast<int16_t>(index - 1);  // the preceding field holds the length
+        case codes::datep:
+            return 18;
+        default:
+            return static_cast<int16_t>(r.maxlen);
     }
 }
 
@@ -1354,7 +1501,14 @@ OBJSTORE_API int _QZSRPK(yvContext* context, const char* source_name, const char
     } else if (status == qzsAllPinned || status == qzsNotFound) {
         status = 1;  // an empty store
     }
-    if (status == 1) status = _QZICMT(context, target);
+    if (status == 1) {
+        // The copy goes on from where the source left off: ids handed out there are never handed out again.
+        target->header.next_object = source->header.next_object;
+        target->header.next_class = source->header.next_class;
+        target->header.shadowing = source->header.shadowing;
+        target->header.creator = source->header.creator;
+        status = _QZICMT(context, target);
+    }
     int closed_t = _QZRCLS(context, target);
     _QZRCLS(context, source);
     _QZITRM(context);

@@ -14,16 +14,13 @@ constexpr int damaged = -250;
 constexpr int ramp_start = 48;
 constexpr int ramp_end = 303;
 
-int value_type(uint16_t word) { return word >> 11; }
-int value_start(uint16_t word) { return word & 0x7FF; }
-
-bool all_zero(const uint8_t* bytes, size_t count) {
-    size_t at = 0;
-    uint64_t bits = 0;
-    for (; at + 8 <= count; at += 8) bits |= load<uint64_t>(bytes + at);
-    for (; at < count; ++at) bits |= bytes[at];
-    return bits == 0;
+int value_type(uint16_t word) {
+    return word >> 11;
 }
+int value_start(uint16_t word) {
+    return word & 0x7FF;
+}
+
 }  // namespace
 
 void header_to_disk(const Header& h, uint8_t* out) {
@@ -94,11 +91,19 @@ bool convert_record(uint8_t* record, size_t length, bool to_disk) {
             size_t width = end - start;
             uint8_t* v = record + start;
             switch (value_type(word)) {
-                case 1: case 4: case 7:
+                case 1:
+                case 4:
+                case 7:
                     if (width < 2) return false;
                     swap_in_place16(v);
                     break;
-                case 2: case 5: case 8: case 9: case 18: case 19: case 23:
+                case 2:
+                case 5:
+                case 8:
+                case 9:
+                case 18:
+                case 19:
+                case 23:
                     if (width < 4) return false;
                     swap_in_place32(v);
                     break;
@@ -106,7 +111,8 @@ bool convert_record(uint8_t* record, size_t length, bool to_disk) {
                     if (width < 8) return false;
                     swap_in_place64(v);
                     break;
-                case 16: case 27:
+                case 16:
+                case 27:
                     if (width >= 2) swap_in_place16(v);
                     break;
                 default:
@@ -125,11 +131,19 @@ bool convert_record(uint8_t* record, size_t length, bool to_disk) {
         size_t width = end - start;
         uint8_t* v = record + start;
         switch (value_type(word)) {
-            case 1: case 4: case 7:
+            case 1:
+            case 4:
+            case 7:
                 if (width < 2) return false;
                 swap_in_place16(v);
                 break;
-            case 2: case 5: case 8: case 9: case 18: case 19: case 23:
+            case 2:
+            case 5:
+            case 8:
+            case 9:
+            case 18:
+            case 19:
+            case 23:
                 if (width < 4) return false;
                 swap_in_place32(v);
                 break;
@@ -137,10 +151,13 @@ bool convert_record(uint8_t* record, size_t length, bool to_disk) {
                 if (width < 8) return false;
                 swap_in_place64(v);
                 break;
-            case 16: case 27:
+            case 16:
+            case 27:
                 if (width >= 2) swap_in_place16(v);
                 break;
-            case 29: case 30: case 31:
+            case 29:
+            case 30:
+            case 31:
                 return false;
             default:
                 break;
@@ -165,8 +182,7 @@ int index_page(char kind, const uint8_t* from, uint8_t* to, bool to_disk) {
     header_fields(from, to, to_disk);
     size_t used = to_disk ? load<uint16_t>(from + used_at) : load<uint16_t>(to + used_at);
     if (used > 4080) return damaged;
-    // Writers leave the rest of the area zero, so a count of bytes in use that shrank shows as bytes beyond it.
-    if (!to_disk && !all_zero(from + area_at + used, 4080 - used)) return damaged;
+    // The area past the bytes in use has no meaning (other writers may leave anything there); ours is zeros.
     // the area moves in one copy; entries are then converted in place
     std::memcpy(to + area_at, from + area_at, used);
     std::memset(to + area_at + used, 0, 4080 - used);
@@ -216,8 +232,12 @@ int convert(char kind, const uint8_t* from, uint8_t* to, bool to_disk) {
 
 }  // namespace
 
-int page_to_disk(char kind, const uint8_t* page, uint8_t* out) { return convert(kind, page, out, true); }
-int page_from_disk(char kind, const uint8_t* in, uint8_t* page) { return convert(kind, in, page, false); }
+int page_to_disk(char kind, const uint8_t* page, uint8_t* out) {
+    return convert(kind, page, out, true);
+}
+int page_from_disk(char kind, const uint8_t* in, uint8_t* page) {
+    return convert(kind, in, page, false);
+}
 
 uint32_t version_number(const char* text) {
     if (std::strlen(text) < 8) return 0;

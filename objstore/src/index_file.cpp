@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <map>
 #include <new>
@@ -21,7 +22,7 @@ namespace objstore {
 namespace {
 
 constexpr int damaged = qzsDamaged;
-constexpr char journal_magic[8] = {'Q', 'Z', 'S', 'J', 'R', 'N', 'L', '1'};
+constexpr char journal_magic[8] = {'Q', 'Z', 'S', 'J', 'R', 'N', 'L', '2'};
 constexpr size_t journal_head = 16;
 constexpr size_t journal_record = 4 + 4096;
 constexpr size_t journal_batch = 64;
@@ -57,11 +58,26 @@ uint64_t checksum_step(uint64_t sum, const uint8_t* data, size_t size) {
 }
 constexpr uint64_t checksum_start = 0xCBF29CE484222325ull;
 
+/// A status of the store's own set for one that may be a negated system error number (from a failed write, size
+/// change or close).
+int store_status(int status) {
+    return status < 0 && status > qzsAllPinned ? qzsStorageFailed : status;
+}
+
 bool valid_page_offset(const qziFile* file, int32_t offset) {
     return offset >= root_offset && offset % 4096 == 0 && offset < file->header.file_size;
 }
 
-Slot& slot_ref(Layer& layer, size_t index) { return *layer.slots[index]; }
+/// True unless the page is an index or long-field page that names another offset as its own: a page copied over
+/// another, or written to the wrong place. (A free page keeps its list's link there.)
+bool where_it_belongs(const uint8_t* page, int32_t offset) {
+    uint8_t kind = page[kind_at];
+    return !(kind == 'r' || kind == 'R' || kind == 'l') || load<int32_t>(page + self_at) == offset;
+}
+
+Slot& slot_ref(Layer& layer, size_t index) {
+    return *layer.slots[index];
+}
 
 /// The pool slot that holds the file's page at `offset`, or null.
 Slot* pooled(Layer& layer, const qziFile* file, int32_t offset) {
@@ -279,8 +295,8 @@ int flush_slots(Layer& layer, qziFile* file) {
 
 struct JournalPage {
     int32_t offset;
-    int shadow;   // shadow-file index, or -1
-    Slot* slot;   // dirty pool page, or null
+    int shadow;  // shadow-file index, or -1
+    Slot* slot;  // dirty pool page, or null
 };
 
 std::vector<JournalPage> pages_to_commit(Layer& layer, qziFile* file) {
@@ -288,9 +304,11 @@ std::vector<JournalPage> pages_to_commit(Layer& layer, qziFile* file) {
     if (layer.shadow)
         for (uint32_t i = 0; i < layer.shadow->entries.size(); ++i)
             if (layer.shadow->entries[i].owner == file)
-                pages[layer.shadow->entries[i].offset] = {layer.shadow->entries[i].offset, static_cast<int>(i), nullptr};
+                pages[layer.shadow->entries[i].offset] = {layer.shadow->entries[i].offset, static_cast<int>(i),
+                                                          nullptr};
     for (auto& slot : layer.slots)
-        if (slot->owner == file && slot->dirty && slot->offset > 0) pages[slot->offset] = {slot->offset, -1, slot.get()};
+        if (slot->owner == file && slot->dirty && slot->offset > 0)
+            pages[slot->offset] = {slot->offset, -1, slot.get()};
     std::vector<JournalPage> list;
     list.reserve(pages.size());
     for (auto& [offset, page] : pages) list.push_back(page);
@@ -301,6 +319,82 @@ int disk_form(Layer& layer, const JournalPage& page, uint8_t* out) {
     if (page.slot) return page_to_disk(static_cast<char>(page.slot->page[kind_at]), page.slot->page, out);
     return layer.shadow->storage->read(uint64_t(page.shadow) * 4096, out, 4096);
 }
+
+// A journal of the current form (magic QZSJRNL2) is summed with JournalSum below and may be followed by stale bytes
+// of a longer journal before it, so that it is never cut back; one of the earlier form (QZSJRNL1) is exactly as long
+// as its records and summed with FNV-1a. A valid journal of the current form stands for a commit by itself: an open
+// replays it. One of the earlier form is replayed only while the header's commit-pending byte is raised.
+constexpr char journal_magic_v1[8] = {'Q', 'Z', 'S', 'J', 'R', 'N', 'L', '1'};
+
+/// The current journal's sum: four 64-bit lanes over little-endian words, each word added, rotated and multiplied,
+/// then the lanes, the length and the last bytes mixed together. Several times as fast as FNV-1a, which cannot take
+/// more than one byte a step; a torn journal (old and new blocks mixed) differs from the one summed in whole words.
+class JournalSum {
+  public:
+    void add(const uint8_t* data, size_t size) {
+        total_ += size;
+        if (held_ > 0) {
+            size_t take = std::min(sizeof held_bytes_ - held_, size);
+            std::memcpy(held_bytes_ + held_, data, take);
+            held_ += take, data += take, size -= take;
+            if (held_ < sizeof held_bytes_) return;
+            block(held_bytes_);
+            held_ = 0;
+        }
+        for (; size >= sizeof held_bytes_; data += sizeof held_bytes_, size -= sizeof held_bytes_) block(data);
+        std::memcpy(held_bytes_, data, size);
+        held_ = size;
+    }
+    uint64_t value() const {
+        uint64_t sum =
+            std::rotl(lanes_[0], 1) + std::rotl(lanes_[1], 7) + std::rotl(lanes_[2], 12) + std::rotl(lanes_[3], 18);
+        for (uint64_t lane : lanes_) sum = (sum ^ step(0, lane)) * prime1 + prime4;
+        sum += total_;
+        size_t at = 0;
+        for (; at + 8 <= held_; at += 8) sum = std::rotl(sum ^ step(0, word(held_bytes_ + at)), 27) * prime1 + prime4;
+        for (; at < held_; ++at) sum = std::rotl(sum ^ (held_bytes_[at] * prime5), 11) * prime1;
+        sum ^= sum >> 33;
+        sum *= prime2;
+        sum ^= sum >> 29;
+        sum *= prime3;
+        return sum ^ (sum >> 32);
+    }
+
+  private:
+    static constexpr uint64_t prime1 = 0x9E3779B185EBCA87ull, prime2 = 0xC2B2AE3D27D4EB4Full,
+                              prime3 = 0x165667B19E3779F9ull, prime4 = 0x85EBCA77C2B2AE63ull,
+                              prime5 = 0x27D4EB2F165667C5ull;
+    static uint64_t word(const uint8_t* at) {
+        uint64_t value = load<uint64_t>(at);
+        return std::endian::native == std::endian::little ? value : swap64(value);
+    }
+    static uint64_t step(uint64_t lane, uint64_t value) { return std::rotl(lane + value * prime2, 31) * prime1; }
+    void block(const uint8_t* at) {
+        for (int i = 0; i < 4; ++i) lanes_[i] = step(lanes_[i], word(at + 8 * i));
+    }
+    uint64_t lanes_[4] = {prime1 + prime2, prime2, 0, 0 - prime1};
+    uint8_t held_bytes_[32] = {};
+    size_t held_ = 0;
+    uint64_t total_ = 0;
+};
+
+/// The sum of either form of journal, fed in pieces.
+class EitherSum {
+  public:
+    explicit EitherSum(int version) : version_(version) {}
+    void add(const uint8_t* data, size_t size) {
+        if (version_ == 1)
+            fnv_ = checksum_step(fnv_, data, size);
+        else
+            lanes_.add(data, size);
+    }
+    uint64_t value() const { return version_ == 1 ? fnv_ : lanes_.value(); }
+
+  private:
+    int version_;
+    uint64_t fnv_ = checksum_start;
+    JournalSum lanes_;
+};
 
 /// Forgets the journal: its file goes, so that no later open can apply it.
 void drop_journal(qziFile* file) {
@@ -325,24 +419,50 @@ bool journal_room(Layer& layer, size_t count, bool* kept) {
     return true;
 }
 
-/// Writes the commit's journal and syncs it. The disk is asked to start on each batch as soon as it is written, so
-/// that it works while the next is made. The file stays open from one commit to the next, so that only the
-/// first needs its directory entry synced; it is cut to the new journal's size. `*kept` tells whether the
-/// layer's journal records still hold every page's record afterwards.
-int write_journal(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages, bool* kept) {
-    bool created = false;
+/// The bytes of a page's disk form up to its last one that is not zero (at least its header): the rest of a
+/// journal record, which replaying fills with zeros. The free end of most pages is left out so.
+uint32_t kept_length(const uint8_t* page) {
+    size_t end = 4096;
+    while (end > 16 && load<uint64_t>(page + end - 8) == 0) end -= 8;
+    while (end > 16 && page[end - 1] == 0) --end;
+    return static_cast<uint32_t>(end);
+}
+
+/// Puts the journal records of a batch (offset and whole page each, as in the layer's journal records) into the
+/// layer's staging buffer in the journal's form: offset, kept length, the kept bytes. Answers their size.
+size_t trimmed_records(Layer& layer, const uint8_t* batch, size_t count) {
+    layer.journal_staging.resize(count * (journal_record + 4));
+    uint8_t* out = layer.journal_staging.data();
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* record = batch + i * journal_record;
+        uint32_t length = kept_length(record + 4);
+        std::memcpy(out, record, 4);
+        store_be32(out + 4, length);
+        std::memcpy(out + 8, record + 4, length);
+        out += 8 + length;
+    }
+    return size_t(out - layer.journal_staging.data());
+}
+
+/// Writes the commit's journal, not yet synced. The disk is asked to start on each batch as soon as it is written,
+/// so that it works while the next is made. The file stays open from one commit to the next and is written over in
+/// place (`*created` tells whether this commit made it). `*kept` tells whether the layer's journal records still
+/// hold every page's record afterwards.
+int write_journal(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages, bool* kept, bool* created) {
+    *created = false;
     if (!file->journal_file) {
         int error = 0;
         file->journal_file = open_storage(file->journal, false, OpenMode::create, &error);
         if (!file->journal_file) return qzsStorageFailed;
-        created = true;
+        *created = true;
     }
     Storage* journal = file->journal_file.get();
     if (!journal_room(layer, pages.size(), kept)) return qzsNoMemory;
     uint8_t head[journal_head] = {};
     std::memcpy(head, journal_magic, 8);
     store_be32(head + 8, static_cast<uint32_t>(pages.size()));
-    uint64_t sum = checksum_step(checksum_start, head, journal_head);
+    JournalSum sum;
+    sum.add(head, journal_head);
     int status = journal->write(0, head, journal_head);
     uint64_t position = journal_head;
     for (size_t first = 0; status == 1 && first < pages.size(); first += journal_batch) {
@@ -354,104 +474,154 @@ int write_journal(Layer& layer, qziFile* file, const std::vector<JournalPage>& p
             status = disk_form(layer, pages[first + i], record + 4);
         }
         if (status != 1) break;
-        sum = checksum_step(sum, batch, count * journal_record);
-        status = journal->write(position, batch, count * journal_record);
-        if (status == 1) journal->start_writeback(position, count * journal_record);
-        position += count * journal_record;
+        size_t bytes = trimmed_records(layer, batch, count);
+        sum.add(layer.journal_staging.data(), bytes);
+        status = journal->write(position, layer.journal_staging.data(), bytes);
+        if (status == 1) journal->start_writeback(position, bytes);
+        position += bytes;
     }
     if (status == 1) {
-        alignas(8) uint8_t area[4096] = {};
+        alignas(8) uint8_t area[4096 + 8] = {};
         Header header = file->header;
         header.commit_pending = 0;
         header_to_disk(header, area);
-        sum = checksum_step(sum, area, 4096);
-        uint8_t tail[8];
-        store(tail, swap64(sum));
-        status = journal->write(position, area, 4096);
-        if (status == 1) status = journal->write(position + 4096, tail, 8);
+        sum.add(area, 4096);
+        store(area + 4096, swap64(sum.value()));
+        status = journal->write(position, area, 4096 + 8);
     }
-    if (status == 1) status = journal->truncate(position + 4096 + 8);
-    if (status == 1) status = journal->sync();
-    if (status == 1 && created) status = io::sync_directory(file->journal);
     return status;
 }
 
-/// Reads and checks a journal: its size, checksum and the page offsets against the header it carries. Fills
-/// `header` with that header area; false when the journal is absent, cut short or damaged.
-bool check_journal(Storage& journal, uint64_t* count, uint8_t* header_area) {
-    int64_t size = journal.size();
-    uint8_t head[journal_head];
-    if (size < int64_t(journal_head) || journal.read(0, head, journal_head) != 1 ||
-        std::memcmp(head, journal_magic, 8) != 0)
-        return false;
-    *count = load_be32(head + 8);
-    if (uint64_t(size) != journal_head + *count * journal_record + 4096 + 8) return false;
-    uint64_t end = journal_head + *count * journal_record;
-    uint8_t tail[8];
-    if (journal.read(end, header_area, 4096) != 1 || journal.read(end + 4096, tail, 8) != 1) return false;
-    Header header;
-    header_from_disk(header_area, header);
-    if (header.page_size != 4096 || header.file_size < 8192 || header.file_size % 4096 != 0 ||
-        int64_t(header.file_size) > int64_t(largest_offset) + 4096)
-        return false;
-    uint64_t sum = checksum_step(checksum_start, head, journal_head);
-    std::vector<uint8_t> record(journal_record);
-    for (uint64_t i = 0; i < *count; ++i) {
-        if (journal.read(journal_head + i * journal_record, record.data(), journal_record) != 1) return false;
-        sum = checksum_step(sum, record.data(), journal_record);
-        int32_t offset = static_cast<int32_t>(load_be32(record.data()));
-        if (offset < root_offset || offset % 4096 != 0 || offset >= header.file_size) return false;
-    }
-    sum = checksum_step(sum, header_area, 4096);
-    return swap64(load<uint64_t>(tail)) == sum;
+/// Makes the journal's first bytes zero, so that it holds no commit any more; synced when `durable`. 1, or the status
+/// of the write or sync that failed.
+int retire_journal(Storage& journal, bool durable) {
+    const uint8_t zeros[journal_head] = {};
+    int status = journal.write(0, zeros, journal_head);
+    if (status == 1 && durable) status = journal.sync();
+    return status;
 }
 
-/// Copies a complete, intact journal into the store file: the pages, a sync, the header that clears the
-/// commit-pending byte, a sync; then the journal goes. 1, qzsDamaged when there is no usable journal, or the
-/// status of the write or sync that failed (the journal then stays for the next try).
+/// True when the journal's header holds together with the store it is for: the same kind of file, a size that the
+/// journal's pages can have grown the store to from the size in the store's own header, and sound counts.
+bool fits_store(const Header& journal, const Header& store, uint64_t count) {
+    if (journal.mark != byte_order_mark || std::memcmp(journal.signature, signature, 5) != 0 ||
+        journal.page_size != 4096 || journal.letter != store.letter || journal.levels < 1 ||
+        journal.levels > qziLevels || std::memcmp(journal.tag, store.tag, sizeof journal.tag) != 0)
+        return false;
+    if (journal.file_size < 8192 || journal.file_size % 4096 != 0 ||
+        int64_t(journal.file_size) > int64_t(largest_offset) + 4096)
+        return false;
+    if (journal.file_size < store.file_size || uint64_t(journal.file_size - store.file_size) > count * 4096)
+        return false;
+    return journal.first_free == no_page || (journal.first_free >= root_offset && journal.first_free % 4096 == 0 &&
+                                             journal.first_free < journal.file_size);
+}
+
+/// Where each page of a journal lies in it: its offset in the store, and the place and number of its kept bytes
+/// (the rest of the page is zeros).
+struct JournalRecord {
+    int32_t offset;
+    uint64_t at;
+    uint32_t length;
+};
+
+/// Reads and checks a journal: its form, size, sum, its header against the store's (`store`) and the page offsets
+/// against that header. Fills `records`, `header_area` with the header area it carries and `*version` with its
+/// form; false when the journal is absent, cut short, damaged or not for this store. Nothing is written.
+bool check_journal(Storage& journal, const Header& store, std::vector<JournalRecord>& records, uint8_t* header_area,
+                   int* version) {
+    int64_t size = journal.size();
+    uint8_t head[journal_head];
+    if (size < int64_t(journal_head) || journal.read(0, head, journal_head) != 1) return false;
+    if (std::memcmp(head, journal_magic, 8) == 0)
+        *version = 2;
+    else if (std::memcmp(head, journal_magic_v1, 8) == 0)
+        *version = 1;
+    else
+        return false;
+    uint64_t count = load_be32(head + 8);
+    constexpr uint64_t shortest = 8 + 16;  // a record of the current form: offset, length and a page header
+    if (*version == 1 ? uint64_t(size) != journal_head + count * journal_record + 4096 + 8
+                      : count * shortest > uint64_t(size))
+        return false;
+    EitherSum sum(*version);
+    sum.add(head, journal_head);
+    records.clear();
+    records.reserve(count);
+    std::vector<uint8_t> bytes(journal_record + 8);
+    uint64_t position = journal_head;
+    for (uint64_t i = 0; i < count; ++i) {
+        uint32_t length = 4096;
+        size_t prefix = *version == 1 ? 4 : 8;
+        if (journal.read(position, bytes.data(), prefix) != 1) return false;
+        if (*version == 2) length = load_be32(bytes.data() + 4);
+        if (length < 16 || length > 4096 || journal.read(position + prefix, bytes.data() + prefix, length) != 1)
+            return false;
+        sum.add(bytes.data(), prefix + length);
+        records.push_back({static_cast<int32_t>(load_be32(bytes.data())), position + prefix, length});
+        position += prefix + length;
+    }
+    uint8_t tail[8];
+    if (journal.read(position, header_area, 4096) != 1 || journal.read(position + 4096, tail, 8) != 1) return false;
+    Header header;
+    header_from_disk(header_area, header);
+    if (!fits_store(header, store, count)) return false;
+    for (const auto& record : records)
+        if (record.offset < root_offset || record.offset % 4096 != 0 || record.offset >= header.file_size) return false;
+    sum.add(header_area, 4096);
+    return swap64(load<uint64_t>(tail)) == sum.value();
+}
+
+/// What an open finds beside a store: no journal that holds a commit, or one that does (of either form).
+enum class JournalFound { none, current, earlier };
+
+JournalFound find_journal(qziFile* file, const Header& store) {
+    if (!io::exists(file->journal.c_str())) return JournalFound::none;
+    int error = 0;
+    auto journal = open_storage(file->journal, false, OpenMode::read, &error);
+    if (!journal) return JournalFound::none;
+    std::vector<JournalRecord> records;
+    int version = 0;
+    alignas(8) uint8_t area[4096];
+    if (!check_journal(*journal, store, records, area, &version)) return JournalFound::none;
+    return version == 2 ? JournalFound::current : JournalFound::earlier;
+}
+
+/// Copies a complete, intact journal into the store file: the pages and the header it carries, then a sync; the
+/// journal is then retired (synced) and removed. 1, qzsDamaged when there is no usable journal, or the status of the
+/// write or sync that failed (the journal then stays for the next try).
 int replay_journal(qziFile* file) {
     int error = 0;
     std::unique_ptr<Storage> opened;
     Storage* journal = file->journal_file.get();  // this handle's own, when it wrote the journal
     if (!journal) {
-        opened = open_storage(file->journal, false, OpenMode::read, &error);
+        opened = open_storage(file->journal, false, OpenMode::write, &error);
         journal = opened.get();
     }
     if (!journal) return damaged;
-    uint64_t count = 0;
+    Header store_header;
+    if (read_header(file, store_header) != 1) return qzsHeaderUnreadable;
+    std::vector<JournalRecord> records;
+    int version = 0;
     alignas(8) uint8_t area[4096];
-    if (!check_journal(*journal, &count, area)) return damaged;
-    std::vector<uint8_t> record(journal_record);
+    if (!check_journal(*journal, store_header, records, area, &version)) return damaged;
+    alignas(8) uint8_t page[4096];
     Header header;
     header_from_disk(area, header);
     int status = file->storage->extend(uint64_t(header.file_size));
-    for (uint64_t i = 0; status == 1 && i < count; ++i) {
-        status = journal->read(journal_head + i * journal_record, record.data(), journal_record);
-        int32_t offset = static_cast<int32_t>(load_be32(record.data()));
-        if (status == 1) status = file->storage->write(static_cast<uint64_t>(offset), record.data() + 4, 4096);
+    for (size_t i = 0; status == 1 && i < records.size(); ++i) {
+        std::memset(page, 0, sizeof page);
+        status = journal->read(records[i].at, page, records[i].length);
+        if (status == 1) status = file->storage->write(static_cast<uint64_t>(records[i].offset), page, 4096);
     }
-    if (status == 1) status = file->storage->sync();
     if (status == 1) status = file->storage->write(0, area, 4096);
     if (status == 1) status = file->storage->sync();
+    // Retired before it goes, so that a removal lost in a power cut cannot bring back a journal that holds a commit.
+    if (status == 1) status = retire_journal(*journal, true);
     if (opened) opened->close();
     if (status != 1) return status;
     drop_journal(file);
     return 1;
-}
-
-/// Takes back a commit that failed before its point of no return: the header as it was before the commit goes
-/// back into the store, and the journal goes, so that no later open can apply it. 1, or the failing status.
-int undo_commit(qziFile* file) {
-    int status = 1;
-    if (file->header_at_risk) {
-        alignas(8) uint8_t area[4096] = {};
-        header_to_disk(file->committed, area);
-        status = file->storage->write(0, area, 4096);
-        if (status == 1) status = file->storage->sync();
-        if (status == 1) file->header_at_risk = false;
-    }
-    drop_journal(file);
-    return status;
 }
 
 void mark_committed(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages) {
@@ -464,7 +634,7 @@ void mark_committed(Layer& layer, qziFile* file, const std::vector<JournalPage>&
 /// The span of the pages written to a storage since its disk was last asked to start on them; every
 /// `journal_batch` pages, and at the end, the disk is asked to start on the span.
 class WritebackSpan {
-public:
+  public:
     explicit WritebackSpan(Storage& storage) : storage_(storage) {}
     ~WritebackSpan() { start(); }
     void written(int32_t offset) {
@@ -473,7 +643,7 @@ public:
         if (++pages_ == journal_batch) start();
     }
 
-private:
+  private:
     void start() {
         if (pages_ > 0) storage_.start_writeback(low_, high_ - low_);
         low_ = UINT64_MAX;
@@ -504,20 +674,20 @@ int write_pages(Layer& layer, qziFile* file, const std::vector<JournalPage>& pag
     return status;
 }
 
-/// Copies the committed pages and the new header into the store, with a sync after the pages and one after the
-/// header, so that the header that clears the commit-pending byte never reaches the disk before the pages.
+/// Copies the committed pages and the new header into the store and syncs them together: the journal, durable
+/// before, holds the commit until then.
 int apply_pages(Layer& layer, qziFile* file, const std::vector<JournalPage>& pages, bool kept) {
-    int status = write_pages(layer, file, pages, kept);
-    if (status == 1) status = file->storage->sync();
+    int status = file->storage->extend(uint64_t(file->header.file_size));
+    if (status == 1) status = write_pages(layer, file, pages, kept);
     file->header.commit_pending = 0;
     if (status == 1) status = write_header(file, true);
     if (status == 1) status = file->storage->sync();
     return status;
 }
 
-/// A commit that passed its point of no return stands even when copying it into the store failed: the journal
-/// on disk holds it and the next open applies it. Until then the changed pages stay in the shadow file, where
-/// reads find them, and the next commit or rollback first finishes the copy from the journal.
+/// A commit that stands even though copying it into the store failed: the journal on disk holds it and the next
+/// open applies it. Until then the changed pages stay in the shadow file, where reads find them, and the next commit,
+/// rollback or close first finishes the copy from the journal.
 void keep_in_shadow(Layer& layer, qziFile* file) {
     for (auto& slot : layer.slots)
         if (slot->owner == file && slot->dirty && slot->offset > 0) write_slot(layer, *slot);
@@ -534,43 +704,43 @@ int finish_applying(qziFile* file) {
     return 1;
 }
 
-/// A shadowed commit of a plain file, made safe against power loss by the order of its writes and syncs:
-/// 1. the journal (pages and new header, checksummed), synced with its directory entry;
-/// 2. the header with commit pending raised, synced: from here on the commit stands (its point of no return);
-/// 3. the pages, synced; 4. the header with commit pending cleared, synced; 5. the journal removed.
-/// An open that finds the raised header replays the journal, so every crash leaves the old or the new data.
+/// A shadowed commit of a plain file, made safe against power loss by the order of its writes and its two syncs:
+/// 1. the journal (pages and new header, summed) is written and synced, with its directory entry when it is new:
+///    from here on the commit stands (its point of no return), since an open replays a valid journal;
+/// 2. the pages and the new header go into the store, which is synced; 3. the journal's head is cleared.
+/// Every crash leaves the old data, or a journal that holds the new.
 int journaled_commit(Layer& layer, qziFile* file) {
     int status = finish_applying(file);
     if (status != 1) return status;
     auto pages = pages_to_commit(layer, file);
-    Header on_disk;
-    status = read_header(file, on_disk);
-    if (status != 1) return status;
-    file->committed = on_disk;
-    bool kept = false;
-    status = write_journal(layer, file, pages, &kept);
-    if (status == 1) status = file->storage->extend(uint64_t(file->header.file_size));
+    bool kept = false, created = false;
+    status = write_journal(layer, file, pages, &kept, &created);
     if (status != 1) {
-        drop_journal(file);
+        // An incomplete journal holds no commit; it is cleared all the same, so that no stale sum can match it.
+        if (file->journal_file) retire_journal(*file->journal_file, false);
         return status;
     }
-    file->header.commit_pending = 1;
-    file->header_at_risk = true;
-    status = write_header(file, true);
-    if (status == 1) status = file->storage->sync();
+    status = file->journal_file->sync();
+    if (status == 1 && created) status = io::sync_directory(file->journal);
     if (status != 1) {
-        file->header.commit_pending = 0;
-        undo_commit(file);
-        return status;
+        // The journal may or may not be on the disk: the commit is taken back when its head can be cleared, and
+        // otherwise stands, as the next open would find it.
+        const uint8_t zeros[journal_head] = {};
+        if (file->journal_file->write(0, zeros, journal_head) == 1) {
+            file->journal_file->sync();
+            return qzsStorageFailed;
+        }
+        keep_in_shadow(layer, file);
+        return 1;
     }
-    file->header_at_risk = false;
     status = apply_pages(layer, file, pages, kept);
     if (status != 1) {
         keep_in_shadow(layer, file);
         return 1;
     }
-    // The journal is stale now that the header says no commit is pending; the next commit writes over it.
     mark_committed(layer, file, pages);
+    // The store holds the commit now; a head cleared or not, the journal replays to the same store.
+    retire_journal(*file->journal_file, false);
     return 1;
 }
 
@@ -615,7 +785,9 @@ size_t& configured_pool_pages() {
 }
 }  // namespace
 
-void set_pool_pages(size_t pages) { configured_pool_pages() = std::max<size_t>(pages, 16); }
+void set_pool_pages(size_t pages) {
+    configured_pool_pages() = std::max<size_t>(pages, 16);
+}
 
 Layer* layer_of(yvContext* context) {
     return context ? static_cast<Layer*>(context->slot[yvSlotIndexFile]) : nullptr;
@@ -758,6 +930,7 @@ uint8_t* get_page(yvContext* context, qziFile* file, int32_t offset, char kind, 
     Slot& slot = slot_ref(*layer, static_cast<size_t>(index));
     page_changed(*layer, slot);
     int read = read_page(*layer, file, offset, kind, slot.page);
+    if (read == 1 && !where_it_belongs(slot.page, offset)) read = damaged;
     if (read != 1) {
         empty_slot(*layer, slot);
         result = read == damaged ? damaged : qzsNoPage;
@@ -865,7 +1038,7 @@ int flush(yvContext* context, qziFile* file) {
     if (status == 1) status = file->storage->extend(uint64_t(file->header.file_size));
     if (status == 1) status = write_header(file, false);
     if (status == 1) status = file->storage->sync();
-    return status;
+    return store_status(status);
 }
 
 int rollback(yvContext* context, qziFile* file) {
@@ -873,7 +1046,6 @@ int rollback(yvContext* context, qziFile* file) {
     Layer* layer = layer_of(context);
     // A commit that stands is not taken back: finish copying it first, or keep everything as it is.
     if (int status = finish_applying(file); status != 1) return status;
-    if (file->header_at_risk && undo_commit(file) != 1) return qzsStorageFailed;
     release_file_slots(*layer, file);
     free_shadow_entries(*layer, file);
     file->shadow_pending = false;
@@ -907,11 +1079,12 @@ int validate_header(const Header& h, int64_t storage_size) {
     if (std::memcmp(h.signature, signature, 5) != 0) return qzsBadSignature;
     if (h.page_size != 4096) return qzsBadPageSize;
     if (h.commit_pending) return qzsCommitPending;
-    if (h.file_size < 8192 || h.file_size % 4096 != 0 || int64_t(h.file_size) > int64_t(largest_offset) + 4096) return damaged;
+    if (h.file_size < 8192 || h.file_size % 4096 != 0 || int64_t(h.file_size) > int64_t(largest_offset) + 4096)
+        return damaged;
     if (storage_size >= 0 && h.file_size > storage_size) return damaged;  // cut short
     if (h.levels < 1 || h.levels > qziLevels) return damaged;
-    if (h.first_free != no_page && (h.first_free < root_offset || h.first_free % 4096 != 0 ||
-                                    h.first_free >= h.file_size))
+    if (h.first_free != no_page &&
+        (h.first_free < root_offset || h.first_free % 4096 != 0 || h.first_free >= h.file_size))
         return damaged;
     if (h.letter != 'r' && h.letter != 'R') return damaged;
     return 1;
@@ -919,20 +1092,37 @@ int validate_header(const Header& h, int64_t storage_size) {
 
 }  // namespace
 
-int create_file(yvContext* context, const char* name, const char* kind, char letter, int no_duplicates,
-                int shadowing, int logging, uint32_t creator) {
+int discard_journal(const std::string& store_name) {
+    std::string name = store_name + "-journal";
+    if (!io::exists(name.c_str())) return 1;
+    int error = 0;
+    if (auto journal = open_storage(name, false, OpenMode::write, &error)) {
+        int status = retire_journal(*journal, true);
+        journal->close();
+        if (status != 1) return store_status(status);
+    }
+    return io::remove(name.c_str()) == 0 ? 1 : qzsStorageFailed;
+}
+
+int create_file(yvContext* context, const char* name, const char* kind, char letter, int no_duplicates, int shadowing,
+                int logging, uint32_t creator) {
     Layer* layer = layer_of(context);
     if (!layer || layer->slots.empty()) return qzsNullHandle;
     bool compound = kind && std::strcmp(kind, "OLE2STG") == 0;
     int error = 0;
     auto storage = open_storage(name, compound, OpenMode::create, &error);
     if (!storage) {
-        layer->status = qzsStorageFailed;
-        layer->detail = 0;
+        layer->record.status = qzsStorageFailed;
+        layer->record.detail = 0;
         return 0;
     }
-    layer->status = 1;
-    layer->detail = 1;
+    // A journal left beside the file that is replaced must not be replayed into the new one.
+    if (!compound && discard_journal(name) != 1) {
+        storage->close();
+        return qzsStorageFailed;
+    }
+    layer->record.status = 1;
+    layer->record.detail = 1;
     Header h;
     std::memcpy(h.tag, code_tag, 12);
     h.letter = static_cast<uint8_t>(letter);
@@ -953,29 +1143,35 @@ int create_file(yvContext* context, const char* name, const char* kind, char let
     }
     if (status == 1) status = storage->sync();
     int closed = storage->close();
-    if (status != 1) return status;
-    return closed == 0 ? 1 : closed;
+    if (status != 1) return store_status(status);
+    return closed == 0 ? 1 : store_status(closed);
 }
 
 qziFile* open_file(yvContext* context, const char* name, const char* kind, const char* mode, const char* shadowing,
                    const qzsMemory* memory) {
     Layer* layer = layer_of(context);
     if (!layer || layer->slots.empty() || !name) return nullptr;
-    bool writable = mode && mode[0] == 'w' && (mode[1] == 0 || mode[1] != 'c');
+    // 'r' or 'w' first; a 'c' second makes (or empties) the file whatever the first letter, as a create does.
+    bool create = mode && mode[0] && mode[1] == 'c';
+    bool writable = create || (mode && mode[0] == 'w');
     bool compound = kind && std::strcmp(kind, "OLE2STG") == 0;
     int error = 0;
-    auto storage = open_storage(name, compound, writable ? OpenMode::write : OpenMode::read, &error);
+    auto storage = open_storage(name, compound,
+                                create     ? OpenMode::create
+                                : writable ? OpenMode::write
+                                           : OpenMode::read,
+                                &error);
     if (!storage) {
-        layer->status = qzsStorageFailed;
-        layer->detail = error;
+        layer->record.status = qzsStorageFailed;
+        layer->record.detail = static_cast<int16_t>(error);
         return nullptr;
     }
-    layer->status = 1;
-    layer->detail = 1;
+    layer->record.status = 1;
+    layer->record.detail = 1;
     auto* file = new (std::nothrow) qziFile;
     if (!file) {
-        layer->status = 0;
-        layer->detail = qzsNoMemory;
+        layer->record.status = 0;
+        layer->record.detail = qzsNoMemory;
         return nullptr;
     }
     file->self = file;
@@ -991,35 +1187,38 @@ qziFile* open_file(yvContext* context, const char* name, const char* kind, const
         file->memory = {context, _SQZSMAL, _SQZSMRA, _SQZSMFR};
     }
     auto fail = [&](int detail) -> qziFile* {
-        layer->status = 0;
-        layer->detail = detail;
+        layer->record.status = 0;
+        layer->record.detail = static_cast<int16_t>(detail);
         release_file_slots(*layer, file);
         file->storage->close();
         destroy_file(context, file);
         return nullptr;
     };
     Header header;
-    if (read_header(file, header) != 1) return fail(file->storage->size() < header_bytes ? damaged : qzsHeaderUnreadable);
-    if (header.commit_pending && file->storage->needs_journal()) {
+    if (read_header(file, header) != 1)
+        return fail(file->storage->size() < header_bytes ? damaged : qzsHeaderUnreadable);
+    JournalFound found = file->storage->needs_journal() ? find_journal(file, header) : JournalFound::none;
+    if (found == JournalFound::current || (found == JournalFound::earlier && header.commit_pending)) {
         // A commit stands whose pages may not all be in the store: finish it, as a writer, before reading.
+        int recovered = 0;
         if (!writable) {
             file->storage->close();
             file->storage = nullptr;
-            if (recover_for_reader(file) == 1) file->storage = open_storage(name, compound, OpenMode::read, &error);
-            if (!file->storage) file->storage = open_storage(name, compound, OpenMode::read, &error);
+            recovered = recover_for_reader(file);
+            file->storage = open_storage(name, compound, OpenMode::read, &error);
             if (!file->storage) {
-                layer->status = qzsStorageFailed;
-                layer->detail = error;
+                layer->record.status = qzsStorageFailed;
+                layer->record.detail = static_cast<int16_t>(error);
                 destroy_file(context, file);
                 return nullptr;
             }
         } else {
-            replay_journal(file);
+            recovered = replay_journal(file);
         }
+        if (recovered != 1) return fail(qzsCommitPending);
         if (read_header(file, header) != 1) return fail(qzsHeaderUnreadable);
-    } else if (!header.commit_pending && writable && file->storage->needs_journal() &&
-               io::exists(file->journal.c_str())) {
-        io::remove(file->journal.c_str());  // left by a crash before the store was touched or after it was done
+    } else if (writable && file->storage->needs_journal() && io::exists(file->journal.c_str())) {
+        io::remove(file->journal.c_str());  // it holds no commit, or one of the earlier form that never stood
     }
     int checked = validate_header(header, file->storage->size());
     if (checked != 1) return fail(checked);
@@ -1027,8 +1226,8 @@ qziFile* open_file(yvContext* context, const char* name, const char* kind, const
     file->file_version = version_number(header.tag + 3);
     file->code_version = version_number(code_tag + 3);
     if (std::strncmp(header.tag + 3, code_tag + 3, 9) > 0) {
-        layer->status = 0;
-        layer->detail = qzsNewerVersion;
+        layer->record.status = 0;
+        layer->record.detail = qzsNewerVersion;
     }
     file->letter = static_cast<char>(header.letter);
     if (shadowing && std::strcmp(shadowing, "d") == 0)
@@ -1106,8 +1305,8 @@ OBJSTORE_API int _QZITRM(yvContext* context) {
 OBJSTORE_API int qziLastStatus(yvContext* context, int* detail) {
     Layer* layer = layer_of(context);
     if (!layer) return 0;
-    if (detail) *detail = layer->detail;
-    return layer->status;
+    if (detail) *detail = layer->record.detail;
+    return layer->record.status;
 }
 
 OBJSTORE_API int _QZICRE(yvContext* context, const char* name, const char* kind, int record_types, int no_duplicates,
@@ -1120,12 +1319,12 @@ OBJSTORE_API int _QZICMT(yvContext* context, qziFile* file) {
     if (!live(file) || file->mode != 3) return 0;
     Layer* layer = layer_of(context);
     if (!layer) return qzsNullHandle;
-    if (file->shadowing) return shadow_commit(*layer, file);
+    if (file->shadowing) return store_status(shadow_commit(*layer, file));
     int status = flush_slots(*layer, file);
     if (status == 1) status = file->storage->extend(uint64_t(file->header.file_size));
     if (status == 1) status = write_header(file, false);
     if (status == 1) status = file->storage->sync();
-    return status;
+    return store_status(status);
 }
 
 OBJSTORE_API int _QZICLS(yvContext* context, qziFile* file) {
@@ -1139,7 +1338,10 @@ OBJSTORE_API int _QZICLS(yvContext* context, qziFile* file) {
         if (dirty) result = qzsUncommitted;
         free_shadow_entries(*layer, file);
         // a journal is needed past the close only while a commit in it is not yet all in the store
-        if (!file->applying && file->journal_file) drop_journal(file);
+        if (!file->applying && file->journal_file) {
+            retire_journal(*file->journal_file, true);
+            drop_journal(file);
+        }
     } else if (file->mode == 3) {
         int status = flush_slots(*layer, file);
         if (status == 1) status = file->storage->extend(uint64_t(file->header.file_size));
@@ -1151,7 +1353,7 @@ OBJSTORE_API int _QZICLS(yvContext* context, qziFile* file) {
     int closed = file->storage->close();
     if (result == 1 && closed != 0) result = closed;
     destroy_file(context, file);
-    return result;
+    return store_status(result);
 }
 
 OBJSTORE_API int32_t _QZIPID(yvContext* context, qziFile* file) {

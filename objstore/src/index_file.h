@@ -20,9 +20,9 @@ constexpr int32_t root_offset = 4096;
 constexpr int32_t no_page = -1;
 constexpr int32_t long_page_mark = -44;
 constexpr int32_t free_page_mark = -22;
-constexpr size_t pool_pages = 32768;     // at most 128 MB of pages shared by a context's files, taken as needed
-constexpr size_t first_pool_pages = 256;  // the pages a pool starts with
-constexpr size_t shadow_limit = 2047;    // shadow-file slots in use at once
+constexpr size_t pool_pages = 32768;            // at most 128 MB of pages shared by a context's files, taken as needed
+constexpr size_t first_pool_pages = 256;        // the pages a pool starts with
+constexpr size_t shadow_limit = 2047;           // shadow-file slots in use at once
 constexpr int32_t largest_offset = 0x7FFFF000;  // the last page a 32-bit signed offset can address
 
 // Entries are at least 8 bytes long, so a page's area holds no more than this many.
@@ -38,10 +38,10 @@ constexpr uint16_t no_order_group = 0;
 // and its entry positions, whose place is known from the slot's address alone.
 struct alignas(64) Slot {
     qziFile* owner = nullptr;
-    uint16_t starts_count = 0;   // the number of entry positions in `starts` when they are known
+    uint16_t starts_count = 0;              // the number of entry positions in `starts` when they are known
     uint16_t words_group = no_order_group;  // the order group of every entry, when `words` holds their words
-    uint64_t version = 0;        // a new number from the layer whenever the page changes or is read in
-    uint64_t checked_under = 0;  // the version of the parent whose separators this version was found between
+    uint64_t version = 0;                   // a new number from the layer whenever the page changes or is read in
+    uint64_t checked_under = 0;             // the version of the parent whose separators this version was found between
     int32_t offset = no_page;
     uint32_t uses = 0;
     uint16_t index = 0;       // its place in the pool (at most pool_pages)
@@ -62,23 +62,23 @@ struct ShadowFile {
         qziFile* owner;
         int32_t offset;
     };
-    std::vector<Entry> entries;        // position i holds its page at byte i * 4096; owner null when freed
+    std::vector<Entry> entries;  // position i holds its page at byte i * 4096; owner null when freed
     std::vector<uint32_t> free_entries;
     std::unordered_map<uint64_t, uint32_t> where;
     size_t in_use = 0;
 };
 
 struct Layer {
+    qziLayer record{1, 1};  // first, so that the context slot's address is the record's (see objstore.h)
     int uses = 0;
     size_t hand = 0;
     std::vector<std::unique_ptr<Slot>> slots;
-    size_t capacity = 0;            // the most slots the pool grows to
-    std::vector<uint32_t> unused;   // slots that lost their owner (some may have found another since)
+    size_t capacity = 0;           // the most slots the pool grows to
+    std::vector<uint32_t> unused;  // slots that lost their owner (some may have found another since)
     std::unique_ptr<ShadowFile> shadow;
-    alignas(8) uint8_t buffer[4096];  // conversion buffer
+    alignas(8) uint8_t buffer[4096];       // conversion buffer
     std::vector<uint8_t> journal_records;  // a commit's journal records, kept for the copy into the store
-    int status = 1;
-    int detail = 1;
+    std::vector<uint8_t> journal_staging;  // a batch of them in the journal's form, as it is written
     std::string temp_dir;
     uint32_t next_serial = 1;
     uint64_t versions = 0;  // the last page version handed out
@@ -146,9 +146,7 @@ struct qziFile {
     objstore::PathLevel path[qziLevels];
     uint8_t* current = nullptr;
     objstore::Header header;
-    objstore::Header committed;   // the header on disk when the running commit began
-    bool header_at_risk = false;  // a failed commit may have left its raised header on disk
-    bool applying = false;        // a commit stands in the journal but is not yet all in the store
+    bool applying = false;  // a commit stands in the journal but is not yet all in the store
     uint32_t file_version = 0;
     uint32_t code_version = 0;
     int insert_status = 1;
@@ -198,9 +196,13 @@ int rollback(yvContext* context, qziFile* file);
 int flush(yvContext* context, qziFile* file);
 qziFile* open_file(yvContext* context, const char* name, const char* kind, const char* mode, const char* shadowing,
                    const qzsMemory* memory);
-int create_file(yvContext* context, const char* name, const char* kind, char letter, int no_duplicates,
-                int shadowing, int logging, uint32_t creator);
-inline bool live(const qziFile* file) { return file && file->self == file; }
+/// Clears and removes the journal beside a store that is being replaced: 1, or qzsStorageFailed.
+int discard_journal(const std::string& store_name);
+int create_file(yvContext* context, const char* name, const char* kind, char letter, int no_duplicates, int shadowing,
+                int logging, uint32_t creator);
+inline bool live(const qziFile* file) {
+    return file && file->self == file;
+}
 
 // Tree operations used by the record layer and long fields.
 int32_t search(yvContext* context, qziFile* file, const uint8_t* key, bool stop_at_match);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "bytes.h"
@@ -20,7 +22,9 @@ constexpr size_t record_limit = qziMaxRecord;
 constexpr size_t registry_limit = 100;
 constexpr size_t array_capacity_step = 32;
 
-const qzsFieldD& field(const qzsStrcD* desc, int i) { return desc->sdfldP[i]; }
+const qzsFieldD& field(const qzsStrcD* desc, int i) {
+    return desc->sdfldP[i];
+}
 
 int key_count(const qzsStrcD* desc) {
     uint32_t f = desc->sdnflds > 0 ? desc->sdfldP[0].fdflag : 0;
@@ -60,22 +64,38 @@ Value encode(const qzsStrcD* desc, int i, const void* structure, uint8_t* scratc
     const uint8_t* at = static_cast<const uint8_t*>(structure) + f.fdoffs;
     int code = type_code(f.fdtype);
     auto narrow_unsigned = [&](uint32_t v) -> Value {
-        if (v <= 0xFF) { scratch[0] = uint8_t(v); return {scratch, 1, ub1}; }
-        if (v <= 0xFFFF) { store(scratch, uint16_t(v)); return {scratch, 2, ub2}; }
+        if (v <= 0xFF) {
+            scratch[0] = uint8_t(v);
+            return {scratch, 1, ub1};
+        }
+        if (v <= 0xFFFF) {
+            store(scratch, uint16_t(v));
+            return {scratch, 2, ub2};
+        }
         store(scratch, v);
         return {scratch, 4, ub4};
     };
     auto narrow_signed = [&](int32_t v) -> Value {
-        if (v >= -128 && v <= 127) { scratch[0] = uint8_t(int8_t(v)); return {scratch, 1, sb1}; }
-        if (v >= -32768 && v <= 32767) { store(scratch, int16_t(v)); return {scratch, 2, sb2}; }
+        if (v >= -128 && v <= 127) {
+            scratch[0] = uint8_t(int8_t(v));
+            return {scratch, 1, sb1};
+        }
+        if (v >= -32768 && v <= 32767) {
+            store(scratch, int16_t(v));
+            return {scratch, 2, sb2};
+        }
         store(scratch, v);
         return {scratch, 4, sb4};
     };
     switch (code) {
-        case ub2: return narrow_unsigned(load<uint16_t>(at));
-        case ub4: return narrow_unsigned(load<uint32_t>(at));
-        case sb2: return narrow_signed(load<int16_t>(at));
-        case sb4: return narrow_signed(load<int32_t>(at));
+        case ub2:
+            return narrow_unsigned(load<uint16_t>(at));
+        case ub4:
+            return narrow_unsigned(load<uint32_t>(at));
+        case sb2:
+            return narrow_signed(load<int16_t>(at));
+        case sb4:
+            return narrow_signed(load<int32_t>(at));
         case textarr: {
             size_t limit = f.fdmaxl > 0 ? size_t(f.fdmaxl) : 0;
             size_t length = strnlen(reinterpret_cast<const char*>(at), limit);
@@ -87,24 +107,32 @@ Value encode(const qzsStrcD* desc, int i, const void* structure, uint8_t* scratc
             }
             return {at, limit ? length + 1 : 0, code};
         }
-        case textp: case datep: {
+        case textp:
+        case datep: {
             auto* text = load<const char*>(at);
             return {reinterpret_cast<const uint8_t*>(text), text ? std::strlen(text) + 1 : 0, code};
         }
-        case binp: case ltextp: case lbinp: {
+        case binp:
+        case ltextp:
+        case lbinp: {
             auto* data = load<const uint8_t*>(at);
             int32_t length = _QZRBFL(nullptr, desc, structure, i);
             return {data, data && length > 0 ? size_t(length) : 0, code};
         }
-        case varchr: case varcbin: {
+        case varchr:
+        case varcbin: {
             auto* data = load<const uint8_t*>(at);
             return {data, data ? size_t(load<uint16_t>(data)) + 2 : 0, code};
         }
-        case objp: case object: case objkey: return {at, 0, code};
+        case objp:
+        case object:
+        case objkey:
+            return {at, 0, code};
         case objarrp:
             store<uint32_t>(scratch, load<void*>(at) ? 1 : 0);  // a pointer never reaches the file
             return {scratch, 4, code};
-        default: return {at, size_t(code < codes::count ? _QZRSIZEMAP[code] : 0), code};
+        default:
+            return {at, size_t(code < codes::count ? _QZRSIZEMAP[code] : 0), code};
     }
 }
 
@@ -123,10 +151,12 @@ void log_no_room(yvContext* context, size_t position, size_t length, size_t limi
     _QZUTXC(context, structure, desc);
 }
 
-int32_t sign(double d) { return d > 0 ? 1 : d < 0 ? -1 : 0; }
+int32_t sign(double d) {
+    return d > 0 ? 1 : d < 0 ? -1 : 0;
+}
 
-int32_t compare_values(yvContext* context, Value a, Value b, const uint8_t* ra, size_t la, const uint8_t* rb,
-                       size_t lb, size_t k, bool pattern);
+int32_t compare_values(yvContext* context, Value a, Value b, const uint8_t* ra, size_t la, const uint8_t* rb, size_t lb,
+                       size_t k, bool pattern);
 
 int32_t compare_records(yvContext* context, const uint8_t* a, size_t la, const uint8_t* b, size_t lb, bool pattern) {
     size_t na = la >= 2 ? a[1] : 0, nb = lb >= 2 ? b[1] : 0;
@@ -154,8 +184,8 @@ int32_t compare_text(const uint8_t* a, size_t la, const uint8_t* b, size_t lb, b
     }
 }
 
-int32_t compare_values(yvContext* context, Value a, Value b, const uint8_t* ra, size_t la, const uint8_t* rb,
-                       size_t lb, size_t k, bool pattern) {
+int32_t compare_values(yvContext* context, Value a, Value b, const uint8_t* ra, size_t la, const uint8_t* rb, size_t lb,
+                       size_t k, bool pattern) {
     uint8_t ca[8], cb[8];
     auto is_text = [](int code) { return code == textarr || code == textp; };
     if (is_text(a.code) && is_text(b.code)) return compare_text(a.data, a.length, b.data, b.length, pattern);
@@ -171,24 +201,31 @@ int32_t compare_values(yvContext* context, Value a, Value b, const uint8_t* ra, 
     }
     auto has = [](const Value& v, size_t n) { return v.length >= n; };
     switch (a.code) {
-        case bool1: case sb1:
+        case bool1:
+        case sb1:
             if (!has(a, 1) || !has(b, 1)) break;
             return int32_t(load<int8_t>(a.data)) - load<int8_t>(b.data);
-        case bool2: case sb2:
+        case bool2:
+        case sb2:
             if (!has(a, 2) || !has(b, 2)) break;
             return int32_t(load<int16_t>(a.data)) - load<int16_t>(b.data);
-        case bool4: case sb4: case lfid: case tfid: {
+        case bool4:
+        case sb4:
+        case lfid:
+        case tfid: {
             if (!has(a, 4) || !has(b, 4)) break;
             int32_t x = load<int32_t>(a.data), y = load<int32_t>(b.data);
             return x > y ? 1 : x < y ? -1 : 0;
         }
-        case ub1: case textchr:
+        case ub1:
+        case textchr:
             if (!has(a, 1) || !has(b, 1)) break;
             return int32_t(a.data[0]) - b.data[0];
         case ub2:
             if (!has(a, 2) || !has(b, 2)) break;
             return int32_t(load<uint16_t>(a.data)) - load<uint16_t>(b.data);
-        case ub4: case objid: {
+        case ub4:
+        case objid: {
             if (!has(a, 4) || !has(b, 4)) break;
             uint32_t x = load<uint32_t>(a.data), y = load<uint32_t>(b.data);
             return x > y ? 1 : x < y ? -1 : 0;
@@ -199,16 +236,21 @@ int32_t compare_values(yvContext* context, Value a, Value b, const uint8_t* ra, 
         case real8:
             if (!has(a, 8) || !has(b, 8)) break;
             return sign(load<double>(a.data) - load<double>(b.data));
-        case textarr: case textp: case datep:
+        case textarr:
+        case textp:
+        case datep:
             return compare_text(a.data, a.length, b.data, b.length, pattern);
-        case binp: case ltextp: case lbinp: {
+        case binp:
+        case ltextp:
+        case lbinp: {
             size_t x = k > 0 ? size_t(std::max<int32_t>(0, _QZRGRF(context, ra, int(k - 1)))) : a.length;
             size_t y = k > 0 ? size_t(std::max<int32_t>(0, _QZRGRF(context, rb, int(k - 1)))) : b.length;
             size_t n = std::min({x, y, a.length, b.length});
             int c = n ? std::memcmp(a.data, b.data, n) : 0;
             return c;
         }
-        case varchr: case varcbin: {
+        case varchr:
+        case varcbin: {
             if (a.length < 2 || b.length < 2) return a.length < 2 ? (b.length < 2 ? 0 : -1) : 1;
             size_t x = std::min<size_t>(load<uint16_t>(a.data), a.length - 2);
             size_t y = std::min<size_t>(load<uint16_t>(b.data), b.length - 2);
@@ -332,11 +374,13 @@ using namespace objstore;
 
 namespace {
 
-constexpr const char* internal_names[6][2] = {
-    {"QZSSTRUCTS", "struct types"}, {"QZSATTRIBS", "class attributes"}, {"QZSVK2RESV", "vk2 reserved"},
-    {"QZSSTRINGS", "vk2 uiStrings"}, {"QZSLFDESC", "qzs lf descrip"},  {"QZSOBJMAP", "qzs name->id"}};
+constexpr const char* internal_names[6][2] = {{"QZSSTRUCTS", "struct types"},  {"QZSATTRIBS", "class attributes"},
+                                              {"QZSVK2RESV", "vk2 reserved"},  {"QZSSTRINGS", "vk2 uiStrings"},
+                                              {"QZSLFDESC", "qzs lf descrip"}, {"QZSOBJMAP", "qzs name->id"}};
 
-int insert_entry(yvContext* context, qziFile* file, uint8_t* entry) { return _QZIINS(context, file, entry); }
+int insert_entry(yvContext* context, qziFile* file, uint8_t* entry) {
+    return _QZIINS(context, file, entry);
+}
 
 bool is_pattern_key(const uint8_t* key) {
     const uint8_t* record = key + 6;
@@ -349,7 +393,9 @@ bool is_pattern_key(const uint8_t* key) {
 }
 
 /// A status that says the file could not be read as it claims to be, as opposed to "no (more) matches".
-bool is_damage(int status) { return status == qzsDamaged || status == qzsFreePageInTree || status == qzsNoPage; }
+bool is_damage(int status) {
+    return status == qzsDamaged || status == qzsFreePageInTree || status == qzsNoPage;
+}
 
 qzsObjArray* new_array(qziFile* file) {
     return static_cast<qzsObjArray*>(allocate(file, sizeof(uint64_t) + sizeof(void*) * (array_capacity_step + 1)));
@@ -373,8 +419,12 @@ bool array_put(qziFile* file, qzsObjArray*& array, uint32_t& capacity, uint32_t 
 
 }  // namespace
 
-OBJSTORE_API int _QZRINI(yvContext* context, int with_pool) { return _QZIINI(context, with_pool); }
-OBJSTORE_API int _QZRTRM(yvContext* context) { return _QZITRM(context); }
+OBJSTORE_API int _QZRINI(yvContext* context, int with_pool) {
+    return _QZIINI(context, with_pool);
+}
+OBJSTORE_API int _QZRTRM(yvContext* context) {
+    return _QZITRM(context);
+}
 
 OBJSTORE_API int _QZRSTP(yvContext* context, const char* path) {
     Layer* layer = layer_of(context);
@@ -388,20 +438,60 @@ OBJSTORE_API int _QZRCRE(yvContext* context, const char* name, const char* kind,
     return _QZRCRE3(context, nullptr, name, kind, no_duplicates, shadowing, logging, creator, memory);
 }
 
+namespace {
+
+/// Makes a store with its registry at `name`: the empty file, then the registry of the store's own types in one
+/// commit. 1, or the first failing status.
+int create_with_registry(yvContext* context, const std::string& name, const char* kind, int no_duplicates,
+                         int shadowing, int logging, uint32_t creator, const qzsMemory* memory) {
+    int status = create_file(context, name.c_str(), kind, 'r', no_duplicates, shadowing, logging, creator);
+    if (status != 1) return status;
+    qziFile* file = _QZROPN2(context, name.c_str(), kind, "wxn", "n", memory);
+    if (!file) return 0;
+    for (auto& [type, comment] : internal_names)
+        if (status == 1 && _QZRSSC(context, file, type, comment, nullptr) == 0) status = 0;
+    if (status == 1) status = _QZICMT(context, file);
+    int closed = _QZICLS(context, file);
+    return status == 1 ? closed : status;
+}
+
+void remove_store_files(const std::string& name) {
+    io::remove(name.c_str());
+    io::remove((name + "-journal").c_str());
+    io::remove((name + ".lock").c_str());
+}
+
+}  // namespace
+
+// A store is made whole beside its name and then renamed to it, so that a crash or a failure on the way leaves no
+// file under the name that lacks its registry (and whatever was there before stays as it was).
 OBJSTORE_API int _QZRCRE3(yvContext* context, void* storage, const char* name, const char* kind, int no_duplicates,
                           int shadowing, int logging, uint32_t creator, const qzsMemory* memory) {
     if (!name) return 0;
-    int status = create_file(context, name, kind, 'r', no_duplicates, shadowing, logging, creator);
-    if (status != 1) return status;
-    qziFile* file = _QZROPN3(context, nullptr, name, kind, "wxn", memory);
-    if (!file) return 0;
-    for (auto& [type, comment] : internal_names) _QZRSSC(context, file, type, comment, nullptr);
-    status = _QZICMT(context, file);
-    if (status != 1) {
-        _QZICLS(context, file);
-        return status;
+    std::string aside = std::string(name) + creating_suffix;
+    bool compound = kind && std::strcmp(kind, "OLE2STG") == 0;
+    bool existed = io::exists(name);
+    int held_error = 0;
+    auto held = hold_name(name, compound, &held_error);  // refused while a writer has the store open
+    if (!held) {
+        if (Layer* layer = layer_of(context)) {
+            layer->record.status = qzsStorageFailed;
+            layer->record.detail = static_cast<int16_t>(held_error);
+        }
+        return qzsStorageFailed;
     }
-    return _QZICLS(context, file);
+    remove_store_files(aside);
+    std::error_code error;
+    // A new store in an existing compound file keeps the file's other streams: they are made beside it too.
+    if (compound && io::exists(name) && !std::filesystem::copy_file(name, aside, error)) return qzsStorageFailed;
+    int status = create_with_registry(context, aside, kind, no_duplicates, shadowing, logging, creator, memory);
+    if (status == 1 && !compound) status = discard_journal(name);  // the replaced store's journal goes first
+    if (status == 1 && (io::rename(aside.c_str(), name) != 0 || io::sync_directory(name) != 1))
+        status = qzsStorageFailed;
+    remove_store_files(aside);
+    if (status != 1 && !existed && !compound) io::remove(name);  // the empty file that held the name
+    held->close();
+    return status;
 }
 
 OBJSTORE_API qziFile* _QZROPN3(yvContext* context, void* storage, const char* name, const char* kind, const char* mode,
@@ -430,21 +520,34 @@ OBJSTORE_API int _QZRFIN(yvContext* context, qziFile* file) {
     return 1;
 }
 
-OBJSTORE_API int _QZRCLS(yvContext* context, qziFile* file) { return _QZICLS(context, file); }
-OBJSTORE_API int _QZRCMT(yvContext* context, qziFile* file) { return _QZICMT(context, file); }
-OBJSTORE_API int _QZRRLL(yvContext* context, qziFile* file) { return rollback(context, file); }
-OBJSTORE_API int qzrFlush(yvContext* context, qziFile* file) { return flush(context, file); }
+OBJSTORE_API int _QZRCLS(yvContext* context, qziFile* file) {
+    return _QZICLS(context, file);
+}
+OBJSTORE_API int _QZRCMT(yvContext* context, qziFile* file) {
+    return _QZICMT(context, file);
+}
+OBJSTORE_API int _QZRRLL(yvContext* context, qziFile* file) {
+    return rollback(context, file);
+}
+OBJSTORE_API int qzrFlush(yvContext* context, qziFile* file) {
+    return flush(context, file);
+}
 
 OBJSTORE_API int _QZRDST(yvContext* context, const char* name) {
     if (!name || io::remove(name) != 0) return 0;
     io::remove((std::string(name) + "-journal").c_str());
     io::remove((std::string(name) + ".lock").c_str());
+    remove_store_files(std::string(name) + creating_suffix);
     return 1;
 }
 
-OBJSTORE_API int _QZRSMG(yvContext* context, qziFile* file) { return live(file) && file->shadowing ? 1 : 0; }
+OBJSTORE_API int _QZRSMG(yvContext* context, qziFile* file) {
+    return live(file) && file->shadowing ? 1 : 0;
+}
 
-OBJSTORE_API int _QZRPKS(yvContext* context, qziFile* file) { return _QZIPKS(context, file); }
+OBJSTORE_API int _QZRPKS(yvContext* context, qziFile* file) {
+    return _QZIPKS(context, file);
+}
 
 OBJSTORE_API int32_t _QZRID(yvContext* context, qziFile* file) {
     if (!live(file)) return 0;
@@ -456,6 +559,24 @@ OBJSTORE_API int32_t _QZRVSN(yvContext* context, qziFile* file, int which) {
     return int32_t(which == 1 ? file->file_version : file->code_version);
 }
 
+namespace {
+
+/// The largest id in the file's registry of record types (0 when it is empty), or the error status of reading it.
+int largest_registered_id(yvContext* context, qziFile* file) {
+    qzsQDesc all{0, 0, nullptr};
+    qzsObjArray* rows = nullptr;
+    int status = _QZRAFT(context, file, qzrTypeStructs, 0, &rows, &_QZRCBIND, &all);
+    if (status == 0 || status == qzsNotFound) return 0;
+    if (status != 1) return status;
+    int largest = 0;
+    for (uint32_t i = 0; i < rows->count; ++i)
+        largest = std::max<int>(largest, static_cast<const qzrTypeRow*>(rows->objects[i])->clssID);
+    _QZRMAF(context, file, rows, &_QZRCBIND);
+    return largest;
+}
+
+}  // namespace
+
 OBJSTORE_API uint8_t qzrRegisterType(yvContext* context, qziFile* file, const char* name, const char* comment,
                                      int* status) {
     int local;
@@ -466,7 +587,16 @@ OBJSTORE_API uint8_t qzrRegisterType(yvContext* context, qziFile* file, const ch
         result = 1;
         return id;
     }
+    // The header's counter may lag behind the registry (a damaged header, or a store copied entry by entry): an id
+    // that a registered type holds is never handed out again.
+    int largest = largest_registered_id(context, file);
+    if (largest < 0) {
+        result = largest;
+        return 0;
+    }
+    if (file->header.next_class <= largest) file->header.next_class = largest + 1;
     uint8_t id = uint8_t(_QZIPID(context, file));
+    if (id == 0) return 0;
     qzrTypeRow row{};
     std::snprintf(row.clname, sizeof row.clname, "%s", name);
     std::snprintf(row.commnt, sizeof row.commnt, "%s", comment ? comment : "");
@@ -621,7 +751,8 @@ int unpack_record(yvContext* context, qziFile* file, const uint8_t* record, size
         Value v = value_of(record, length, j++);
         if (!keep) continue;
         switch (code) {
-            case textp: case datep: {
+            case textp:
+            case datep: {
                 char* text = nullptr;
                 if (v.length) {
                     text = static_cast<char*>(allocate(file, v.length));
@@ -632,7 +763,9 @@ int unpack_record(yvContext* context, qziFile* file, const uint8_t* record, size
                 store(at, text);
                 break;
             }
-            case binp: case ltextp: case lbinp: {
+            case binp:
+            case ltextp:
+            case lbinp: {
                 int32_t bound = _QZRBFL(context, desc, structure, i);
                 if (bound > 0 && size_t(bound) > v.length) return qzsDamaged;
                 uint8_t* data = nullptr;
@@ -644,7 +777,8 @@ int unpack_record(yvContext* context, qziFile* file, const uint8_t* record, size
                 store(at, data);
                 break;
             }
-            case varchr: case varcbin: {
+            case varchr:
+            case varcbin: {
                 uint8_t* data = nullptr;
                 if (v.length >= 2) {
                     size_t count = std::min<size_t>(load<uint16_t>(v.data), v.length - 2);
@@ -656,8 +790,14 @@ int unpack_record(yvContext* context, qziFile* file, const uint8_t* record, size
                 store(at, data);
                 break;
             }
-            case vsmdate: std::memcpy(at, v.data, std::min<size_t>(7, v.length)); break;
-            case object: case objkey: case objp: case objarrp: break;
+            case vsmdate:
+                std::memcpy(at, v.data, std::min<size_t>(7, v.length));
+                break;
+            case object:
+            case objkey:
+            case objp:
+            case objarrp:
+                break;
             case textarr: {
                 if (f.fdmaxl <= 0) break;
                 size_t text = strnlen(reinterpret_cast<const char*>(v.data), v.length);
@@ -712,8 +852,8 @@ OBJSTORE_API int _QZRAID(yvContext* context, qziFile* file, int32_t type_id, qzs
                              insert_entry, entry);
         } else {
             qzrEntryOperation op = array->count < 2 ? qzrDeleteAll : qzrDeleteOne;
-            status = _QZRC2R(context, file, uint8_t(type_id), array->objects[i], desc, entry + 6, record_limit, op,
-                             entry);
+            status =
+                _QZRC2R(context, file, uint8_t(type_id), array->objects[i], desc, entry + 6, record_limit, op, entry);
         }
         if (status != 1) return status;
     }
@@ -888,13 +1028,20 @@ OBJSTORE_API int _QZRMOF(yvContext* context, qziFile* file, void* object, const 
         for (int i = 0; i < desc->sdnflds; ++i) {
             const qzsFieldD& f = field(desc, i);
             switch (type_code(f.fdtype)) {
-                case textp: case binp: case varchr: case datep: case ltextp: case lbinp: case varcbin: {
+                case textp:
+                case binp:
+                case varchr:
+                case datep:
+                case ltextp:
+                case lbinp:
+                case varcbin: {
                     uint8_t* at = static_cast<uint8_t*>(object) + f.fdoffs;
                     release(file, load<void*>(at));
                     store<void*>(at, nullptr);
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
     }

@@ -10,9 +10,14 @@
 
 namespace objstore {
 
-constexpr int32_t search_key_mark = 0x515A534B;  // child word of a search key: '%' may end its last text
-constexpr int type_code(uint16_t type) { return codes::of(type); }
-constexpr uint16_t type_word(int code) { return static_cast<uint16_t>(code << 11); }
+constexpr const char* creating_suffix = "-creating";  // a new store's name while it is being made
+constexpr int32_t search_key_mark = 0x515A534B;       // child word of a search key: '%' may end its last text
+constexpr int type_code(uint16_t type) {
+    return codes::of(type);
+}
+constexpr uint16_t type_word(int code) {
+    return static_cast<uint16_t>(code << 11);
+}
 
 /// Bytes a field of this type takes in an application structure (pointers at the machine's width).
 size_t native_size(uint16_t type);

@@ -2,12 +2,12 @@
 // CONTENTS is held in memory and written back (other streams kept) by replacing the file at every sync.
 #include "storage.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <platform/base/compound_file.h>
 #include <platform/base/files.h>
 #include <platform/base/random_file.h>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 namespace objstore {
 
@@ -38,8 +38,12 @@ void trace(Op op, const std::string& path, uint64_t position, const void* data, 
     if (auto& hook = trace_hook()) hook(Event{op, path, target, position, data, count});
 }
 
-void set_fault_hook(std::function<bool(Op)> hook) { fault_hook() = std::move(hook); }
-void set_trace_hook(std::function<void(const Event&)> hook) { trace_hook() = std::move(hook); }
+void set_fault_hook(std::function<bool(Op)> hook) {
+    fault_hook() = std::move(hook);
+}
+void set_trace_hook(std::function<void(const Event&)> hook) {
+    trace_hook() = std::move(hook);
+}
 
 int rename(const char* from, const char* to) {
     if (!allowed(Op::rename)) return -1;
@@ -53,7 +57,9 @@ int remove(const char* path) {
     trace(Op::remove, path, 0, nullptr, 0);
     return 0;
 }
-bool exists(const char* path) { return base::file_exists(path); }
+bool exists(const char* path) {
+    return base::file_exists(path);
+}
 
 int sync_directory(const std::string& path) {
     if (!allowed(Op::sync_directory)) return -200;
@@ -82,7 +88,7 @@ int open_error(const std::error_code& code) {
 }
 
 class PlainStorage : public Storage {
-public:
+  public:
     PlainStorage(base::RandomAccessFile file, std::string path) : file_(std::move(file)), path_(std::move(path)) {}
     ~PlainStorage() override { close(); }
     int read(uint64_t position, void* buffer, size_t count) override {
@@ -123,7 +129,7 @@ public:
     }
     bool needs_journal() const override { return true; }
 
-private:
+  private:
     base::RandomAccessFile file_;
     std::string path_;
 };
@@ -133,10 +139,13 @@ base::ShareMode share_for(OpenMode mode) {
 }
 
 class CompoundStorage : public Storage {
-public:
+  public:
     CompoundStorage(std::string path, base::RandomAccessFile lock, bool writable, base::CompoundFile file,
                     std::string bytes)
-        : path_(std::move(path)), lock_(std::move(lock)), writable_(writable), file_(std::move(file)),
+        : path_(std::move(path)),
+          lock_(std::move(lock)),
+          writable_(writable),
+          file_(std::move(file)),
           bytes_(std::move(bytes)) {}
     ~CompoundStorage() override { close(); }
     int read(uint64_t position, void* buffer, size_t count) override {
@@ -190,7 +199,7 @@ public:
         changed_ = marked_changed_;
     }
 
-private:
+  private:
     bool replace_file() {
         file_.write_stream(stream_name, bytes_);
         return file_.save(path_, [](base::CompoundStep step) {
@@ -267,6 +276,18 @@ std::unique_ptr<Storage> open_storage(const std::string& path, bool compound, Op
     }
     if (mode == OpenMode::create) io::trace(io::Op::create, path, 0, nullptr, 0);
     return std::make_unique<PlainStorage>(std::move(file), path);
+}
+
+std::unique_ptr<Storage> hold_name(const std::string& path, bool compound, int* error) {
+    *error = 0;
+    std::string held = compound ? path + ".lock" : path;
+    base::RandomAccessFile file;
+    std::error_code code;
+    if (!file.open(held, base::FileAccess::open_or_create, base::ShareMode::exclusive, &code)) {
+        *error = open_error(code);
+        return nullptr;
+    }
+    return std::make_unique<PlainStorage>(std::move(file), held);
 }
 
 std::unique_ptr<Storage> create_temporary(const std::string& directory, int* error) {

@@ -48,7 +48,7 @@ enum class OpenMode { create, read, write };
 
 /// A store file's bytes. read answers 1 or -301, write 1 or the negated errno, sync 1 or -200.
 class Storage {
-public:
+  public:
     virtual ~Storage() = default;
     virtual int read(uint64_t position, void* buffer, size_t count) = 0;
     virtual int write(uint64_t position, const void* buffer, size_t count) = 0;
@@ -73,6 +73,10 @@ public:
 /// Opens or creates storage; null with `error` (a negated errno, or -252 when locked) on failure.
 /// compound selects the stream CONTENTS of a compound file.
 std::unique_ptr<Storage> open_storage(const std::string& path, bool compound, OpenMode mode, int* error);
+
+/// Holds a store's name for writing, as a writer's open does, without changing what is there (a plain file is
+/// made empty when missing): null with `error` as open_storage's when another holds it.
+std::unique_ptr<Storage> hold_name(const std::string& path, bool compound, int* error);
 
 /// A temporary plain file for shadow pages; unlinked at once, so it vanishes with its descriptor.
 std::unique_ptr<Storage> create_temporary(const std::string& directory, int* error);

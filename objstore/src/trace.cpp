@@ -16,17 +16,20 @@ namespace {
 
 constexpr const char* log_name = "qzs.log";
 
-void logf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void logf(const char* format, ...) {
+/// Writes one formatted text to the trace log; answers _QZUTLP's result.
+int logf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int logf(const char* format, ...) {
     char line[1024];
     va_list args;
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
-    _QZUTLP(line);
+    return _QZUTLP(line);
 }
 
-long page_number(int32_t offset) { return offset > 0 ? (offset - 4096) / 4096 + 1 : offset; }
+long page_number(int32_t offset) {
+    return offset > 0 ? (offset - 4096) / 4096 + 1 : offset;
+}
 
 void hex_dump(FILE* out, const uint8_t* data, size_t count) {
     if (!data) {
@@ -74,16 +77,42 @@ void format_value(yvContext* context, const uint8_t* value, long length, uint16_
     std::string p = name + " ";
     const char* s = p.c_str();
     switch (type) {
-        case 0x0000: case 0x3000: logf("%s %d \n", s, int(load<int8_t>(value))); break;
-        case 0x0800: case 0x3800: logf("%s %d \n", s, int(load<int16_t>(value))); break;
-        case 0x1000: case 0x4000: case 0x9000: case 0x9800: case 0xB800: logf("%s %ld\n", s, long(load<int32_t>(value))); break;
-        case 0x1800: logf("%s %u \n", s, unsigned(value[0])); break;
-        case 0x2000: logf("%s %u \n", s, unsigned(load<uint16_t>(value))); break;
-        case 0x2800: logf("%s %lu\n", s, static_cast<unsigned long>(load<uint32_t>(value))); break;
-        case 0x4800: logf("%s %f \n", s, double(load<float>(value))); break;
-        case 0x5000: logf("%s %lf \n", s, load<double>(value)); break;
-        case 0x6000: logf("%s'%c'\n", s, char(value[0])); break;
-        case 0x6800: case 0x7000: case 0x8800: {
+        case 0x0000:
+        case 0x3000:
+            logf("%s %d \n", s, int(load<int8_t>(value)));
+            break;
+        case 0x0800:
+        case 0x3800:
+            logf("%s %d \n", s, int(load<int16_t>(value)));
+            break;
+        case 0x1000:
+        case 0x4000:
+        case 0x9000:
+        case 0x9800:
+        case 0xB800:
+            logf("%s %ld\n", s, long(load<int32_t>(value)));
+            break;
+        case 0x1800:
+            logf("%s %u \n", s, unsigned(value[0]));
+            break;
+        case 0x2000:
+            logf("%s %u \n", s, unsigned(load<uint16_t>(value)));
+            break;
+        case 0x2800:
+            logf("%s %lu\n", s, static_cast<unsigned long>(load<uint32_t>(value)));
+            break;
+        case 0x4800:
+            logf("%s %f \n", s, double(load<float>(value)));
+            break;
+        case 0x5000:
+            logf("%s %lf \n", s, load<double>(value));
+            break;
+        case 0x6000:
+            logf("%s'%c'\n", s, char(value[0]));
+            break;
+        case 0x6800:
+        case 0x7000:
+        case 0x8800: {
             if (value[0] == 0)
                 logf("%s NULLSTR\n", s);
             else if (length > 0)
@@ -92,7 +121,8 @@ void format_value(yvContext* context, const uint8_t* value, long length, uint16_
                 logf("%s NULL(%d)\n", s, int(length));
             break;
         }
-        case 0x8000: case 0xD800: {
+        case 0x8000:
+        case 0xD800: {
             logf("%s \n", s);
             size_t count = length > 0 ? load<uint16_t>(value) : 0;
             if (count > 255) count = 16;
@@ -102,7 +132,9 @@ void format_value(yvContext* context, const uint8_t* value, long length, uint16_
         case 0xB000:
             if (flag == 0) _QZUTXR(context, value);
             break;
-        case 0xD000: logf(load<void*>(value) ? "%s <NON-NULLP ADDR>\n" : "%s <NULLP ADDR>\n", s); break;
+        case 0xD000:
+            logf(load<void*>(value) ? "%s <NON-NULLP ADDR>\n" : "%s <NULLP ADDR>\n", s);
+            break;
         case 0xE000:
             logf("%s %02d%02d.%02d.%02d %02d:%02d:%02d\n", s, value[0], value[1], value[2], value[3], value[4],
                  value[5], value[6]);
@@ -212,23 +244,32 @@ OBJSTORE_API void _QZUTXC(yvContext* context, const void* structure, const qzsSt
         logf("  F[%02d]: %-16s ", shown++, f.fdnameP ? f.fdnameP : "unnamed");
         const uint8_t* at = base + f.fdoffs;
         switch (f.fdtype) {
-            case qzsTextArr: format_value(context, at, -1, f.fdtype, 1, 0, 0); break;
-            case qzsTextP: case qzsDateP:
+            case qzsTextArr:
+                format_value(context, at, -1, f.fdtype, 1, 0, 0);
+                break;
+            case qzsTextP:
+            case qzsDateP:
                 format_value(context, load<const uint8_t*>(at), 32, f.fdtype, 1, 0, 32);
                 break;
-            case qzsBinP: case qzsLTextP: case qzsLBinP: {
+            case qzsBinP:
+            case qzsLTextP:
+            case qzsLBinP: {
                 int32_t length = _QZRBFL(context, desc, structure, i);
                 format_value(context, load<const uint8_t*>(at), length, f.fdtype, 1, 0, int(length));
                 break;
             }
-            case qzsVarChr: case qzsVarCBin: {
+            case qzsVarChr:
+            case qzsVarCBin: {
                 const uint8_t* data = load<const uint8_t*>(at);
                 int count = data ? load<uint16_t>(data) : 0;
                 format_value(context, data, count, f.fdtype, 1, 0, count);
                 break;
             }
-            case qzsVsmDate: format_value(context, at, 7, f.fdtype, 1, 0, 7); break;
-            default: format_value(context, at, -1, f.fdtype, 1, 0, _QZRSIZEMAP[f.fdtype >> 11]);
+            case qzsVsmDate:
+                format_value(context, at, 7, f.fdtype, 1, 0, 7);
+                break;
+            default:
+                format_value(context, at, -1, f.fdtype, 1, 0, _QZRSIZEMAP[f.fdtype >> 11]);
         }
     }
     _QZUTLP("\n");
@@ -256,15 +297,17 @@ OBJSTORE_API int _QZUTXT(yvContext* context, const uint8_t* record, int verbose)
             logf("    Dir[%2d] ", i);
         int length = std::max(end - start, 0);
         uint16_t type = word & 0xF800;
-        bool counted = type == 0x7000 || type == 0x7800 || type == 0x8000 || type == 0xA000 || type == 0xA800 ||
-                       type == 0xD800;
+        bool counted =
+            type == 0x7000 || type == 0x7800 || type == 0x8000 || type == 0xA000 || type == 0xA800 || type == 0xD800;
         format_value(context, record + start, length, type, 0, 0, counted ? std::min(length, 32) : 0);
     }
-    if (verbose) logf("    Dir[%2d]=%4d\n", n, int(load<uint16_t>(record + 2 + 2 * n)));
+    if (verbose) result = logf("    Dir[%2d]=%4d\n", n, int(load<uint16_t>(record + 2 + 2 * n)));
     return verbose ? result : n;
 }
 
-OBJSTORE_API int _QZUTXR(yvContext* context, const uint8_t* record) { return _QZUTXT(context, record, 0); }
+OBJSTORE_API int _QZUTXR(yvContext* context, const uint8_t* record) {
+    return _QZUTXT(context, record, 0);
+}
 
 OBJSTORE_API void _QZUTXD(yvContext* context, const qzsStrcD* desc, int depth) {
     if (!desc || depth > 16) return;
@@ -291,7 +334,9 @@ OBJSTORE_API void* _SQZSMAL(void* context, size_t size) {
 OBJSTORE_API void* _SQZSMRA(void* context, void* block, size_t size) {
     return _SYVMMRL(static_cast<yvContext*>(context), block, size);
 }
-OBJSTORE_API void _SQZSMFR(void* context, void* block) { _SYVMMFR(static_cast<yvContext*>(context), block); }
+OBJSTORE_API void _SQZSMFR(void* context, void* block) {
+    _SYVMMFR(static_cast<yvContext*>(context), block);
+}
 OBJSTORE_API void _SQZSMLK(void* context, void* block) {}
 OBJSTORE_API void _SQZSMUL(void* context, void* block) {}
 

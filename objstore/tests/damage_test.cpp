@@ -133,48 +133,64 @@ TEST_F(DamageTest, SweepOfDamagedStructure) {
     EXPECT_GT(opened, 0);
 }
 
-// Writers leave the free end of a page zero: a stray byte there, or a count of bytes in use lowered so that the
-// last entry lies past it, is damage, never a page read as it stands.
-TEST_F(DamageTest, BytesPastThoseInUseAreDamage) {
+// One page copied whole over another of its kind: every page names its own offset, so the copy is damage where it
+// is met, never a lookup that misses a record or a long field read back with another field's bytes.
+TEST_F(DamageTest, SweepOfPagesCopiedOverOthers) {
+    std::vector<size_t> index_pages, long_pages;
+    for (size_t page = 1; page < valid.size() / 4096; ++page) {
+        char kind = valid[page * 4096 + 12];
+        if (kind == 'r') index_pages.push_back(page);
+        if (kind == 'l') long_pages.push_back(page);
+    }
+    ASSERT_GE(index_pages.size(), 10u);
+    ASSERT_GE(long_pages.size(), 5u);
+    std::mt19937 random(23);
+    for (auto* pages : {&index_pages, &long_pages}) {
+        for (int copy = 0; copy < 60; ++copy) {
+            size_t from = (*pages)[random() % pages->size()], to = (*pages)[random() % pages->size()];
+            if (from == to) continue;
+            std::string bytes = valid;
+            bytes.replace(to * 4096, 4096, valid, from * 4096, 4096);
+            write(bytes);
+            EXPECT_EQ(silent_loss(), "") << "page " << from << " copied over page " << to;
+        }
+    }
+}
+
+// The bytes of a page's area past those in use have no meaning: files written here leave them zero, another writer
+// may leave anything, and the page reads as it stands either way.
+TEST_F(DamageTest, BytesPastThoseInUseHaveNoMeaning) {
     auto used_of = [&](const std::string& bytes, size_t start) {
         return (size_t(uint8_t(bytes[start + 8])) << 8) | uint8_t(bytes[start + 9]);
     };
-    size_t start = 0;
-    for (size_t page = valid.size() / 4096 / 2; page * 4096 < valid.size() && !start; ++page) {
+    std::vector<size_t> starts;  // the root (when it is an inner page) and a leaf with a free end
+    for (size_t page = 1; page * 4096 < valid.size(); ++page) {
         size_t at = page * 4096;
         bool leaf = valid.compare(at + 4, 4, "\xFF\xFF\xFF\xFF") == 0;
-        // a free end of 8k + 4 bytes, whose last bytes are not a whole word
-        if (valid[at + 12] == 'r' && leaf && used_of(valid, at) < 4080 - 8 && (4080 - used_of(valid, at)) % 8 == 4)
-            start = at;
+        if (valid[at + 12] == 'r' && used_of(valid, at) < 4080 - 8 && (page == 1 || (leaf && starts.size() < 2)))
+            starts.push_back(at);
     }
-    ASSERT_NE(start, 0u);
-    size_t used = used_of(valid, start);
-    size_t last = 0;
-    for (size_t position = 0; position < used;) {
-        last = position;
-        size_t length =
-            (size_t(uint8_t(valid[start + 16 + position + 4])) << 8) | uint8_t(valid[start + 16 + position + 5]);
-        position += ((length + 3) & ~size_t{3}) + 4;
-    }
+    ASSERT_EQ(starts.size(), 2u);
     struct Case {
         const char* what;
         size_t at;
         std::string value;
     };
-    size_t lowered = last;
-    for (auto& [what, at, value] : std::initializer_list<Case>{
-             {"a byte just past those in use", start + 16 + used, "\x01"},
-             {"the page's last byte", start + 4095, "\x80"},
-             {"bytes in use without the last entry", start + 8, {char(lowered >> 8), char(lowered & 0xFF)}}}) {
-        std::string bytes = valid;
-        bytes.replace(at, value.size(), value);
-        write(bytes);
-        qziFile* file = _QZROPN(context, path.c_str(), nullptr, "rxn", nullptr);
-        ASSERT_NE(file, nullptr) << what;
-        qzsQDesc all{0, 0, nullptr};
-        qzsObjArray* array = nullptr;
-        EXPECT_EQ(_QZRAFT(context, file, type, 0, &array, &row_desc, &all), qzsDamaged) << what;
-        EXPECT_EQ(_QZRCLS(context, file), 1);
+    for (size_t start : starts) {
+        for (auto& [what, at, value] :
+             std::initializer_list<Case>{{"a byte just past those in use", start + 16 + used_of(valid, start), "\x01"},
+                                         {"the page's last byte", start + 4095, "\x80"},
+                                         {"the whole free end", start + 16 + used_of(valid, start),
+                                          std::string(4080 - used_of(valid, start), '\x5A')}}) {
+            std::string bytes = valid;
+            bytes.replace(at, value.size(), value);
+            write(bytes);
+            EXPECT_EQ(silent_loss(), "") << what << ", page at " << start;
+            qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+            ASSERT_NE(file, nullptr) << what;
+            EXPECT_EQ(scan(file, type), rows) << what << ", page at " << start;
+            EXPECT_EQ(_QZRCLS(context, file), 1);
+        }
     }
 }
 
@@ -191,31 +207,50 @@ TEST_F(DamageTest, CutShortIsDamage) {
     }
 }
 
-TEST_F(DamageTest, JournalOffsetsBeyondTheStoreAreNotReplayed) {
-    // a commit that stands by the header's pending byte, with a journal whose one page lies past the store's end
-    std::string journal(16, '\0');
-    std::memcpy(journal.data(), "QZSJRNL1", 8);
-    journal[11] = 1;  // one page
-    uint32_t beyond = uint32_t(valid.size() + 4096 * 10);
-    std::string record(4100, '\0');
-    for (int i = 0; i < 4; ++i) record[size_t(i)] = char(beyond >> (24 - 8 * i));
-    journal += record;
-    std::string header = valid.substr(0, 4096);
-    journal += header;
-    uint64_t sum = 0xCBF29CE484222325ull;
-    for (char c : journal) sum = (sum ^ uint8_t(c)) * 0x100000001B3ull;
-    for (int i = 0; i < 8; ++i) journal += char(sum >> (56 - 8 * i));
-    std::ofstream(path + "-journal", std::ios::binary).write(journal.data(), std::streamsize(journal.size()));
-    std::string pending = valid;
-    pending[35] = 1;
-    write(pending);
-    EXPECT_EQ(_QZROPN(context, path.c_str(), nullptr, "wxn", nullptr), nullptr);
-    int detail = 0;
-    qziLastStatus(context, &detail);
-    EXPECT_EQ(detail, qzsCommitPending);
-    std::ifstream in(path, std::ios::binary);
-    std::string after{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_EQ(after, pending);  // nothing was written
+// A journal whose sum is right but which does not fit the store beside it (a page past the end its header gives,
+// or a header that would grow the store far beyond what its pages can fill) is not replayed: nothing is written,
+// by a writer or by a reader, and the open answers that a commit is pending.
+TEST_F(DamageTest, JournalsThatDoNotFitTheStoreAreNotReplayed) {
+    struct Case {
+        const char* what;
+        uint32_t page;
+        uint32_t file_size;
+        uint8_t levels;
+    };
+    uint32_t size = uint32_t(valid.size());
+    for (auto [what, page, file_size, levels] :
+         std::initializer_list<Case>{{"a page past the store's end", size + 4096 * 10, size, 0},
+                                     {"a store of 2 GB and 10 levels", 4096, 0x7FFFF000, 10}}) {
+        for (const char* mode : {"wxn", "rxn"}) {
+            // a commit that stands by the header's pending byte, with a journal of the earlier form
+            std::string journal(16, '\0');
+            std::memcpy(journal.data(), "QZSJRNL1", 8);
+            journal[11] = 1;  // one page
+            std::string record(4100, '\0');
+            for (int i = 0; i < 4; ++i) record[size_t(i)] = char(page >> (24 - 8 * i));
+            record.replace(4, 4096, valid, page < size ? page : 4096, 4096);
+            journal += record;
+            std::string header = valid.substr(0, 4096);
+            for (int i = 0; i < 4; ++i) header[size_t(20 + i)] = char(file_size >> (24 - 8 * i));
+            if (levels) header[31] = char(levels);
+            journal += header;
+            uint64_t sum = 0xCBF29CE484222325ull;
+            for (char c : journal) sum = (sum ^ uint8_t(c)) * 0x100000001B3ull;
+            for (int i = 0; i < 8; ++i) journal += char(sum >> (56 - 8 * i));
+            std::ofstream(path + "-journal", std::ios::binary).write(journal.data(), std::streamsize(journal.size()));
+            std::string pending = valid;
+            pending[35] = 1;
+            write(pending);
+            EXPECT_EQ(_QZROPN(context, path.c_str(), nullptr, mode, nullptr), nullptr) << what << " " << mode;
+            int detail = 0;
+            qziLastStatus(context, &detail);
+            EXPECT_EQ(detail, qzsCommitPending) << what << " " << mode;
+            std::ifstream in(path, std::ios::binary);
+            std::string after{std::istreambuf_iterator<char>(in), {}};
+            EXPECT_EQ(after.size(), pending.size()) << what << " " << mode;
+            EXPECT_TRUE(after == pending) << what << " " << mode << ": nothing was written";
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -20,7 +21,7 @@ namespace {
 using Rows = std::vector<std::pair<std::string, uint32_t>>;
 
 class CommitFaultTest : public StoreTest, public ::testing::WithParamInterface<size_t> {
-protected:
+  protected:
     size_t pool() const override { return GetParam(); }
 
     void SetUp() override {
@@ -120,17 +121,74 @@ TEST_P(CommitFaultTest, KilledAtEveryCallOfTheCommit) {
     EXPECT_GT(outcomes[1], 0);
 }
 
+// A store being made is killed at every call in turn: its name then holds nothing, or what was there before, or the
+// whole new store with its registry of the store's own types; never a store without them.
+TEST(CreateFaultTest, KilledAtEveryCallOfTheCreate) {
+    auto dir = std::filesystem::temp_directory_path() / ("objstore-create-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / "made.qzs").string();
+    int whole = 0;
+    for (const char* before : {"nothing", "an old store"}) {
+        for (int n = 1;; ++n) {
+            for (const char* leftover : {"", "-journal", "-creating", "-creating-journal"})
+                std::filesystem::remove(path + leftover);
+            yvContext* context = _YVCNC();
+            ASSERT_EQ(_QZRINI(context, 1), 1);
+            if (std::strcmp(before, "nothing") != 0) {
+                ASSERT_EQ(_QZRCRE(context, path.c_str(), nullptr, 0, 1, 0, 0, nullptr), 1);
+                qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+                ASSERT_EQ(_QZRSSC(context, file, "OLD", "", nullptr), 7);
+                ASSERT_EQ(_QZRCMT(context, file), 1);
+                ASSERT_EQ(_QZRCLS(context, file), 1);
+            }
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                int calls = 0;
+                objstore::io::set_fault_hook([&](objstore::io::Op) {
+                    if (++calls == n) _exit(9);
+                    return true;
+                });
+                _exit(_QZRCRE(context, path.c_str(), nullptr, 0, 1, 0, 0, nullptr) == 1 ? 0 : 4);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            int code = WEXITSTATUS(status);
+            ASSERT_TRUE(code == 0 || code == 9) << "child ended with " << code;
+            qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+            if (file) {
+                uint8_t old = _QZRSSF(context, file, "OLD");
+                EXPECT_EQ(_QZRSSF(context, file, "QZSSTRUCTS"), 1) << before << ", killed at call " << n;
+                EXPECT_EQ(_QZRSSF(context, file, "QZSOBJMAP"), 6) << before << ", killed at call " << n;
+                EXPECT_EQ(_QZRSSC(context, file, "NEW", "", nullptr), old ? 8 : 7) << before << ", call " << n;
+                EXPECT_TRUE(old == 0 || std::strcmp(before, "nothing") != 0);
+                whole += old == 0;
+                EXPECT_EQ(_QZRRLL(context, file), 1);
+                EXPECT_EQ(_QZRCLS(context, file), 1);
+            } else {
+                EXPECT_STREQ(before, "nothing") << "the old store was lost at call " << n;
+            }
+            _QZRTRM(context);
+            _YVCND(context);
+            if (code == 0) break;
+        }
+    }
+    EXPECT_GT(whole, 0);
+    std::filesystem::remove_all(dir);
+}
+
 // Whatever a failed call does to a commit, what the commit answered is what the store holds afterwards: after a
 // rollback in the same process, and at the next open when the process just closes the file or goes away.
 TEST_P(CommitFaultTest, FailedCallAtEveryStepOfTheCommit) {
-    enum class After { rollback, close, exit };
+    enum class After { rollback, close, exit, exit_with_every_later_call_failing };
     int failed = 0, stood = 0;
-    for (After after : {After::rollback, After::close, After::exit}) {
+    for (After after : {After::rollback, After::close, After::exit, After::exit_with_every_later_call_failing}) {
         for (int n = 1;; ++n) {
             restore();
             int committed = 0;
             bool reached = false;
-            if (after == After::exit) {
+            if (after == After::exit || after == After::exit_with_every_later_call_failing) {
                 // the process goes away right after the commit, without a rollback or a close
                 pid_t child = fork();
                 ASSERT_GE(child, 0);
@@ -139,7 +197,9 @@ TEST_P(CommitFaultTest, FailedCallAtEveryStepOfTheCommit) {
                     if (!file) _exit(9);
                     apply_change(file);
                     int calls = 0;
-                    objstore::io::set_fault_hook([&](objstore::io::Op) { return ++calls != n; });
+                    bool all_later = after == After::exit_with_every_later_call_failing;
+                    objstore::io::set_fault_hook(
+                        [&](objstore::io::Op) { return all_later ? ++calls < n : ++calls != n; });
                     int answer = _QZRCMT(context, file);
                     _exit((answer == 1 ? 1 : 0) | (calls >= n ? 2 : 0));
                 }
@@ -189,7 +249,7 @@ TEST_P(CommitFaultTest, RetryAfterAFailedCommit) {
             [&](objstore::io::Op op) { return !(op == objstore::io::Op::write && ++calls == failing); });
         int first = _QZRCMT(context, file);
         objstore::io::set_fault_hook(nullptr);
-        EXPECT_EQ(first, failing == 2 ? -EIO : 1) << failing;
+        EXPECT_EQ(first, failing == 2 ? qzsStorageFailed : 1) << failing;  // a status of the store's, no errno
         EXPECT_EQ(insert(file, type, "later", 1), 1);
         EXPECT_EQ(_QZRCMT(context, file), 1);
         EXPECT_EQ(_QZRCLS(context, file), 1);
@@ -215,7 +275,7 @@ TEST_P(CommitFaultTest, ReadOnlyOpenAfterACrash) {
             int syncs = 0;
             objstore::io::set_fault_hook([&](objstore::io::Op op) {
                 if (op == objstore::io::Op::sync) ++syncs;
-                if (op == objstore::io::Op::write && syncs == 2) _exit(9);  // the raised header is on disk
+                if (op == objstore::io::Op::write && syncs == 1) _exit(9);  // the journal is on disk
                 return true;
             });
             _QZRCMT(context, file);
@@ -240,6 +300,39 @@ TEST_P(CommitFaultTest, ReadOnlyOpenAfterACrash) {
             EXPECT_EQ(judge("rxn"), 1);
         }
     }
+}
+
+// A store made over one whose last commit stands in its journal is a new store: that journal goes with the old one.
+TEST_P(CommitFaultTest, ACreateOverAStoreLeftInACommitDropsItsJournal) {
+    restore();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+        if (!file) _exit(3);
+        apply_change(file);
+        int syncs = 0;
+        objstore::io::set_fault_hook([&](objstore::io::Op op) {
+            if (op == objstore::io::Op::sync) ++syncs;
+            if (op == objstore::io::Op::write && syncs == 1) _exit(9);  // the journal is on disk
+            return true;
+        });
+        _QZRCMT(context, file);
+        _exit(4);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+    ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
+    ASSERT_EQ(_QZRCRE(context, path.c_str(), nullptr, 0, 1, 0, 0, nullptr), 1);
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+    qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(_QZRSSF(context, file, "ROWS"), 0);
+    EXPECT_EQ(type_of(file), 7);
+    EXPECT_EQ(scan(file, 7), Rows{});
+    EXPECT_EQ(_QZRRLL(context, file), 1);
+    EXPECT_EQ(_QZRCLS(context, file), 1);
 }
 
 // A compound file is replaced whole at its commit; when that fails, a rollback and the next open both see the old
@@ -274,7 +367,8 @@ TEST_P(CommitFaultTest, UnshadowedCommitWritesTheHeader) {
     std::ifstream in(path, std::ios::binary);
     std::string head(32, '\0');
     in.read(head.data(), 32);
-    uint32_t next = (uint8_t(head[16]) << 24) | (uint8_t(head[17]) << 16) | (uint8_t(head[18]) << 8) | uint8_t(head[19]);
+    uint32_t next =
+        (uint8_t(head[16]) << 24) | (uint8_t(head[17]) << 16) | (uint8_t(head[18]) << 8) | uint8_t(head[19]);
     EXPECT_EQ(next, uint32_t(id + 1));
     EXPECT_EQ(_QZRCLS(context, file), 1);
 }

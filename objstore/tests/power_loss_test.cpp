@@ -255,22 +255,45 @@ TEST_F(PowerLossTest, EveryCrashImageOfASecondCommitHoldsTheOldOrTheNewData) {
     every_crash_image(traced_commit(true));
 }
 
-// A journal's last eight bytes are the big-endian 64-bit FNV-1a sum of all bytes before them, so that a journal
-// left by any build of the store is replayed by any other.
-TEST_F(PowerLossTest, JournalEndsWithTheSumOfItsBytes) {
+// A store left by an earlier build in the middle of a commit (its header's pending byte raised, the pages of its
+// journal not all in the store) holds a journal of the earlier form, summed with FNV-1a and exactly as long as its
+// records; an open replays it. A journal of that form without the raised byte never stood and is not replayed.
+TEST_F(PowerLossTest, AJournalOfTheEarlierFormIsReplayedWhileTheHeaderSaysSo) {
+    std::string old_store = read_file(path);
     qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
     ASSERT_NE(file, nullptr);
     first_change(file);
     ASSERT_EQ(_QZRCMT(context, file), 1);
-    std::string journal = read_file(path + "-journal");
-    ASSERT_EQ(_QZRCLS(context, file), 1);
-    ASSERT_GT(journal.size(), 16u + 4096 + 8);
+    std::string new_store = read_file(path);
+    // the journal of that commit, as the earlier form has it
+    std::string journal = "QZSJRNL1" + std::string(8, '\0');
+    size_t pages = 0;
+    for (size_t at = 4096; at < new_store.size(); at += 4096) {
+        if (at < old_store.size() && old_store.compare(at, 4096, new_store, at, 4096) == 0) continue;
+        for (int i = 0; i < 4; ++i) journal += char(at >> (24 - 8 * i));
+        journal += new_store.substr(at, 4096);
+        ++pages;
+    }
+    ASSERT_GT(pages, 3u);
+    for (int i = 0; i < 4; ++i) journal[size_t(8 + i)] = char(pages >> (24 - 8 * i));
+    journal += new_store.substr(0, 4096);
     uint64_t sum = 0xCBF29CE484222325ull;
-    for (size_t i = 0; i < journal.size() - 8; ++i)
-        sum = (sum ^ uint8_t(journal[i])) * 0x100000001B3ull;
-    uint64_t stored = 0;
-    for (size_t i = journal.size() - 8; i < journal.size(); ++i) stored = (stored << 8) | uint8_t(journal[i]);
-    EXPECT_EQ(stored, sum);
+    for (char c : journal) sum = (sum ^ uint8_t(c)) * 0x100000001B3ull;
+    for (int i = 0; i < 8; ++i) journal += char(sum >> (56 - 8 * i));
+    ASSERT_EQ(_QZRCLS(context, file), 1);
+    for (bool raised : {true, false}) {
+        // the earlier form raised the header (the new one, with its pending byte) before copying the pages
+        std::string crashed = old_store;
+        crashed.replace(0, 4096, new_store, 0, 4096);
+        crashed.resize(std::max(crashed.size(), new_store.size()), '\0');
+        crashed[35] = raised ? 1 : 0;
+        if (!raised) crashed = old_store;
+        std::ofstream(path, std::ios::binary | std::ios::trunc).write(crashed.data(), std::streamsize(crashed.size()));
+        std::ofstream(path + "-journal", std::ios::binary | std::ios::trunc)
+            .write(journal.data(), std::streamsize(journal.size()));
+        EXPECT_EQ(judge(), raised ? 1 : 0) << raised;
+        EXPECT_FALSE(std::filesystem::exists(path + "-journal")) << raised;
+    }
 }
 
 }  // namespace

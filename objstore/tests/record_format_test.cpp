@@ -37,10 +37,10 @@ TEST_F(StoreTest, PackedRecordLayout) {
     // two key values, the fixed area and the note: n = 4, so the first value starts at 14
     EXPECT_EQ(r[0], 9);
     EXPECT_EQ(r[1], 4);
-    EXPECT_EQ(word(r, 0), qzsUb4 + 14);             // 70000 needs four bytes, at a start of 2 mod 4
-    EXPECT_EQ(word(r, 1), qzsTextP + 18);           // "ab\0"
-    EXPECT_EQ(word(r, 2), qzsVarCBin + 22);         // fixed area at the next even start
-    EXPECT_EQ(r[22], 8);                            // its count: 2 + 4 bytes rounded up to 8
+    EXPECT_EQ(word(r, 0), qzsUb4 + 14);      // 70000 needs four bytes, at a start of 2 mod 4
+    EXPECT_EQ(word(r, 1), qzsTextP + 18);    // "ab\0"
+    EXPECT_EQ(word(r, 2), qzsVarCBin + 22);  // fixed area at the next even start
+    EXPECT_EQ(r[22], 8);                     // its count: 2 + 4 bytes rounded up to 8
     EXPECT_EQ(std::vector<uint8_t>(r + 24, r + 30), (std::vector<uint8_t>{0x01, 0x02, 0xFF, 0xFF, 0xFF, 0xFE}));
     EXPECT_EQ(word(r, 3), qzsTextP + 32);
     EXPECT_EQ(word(r, 4), 34);
@@ -134,13 +134,32 @@ TEST_F(StoreTest, TraceDumps) {
     std::ifstream in(dir / "qzs.log");
     std::string log{std::istreambuf_iterator<char>(in), {}};
     std::filesystem::current_path(std::filesystem::temp_directory_path());
-    for (const char* line : {"one line\n",
-                             "        (  0): 4142 0Axx xxxx xxxx xxxx xxxx xxxx xxxx  : AB.............. \n",
-                             "  Total # of Data Pages =        1\n", "  Next Avail.Free Page  =       -1\n",
-                             "  Index Levels          =        1\n", "  FileVSN=2010204 CodeVSN=2010204\n",
-                             "qzixpd: last page #1. requested page #2 out of range\n"})
+    for (const char* line :
+         {"one line\n", "        (  0): 4142 0Axx xxxx xxxx xxxx xxxx xxxx xxxx  : AB.............. \n",
+          "  Total # of Data Pages =        1\n", "  Next Avail.Free Page  =       -1\n",
+          "  Index Levels          =        1\n", "  FileVSN=2010204 CodeVSN=2010204\n",
+          "qzixpd: last page #1. requested page #2 out of range\n"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\nin:\n" << log;
     EXPECT_EQ(log.find("Free Page List"), std::string::npos);
+}
+
+// A record dump answers its field count, or in its verbose form the last write to the log: -1 when the log cannot
+// be written.
+TEST_F(StoreTest, VerboseRecordDumpAnswersTheLastWrite) {
+    alignas(2) uint8_t record[8] = {7, 1};  // in memory form: one ub1 field holding 5
+    const uint16_t directory[] = {uint16_t(qzsUb1 + 6), 7};
+    std::memcpy(record + 2, directory, sizeof directory);
+    record[6] = 5;
+    for (bool writable : {true, false}) {
+        std::filesystem::current_path(dir);
+        if (!writable) std::filesystem::create_directory(dir / "qzs.log");  // a directory cannot be appended to
+        int verbose = _QZUTXT(context, record, 1);
+        int plain = _QZUTXT(context, record, 0);
+        std::filesystem::current_path(std::filesystem::temp_directory_path());
+        EXPECT_EQ(verbose, writable ? 0 : -1) << writable;
+        EXPECT_EQ(plain, 1) << writable;
+        std::filesystem::remove_all(dir / "qzs.log");
+    }
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <objstore/script.h>
 
+#include <cctype>
+#include <clocale>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -100,7 +103,8 @@ TEST(ScriptReader, ResultsThatEndOrFinishAReading) {
         {"DESCRIBE P BEGIN SB4 x END DEFINE P BEGIN x = <<\"a\">>", -1, 1, -26},
         {"DESCRIBE P BEGIN SB4 x SB4 y END DEFINE P BEGIN x = 1 END", -1, -29},
         {"DESCRIBE P BEGIN UB4 x END DESCRIBE MAPPING M BEGIN R = 0x1 W = 0x2 END "
-         "DESCRIBE MAP_USAGE BEGIN P.x M END DEFINE P BEGIN x = r | w END", -1, 1, 1},
+         "DESCRIBE MAP_USAGE BEGIN P.x M END DEFINE P BEGIN x = r | w END",
+         -1, 1, 1},
     };
     int i = 0;
     for (const Case& c : cases) {
@@ -124,6 +128,42 @@ TEST(ScriptReader, ResultsThatEndOrFinishAReading) {
             EXPECT_EQ(s.last_script_code(), -32);
         }
     }
+}
+
+// Letters, digits and white space are those of the script language, not of the process's locale: under a locale in
+// which byte 0xE9 is a letter, a script with that byte in a name reads as it does under "C".
+TEST(ScriptReader, ALocaleDoesNotChangeHowAScriptReads) {
+    fs::path locales = work_dir() / "locales";
+    fs::create_directories(locales);
+    std::string make = "localedef -i fr_FR -f ISO-8859-1 '" + (locales / "fr_FR.ISO-8859-1").string() + "' 2>/dev/null";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot make a Latin-1 locale here";
+    std::string path = write_file("latin.qzs", "DESCRIBE P BEGIN SB2 x\xE9y END\nDESCRIBE Q BEGIN SB2\xA0z END\n");
+    auto read = [&] {
+        Session s(qzsKindNames);
+        int result = s.read(path, -1);
+        return std::to_string(result) + " " + std::to_string(s.last_script_code()) + " " + s.message();
+    };
+    std::string in_c = read();
+    ::setenv("LOCPATH", locales.c_str(), 1);
+    const char* set = std::setlocale(LC_CTYPE, "fr_FR.ISO-8859-1");
+    bool latin_letter = set && std::isalpha(0xE9);
+    std::string in_latin = read();
+    std::setlocale(LC_CTYPE, "C");
+    ::unsetenv("LOCPATH");
+    if (!latin_letter) GTEST_SKIP() << "the Latin-1 locale could not be set";
+    EXPECT_EQ(in_latin, in_c);
+}
+
+// A database session keeps no object map, so a reading that needs the stored mappings ends at once; the error
+// record says so.
+TEST(ScriptReader, ADatabaseSessionEndsTheReadingWithItsReasonRecorded) {
+    std::string database = (work_dir() / "script.db").string();
+    Session s(qzsKindDatabase, "@" + database);
+    ASSERT_NE(s.session, nullptr);
+    std::string path = write_file("database.qzs", "DESCRIBE P BEGIN SB2 x END");
+    EXPECT_EQ(s.read(path, -1), qzsNotSupported);
+    EXPECT_EQ(s.last_script_code(), qzsNotSupported);
+    EXPECT_NE(s.message().find("database.qzs"), std::string::npos) << s.message();
 }
 
 TEST(ScriptReader, IncludesAreBoundedAndAcceptTheSameMappingTwice) {
@@ -155,10 +195,18 @@ TEST(ScriptReader, CorpusReadsAndMutationsNeverHurt) {
         for (int e = 0; e < edits && !text.empty(); ++e) {
             size_t at = random() % text.size();
             switch (random() % 4) {
-                case 0: text.erase(at, 1 + random() % 16); break;
-                case 1: text.insert(at, 1, pieces[random() % (sizeof pieces - 1)]); break;
-                case 2: text[at] = static_cast<char>(random() % 256); break;
-                default: text.insert(at, text.substr(random() % text.size(), random() % 64)); break;
+                case 0:
+                    text.erase(at, 1 + random() % 16);
+                    break;
+                case 1:
+                    text.insert(at, 1, pieces[random() % (sizeof pieces - 1)]);
+                    break;
+                case 2:
+                    text[at] = static_cast<char>(random() % 256);
+                    break;
+                default:
+                    text.insert(at, text.substr(random() % text.size(), random() % 64));
+                    break;
             }
         }
         Session s(qzsKindNames);
@@ -203,14 +251,18 @@ TEST(ScriptRoundTrip, AStoreWrittenAsAScriptReadsBackEqual) {
     ASSERT_EQ(_QZSTCR(a.context, a.session, "ITEMS", nullptr, &item_desc), 1);
 
     // Texts that look like delimiters, statements, fragment references and line structure.
-    const std::vector<std::string> names = {
-        "plain", "ends with \">> DEFINE ITEMS BEGIN id = 99 END", "<<\"nested\">>", "two\nlines\n",
-        "@FRAG=/etc/hostname x", "]aa> ]ab> <<\" */ /* #include <<\"/etc/passwd\">>"};
-    const std::vector<std::string> notes = {"short note", "@FRAG=/etc/hostname tag", "line one\n\">>\nDEFINE x",
-                                            "", "text with \">> at the end\">>", std::string(3000, 'n')};
+    const std::vector<std::string> names = {"plain",
+                                            "ends with \">> DEFINE ITEMS BEGIN id = 99 END",
+                                            "<<\"nested\">>",
+                                            "two\nlines\n",
+                                            "@FRAG=/etc/hostname x",
+                                            "]aa> ]ab> <<\" */ /* #include <<\"/etc/passwd\">>"};
+    const std::vector<std::string> notes = {"short note", "@FRAG=/etc/hostname tag",       "line one\n\">>\nDEFINE x",
+                                            "",           "text with \">> at the end\">>", std::string(3000, 'n')};
     std::vector<Item> items(names.size());
     std::vector<std::vector<uint8_t>> blobs;
-    qzsObjArray* array = static_cast<qzsObjArray*>(_QZSMAL(a.context, a.session, sizeof(qzsObjArray) + items.size() * sizeof(void*)));
+    qzsObjArray* array =
+        static_cast<qzsObjArray*>(_QZSMAL(a.context, a.session, sizeof(qzsObjArray) + items.size() * sizeof(void*)));
     array->count = static_cast<uint32_t>(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
         Item& it = items[i];
@@ -232,7 +284,8 @@ TEST(ScriptRoundTrip, AStoreWrittenAsAScriptReadsBackEqual) {
         if (!notes[i].empty()) {
             it.note = _QZSLID(a.context, a.session, "QZSLFDESC", 1);
             ASSERT_EQ(_QZSLWR(a.context, a.session, "QZSLFDESC", 1, it.note, 0, static_cast<int32_t>(notes[i].size()),
-                              notes[i].data(), 0), 1);
+                              notes[i].data(), 0),
+                      1);
         }
         uint8_t when[7] = {20, 26, 12, 28, 20, 45, static_cast<uint8_t>(i)};
         std::memcpy(it.when, when, 7);
@@ -314,8 +367,8 @@ TEST(SourceFragments, TheMarkedLinesAreCopiedAndTraced) {
     std::ifstream in(work_dir() / "qzs.log");
     std::string log{std::istreambuf_iterator<char>(in), {}};
     fs::current_path(previous);
-    EXPECT_EQ(log, ":puts(\"hi\");\n:puts(\"there\");\nqzslur: objname=" + item + "\nqzslur: objname=" + missing +
-                       "\n");
+    EXPECT_EQ(log,
+              ":puts(\"hi\");\n:puts(\"there\");\nqzslur: objname=" + item + "\nqzslur: objname=" + missing + "\n");
 }
 
 TEST(ScriptWriter, WriteErrorsAreReported) {

@@ -92,6 +92,16 @@ TEST_F(FileSession, ObjectsAndLongFieldsSurviveACloseAndARepack) {
 
     std::string packed = (dir / "packed.qzs").string();
     ASSERT_EQ(_QZSRPK(context, path.c_str(), packed.c_str()), 1);
+    {
+        // the copy keeps the source's id counters, shadowing switch and creator value
+        auto head = [](const std::string& name) {
+            std::ifstream in(name, std::ios::binary);
+            std::string bytes(48, '\0');
+            in.read(bytes.data(), 48);
+            return bytes.substr(12, 8) + bytes.substr(34, 1) + bytes.substr(44, 4);
+        };
+        EXPECT_EQ(head(packed), head(path));
+    }
     path = packed;
     s = open();
     ASSERT_NE(s, nullptr);
@@ -137,7 +147,8 @@ TEST_F(FileSession, ClassesKeepTheirFieldRowsAndBuildTheirDescriptorAgain) {
     EXPECT_EQ(_QZSTCR(context, s, "BAD", "", &bad_desc), 0);
     // A field row that cannot be stored (its name is longer than a record) takes the class's other rows with it.
     std::string long_name(2100, 'n');
-    const qzsFieldD huge_fields[] = {{"id", 0, qzsSb4, nullptr, 0, 0, 0}, {long_name.c_str(), 4, qzsSb4, nullptr, 0, 0, 0}};
+    const qzsFieldD huge_fields[] = {{"id", 0, qzsSb4, nullptr, 0, 0, 0},
+                                     {long_name.c_str(), 4, qzsSb4, nullptr, 0, 0, 0}};
     const qzsStrcD huge_desc = {"HUGE", 2, 8, huge_fields};
     EXPECT_LE(_QZSTCR(context, s, "HUGE", "", &huge_desc), 0);
     EXPECT_EQ(_QZSCMT(context, s), 1);  // the caller's own commit keeps nothing of it
@@ -227,11 +238,11 @@ TEST_F(FileSession, FilesOfVersion2100KeepLongFieldsInTwoPartsBothWays) {
         uint8_t fill;
     };
     const Step steps[] = {
-        {5000, 10, 'a'},   // past the end: the gap reads as zeros, the last short page is a tail
-        {0, 3000, 'c'},    // inside the body
-        {5010, 2500, 'd'}, // the end moves into a page whose bytes no longer fit a tail
-        {8150, 100, 'e'},  // past a gap again, across a page boundary
-        {8200, 5, 'f'},    // inside the tail
+        {5000, 10, 'a'},    // past the end: the gap reads as zeros, the last short page is a tail
+        {0, 3000, 'c'},     // inside the body
+        {5010, 2500, 'd'},  // the end moves into a page whose bytes no longer fit a tail
+        {8150, 100, 'e'},   // past a gap again, across a page boundary
+        {8200, 5, 'f'},     // inside the tail
     };
     std::vector<uint8_t> model(body);
     model.insert(model.end(), tail.begin(), tail.end());

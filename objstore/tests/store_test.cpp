@@ -26,12 +26,40 @@ TEST_F(StoreTest, NewFileHasTheDocumentedHeader) {
         size_t at;
         unsigned value;
     };
-    for (auto [at, value] : std::initializer_list<Expect>{
-             {15, 1}, {19, 1}, {20, 0}, {21, 0}, {22, 0x20}, {23, 0}, {24, 0xFF}, {27, 0xFF}, {28, 0x10}, {29, 0},
-             {30, 'R'}, {31, 1}, {32, 1}, {33, 1}, {34, 0}, {35, 0}, {36, 1}, {37, 2}, {38, 12}, {39, 1}, {40, 10},
-             {41, 13}, {42, 2}, {44, 0x44}, {47, 0x11}, {48, 0}, {302, 254}, {303, 0},
-             // the root page: its own offset, no child, nothing used, kind letter
-             {4096 + 2, 0x10}, {4096 + 4, 0xFF}, {4096 + 8, 0}, {4096 + 12, 'R'}})
+    for (auto [at, value] :
+         std::initializer_list<Expect>{{15, 1},
+                                       {19, 1},
+                                       {20, 0},
+                                       {21, 0},
+                                       {22, 0x20},
+                                       {23, 0},
+                                       {24, 0xFF},
+                                       {27, 0xFF},
+                                       {28, 0x10},
+                                       {29, 0},
+                                       {30, 'R'},
+                                       {31, 1},
+                                       {32, 1},
+                                       {33, 1},
+                                       {34, 0},
+                                       {35, 0},
+                                       {36, 1},
+                                       {37, 2},
+                                       {38, 12},
+                                       {39, 1},
+                                       {40, 10},
+                                       {41, 13},
+                                       {42, 2},
+                                       {44, 0x44},
+                                       {47, 0x11},
+                                       {48, 0},
+                                       {302, 254},
+                                       {303, 0},
+                                       // the root page: its own offset, no child, nothing used, kind letter
+                                       {4096 + 2, 0x10},
+                                       {4096 + 4, 0xFF},
+                                       {4096 + 8, 0},
+                                       {4096 + 12, 'R'}})
         EXPECT_EQ(byte(at), value) << "byte " << at;
 }
 
@@ -43,9 +71,13 @@ TEST_F(StoreTest, OpenRefusesDamagedHeaders) {
         char value;
         int detail;
     };
-    for (auto [at, value, detail] : std::initializer_list<Case>{
-             {36, 2, qzsBadByteOrder}, {40, 13, qzsBadSignature}, {28, 0x20, qzsBadPageSize},
-             {35, 1, qzsCommitPending}, {31, 0, qzsDamaged}, {31, 11, qzsDamaged}, {23, 7, qzsDamaged}}) {
+    for (auto [at, value, detail] : std::initializer_list<Case>{{36, 2, qzsBadByteOrder},
+                                                                {40, 13, qzsBadSignature},
+                                                                {28, 0x20, qzsBadPageSize},
+                                                                {35, 1, qzsCommitPending},
+                                                                {31, 0, qzsDamaged},
+                                                                {31, 11, qzsDamaged},
+                                                                {23, 7, qzsDamaged}}) {
         std::string bad = good;
         bad[at] = value;
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bad;
@@ -71,11 +103,31 @@ TEST_F(StoreTest, InternalTypesAndRegistry) {
     EXPECT_EQ(_QZRCLS(context, file), 1);
 }
 
+// The header's counter of record-type ids is only a hint: a type gets an id no registered type holds, even when
+// the counter was set back (by damage, or by a copy of the store made entry by entry).
+TEST_F(StoreTest, NewTypeIdsAreNeverOnesTheRegistryHolds) {
+    ASSERT_EQ(_QZRCRE(context, path.c_str(), nullptr, 0, 1, 0, 0, nullptr), 1);
+    for (int counter : {1, 2, 6}) {
+        std::string bytes = read_bytes(path);
+        bytes[12] = bytes[13] = bytes[14] = 0;
+        bytes[15] = char(counter);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(type_of(file), 7) << counter;
+        EXPECT_EQ(_QZRSSF(context, file, "QZSSTRUCTS"), 1);
+        EXPECT_EQ(insert(file, type_of(file), "one", 1), 1);
+        EXPECT_EQ(scan(file, type_of(file)).size(), 1u) << counter;
+        EXPECT_EQ(_QZRRLL(context, file), 1);
+        EXPECT_EQ(_QZRCLS(context, file), 1);
+    }
+}
+
 // Random inserts, deletes, commits, rollbacks and reopens, judged by a multiset of (key, value) and by
 // first-match lookups. Keys run from one byte to 1,500 and contain '%'.
 // Run with the full pool and with one so small that pages are evicted (into the shadow file) all the time.
 class RandomTest : public StoreTest, public ::testing::WithParamInterface<size_t> {
-protected:
+  protected:
     size_t pool() const override { return GetParam(); }
 };
 
@@ -418,12 +470,38 @@ TEST_F(StoreTest, SecondWriterIsRefused) {
     qziFile* file = create_and_open();
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(_QZROPN(context, path.c_str(), nullptr, "wxn", nullptr), nullptr);
-    int detail = 0;
-    EXPECT_EQ(qziLastStatus(context, &detail), qzsStorageFailed);
-    EXPECT_EQ(detail, qzsLocked);
+    // the reason reaches the caller in the layer's record in the context
+    const auto* record = static_cast<const qziLayer*>(context->slot[yvSlotIndexFile]);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->status, qzsStorageFailed);
+    EXPECT_EQ(record->detail, qzsLocked);
     EXPECT_EQ(_QZRCLS(context, file), 1);
     file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
     EXPECT_NE(file, nullptr);
+    EXPECT_EQ(record->status, 1);
+    EXPECT_EQ(record->detail, 1);
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+}
+
+// The open mode's letters: a missing file is not made by "rxn" or "wxn"; a second letter 'c' makes it (and an
+// empty file holds no store, so the open itself then fails).
+TEST_F(StoreTest, OpenModesMakeAFileOnlyWithC) {
+    struct Case {
+        const char* mode;
+        bool made;
+    };
+    for (auto [mode, made] : std::initializer_list<Case>{{"rxn", false}, {"wxn", false}, {"wc", true}, {"rc", true}}) {
+        std::filesystem::remove(path);
+        EXPECT_EQ(_QZROPN(context, path.c_str(), nullptr, mode, nullptr), nullptr) << mode;
+        EXPECT_EQ(std::filesystem::exists(path), made) << mode;
+    }
+    // the kind is compared with its case: "ole2stg" is a plain file
+    qziFile* file = create_and_open();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+    file = _QZROPN(context, path.c_str(), "ole2stg", "rxn", nullptr);
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(file->compound);
     EXPECT_EQ(_QZRCLS(context, file), 1);
 }
 

@@ -74,12 +74,35 @@ enum qzsStatusCode {
 
 /// Type words: the type code times 2048.
 enum qzsType {
-    qzsBool1 = 0x0000, qzsBool2 = 0x0800, qzsBool4 = 0x1000, qzsUb1 = 0x1800, qzsUb2 = 0x2000,
-    qzsUb4 = 0x2800, qzsSb1 = 0x3000, qzsSb2 = 0x3800, qzsSb4 = 0x4000, qzsFloat = 0x4800,
-    qzsDouble = 0x5000, qzsNumber = 0x5800, qzsTextChr = 0x6000, qzsTextArr = 0x6800, qzsTextP = 0x7000,
-    qzsBinP = 0x7800, qzsVarChr = 0x8000, qzsDateP = 0x8800, qzsLfid = 0x9000, qzsTfid = 0x9800,
-    qzsLTextP = 0xA000, qzsLBinP = 0xA800, qzsObject = 0xB000, qzsObjId = 0xB800, qzsObjKey = 0xC000,
-    qzsObjP = 0xC800, qzsObjArrP = 0xD000, qzsVarCBin = 0xD800, qzsVsmDate = 0xE000,
+    qzsBool1 = 0x0000,
+    qzsBool2 = 0x0800,
+    qzsBool4 = 0x1000,
+    qzsUb1 = 0x1800,
+    qzsUb2 = 0x2000,
+    qzsUb4 = 0x2800,
+    qzsSb1 = 0x3000,
+    qzsSb2 = 0x3800,
+    qzsSb4 = 0x4000,
+    qzsFloat = 0x4800,
+    qzsDouble = 0x5000,
+    qzsNumber = 0x5800,
+    qzsTextChr = 0x6000,
+    qzsTextArr = 0x6800,
+    qzsTextP = 0x7000,
+    qzsBinP = 0x7800,
+    qzsVarChr = 0x8000,
+    qzsDateP = 0x8800,
+    qzsLfid = 0x9000,
+    qzsTfid = 0x9800,
+    qzsLTextP = 0xA000,
+    qzsLBinP = 0xA800,
+    qzsObject = 0xB000,
+    qzsObjId = 0xB800,
+    qzsObjKey = 0xC000,
+    qzsObjP = 0xC800,
+    qzsObjArrP = 0xD000,
+    qzsVarCBin = 0xD800,
+    qzsVsmDate = 0xE000,
 };
 
 enum { qzsFieldNotLoaded = 8 };  // fdmask: written to the record, never loaded into the structure
@@ -108,8 +131,16 @@ struct qzsStrcD {
 /// Compare operators of a predicate (qdcompop). The text forms write the value into the statement as it stands;
 /// the others bind it to a placeholder. qzsCompareRaw takes the column text as the whole condition.
 enum qzsCompareOperator {
-    qzsCompareRaw = 0, qzsCompareEqual = 1, qzsCompareLess = 2, qzsCompareGreater = 3, qzsCompareAtMost = 4,
-    qzsCompareAtLeast = 5, qzsCompareNotEqual = 6, qzsCompareLike = 7, qzsCompareEqualText = 8, qzsCompareLikeText = 9
+    qzsCompareRaw = 0,
+    qzsCompareEqual = 1,
+    qzsCompareLess = 2,
+    qzsCompareGreater = 3,
+    qzsCompareAtMost = 4,
+    qzsCompareAtLeast = 5,
+    qzsCompareNotEqual = 6,
+    qzsCompareLike = 7,
+    qzsCompareEqualText = 8,
+    qzsCompareLikeText = 9
 };
 /// Boolean operators joining a predicate to the next (qdboolop); the last predicate has none.
 enum qzsBooleanOperator { qzsBooleanNone = 0, qzsBooleanAnd = 9, qzsBooleanOr = 10 };
@@ -196,6 +227,17 @@ OBJSTORE_API int _SQZSCFN(yvContext* context, const char* source, char* destinat
 
 typedef struct qziFile qziFile;
 
+/// Why the context's last open or create of a store file failed. While the index-file layer is started
+/// (_QZIINI to the last _QZITRM), context->slot[yvSlotIndexFile] points to this record, the head of the layer's
+/// own: status 1 (success), 0 (failure) or qzsStorageFailed (the file could not be made or opened), and the
+/// detail, 1 after a success, else the reason: a negated system error number when the file could not be opened,
+/// qzsLocked, qzsCommitPending, qzsDamaged, qzsHeaderUnreadable, qzsBadByteOrder, qzsBadSignature, qzsBadPageSize,
+/// qzsNoFirstPosition, qzsNoMemory; a file of a newer version opens with status 0 and detail qzsNewerVersion.
+typedef struct qziLayer {
+    int16_t status;
+    int16_t detail;
+} qziLayer;
+
 /// A key compare: positive when the key sorts after the page entry, 0 equal, negative before; two special values
 /// (qziCompareInner, qziComparePattern) are negative and steer searches.
 typedef int32_t (*qziCompare)(yvContext* context, const uint8_t* key, const uint8_t* entry);
@@ -221,10 +263,11 @@ OBJSTORE_API int _QZIINI(yvContext* context, int with_pool);
 OBJSTORE_API int _QZITRM(yvContext* context);
 /// Creates a store file. kind "OLE2STG" keeps it as the stream CONTENTS of a compound file. record_types 1 makes
 /// an internal-types file ('r'), anything else client-defined ('R').
-OBJSTORE_API int _QZICRE(yvContext* context, const char* name, const char* kind, int record_types,
-                         int no_duplicates, int shadowing, int logging, uint32_t creator, const qzsMemory* memory);
-/// Commits the file's changes: 1, or the failing write or sync (the changes then stay uncommitted); 0 for a
-/// read-only file. A shadowed commit that answers 1 survives a crash whole.
+OBJSTORE_API int _QZICRE(yvContext* context, const char* name, const char* kind, int record_types, int no_duplicates,
+                         int shadowing, int logging, uint32_t creator, const qzsMemory* memory);
+/// Commits the file's changes: 1; qzsStorageFailed when a write or sync failed (the changes then stay uncommitted,
+/// and no later open applies them), or another failing status of the store's; 0 for a read-only file. A shadowed
+/// commit that answers 1 survives a crash whole.
 OBJSTORE_API int _QZICMT(yvContext* context, qziFile* file);
 /// Closes the file and frees its handle. 1; qzsUncommitted when shadowed changes were left uncommitted (they are
 /// lost); qzsNullHandle; or the failing write of an unshadowed file.
@@ -258,7 +301,6 @@ OBJSTORE_API void _QZIRDM(yvContext* context, const uint8_t* payload);
 /// Dumps the header (page 0) or one page to the trace log.
 OBJSTORE_API void _QZIXPD(yvContext* context, qziFile* file, int32_t page);
 
-
 // ---------------------------------------------------------------------------------------------------------------
 // Record layer
 
@@ -271,8 +313,10 @@ OBJSTORE_API int _QZRINI(yvContext* context, int with_pool);
 OBJSTORE_API int _QZRTRM(yvContext* context);
 /// Sets the directory of the shadow file (at most 128 bytes; empty: the system's). 1, or qzsNullHandle.
 OBJSTORE_API int _QZRSTP(yvContext* context, const char* path);
-/// Creates a store file with the six internal record types, replacing a file of that name. 1; 0 for a null name
-/// or a failed create (qziLastStatus has qzsStorageFailed); or the failing write.
+/// Creates a store file with the six internal record types, replacing a file of that name: it is made beside the
+/// name and renamed to it once whole, so a creation cut short leaves the name as it was (or an empty file). 1; 0 for
+/// a null name or a failed create (the layer record, qziLayer, has status qzsStorageFailed); qzsStorageFailed while
+/// a writer has the store open; or the failing status.
 OBJSTORE_API int _QZRCRE(yvContext* context, const char* name, const char* kind, int no_duplicates, int shadowing,
                          int logging, uint32_t creator, const qzsMemory* memory);
 /// As _QZRCRE; `storage` is reserved for an open compound storage and must be null.
@@ -295,8 +339,8 @@ OBJSTORE_API int _QZRCLS(yvContext* context, qziFile* file);
 /// Commits a store file. Results as _QZICMT.
 OBJSTORE_API int _QZRCMT(yvContext* context, qziFile* file);
 /// Forgets the uncommitted changes of a shadowed file. 1; 0 for an unshadowed file or an unreadable header;
-/// qzsNoPage; the failing status when a commit that stood cannot be finished in the store yet (nothing is forgotten
-/// then), or qzsStorageFailed when a failed commit's header cannot be put back.
+/// qzsNoPage; or the failing status when a commit that stood cannot be finished in the store yet (nothing is
+/// forgotten then).
 OBJSTORE_API int _QZRRLL(yvContext* context, qziFile* file);
 /// Deletes a store file, with its journal and lock file. 1, or 0 when the file could not be removed.
 OBJSTORE_API int _QZRDST(yvContext* context, const char* name);
@@ -319,8 +363,7 @@ OBJSTORE_API uint8_t _QZRSSF(yvContext* context, qziFile* file, const char* name
 /// Packs a structure into `record` (at most `limit` bytes, inside `entry`) and, with an operation, applies it to the
 /// entry. The operation's result, or 1; 0 when the record does not fit; qzsBadFieldCount.
 OBJSTORE_API int _QZRC2R(yvContext* context, qziFile* file, uint8_t type_id, const void* structure,
-                         const qzsStrcD* desc, uint8_t* record, int limit, qzrEntryOperation operation,
-                         uint8_t* entry);
+                         const qzsStrcD* desc, uint8_t* record, int limit, qzrEntryOperation operation, uint8_t* entry);
 /// Unpacks a record into a structure, allocating its pointer fields. 1; qzsUnknownKind or qzsDamaged for a
 /// record that does not fit the descriptor; qzsNoMemory; qzsBadFieldCount; qzsNullHandle.
 OBJSTORE_API int _QZRR2C(yvContext* context, qziFile* file, const uint8_t* record, void* structure,
@@ -363,7 +406,6 @@ OBJSTORE_API int _QZRUFTC(yvContext* context, qziFile* file, uint8_t type_id, ui
 OBJSTORE_API int _QZRMOF(yvContext* context, qziFile* file, void* object, const qzsStrcD* desc);
 /// Frees every object of an array and the array. 1, or qzsNullHandle.
 OBJSTORE_API int _QZRMAF(yvContext* context, qziFile* file, qzsObjArray* array, const qzsStrcD* desc);
-
 
 // Internal record types and the object map
 enum {
