@@ -8,6 +8,7 @@
 
 #include <vbxhost/control.h>
 #include <vbxhost/vbxhost.h>
+#include <viewkit/controls.h>
 
 #include "control_file.h"
 
@@ -114,5 +115,14 @@ uivbStatus apply_attributes(yvContext* context, uiView* view, ControlInfo* info,
 void deliver(ControlInfo* info, uiEvent* event);
 /// Event 0x106F: a property of the control changed, for `reason`.
 void property_changed(ControlInfo* info, uint16_t reason, uint16_t index = 0, intptr_t value = 0);
+
+/// Where the view's events go first and whether it has a border (uiVwFlag... bits), as the toolkit tells a
+/// control host; 0 for null.
+inline uint32_t view_flags(const uiView* view) {
+    uint16_t not_handled = 0;
+    if (!view) return 0;
+    return static_cast<uint32_t>(
+        _UIVWZDEFWNDPROC(const_cast<uiView*>(view), 0, uiVwZFlags, 0, uiVwZRequestKey, &not_handled));
+}
 
 }  // namespace vbxhost

@@ -133,12 +133,16 @@ win::HWND parent_window(yvContext* context, uiView* view) {
 }
 
 win::DWORD window_style(const uiView* view) {
-    return child_style | ((_UIVWZFLAGS(view) & uiVwFlagBordered) ? win::WS_BORDER : 0);
+    return child_style | ((view_flags(view) & uiVwFlagBordered) ? win::WS_BORDER : 0);
 }
 
 /// Makes `hwnd` the native window of the control's view.
 bool attach_window(yvContext* context, ControlInfo* info, win::HWND hwnd) {
-    if (_UIVWZATTACHNATIVE(context, info->view, info, hwnd, info->base_procedure) != uiOk) return false;
+    uiVwZAttachment attachment{info, info->base_procedure};
+    uint16_t not_handled = 0;
+    if (_UIVWZDEFWNDPROC(info->view, hwnd, uiVwZAttachNative, reinterpret_cast<uintptr_t>(&attachment), uiVwZRequestKey,
+                         &not_handled) != uiOk)
+        return false;
     registry().windows[hwnd] = info;
     return true;
 }

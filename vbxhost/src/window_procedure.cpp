@@ -56,7 +56,7 @@ void report_value_change(ControlInfo* info, intptr_t before, intptr_t after) {
 /// view's background.
 void draw_border(ControlInfo* info, VBHWND window) {
     yvContext* context = info->context;
-    if (!(_UIVWZFLAGS(info->view) & uiVwFlagBordered)) return;
+    if (!(view_flags(info->view) & uiVwFlagBordered)) return;
     uiViewAttrs style{};
     style.mask = uiVwBorderBevel;
     if (_UIVWG(context, info->view, &style) != uiOk || !style.borderbevel) return;
@@ -69,7 +69,8 @@ void draw_border(ControlInfo* info, VBHWND window) {
     const uint32_t colour = _UICPZCOLORREF(context, colormap, int32_t(background.bgcolor));
     win::RECT place{};
     win::GetWindowRect(window, &place);
-    const uint32_t size = uint32_t(uint16_t(place.right - place.left)) | uint32_t(uint16_t(place.bottom - place.top)) << 16;
+    const uint32_t size = uint32_t(uint16_t(place.right - place.left)) | uint32_t(uint16_t(place.bottom - place.top))
+                                                                             << 16;
     win::HDC dc = win::GetWindowDC(window);
     _UIFRZRECTANGLE(context, dc, 0, size, border_thickness,
                     style.borderbevel == raised_border_style ? raised_frame : sunken_frame, colour);
@@ -100,7 +101,7 @@ void paint_palette_bitmap(ControlInfo* info, VBHWND window) {
 }
 
 intptr_t handle_message(ControlInfo* info, VBHWND window, unsigned message, uintptr_t wparam, intptr_t lparam) {
-    const bool to_callback = (_UIVWZFLAGS(info->view) & uiVwFlagToCallback) != 0;
+    const bool to_callback = (view_flags(info->view) & uiVwFlagToCallback) != 0;
     if (message == win::WM_NCHITTEST && to_callback) return client_area;
     if (message == win::WM_PAINT) draw_border(info, window);
     if (message == win::WM_PAINT && !info->running && (info->model->flags & VB_MODEL_PALETTE_IN_DESIGN) &&

@@ -468,7 +468,6 @@ void client_mouse(uiView* view, win::UINT msg, win::WPARAM wparam, win::LPARAM l
         post_pointer(context, msg, wparam, child_point, child);
 }
 
-
 void release_view(yvContext* context, uiView* view) {
     if (App* app = app_of(context)) {
         if (app->view_under_pointer == view) app->view_under_pointer = nullptr;
@@ -517,10 +516,38 @@ static void destroy_native(const uiView* view, win::HWND hwnd, win::HWND floatin
 using namespace viewkit;
 using namespace viewkit::native;
 
+namespace {
+
+/// What a host of run-time loaded controls asks of the view record (see uiVwZAttachNative).
+uiStatus attach_native(uiView* view, void* instance, uiNativeWindow window, uiWindowProcedure base_procedure) {
+    if (!view || !win::IsWindow(window) || _UIZUTSETPARAMPROP(window, view) != uiOk) return uiFailed;
+    view->instance = instance;
+    view->native_window = window;
+    view->native_procedure = base_procedure;
+    view->attached_window = true;
+    view->flags |= view_flag::owns_native_window;
+    view->flags &= ~view_flag::windowless;
+    if (view_of(window) == view) place(view);
+    return uiOk;
+}
+
+uint32_t host_flags(const uiView* view) {
+    return view->flags & (view_flag::routes_to_callback | view_flag::bordered);
+}
+
+}  // namespace
+
 VIEWKIT_API intptr_t _UIVWZDEFWNDPROC(uiView* view, uiNativeWindow window, unsigned message, uintptr_t wparam,
                                       intptr_t lparam, uint16_t* not_handled) {
     note_not_handled(not_handled, true);
-    if (!view || !view->context) return 0;
+    if (!view || !view->context) return message == uiVwZAttachNative ? uiFailed : 0;
+    if (lparam == uiVwZRequestKey && (message == uiVwZAttachNative || message == uiVwZFlags)) {
+        note_not_handled(not_handled, false);
+        if (message == uiVwZFlags) return intptr_t(host_flags(view));
+        auto* attachment = reinterpret_cast<const uiVwZAttachment*>(wparam);
+        if (!attachment) return uiFailed;
+        return attach_native(view, attachment->instance, window, attachment->base_procedure);
+    }
     yvContext* context = view->context;
     App* app = app_of(context);
     if (!app) return 0;
@@ -581,22 +608,4 @@ VIEWKIT_API intptr_t _UIVWZDEFWNDPROC(uiView* view, uiNativeWindow window, unsig
         if (view->eventmode == uiEventModeCallback) note_not_handled(not_handled, false);
     }
     return 0;
-}
-
-VIEWKIT_API uiStatus _UIVWZATTACHNATIVE(yvContext* context, uiView* view, void* instance, uiNativeWindow window,
-                                        uiWindowProcedure base_procedure) {
-    if (!view || !win::IsWindow(window) || _UIZUTSETPARAMPROP(window, view) != uiOk) return uiFailed;
-    view->instance = instance;
-    view->native_window = window;
-    view->native_procedure = base_procedure;
-    view->attached_window = true;
-    view->flags |= view_flag::owns_native_window;
-    view->flags &= ~view_flag::windowless;
-    if (view_of(window) == view) place(view);
-    (void)context;
-    return uiOk;
-}
-
-VIEWKIT_API uint32_t _UIVWZFLAGS(const uiView* view) {
-    return view ? view->flags & (view_flag::routes_to_callback | view_flag::bordered) : 0;
 }

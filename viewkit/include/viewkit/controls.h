@@ -46,14 +46,18 @@ enum {
 VIEWKIT_API intptr_t _UIVWZDEFWNDPROC(uiView* view, uiNativeWindow window, unsigned message, uintptr_t wparam,
                                       intptr_t lparam, uint16_t* not_handled);
 
-/// Makes `window`, a native window that a host of run-time loaded controls created below the view's parent
-/// window, the view's own: linked to the view, placed with it, destroyed with it after `base_procedure` (may be
-/// null) was put back on it. `instance` becomes the view's instance data (the caller frees it). 1 when the
-/// window refuses the link.
-VIEWKIT_API uiStatus _UIVWZATTACHNATIVE(yvContext* context, uiView* view, void* instance, uiNativeWindow window,
-                                        uiWindowProcedure base_procedure);
-/// Where a view's events go first and whether it has a border (uiVwFlag... bits); 0 for null.
-VIEWKIT_API uint32_t _UIVWZFLAGS(const uiView* view);
+/// Two requests that a host of run-time loaded controls makes of a view through _UIVWZDEFWNDPROC, as the
+/// message, with `lparam` uiVwZRequestKey:
+/// - uiVwZAttachNative, `wparam` a uiVwZAttachment: makes `window`, a native window that the host created below
+///   the view's parent window, the view's own: linked to the view, placed with it, destroyed with it after the
+///   base procedure (may be null) was put back on it. The instance becomes the view's instance data (the host
+///   frees it). Answers 0, or 1 when the window refuses the link.
+/// - uiVwZFlags: answers where the view's events go first and whether it has a border (uiVwFlag... bits).
+enum { uiVwZAttachNative = 0xBF00, uiVwZFlags = 0xBF01, uiVwZRequestKey = 0x5A56 };
+typedef struct uiVwZAttachment {
+    void* instance;
+    uiWindowProcedure base_procedure;
+} uiVwZAttachment;
 enum { uiVwFlagToCallback = 0x20, uiVwFlagBordered = 0x200 };
 
 // ---------------------------------------------------------------------------------------------------------------
