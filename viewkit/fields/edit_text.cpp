@@ -10,6 +10,7 @@
 #include <viewkit/agent.h>
 #include <viewkit/controls.h>
 #include <viewkit/text.h>
+#include <viewkit/toolbar.h>
 #include <viewkit/views.h>
 #include <viewkit/windows.h>
 
@@ -343,7 +344,8 @@ uiStatus post_change(yvContext* context, uiView* view, const EditState& state) {
     return native::post_first(context, view, event);
 }
 
-void update_edit_commands(yvContext* context, uiWindow* window, bool has_selection, bool editable) {
+void update_edit_commands(yvContext* context, uiWindow* window, bool has_selection, bool editable,
+                          bool toolbar_in_frame_mode_only) {
     constexpr uint16_t has_owner = 0x4, has_target = 0x8, refresh_cut_copy_clear = 0x40, refresh_paste = 0x80;
     if (!window) return;
     if (has_selection && !editable) {
@@ -355,6 +357,8 @@ void update_edit_commands(yvContext* context, uiWindow* window, bool has_selecti
             item.enabled = on ? 1 : 0;
             _UIWNSI(context, window, static_cast<uint16_t>(id), &item);
             _UIWSSI(context, static_cast<uint16_t>(id), &item);
+            if (uiView* bar = menus::root_toolbar(context, toolbar_in_frame_mode_only))
+                _UITBSI(context, bar, static_cast<uint16_t>(id), &item);
         }
         return;
     }
