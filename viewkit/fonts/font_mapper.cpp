@@ -72,7 +72,8 @@ const AliasEntry* match_along(const AliasTable* table, const uiFontSpec& request
     return nullptr;
 }
 
-/// The device's table and its parents, then the tables of shorter names, and "Global" when the device has none.
+/// The device's table and its parents (the last of which is "Global"), else the tables of shorter names with
+/// theirs. A device without any table of its name has no aliases.
 const AliasEntry* find_alias(uiFontMapper* mapper, std::string name, const uiFontSpec& request) {
     if (AliasTable* table = find_table(mapper, name)) return match_along(table, request);
     for (std::size_t cut; (cut = name.rfind(mapper->separator)) != std::string::npos;) {
@@ -80,7 +81,6 @@ const AliasEntry* find_alias(uiFontMapper* mapper, std::string name, const uiFon
         if (AliasTable* table = find_table(mapper, name))
             if (const AliasEntry* entry = match_along(table, request)) return entry;
     }
-    if (AliasTable* global = find_table(mapper, fallback_table)) return match_along(global, request);
     return nullptr;
 }
 
