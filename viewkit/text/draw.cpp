@@ -75,7 +75,9 @@ struct Segment {
 
 struct Line {
     std::vector<Segment> segments;
-    int32_t width = 0;  // after justification
+    std::vector<Segment> runs;  // one for each piece, from its unjustified place: a printer spreads the breaks
+    int32_t width = 0;          // after justification
+    int32_t extra = 0, breaks = 0;
     int ascent = 0, descent = 0, height = 0;
 };
 
@@ -222,6 +224,7 @@ bool lay_out(yvContext* context, const char* const* texts, const int32_t* length
         }
         if (reversed) std::reverse(chunks.begin(), chunks.end());
         for (Pending& chunk : chunks) pending.push_back(std::move(chunk));
+        line->runs.push_back(Segment{for_layer(context, piece.text, piece), piece.font, natural, tm.tmAscent});
         natural += piece_width;
     }
 
@@ -234,6 +237,8 @@ bool lay_out(yvContext* context, const char* const* texts, const int32_t* length
         }
         line->width = width;
     }
+    line->extra = extra;
+    line->breaks = extra ? breaks : 0;
     int32_t k = 0, shifted = 0;
     auto spread = [&] {
         if (breaks == 0) return;
@@ -282,6 +287,28 @@ void draw_segments(yvContext* context, win::HDC dc, const Line& line, int x, int
         win::SelectObject(dc, previous);
     }
     win::SetTextAlign(dc, align);
+}
+
+/// A printer is given each piece of the line whole, each from where the one before it ended, the line's
+/// justification spread by the device over the breaks: its page keeps every piece as one run of text.
+void draw_runs(yvContext* context, win::HDC dc, const Line& line, int x, int baseline) {
+    win::SetTextJustification(dc, line.extra, line.breaks);
+    win::UINT align = win::SetTextAlign(dc, win::TA_TOP | win::TA_UPDATECP);
+    win::POINT start{};
+    win::MoveToEx(dc, x, baseline, &start);
+    for (const Segment& run : line.runs) {
+        win::HFONT font = font_handle(context, run.font);
+        if (!font || run.text.empty()) continue;
+        win::POINT at{};
+        win::GetCurrentPositionEx(dc, &at);
+        win::MoveToEx(dc, at.x, baseline - run.ascent, nullptr);
+        win::HGDIOBJ previous = win::SelectObject(dc, font);
+        win::ExtTextOut(dc, 0, 0, 0, nullptr, run.text.data(), static_cast<win::UINT>(run.text.size()), nullptr);
+        win::SelectObject(dc, previous);
+    }
+    win::MoveToEx(dc, start.x, start.y, nullptr);
+    win::SetTextAlign(dc, align);
+    win::SetTextJustification(dc, 0, 0);
 }
 
 /// A printer draws text at an angle itself, so that its pages keep it as text: each segment in its font turned
@@ -457,7 +484,7 @@ VIEWKIT_API uiStatus _UIOTXC(yvContext* context, const char* const* texts, const
 
     if (straight && surface->kind == uiSurfacePrinter) {
         int mode = win::SetBkMode(dc, imagetext ? win::OPAQUE : win::TRANSPARENT);
-        draw_segments(context, dc, line, x, y - line.ascent);
+        draw_runs(context, dc, line, x, y);
         win::SetBkMode(dc, mode);
         return uiOk;
     }
