@@ -352,6 +352,22 @@ TEST_F(PopUpEditsInAFrame, TheRootToolbarFollowsTheEditCommands) {
     EXPECT_EQ(toolbar_states(), "0100");
 }
 
+// A field's Cut leaves no selection: Cut, Copy and Clear go off at once.
+TEST_F(PopUpEditsInAFrame, AFieldsCutTakesTheSelectionCommandsAway) {
+    uiFiAttrs a{};
+    a.mask = uiFiValue;
+    a.value = text("hello world");
+    uiView* view = field(&a);
+    ASSERT_NE(view, nullptr);
+    focus(view);
+    win::SendMessage(_UI0MGVH(context, view), win::EM_SETSEL, 0, 5);
+    key(win::VK_SHIFT);
+    EXPECT_EQ(toolbar_states().substr(0, 2), "11");
+    deliver(view, uiOpCut);
+    EXPECT_EQ(toolbar_states().substr(0, 2), "00");
+    EXPECT_EQ(toolbar_states()[3], '0');
+}
+
 // Line-end keys move the edit field's caret on a closed list and pick an item on an open one;
 // Shift+Control+Insert copies.
 TEST_F(PopUpEdits, LineEndKeysAndEveryInsertReachTheEditField) {
