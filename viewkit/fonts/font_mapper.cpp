@@ -153,19 +153,23 @@ VIEWKIT_API uiStatus _UIFNMZS_STARTUP(yvContext* context, uint32_t options, uint
     if (!state) return uiWrongState;
     uiFontMapper* mapper = state->mapper;
     if (mapper) {
+        // A later start only counts its user and adds its options; the file is read at the first lookup.
         ++mapper->use_count;
-    } else {
-        uint16_t file_charset = charset ? charset : default_charset(context);
-        if (!lang::find_charset(file_charset)) return uiFailed;
-        // On the toolkit's heap: the application may change its client memory while the mapper lives.
-        mapper = heap_new<uiFontMapper>(context);
-        if (!mapper) return uiNoClientMemory;
-        mapper->context = context;
-        mapper->use_count = 1;
-        mapper->charset = file_charset;
-        state->mapper = mapper;
-        state->separator = mapper->separator;
+        mapper->options |= static_cast<uint16_t>(options);
+        if (out_mapper) *out_mapper = mapper;
+        if (out_separator) *out_separator = mapper->separator;
+        return uiOk;
     }
+    uint16_t file_charset = charset ? charset : default_charset(context);
+    if (!lang::find_charset(file_charset)) return uiFailed;
+    // On the toolkit's heap: the application may change its client memory while the mapper lives.
+    mapper = heap_new<uiFontMapper>(context);
+    if (!mapper) return uiNoClientMemory;
+    mapper->context = context;
+    mapper->use_count = 1;
+    mapper->charset = file_charset;
+    state->mapper = mapper;
+    state->separator = mapper->separator;
     if (out_mapper) *out_mapper = mapper;
     if (out_separator) *out_separator = mapper->separator;
     mapper->options |= static_cast<uint16_t>(options);

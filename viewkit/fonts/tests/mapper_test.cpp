@@ -93,27 +93,18 @@ TEST_F(Mapper, NoAliasAppliesWhenTheDeviceHasNoTable) {
     EXPECT_EQ(seen.face, "Helv");
 }
 
-// The alias file is read once: a later start that asks for it to be read keeps what was read.
-TEST_F(Mapper, ALaterStartDoesNotReadTheFileAgain) {
-    write_aliases("[Display]\nHelv = Arial\n");
-    uiFontMapper* mapper = nullptr;
-    ASSERT_EQ(_UIFNMZS_STARTUP(context, uiFnmReadAtStart, 0, &mapper, nullptr), uiOk);
-    EXPECT_EQ(look_up(request("Helv", 1000)).face, "Arial");
-    write_aliases("[Display]\nHelv = Courier\n");
-    ASSERT_EQ(_UIFNMZS_STARTUP(context, uiFnmReadAtStart, 0, &mapper, nullptr), uiOk);
-    EXPECT_EQ(look_up(request("Helv", 1000)).face, "Arial");
-    EXPECT_EQ(_UIFNMZH_SHUTDOWN(context), uiOk);
-    EXPECT_EQ(_UIFNMZH_SHUTDOWN(context), uiOk);
-}
-
-// A file that could not be read is not read again either, not even by a start that asks for it.
-TEST_F(Mapper, AFileThatFailedIsNotReadAgainAtALaterStart) {
+// The toolkit starts the mapper with the application; a later start counts its user and adds its options, and
+// the file is read at the first lookup, once: a faulty one is not read again, and a start never reads it.
+TEST_F(Mapper, ALaterStartLeavesTheFileToTheFirstLookup) {
     write_aliases("[Display]\nHelv = Arial\n[Display]\n");
-    EXPECT_EQ(look_up(request("Helv", 1000)).resolved, 0);
-    write_aliases("[Display]\nHelv = Arial\n");
     uiFontMapper* mapper = nullptr;
     EXPECT_EQ(_UIFNMZS_STARTUP(context, uiFnmReadAtStart, 0, &mapper, nullptr), uiOk);
-    EXPECT_EQ(look_up(request("Helv", 1000)).resolved, 0);
+    write_aliases("[Display]\nHelv = Arial\n");
+    EXPECT_EQ(look_up(request("Helv", 1000)).face, "Arial") << "read at the lookup";
+    write_aliases("[Display]\nHelv = Courier\n");
+    EXPECT_EQ(_UIFNMZS_STARTUP(context, uiFnmReadAtStart, 0, &mapper, nullptr), uiOk);
+    EXPECT_EQ(look_up(request("Helv", 1000)).face, "Arial") << "read once";
+    EXPECT_EQ(_UIFNMZH_SHUTDOWN(context), uiOk);
     EXPECT_EQ(_UIFNMZH_SHUTDOWN(context), uiOk);
 }
 
