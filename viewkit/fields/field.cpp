@@ -25,6 +25,7 @@ constexpr int side_margin = 13;
 
 struct Field {
     EditState edit;
+    bool cwidth_given = false;  // the creation record named the width in characters
 };
 
 extern const Family family;
@@ -87,8 +88,11 @@ uiStatus apply(yvContext* context, uiView* view, void* instance, const void* att
     if (uiStatus status = apply_shared(view, edit, a)) return status;
     if (a.mask & uiFiCwidth) {
         edit.cwidth = std::max<int16_t>(0, a.cwidth);
-        if (view->flags & view_flag::created)
+        if (view->flags & view_flag::created) {
             if (uiStatus status = resize_to_cwidth(context, view, edit)) return status;
+        } else {
+            static_cast<Field*>(instance)->cwidth_given = true;
+        }
     }
     return uiOk;
 }
@@ -98,9 +102,10 @@ void natural_size(yvContext*, uiView* view, void* instance, int16_t* width, int1
 }
 
 void after_create(yvContext*, uiView* view, void* instance, const uiViewAttrs& generic) {
-    auto& edit = static_cast<Field*>(instance)->edit;
-    // A size given at creation names the width in characters.
-    if (generic.mask & (uiVwInnerSize | uiVwOuterSize)) edit.cwidth = cwidth_of(view, view->width);
+    auto& field = *static_cast<Field*>(instance);
+    // A size given at creation names the width in characters, unless the record named that too.
+    if ((generic.mask & (uiVwInnerSize | uiVwOuterSize)) && !field.cwidth_given)
+        field.edit.cwidth = cwidth_of(view, view->width);
 }
 
 void command(yvContext* context, uiView* view, uintptr_t, intptr_t lparam) {
