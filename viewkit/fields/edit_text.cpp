@@ -114,9 +114,11 @@ uiWindow* window_of(const uiView* view) {
 
 void take_focus(yvContext* context, uiView* view, EditState& state) {
     win::HWND hwnd = view->native_window;
-    if (state.alwayshome && !state.clicked)
+    // A field selects its whole text or puts back the kept selection; a text edit keeps the selection its
+    // native window has.
+    if (!state.multiline && state.alwayshome && !state.clicked)
         set_native_selection(hwnd, state, 0, -1);
-    else if (!state.alwayshome)
+    else if (!state.multiline && !state.alwayshome)
         set_native_selection(hwnd, state, static_cast<int64_t>(state.stored_first),
                              static_cast<int64_t>(state.stored_last));
     state.clicked = false;

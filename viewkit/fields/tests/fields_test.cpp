@@ -482,4 +482,38 @@ TEST_F(OffscreenFields, AFieldLeftSelectsItsWholeText) {
     EXPECT_EQ(last, 11u);
 }
 
+// A text edit keeps its selection when it gets the focus, and a new size counts its width in the font's widest
+// characters and its height in lines without their internal leading.
+TEST_F(OffscreenFields, ATextEditKeepsItsSelectionAndCountsANewSize) {
+    uiTeAttrs a{};
+    a.mask = uiTeValue;
+    a.value = text("first line\nsecond line");
+    uiView* edit = text_edit(&a);
+    ASSERT_NE(edit, nullptr);
+    uiTeAttrs selection{};
+    selection.mask = uiTeSelection;
+    selection.fselect = 2, selection.lselect = 4;
+    ASSERT_EQ(_UITES(context, edit, &selection), uiOk);
+    focus(edit);
+    selection = {};
+    selection.mask = uiTeSelection;
+    ASSERT_EQ(_UITEG(context, edit, &selection), uiOk);
+    EXPECT_EQ(selection.fselect, 2);
+    EXPECT_EQ(selection.lselect, 4);
+
+    const win::TEXTMETRIC m = metrics_of(edit);
+    uiViewAttrs size{};
+    size.mask = uiVwOuterSize;
+    size.outerwd = static_cast<int16_t>(12 * m.tmMaxCharWidth + 2 * 1 + 3);
+    const int line = m.tmHeight - m.tmInternalLeading + m.tmExternalLeading;
+    size.outerht = static_cast<int16_t>(4 * line + 6 + 2 * 1 + 1);
+    ASSERT_EQ(_UIVWS(context, edit, &size), uiOk);
+    run_waiting();
+    uiTeAttrs got{};
+    got.mask = uiTeCwidth | uiTeCheight;
+    ASSERT_EQ(_UITEG(context, edit, &got), uiOk);
+    EXPECT_EQ(got.cwidth, 12);
+    EXPECT_EQ(got.cheight, 4);
+}
+
 }  // namespace
