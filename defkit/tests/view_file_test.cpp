@@ -57,7 +57,7 @@ TEST(ViewFile, AFormOfEveryControlComesBackAndSavesAgainAlike) {
     // the bar, saved before the text edit it scrolls, is bound to it.
     EXPECT_EQ(output,
               "person \"Ada Lovelace\" cursor 3 maxlen 40 secure 0\n"
-              "password \"\" cursor 0 maxlen 0 secure 1\n"
+              "password \"\" cursor 0 maxlen 0 secure 2\n"
               "notes \"first line\nsecond line\" lines 3\n"
               "remember \"Remember me\" value 2 style 1\n"
               "post \"By post\" value 1\n"

@@ -13,6 +13,7 @@
 #include "../controls/control_pattern.h"
 #include "../core/strings.h"
 #include "../fonts/font_objects.h"
+#include "../graphics/graphics_state.h"
 #include "button_text.h"
 
 namespace viewkit::buttons {
@@ -156,7 +157,13 @@ void paint(uiView* view, const Label& label, win::HDC dc) {
     }
     win::RECT client{};
     win::GetClientRect(view->native_window, &client);
-    win::HBRUSH brush = win::CreateSolidBrush(background);
+    // The view's fill pattern, in its foreground and background colours, else its background colour.
+    win::HBRUSH brush = 0;
+    if (!string_view_of(view->bgpattern).empty() &&
+        graphics::create_pattern_brush(context, view->bgpattern, &brush, colour_of(context, view, view->fgcolor),
+                                       background) != uiOk)
+        brush = 0;
+    if (!brush) brush = win::CreateSolidBrush(background);
     win::FillRect(dc, &client, brush ? brush : static_cast<win::HBRUSH>(win::GetStockObject(win::WHITE_BRUSH)));
     if (brush) win::DeleteObject(brush);
     win::SetBkColor(dc, background);

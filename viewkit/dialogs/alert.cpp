@@ -99,12 +99,12 @@ std::string stripped(const std::string& label) {
 /// that the other two buttons do not use, else the first character.
 std::string prepare_label(const std::string& plain, const uint32_t mnemonics[3], int self) {
     if (plain.empty()) return {};
-    for (std::size_t i = 1; i + 2 < plain.size(); ++i)
+    for (std::size_t i = 0; i + 2 < plain.size(); ++i)
         if (plain[i] == '(' && plain[i + 2] == ')' && static_cast<unsigned char>(plain[i + 1]) < 0x80)
             return plain.substr(0, i + 1) + "&" + plain.substr(i + 1);
     for (std::size_t i = 0; i < plain.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(plain[i]);
-        if (c >= 0x80 || c == '&' || c == ' ') continue;
+        if (c >= 0x80 || c == '&') continue;
         bool taken = false;
         for (int other = 0; other < 3; ++other)
             if (other != self && mnemonics[other] == lower(c)) taken = true;
@@ -529,7 +529,7 @@ VIEWKIT_API uiAlert* _UIALC(yvContext* context, uiAlAttrs* attributes) {
     alert->labels[0] = std::string(message_text(Msg::yes));
     alert->labels[1] = std::string(message_text(Msg::no));
     alert->labels[2] = std::string(message_text(Msg::cancel));
-    for (int i = 0; i < 3; ++i) alert->mnemonics[i] = mnemonic_of(alert->labels[i]);
+    // The default labels' mnemonics count once the labels are laid out.
     alert->fg_rgb = win::GetSysColor(win::COLOR_WINDOWTEXT);
     alert->use3d = (app_of(context)->flags & app_flag::auto_subclass) != 0;
     alert->bg_rgb = system_background(alert->use3d);

@@ -135,10 +135,11 @@ uiWindowFont* new_font_record(yvContext* context, uiSurface* surface, uint16_t f
     if (!record) return nullptr;
     record->surface = surface;
     record->flags = flags;
+    // Past the record itself every failure, the face name's copy too, is the font's.
     status = uiFailed;
     win::HGDIOBJ system = win::GetStockObject(win::SYSTEM_FONT);
     if (!system || !win::GetObject(system, sizeof record->logical, &record->logical) ||
-        (status = rebuild_font_spec(context, record, 0)) != uiOk) {
+        rebuild_font_spec(context, record, 0) != uiOk) {
         heap_delete(context, record);
         return nullptr;
     }

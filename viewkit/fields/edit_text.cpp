@@ -10,6 +10,7 @@
 #include <viewkit/agent.h>
 #include <viewkit/controls.h>
 #include <viewkit/text.h>
+#include <viewkit/toolbar.h>
 #include <viewkit/views.h>
 #include <viewkit/windows.h>
 
@@ -113,9 +114,11 @@ uiWindow* window_of(const uiView* view) {
 
 void take_focus(yvContext* context, uiView* view, EditState& state) {
     win::HWND hwnd = view->native_window;
-    if (state.alwayshome && !state.clicked)
+    // A field selects its whole text or puts back the kept selection; a text edit keeps the selection its
+    // native window has.
+    if (!state.multiline && state.alwayshome && !state.clicked)
         set_native_selection(hwnd, state, 0, -1);
-    else if (!state.alwayshome)
+    else if (!state.multiline && !state.alwayshome)
         set_native_selection(hwnd, state, static_cast<int64_t>(state.stored_first),
                              static_cast<int64_t>(state.stored_last));
     state.clicked = false;
@@ -131,8 +134,12 @@ void take_focus(yvContext* context, uiView* view, EditState& state) {
 void lose_focus(yvContext* context, uiView* view, EditState& state) {
     win::HWND hwnd = view->native_window;
     if (state.alwayshome) {
+        // A text edit's caret goes home; a field's whole text is selected, ready for the next visit.
         state.stored_first = 0, state.stored_last = unlimited;
-        if (state.multiline) set_native_selection(hwnd, state, 0, 0);
+        if (state.multiline)
+            set_native_selection(hwnd, state, 0, 0);
+        else
+            set_native_selection(hwnd, state, 0, -1);
     } else {
         native_selection(hwnd, state, &state.stored_first, &state.stored_last);
     }
@@ -343,7 +350,8 @@ uiStatus post_change(yvContext* context, uiView* view, const EditState& state) {
     return native::post_first(context, view, event);
 }
 
-void update_edit_commands(yvContext* context, uiWindow* window, bool has_selection, bool editable) {
+void update_edit_commands(yvContext* context, uiWindow* window, bool has_selection, bool editable,
+                          bool toolbar_in_frame_mode_only) {
     constexpr uint16_t has_owner = 0x4, has_target = 0x8, refresh_cut_copy_clear = 0x40, refresh_paste = 0x80;
     if (!window) return;
     if (has_selection && !editable) {
@@ -355,6 +363,8 @@ void update_edit_commands(yvContext* context, uiWindow* window, bool has_selecti
             item.enabled = on ? 1 : 0;
             _UIWNSI(context, window, static_cast<uint16_t>(id), &item);
             _UIWSSI(context, static_cast<uint16_t>(id), &item);
+            if (uiView* bar = menus::root_toolbar(context, toolbar_in_frame_mode_only))
+                _UITBSI(context, bar, static_cast<uint16_t>(id), &item);
         }
         return;
     }
@@ -601,14 +611,26 @@ bool edit_event(yvContext* context, uiView* view, EditState& state, win::WNDPROC
             return true;
         case uiOpCut:
         case uiOpClear:
-            if (hwnd && state.editable && view->eventmode != uiEventModeCallback)
-                win::SendMessage(hwnd, event->op == uiOpCut ? win::WM_CUT : win::WM_CLEAR, 0, 0);
+        case uiOpPaste: {
+            if (!hwnd) return true;
+            // A text edit is given Paste and Clear even when read-only: its native control refuses them.
+            const bool changes = state.editable && view->eventmode != uiEventModeCallback;
+            const bool refused = !changes && (event->op == uiOpCut || (event->op == uiOpClear && !state.multiline));
+            if (refused) return true;
+            const win::UINT message = event->op == uiOpCut     ? win::WM_CUT
+                                      : event->op == uiOpClear ? win::WM_CLEAR
+                                                               : win::WM_PASTE;
+            win::SendMessage(hwnd, message, 0, 0);
+            // The selection changed with the text: Cut, Copy and Clear follow it.
+            constexpr uint16_t refresh_cut_copy_clear = 0x40;
+            menus::edit_commands_changed(context, window_of(view), refresh_cut_copy_clear);
             return true;
+        }
         case uiOpCopy:
-            if (hwnd) win::SendMessage(hwnd, win::WM_COPY, 0, 0);
-            return true;
-        case uiOpPaste:
-            if (hwnd) win::SendMessage(hwnd, win::WM_PASTE, 0, 0);
+            if (!hwnd) return true;
+            win::SendMessage(hwnd, win::WM_COPY, 0, 0);
+            // A field that can change stays its window's edit target.
+            if (!state.multiline && state.editable && view->eventmode != uiEventModeCallback) _UITGTA(context, view);
             return true;
         case uiOpConvertSelection:
             if (hwnd) export_selection(context, hwnd, state, static_cast<const uiString*>(event->data.request.record));

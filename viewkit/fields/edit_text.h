@@ -110,7 +110,8 @@ bool edit_event(yvContext* context, uiView* view, EditState& state, win::WNDPROC
 void edit_command(yvContext* context, uiView* view, EditState& state, intptr_t lparam);
 /// The standard edit commands of a window after its focus owner's selection or editability changed: Cut,
 /// Copy and Clear by the selection, Paste by the clipboard; a read-only selection may only be copied.
-void update_edit_commands(yvContext* context, uiWindow* window, bool has_selection, bool editable);
+void update_edit_commands(yvContext* context, uiWindow* window, bool has_selection, bool editable,
+                          bool toolbar_in_frame_mode_only = false);
 /// The edit commands for a field's or text edit's present selection, when it has the focus.
 void selection_changed(yvContext* context, uiView* view, const EditState& state);
 /// Answers a selection data request with a piece of text, in as many blocks as it takes.

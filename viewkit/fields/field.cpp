@@ -25,6 +25,7 @@ constexpr int side_margin = 13;
 
 struct Field {
     EditState edit;
+    bool cwidth_given = false;  // the creation record named the width in characters
 };
 
 extern const Family family;
@@ -62,11 +63,11 @@ void size_from_cwidth(const uiView* view, const EditState& edit, int16_t* width,
     *height = static_cast<int16_t>(std::min(line + border, 0x7FFF));
 }
 
-/// The width in characters a view width holds, by the same average width that sizes the field.
+/// The width in characters a view width holds for certain: counted in the font's widest characters.
 int16_t cwidth_of(const uiView* view, int width) {
-    int average = 1;
-    font_metrics(view->native_window, &average, nullptr, nullptr);
-    return static_cast<int16_t>(std::max(0, (width - 2 * border_width(view) - side_margin) / average));
+    int widest = 1;
+    font_metrics(view->native_window, nullptr, nullptr, &widest);
+    return static_cast<int16_t>(std::max(0, (width - 2 * border_width(view) - side_margin) / widest));
 }
 
 uiStatus resize_to_cwidth(yvContext* context, uiView* view, const EditState& edit) {
@@ -87,8 +88,11 @@ uiStatus apply(yvContext* context, uiView* view, void* instance, const void* att
     if (uiStatus status = apply_shared(view, edit, a)) return status;
     if (a.mask & uiFiCwidth) {
         edit.cwidth = std::max<int16_t>(0, a.cwidth);
-        if (view->flags & view_flag::created)
+        if (view->flags & view_flag::created) {
             if (uiStatus status = resize_to_cwidth(context, view, edit)) return status;
+        } else {
+            static_cast<Field*>(instance)->cwidth_given = true;
+        }
     }
     return uiOk;
 }
@@ -98,9 +102,10 @@ void natural_size(yvContext*, uiView* view, void* instance, int16_t* width, int1
 }
 
 void after_create(yvContext*, uiView* view, void* instance, const uiViewAttrs& generic) {
-    auto& edit = static_cast<Field*>(instance)->edit;
-    // A size given at creation names the width in characters.
-    if (generic.mask & (uiVwInnerSize | uiVwOuterSize)) edit.cwidth = cwidth_of(view, view->width);
+    auto& field = *static_cast<Field*>(instance);
+    // A size given at creation names the width in characters, unless the record named that too.
+    if ((generic.mask & (uiVwInnerSize | uiVwOuterSize)) && !field.cwidth_given)
+        field.edit.cwidth = cwidth_of(view, view->width);
 }
 
 void command(yvContext* context, uiView* view, uintptr_t, intptr_t lparam) {
@@ -110,7 +115,18 @@ void command(yvContext* context, uiView* view, uintptr_t, intptr_t lparam) {
 bool event(yvContext* context, uiView* view, void* instance, uiEvent* e) {
     auto& edit = static_cast<Field*>(instance)->edit;
     if (e->op == uiOpResize) {
-        edit.cwidth = cwidth_of(view, view->width);
+        // A size the field took from its own width in characters keeps that width.
+        int16_t own_width = 0, own_height = 0;
+        size_from_cwidth(view, edit, &own_width, &own_height);
+        if (view->width != own_width) edit.cwidth = cwidth_of(view, view->width);
+        // Setting the selection again brings the text that a wider field has room for back into view.
+        if (win::HWND hwnd = view->native_window) {
+            win::DWORD first = 0, last = 0;
+            win::SendMessage(hwnd, win::EM_GETSEL, reinterpret_cast<win::WPARAM>(&first),
+                             reinterpret_cast<win::LPARAM>(&last));
+            win::SendMessage(hwnd, win::EM_SETSEL, 0, 0);
+            win::SendMessage(hwnd, win::EM_SETSEL, first, static_cast<win::LPARAM>(last));
+        }
         return true;
     }
     return edit_event(context, view, edit, native_procedure_of(view), e);
@@ -192,7 +208,10 @@ VIEWKIT_API uiStatus _UIFIG(yvContext* context, uiView* view, uiFiAttrs* a) {
     Field* field = field_of(view);
     if (!field || !a) return uiMissing;
     if (uiStatus status = get_shared(context, view, field->edit, a)) return status;
-    if (a->mask & uiFiSecure) a->secure = field->edit.secure ? 1 : 0;
+    // A field reports its switches as the bits they are kept in.
+    constexpr int16_t secure_bit = 0x2, alwayshome_bit = 0x4;
+    if (a->mask & uiFiSecure) a->secure = field->edit.secure ? secure_bit : 0;
+    if (a->mask & uiFiAlwaysHome) a->alwayshome = field->edit.alwayshome ? alwayshome_bit : 0;
     if (a->mask & uiFiRendered) a->rendered = 0;
     return uiOk;
 }

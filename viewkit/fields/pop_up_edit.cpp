@@ -86,7 +86,7 @@ uint32_t control_character(uint32_t character) {
 bool key(const PopUpList& list, uiEvent* event) {
     const uint32_t code = event->data.key.code;
     const uint32_t modifiers = event->data.key.modifiers & (uiModShift | uiModControl | uiModAlt);
-    const bool alt = modifiers & uiModAlt, control = modifiers & uiModControl, shift = modifiers & uiModShift;
+    const bool alt = modifiers & uiModAlt, control = modifiers & uiModControl;
     const bool with_edit = list.edit != 0;
     const bool writable = with_edit && list.editable && !callback_only(list.view);
     const bool dropped = win::SendMessage(list.combo, win::CB_GETDROPPEDSTATE, 0, 0) != 0;
@@ -128,9 +128,10 @@ bool key(const PopUpList& list, uiEvent* event) {
         case win::VK_NEXT:
         case win::VK_END:
         case win::VK_HOME:
-            // End and Home move the edit field's caret whether the list is open or not; the window layer
-            // gives keys to the toolkit only, so nothing else would move it.
             if (alt || (!dropped && !with_edit)) return false;
+            // On a closed list the key is left alone, as the edit field's own: the window layer gives keys to
+            // the toolkit only, so the field has it from here and the key goes on.
+            if (!dropped) return to_edit(list, win::WM_KEYDOWN, code), false;
             if (!with_edit) return to_combo(list, win::WM_KEYDOWN, code), consumed();
             to_edit(list, win::WM_KEYDOWN, code);
             return consumed();
@@ -150,7 +151,7 @@ bool key(const PopUpList& list, uiEvent* event) {
             return consumed();
         case win::VK_INSERT:
             // Shift+Insert pastes and Control+Insert copies in the edit window itself.
-            if (!with_edit || alt || (shift && control)) return false;
+            if (!with_edit || alt) return false;
             to_edit(list, win::WM_KEYDOWN, code);
             return consumed();
         case win::VK_DELETE:
@@ -168,7 +169,7 @@ void pop_up_edit_commands(yvContext* context, const PopUpList& list) {
     if (!list.edit || !list.view || !list.view->window) return;
     win::DWORD first = 0, last = 0;
     edit_selection(list, &first, &last);
-    update_edit_commands(context, list.view->window, first != last, list.editable);
+    update_edit_commands(context, list.view->window, first != last, list.editable, true);
 }
 
 win::LRESULT pop_up_edit_procedure(uiView* view, win::HWND edit, win::UINT message, win::WPARAM wparam,

@@ -189,6 +189,28 @@ void lines_of(const uiView* view, EditState& edit) {
     edit.cheight = static_cast<int16_t>(std::max(1, (view->height - border - line_margin) / line));
 }
 
+/// A new size in characters and lines: the width counted in the font's widest characters, the height in
+/// lines without their internal leading. A size the edit took from its own cwidth and cheight keeps them.
+void resized(const uiView* view, EditState& edit) {
+    int16_t own_width = 0, own_height = 0;
+    size_from_lines(view, edit, &own_width, &own_height);
+    if (view->width == own_width && view->height == own_height) return;
+    win::TEXTMETRIC metrics{};
+    if (win::HDC dc = win::GetDC(view->native_window)) {
+        auto font = static_cast<win::HFONT>(win::SendMessage(view->native_window, win::WM_GETFONT, 0, 0));
+        win::HGDIOBJ old = font ? win::SelectObject(dc, font) : 0;
+        win::GetTextMetrics(dc, &metrics);
+        if (old) win::SelectObject(dc, old);
+        win::ReleaseDC(view->native_window, dc);
+    }
+    const int widest = std::max(1, static_cast<int>(metrics.tmMaxCharWidth));
+    const int line =
+        std::max(1, static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading + metrics.tmExternalLeading));
+    const int border = 2 * border_width(view);
+    edit.cwidth = static_cast<int16_t>(std::max(0, (view->width - border) / widest));
+    edit.cheight = static_cast<int16_t>(std::max(1, (view->height - border - line_margin) / line));
+}
+
 void after_create(yvContext*, uiView* view, void* instance, const uiViewAttrs& generic) {
     if (generic.mask & (uiVwInnerSize | uiVwOuterSize)) lines_of(view, static_cast<TextEdit*>(instance)->edit);
 }
@@ -207,7 +229,7 @@ bool event(yvContext* context, uiView* view, void* instance, uiEvent* e) {
     auto& edit = te.edit;
     switch (e->op) {
         case uiOpResize:
-            lines_of(view, edit);
+            resized(view, edit);
             return true;
         case uiOpScrolleeChanged:
             attach_bar(context, te, e->data.scrollee.horizontal != 0, e->data.scrollee.bar);

@@ -72,7 +72,8 @@ const AliasEntry* match_along(const AliasTable* table, const uiFontSpec& request
     return nullptr;
 }
 
-/// The device's table and its parents, then the tables of shorter names, and "Global" when the device has none.
+/// The device's table and its parents (the last of which is "Global"), else the tables of shorter names with
+/// theirs. A device without any table of its name has no aliases.
 const AliasEntry* find_alias(uiFontMapper* mapper, std::string name, const uiFontSpec& request) {
     if (AliasTable* table = find_table(mapper, name)) return match_along(table, request);
     for (std::size_t cut; (cut = name.rfind(mapper->separator)) != std::string::npos;) {
@@ -80,7 +81,6 @@ const AliasEntry* find_alias(uiFontMapper* mapper, std::string name, const uiFon
         if (AliasTable* table = find_table(mapper, name))
             if (const AliasEntry* entry = match_along(table, request)) return entry;
     }
-    if (AliasTable* global = find_table(mapper, fallback_table)) return match_along(global, request);
     return nullptr;
 }
 
@@ -153,19 +153,23 @@ VIEWKIT_API uiStatus _UIFNMZS_STARTUP(yvContext* context, uint32_t options, uint
     if (!state) return uiWrongState;
     uiFontMapper* mapper = state->mapper;
     if (mapper) {
+        // A later start only counts its user and adds its options; the file is read at the first lookup.
         ++mapper->use_count;
-    } else {
-        uint16_t file_charset = charset ? charset : default_charset(context);
-        if (!lang::find_charset(file_charset)) return uiFailed;
-        // On the toolkit's heap: the application may change its client memory while the mapper lives.
-        mapper = heap_new<uiFontMapper>(context);
-        if (!mapper) return uiNoClientMemory;
-        mapper->context = context;
-        mapper->use_count = 1;
-        mapper->charset = file_charset;
-        state->mapper = mapper;
-        state->separator = mapper->separator;
+        mapper->options |= static_cast<uint16_t>(options);
+        if (out_mapper) *out_mapper = mapper;
+        if (out_separator) *out_separator = mapper->separator;
+        return uiOk;
     }
+    uint16_t file_charset = charset ? charset : default_charset(context);
+    if (!lang::find_charset(file_charset)) return uiFailed;
+    // On the toolkit's heap: the application may change its client memory while the mapper lives.
+    mapper = heap_new<uiFontMapper>(context);
+    if (!mapper) return uiNoClientMemory;
+    mapper->context = context;
+    mapper->use_count = 1;
+    mapper->charset = file_charset;
+    state->mapper = mapper;
+    state->separator = mapper->separator;
     if (out_mapper) *out_mapper = mapper;
     if (out_separator) *out_separator = mapper->separator;
     mapper->options |= static_cast<uint16_t>(options);

@@ -62,6 +62,7 @@ struct Graphics {
     IconCache* icons = nullptr;
     win::HDC memory_dc = 0;
     win::HBITMAP cached_bitmap = 0;  // 200 x 200, for rectangles drawn off-screen
+    win::HBITMAP text_bitmap = 0;    // 1024 x 100, one bit deep, for the lines of text that fit it
     // What the application made and has not destroyed; the stop destroys it, with its device contexts.
     std::vector<uiPixmap*> pixmaps;
     std::vector<uiBitmap*> bitmaps;

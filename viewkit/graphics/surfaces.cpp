@@ -111,6 +111,7 @@ void release_graphics(yvContext* context) {
     while (!g->bitmaps.empty()) _UIBMD(context, g->bitmaps.back());
     if (g->memory_dc) win::DeleteDC(g->memory_dc);
     if (g->cached_bitmap) win::DeleteObject(g->cached_bitmap);
+    if (g->text_bitmap) win::DeleteObject(g->text_bitmap);
     while (!g->colormaps.empty()) destroy_colormap(context, g->colormaps.back());
     g->default_colormap = g->mono_colormap = nullptr;
     if (g->display_dc) win::DeleteDC(g->display_dc);

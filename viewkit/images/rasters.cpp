@@ -418,10 +418,12 @@ VIEWKIT_API uiRaster* _UIIMRC(yvContext* context, const uiRasterAttrs* a) {
 
     uiRaster* raster = new_raster(context);
     if (!raster) return nullptr;
-    raster->surface = (a->mask & uiImrSurface) ? a->surface : nullptr;
-    raster->colormap = (a->mask & uiImrColormap) ? a->colormap : nullptr;
-    raster->kind =
-        kind == uiRasterGrey || kind == uiRasterMono || kind == uiRasterIndex ? kind : uint16_t(uiRasterDevice);
+    // A raster is made for the display and the default colormap unless the record names others.
+    const bool colormap_given = (a->mask & uiImrColormap) && a->colormap;
+    raster->surface = (a->mask & uiImrSurface) ? a->surface : _UIWSGS(context, 0);
+    raster->colormap = colormap_given ? a->colormap : viewkit::graphics::default_colormap(context);
+    // Every kind but grey, monochrome and indices is the device's own form, and is reported as asked.
+    raster->kind = kind;
     raster->kept = (a->mask & uiImrKind) != 0;
     raster->width = int16_t(width);
     raster->height = int16_t(height);
@@ -431,7 +433,7 @@ VIEWKIT_API uiRaster* _UIIMRC(yvContext* context, const uiRasterAttrs* a) {
     }
     // Indices into a given colormap use its colours; otherwise the raster takes the table the image comes with,
     // or the transfer's default cube.
-    if (raster->kind == uiRasterIndex && raster->colormap) {
+    if (raster->kind == uiRasterIndex && colormap_given) {
         uiColorTable* colours = nullptr;
         if (viewkit::graphics::colormap_color_table(context, raster->colormap, &colours, nullptr) != uiOk ||
             !(raster->table = tables::copy(context, colours))) {

@@ -200,6 +200,11 @@ uiStatus apply_attributes(yvContext* context, uiView* view, PopUp& pop, const ui
     if (a.mask & uiPlEditable) {
         pop.flags = static_cast<uint16_t>(a.editable ? pop.flags | flag_editable : pop.flags & ~flag_editable);
         set_read_only(view, pop);
+        // The edit commands follow at once when the list has the focus of the active window.
+        if (!creating && view->window && view->window == active_window(context) && view->window->focus_owner == view)
+            fields::pop_up_edit_commands(
+                context, fields::PopUpList{view, view->native_window, pop.edit, view->native_procedure, edit_base,
+                                           (pop.flags & flag_editable) != 0});
     } else if (creating) {
         if (with_edit)
             pop.flags |= flag_editable;

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <viewkit/toolbar.h>
+#include <viewkit/windows.h>
+
 #include "core/messages.h"
 #include "core/strings.h"
 #include "dialogs/window_fonts.h"
@@ -397,6 +400,13 @@ namespace edit_flag {
 constexpr uint16_t has_owner = 0x4, has_target = 0x8, refresh_cut_copy_clear = 0x40, refresh_paste = 0x80;
 }
 
+uiView* root_toolbar(yvContext* context, bool frame_mode_only) {
+    uiWindow* root = nullptr;
+    _UIWSGR(context, &root);
+    // The toolbar's own item update refuses any other view.
+    return root ? _UIWNGHT(context, root) : frame_mode_only ? nullptr : _UIWNGHT(context, nullptr);
+}
+
 void edit_commands_changed(yvContext* context, uiWindow* window, uint16_t flags) {
     MenuState* state = state_of(context);
     if (!state || !window) return;
@@ -416,6 +426,13 @@ void edit_commands_changed(yvContext* context, uiWindow* window, uint16_t flags)
             update_item(context, record, id, change);
         }
     }
+    if (uiView* bar = root_toolbar(context))
+        for (auto [id, on] : commands) {
+            uiMenuItemAttrs change{};
+            change.mask = uiMiEnabled;
+            change.enabled = on ? 1 : 0;
+            _UITBSI(context, bar, id, &change);
+        }
 }
 
 

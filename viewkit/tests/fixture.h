@@ -24,9 +24,12 @@ struct StartedApp : ::testing::Test {
 
 /// A started application with its window system.
 struct StartedWindowSystem : StartedApp {
+    /// The window system's start record; null for the defaults. Called once the application runs.
+    virtual const uiWsAttrs* window_system_attributes() { return nullptr; }
+
     void SetUp() override {
         StartedApp::SetUp();
-        ASSERT_EQ(_UIWSST(context, nullptr), uiOk);
+        ASSERT_EQ(_UIWSST(context, window_system_attributes()), uiOk);
     }
     void TearDown() override {
         EXPECT_EQ(_UIWSSH(context), uiOk);

@@ -26,6 +26,7 @@ namespace {
 constexpr int full_turn = 23040;
 constexpr int quarter = 5760;
 constexpr win::COLORREF black = 0x000000, white = 0xFFFFFF;
+constexpr int kept_text_width = 1024, kept_text_height = 100;  // the application's bitmap for lines of text
 enum class Colour { none, black, white, text, back };
 
 struct TransferRow {
@@ -74,7 +75,9 @@ struct Segment {
 
 struct Line {
     std::vector<Segment> segments;
-    int32_t width = 0;  // after justification
+    std::vector<Segment> runs;  // one for each piece, from its unjustified place: a printer spreads the breaks
+    int32_t width = 0;          // after justification
+    int32_t extra = 0, breaks = 0;
     int ascent = 0, descent = 0, height = 0;
 };
 
@@ -221,6 +224,7 @@ bool lay_out(yvContext* context, const char* const* texts, const int32_t* length
         }
         if (reversed) std::reverse(chunks.begin(), chunks.end());
         for (Pending& chunk : chunks) pending.push_back(std::move(chunk));
+        line->runs.push_back(Segment{for_layer(context, piece.text, piece), piece.font, natural, tm.tmAscent});
         natural += piece_width;
     }
 
@@ -233,6 +237,8 @@ bool lay_out(yvContext* context, const char* const* texts, const int32_t* length
         }
         line->width = width;
     }
+    line->extra = extra;
+    line->breaks = extra ? breaks : 0;
     int32_t k = 0, shifted = 0;
     auto spread = [&] {
         if (breaks == 0) return;
@@ -283,6 +289,28 @@ void draw_segments(yvContext* context, win::HDC dc, const Line& line, int x, int
     win::SetTextAlign(dc, align);
 }
 
+/// A printer is given each piece of the line whole, each from where the one before it ended, the line's
+/// justification spread by the device over the breaks: its page keeps every piece as one run of text.
+void draw_runs(yvContext* context, win::HDC dc, const Line& line, int x, int baseline) {
+    win::SetTextJustification(dc, line.extra, line.breaks);
+    win::UINT align = win::SetTextAlign(dc, win::TA_TOP | win::TA_UPDATECP);
+    win::POINT start{};
+    win::MoveToEx(dc, x, baseline, &start);
+    for (const Segment& run : line.runs) {
+        win::HFONT font = font_handle(context, run.font);
+        if (!font || run.text.empty()) continue;
+        win::POINT at{};
+        win::GetCurrentPositionEx(dc, &at);
+        win::MoveToEx(dc, at.x, baseline - run.ascent, nullptr);
+        win::HGDIOBJ previous = win::SelectObject(dc, font);
+        win::ExtTextOut(dc, 0, 0, 0, nullptr, run.text.data(), static_cast<win::UINT>(run.text.size()), nullptr);
+        win::SelectObject(dc, previous);
+    }
+    win::MoveToEx(dc, start.x, start.y, nullptr);
+    win::SetTextAlign(dc, align);
+    win::SetTextJustification(dc, 0, 0);
+}
+
 /// A printer draws text at an angle itself, so that its pages keep it as text: each segment in its font turned
 /// by the angle, from its place on the turned baseline.
 void draw_turned_segments(yvContext* context, win::HDC dc, const Line& line, int x, int y, const Angle& angle,
@@ -310,10 +338,11 @@ void draw_turned_segments(yvContext* context, win::HDC dc, const Line& line, int
     win::SetTextAlign(dc, align);
 }
 
-/// Turns a one-bit line image into `destination` about the turning point (gx, gy).
-void rotate_bits(win::HBITMAP source, int width, int height, win::HBITMAP destination, int dest_width,
+/// Turns the width x height line image at the top left of a one-bit bitmap `source_width` pixels wide into
+/// `destination` about the turning point (gx, gy).
+void rotate_bits(win::HBITMAP source, int source_width, int width, int height, win::HBITMAP destination, int dest_width,
                  int dest_height, const Angle& angle, int gx, int gy) {
-    const int source_row = ((width + 15) / 16) * 2, dest_row = ((dest_width + 15) / 16) * 2;
+    const int source_row = ((source_width + 15) / 16) * 2, dest_row = ((dest_width + 15) / 16) * 2;
     std::vector<uint8_t> from(static_cast<std::size_t>(source_row) * height),
         to(static_cast<std::size_t>(dest_row) * dest_height);
     win::GetBitmapBits(source, static_cast<win::LONG>(from.size()), from.data());
@@ -364,13 +393,19 @@ void draw_through_bitmap(yvContext* context, uiSurface* surface, const Line& lin
     const bool shared = surface->kind == uiSurfaceView && g;
     win::HDC memory = shared ? graphics::memory_dc(context) : win::CreateCompatibleDC(surface->dc);
     if (!memory) return;
-    win::HBITMAP bits = win::CreateBitmap(width, height, 1, 1, nullptr);
+    // The layer's fonts do not turn, so the image is the line with a pixel to spare round it. A line that
+    // fits the application's kept bitmap is drawn in that.
+    const int bits_width = width + 2, bits_height = height + 2;
+    const bool kept = g && bits_width <= kept_text_width && bits_height <= kept_text_height;
+    if (kept && !g->text_bitmap) g->text_bitmap = win::CreateBitmap(kept_text_width, kept_text_height, 1, 1, nullptr);
+    win::HBITMAP bits = kept ? g->text_bitmap : win::CreateBitmap(bits_width, bits_height, 1, 1, nullptr);
+    const int stride_width = kept ? kept_text_width : bits_width;
     if (!bits) {
         if (!shared) win::DeleteDC(memory);
         return;
     }
     win::HGDIOBJ previous = win::SelectObject(memory, bits);
-    win::PatBlt(memory, 0, 0, width, height, win::WHITENESS);
+    win::PatBlt(memory, 0, 0, bits_width, bits_height, win::WHITENESS);
     win::SetTextColor(memory, black);
     int mode = win::SetBkMode(memory, win::TRANSPARENT);
     draw_segments(context, memory, line, 0, 0);
@@ -401,7 +436,7 @@ void draw_through_bitmap(yvContext* context, uiSurface* surface, const Line& lin
             win::HGDIOBJ old = win::SelectObject(turned_dc, turned);
             win::PatBlt(turned_dc, 0, 0, box_width, box_height, win::WHITENESS);
             win::SelectObject(turned_dc, old);
-            rotate_bits(bits, width, height, turned, box_width, box_height, angle,
+            rotate_bits(bits, stride_width, width, height, turned, box_width, box_height, angle,
                         static_cast<int>(std::lround(p1x)) - left, static_cast<int>(std::lround(p1y)) - top);
             old = win::SelectObject(turned_dc, turned);
             transfer(surface->dc, left, top, box_width, box_height, turned_dc, row);
@@ -411,7 +446,7 @@ void draw_through_bitmap(yvContext* context, uiSurface* surface, const Line& lin
         if (turned_dc) win::DeleteDC(turned_dc);
     }
     win::SelectObject(memory, previous);
-    win::DeleteObject(bits);
+    if (!kept) win::DeleteObject(bits);
     if (!shared) win::DeleteDC(memory);
 }
 
@@ -449,7 +484,7 @@ VIEWKIT_API uiStatus _UIOTXC(yvContext* context, const char* const* texts, const
 
     if (straight && surface->kind == uiSurfacePrinter) {
         int mode = win::SetBkMode(dc, imagetext ? win::OPAQUE : win::TRANSPARENT);
-        draw_segments(context, dc, line, x, y - line.ascent);
+        draw_runs(context, dc, line, x, y);
         win::SetBkMode(dc, mode);
         return uiOk;
     }
@@ -458,8 +493,9 @@ VIEWKIT_API uiStatus _UIOTXC(yvContext* context, const char* const* texts, const
         return uiOk;
     }
     if (row.rop == 0) return uiOk;
-    // Text in the foreground over what is there, or on its own background: straight to the surface.
-    const bool in_text_colour = row.rop == 0x00B8074A && row.brush == Colour::text;
+    // Text in the foreground over what is there, or on its own background: straight to the surface. Where
+    // the image is not black the operation mixes the text colour into the destination: that takes the image.
+    const bool in_text_colour = row.rop == 0x00B8074A && row.brush == Colour::text && row.text == Colour::black;
     const bool on_background = row.rop == 0x00CC0020;
     if (straight && (in_text_colour || on_background)) {
         int mode = win::SetBkMode(dc, win::TRANSPARENT);

@@ -754,6 +754,7 @@ int SetTextJustification(HDC hdc, int extra, int breaks) {
     if (!d) return 0;
     d->attrs.justify_extra = extra;
     d->attrs.justify_breaks = breaks;
+    d->attrs.justify_spread = 0;
     return 1;
 }
 

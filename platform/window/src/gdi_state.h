@@ -81,6 +81,7 @@ struct DcAttributes {
     UINT text_align = 0;
     int char_extra = 0;
     int justify_extra = 0, justify_breaks = 0;
+    int justify_spread = 0;  // blanks drawn since the justification was set: the share of the next one follows
     POINT position;
     POINT brush_origin;
     POINT viewport_origin;

@@ -108,14 +108,30 @@ int draw_turned_run(Dc& d, int x, int y, const QString& text) {
 // caller that has just measured the run passes its width, which spares shaping the text once more.
 int draw_run(Dc& d, int x, int y, const QString& text, const int* dx, const RECT* opaque_rect, const RECT* clip_rect,
              std::optional<int> measured = std::nullopt) {
-    Font& f = dc_font(d);
-    if (f.logical.lfEscapement % tenths_per_turn != 0 && !text.isEmpty()) return draw_turned_run(d, x, y, text);
+    Font& given = dc_font(d);
+    if (given.logical.lfEscapement % tenths_per_turn != 0 && !text.isEmpty()) return draw_turned_run(d, x, y, text);
+    // Justification spreads its extra pixels over the blanks of the runs drawn after it, one share each in
+    // turn; the run stays one piece of text, its blanks widened.
+    std::optional<Font> spaced;
+    int justified = 0;
+    if (!dx && d.attrs.justify_breaks > 0 && d.attrs.justify_extra != 0) {
+        const int blanks = static_cast<int>(text.count(QLatin1Char(' ')));
+        const long long extra = d.attrs.justify_extra, breaks = d.attrs.justify_breaks;
+        for (int i = 0; i < blanks && d.attrs.justify_spread < breaks; ++i, ++d.attrs.justify_spread)
+            justified += static_cast<int>(extra * (d.attrs.justify_spread + 1) / breaks -
+                                          extra * d.attrs.justify_spread / breaks);
+        if (justified) {
+            spaced = given;
+            spaced->qfont.setWordSpacing(static_cast<qreal>(justified) / blanks);
+        }
+    }
+    Font& f = spaced ? *spaced : given;
     std::u32string chars = text.toStdU32String();
     int width = 0;
     if (dx)
         for (std::size_t i = 0; i < chars.size(); ++i) width += dx[i];
     else
-        width = measured ? *measured : text_width(d, f, text);
+        width = (measured ? *measured : text_width(d, given, text)) + justified;
     UINT align = d.attrs.text_align;
     if (align & TA_UPDATECP) {
         x = d.attrs.position.x;

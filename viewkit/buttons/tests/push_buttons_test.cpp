@@ -1,5 +1,7 @@
 #include <cstring>
 
+#include <platform/window/gdi.h>
+
 #include "buttons_fixture.h"
 
 namespace {
@@ -117,6 +119,28 @@ struct Labels : ButtonWindow {
         return view;
     }
 };
+
+// A label with a fill pattern paints its ground in the pattern, in its foreground and background colours.
+TEST_F(Labels, PaintTheirFillPattern) {
+    uiLbAttrs a{};
+    a.mask = uiLbLabel;
+    a.label = text("");
+    uiView* view = label(&a);
+    ASSERT_NE(view, nullptr);
+    uiViewAttrs pattern{};
+    pattern.mask = uiVwBgPattern | uiVwOuterSize;
+    pattern.outerwd = 40, pattern.outerht = 20;
+    pattern.bgpattern = text("gray50");
+    ASSERT_EQ(_UIVWS(context, view, &pattern), uiOk);
+    run_waiting();
+    win::HWND hwnd = _UI0MGVH(context, view);
+    win::InvalidateRect(hwnd, nullptr, win::TRUE);
+    win::UpdateWindow(hwnd);
+    win::HDC dc = win::GetDC(hwnd);
+    const win::COLORREF left = win::GetPixel(dc, 4, 4) & 0xFFFFFF, right = win::GetPixel(dc, 5, 4) & 0xFFFFFF;
+    win::ReleaseDC(hwnd, dc);
+    EXPECT_NE(left, right) << "neighbours of a half-tone differ";
+}
 
 TEST_F(Labels, GiveTheirTextBackTerminatedAndWhole) {
     uiLbAttrs a{};

@@ -152,4 +152,41 @@ TEST_F(Alerts, LabelsGetMnemonicsTheOtherButtonsDoNotUseAndComeBackPlain) {
     EXPECT_EQ(_UIALD(context, alert), uiOk);
 }
 
+// Where the marker goes: a "(X)" group takes it even at the start; a default label has no mnemonic that
+// others must avoid until the alert is laid out; a blank is a character like any other.
+TEST_F(Alerts, MnemonicsOfLabelsSetAlone) {
+    struct Case {
+        const char* yes;
+        const char* no;
+        const char* cancel;
+        const char* shown[3];
+    } cases[] = {
+        {nullptr, nullptr, "(C)", {"&Yes", "&No", "(&C)"}},
+        {nullptr, "Yes please", nullptr, {"&Yes", "&Yes please", "&Cancel"}},
+        {"ab", "a b", nullptr, {"&ab", "a& b", "&Cancel"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown[0] + std::string("|") + c.shown[1] + "|" + c.shown[2]);
+        uiAlAttrs a{};
+        a.mask = uiAlButtons;
+        a.buttons = uiAlertYes | uiAlertNo | uiAlertCancel;
+        const char* given[3] = {c.yes, c.no, c.cancel};
+        uiString* labels[3] = {&a.yeslabel, &a.nolabel, &a.cancellabel};
+        const uint32_t bits[3] = {uiAlYesLabel, uiAlNoLabel, uiAlCancelLabel};
+        for (int i = 0; i < 3; ++i)
+            if (given[i]) {
+                a.mask |= bits[i];
+                *labels[i] = {const_cast<char*>(given[i]), -1, 0};
+            }
+        uiAlert* alert = _UIALC(context, &a);
+        ASSERT_NE(alert, nullptr);
+        ASSERT_EQ(_UIALSH(context, alert), uiOk);
+        const int ids[3] = {uiAlertYes, uiAlertNo, uiAlertCancel};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(win::GetWindowTextString(win::GetDlgItem(alert_window(), ids[i])), c.shown[i]);
+        ASSERT_EQ(_UIALHI(context, alert), uiOk);
+        EXPECT_EQ(_UIALD(context, alert), uiOk);
+    }
+}
+
 }  // namespace

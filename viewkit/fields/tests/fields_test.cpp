@@ -9,7 +9,7 @@ namespace {
 struct OffscreenFields : Fields {
     void SetUp() override { open(true); }
 
-    int average_width(uiView* view) {
+    win::TEXTMETRIC metrics_of(uiView* view) {
         win::HWND hwnd = _UI0MGVH(context, view);
         win::HDC dc = win::GetDC(hwnd);
         win::HGDIOBJ old = win::SelectObject(dc, static_cast<win::HGDIOBJ>(win::SendMessage(hwnd, win::WM_GETFONT, 0, 0)));
@@ -17,8 +17,10 @@ struct OffscreenFields : Fields {
         win::GetTextMetrics(dc, &metrics);
         win::SelectObject(dc, old);
         win::ReleaseDC(hwnd, dc);
-        return metrics.tmAveCharWidth;
+        return metrics;
     }
+    int average_width(uiView* view) { return metrics_of(view).tmAveCharWidth; }
+    int widest(uiView* view) { return metrics_of(view).tmMaxCharWidth; }
 };
 
 // Four characters of one, two, three and four bytes.
@@ -35,7 +37,7 @@ TEST_F(OffscreenFields, StartWithTheirDefaultsWithoutAClassRecordAndLeaveTheCall
     EXPECT_EQ(a.cwidth, 20);
     EXPECT_EQ(a.casefold, uiCaseAsTyped);
     EXPECT_EQ(a.editable, 1);
-    EXPECT_EQ(a.alwayshome, 1);
+    EXPECT_EQ(a.alwayshome, 4);  // the switches come back as their bits
     EXPECT_EQ(a.maxlen, 0);
     EXPECT_EQ(a.secure, 0);
     EXPECT_EQ(std::string(a.value.text), "");
@@ -45,22 +47,24 @@ TEST_F(OffscreenFields, StartWithTheirDefaultsWithoutAClassRecordAndLeaveTheCall
     ASSERT_EQ(_UIVWG(context, view, &size), uiOk);
     EXPECT_EQ(size.innerwd, 20 * average_width(view) + 13);
 
-    // A size given names the width in characters by the same average width.
+    // A size given names the width in characters that surely fit: in the font's widest characters.
     uiFiAttrs given{};
-    given.mask = uiFiValue | uiFiMaxLen;
+    given.mask = uiFiValue | uiFiMaxLen | uiFiSecure;
     given.value = text("abc");
     given.maxlen = 5;
+    given.secure = 1;
     const uiFiAttrs before = given;
     uiViewAttrs generic = logged(uiVwOuterSize);
-    generic.outerwd = static_cast<int16_t>(10 * average_width(view) + 13 + 2);
+    generic.outerwd = static_cast<int16_t>(10 * widest(view) + 13 + 2);
     generic.outerht = 24;
     uiView* sized = _UIFIC(context, content, &generic, &given);
     ASSERT_NE(sized, nullptr);
     EXPECT_EQ(std::memcmp(&before, &given, sizeof given), 0);
     a = {};
-    a.mask = uiFiCwidth;
+    a.mask = uiFiCwidth | uiFiSecure;
     ASSERT_EQ(_UIFIG(context, sized, &a), uiOk);
     EXPECT_EQ(a.cwidth, 10);
+    EXPECT_EQ(a.secure, 2);
 
     uiTeAttrs e{};
     e.mask = 0xFFFFFFFF;
@@ -457,6 +461,59 @@ TEST_F(OffscreenFields, DriveAnAttachedScrollBarByTheirLines) {
     ASSERT_EQ(_UISBN(context, bar), uiOk);
     run_waiting();
     EXPECT_EQ(win::SendMessage(_UI0MGVH(context, edit), win::EM_GETFIRSTVISIBLELINE, 0, 0), 3);
+}
+
+// A field that loses the focus selects its whole text, ready for the next visit.
+TEST_F(OffscreenFields, AFieldLeftSelectsItsWholeText) {
+    uiFiAttrs a{};
+    a.mask = uiFiValue;
+    a.value = text("hello world");
+    uiView* view = field(&a);
+    ASSERT_NE(view, nullptr);
+    focus(view);
+    win::SendMessage(_UI0MGVH(context, view), win::EM_SETSEL, 2, 4);
+    uiView* other = field(nullptr);
+    ASSERT_NE(other, nullptr);
+    focus(other);
+    win::DWORD first = 1, last = 0;
+    win::SendMessage(_UI0MGVH(context, view), win::EM_GETSEL, reinterpret_cast<win::WPARAM>(&first),
+                     reinterpret_cast<win::LPARAM>(&last));
+    EXPECT_EQ(first, 0u);
+    EXPECT_EQ(last, 11u);
+}
+
+// A text edit keeps its selection when it gets the focus, and a new size counts its width in the font's widest
+// characters and its height in lines without their internal leading.
+TEST_F(OffscreenFields, ATextEditKeepsItsSelectionAndCountsANewSize) {
+    uiTeAttrs a{};
+    a.mask = uiTeValue;
+    a.value = text("first line\nsecond line");
+    uiView* edit = text_edit(&a);
+    ASSERT_NE(edit, nullptr);
+    uiTeAttrs selection{};
+    selection.mask = uiTeSelection;
+    selection.fselect = 2, selection.lselect = 4;
+    ASSERT_EQ(_UITES(context, edit, &selection), uiOk);
+    focus(edit);
+    selection = {};
+    selection.mask = uiTeSelection;
+    ASSERT_EQ(_UITEG(context, edit, &selection), uiOk);
+    EXPECT_EQ(selection.fselect, 2);
+    EXPECT_EQ(selection.lselect, 4);
+
+    const win::TEXTMETRIC m = metrics_of(edit);
+    uiViewAttrs size{};
+    size.mask = uiVwOuterSize;
+    size.outerwd = static_cast<int16_t>(12 * m.tmMaxCharWidth + 2 * 1 + 3);
+    const int line = m.tmHeight - m.tmInternalLeading + m.tmExternalLeading;
+    size.outerht = static_cast<int16_t>(4 * line + 6 + 2 * 1 + 1);
+    ASSERT_EQ(_UIVWS(context, edit, &size), uiOk);
+    run_waiting();
+    uiTeAttrs got{};
+    got.mask = uiTeCwidth | uiTeCheight;
+    ASSERT_EQ(_UITEG(context, edit, &got), uiOk);
+    EXPECT_EQ(got.cwidth, 12);
+    EXPECT_EQ(got.cheight, 4);
 }
 
 }  // namespace

@@ -85,11 +85,27 @@ TEST_F(Mapper, DisplayAliasRenamesTheFace) {
     EXPECT_EQ(other.face, "Courier");
 }
 
-TEST_F(Mapper, GlobalAnswersWhenTheDeviceHasNoTable) {
+// "Global" is the last parent of every device's table; a device without a table of its own has no aliases.
+TEST_F(Mapper, NoAliasAppliesWhenTheDeviceHasNoTable) {
     write_aliases("[Global]\nHelv = Arial\n[Printer]\nHelv = Courier\n");
     Seen seen = look_up(request("Helv", 1000));
-    EXPECT_EQ(seen.resolved, 1);
-    EXPECT_EQ(seen.face, "Arial");
+    EXPECT_EQ(seen.resolved, 0);
+    EXPECT_EQ(seen.face, "Helv");
+}
+
+// The toolkit starts the mapper with the application; a later start counts its user and adds its options, and
+// the file is read at the first lookup, once: a faulty one is not read again, and a start never reads it.
+TEST_F(Mapper, ALaterStartLeavesTheFileToTheFirstLookup) {
+    write_aliases("[Display]\nHelv = Arial\n[Display]\n");
+    uiFontMapper* mapper = nullptr;
+    EXPECT_EQ(_UIFNMZS_STARTUP(context, uiFnmReadAtStart, 0, &mapper, nullptr), uiOk);
+    write_aliases("[Display]\nHelv = Arial\n");
+    EXPECT_EQ(look_up(request("Helv", 1000)).face, "Arial") << "read at the lookup";
+    write_aliases("[Display]\nHelv = Courier\n");
+    EXPECT_EQ(_UIFNMZS_STARTUP(context, uiFnmReadAtStart, 0, &mapper, nullptr), uiOk);
+    EXPECT_EQ(look_up(request("Helv", 1000)).face, "Arial") << "read once";
+    EXPECT_EQ(_UIFNMZH_SHUTDOWN(context), uiOk);
+    EXPECT_EQ(_UIFNMZH_SHUTDOWN(context), uiOk);
 }
 
 TEST_F(Mapper, APrinterUsesTheTablesOfItsDriverAndDeviceBeforeTheShorterOnes) {
@@ -109,7 +125,7 @@ TEST_F(Mapper, APrinterUsesTheTablesOfItsDriverAndDeviceBeforeTheShorterOnes) {
     EXPECT_EQ(own.face, "Roman") << "the device's own table";
     EXPECT_EQ(on_printer("Times").face, "Tms Rmn") << "its driver's table";
     EXPECT_EQ(on_printer("Courier").face, "Fixedsys") << "down to Global";
-    EXPECT_EQ(look_up(request("Helv", 1000)).face, "Arial") << "the display has no table of its own";
+    EXPECT_EQ(look_up(request("Helv", 1000)).face, "Helv") << "the display has no table of its own";
     EXPECT_EQ(_UIPRD(context, printer), uiOk);
 }
 

@@ -201,10 +201,22 @@ TEST_F(Rasters, AttributesAndRectangles) {
     uiRasterAttrs got{};
     got.mask = uiImrSource;
     EXPECT_EQ(_UIIMRG(context, raster, &got), 5);
-    got.mask = uiImrSize | uiImrKind;
+    got.mask = uiImrSize | uiImrKind | uiImrSurface | uiImrColormap;
     EXPECT_EQ(_UIIMRG(context, raster, &got), uiOk);
     EXPECT_EQ(got.width, 4);
     EXPECT_EQ(got.kind, uiRasterDevice);
+    // Made for the display and its default colormap when the record names neither.
+    EXPECT_NE(got.surface, nullptr);
+    EXPECT_EQ(got.surface, _UIWSGS(context, 0));
+    EXPECT_NE(got.colormap, nullptr);
+    EXPECT_EQ(got.colormap, _UIWSDP(context));
+    // A kind that is the device's own form is reported as it was asked for.
+    uiRaster* device = make_raster(context, random_rgb(4, 4, 9), 2, true);
+    ASSERT_NE(device, nullptr);
+    got.mask = uiImrKind;
+    EXPECT_EQ(_UIIMRG(context, device, &got), uiOk);
+    EXPECT_EQ(got.kind, 2);
+    _UIIMRD(context, device);
 
     uiImageSource* source = _UIIMRSC(context, raster);
     uiImageDesc d = request(uiImdSize | uiImdType);

@@ -6,6 +6,7 @@
 
 #include <platform/window/gdi.h>
 #include <platform/window/testing.h>
+#include <viewkit/toolbar.h>
 
 #include "../../controls/tests/controls_fixture.h"
 #include "../../fields/tests/fields_fixture.h"
@@ -279,6 +280,127 @@ TEST_F(PopUpEdits, EditCommandsWorkOnTheSelectionOfAnEditableFieldOnly) {
     EXPECT_EQ(text_of(fixed), "fixed text");
     deliver(fixed, uiOpCopy);
     EXPECT_EQ(clipboard(), "fixed");
+}
+
+/// The same in frame mode, with the root frame's horizontal toolbar showing the four edit commands.
+struct PopUpEditsInAFrame : PopUpEdits {
+    uiMenuItemAttrs records[4] = {};
+    uiMenuItemAttrs* pointers[4] = {};
+    uiTbAttrs bar{};
+    uiWindowAttrs root{};
+    uiWsAttrs frame{};
+
+    const uiWsAttrs* window_system_attributes() override {
+        const uint16_t ids[] = {uiCmdCut, uiCmdCopy, uiCmdPaste, uiCmdClear};
+        for (int n = 0; n < 4; ++n) {
+            records[n].mask = 0x1 | 0x2;
+            records[n].id = ids[n];
+            records[n].type = uiTbPush;
+            records[n].icon = {const_cast<char*>("CUT"), -1, 0};
+            pointers[n] = &records[n];
+        }
+        bar.mask = uiTbMenu;
+        bar.nitems = 4;
+        bar.items = pointers;
+        root.mask = uiWnExtension;
+        root.extension_mask = uiWnExtHorizontalToolbarType | uiWnExtHorizontalToolbarClass;
+        root.htatype = 2;
+        root.htaclass.class_attributes = &bar;
+        root.htaclass.view_class = _UITBVC(context);
+        frame.mask = uiWsRootFrame;
+        frame.root_frame = &root;
+        return &frame;
+    }
+
+    /// Enabled states of Cut, Copy, Paste and Clear on the root frame's toolbar, as "1101".
+    std::string toolbar_states() {
+        uiWindow* frame_window = nullptr;
+        _UIWSGR(context, &frame_window);
+        uiView* toolbar = _UIWNGHT(context, frame_window);
+        if (!toolbar) return "no toolbar";
+        std::string states;
+        for (uint16_t id : {uiCmdCut, uiCmdCopy, uiCmdPaste, uiCmdClear}) {
+            uiMenuItemAttrs item{};
+            item.mask = uiMiEnabled;
+            if (_UITBGI(context, toolbar, id, &item) != uiOk) return "no item";
+            states += item.enabled ? '1' : '0';
+            _UITBIF(context, &item);
+        }
+        return states;
+    }
+};
+
+// A selection the user may not change can only be copied, on the toolbar as in the menus; making the list
+// read-only while it has the focus takes Cut and Clear away at once.
+TEST_F(PopUpEditsInAFrame, TheRootToolbarFollowsTheEditCommands) {
+    uiView* fixed = focused(uiPlWithEdit, "fixed text", false);
+    ASSERT_NE(fixed, nullptr);
+    select(fixed, 0, 5);
+    key(win::VK_SHIFT);
+    EXPECT_EQ(toolbar_states(), "0100");
+
+    uiView* pop = focused(uiPlWithEdit, "hello world");
+    ASSERT_NE(pop, nullptr);
+    select(pop, 0, 5);
+    key(win::VK_SHIFT);
+    EXPECT_EQ(toolbar_states().substr(0, 2), "11");
+    EXPECT_EQ(toolbar_states()[3], '1');
+    uiPlAttrs read_only{};
+    read_only.mask = uiPlEditable;
+    read_only.editable = 0;
+    ASSERT_EQ(_UIPLS(context, pop, &read_only), uiOk);
+    EXPECT_EQ(toolbar_states(), "0100");
+}
+
+// A field's Cut leaves no selection: Cut, Copy and Clear go off at once.
+TEST_F(PopUpEditsInAFrame, AFieldsCutTakesTheSelectionCommandsAway) {
+    uiFiAttrs a{};
+    a.mask = uiFiValue;
+    a.value = text("hello world");
+    uiView* view = field(&a);
+    ASSERT_NE(view, nullptr);
+    focus(view);
+    win::SendMessage(_UI0MGVH(context, view), win::EM_SETSEL, 0, 5);
+    key(win::VK_SHIFT);
+    EXPECT_EQ(toolbar_states().substr(0, 2), "11");
+    deliver(view, uiOpCut);
+    EXPECT_EQ(toolbar_states().substr(0, 2), "00");
+    EXPECT_EQ(toolbar_states()[3], '0');
+}
+
+// Line-end keys move the edit field's caret on a closed list and pick an item on an open one;
+// Shift+Control+Insert copies.
+TEST_F(PopUpEdits, LineEndKeysAndEveryInsertReachTheEditField) {
+    uiView* pop = focused(uiPlWithEdit, "hello world");
+    ASSERT_NE(pop, nullptr);
+    auto caret = [&]() {
+        win::DWORD first = 0, last = 0;
+        win::SendMessage(edit_of(pop), win::EM_GETSEL, reinterpret_cast<win::WPARAM>(&first),
+                         reinterpret_cast<win::LPARAM>(&last));
+        return std::pair<int, int>(static_cast<int>(first), static_cast<int>(last));
+    };
+    select(pop, 3, 3);
+    key(win::VK_END);
+    EXPECT_EQ(caret(), (std::pair<int, int>(11, 11)));
+    key(win::VK_HOME);
+    EXPECT_EQ(caret(), (std::pair<int, int>(0, 0)));
+    EXPECT_FALSE(dropped(pop));
+    // On the open list End goes to the field, which picks the last item.
+    key(win::VK_DOWN);
+    ASSERT_TRUE(dropped(pop));
+    key(win::VK_END);
+    key(win::VK_RETURN, "\r");
+    EXPECT_EQ(text_of(pop), "blue");
+
+    // The edit field reads the modifiers when the key reaches it: they are let go after that.
+    select(pop, 0, 3);
+    win::testing::SetModifiers(true, true, false);
+    win::testing::Key(win::VK_INSERT);
+    win::testing::Pump();
+    run_waiting();
+    win::testing::SetModifiers(false, false, false);
+    win::testing::Pump();
+    EXPECT_EQ(clipboard(), "blu");
 }
 
 }  // namespace

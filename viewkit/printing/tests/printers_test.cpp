@@ -188,6 +188,86 @@ TEST_F(Printing, APageKeepsTextAsTextAndShapesAsVectors) {
     EXPECT_EQ(_UIPRD(context, printer), uiOk);
 }
 
+// A line drawn as one run reaches the page as one: a text extractor reads a justified line and a
+// right-to-left word in their order, a line at a time.
+TEST_F(Printing, LinesReachThePageAsRunsOfText) {
+    std::string file = (dir / "runs.pdf").string();
+    uiPrAttrs a{};
+    a.mask = uiPrOutputFile;
+    a.outputfile = text(file.c_str());
+    uiPrinter* printer = _UIPRC(context, &a);
+    ASSERT_NE(printer, nullptr);
+    ASSERT_EQ(_UISFDB(context, reinterpret_cast<uiSurface*>(printer)), uiOk);
+    uiFont* font = sans(context, 12);
+    ASSERT_NE(font, nullptr);
+    _UIOTX(context, "Totals of the quarter are spread over the line.", -1, font, 96, 96, 420);
+    _UIOTX(context, "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D world", -1, font, 96, 140, -1);
+    _UIGRSE(context, 2);
+    _UIOTX(context, "\xD7\x91\xD7\x95\xD7\xA7\xD7\xA8 \xD7\x98\xD7\x95\xD7\x91 morning", -1, font, 96, 180, -1);
+    _UIGRSE(context, 1);
+    ASSERT_EQ(_UISFDE(context), uiOk);
+    ASSERT_EQ(_UIPRQJ(context, printer), uiOk);
+    EXPECT_EQ(_UIPRD(context, printer), uiOk);
+    const std::string words = run("pdftotext '" + file + "' - 2>&1");
+    EXPECT_NE(words.find("Totals of the quarter are spread over the line."), std::string::npos) << words;
+    // Each line whole, its Hebrew words whole, whatever direction marks the extractor adds.
+    auto line_of = [&](const char* word) {
+        const std::size_t at = words.find(word);
+        if (at == std::string::npos) return std::string();
+        const std::size_t start = words.rfind('\n', at) == std::string::npos ? 0 : words.rfind('\n', at) + 1;
+        return words.substr(start, words.find('\n', at) - start);
+    };
+    EXPECT_NE(line_of("world").find("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"), std::string::npos) << words;
+    EXPECT_NE(line_of("morning").find("\xD7\x91\xD7\x95\xD7\xA7\xD7\xA8 \xD7\x98\xD7\x95\xD7\x91"), std::string::npos)
+        << words;
+}
+
+/// An application whose text is Hebrew in ISO 8859-8, read right to left, printing.
+struct HebrewPrinting : Printing {
+    void SetUp() override {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static bool registered = _SSUIAPST(7, 0, 1) == uiOk;
+        ASSERT_TRUE(registered);
+        context = _YVCNC();
+        ASSERT_NE(context, nullptr);
+        uiAppAttrs attributes{};
+        attributes.mask = uiAppDefaultCharset | uiAppTextOrder;
+        attributes.default_charset = 38;
+        attributes.text_order = uiOrderRightToLeft;
+        ASSERT_EQ(_UIAPST(context, &attributes), uiOk);
+        ASSERT_EQ(_UIWSST(context, nullptr), uiOk);
+        dir = std::filesystem::temp_directory_path() / ("printing-test-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+};
+
+TEST_F(HebrewPrinting, WordsOfAnotherSetReachThePageWhole) {
+    std::string file = (dir / "hebrew.pdf").string();
+    uiPrAttrs a{};
+    a.mask = uiPrOutputFile;
+    a.outputfile = text(file.c_str());
+    uiPrinter* printer = _UIPRC(context, &a);
+    ASSERT_NE(printer, nullptr);
+    ASSERT_EQ(_UISFDB(context, reinterpret_cast<uiSurface*>(printer)), uiOk);
+    uiFont* font = sans(context, 12);
+    ASSERT_NE(font, nullptr);
+    // "boker tov" and a Latin word, in ISO 8859-8.
+    _UIOTX(context, "\xE1\xE5\xF7\xF8 \xE8\xE5\xE1 morning", -1, font, 96, 96, -1);
+    _UIOTX(context, "\xE1\xE5\xF7\xF8 \xE8\xE5\xE1 evening", -1, font, 96, 140, 150);
+    ASSERT_EQ(_UISFDE(context), uiOk);
+    ASSERT_EQ(_UIPRQJ(context, printer), uiOk);
+    EXPECT_EQ(_UIPRD(context, printer), uiOk);
+    const std::string words = run("pdftotext '" + file + "' - 2>&1");
+    // Each line in its own order: the Hebrew words whole, read right to left before the Latin word.
+    for (const char* latin : {"morning", "evening"}) {
+        const std::size_t at = words.find(latin);
+        ASSERT_NE(at, std::string::npos) << words;
+        const std::size_t line = words.rfind('\n', at) + 1;
+        const std::string text = words.substr(line, words.find('\n', at) - line);
+        EXPECT_NE(text.find("\xD7\x91\xD7\x95\xD7\xA7\xD7\xA8 \xD7\x98\xD7\x95\xD7\x91"), std::string::npos) << words;
+    }
+}
+
 TEST_F(Printing, NamesAndRefusedChangesLeaveThePrinterAsItWas) {
     uiPrinter* printer = _UIPRC(context, nullptr);
     ASSERT_NE(printer, nullptr);

@@ -127,6 +127,50 @@ TEST_F(Drawing, DrawingFunctionsFollowTheTransferTable) {
     }
 }
 
+// The inverted copy and the stipple mix the text colour (for the inverted copy, the background) into what
+// is there: on green, red text comes out black and white text leaves the green as it was.
+TEST_F(Drawing, TheMixingFunctionsCombineTheTextColourWithTheDestination) {
+    uiFont* plain = font("Helv", 1800);
+    struct Case {
+        uint16_t function;
+        uint16_t red, green, blue;  // the text colour: the foreground, or the background when inverted
+        win::COLORREF inked;        // what the letters' own pixels become
+    } cases[] = {
+        {uiFnCopyInverted, 0xFFFF, 0, 0, win::RGB(0, 0, 0)},
+        {uiFnStipple, 0xFFFF, 0, 0, win::RGB(0, 0, 0)},
+        {uiFnCopyInverted, 0xFFFF, 0xFFFF, 0xFFFF, win::RGB(0, 255, 0)},
+        {uiFnStipple, 0xFFFF, 0xFFFF, 0xFFFF, win::RGB(0, 255, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        win::HBRUSH green = win::CreateSolidBrush(win::RGB(0, 255, 0));
+        win::RECT all{0, 0, size, size};
+        win::FillRect(dc, &all, green);
+        win::DeleteObject(green);
+        uiColorDesc colour{};
+        colour.mask = uiCdRgb | uiCdType;
+        colour.type = uiCellShared;
+        colour.red = c.red, colour.green = c.green, colour.blue = c.blue;
+        int32_t cell = -1;
+        ASSERT_EQ(_UICOAD(context, surface->colormap, &colour, &cell), uiOk);
+        ASSERT_EQ(c.function == uiFnCopyInverted ? _UIGRSB(context, cell) : _UIGRSF(context, cell), uiOk);
+        ASSERT_EQ(_UIGRST(context, c.function), uiOk);
+        ASSERT_EQ(_UIOTX(context, "Mixed", -1, plain, 10, 60, -1), uiOk);
+        const win::COLORREF green_pixel = win::RGB(0, 255, 0);
+        int inked = 0, other = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const win::COLORREF p = pixel(dc, x, y);
+                if (p == green_pixel) continue;
+                ++(p == c.inked ? inked : other);
+            }
+        if (c.inked != green_pixel) {
+            EXPECT_GT(inked, 20);
+        }
+        EXPECT_EQ(other, 0);
+    }
+}
+
 TEST_F(Drawing, ExclusiveOrTwiceRestoresEveryPixel) {
     uiFont* image = image_text_font();
     ASSERT_NE(image, nullptr);
