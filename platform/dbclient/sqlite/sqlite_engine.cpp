@@ -330,6 +330,15 @@ class SqliteStatement final : public EngineStatement {
         return true;
     }
 
+    // The text of a double that few_decimals_text does not write, given the engine's own 15-digit text of it. When
+    // that is in fixed notation it is also what short_real_text gives: a shortest form of at most 15 digits is the
+    // one decimal of 15 digits that reads back as the double, which the engine's rounding finds too. Only a text in
+    // scientific notation needs the shortest form worked out.
+    static void real_text(Value& value, const char* engine_text) {
+        if (std::strpbrk(engine_text, "eE") == nullptr || !short_real_text(value.real, value.bytes, value.plain_number))
+            value.bytes.assign(engine_text);
+    }
+
     // Reads column i into a value of the previous row, reusing its text's storage; a text, and a long blob, is only
     // pointed at when `hold` allows. The column is read through its value object: one call into the statement instead
     // of three for a text. The object is one that the library leaves unprotected, safe here because a connection is
@@ -351,8 +360,11 @@ class SqliteStatement final : public EngineStatement {
                 value.kind = Value::Kind::number;
                 value.real = sqlite3_value_double(column);
                 value.binary_real = true;
-                if (!short_real_text(value.real, value.bytes, value.plain_number))
-                    value.bytes.assign(reinterpret_cast<const char*>(sqlite3_value_text(column)));
+                if (few_decimals_text(value.real, value.bytes)) {
+                    value.plain_number = true;
+                    return;
+                }
+                real_text(value, reinterpret_cast<const char*>(sqlite3_value_text(column)));
                 return;
             case SQLITE_BLOB: {
                 const void* data = sqlite3_value_blob(column);

@@ -79,6 +79,8 @@ TEST_F(Definitions, RefusedCommandsChangeNothing) {
         {&ReportEngine::break_command, "team", "16"},
         {&ReportEngine::break_command, "ON", "17: on"},
         {&ReportEngine::break_command, "ON team SKIP 2x", "19: skip"},
+        {&ReportEngine::break_command, "ON team SKIP x", "19: skip"},
+        {&ReportEngine::break_command, "ON team SKIP PAGE x ON report", "19: page"},
         {&ReportEngine::break_command, "ON team SKIPPY", "158: BREAK||SKIPPY|"},
         {&ReportEngine::compute_command, "SUM", "88: OF and ON, each followed by names"},
         {&ReportEngine::compute_command, "SUM ON team", "88: OF and the columns to summarise"},
