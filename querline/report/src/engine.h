@@ -192,6 +192,7 @@ class ReportEngine::Impl {
     bool top_of_page_ = false;
     bool in_break_ = false;
     bool stopped_ = false;
+    bool separator_pending_ = false;  // a record separator waits for the next line (put_separator)
     bool hold_new_values_ = false;
     int64_t rows_consumed_ = 0;
     std::string line_;          // the physical line being built
@@ -262,6 +263,9 @@ class ReportEngine::Impl {
     /// Hands a line that ends in its line end and holds no NUL to the host.
     void hand_over(std::string_view line, int width);
     void put_blank_lines(int count);
+    /// Prints the record separator after a row. One that would begin a new page waits for the next line, so that
+    /// the last row of a full page is followed by no page of headings alone.
+    void put_separator();
     std::string_view separator_line();
 
     // Pages.

@@ -307,7 +307,7 @@ void ReportEngine::Impl::print_row() {
         // A row that was begun in the line needs the line as it stands: its numbers are there.
         print_columns(false, !headings_first);
     }
-    if (settings_.record_separator == ReportSettings::RecordSeparator::each) put_line(separator_line(), 1);
+    if (settings_.record_separator == ReportSettings::RecordSeparator::each) put_separator();
 }
 
 void ReportEngine::Impl::set_back_single_line(size_t end, bool show_duplicates) {
@@ -407,12 +407,24 @@ void ReportEngine::Impl::print_columns(bool break_output, bool single_line_tried
         group_start = group_end + 1;
     }
     if (!break_output && physical > 1 && settings_.record_separator == ReportSettings::RecordSeparator::wrapped)
-        put_line(separator_line(), 1);
+        put_separator();
     if (show_duplicates) top_of_page_ = false;
+}
+
+void ReportEngine::Impl::put_separator() {
+    if (settings_.page_size != 0 && lines_left_ - bottom_lines() - 1 < 0) {
+        separator_pending_ = true;
+        return;
+    }
+    put_line(separator_line(), 1);
 }
 
 bool ReportEngine::Impl::start_line(int count) {
     if (host_.interrupted()) return false;
+    if (separator_pending_) {
+        separator_pending_ = false;
+        put_line(separator_line(), 1);
+    }
     count_lines(count);
     if (headings_due_) {
         in_page_change_ = true;

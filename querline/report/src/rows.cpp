@@ -402,6 +402,7 @@ void ReportEngine::Impl::final_breaks() {
 
 void ReportEngine::Impl::clean_up() {
     report_active_ = false;
+    separator_pending_ = false;
     first_row_ = true;
     in_break_ = false;
     hold_new_values_ = false;
