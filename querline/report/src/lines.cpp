@@ -333,7 +333,10 @@ void ReportEngine::Impl::finish_single_line(bool show_duplicates, char* line, in
 
 void ReportEngine::Impl::emit_single_line(bool show_duplicates, char* line, int at) {
     line[at] = '\n';
-    if (start_line(1)) hand_over(std::string_view(line, size_t(at) + 1), at);
+    if (start_line(1)) {
+        hand_over(std::string_view(line, size_t(at) + 1), at);
+        ++rows_printed_;
+    }
     if (!accumulators_.empty()) accumulate(true);
     if (show_duplicates) top_of_page_ = false;
 }
@@ -400,9 +403,12 @@ void ReportEngine::Impl::print_columns(bool break_output, bool single_line_tried
                 else
                     column.remaining = 0;
             }
-            put_row_line(at);
+            const bool printed = put_row_line(at);
             ++physical;
-            if (physical == 1 && !break_output) accumulate(true);
+            if (physical == 1 && !break_output) {
+                if (printed) ++rows_printed_;
+                accumulate(true);
+            }
         }
         group_start = group_end + 1;
     }
@@ -447,12 +453,14 @@ void ReportEngine::Impl::put_line(std::string_view line, int count) {
     end_line(print_buffer_, used);
 }
 
-void ReportEngine::Impl::put_row_line(int width) {
+bool ReportEngine::Impl::put_row_line(int width) {
     if (width > settings_.line_size) {
         put_line(line_, 1);
-        return;
+        return !host_.interrupted();
     }
-    if (start_line(1)) end_line(line_, width);
+    if (!start_line(1)) return false;
+    end_line(line_, width);
+    return true;
 }
 
 void ReportEngine::Impl::end_line(std::string& line, int width) {
