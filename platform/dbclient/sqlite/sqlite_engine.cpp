@@ -1,6 +1,7 @@
 // SQLite under the cursor interface: one database file, no accounts (file permissions are the check).
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -332,6 +333,107 @@ class SqliteStatement final : public EngineStatement {
         return true;
     }
 
+    // The engine's own text of a double in fixed notation, 15 significant digits rounded half up with the zeros that
+    // end the fraction dropped ("0.178571428571429", "3.0"), written from the double's shortest digits. The double
+    // lies within half a unit of its last bit of them, and the engine rounds in extended precision, a few
+    // thousandths of a unit in the 15th digit off at worst: wherever a half of that unit lies farther away than
+    // both, rounding the shortest digits gives the engine's digits. False for the rest, for numbers that the engine
+    // writes in scientific notation, and for a rounding that carries into a new digit.
+    static bool fifteen_digit_text(double real, std::string& text) {
+        constexpr int shown_digits = 15;
+        constexpr int lowest_fixed_exponent = -4;  // the engine writes smaller numbers in scientific notation
+        constexpr int highest_fixed_exponent = shown_digits - 1;
+        constexpr double engine_error = 0.005;  // in units of the 15th digit
+        static constexpr double units[] = {1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,
+                                           1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1};
+        const double magnitude = std::fabs(real);
+        if (!std::isfinite(real) || magnitude == 0) return false;
+        char shortest[40];
+        auto [end, ec] = std::to_chars(shortest, shortest + sizeof shortest, magnitude, std::chars_format::scientific);
+        if (ec != std::errc()) return false;
+        const char* e = std::find(shortest, end, 'e');
+        if (e == end || e + 2 >= end) return false;
+        int exponent = 0;
+        if (std::from_chars(e + 2, end, exponent).ec != std::errc()) return false;
+        if (e[1] == '-') exponent = -exponent;
+        if (exponent < lowest_fixed_exponent || exponent > highest_fixed_exponent) return false;
+        char digits[24];
+        int count = 0;
+        for (const char* at = shortest; at < e; ++at)
+            if (*at != '.') digits[count++] = *at;
+        if (count > shown_digits) {
+            double rest = 0;  // the digits after the 15th, in units of the 15th
+            for (int i = count - 1; i >= shown_digits; --i) rest = (rest + (digits[i] - '0')) / 10;
+            const double half_bit =
+                (std::nextafter(magnitude, HUGE_VAL) - magnitude) / 2 / units[exponent - lowest_fixed_exponent];
+            if (std::fabs(rest - 0.5) <= half_bit + engine_error) return false;
+            if (rest > 0.5) {
+                int i = shown_digits - 1;
+                while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+                if (i < 0) return false;
+                ++digits[i];
+            }
+            count = shown_digits;
+        }
+        std::fill(digits + count, digits + shown_digits, '0');
+        char out[shown_digits + 8];
+        char* at = out;
+        if (real < 0) *at++ = '-';
+        if (exponent >= 0) {
+            at = std::copy_n(digits, exponent + 1, at);
+            *at++ = '.';
+            at = std::copy_n(digits + exponent + 1, shown_digits - exponent - 1, at);
+        } else {
+            *at++ = '0';
+            *at++ = '.';
+            at = std::fill_n(at, -exponent - 1, '0');
+            at = std::copy_n(digits, shown_digits, at);
+        }
+        while (at[-1] == '0') --at;
+        if (at[-1] == '.') *at++ = '0';
+        assign_reusing(text, out, static_cast<size_t>(at - out));
+        return true;
+    }
+
+    // Whether the library writes doubles as fifteen_digit_text does, probed once on numbers that round either way:
+    // another release of the library may write them otherwise. The library is the process's, so the answer is too.
+    static bool engine_writes_fifteen_digits() {
+        static const bool agree = [] {
+            const double probes[] = {1.0 / 3,       2.0 / 3,         100.0 / 7,          0.1 + 0.2,
+                                     1e14 + 0.25,   -2.5 / 7,        123456.78901234568, 0.00012345678901234568,
+                                     9.87654321e-4, 31415926.535898, 1.25 / 7 * 999999,  -12345678901234.56};
+            sqlite3* db = nullptr;
+            sqlite3_stmt* statement = nullptr;
+            bool same = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                        sqlite3_prepare_v2(db, "select ?1", -1, &statement, nullptr) == SQLITE_OK;
+            int compared = 0;
+            std::string mine;
+            for (double probe : probes) {
+                if (!same) break;
+                sqlite3_bind_double(statement, 1, probe);
+                same = sqlite3_step(statement) == SQLITE_ROW;
+                if (same && fifteen_digit_text(probe, mine)) {
+                    ++compared;
+                    same = mine == reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+                }
+                sqlite3_reset(statement);
+            }
+            sqlite3_finalize(statement);
+            sqlite3_close(db);
+            return same && compared > 0;
+        }();
+        return agree;
+    }
+
+    // The text of a double that few_decimals_text does not write, given the engine's own 15-digit text of it. When
+    // that is in fixed notation it is also what short_real_text gives: a shortest form of at most 15 digits is the
+    // one decimal of 15 digits that reads back as the double, which the engine's rounding finds too. Only a text in
+    // scientific notation needs the shortest form worked out.
+    static void real_text(Value& value, const char* engine_text) {
+        if (std::strpbrk(engine_text, "eE") == nullptr || !short_real_text(value.real, value.bytes, value.plain_number))
+            value.bytes.assign(engine_text);
+    }
+
     // Reads column i into a value of the previous row, reusing its text's storage; a text, and a long blob, is only
     // pointed at when `hold` allows. The column is read through its value object: one call into the statement instead
     // of three for a text. The object is one that the library leaves unprotected, safe here because a connection is
@@ -353,8 +455,12 @@ class SqliteStatement final : public EngineStatement {
                 value.kind = Value::Kind::number;
                 value.real = sqlite3_value_double(column);
                 value.binary_real = true;
-                if (!short_real_text(value.real, value.bytes, value.plain_number))
-                    value.bytes.assign(reinterpret_cast<const char*>(sqlite3_value_text(column)));
+                if (few_decimals_text(value.real, value.bytes)) {
+                    value.plain_number = true;
+                    return;
+                }
+                if (engine_writes_fifteen_digits() && fifteen_digit_text(value.real, value.bytes)) return;
+                real_text(value, reinterpret_cast<const char*>(sqlite3_value_text(column)));
                 return;
             case SQLITE_BLOB: {
                 const void* data = sqlite3_value_blob(column);

@@ -1,4 +1,5 @@
 // The cursor interface, the same on every engine.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -131,6 +132,23 @@ TEST_P(CursorTest, FetchedFloatsAndDatesShowTheSameTextsAsEverywhereElse) {
             EXPECT_EQ(reals[i], expected[i]) << i;
         }
     }
+}
+
+// A double of full precision shows as the engine's own text of it, also where the 16th digit lies near a half and
+// the engine's rounding decides; the engine's tool is the judge.
+TEST_P(CursorTest, FetchedDoublesShowTheEnginesOwnFifteenDigits) {
+    if (GetParam() != EngineKind::sqlite) GTEST_SKIP() << "the engine's text of a double differs by engine";
+    run("create table reading (id integer, x double precision)");
+    run("insert into reading with recursive n(i) as (select 1 union all select i + 1 from n where i < 40000) "
+        "select i, case i % 5 when 0 then (i + 0.5) * 1.25 / 7 when 1 then -1.0 / (i % 9000 + 3) "
+        "when 2 then cast((i * 7919 % 100000) || '.' || (i * 104729 % 1000000000) || '5' as real) "
+        "when 3 then cast('0.' || (100000000000000 + i * 7919) || '5' as real) "
+        "else (i * 2654435761 % 4294967296 + 0.5) / 65536.0 / 3 end from n");
+    ASSERT_EQ(db.commit(), 0);
+    const std::string query = "select x from reading order by id";
+    const std::string fetched = rows(query);
+    EXPECT_EQ(fetched, witness(query));
+    EXPECT_EQ(std::count(fetched.begin(), fetched.end(), '\n'), 40000);
 }
 
 // Numbers of a fixed scale come without the zeros that close them, whole numbers as their digits, whichever way the

@@ -30,8 +30,9 @@ bool all_digits(std::string_view word) {
     return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool starts_number(std::string_view word) {
-    return !word.empty() && ((word[0] >= '0' && word[0] <= '9') || word[0] == '+' || word[0] == '-');
+bool is_break_word(std::string_view word) {
+    return std::any_of(std::begin(break_words), std::end(break_words),
+                       [&](const Keyword& keyword) { return match_keyword(keyword, word) == word.size(); });
 }
 
 BreakKind kind_of(std::string_view target) {
@@ -82,8 +83,9 @@ bool ReportEngine::Impl::break_command(std::string_view args) {
                 break;
             }
             if (option == skip || option == page) {
+                // The word after SKIP or PAGE is its number unless it is the next option.
                 std::string_view next = text.peek_word();
-                if (starts_number(next) && match_keyword({"page", 3}, next) == 0) {
+                if (!next.empty() && !is_break_word(next)) {
                     if (!all_digits(next)) {
                         host_.print_message(ReportText::break_skip_not_a_number, {option == skip ? "skip" : "page"});
                         return false;

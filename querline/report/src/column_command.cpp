@@ -336,7 +336,8 @@ bool ReportEngine::Impl::column_command(std::string_view args) {
     std::optional<char> separator = given.head_separator;
     if (!separator && given.heading) separator = settings_.head_separator;
     made.head_separator = pick(separator, like_definition, old, &ColumnDefinition::head_separator, '\0');
-    made.temporary = given.temporary || (!given.defaults && existing && existing->temporary);
+    made.temporary = pick(given.temporary ? std::optional<bool>(true) : std::nullopt, like_definition, old,
+                          &ColumnDefinition::temporary, false);
 
     if (existing)
         *existing = std::move(made);

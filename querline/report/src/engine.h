@@ -192,8 +192,11 @@ class ReportEngine::Impl {
     bool top_of_page_ = false;
     bool in_break_ = false;
     bool stopped_ = false;
+    bool separator_pending_ = false;  // a record separator waits for the next line (put_separator)
     bool hold_new_values_ = false;
     int64_t rows_consumed_ = 0;
+    int64_t rows_printed_ = 0;  // rows whose first line was printed
+    bool interrupted_ = false;  // an interrupt stopped the report
     std::string line_;          // the physical line being built
     std::string single_line_;   // a row that takes one line, built in place: LINESIZE bytes and the line end
     std::string print_buffer_;  // the line as handed to the host
@@ -253,8 +256,9 @@ class ReportEngine::Impl {
     void set_back_single_line(size_t end, bool show_duplicates);
     /// Prints one line (without its line end) through the page logic, cut to LINESIZE.
     void put_line(std::string_view line, int count);
-    /// Prints line_, which print_columns built `width` display columns wide, through the page logic.
-    void put_row_line(int width);
+    /// Prints line_, which print_columns built `width` display columns wide, through the page logic; false when
+    /// an interrupt kept it back.
+    bool put_row_line(int width);
     /// The page logic before a line (a page may end and the next one start); false after an interrupt.
     bool start_line(int count);
     /// Ends the line with its line end and hands it to the host.
@@ -262,6 +266,9 @@ class ReportEngine::Impl {
     /// Hands a line that ends in its line end and holds no NUL to the host.
     void hand_over(std::string_view line, int width);
     void put_blank_lines(int count);
+    /// Prints the record separator after a row. One that would begin a new page waits for the next line, so that
+    /// the last row of a full page is followed by no page of headings alone.
+    void put_separator();
     std::string_view separator_line();
 
     // Pages.

@@ -131,6 +131,51 @@ void put_right_aligned(char* field, int width, std::string_view sign, std::strin
     std::memcpy(put, digits.data(), digits.size());
 }
 
+// A fetched number in plain form with more decimals than `width` holds ("0.178571428571429" in 10), whose first
+// digits still fit: rounded half up to the places that fill the width exactly, which is what writing the decimal
+// within the width shows. False, having written nothing of use, where that would take more care: a whole part that
+// leaves no room for a decimal, a small number that may show better in scientific form, or a rounding that ends on
+// a zero (the decimal is written without it) or carries.
+[[gnu::always_inline]] inline bool rounded_plain_number(std::string_view text, int width, char* out) {
+    constexpr size_t most_digits = 38;        // a decimal holds no more; a longer text would be rounded
+    constexpr size_t most_leading_zeros = 3;  // of a fraction below 1: fixed form keeps more digits than scientific
+    if (text.size() < 3 || text.size() > most_digits + 1) return false;
+    const size_t whole_from = text[0] == '-' ? 1 : 0;
+    size_t i = whole_from;
+    while (i < text.size() && is_digit(text[i])) ++i;
+    const size_t whole = i - whole_from;
+    if (whole == 0 || i == text.size() || text[i] != '.' || (whole > 1 && text[whole_from] == '0')) return false;
+    const size_t fraction_from = i + 1;
+    for (i = fraction_from; i < text.size(); ++i)
+        if (!is_digit(text[i])) return false;
+    const bool zero_whole = whole == 1 && text[whole_from] == '0';
+    const int room = width - static_cast<int>(whole_from);
+    const int places = room - (zero_whole ? 0 : static_cast<int>(whole)) - 1;
+    const size_t fraction = text.size() - fraction_from;
+    if (places < 1 || fraction <= static_cast<size_t>(places)) return false;
+    if (zero_whole) {
+        size_t zeros = 0;
+        while (zeros < fraction && text[fraction_from + zeros] == '0') ++zeros;
+        if (zeros > most_leading_zeros) return false;
+    }
+    char* at = out;
+    if (whole_from == 1) *at++ = '-';
+    if (!zero_whole) at = std::copy_n(text.data() + whole_from, whole, at);
+    *at++ = '.';
+    at = std::copy_n(text.data() + fraction_from, places, at);
+    char& last = at[-1];
+    if (text[fraction_from + static_cast<size_t>(places)] >= '5') {
+        if (last == '9') return false;
+        ++last;
+    }
+    return last != '0';
+}
+
+char* resized(std::string& text, int size) {
+    text.resize(static_cast<size_t>(size));
+    return text.data();
+}
+
 bool plain_number_in_width(std::string_view text, int width, std::string& out) {
     std::string_view sign, digits;
     if (!plain_number_parts(text, width, sign, digits)) return false;
@@ -180,9 +225,15 @@ inline void ReportEngine::Impl::show_value(ReportColumn& column) {
             if (!column.mask && plain_number_in_width(column.value, column.number_width, column.number_text)) {
                 column.display = column.number_text;
                 column.display_printable = true;  // digits, a sign, a point and blanks
+            } else if (!column.mask && column.number_width > 0 &&
+                       rounded_plain_number(column.value, column.number_width,
+                                            resized(column.number_text, column.number_width))) {
+                column.display = column.number_text;
+                column.display_printable = true;
             } else if (auto number = value::Decimal::parse(column.value)) {
                 format_number(column, number.value, column.number_text);
                 column.display = column.number_text;
+                column.display_printable = printable_ascii(column.display.data(), column.display.size());
             } else if (number_out_of_range(column.value, column.number_width, column.mask.has_value(),
                                            column.number_text)) {
                 column.display = column.number_text;
@@ -217,9 +268,14 @@ void ReportEngine::Impl::print_row() {
             const int limit =
                 std::min(column.display_width - (position - column.column_start), settings_.line_size - position);
             std::string_view sign, digits;
-            if (column.number_width <= limit && plain_number_parts(column.value, column.number_width, sign, digits)) {
+            const bool fits = column.number_width <= limit;
+            const bool whole = fits && plain_number_parts(column.value, column.number_width, sign, digits);
+            // A rounded number is written whole where it shows (a failed try leaves at most the width written,
+            // which whatever shows there instead covers).
+            if (whole ||
+                (fits && rounded_plain_number(column.value, column.number_width, line + std::max(at, position)))) {
                 at = std::max(at, position);
-                put_right_aligned(line + at, column.number_width, sign, digits);
+                if (whole) put_right_aligned(line + at, column.number_width, sign, digits);
                 column.display = std::string_view(line + at, static_cast<size_t>(column.number_width));
                 at += column.number_width;
                 column.in_break_line = false;
@@ -251,7 +307,7 @@ void ReportEngine::Impl::print_row() {
         // A row that was begun in the line needs the line as it stands: its numbers are there.
         print_columns(false, !headings_first);
     }
-    if (settings_.record_separator == ReportSettings::RecordSeparator::each) put_line(separator_line(), 1);
+    if (settings_.record_separator == ReportSettings::RecordSeparator::each) put_separator();
 }
 
 void ReportEngine::Impl::set_back_single_line(size_t end, bool show_duplicates) {
@@ -277,7 +333,10 @@ void ReportEngine::Impl::finish_single_line(bool show_duplicates, char* line, in
 
 void ReportEngine::Impl::emit_single_line(bool show_duplicates, char* line, int at) {
     line[at] = '\n';
-    if (start_line(1)) hand_over(std::string_view(line, size_t(at) + 1), at);
+    if (start_line(1)) {
+        hand_over(std::string_view(line, size_t(at) + 1), at);
+        ++rows_printed_;
+    }
     if (!accumulators_.empty()) accumulate(true);
     if (show_duplicates) top_of_page_ = false;
 }
@@ -344,19 +403,34 @@ void ReportEngine::Impl::print_columns(bool break_output, bool single_line_tried
                 else
                     column.remaining = 0;
             }
-            put_row_line(at);
+            const bool printed = put_row_line(at);
             ++physical;
-            if (physical == 1 && !break_output) accumulate(true);
+            if (physical == 1 && !break_output) {
+                if (printed) ++rows_printed_;
+                accumulate(true);
+            }
         }
         group_start = group_end + 1;
     }
     if (!break_output && physical > 1 && settings_.record_separator == ReportSettings::RecordSeparator::wrapped)
-        put_line(separator_line(), 1);
+        put_separator();
     if (show_duplicates) top_of_page_ = false;
+}
+
+void ReportEngine::Impl::put_separator() {
+    if (settings_.page_size != 0 && lines_left_ - bottom_lines() - 1 < 0) {
+        separator_pending_ = true;
+        return;
+    }
+    put_line(separator_line(), 1);
 }
 
 bool ReportEngine::Impl::start_line(int count) {
     if (host_.interrupted()) return false;
+    if (separator_pending_) {
+        separator_pending_ = false;
+        put_line(separator_line(), 1);
+    }
     count_lines(count);
     if (headings_due_) {
         in_page_change_ = true;
@@ -379,12 +453,14 @@ void ReportEngine::Impl::put_line(std::string_view line, int count) {
     end_line(print_buffer_, used);
 }
 
-void ReportEngine::Impl::put_row_line(int width) {
+bool ReportEngine::Impl::put_row_line(int width) {
     if (width > settings_.line_size) {
         put_line(line_, 1);
-        return;
+        return !host_.interrupted();
     }
-    if (start_line(1)) end_line(line_, width);
+    if (!start_line(1)) return false;
+    end_line(line_, width);
+    return true;
 }
 
 void ReportEngine::Impl::end_line(std::string& line, int width) {

@@ -58,6 +58,7 @@ void ReportEngine::Impl::emit_counted(std::string_view text) {
 void ReportEngine::Impl::new_page() {
     if (settings_.page_size == 0 || in_page_change_ || in_bottom_title_ || host_.interrupted()) return;
     in_page_change_ = true;
+    separator_pending_ = false;  // the page it would have begun begins now
     if (!break_definitions_.empty() && break_definitions_.front().kind == BreakKind::page && page_break_) {
         page_computes_ = true;
         ActiveBreak* only[] = {page_break_};

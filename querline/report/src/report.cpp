@@ -53,6 +53,13 @@ void ReportEngine::feedback(int function_code, int64_t rows) {
     impl_->feedback(function_code, rows);
 }
 
+bool ReportEngine::interrupted() const {
+    return impl_->interrupted_;
+}
+int64_t ReportEngine::rows_printed() const {
+    return impl_->rows_printed_;
+}
+
 int ReportEngine::page_number() const {
     return impl_->page_number_;
 }

@@ -41,12 +41,15 @@ bool ReportEngine::Impl::run(std::span<const ColumnDescription> described, RowSo
         brk.definition = &definition;
         breaks_.push_back(std::move(brk));
     }
+    interrupted_ = false;
+    rows_printed_ = 0;
     if (!lay_out(described)) {
         columns_.clear();
         breaks_.clear();
         return false;
     }
     rows_ = &rows;
+    rows_printed_ = 0;
     row_fields_.assign(columns_.size(), FieldText{});
     line_.reserve(static_cast<size_t>(settings_.line_size) * 4 + 1);
     if (set_up()) {
@@ -62,6 +65,7 @@ bool ReportEngine::Impl::run(std::span<const ColumnDescription> described, RowSo
         }
         if (!failed) final_breaks();
     }
+    interrupted_ = host_.interrupted();
     clean_up();
     return true;
 }
@@ -402,6 +406,7 @@ void ReportEngine::Impl::final_breaks() {
 
 void ReportEngine::Impl::clean_up() {
     report_active_ = false;
+    separator_pending_ = false;
     first_row_ = true;
     in_break_ = false;
     hold_new_values_ = false;

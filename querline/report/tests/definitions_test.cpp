@@ -45,9 +45,11 @@ TEST_F(Definitions, ColumnKeepsWhatEarlierCommandsGaveUntilDefault) {
     EXPECT_TRUE(engine.column_command("y LIKE nothing POSSIBLY"));
     EXPECT_TRUE(engine.column_command("q OLD_VALUE ov NEW_VALUE nv TEMPORARY"));
     const std::string q = "COLUMN q ON\nOLD_VALUE ov\nNEW_VALUE nv\n";
+    EXPECT_TRUE(engine.column_command("r LIKE q"));  // temporary too, as q is
+    const std::string r = "COLUMN r ON\nOLD_VALUE ov\nNEW_VALUE nv\n";
 
     // The newest definition comes first.
-    EXPECT_EQ(column(""), q + "\nCOLUMN y ON\n\n" + x + "\n" + person + "\n" + pay);
+    EXPECT_EQ(column(""), r + "\n" + q + "\nCOLUMN y ON\n\n" + x + "\n" + person + "\n" + pay);
     EXPECT_TRUE(engine.column_command("x CLEAR"));
     EXPECT_TRUE(host.messages.empty()) << host.messages.front();
 
@@ -58,6 +60,8 @@ TEST_F(Definitions, ColumnKeepsWhatEarlierCommandsGaveUntilDefault) {
     host.messages.clear();
     EXPECT_EQ(column("q"), "");
     EXPECT_EQ(host.messages.back(), "46: q");
+    EXPECT_EQ(column("r"), "");
+    EXPECT_EQ(host.messages.back(), "46: r");
 }
 
 TEST_F(Definitions, RefusedCommandsChangeNothing) {
@@ -79,6 +83,8 @@ TEST_F(Definitions, RefusedCommandsChangeNothing) {
         {&ReportEngine::break_command, "team", "16"},
         {&ReportEngine::break_command, "ON", "17: on"},
         {&ReportEngine::break_command, "ON team SKIP 2x", "19: skip"},
+        {&ReportEngine::break_command, "ON team SKIP x", "19: skip"},
+        {&ReportEngine::break_command, "ON team SKIP PAGE x ON report", "19: page"},
         {&ReportEngine::break_command, "ON team SKIPPY", "158: BREAK||SKIPPY|"},
         {&ReportEngine::compute_command, "SUM", "88: OF and ON, each followed by names"},
         {&ReportEngine::compute_command, "SUM ON team", "88: OF and the columns to summarise"},

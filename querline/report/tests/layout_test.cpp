@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include <platform/value/number_format.h>
@@ -298,4 +299,53 @@ TEST(KnownPlainText, ARowBegunInItsLineThatTakesTheGeneralWayPrintsTheSame) {
 }
 
 }  // namespace
+// Fetched doubles carry up to 17 digits, more than most widths hold; each must show as the decimal written in the
+// width, rounded, also beside other values on the line and when the cursor says the text is plain.
+TEST(KnownPlainText, LongDecimalsShowAsTheDecimalWrittenInTheWidth) {
+    std::vector<std::string> texts = {"0.99999999996",
+                                      "9.99999999996",
+                                      "-0.99999999996",
+                                      "1.2300000001",
+                                      "0.000123456789012",
+                                      "0.0000123456789012",
+                                      "-0.00123456789",
+                                      "123456.123456789",
+                                      "1234567890.5",
+                                      "-98765.4321098765",
+                                      "0.1",
+                                      "5.55555555555",
+                                      "0.0000000001",
+                                      "12.000000000001",
+                                      "-1.5",
+                                      "99.995"};
+    for (int i = 1; i <= 60; ++i) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.15g", i * 1.25 / 7 * (i % 3 == 0 ? -1 : 1) * (i % 4 == 0 ? 1000 : 1));
+        texts.emplace_back(text);
+    }
+    const std::vector<ColumnDescription> columns = {number_column("A"), text_column("T", 1)};
+    std::vector<VectorRows::Row> rows;
+    for (const std::string& text : texts) rows.push_back({text, "x"});
+    for (int width = 2; width <= 16; ++width) {
+        std::string expected = std::string(static_cast<size_t>(width - 1), ' ') + "A T\n" +
+                               std::string(static_cast<size_t>(width), '-') + " -\n";
+        for (const std::string& text : texts) {
+            auto number = value::Decimal::parse(text);
+            ASSERT_TRUE(number) << text;
+            expected += value::write_in_width(number.value, width) + " x\n";
+        }
+        for (int known = 0; known < 2; ++known) {
+            FakeHost host;
+            ReportEngine engine{host};
+            host.values.page_size = 1000;
+            host.values.new_page = 0;
+            host.values.num_width = width;
+            std::unique_ptr<VectorRows> source =
+                known ? std::make_unique<RowsKnownPlain>(rows) : std::make_unique<VectorRows>(rows);
+            engine.run(columns, *source);
+            EXPECT_EQ(host.trimmed(), "\f" + expected) << "width " << width << (known ? ", known plain" : "");
+        }
+    }
+}
+
 }  // namespace querline::report::testing

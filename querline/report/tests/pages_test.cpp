@@ -77,6 +77,21 @@ TEST_F(Pages, NewPageBlankLinesOrFormFeedAndPageSizeZero) {
     EXPECT_EQ(run(2), "r1\nr2\n");
 }
 
+// A record separator after a row that fills its page starts no page of its own: it is printed at the top of the
+// next page when another row follows, and not at all after the last row.
+TEST_F(Pages, ARowThatFillsThePageIsFollowedByNoPageOfHeadingsAlone) {
+    host.values.new_page = 0;
+    host.values.page_size = 5;
+    host.values.record_separator = ReportSettings::RecordSeparator::each;
+    host.values.record_separator_char = '=';
+    const std::string rule = std::string(30, '=') + "\n";
+    EXPECT_EQ(run(2), "\fA\n---\nr1\n" + rule + "r2\n");
+    EXPECT_EQ(run(3), "\fA\n---\nr1\n" + rule + "r2\n\fA\n---\n" + rule + "r3\n" + rule);
+    host.values.page_size = 6;
+    engine.btitle_command("End");
+    EXPECT_EQ(run(2), "\fA\n---\nr1\n" + rule + "r2\n             End\n");
+}
+
 TEST_F(Pages, TitleClausesPlaceTextsAndVariables) {
     host.values.new_page = 0;
     EXPECT_TRUE(engine.ttitle_command("LEFT 'Dept' RIGHT 'Page' SQL.PNO SKIP 2"));

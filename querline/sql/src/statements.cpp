@@ -228,6 +228,13 @@ void DatabaseSession::run_query(const Statement& statement) {
     one_off_rows_ = rows.rows_fetched();
     return;
   }
+  if (engine_.interrupted()) {
+    // Ctrl+C stopped the report between its rows: the count is of the rows shown, not of those fetched ahead,
+    // and the statement ends as one the engine interrupted.
+    engine_.feedback(dbclient::function::select, engine_.rows_printed());
+    show_error(&statement, dbclient::error::interrupted, "", false);
+    return;
+  }
   engine_.feedback(dbclient::function::select, rows.rows_fetched());
 }
 

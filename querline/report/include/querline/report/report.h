@@ -43,6 +43,11 @@ class ReportEngine {
     /// The feedback line after a statement (SQL function code 3 = query).
     void feedback(int function_code, int64_t rows);
 
+    /// Whether an interrupt stopped the last report, and how many of its rows it printed (a row counts once its
+    /// first line is out). Rows fetched ahead of an interrupt are never printed.
+    bool interrupted() const;
+    int64_t rows_printed() const;
+
     /// Page state for SHOW PNO, SHOW LNO, SET PNO and the predefined variables.
     int page_number() const;
     void set_page_number(int page);
