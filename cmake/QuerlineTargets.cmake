@@ -2,7 +2,7 @@
 
 # Every shared library of ours is named with its major version (libviewkit.so.1, with the links libviewkit.so for
 # the linker and libviewkit.so.1.0.0 for the file). Raise QUERLINE_SOVERSION when a library drops or changes an
-# exported name or a record that callers see, so that programs built before refuse to start with it.
+# exported name or a record that callers see, so that a program built before never starts with the changed one.
 set(QUERLINE_SOVERSION 1)
 set(QUERLINE_LIBRARY_VERSION ${QUERLINE_SOVERSION}.0.0)
 
