@@ -237,29 +237,23 @@ void Interpreter::start(const std::vector<std::string>& arguments) {
 
     version_line_ = message(msg::Kx2::version_line, {program_version, 0});
 
-    bool show_version = false;
-    bool show_usage = false;
+    // Options are read left to right: the version option and --help end the program before any later word is seen.
     std::size_t i = 0;
     for (; i < arguments.size() && !arguments[i].empty() && arguments[i][0] == '-'; ++i) {
         std::string_view option = std::string_view(arguments[i]).substr(1);
-        if (equal_nocase(option, "s"))
+        if (equal_nocase(option, "s")) {
             silent_ = true;
-        else if (option == "?")
-            show_version = true;
-        else if (option == help_option)
-            show_usage = true;
-        else
+        } else if (option == "?") {
+            print(version_line_ + (version_line_.ends_with('\n') ? "" : "\n"));
+            exit_program(0);
+        } else if (option == help_option) {
+            for (msg::Kx2 line : usage_lines) say(line);
+            exit_program(0);
+        } else {
             usage_error();
+        }
     }
     if (silent_) settings_.echo = false;
-    if (show_usage) {
-        for (msg::Kx2 line : usage_lines) say(line);
-        exit_program(0);
-    }
-    if (show_version) {
-        print(version_line_ + (version_line_.ends_with('\n') ? "" : "\n"));
-        exit_program(0);
-    }
     std::optional<std::string> logon;
     if (i < arguments.size() && !arguments[i].starts_with('@')) {
         logon = arguments[i];
@@ -350,11 +344,21 @@ void Interpreter::exit_program(int code) {
 }
 
 void Interpreter::exit_sequence() {
-    pop_all_levels();
+    // A step may run the WHENEVER OSERROR action (a script or spool file that fails to close), and that
+    // action may say EXIT: it sets the status, and the sequence still goes on to end the session.
+    auto step = [](auto&& run) {
+        try {
+            run();
+        } catch (const ProgramExit&) {
+        }
+    };
+    step([&] { pop_all_levels(); });
     session_->clear_report(SqlSession::ReportPart::columns);
     session_->clear_report(SqlSession::ReportPart::breaks);
     session_->clear_report(SqlSession::ReportPart::computes);
-    if (spool_) close_spool();
+    step([&] {
+        if (spool_) close_spool();
+    });
     settings_.flagger = 0;
     session_->disconnect_at_exit();
     timers_.clear();

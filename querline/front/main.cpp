@@ -47,8 +47,8 @@ querline::ProgramFiles program_files() {
 // no window opens only to show the usage.
 bool answers_with_usage(const std::vector<std::string>& arguments) {
     for (const std::string& word : arguments) {
-        if (!word.starts_with('-')) return false;
-        if (word != "-S" && word != "-s" && word != "-?") return true;
+        if (!word.starts_with('-') || word == "-?") return false;  // the version option ends the options
+        if (word != "-S" && word != "-s") return true;
     }
     return false;
 }

@@ -318,6 +318,56 @@ case_close() {
   ends_with_status 0
 }
 
+# Without its message catalogues the program says so in a box of its own, before any other window: titled
+# with the program's name and owned by no window. It ends with status 3 once the box is closed.
+case_missing_catalogues() {
+  mkdir -p "$tmp/no-messages"
+  QUEL31="$tmp/no-messages" start
+  local box shown
+  box=$(window Querline)
+  # The host may name its own hidden leader window as the box's owner; no window of the program owns it.
+  local owner
+  owner=$(xprop -id "$box" WM_TRANSIENT_FOR | awk '/window id/ {print $NF}')
+  [[ -z $owner ]] || xwininfo -id "$owner" | grep -q IsUnMapped || fail "the box has an owner window"
+  shown=$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l)
+  [[ $shown == 1 ]] || fail "$shown windows are shown, not the box alone"
+  xdotool windowfocus --sync "$box"
+  xdotool key Return
+  ends_with_status 3
+}
+
+# Typed (here pasted) control characters: those below 30 are dropped, the others stay in the line. A shown
+# selection goes when the window loses the focus: after the About box, Copy has nothing to copy.
+case_keys_and_focus() {
+  logon_sqlite
+  type_text $'spool keys\n'
+  printf 'prompt a\x1eb\x1fc\x7fd\x01\x1be' | xclip -selection clipboard >/dev/null 2>&1
+  xdotool key shift+Insert Return
+  type_text $'spool off\nprompt abcdef\n'
+  wait_for "abcdef"
+  grep -qx $'a\x1eb\x1fc\x7fde' keys.LST || fail "the typed line was $(grep -a '^a' keys.LST | od -c | head -2)"
+  local row
+  row=$(grep -n "^abcdef" screen.txt | cut -d: -f1)
+  drag $((row - 1)) 0 $((row - 1)) 3
+  xdotool key ctrl+Insert
+  sleep 0.3
+  [[ $(xclip -o -selection clipboard) == abcd ]] || fail "the selection copied \"$(xclip -o -selection clipboard)\""
+  printf 'sentinel' | xclip -selection clipboard >/dev/null 2>&1
+  drag $((row - 1)) 0 $((row - 1)) 3
+  xdotool key alt+h a
+  local about
+  about=$(window "About QUEL31")
+  xdotool windowfocus --sync "$about"
+  xdotool key Return
+  gone "About QUEL31" || fail "the About box stayed"
+  xdotool windowfocus --sync "$main"
+  xdotool key ctrl+Insert
+  sleep 0.3
+  [[ $(xclip -o -selection clipboard) == sentinel ]] || fail "the selection survived the focus loss"
+  type_text $'exit 4\n'
+  ends_with_status 4
+}
+
 declare -F "case_$case_name" >/dev/null || { echo "no case $case_name" >&2; exit 1; }
 "case_$case_name"
 echo "ok: $case_name"

@@ -400,11 +400,13 @@ void set_options_dialog(WindowTerminal& terminal) {
 }
 
 void about_dialog(WindowTerminal& terminal) {
-    Layout layout(terminal.text(K::about_caption), 260, 96);
+    // Wide enough for the longest line of the catalogue's About texts on one line.
+    constexpr short about_width = 300, line_width = about_width - 44;
+    Layout layout(terminal.text(K::about_caption), about_width, 96);
     layout.add("static", "", about_icon, 10, 10, 20, 20, SS_ICON);
     for (int line = 0; line < 4; ++line)
-        layout.add("static", terminal.text(K(int(K::window_caption) + line)), 700 + line, 36, short(10 + line * 14), 216,
-                   12, SS_CENTER);
+        layout.add("static", terminal.text(K(int(K::window_caption) + line)), 700 + line, 36, short(10 + line * 14),
+                   line_width, 12, SS_CENTER);
     layout.buttons(terminal, 76, false);
     dialog_terminal = &terminal;
     layout.run(terminal, about_procedure);

@@ -8,6 +8,9 @@ namespace querline::window {
 
 namespace {
 
+// The status of a program that cannot start for want of a message catalogue, as on the standard streams.
+constexpr int missing_texts_status = 3;
+
 // The LOGON dialog's fields as the program's arguments: the user name and host as the logon word, the
 // password handed to the password prompt directly, so that no character of it is read as a separator.
 std::vector<std::string> logon_arguments(const LogonFields& fields, WindowTerminal& terminal) {
@@ -31,6 +34,10 @@ std::optional<int> run_in_window(const std::vector<std::string>& arguments, cons
         return std::nullopt;
     }
     WindowTerminal terminal(files.share_dir);
+    if (!terminal.has_texts()) {
+        if (!terminal.tell_texts_missing(error)) return std::nullopt;
+        return missing_texts_status;
+    }
     if (!terminal.open(error)) return std::nullopt;
     Interpreter interpreter(terminal, files);
     if (make_session) interpreter.set_session(make_session(interpreter));

@@ -18,6 +18,7 @@ using std::chrono::steady_clock;
 namespace {
 
 constexpr const char* class_name = "QuerlineWClass";
+constexpr const char* program_title = "Querline";
 constexpr auto pump_interval = milliseconds(8);
 constexpr auto frame_interval = milliseconds(30);
 constexpr int wheel_step = 120;
@@ -25,6 +26,9 @@ constexpr int wheel_lines = 3;
 constexpr int caret_width = 2;
 constexpr int minimum_window_size = 200;
 constexpr char32_t ctrl_c = 3;
+// Typed control characters below this one are dropped (Tab, Backspace, Enter and Ctrl+C act first); the
+// others, Delete among them, are kept in the line as typed.
+constexpr char32_t first_stored_control = 30;
 constexpr int font_height = -15;
 constexpr int margin = 4;  // pixels between the window's edge and the first column
 
@@ -59,6 +63,16 @@ WindowTerminal::~WindowTerminal() {
 }
 
 std::string WindowTerminal::caption() const { return text(msg::Kxw::window_caption); }
+
+bool WindowTerminal::tell_texts_missing(std::string* error) {
+    if (!Startup()) {
+        if (error) *error = StartupError();
+        return false;
+    }
+    // The catalogue holds the captions too, so the box has the program's name for its title.
+    MessageBox(0, "Message file kxw<lang>.cat not found!", program_title, MB_OK);
+    return true;
+}
 
 bool WindowTerminal::open(std::string* error) {
     if (!Startup()) {
@@ -170,7 +184,8 @@ void WindowTerminal::after_dispatch() {
     }
     if (closing_ && interpreter_) {
         closing_ = false;
-        no_output_ = true;
+        // With a connection open the exit may still have something to say (a commit that fails).
+        no_output_ = !interpreter_->session().connected();
         interpreter_->exit_program(interpreter_->exit_code());
     }
 }
@@ -205,6 +220,7 @@ void WindowTerminal::write(std::string_view text) {
     }
     if (!hwnd_) return;
     pump(false);
+    if (has_focus_) left_ = 0;
     put_text(text);
     at_bottom_ = true;
     dirty_ = true;
@@ -225,9 +241,11 @@ void WindowTerminal::put_text(std::string_view text) {
     }
 }
 
+// Every line end, typed or written, brings the view back to the first column.
 void WindowTerminal::new_line() {
     screen_.new_line();
     if (top_ < screen_.first()) top_ = screen_.first();
+    left_ = 0;
     dirty_ = true;
 }
 
@@ -362,7 +380,7 @@ void WindowTerminal::on_char(char32_t c) {
         complete_line();
     } else if (c == '\t') {
         type_character(' ');
-    } else if (c >= 0x20 && c != 0x7F) {
+    } else if (c >= first_stored_control) {
         type_character(c);
     }
     dirty_ = true;
@@ -543,8 +561,15 @@ void WindowTerminal::paint_row(HDC dc, std::uint64_t number, int y) {
             continue;
         }
         int cells = character_cells(c);
-        if (cells != 1) {
+        // A control character kept in a line has no glyph of its own: its cell stays blank, so that the
+        // text after it stands in the columns that the selection and the caret count.
+        bool control = c < U' ' || c == U'\x7f';
+        if (cells != 1 || control) {
             flush_run();
+            if (control) {
+                run_column = ++column;
+                continue;
+            }
             if (cells > 0)
                 TextOut(dc, margin + (column - left_) * cell_width_, y, line.data() + start, int(at - start));
             column += cells;
@@ -758,7 +783,7 @@ LRESULT WindowTerminal::procedure(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT: paint(); return 0;
         case WM_ERASEBKGND: return 1;
         case WM_SIZE:
-            if (selection_state_ == 1) drop_selection();
+            drop_selection();
             layout_bars();
             if (hwnd_) refresh(true);
             return 0;
@@ -775,6 +800,7 @@ LRESULT WindowTerminal::procedure(UINT message, WPARAM wParam, LPARAM lParam) {
             update_menu();
             return 0;
         case WM_KILLFOCUS:
+            drop_selection();
             has_focus_ = false;
             HideCaret(hwnd_);
             DestroyCaret();

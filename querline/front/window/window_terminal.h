@@ -36,6 +36,11 @@ class WindowTerminal : public Terminal {
     explicit WindowTerminal(std::string share_dir);
     ~WindowTerminal() override;
 
+    /// True when the front end's own catalogue was found; without it no window is opened.
+    bool has_texts() const { return texts_.status() == base::CatalogueStatus::open; }
+    /// Says, in a box of its own before any window, that the front end's catalogue is missing; false
+    /// (with the reason) without a display.
+    bool tell_texts_missing(std::string* error);
     /// Starts the window layer and shows the window; false (with the reason) without a display.
     bool open(std::string* error);
     /// The interpreter that the menu and the dialogs talk to; set before it runs.
