@@ -1,26 +1,56 @@
 # Helpers that every folder's CMakeLists uses, so that libraries, their headers and tests are declared alike.
 
-# querline_library(NAME [EXPORTED [EXPORTS list.txt]] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# Every shared library of ours is named with its major version (libviewkit.so.1, with the links libviewkit.so for
+# the linker and libviewkit.so.1.0.0 for the file). Raise QUERLINE_SOVERSION when a library drops or changes an
+# exported name or a record that callers see, so that a program built before never starts with the changed one.
+set(QUERLINE_SOVERSION 1)
+set(QUERLINE_LIBRARY_VERSION ${QUERLINE_SOVERSION}.0.0)
+
+include(${CMAKE_CURRENT_LIST_DIR}/QuerlinePkgConfig.cmake)
+
+# querline_versioned(TARGET): gives the shared library TARGET the project's version and soname.
+function(querline_versioned target)
+  set_target_properties(${target} PROPERTIES VERSION ${QUERLINE_LIBRARY_VERSION} SOVERSION ${QUERLINE_SOVERSION})
+endfunction()
+
+# querline_library(NAME [EXPORTED [EXPORTS list.txt]] [OBJECTS] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # A shared library in build/lib with public headers in <folder>/include. EXPORTED libraries show only
 # the symbols marked with their API macro (visibility hidden by default); platform libraries show all.
 # An EXPORTED library that names its list of exported names exports exactly those (querline_export_list).
+# OBJECTS also makes the object library NAME_objects, compiled alike, from which the shared library is made: a
+# test that calls what the library does not export links those objects in place of the library.
 function(querline_library name)
-  cmake_parse_arguments(arg "EXPORTED" "EXPORTS" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
-  add_library(${name} SHARED ${arg_SOURCES})
+  cmake_parse_arguments(arg "EXPORTED;OBJECTS" "EXPORTS" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  set(compiled ${name})
+  if(arg_OBJECTS)
+    set(compiled ${name}_objects)
+    add_library(${compiled} OBJECT ${arg_SOURCES})
+    add_library(${name} SHARED $<TARGET_OBJECTS:${compiled}>)
+  else()
+    add_library(${name} SHARED ${arg_SOURCES})
+  endif()
   add_library(Querline::${name} ALIAS ${name})
-  target_include_directories(${name} PUBLIC
-    $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
-    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${arg_PUBLIC_LIBS} PRIVATE ${arg_PRIVATE_LIBS})
+  querline_versioned(${name})
+  set(targets ${name} ${compiled})
+  list(REMOVE_DUPLICATES targets)
+  foreach(target IN LISTS targets)
+    target_include_directories(${target} PUBLIC
+      $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
+      $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${arg_PUBLIC_LIBS} PRIVATE ${arg_PRIVATE_LIBS})
+    if(arg_EXPORTED)
+      set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+      string(TOUPPER ${name} upper)
+      target_compile_definitions(${target} PRIVATE ${upper}_BUILDING=1)
+    endif()
+  endforeach()
   if(arg_EXPORTED)
-    set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden
-      VISIBILITY_INLINES_HIDDEN ON)
-    string(TOUPPER ${name} upper)
-    target_compile_definitions(${name} PRIVATE ${upper}_BUILDING=1)
     if(arg_EXPORTS)
       querline_export_list(${name} ${arg_EXPORTS})
     endif()
+    querline_pkg_config(${name} "${arg_PUBLIC_LIBS}")
   endif()
   install(TARGETS ${name} EXPORT QuerlineTargets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -67,8 +97,9 @@ function(querline_lazy_library name implementation)
     COMMENT "Writing the lazy calls of ${name}")
   add_library(${name} SHARED ${calls} ${lazy}/lazy_loader.c)
   add_library(Querline::${name} ALIAS ${name})
-  target_compile_definitions(${name} PRIVATE LAZY_LIBRARY="$<TARGET_FILE_NAME:${name}>"
-    LAZY_IMPLEMENTATION="$<TARGET_FILE_NAME:${implementation}>")
+  querline_versioned(${name})
+  target_compile_definitions(${name} PRIVATE LAZY_LIBRARY="$<TARGET_SONAME_FILE_NAME:${name}>"
+    LAZY_IMPLEMENTATION="$<TARGET_SONAME_FILE_NAME:${implementation}>")
   target_include_directories(${name} INTERFACE
     $<BUILD_INTERFACE:${source_dir}/include>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)

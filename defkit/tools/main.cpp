@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "resource_text.h"
@@ -13,7 +14,14 @@ namespace {
 
 constexpr char usage[] =
     "usage: defkit-rc compile TEXT -o FILE   compile a resource text into a resource file\n"
-    "       defkit-rc dump FILE [-o TEXT]     write a resource file as resource text\n";
+    "       defkit-rc dump FILE [-o TEXT]     write a resource file as resource text\n"
+    "       defkit-rc --help                  print this\n";
+
+bool asks_for_help(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--help") return true;
+    return false;
+}
 
 int run(yvContext* context, int argc, char** argv) {
     if (argc < 3) {
@@ -88,6 +96,10 @@ int run(yvContext* context, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (asks_for_help(argc, argv)) {
+        std::fputs(usage, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     yvContext* context = _YVCNC();
     if (!context || _KAZSU(context, nullptr) != 0) {
         std::fputs("defkit-rc: cannot start the resource library\n", stderr);

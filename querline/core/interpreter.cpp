@@ -37,6 +37,12 @@ class MessageCatalogs {
 namespace {
 constexpr std::string_view program_version = "1.0.0.0.0";
 constexpr int exit_usage = 3;
+// A command line that the program cannot read ends it as other command-line tools do.
+constexpr int exit_wrong_usage = 2;
+// "--help" prints the usage on the terminal's output and ends the program with status 0.
+constexpr std::string_view help_option = "-help";
+constexpr msg::Kx2 usage_lines[] = {msg::Kx2::usage_line_1, msg::Kx2::usage_line_2, msg::Kx2::usage_line_3,
+                                    msg::Kx2::usage_line_4};
 
 // The process keeps only 8 bits of the status; a failure must stay a failure.
 int process_status(int code) {
@@ -231,7 +237,7 @@ void Interpreter::start(const std::vector<std::string>& arguments) {
 
     version_line_ = message(msg::Kx2::version_line, {program_version, 0});
 
-    // Options are read left to right: the version option ends the program before any later word is seen.
+    // Options are read left to right: the version option and --help end the program before any later word is seen.
     std::size_t i = 0;
     for (; i < arguments.size() && !arguments[i].empty() && arguments[i][0] == '-'; ++i) {
         std::string_view option = std::string_view(arguments[i]).substr(1);
@@ -239,6 +245,9 @@ void Interpreter::start(const std::vector<std::string>& arguments) {
             silent_ = true;
         } else if (option == "?") {
             print(version_line_ + (version_line_.ends_with('\n') ? "" : "\n"));
+            exit_program(0);
+        } else if (option == help_option) {
+            for (msg::Kx2 line : usage_lines) say(line);
             exit_program(0);
         } else {
             usage_error();
@@ -312,11 +321,15 @@ void Interpreter::start(const std::vector<std::string>& arguments) {
     buffer_name_ = "SQL";
 }
 
+// The usage goes where errors go (standard error on the streams), so that it never mixes with a script's output.
 void Interpreter::usage_error() {
-    for (msg::Kx2 number :
-         {msg::Kx2::usage_line_1, msg::Kx2::usage_line_2, msg::Kx2::usage_line_3, msg::Kx2::usage_line_4})
-        say(number);
-    exit_program(exit_usage);
+    std::string usage;
+    for (msg::Kx2 line : usage_lines) {
+        usage += message(line);
+        if (!usage.ends_with('\n')) usage += '\n';
+    }
+    terminal_.message_box(usage);
+    exit_program(exit_wrong_usage);
 }
 
 // ---- Exit -------------------------------------------------------------------------------------------------

@@ -43,6 +43,16 @@ querline::ProgramFiles program_files() {
 }
 
 #ifdef QUERLINE_HAVE_WINDOW
+// A request for the usage, or an option that the program does not know, is answered on the standard streams:
+// no window opens only to show the usage.
+bool answers_with_usage(const std::vector<std::string>& arguments) {
+    for (const std::string& word : arguments) {
+        if (!word.starts_with('-') || word == "-?") return false;  // the version option ends the options
+        if (word != "-S" && word != "-s") return true;
+    }
+    return false;
+}
+
 // The window front end, and Qt and the window layer under it, are loaded only when a window is used, so that
 // a run on the standard streams stays small. Nothing when the module cannot be loaded (`error` says why).
 std::optional<int> run_window_module(const std::vector<std::string>& arguments, const querline::ProgramFiles& files,
@@ -87,6 +97,7 @@ int main(int argc, char** argv) {
                       ? *choice == "window"
                       : querline::window::display_available() && querline::StreamTerminal::input_is_terminal() &&
                             querline::StreamTerminal::output_is_terminal();
+    if (answers_with_usage(arguments)) window = false;
     if (window) {
         querline::window::SessionMaker maker;
 #ifdef QUERLINE_HAVE_SQL

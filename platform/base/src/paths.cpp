@@ -1,4 +1,5 @@
 #include <platform/base/config.h>
+#include <platform/base/library_path.h>
 #include <platform/base/paths.h>
 
 #include <system_error>
@@ -21,7 +22,16 @@ std::string executable_name() {
 }
 
 fs::path program_data_dir() {
-    return (executable_dir() / ".." / "share" / "querline").lexically_normal();
+    const fs::path beside_program = (executable_dir() / ".." / "share" / "querline").lexically_normal();
+    // The libraries' own tree first: a program built elsewhere against an installed tree finds its files there.
+    std::optional<fs::path> libraries = library_dir_of(reinterpret_cast<const void*>(&program_data_dir));
+    if (!libraries) return beside_program;
+    std::error_code error;
+    for (const char* relative : {QUERLINE_LIBRARY_TO_DATA, "../share/querline"}) {
+        fs::path beside_libraries = (*libraries / relative).lexically_normal();
+        if (fs::is_directory(beside_libraries, error)) return beside_libraries;
+    }
+    return beside_program;
 }
 
 namespace {

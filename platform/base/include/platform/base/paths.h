@@ -1,7 +1,8 @@
 #pragma once
 // Where the program's own files and the user's files live. Files of ours are found relative to the
-// running executable (<exe dir>/../share/querline), so the build tree and an installed tree need no
-// set-up. What is saved goes under the user's XDG directories, in a "querline" folder of each.
+// libraries (<lib dir>/../share/querline), else to the running executable (<exe dir>/../share/querline), so
+// the build tree, an installed tree and a program built elsewhere against an installed tree need no set-up.
+// What is saved goes under the user's XDG directories, in a "querline" folder of each.
 
 #include <filesystem>
 #include <string>
@@ -15,7 +16,8 @@ std::filesystem::path executable_dir();
 /// The file name of the running executable without its directory; empty when it cannot be found.
 std::string executable_name();
 
-/// <exe dir>/../share/querline, normalised. It is not checked for existence.
+/// The share/querline folder of the tree that holds the libraries when it exists, else <exe dir>/../share/querline
+/// (not checked for existence); normalised.
 std::filesystem::path program_data_dir();
 
 enum class UserDir { data, config, cache };
