@@ -125,7 +125,8 @@ class IffFile : public SoundFile {
         }
         if (seen_sound) {
             std::uint64_t wanted = std::uint64_t{frames_} * frame();
-            data_length_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(wanted, sound_size_ + 8));
+            // A file cut short holds fewer frames than its header counts: they are read up to its end.
+            data_length_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(wanted, sound_size_));
             data_length_ -= data_length_ % frame();
         } else {
             data_offset_ = 0;  // no sound chunk yet: a first put makes one
@@ -320,9 +321,10 @@ std::vector<std::uint8_t> extended_rate(std::int32_t rate_code) {
 std::int32_t rate_code_of_extended(const std::uint8_t* ten) {
     const std::uint32_t exponent = get_be16(ten) & 0x7FFF;
     const std::uint32_t mantissa = get_be16(ten + 2);
+    if (ten[0] & 0x80) return 0;  // a negative rate is no rate
     for (const KnownRate& known : known_rates)
         if (known.exponent == exponent && known.mantissa == mantissa) return known.code;
-    if (exponent < extended_bias || exponent > highest_exponent || (ten[0] & 0x80)) return 0;
+    if (exponent < extended_bias || exponent > highest_exponent) return 0;
     return nearest_rate_code(mantissa >> (highest_exponent - exponent));
 }
 

@@ -415,6 +415,40 @@ TEST_F(Formats, UnreadableFormsAreRefused) {
     _MMOSOD(context, object);
 }
 
+TEST_F(Formats, FilesCutShortAreReadUpToTheirEnd) {
+    write_file(path("in.raw"), le16(ramp(1000)));
+    const std::string in = "sox -t raw -r 11025 -e signed -b 16 -c 1 -L " + shell_word(path("in.raw")) + " ";
+    for (const char* name : {"cut.wav", "cut.au", "cut.aiff", "cut.aifc"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(run(in + shell_word(path(name))));
+        for (std::uintmax_t cut : {100u, 101u}) {  // 50 frames, and 50 and a half
+            std::filesystem::copy_file(path(name), path("short"), std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::resize_file(path("short"), std::filesystem::file_size(path(name)) - cut);
+            mmosObject* object = open(path("short"));
+            ASSERT_NE(object, nullptr);
+            const Bytes all = le16(ramp(1000));
+            const std::uint32_t left = static_cast<std::uint32_t>(2000 - cut) / 2 * 2;  // whole frames
+            EXPECT_EQ(length(object), left) << "up to the end of the file";
+            EXPECT_EQ(fetch_all(object, 2), Bytes(all.begin(), all.begin() + left));
+            _MMOSOD(context, object);
+        }
+    }
+}
+
+TEST_F(Formats, AnAiffOfANegativeRateIsRefused) {
+    ASSERT_TRUE(run("sox -n -r 32000 -c 1 -b 16 " + shell_word(path("rate.aiff")) + " synth 0.01 sine 440"));
+    mmosObject* good = open(path("rate.aiff"));
+    ASSERT_NE(good, nullptr);
+    _MMOSOD(context, good);
+    Bytes bytes = media_test::read_bytes(path("rate.aiff"));
+    const std::string text(bytes.begin(), bytes.end());
+    const std::size_t comm = text.find("COMM");
+    ASSERT_NE(comm, std::string::npos);
+    bytes[comm + 8 + 8] |= 0x80;  // the sign of the 80-bit rate after channels, frames and bits
+    write_file(path("negative.aiff"), bytes);
+    EXPECT_EQ(open(path("negative.aiff")), nullptr);
+}
+
 TEST_F(Formats, BlockAdpcmReadsAsSoxDecodesIt) {
     write_file(path("in.raw"), le16(ramp(5000, 7, -17000)));
     const std::string file = path("adpcm.wav");
