@@ -90,7 +90,9 @@ class IffFile : public SoundFile {
             return mmFailed;
         bool seen_version = false, seen_comm = false, seen_sound = false, sound_needed = false;
         std::uint64_t at = form_header;
-        while (!(seen_comm && (!aifc_ || seen_version) && (seen_sound || !sound_needed))) {
+        // Chunks are read until those seen of "COMM" and "SSND" are exactly the ones required: a sound chunk
+        // before a "COMM" of no frames is more than required, and the file is refused at its end.
+        while (!(seen_comm && (!aifc_ || seen_version) && seen_sound == sound_needed)) {
             std::uint8_t head[chunk_header];
             if (at + chunk_header > file_length || !read_at(at, head, sizeof head)) return mmFailed;
             const std::uint64_t size = get_be32(head + 4);

@@ -435,7 +435,7 @@ TEST_F(Formats, FilesCutShortAreReadUpToTheirEnd) {
     }
 }
 
-TEST_F(Formats, AnAiffOfANegativeRateIsRefused) {
+TEST_F(Formats, AiffHeadersThatAreRefused) {
     ASSERT_TRUE(run("sox -n -r 32000 -c 1 -b 16 " + shell_word(path("rate.aiff")) + " synth 0.01 sine 440"));
     mmosObject* good = open(path("rate.aiff"));
     ASSERT_NE(good, nullptr);
@@ -446,7 +446,26 @@ TEST_F(Formats, AnAiffOfANegativeRateIsRefused) {
     ASSERT_NE(comm, std::string::npos);
     bytes[comm + 8 + 8] |= 0x80;  // the sign of the 80-bit rate after channels, frames and bits
     write_file(path("negative.aiff"), bytes);
-    EXPECT_EQ(open(path("negative.aiff")), nullptr);
+    EXPECT_EQ(open(path("negative.aiff")), nullptr) << "a negative rate";
+
+    // A sound chunk before a "COMM" of no frames: the chunks seen are never exactly those required.
+    const Bytes no_frames = {'C', 'O', 'M',  'M',  0,    0,    0, 18, 0, 1, 0, 0, 0, 0,
+                             0,   16,  0x40, 0x0C, 0xAC, 0x44, 0, 0,  0, 0, 0, 0};  // mono, 0 frames, 16 bits, 11025 Hz
+    const Bytes ssnd = {'S', 'S', 'N', 'D', 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0};
+    auto form = [](const Bytes& first, const Bytes& second) {
+        Bytes file = {'F', 'O', 'R', 'M', 0, 0, 0, 0, 'A', 'I', 'F', 'F'};
+        file.insert(file.end(), first.begin(), first.end());
+        file.insert(file.end(), second.begin(), second.end());
+        file[7] = static_cast<std::uint8_t>(file.size() - 8);
+        return file;
+    };
+    write_file(path("comm-first.aiff"), form(no_frames, ssnd));
+    mmosObject* object = open(path("comm-first.aiff"));
+    ASSERT_NE(object, nullptr) << "the usual order";
+    EXPECT_EQ(length(object), 0u);
+    _MMOSOD(context, object);
+    write_file(path("sound-first.aiff"), form(ssnd, no_frames));
+    EXPECT_EQ(open(path("sound-first.aiff")), nullptr) << "the sound chunk first";
 }
 
 TEST_F(Formats, BlockAdpcmReadsAsSoxDecodesIt) {
