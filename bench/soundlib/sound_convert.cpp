@@ -1,6 +1,6 @@
 // Converts one sound file into another format with the sound library:
 //   sound_convert INPUT OUTPUT TYPE      (TYPE: AUFF, AIFC, AIFF or WAVE)
-// The output takes the input's rate, data type and encoding. Exits 0 on success.
+// The output takes the input's rate, data type and encoding. Exits 0 on success; on a failure no output is left.
 #include <imagelib/imagelib.h>
 #include <soundlib/soundlib.h>
 #include <viewkit/viewkit.h>
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -20,7 +21,29 @@ mmosObjAttrs file_record(std::string& name) {
     return a;
 }
 
+/// The source's data length in bytes, or 0 when it cannot be told.
+uint32_t data_length(yvContext* context, mmosObject* sound) {
+    mmosExtraInfo extra{};
+    extra.flags = mmosExtraLength;
+    return _MMOSOTG(context, sound, &extra) == mmOk ? extra.data_length : 0;
+}
+
+/// Copies every sample of `source` into `destination`. An empty sound has nothing to copy: its destination is
+/// only started and finished for writing, which writes its header.
+mmStatus copy_all(yvContext* context, mmosObject* destination, mmosObject* source) {
+    if (data_length(context, source) != 0) return _MMOSCP(context, destination, source, 0, 0xFFFFFFFFu, 0);
+    mmosStreamFormat form{};
+    mmStatus status = _MMOSOST(context, destination, &form, 0, mmosWriteMode);
+    if (status != mmOk) return status;
+    return _MMOSOFS(context, destination);
+}
+
 int convert(yvContext* context, std::string input, std::string output, const char* type) {
+    std::error_code unknown;
+    if (std::filesystem::equivalent(input, output, unknown)) {
+        std::fprintf(stderr, "sound_convert: %s is the input itself\n", output.c_str());
+        return 1;
+    }
     mmosObjAttrs in = file_record(input);
     mmosObject* source = _MMOSOC(context, &in);
     if (!source) {
@@ -40,12 +63,13 @@ int convert(yvContext* context, std::string input, std::string output, const cha
     mmosObject* destination = _MMOSOC(context, &out);
     int status = 1;
     if (destination) {
-        mmStatus copied = _MMOSCP(context, destination, source, 0, 0xFFFFFFFFu, 0);
+        mmStatus copied = copy_all(context, destination, source);
         if (copied == mmOk)
             status = 0;
         else
             std::fprintf(stderr, "sound_convert: copy failed with %d\n", copied);
         _MMOSOD(context, destination);
+        if (status != 0) std::filesystem::remove(output, unknown);  // a failed conversion leaves nothing
     } else {
         std::fprintf(stderr, "sound_convert: cannot create %s\n", output.c_str());
     }

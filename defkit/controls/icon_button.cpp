@@ -74,9 +74,9 @@ void read_back(yvContext* context, uiView* view, IconButton& button) {
     if (_UIVWG(context, view, &a) != uiOk) return;
     button.width = a.innerwd;
     button.height = a.innerht;
+    // A set of the size or of "enabled" also ends a press: the button comes up.
     State state = a.enabled == 1 ? State::up : State::disabled;
-    bool enabling_or_disabling = (state == State::disabled) != (button.state == State::disabled);
-    if (enabling_or_disabling) {
+    if (state != button.state) {
         button.state = state;
         _UIVWAD(context, view, nullptr);
     }

@@ -387,15 +387,33 @@ constexpr const char* items_key = "items";
 constexpr const char* count_key = "itemcnt";
 constexpr const char* enabled_key = "enabled";
 
+constexpr const char* columns_key = "columns";
+constexpr const char* horizontal_key = "ishoriz";
+
+// The keys are written as selected, itemcnt, items, enabled, columns, ishoriz: the table holds the first, and
+// save_items the rest.
 constexpr Key<wgrgAttrs> group_keys[] = {
     // 65535 (none) is written as an unsigned word: the enumeration setter would refuse it
     {"selected", NodeKind::Word, wgrgSelected, &wgrgAttrs::selected},
-    {"columns", NodeKind::EnumWord, wgrgColumns, &wgrgAttrs::columns},
-    {"ishoriz", NodeKind::Bool, wgrgColumns, &wgrgAttrs::horizontal},
 };
 
+int save_columns(yvContext* context, const wgrgAttrs& a, kazNode* attrs) {
+    if (!(a.mask & wgrgColumns)) return wgOk;
+    if (!_KAZNSEW(context, attrs, columns_key, a.columns)) return wgFailed;
+    return _KAZNSBO(context, attrs, horizontal_key, a.horizontal ? 1 : 0) ? wgOk : wgFailed;
+}
+
+/// Columns and ishoriz each start at 0; either one found sets the bit.
+void load_columns(yvContext* context, wgrgAttrs& a, kazNode* attrs) {
+    a.columns = 0;
+    a.horizontal = 0;
+    uint16_t value = 0;
+    if (_KAZNGEW(context, attrs, columns_key, &value) == 0) a.columns = value, a.mask |= wgrgColumns;
+    if (_KAZNGBO(context, attrs, horizontal_key, &value) == 0) a.horizontal = value, a.mask |= wgrgColumns;
+}
+
 int save_items(yvContext* context, const wgrgAttrs& a, kazNode* attrs) {
-    if (!(a.mask & wgrgItems)) return wgOk;
+    if (!(a.mask & wgrgItems)) return save_columns(context, a, attrs);
     if (!_KAZNSEW(context, attrs, count_key, a.count)) return wgFailed;
     if (!_KAZNCL(context, attrs, items_key)) return wgFailed;
     for (uint16_t i = 0; i < a.count; ++i) {
@@ -404,11 +422,12 @@ int save_items(yvContext* context, const wgrgAttrs& a, kazNode* attrs) {
         yvString value{const_cast<char*>(text.data()), static_cast<uint16_t>(text.size()), item.charset};
         if (!_KAZNSS(context, attrs, "items.@tail", &value)) return wgFailed;
     }
-    if (!(a.mask & wgrgEnabled)) return wgOk;
-    if (!_KAZNCL(context, attrs, enabled_key)) return wgFailed;
-    for (uint16_t i = 0; i < a.count; ++i)
-        if (!_KAZNSBO(context, attrs, "enabled.@tail", a.enabled && a.enabled[i] ? 1 : 0)) return wgFailed;
-    return wgOk;
+    if (a.mask & wgrgEnabled) {
+        if (!_KAZNCL(context, attrs, enabled_key)) return wgFailed;
+        for (uint16_t i = 0; i < a.count; ++i)
+            if (!_KAZNSBO(context, attrs, "enabled.@tail", a.enabled && a.enabled[i] ? 1 : 0)) return wgFailed;
+    }
+    return save_columns(context, a, attrs);
 }
 
 /// One element of the items list, as a string with its character set or as plain text (character set 0), into
@@ -433,6 +452,7 @@ bool read_item(yvContext* context, kazNode* element, uiString& out) {
 }
 
 int load_items(yvContext* context, wgrgAttrs& a, kazNode* attrs) {
+    load_columns(context, a, attrs);
     uint16_t count = 0;
     if (_KAZNGEW(context, attrs, count_key, &count) != 0) return wgOk;
     kazNode* list = _KAZNFD(context, attrs, items_key);

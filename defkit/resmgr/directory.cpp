@@ -1,6 +1,7 @@
 // The resource directory and the node-name table of a resource file: their long fields, their tables in memory,
 // and the directory operations (list, find, create, destroy, rename, content, description).
 #include <cstring>
+#include <unordered_set>
 
 #include "internal.h"
 
@@ -154,20 +155,44 @@ int load_directory(yvContext* context, kazFile* file) {
     return guarded(context, 1, [&] {
         clear_directory(file);
         file->next_serial = 0;
-        std::vector<uint8_t> bytes;
-        if (read_field(context, file, file->directory_field, 4 + max_directory_entries * max_entry_bytes, bytes))
+        int32_t stored = _QZRLEN(context, file->store, file->directory_field);
+        if (stored == qzsNotFound || stored == 0) return 0;
+        if (stored < 0) return store_failed(context, stored), 1;
+        size_t length = size_t(stored);
+        if (length > 4 + max_directory_entries * max_entry_bytes || length < 4)
+            return store_failed(context, qzsDamaged), 1;
+        // The field is read through one buffer, refilled at an entry boundary whenever less than a whole entry
+        // of the largest size is left in it.
+        std::vector<uint8_t> bytes(std::min(length, write_buffer));
+        size_t base = 0;
+        auto fill = [&](size_t from) {
+            base = from;
+            bytes.resize(std::min(write_buffer, length - base));
+            int status = _QZRLRD(context, file->store, file->directory_field, int32_t(base), int32_t(bytes.size()),
+                                 bytes.data());
+            if (status != 1) store_failed(context, status);
+            return status == 1;
+        };
+        auto damaged = [&] {
+            clear_directory(file);
+            store_failed(context, qzsDamaged);
             return 1;
-        if (bytes.empty()) return 0;
-        if (bytes.size() < 4) return store_failed(context, qzsDamaged), 1;
+        };
+        if (!fill(0)) return 1;
         file->next_serial = uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+        std::unordered_set<uint32_t> serials;
         size_t at = 4;
-        while (at < bytes.size() && bytes[at] == entry_start) {
+        while (base + at < length) {
+            if (bytes.size() - at < max_entry_bytes && base + bytes.size() < length) {
+                if (!fill(base + at)) return clear_directory(file), 1;
+                at = 0;
+            }
+            if (bytes[at] != entry_start) break;
             ++at;
             DirEntry entry{};
-            if (!decode_entry(bytes, at, entry) || file->entry_count == max_directory_entries) {
-                clear_directory(file);
-                return store_failed(context, qzsDamaged), 1;
-            }
+            if (!decode_entry(bytes, at, entry) || file->entry_count == max_directory_entries) return damaged();
+            // A serial groups the texts of one resource, and the next serial lies above every one given.
+            if (entry.serial >= file->next_serial || !serials.insert(entry.serial).second) return damaged();
             file->directory[bucket_of(entry.name, entry.type)].push_front(entry);
             ++file->entry_count;
         }
@@ -416,6 +441,10 @@ DEFKIT_API int _KAZYSRI(yvContext* context, kazFile* file, const char* name, con
     if (!file->writable) return fail(context, kazNotWritable);
     DirEntry* entry = find_entry(file, cut_name(name), cut_name(type));
     if (!entry) return fail(context, kazNoResource);
+    // Two resources in one group would each delete the other's texts when their content is set.
+    bool taken = false;
+    for_each_entry(file, [&](const DirEntry& other) { taken |= &other != entry && other.serial == serial; });
+    if (taken) return fail(context, kazResourceExists);
     entry->serial = serial;
     if (serial >= file->next_serial) file->next_serial = serial + 1;
     return kazOk;

@@ -33,9 +33,7 @@ const BuiltIn built_in_classes[] = {
      {built_in_mask, _KAZUZSV, _KAZUZSA, _KAZUZLV, nullptr, _KAZUZLA, sizeof(uiSxAttrs), _KAZUZFR}},
     {"tedit", _UITEVC, {built_in_mask, _KAZUHSV, _KAZUHSA, _KAZUHLV, nullptr, _KAZUHLA, sizeof(uiTeAttrs), _KAZUHFR}},
     {"tlist", _UITLVC, {built_in_mask, _KAZUTSV, _KAZUTSA, _KAZUTLV, nullptr, _KAZUTLA, sizeof(uiTlAttrs), _KAZUTFR}},
-    {"toolbar",
-     _UITBVC,
-     {built_in_mask, _KAZUQSV, _KAZUQSA, _KAZUQLV, nullptr, _KAZUQLA, sizeof(uiTbAttrs), _KAZUQFR}},
+    {"toolbar", _UITBVC, {built_in_mask, _KAZUQSV, _KAZUQSA, _KAZUQLV, nullptr, _KAZUQLA, sizeof(uiTbAttrs), _KAZUQFR}},
 };
 
 }  // namespace

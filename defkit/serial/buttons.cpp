@@ -19,10 +19,10 @@ constexpr Key<uiLbAttrs> label_keys[] = {
 
 }  // namespace
 
-const ViewClass<uiPbAttrs> push_button{kazSerPushButton, button_keys, uiPbLabel | uiPbIsDefault | uiPbIsCancel,
-                                       _UIPBU, _UIPBG, _UIPBF, _UIPBC};
-const ViewClass<uiLbAttrs> label{kazSerLabel, label_keys, uiLbAlignment | uiLbLabel | uiLbCharWidth,
-                                 _UILBU, _UILBG, _UILBF, _UILBC};
+const ViewClass<uiPbAttrs> push_button{
+    kazSerPushButton, button_keys, uiPbLabel | uiPbIsDefault | uiPbIsCancel, _UIPBU, _UIPBG, _UIPBF, _UIPBC};
+const ViewClass<uiLbAttrs> label{kazSerLabel, label_keys, uiLbAlignment | uiLbLabel | uiLbCharWidth, _UILBU, _UILBG,
+                                 _UILBF,      _UILBC};
 
 }  // namespace defkit::serial
 

@@ -62,12 +62,19 @@ int save_menu_items(yvContext* context, const Y& a, kazNode* record, int code) {
     return 0;
 }
 
-int save_container_parts(yvContext* context, const Y& a, kazNode* record, int code) {
+/// The rows in their order, with the two counted lists where they stand among them: after "showpopup" the menu
+/// items, after "showtenanttype" the class names.
+int save_container(yvContext* context, const Y& a, kazNode* record, int code) {
+    const std::span<const Key<Y>> rows = container_keys;
+    const Walk walk{context, nullptr, code};
+    if (int failed = save_keys<Y>(walk, rows.subspan(0, 4), a, record)) return failed;
     if (a.mask & kazDcMenuItems)
         if (int failed = save_menu_items(context, a, record, code)) return failed;
+    if (int failed = save_keys<Y>(walk, rows.subspan(4, 3), a, record)) return failed;
     if (a.mask & kazDcClasses)
-        return save_text_list(context, record, "classcnt", "classarr", a.nclasses, a.classes, code);
-    return 0;
+        if (int failed = save_text_list(context, record, "classcnt", "classarr", a.nclasses, a.classes, code))
+            return failed;
+    return save_keys<Y>(walk, rows.subspan(7), a, record);
 }
 
 /// Reads at most "mitemcnt" items, the count becoming the number of elements walked.
@@ -101,8 +108,16 @@ int load_container_parts(yvContext* context, Y& a, kazNode* record, int code) {
         case ListLoad::Loaded:
             a.mask |= kazDcClasses;
             break;
-        case ListLoad::Absent:
+        case ListLoad::Absent: {
+            // A count of 0 is a list all the same: no class names.
+            uint16_t stored = 0;
+            if (_KAZNGUW(context, record, "classcnt", &stored) == 0) {
+                a.nclasses = 0;
+                a.classes = nullptr;
+                a.mask |= kazDcClasses;
+            }
             break;
+        }
     }
     return 0;
 }
@@ -120,9 +135,10 @@ int free_container_parts(yvContext* context, Y& a) {
 
 const ViewClass<Y> container{.code = kazSerDocument,
                              .keys = container_keys,
-                             .save_parts = save_container_parts,
+                             .save_parts = save_container,
                              .load_parts = load_container_parts,
                              .free_parts = free_container_parts,
+                             .parts_write_rows = true,
                              .needs_record = true};
 
 const ViewClass<Tenant> tenant{.code = kazSerDocument, .keys = tenant_keys, .needs_record = true};

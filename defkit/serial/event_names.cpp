@@ -9,7 +9,9 @@
 namespace defkit::serial {
 namespace {
 
-size_t value_bucket(uintptr_t value) { return static_cast<uint32_t>(value) % 17; }
+size_t value_bucket(uintptr_t value) {
+    return static_cast<uint32_t>(value) % 17;
+}
 
 }  // namespace
 
@@ -86,8 +88,7 @@ void copy_name(char* buffer, const char* name) {
     buffer[text.size()] = '\0';
 }
 
-void names_of(SerState* ser, uiEventCallback procedure, uintptr_t argument, char* procedure_name,
-              char* argument_name) {
+void names_of(SerState* ser, uiEventCallback procedure, uintptr_t argument, char* procedure_name, char* argument_name) {
     procedure_name[0] = argument_name[0] = '\0';
     if (!ser) return;
     if (procedure) copy_name(procedure_name, ser->procedures.name_of(reinterpret_cast<uintptr_t>(procedure)));
@@ -127,8 +128,7 @@ uint16_t register_pairs(yvContext* context, EventNames SerState::*registry, cons
     SerState* ser = ser_state(context);
     if (!ser || !pairs) return count;
     try {
-        for (uint16_t i = 0; i < count; ++i)
-            (ser->*registry).add(pairs[i].name, (uintptr_t)(pairs[i].*value));
+        for (uint16_t i = 0; i < count; ++i) (ser->*registry).add(pairs[i].name, (uintptr_t)(pairs[i].*value));
     } catch (const std::bad_alloc&) {
         fail(context, kazNoMemory);
     }

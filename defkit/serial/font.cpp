@@ -21,8 +21,8 @@ constexpr FontKey font_keys[] = {
 };
 
 /// What a live font reports: everything but the device and the two lookup preferences.
-constexpr uint32_t live_fields = uiFnFace | uiFnSize | uiFnStyle | uiFnWeight | uiFnWidth | uiFnImageText |
-                                 uiFnKerning | uiFnCharset;
+constexpr uint32_t live_fields =
+    uiFnFace | uiFnSize | uiFnStyle | uiFnWeight | uiFnWidth | uiFnImageText | uiFnKerning | uiFnCharset;
 
 }  // namespace
 

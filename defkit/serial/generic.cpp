@@ -10,11 +10,15 @@ using GenericKey = Key<A>;
 
 constexpr const char* generic_record = "genattrs";
 
-bool movable(const A& a) { return a.canvasmovable != 0; }
-bool with_canvas(const A& a) { return (a.mask & uiVwCanvasMovable) && a.canvasmovable != 0; }
-bool has_pattern(const A& a) { return a.bgpattern.text != nullptr; }
-// A view without a font of its own shows the toolkit's; there is nothing to save for it.
-bool has_font(const A& a) { return a.font != nullptr; }
+bool movable(const A& a) {
+    return a.canvasmovable != 0;
+}
+bool with_canvas(const A& a) {
+    return (a.mask & uiVwCanvasMovable) && a.canvasmovable != 0;
+}
+bool has_pattern(const A& a) {
+    return a.bgpattern.text != nullptr;
+}
 
 // Written in table order, read in load_rank order.
 constexpr GenericKey generic_keys[] = {
@@ -30,7 +34,7 @@ constexpr GenericKey generic_keys[] = {
     {"canvasy", NodeKind::MeasureV, uiVwCanvas, &A::canvasy, 0, with_canvas, 6},
     {"navigable", NodeKind::Bool, uiVwNavigable, &A::navigable, 0, nullptr, 9},
     {"group", NodeKind::Bool, uiVwGroup, &A::group, 0, nullptr, 8},
-    {"font", NodeKind::Font, uiVwFont, &A::font, 0, has_font, 17},
+    {"font", NodeKind::Font, uiVwFont, &A::font, 0, nullptr, 17},
     {"mnemonic", NodeKind::Mnemonic, uiVwMnemonic, &A::mnemonic, 0, nullptr, 7},
     {"tabstop", NodeKind::Bool, uiVwTabStop, &A::tabstop, 0, nullptr, 10},
     {"enabled", NodeKind::Bool, uiVwEnabled, &A::enabled, 0, nullptr, 11},
@@ -55,8 +59,8 @@ constexpr GenericKey generic_keys[] = {
 
 /// What a live save asks of a view: the attributes from "cleardamage" to "borderbevel" and the flags after
 /// them; position and inner size only when the view has a parent, and never the outer size.
-constexpr uint32_t live_mask = 0x1FFFE0 | uiVwIsMapped | uiVwDeviceAttribute | uiVwPrivate | uiVwHighlightFocus |
-                               uiVwEventMask | uiVwExtension;
+constexpr uint32_t live_mask =
+    0x1FFFE0 | uiVwIsMapped | uiVwDeviceAttribute | uiVwPrivate | uiVwHighlightFocus | uiVwEventMask | uiVwExtension;
 constexpr uint16_t live_extension_mask = 0x1F;
 
 uiColormap* or_default(yvContext* context, uiColormap* colormap) {
@@ -78,8 +82,7 @@ int save_generic(yvContext* context, uiColormap* colormap, const uiViewAttrs& at
     kazNode* generic = _KAZNFD(context, view, generic_record);
     if (!generic) generic = _KAZNCT(context, view, generic_record);
     if (!generic) return kazSerGeneric;
-    return save_keys<A>(Walk{context, or_default(context, colormap), kazSerGeneric}, generic_keys, attributes,
-                        generic);
+    return save_keys<A>(Walk{context, or_default(context, colormap), kazSerGeneric}, generic_keys, attributes, generic);
 }
 
 int save_live_generic(yvContext* context, uiView* view, kazNode* node, const char* name) {
@@ -89,13 +92,15 @@ int save_live_generic(yvContext* context, uiView* view, kazNode* node, const cha
     if (_UIVWGP(context, view)) attributes.mask |= uiVwPosition | uiVwInnerSize;
     _UIVWU(context, _UIVWGC(context, view), &attributes);
     if (_UIVWG(context, view, &attributes) != uiOk) return toolkit_failed(context, kazSerGeneric);
+    // A view that has no font of its own shows the application's: there is no font of the view to save. (A
+    // record handed to _KAZUGSA with the font bit and no font is refused by the font serialiser.)
+    if (!attributes.font) attributes.mask &= ~uiVwFont;
     int result = save_generic(context, colormap_of(context, view), attributes, node, name);
     _UIVWF(context, &attributes);
     return result;
 }
 
-int load_generic(yvContext* context, uiColormap* colormap, uiViewAttrs& attributes, kazNode* node,
-                 const char* name) {
+int load_generic(yvContext* context, uiColormap* colormap, uiViewAttrs& attributes, kazNode* node, const char* name) {
     attributes.mask = 0;
     attributes.extension_mask = 0;
     attributes.bgpattern = uiString{};

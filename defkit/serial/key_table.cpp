@@ -202,12 +202,20 @@ bool read_text(const Walk& walk, kazNode* node, const char* key, NodeKind kind, 
         return false;
     }
     yvString read{buffer, 0, 0};
+    int copied;
     if (kind == NodeKind::Chars) {
         uint32_t stored = 0;
-        _KAZNLC(context, node, key, length + 1, &stored, buffer);
+        copied = _KAZNLC(context, node, key, length + 1, &stored, buffer);
         read.charset = _KAZUDCS(context);
     } else {
-        _KAZNLS(context, node, key, length, &read);
+        copied = _KAZNLS(context, node, key, length, &read);
+    }
+    if (copied != 0) {  // a text that could not be copied leaves its bit clear
+        if (walk.client_memory)
+            _UIAPCFR(context, buffer);
+        else
+            _KAZCFR(context, buffer);
+        return false;
     }
     buffer[length] = '\0';
     text = uiString{buffer, static_cast<int16_t>(length > 0x7FFF ? 0x7FFF : length), read.charset};

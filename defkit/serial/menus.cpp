@@ -109,9 +109,11 @@ int load_item(yvContext* context, kazNode* element, Item& item) {
     if (load_accelerator(context, element, item.accelerator)) item.mask |= uiMiAccelerator;
     item.submenu = uiMenuDesc{};
     if (_KAZNFD(context, element, submenu_key)) {
-        int code = _KAZUML(context, &item.submenu, element, submenu_key);
-        if (code != 0) return code;
-        item.mask |= uiMiSubmenu;
+        // A submenu that cannot be read leaves the item without one; the rest of the menu still loads.
+        if (_KAZUML(context, &item.submenu, element, submenu_key) == 0)
+            item.mask |= uiMiSubmenu;
+        else
+            _KAZUMFR(context, &item.submenu);
     }
     return 0;
 }

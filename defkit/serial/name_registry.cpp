@@ -7,14 +7,22 @@
 namespace defkit::serial {
 namespace {
 
-size_t window_bucket(const uiWindow* window) { return reinterpret_cast<uintptr_t>(window) % window_buckets; }
-size_t view_bucket(const uiView* view) { return reinterpret_cast<uintptr_t>(view) % view_buckets; }
-size_t window_name_bucket(std::string_view name) { return name_hash(name) % window_buckets; }
+size_t window_bucket(const uiWindow* window) {
+    return reinterpret_cast<uintptr_t>(window) % window_buckets;
+}
+size_t view_bucket(const uiView* view) {
+    return reinterpret_cast<uintptr_t>(view) % view_buckets;
+}
+size_t window_name_bucket(std::string_view name) {
+    return name_hash(name) % window_buckets;
+}
 size_t view_name_bucket(const uiWindow* window, std::string_view name) {
     return (reinterpret_cast<uintptr_t>(window) + name_hash(name)) % view_buckets;
 }
 
-uiWindow* window_of(yvContext* context, uiView* view) { return view ? _UIVWGW(context, view) : nullptr; }
+uiWindow* window_of(yvContext* context, uiView* view) {
+    return view ? _UIVWGW(context, view) : nullptr;
+}
 
 WindowRecord* find_window(SerState& ser, const uiWindow* window) {
     for (WindowRecord& record : ser.windows[window_bucket(window)])
@@ -215,8 +223,7 @@ DEFKIT_API uiWindow* _KAZUVSN(yvContext* context, uiView* view, const char* name
         uiView* parent = view ? _UIVWGP(context, view) : nullptr;
         auto& bucket = ser->view_names[view_name_bucket(window, view_of(wanted))];
         for (ViewName& held : bucket)
-            if (held.name == wanted && held.window == window && held.view &&
-                _UIVWGP(context, held.view) == parent) {
+            if (held.name == wanted && held.window == window && held.view && _UIVWGP(context, held.view) == parent) {
                 held.view = view;
                 return window;
             }

@@ -8,8 +8,7 @@ namespace defkit::serial {
 
 uiColormap* colormap_of(yvContext* context, uiView* view);
 int save_live_generic(yvContext* context, uiView* view, kazNode* node, const char* name);
-int load_generic(yvContext* context, uiColormap* colormap, uiViewAttrs& attributes, kazNode* node,
-                 const char* name);
+int load_generic(yvContext* context, uiColormap* colormap, uiViewAttrs& attributes, kazNode* node, const char* name);
 int free_generic(yvContext* context, uiViewAttrs& attributes);
 
 constexpr const char* class_record = "attrs";
@@ -37,6 +36,8 @@ struct ViewClass {
     int (*load_parts)(yvContext*, Attrs&, kazNode* record, int code) = nullptr;
     int (*free_parts)(yvContext*, Attrs&) = nullptr;
     bool parts_first = false;
+    /// Saving leaves the rows to `save_parts` too, where the lists stand between rows.
+    bool parts_write_rows = false;
     /// Loading fails with the class code when there is no "attrs" record.
     bool needs_record = false;
 };
@@ -50,6 +51,7 @@ int save_class_attributes(yvContext* context, const ViewClass<Attrs>& type, cons
     kazNode* record = view ? _KAZNFD(context, view, class_record) : nullptr;
     if (view && !record) record = _KAZNCT(context, view, class_record);
     if (!record) return type.code;
+    if (type.parts_write_rows) return type.save_parts(context, attributes, record, type.code);
     if (type.save_parts && type.parts_first)
         if (int code = type.save_parts(context, attributes, record, type.code)) return code;
     if (int code = save_keys<Attrs>(Walk{context, nullptr, type.code}, type.keys, attributes, record)) return code;
@@ -79,7 +81,7 @@ int free_class_attributes(yvContext* context, const ViewClass<Attrs>& type, Attr
         auto* member = std::get_if<uiString Attrs::*>(&row.member);
         if (!member || !(attributes.mask & row.bit) || !(attributes.**member).text) continue;
         result = _KAZCFR(context, const_cast<char*>((attributes.**member).text));
-        attributes.**member = uiString{};
+        attributes.** member = uiString{};
     }
     if (type.free_parts)
         if (int freed = type.free_parts(context, attributes)) result = freed;
@@ -87,8 +89,7 @@ int free_class_attributes(yvContext* context, const ViewClass<Attrs>& type, Attr
 }
 
 template <typename Attrs>
-int save_class_view(yvContext* context, const ViewClass<Attrs>& type, uiView* view, kazNode* node,
-                    const char* name) {
+int save_class_view(yvContext* context, const ViewClass<Attrs>& type, uiView* view, kazNode* node, const char* name) {
     if (int code = save_live_generic(context, view, node, name))
         return type.generic_failure ? type.generic_failure : code;
     Attrs attributes{};

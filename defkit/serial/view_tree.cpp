@@ -53,8 +53,7 @@ int save_names(yvContext* context, uiView* view, kazNode* record) {
 int save_children(yvContext* context, uiView* view, kazNode* record) {
     uiVcAttrs attributes{};
     attributes.mask = uiVcContainment;
-    if (_UIVCG(context, _UIVWGC(context, view), &attributes) != uiOk)
-        return toolkit_failed(context, kazSerViewTree);
+    if (_UIVCG(context, _UIVWGC(context, view), &attributes) != uiOk) return toolkit_failed(context, kazSerViewTree);
     uint16_t policy = attributes.containment;
     _UIVCF(context, &attributes);
     if ((policy != children_saved && policy != children_saved_too) || !_UIVWGZ(context, view)) return 0;

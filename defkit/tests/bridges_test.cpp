@@ -148,6 +148,16 @@ TEST_F(Bridges, ADocumentContainerComesBackWithWhatTheLibraryReports) {
     ASSERT_EQ(_KAZUGSA(context, nullptr, &generic, root, "container"), 0);
     ASSERT_EQ(_KAZUYSA(context, nullptr, &record, root, "container"), 0);
     ASSERT_NE(_KAZNSC(context, root, "container.type", "doccontainer"), nullptr);
+    std::string keys;  // the counted lists stand among the other keys
+    kazNode* attrs = _KAZNFD(context, root, "container.attrs");
+    for (kazNode* child = _KAZNFD(context, attrs, "@first"); child; child = _KAZNFD(context, child, "@next")) {
+        char* name = nullptr;
+        uint16_t length = 0;
+        _KAZNNM(context, attrs, child, 64, &length, &name);
+        keys += std::string(name ? name : "?") + " ";
+        _KAZCFR(context, name);
+    }
+    EXPECT_EQ(keys, "activationstyle mitemcnt mitemarr hostappname classcnt classarr doinout ");
 
     // "mitemcnt" bounds the walk but does not make items up.
     ASSERT_NE(_KAZNSUW(context, root, "container.attrs.mitemcnt", 3), nullptr);
@@ -162,6 +172,12 @@ TEST_F(Bridges, ADocumentContainerComesBackWithWhatTheLibraryReports) {
     EXPECT_EQ(std::string(read.classes[0].text), "Sheet");
     EXPECT_EQ(_KAZUYFA(context, &read), 0);
     EXPECT_EQ(read.classes, nullptr);
+    ASSERT_NE(_KAZNSUW(context, root, "container.attrs.classcnt", 0), nullptr);
+    ASSERT_EQ(_KAZUYLA(context, nullptr, &read, root, "container"), 0);
+    EXPECT_TRUE(read.mask & kazDcClasses) << "a count of 0 is an empty list";
+    EXPECT_EQ(read.nclasses, 0);
+    EXPECT_EQ(_KAZUYFA(context, &read), 0);
+    ASSERT_NE(_KAZNSUW(context, root, "container.attrs.classcnt", 2), nullptr);
 
     uiView* view = nullptr;
     ASSERT_EQ(_KAZUVLD(context, &view, content, root, "container"), 0);

@@ -7,6 +7,7 @@
 
 #include <sys/wait.h>
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace {
@@ -58,9 +59,27 @@ void write_foreign_header(yvContext* context, const std::string& path) {
     ASSERT_EQ(_QZRCLS(context, store), 1);
 }
 
+/// Rewrites the directory long field of a committed resource file, with the object store alone.
+void rewrite_directory(yvContext* context, const std::string& path, const std::function<void(std::string&)>& change);
+
 uint32_t be32(const std::string& b, size_t at) {
     auto u = [&](size_t i) { return uint32_t(uint8_t(b[at + i])); };
     return u(0) << 24 | u(1) << 16 | u(2) << 8 | u(3);
+}
+
+void rewrite_directory(yvContext* context, const std::string& path, const std::function<void(std::string&)>& change) {
+    std::string header = header_bytes(context, path);
+    ASSERT_GE(header.size(), 310u);
+    int32_t field = int32_t(be32(header, 12));  // header id 1: the directory
+    qziFile* store = _QZROPN2(context, path.c_str(), nullptr, "w", "d", nullptr);
+    ASSERT_NE(store, nullptr);
+    std::string bytes(size_t(std::max(_QZRLEN(context, store, field), 0)), 0);
+    ASSERT_EQ(_QZRLRD(context, store, field, 0, int32_t(bytes.size()), bytes.data()), 1);
+    change(bytes);
+    _QZRLDS(context, store, field);
+    ASSERT_EQ(_QZRLWR(context, store, field, 0, int32_t(bytes.size()), bytes.data()), 1);
+    ASSERT_EQ(_QZRCMT(context, store), 1);
+    ASSERT_EQ(_QZRCLS(context, store), 1);
 }
 
 std::vector<std::string> notices;
@@ -209,6 +228,77 @@ TEST_F(FileTest, SerialsOnlyGrow) {
     _KAZCFR(context, list);
     EXPECT_EQ(_KAZRLH(context, file, 4, entries, 4), 0);
     _KAZFCL(context, file);
+}
+
+TEST_F(FileTest, NoTwoResourcesShareASerial) {
+    kazFile* file = create(path);
+    ASSERT_EQ(_KAZRCR(context, file, "A", "t"), 0);
+    ASSERT_EQ(_KAZRCR(context, file, "B", "t"), 0);
+    EXPECT_EQ(_KAZYSRI(context, file, "B", "t", 0), kazResourceExists) << "A's group";
+    EXPECT_EQ(_KAZYSRI(context, file, "B", "t", 1), 0) << "its own";
+    ASSERT_EQ(_KAZFCO(context, file), 0);
+    ASSERT_EQ(_KAZFCL(context, file), 0);
+
+    // A stored directory in which two resources share a group, or one lies at or above the next serial, is damage.
+    std::string good = path + ".good";
+    std::filesystem::copy_file(path, good);
+    struct Case {
+        const char* what;
+        uint32_t serial_of_b;
+    } cases[] = {{"a serial twice", 0}, {"a serial at the next one", 2}, {"a serial above it", 7}};
+    for (const Case& k : cases) {
+        std::filesystem::copy_file(good, path, std::filesystem::copy_options::overwrite_existing);
+        rewrite_directory(context, path, [&](std::string& bytes) {
+            for (size_t at = 4; at + 5 <= bytes.size(); ++at)  // the serial item of the entry named B
+                if (bytes.compare(at, 3,
+                                  std::string("\x02"
+                                              "B\0",
+                                              3)) == 0) {
+                    size_t item = at + 3 + 3 + 2 + 5;  // past name, type "t", no description, content id
+                    ASSERT_EQ(bytes[item], '\x06');
+                    for (int i = 0; i < 4; ++i) bytes[item + 1 + i] = char(k.serial_of_b >> (24 - 8 * i));
+                    return;
+                }
+            FAIL() << "no entry B";
+        });
+        clear_errors();
+        EXPECT_EQ(open(path), nullptr) << k.what;
+        EXPECT_EQ(last_pushed(), kazStoreFailed) << k.what;
+    }
+    std::filesystem::copy_file(good, path, std::filesystem::copy_options::overwrite_existing);
+    kazFile* reopened = open(path);
+    ASSERT_NE(reopened, nullptr) << "the untouched file opens";
+    EXPECT_EQ(_KAZRNO(context, reopened), 2);
+    _KAZFCL(context, reopened);
+}
+
+TEST_F(FileTest, ADirectoryLargerThanItsReadBufferReadsBackWhole) {
+    kazFile* file = create(path);
+    const int count = 300;  // of about 160 bytes each: the directory is read in three buffers
+    auto name = [](int i) {
+        std::string n = std::to_string(i);
+        return n + std::string(31 - n.size(), 'n');
+    };
+    for (int i = 0; i < count; ++i) {
+        std::string n = name(i);
+        ASSERT_EQ(_KAZRCR(context, file, n.c_str(), std::string(31, 't').c_str()), 0);
+        ASSERT_EQ(_KAZRSD(context, file, n.c_str(), std::string(31, 't').c_str(), (n + std::string(48, 'd')).c_str()),
+                  0);
+    }
+    ASSERT_EQ(_KAZFCO(context, file), 0);
+    ASSERT_EQ(_KAZFCL(context, file), 0);
+    kazFile* reopened = open(path);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(_KAZRNO(context, reopened), count);
+    for (int i = 0; i < count; ++i) {
+        char description[80] = {};
+        ASSERT_EQ(
+            _KAZRGD(context, reopened, name(i).c_str(), std::string(31, 't').c_str(), sizeof description, description),
+            0)
+            << i;
+        EXPECT_EQ(std::string(description), name(i) + std::string(48, 'd'));
+    }
+    _KAZFCL(context, reopened);
 }
 
 TEST_F(FileTest, NamesAreCutToTheirStoredLength) {

@@ -21,8 +21,8 @@ TEST_F(Generic, AttributeRecordsRoundTrip) {
     ASSERT_NE(font, nullptr);
 
     uiViewAttrs saved{};
-    saved.mask = uiVwPosition | uiVwInnerSize | uiVwMnemonic | uiVwEventMode | uiVwFgColor | uiVwBgPattern |
-                 uiVwFont | uiVwBorderWidth | uiVwEnabled | uiVwExtension;
+    saved.mask = uiVwPosition | uiVwInnerSize | uiVwMnemonic | uiVwEventMode | uiVwFgColor | uiVwBgPattern | uiVwFont |
+                 uiVwBorderWidth | uiVwEnabled | uiVwExtension;
     saved.extension_mask = uiVwExtDirection | uiVwExtValidKeys;
     saved.x = -4;
     saved.y = 30;
@@ -87,10 +87,12 @@ TEST_F(Generic, PairsOldKeysAndTheMappedFlag) {
     EXPECT_EQ(a.mapped, 0);
     EXPECT_EQ(a.mask, 0u);
 
-    load([&](kazNode* g) {
-        _KAZNSBO(context, g, "ismapped", 0);
-        _KAZNSBO(context, g, "maprequest", 1);
-    }, a);
+    load(
+        [&](kazNode* g) {
+            _KAZNSBO(context, g, "ismapped", 0);
+            _KAZNSBO(context, g, "maprequest", 1);
+        },
+        a);
     EXPECT_EQ(a.mapped, 1);
     EXPECT_EQ(a.maprequest, 1);
     EXPECT_EQ(a.mask, uint32_t(uiVwExtension));
@@ -120,6 +122,15 @@ TEST_F(Generic, CanvasKeysOnlyForMovableCanvasesAndSavingAgainKeepsOtherKeys) {
     ASSERT_EQ(_KAZUGSA(context, nullptr, &attributes, root, "v"), 0);
     EXPECT_EQ(_KAZNTY(context, root, "v.genattrs.canvasx"), kazTypeMeasure);
     EXPECT_EQ(_KAZNTY(context, root, "v.genattrs.enabled"), kazTypeBool);  // kept
+}
+
+TEST_F(Generic, ARecordWithTheFontBitAndNoFontIsRefusedAtTheFont) {
+    uiViewAttrs attributes{};
+    attributes.mask = uiVwFont | uiVwEnabled | uiVwGroup;
+    attributes.enabled = 1;
+    EXPECT_EQ(_KAZUGSA(context, nullptr, &attributes, root, "v"), kazSerFont);
+    EXPECT_EQ(_KAZNTY(context, root, "v.genattrs.group"), kazTypeBool) << "written before the font";
+    EXPECT_EQ(_KAZNTY(context, root, "v.genattrs.enabled"), kazTypeNone) << "nothing after it";
 }
 
 TEST_F(Generic, LiveViewsSavePositionOnlyBelowAParent) {

@@ -99,15 +99,34 @@ TEST_F(Menus, AShortListAndAnOldMnemonicLoad) {
     _KAZUMFR(context, &loaded);
 }
 
-TEST_F(Menus, AFailedLoadLeavesOnlyWhatItReadForTheFree) {
+TEST_F(Menus, AnUnreadableSubmenuLeavesItsItemWithoutOneAndTheRestLoads) {
     kazNode* menu = _KAZNCT(context, root, "menu");
-    _KAZNSUW(context, menu, "nitems", 2);
+    _KAZNSUW(context, menu, "nitems", 3);
     kazNode* list = _KAZNCL(context, menu, "items");
-    _KAZNCT(context, list, "@tail");
-    kazNode* second = _KAZNCT(context, list, "@tail");
-    _KAZNCT(context, second, "submenu");  // a submenu without "nitems"
+    _KAZNCT(context, _KAZNCT(context, list, "@tail"), "submenu");  // a submenu without "nitems"
+    kazNode* half = _KAZNCT(context, _KAZNCT(context, list, "@tail"), "submenu");
+    _KAZNSUW(context, half, "nitems", 2);  // two items counted, none listed: read part of the way
+    _KAZNCL(context, half, "items");
+    kazNode* last = _KAZNCT(context, list, "@tail");
+    yvString label{const_cast<char*>("Quit"), yvMeasured, 2000};
+    _KAZNSS(context, last, "label", &label);
     uiMenuDesc loaded{};
-    EXPECT_EQ(_KAZUML(context, &loaded, root, "menu"), 1);
+    ASSERT_EQ(_KAZUML(context, &loaded, root, "menu"), 0);
+    ASSERT_EQ(loaded.nitems, 3);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(loaded.items[i]->mask & uiMiSubmenu, 0u) << i;
+        EXPECT_EQ(loaded.items[i]->submenu.nitems, 0) << i;
+        EXPECT_EQ(loaded.items[i]->submenu.items, nullptr) << i << ": what was read of it is freed";
+    }
+    ASSERT_TRUE(loaded.items[2]->mask & uiMiLabel);
+    EXPECT_EQ(std::string(loaded.items[2]->label.text), "Quit");
+    _KAZUMFR(context, &loaded);
+
+    // Without its first element a counted list fails, and what was read is left for the free.
+    kazNode* empty = _KAZNCT(context, root, "empty");
+    _KAZNSUW(context, empty, "nitems", 2);
+    _KAZNCL(context, empty, "items");
+    EXPECT_EQ(_KAZUML(context, &loaded, root, "empty"), kazSerMenu);
     _KAZUMFR(context, &loaded);
     EXPECT_EQ(loaded.nitems, 0);
 }

@@ -81,7 +81,10 @@ TEST_F(ToolTest, ABlobIsReadFromAFileBesideTheText) {
     std::filesystem::create_directories(dir / "texts");
     { std::ofstream(dir / "texts" / "icon.bin", std::ios::binary) << bytes; }
     std::string source = (dir / "texts" / "icon.rctext").string();
-    { std::ofstream(source) << "resource \"icon\" type \"bitmap\" { content record { bits: blob file \"icon.bin\" } }\n"; }
+    {
+        std::ofstream(source)
+            << "resource \"icon\" type \"bitmap\" { content record { bits: blob file \"icon.bin\" } }\n";
+    }
     std::string output = (dir / "icon.res").string();
     ASSERT_EQ(run("compile '" + source + "' -o '" + output + "'"), 0);
     kazFile* file = open(output);
@@ -140,6 +143,14 @@ TEST_F(ToolTest, MistakesAreReportedWithTheirLineAndColumn) {
          ":2:10: resource \"a\" of type \"t\" is defined twice"},
         {"widget \"a\"\n", ":1:1: expected file or resource"},
         {"resource \"a\" type \"t\" {\n  content record { v: float 1 }\n}\n", ":2:23: unknown value type float"},
+        {"resource \"a\" type \"t\" { serial 3 content text \"one\" }\n"
+         "resource \"b\" type \"t\" { serial 3 content text \"two\" }\n",
+         ":2:10: serial 3 is used by resource \"a\" of type \"t\" already"},
+        {"resource \"a\" type \"t\" { content text \"one\" }\nresource \"b\" type \"t\" { serial 0 content text "
+         "\"two\" }\n",
+         ":2:10: serial 0 is used by resource \"a\""},
+        {"resource \"a\" type \"t\" {\n  content record { \xC3\xA9: u8 1 }\n}\n",
+         ":2:20: unexpected character byte 0xc3"},
     };
     for (const Case& k : cases) {
         std::string source = (dir / "bad.rctext").string();
@@ -154,6 +165,51 @@ TEST_F(ToolTest, MistakesAreReportedWithTheirLineAndColumn) {
     std::string errors;
     EXPECT_NE(run("dump '" + sample + "'", &errors), 0) << "a text is no resource file";
     EXPECT_NE(errors.find("not a resource file"), std::string::npos) << errors;
+}
+
+TEST_F(ToolTest, TheLimitsOfAFileAreNamedWithTheResourceThatPassesThem) {
+    struct Case {
+        std::string text;
+        const char* where;
+    } cases[] = {
+        {"", ":4097:10: a resource file holds at most 4096 resources"},
+        {"resource \"many\" type \"t\" { content record {", ":1:10: the resources up to this one use 2048 "},
+    };
+    for (int i = 0; i < 4097; ++i)
+        cases[0].text += "resource \"r" + std::to_string(i) + "\" type \"t\" { content record { } }\n";
+    for (int i = 0; i < 2048; ++i) cases[1].text += " n" + std::to_string(i) + ": u8 1";
+    cases[1].text += " } }\n";
+    for (const Case& k : cases) {
+        std::string source = (dir / "big.rctext").string(), output = (dir / "big.res").string();
+        { std::ofstream(source) << k.text; }
+        std::string errors;
+        EXPECT_EQ(run("compile '" + source + "' -o '" + output + "'", &errors), 1 << 8);
+        EXPECT_NE(errors.find(std::string("big.rctext") + k.where), std::string::npos) << errors;
+        EXPECT_NE(errors.find(&k == &cases[0] ? "4096" : "2047"), std::string::npos) << errors;
+        EXPECT_FALSE(std::filesystem::exists(output));
+    }
+}
+
+TEST_F(ToolTest, TheTextIsNeverItsOwnOutput) {
+    std::string source = (dir / "self.rctext").string();
+    const std::string text = "resource \"a\" type \"t\" { content record { } }\n";
+    { std::ofstream(source) << text; }
+    std::string errors;
+    EXPECT_EQ(run("compile '" + source + "' -o '" + source + "'", &errors), 1 << 8);
+    EXPECT_NE(errors.find("is the resource text itself"), std::string::npos) << errors;
+    EXPECT_EQ(read_file(source), text) << "the text is left as it was";
+    std::filesystem::create_hard_link(source, dir / "other-name.rctext");
+    EXPECT_EQ(run("compile '" + source + "' -o '" + (dir / "other-name.rctext").string() + "'"), 1 << 8);
+    EXPECT_EQ(read_file(source), text);
+}
+
+TEST_F(ToolTest, WhatADumpSaysCompiles) {
+    // A text that begins with a byte-order mark, and names of any length the directory holds, empty ones too.
+    std::string source = (dir / "edges.rctext").string();
+    { std::ofstream(source) << "\xEF\xBB\xBFresource \"\" type \"menu\" { content record { x: u8 1 } }\n"; }
+    auto [first, second] = round_trip(source);
+    EXPECT_NE(first.find("resource \"\" type \"menu\""), std::string::npos) << first;
+    EXPECT_EQ(first, second);
 }
 
 }  // namespace

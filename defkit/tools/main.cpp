@@ -44,6 +44,11 @@ int run(yvContext* context, int argc, char** argv) {
             std::fputs(usage, stderr);
             return 2;
         }
+        std::error_code unknown;
+        if (std::filesystem::equivalent(input, output, unknown)) {
+            std::fprintf(stderr, "defkit-rc: %s is the resource text itself\n", output.c_str());
+            return 1;
+        }
         std::ifstream in(input, std::ios::binary);
         if (!in) {
             std::fprintf(stderr, "defkit-rc: cannot read %s\n", input.c_str());

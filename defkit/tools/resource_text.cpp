@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace defkit::text {
@@ -16,6 +17,8 @@ namespace {
 
 constexpr uint16_t text_charset = 2000;  // the resource text itself is UTF-8
 constexpr size_t max_name = 31;
+constexpr uint16_t max_resources = 4096;         // entries of a resource directory
+constexpr size_t max_child_names = 2047;         // names of a file's node-name table
 constexpr const char* content_node = "content";  // where a content that is no record stands below the root
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -95,6 +98,14 @@ struct Lexer {
         }
     }
 
+    /// A character of a message: itself in quotes when printable, else its code.
+    static std::string shown(char c) {
+        static const char digits[] = "0123456789abcdef";
+        auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) return std::string("'") + c + "'";
+        return std::string("byte 0x") + digits[byte >> 4] + digits[byte & 15];
+    }
+
     static bool word_char(char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '@' ||
                c == '$' || c == '-' || c == '+';
@@ -138,7 +149,7 @@ struct Lexer {
             default:
                 break;
         }
-        if (!word_char(c)) error_here(std::string("unexpected character '") + c + "'");
+        if (!word_char(c)) error_here("unexpected character " + shown(c));
         while (at < text.size() && word_char(peek())) value.push_back(take());
         bool numeric =
             !value.empty() &&
@@ -216,6 +227,8 @@ constexpr TypeName integer_types[] = {
 class Parser {
   public:
     Parser(std::string_view text, std::filesystem::path folder) : folder_(std::move(folder)) {
+        constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";  // some editors begin UTF-8 with it
+        if (text.substr(0, 3) == byte_order_mark) text.remove_prefix(3);
         lex_.text = text;
         lex_.next();
     }
@@ -308,10 +321,10 @@ class Parser {
         Resource r;
         r.line = lex_.token_line, r.column = lex_.token_column;
         r.name = expect_string("the resource name");
-        if (r.name.empty() || r.name.size() > max_name) lex_.error("a resource name has 1 to 31 bytes");
+        if (r.name.size() > max_name) lex_.error("a resource name has at most 31 bytes");
         if (expect_word() != "type") word_error("expected type");
         r.type = expect_string("the type name");
-        if (r.type.empty() || r.type.size() > max_name) lex_.error("a type name has 1 to 31 bytes");
+        if (r.type.size() > max_name) lex_.error("a type name has at most 31 bytes");
         expect(Token::open, "{");
         bool has_content = false;
         while (lex_.kind != Token::close) {
@@ -537,6 +550,14 @@ bool build(yvContext* context, kazNode* parent, const char* path, const Value& v
     return node != nullptr;
 }
 
+/// Adds the names of the record children in `v` and below.
+void child_names(const Value& v, std::set<std::string>& names) {
+    for (const auto& [name, child] : v.children) {
+        if (v.type == kazTypeRecord) names.insert(name);
+        child_names(child, names);
+    }
+}
+
 uint32_t serial_of(yvContext* context, kazFile* file, const std::string& name, const std::string& type) {
     uint16_t count = _KAZRNO(context, file);
     std::vector<kazEntryHeader> entries(count);
@@ -569,13 +590,30 @@ bool write_file(yvContext* context, const Document& doc, const std::string& outp
     _KAZFSD(context, file, doc.description.c_str());
     if (!doc.language.empty() && _KAZYSBL(context, file, doc.language.c_str()) != 0)
         return failed(nullptr, "cannot set the language " + doc.language);
+    std::map<uint32_t, const Resource*> serials;  // each serial groups the texts of one resource
+    std::set<std::string> names;                  // the distinct child names, which the file stores once each
     for (const Resource& r : doc.resources) {
+        if (_KAZRNO(context, file) == max_resources)
+            return failed(&r, "a resource file holds at most " + std::to_string(max_resources) + " resources");
+        if (r.serial) {
+            auto taken = serials.find(*r.serial);
+            if (taken != serials.end())
+                return failed(&r, "serial " + std::to_string(*r.serial) + " is used by resource \"" +
+                                      taken->second->name + "\" of type \"" + taken->second->type + "\" already");
+        }
         int status = _KAZRCR(context, file, r.name.c_str(), r.type.c_str());
         if (status == kazResourceExists)
             return failed(&r, "resource \"" + r.name + "\" of type \"" + r.type + "\" is defined twice");
         if (status != 0) return failed(&r, "cannot create the resource (code " + std::to_string(status) + ")");
         if (r.serial && _KAZYSRI(context, file, r.name.c_str(), r.type.c_str(), *r.serial) != 0)
             return failed(&r, "cannot set the serial");
+        serials.emplace(serial_of(context, file, r.name, r.type), &r);
+        if (r.content.type != kazTypeRecord) names.insert(content_node);
+        child_names(r.content, names);
+        if (names.size() > max_child_names)
+            return failed(&r, "the resources up to this one use " + std::to_string(names.size()) +
+                                  " different child names; a resource file holds at most " +
+                                  std::to_string(max_child_names));
         kazNode* root = _KAZNCR(context);
         std::vector<const Value*> texts;
         // A record content is the root itself; any other value stands below it and is written from there.

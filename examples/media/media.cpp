@@ -272,7 +272,10 @@ void open_sound(const std::string& path) {
     if (!shown.dialog) {
         if (shown.sound) _MMOSOD(app.context, shown.sound);
         app.sounds.pop_back();
-        tell("\"" + title + "\" could not be opened as a sound (or there is no sound device).");
+        tell(shown.sound ? "The sound dialog for \"" + title + "\" could not be made: is there a sound device?"
+                         : "\"" + title +
+                               "\" could not be opened as a sound: the sound library reads WAV, AIFF, AIFC "
+                               "and AU files of 8-bit or 16-bit samples.");
         return;
     }
     _MMSDSH(app.context, shown.dialog);

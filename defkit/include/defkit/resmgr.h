@@ -409,7 +409,8 @@ DEFKIT_API int _KAZYLS(yvContext* context, kazFile* file, uint32_t table, uint32
                        uint32_t* string, yvString* text);
 DEFKIT_API int _KAZYNS(yvContext* context, kazFile* file, uint32_t table, uint32_t* group, uint32_t* string,
                        yvString* text);
-/// Gives the resource a serial; the file's next serial grows past it when needed.
+/// Gives the resource a serial; the file's next serial grows past it when needed. kazResourceExists (pushed) when
+/// another resource of the file has that serial, since a serial groups the texts of one resource.
 DEFKIT_API int _KAZYSRI(yvContext* context, kazFile* file, const char* name, const char* type, uint32_t serial);
 /// The number of resources and a new array (_KAZCFR) of their serials and text counts in listing order.
 DEFKIT_API int _KAZYSNL(yvContext* context, kazFile* file, uint16_t* count, kazSerialCount** serials);

@@ -55,6 +55,17 @@ TEST_F(IconButton, PressLeaveReturnReleaseReportsEachStepAndTheClick) {
     move(button, 60, 60);
     release(button, 60, 60);
     EXPECT_EQ(client_ops, (std::vector<uint16_t>{wgipOpPressed, wgipOpLeft}));
+
+    // A new inner size while pressed brings the button up: the release then makes no click.
+    client_ops.clear();
+    press(button, 5, 5);
+    uiViewAttrs size{};
+    size.mask = uiVwInnerSize;
+    size.innerwd = 40;
+    size.innerht = 40;
+    ASSERT_EQ(_UIVWS(context, button, &size), uiOk);
+    release(button, 5, 5);
+    EXPECT_EQ(client_ops, (std::vector<uint16_t>{wgipOpPressed}));
 }
 
 TEST_F(IconButton, ADisabledButtonIgnoresThePointerAndANotifyArrivesThroughTheQueue) {

@@ -143,6 +143,16 @@ TEST_F(SavedGroup, AnUnselectedGroupSavesAndLoadsWithItsItemsAndFlags) {
     uint16_t stored = 0;
     ASSERT_EQ(_KAZNGUW(context, saved, "attrs.selected", &stored), 0);
     EXPECT_EQ(stored, wgrgNone);
+    std::string keys;
+    kazNode* attrs = _KAZNFD(context, saved, "attrs");
+    for (kazNode* child = _KAZNFD(context, attrs, "@first"); child; child = _KAZNFD(context, child, "@next")) {
+        char* name = nullptr;
+        uint16_t length = 0;
+        _KAZNNM(context, attrs, child, 64, &length, &name);
+        keys += std::string(name ? name : "?") + " ";
+        _KAZCFR(context, name);
+    }
+    EXPECT_EQ(keys, "selected itemcnt items enabled columns ishoriz ");
 
     // Items written as plain text load with character set 0.
     ASSERT_NE(_KAZNSC(context, saved, "attrs.items.@first", "yes"), nullptr);
@@ -167,6 +177,28 @@ TEST_F(SavedGroup, AnUnselectedGroupSavesAndLoadsWithItsItemsAndFlags) {
     EXPECT_EQ(got.enabled[1], 0);
     EXPECT_EQ(got.horizontal, 1);
     _WGRGF(context, &got);
+}
+
+TEST_F(SavedGroup, EitherOfColumnsAndIshorizSetsTheirBit) {
+    kazNode* saved = _KAZNCT(context, root, "group");
+    ASSERT_NE(_KAZNCT(context, saved, "attrs"), nullptr);
+    ASSERT_NE(_KAZNSBO(context, saved, "attrs.ishoriz", 1), nullptr);
+    wgrgAttrs a{};
+    a.columns = 9;
+    ASSERT_EQ(_WGRGRLA(context, nullptr, &a, saved, ""), 0);
+    EXPECT_EQ(a.mask, uint32_t(wgrgColumns));
+    EXPECT_EQ(a.columns, 0);
+    EXPECT_EQ(a.horizontal, 1);
+    _WGRGF(context, &a);
+    ASSERT_EQ(_KAZNDY(context, saved, "attrs.ishoriz"), 0);
+    ASSERT_NE(_KAZNSEW(context, saved, "attrs.columns", 3), nullptr);
+    wgrgAttrs b{};
+    b.horizontal = 1;
+    ASSERT_EQ(_WGRGRLA(context, nullptr, &b, saved, ""), 0);
+    EXPECT_EQ(b.mask, uint32_t(wgrgColumns));
+    EXPECT_EQ(b.columns, 3);
+    EXPECT_EQ(b.horizontal, 0);
+    _WGRGF(context, &b);
 }
 
 TEST_F(SavedGroup, CountsFromTheFileAreBoundedByTheListsThatAreThere) {

@@ -59,13 +59,14 @@ struct Transition {
     ImageView* view;
     uiTimer* timer;
     uiImageSource* next;
-    uiRaster* next_raster;  // the next image in the display's form, painted during the steps
+    uiRaster* next_raster;      // the next image in the display's form, painted during the steps
+    uiColormap* next_colormap;  // the next raster's own colormap, when the next image is indexed
     uiImageSource* next_reader;
     Resolution next_resolution;
-    int16_t next_width, next_height;          // image pixels
+    int16_t next_width, next_height;             // image pixels
     int16_t next_displayed_w, next_displayed_h;  // at the view's zoom
-    int16_t next_x, next_y;                   // where the next image ends, in the drawn view's visible area
-    int16_t shown_x, shown_y;                 // where the shown image starts there
+    int16_t next_x, next_y;                      // where the next image ends, in the drawn view's visible area
+    int16_t shown_x, shown_y;                    // where the shown image starts there
     int16_t visible_w, visible_h;
     // slides
     int16_t step;
@@ -92,11 +93,10 @@ bool draw_picture(Transition& t, const Picture& p, const Rect& area, int16_t x, 
     ImageView& v = *t.view;
     const Rect covered = intersect(area, Rect{x, y, p.displayed_w, p.displayed_h});
     if (!covered.width || !p.raster) return true;
-    const Rect source =
-        intersect(to_image_for(v, p.resolution,
-                               Rect{int16_t(covered.x - x), int16_t(covered.y - y), covered.width, covered.height},
-                               v.zoom),
-                  Rect{0, 0, p.width, p.height});
+    const Rect source = intersect(
+        to_image_for(v, p.resolution,
+                     Rect{int16_t(covered.x - x), int16_t(covered.y - y), covered.width, covered.height}, v.zoom),
+        Rect{0, 0, p.width, p.height});
     if (!source.width) return true;
     const Rect target = to_screen_from(v, p.resolution, source, v.zoom);
     const uiImageRect from{source.x, source.y, source.width, source.height};
@@ -112,12 +112,12 @@ bool draw_picture(Transition& t, const Picture& p, const Rect& area, int16_t x, 
 }
 
 Picture next_picture(const Transition& t) {
-    return Picture{t.next_raster, t.next_reader, t.next_resolution, t.next_width, t.next_height, t.next_displayed_w,
-                   t.next_displayed_h};
+    return Picture{t.next_raster, t.next_reader,      t.next_resolution, t.next_width,
+                   t.next_height, t.next_displayed_w, t.next_displayed_h};
 }
 
 Picture shown_picture(ImageView& v) {
-    return Picture{v.raster, raster_source(v), v.resolution, int16_t(v.image_width), int16_t(v.image_height),
+    return Picture{v.raster,          raster_source(v),  v.resolution, int16_t(v.image_width), int16_t(v.image_height),
                    v.displayed_width, v.displayed_height};
 }
 
@@ -162,8 +162,11 @@ void hand_over(Transition& t) {
     if (t.next_reader) _UIIMSD(v.context, t.next_reader);
     t.next_reader = nullptr;
     v.raster = t.next ? t.next_raster : nullptr;
+    v.raster_colormap = t.next ? t.next_colormap : nullptr;
     if (!v.raster && t.next_raster) _UIIMRD(v.context, t.next_raster);
+    if (!v.raster_colormap && t.next_colormap) _UICPD(v.context, t.next_colormap);
     t.next_raster = nullptr;
+    t.next_colormap = nullptr;
     v.resolution = t.next ? t.next_resolution : v.screen;
     take_image_size(v);
     compute_canvas(v);
@@ -179,6 +182,7 @@ void finish(Transition* t) {
     }
     if (t->next_reader) _UIIMSD(v.context, t->next_reader);
     if (t->next_raster) _UIIMRD(v.context, t->next_raster);
+    if (t->next_colormap) _UICPD(v.context, t->next_colormap);
     v.transition = nullptr;
     v.transition_running = 0;
     _UIAPCFR(v.context, t);
@@ -306,6 +310,7 @@ mmStatus start(ImageView& v, uint32_t effect, uint8_t speed, uiImageSource* next
     auto fail = [&](mmStatus status) {
         if (t->next_reader) _UIIMSD(v.context, t->next_reader);
         if (t->next_raster) _UIIMRD(v.context, t->next_raster);
+        if (t->next_colormap) _UICPD(v.context, t->next_colormap);
         v.next_image = nullptr;
         _UIAPCFR(v.context, t);
         return status;
@@ -329,7 +334,7 @@ mmStatus start(ImageView& v, uint32_t effect, uint8_t speed, uiImageSource* next
     canvas_origin(v, &origin_x, &origin_y);
     t->shown_x = int16_t(v.offset_x + origin_x);
     t->shown_y = int16_t(v.offset_y + origin_y);
-    t->next_raster = make_raster(v, next);
+    t->next_raster = make_raster(v, next, &t->next_colormap);
     if (!t->next_raster) return fail(mmFailed);
     t->next_reader = _UIIMRSC(v.context, t->next_raster);
     if (!t->next_reader) return fail(mmFailed);

@@ -608,8 +608,8 @@ void layout(ImageView& v) {
 namespace {
 
 /// A shared cell of the colour in the colormap.
-mmStatus allocate_colour(ImageView& v, uiColormap* colormap, uint16_t red, uint16_t green, uint16_t blue,
-                         uint16_t kind, int32_t* cell) {
+mmStatus allocate_colour(ImageView& v, uiColormap* colormap, uint16_t red, uint16_t green, uint16_t blue, uint16_t kind,
+                         int32_t* cell) {
     uiColorDesc colour{};
     colour.mask = uiCdType | uiCdRgb;
     colour.type = kind;
@@ -724,37 +724,52 @@ void drop_edit_copy(ImageView& v) {
 void drop_raster(ImageView& v) {
     if (v.raster_source) _UIIMSD(v.context, v.raster_source);
     if (v.raster) _UIIMRD(v.context, v.raster);
+    if (v.raster_colormap) _UICPD(v.context, v.raster_colormap);
     v.raster_source = nullptr;
     v.raster = nullptr;
+    v.raster_colormap = nullptr;
 }
 
-uiRaster* make_raster(ImageView& v, uiImageSource* image) {
+uiRaster* make_raster(ImageView& v, uiImageSource* image, uiColormap** own_colormap) {
+    *own_colormap = nullptr;
     uiImageSourceAttrs source{};
-    source.mask = uiImsType | uiImsSize;
+    source.mask = uiImsType | uiImsSize | uiImsColorTable;
     uiStatus status = _UIIMSG(v.context, image, &source);
     uint16_t type = source.type;
     int16_t width = source.width, height = source.height;
+    // An indexed image is shown in a colormap of its own colours; any other in the prepared one.
+    uiColormap* own =
+        status == uiOk && type == uiImageIndex && source.colortable ? _UICPFCT(v.context, source.colortable) : nullptr;
     _UIIMSF(v.context, image, &source);
-    if (status != uiOk || width <= 0 || height <= 0) return nullptr;
+    if (status != uiOk || width <= 0 || height <= 0) {
+        if (own) _UICPD(v.context, own);
+        return nullptr;
+    }
+    uiColormap* colormap = own ? own : v.colormap;
     uiSurface* display = _UIWSGS(v.context, surface_screen);
     uiImageOptions options{uiImoDither, 0, 0, 0};
     uiRasterAttrs attributes{};
     attributes.mask =
-        uiImrSource | uiImrOptions | uiImrSize | uiImrSurface | uiImrKind | (v.colormap ? uint32_t(uiImrColormap) : 0u);
+        uiImrSource | uiImrOptions | uiImrSize | uiImrSurface | uiImrKind | (colormap ? uint32_t(uiImrColormap) : 0u);
     attributes.source = image;
     attributes.options = &options;
     attributes.width = width;
     attributes.height = height;
     attributes.surface = display;
-    attributes.colormap = v.colormap;
+    attributes.colormap = colormap;
     attributes.kind = type;
-    return _UIIMRC(v.context, &attributes);
+    uiRaster* raster = _UIIMRC(v.context, &attributes);
+    if (raster)
+        *own_colormap = own;
+    else if (own)
+        _UICPD(v.context, own);
+    return raster;
 }
 
 mmStatus build_raster(ImageView& v) {
     drop_raster(v);
     if (!v.image) return mmOk;
-    v.raster = make_raster(v, v.image);
+    v.raster = make_raster(v, v.image, &v.raster_colormap);
     // From now on the raster is the image: the view's copy is not read again.
     drop_edit_copy(v);
     return v.raster ? mmOk : mmFailed;

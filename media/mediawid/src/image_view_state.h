@@ -49,6 +49,7 @@ struct ImageView {
     Rect image_selection;  // image pixels
     uint16_t band_shown;
     uiRaster* raster;
+    uiColormap* raster_colormap;  // made from an indexed image's own colour table, for its raster; the view's
     uiImageSource* raster_source;
     mmmmBuffer* undo_buffer;  // the pixels an edit replaced, in the image library's "TIFF"
     uiRaster* undo_raster;    // the whole raster before a rotation
@@ -103,7 +104,9 @@ void drop_edit_copy(ImageView& v);
 void drop_raster(ImageView& v);
 mmStatus build_raster(ImageView& v);
 /// A raster of the source in the display's form with the view's colormap; null on failure.
-uiRaster* make_raster(ImageView& v, uiImageSource* source);
+/// The image in the display's form; `own` receives the colormap made for an indexed image (null for others),
+/// which belongs with the raster.
+uiRaster* make_raster(ImageView& v, uiImageSource* source, uiColormap** own);
 uiImageSource* raster_source(ImageView& v);
 /// Places the drawn view, tool bar and scroll bars inside the view's inner size.
 void layout(ImageView& v);

@@ -8,6 +8,7 @@ namespace medstrm {
 namespace {
 
 mmStatus open_memory(yvContext* context, mmrpStream& stream) {
+    if (!stream.reference.buffer) return mmMissing;
     stream.capacity = _MMMMGS(context, stream.reference.buffer);
     stream.data_size = mode_has(stream, 'r') ? stream.capacity : 0;
     return mmOk;

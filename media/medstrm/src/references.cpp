@@ -58,8 +58,7 @@ bool is_identifier(const char* name, size_t field_size, bool qualified) {
 mmStatus copy_reference(yvContext* context, mmrpRef& destination, const mmrpRef& source) {
     destination = source;
     switch (source.kind) {
-        case mmrpKindMemory:
-            return source.buffer ? mmOk : mmMissing;
+        case mmrpKindMemory:  // a reference without its buffer copies; opening it is refused
         case mmrpKindNone:
             return mmOk;
         case mmrpKindFile:

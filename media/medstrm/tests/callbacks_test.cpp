@@ -122,7 +122,7 @@ TEST_F(References, CopiesCheckTheirKindAndOwnTheirStrings) {
     none.kind = mmrpKindNone;
     const Case cases[] = {
         {"memory", memory_ref(buffer), mmOk},
-        {"memory without a buffer", memory_ref(nullptr), mmMissing},
+        {"memory without a buffer", memory_ref(nullptr), mmOk},
         {"file", file_ref(name), mmOk},
         {"file without a name", with(file_ref(name), [](mmrpRef& r) { r.file.text = nullptr; }), mmMissing},
         {"store", with(store, [&](mmrpRef& r) { r.store.session = session; }), mmOk},
@@ -164,8 +164,11 @@ TEST_F(References, CopiesCheckTheirKindAndOwnTheirStrings) {
         EXPECT_EQ(_MMRPF(context, &copy), mmOk);
         EXPECT_EQ(copy.kind == mmrpKindFile ? copy.file.text : nullptr, nullptr);
     }
-    // Kind 32 copies but never opens.
+    // Kind 32, and memory without a buffer, copy but never open.
     EXPECT_EQ(_MMRPO(context, &none, "rb"), nullptr);
+    const mmrpRef bufferless = memory_ref(nullptr);
+    EXPECT_EQ(_MMRPO(context, &bufferless, "rb"), nullptr);
+    EXPECT_EQ(_MMRPO(context, &bufferless, "wb"), nullptr);
     _MMMMSF(context, buffer);
 }
 

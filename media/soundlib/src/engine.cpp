@@ -304,6 +304,21 @@ void tick(yvContext* context, uiEvent*, uintptr_t) {
         record_tick(context, state);
 }
 
+/// Whether the device opens in the last format of its direction at one of the ten rates: 1 when it is taken by
+/// someone else, else 0 (a device that fails at every rate for another reason counts as usable).
+int open_test(LibraryState* state, std::uint8_t device, bool output) {
+    const mmosStreamFormat& last = output ? state->engine.device_format : state->engine.recording_format;
+    const auto direction = output ? media::WaveDirection::output : media::WaveDirection::input;
+    for (std::int32_t code = mmosRate4000; code <= mmosRate48000; code <<= 1) {
+        mmosStreamFormat form = last;
+        form.rate = code;
+        media::WaveOpenError error = media::WaveOpenError::none;
+        if (media::WaveDevice::open(direction, device, device_format_of(form), &error)) return 0;
+        if (error == media::WaveOpenError::allocated) return 1;
+    }
+    return 0;
+}
+
 int usable(LibraryState* state, std::uint8_t device, std::uint16_t direction, mmosObject** busy_with) {
     if (busy_with) *busy_with = nullptr;
     const bool output = direction == mmllOutput;
@@ -318,8 +333,8 @@ int usable(LibraryState* state, std::uint8_t device, std::uint16_t direction, mm
         }
         device = current;
     }
-    // SDL's devices are shared, so one that exists is never taken by another program.
-    return device >= count ? 1 : 0;
+    if (device >= count) return 1;
+    return open_test(state, device, output);
 }
 
 }  // namespace

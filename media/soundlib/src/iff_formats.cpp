@@ -90,7 +90,9 @@ class IffFile : public SoundFile {
             return mmFailed;
         bool seen_version = false, seen_comm = false, seen_sound = false, sound_needed = false;
         std::uint64_t at = form_header;
-        while (!(seen_comm && (!aifc_ || seen_version) && (seen_sound || !sound_needed))) {
+        // Chunks are read until those seen of "COMM" and "SSND" are exactly the ones required: a sound chunk
+        // before a "COMM" of no frames is more than required, and the file is refused at its end.
+        while (!(seen_comm && (!aifc_ || seen_version) && seen_sound == sound_needed)) {
             std::uint8_t head[chunk_header];
             if (at + chunk_header > file_length || !read_at(at, head, sizeof head)) return mmFailed;
             const std::uint64_t size = get_be32(head + 4);
@@ -125,7 +127,8 @@ class IffFile : public SoundFile {
         }
         if (seen_sound) {
             std::uint64_t wanted = std::uint64_t{frames_} * frame();
-            data_length_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(wanted, sound_size_ + 8));
+            // A file cut short holds fewer frames than its header counts: they are read up to its end.
+            data_length_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(wanted, sound_size_));
             data_length_ -= data_length_ % frame();
         } else {
             data_offset_ = 0;  // no sound chunk yet: a first put makes one
@@ -320,9 +323,10 @@ std::vector<std::uint8_t> extended_rate(std::int32_t rate_code) {
 std::int32_t rate_code_of_extended(const std::uint8_t* ten) {
     const std::uint32_t exponent = get_be16(ten) & 0x7FFF;
     const std::uint32_t mantissa = get_be16(ten + 2);
+    if (ten[0] & 0x80) return 0;  // a negative rate is no rate
     for (const KnownRate& known : known_rates)
         if (known.exponent == exponent && known.mantissa == mantissa) return known.code;
-    if (exponent < extended_bias || exponent > highest_exponent || (ten[0] & 0x80)) return 0;
+    if (exponent < extended_bias || exponent > highest_exponent) return 0;
     return nearest_rate_code(mantissa >> (highest_exponent - exponent));
 }
 

@@ -415,6 +415,59 @@ TEST_F(Formats, UnreadableFormsAreRefused) {
     _MMOSOD(context, object);
 }
 
+TEST_F(Formats, FilesCutShortAreReadUpToTheirEnd) {
+    write_file(path("in.raw"), le16(ramp(1000)));
+    const std::string in = "sox -t raw -r 11025 -e signed -b 16 -c 1 -L " + shell_word(path("in.raw")) + " ";
+    for (const char* name : {"cut.wav", "cut.au", "cut.aiff", "cut.aifc"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(run(in + shell_word(path(name))));
+        for (std::uintmax_t cut : {100u, 101u}) {  // 50 frames, and 50 and a half
+            std::filesystem::copy_file(path(name), path("short"), std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::resize_file(path("short"), std::filesystem::file_size(path(name)) - cut);
+            mmosObject* object = open(path("short"));
+            ASSERT_NE(object, nullptr);
+            const Bytes all = le16(ramp(1000));
+            const std::uint32_t left = static_cast<std::uint32_t>(2000 - cut) / 2 * 2;  // whole frames
+            EXPECT_EQ(length(object), left) << "up to the end of the file";
+            EXPECT_EQ(fetch_all(object, 2), Bytes(all.begin(), all.begin() + left));
+            _MMOSOD(context, object);
+        }
+    }
+}
+
+TEST_F(Formats, AiffHeadersThatAreRefused) {
+    ASSERT_TRUE(run("sox -n -r 32000 -c 1 -b 16 " + shell_word(path("rate.aiff")) + " synth 0.01 sine 440"));
+    mmosObject* good = open(path("rate.aiff"));
+    ASSERT_NE(good, nullptr);
+    _MMOSOD(context, good);
+    Bytes bytes = media_test::read_bytes(path("rate.aiff"));
+    const std::string text(bytes.begin(), bytes.end());
+    const std::size_t comm = text.find("COMM");
+    ASSERT_NE(comm, std::string::npos);
+    bytes[comm + 8 + 8] |= 0x80;  // the sign of the 80-bit rate after channels, frames and bits
+    write_file(path("negative.aiff"), bytes);
+    EXPECT_EQ(open(path("negative.aiff")), nullptr) << "a negative rate";
+
+    // A sound chunk before a "COMM" of no frames: the chunks seen are never exactly those required.
+    const Bytes no_frames = {'C', 'O', 'M',  'M',  0,    0,    0, 18, 0, 1, 0, 0, 0, 0,
+                             0,   16,  0x40, 0x0C, 0xAC, 0x44, 0, 0,  0, 0, 0, 0};  // mono, 0 frames, 16 bits, 11025 Hz
+    const Bytes ssnd = {'S', 'S', 'N', 'D', 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0};
+    auto form = [](const Bytes& first, const Bytes& second) {
+        Bytes file = {'F', 'O', 'R', 'M', 0, 0, 0, 0, 'A', 'I', 'F', 'F'};
+        file.insert(file.end(), first.begin(), first.end());
+        file.insert(file.end(), second.begin(), second.end());
+        file[7] = static_cast<std::uint8_t>(file.size() - 8);
+        return file;
+    };
+    write_file(path("comm-first.aiff"), form(no_frames, ssnd));
+    mmosObject* object = open(path("comm-first.aiff"));
+    ASSERT_NE(object, nullptr) << "the usual order";
+    EXPECT_EQ(length(object), 0u);
+    _MMOSOD(context, object);
+    write_file(path("sound-first.aiff"), form(ssnd, no_frames));
+    EXPECT_EQ(open(path("sound-first.aiff")), nullptr) << "the sound chunk first";
+}
+
 TEST_F(Formats, BlockAdpcmReadsAsSoxDecodesIt) {
     write_file(path("in.raw"), le16(ramp(5000, 7, -17000)));
     const std::string file = path("adpcm.wav");

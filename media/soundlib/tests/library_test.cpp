@@ -3,6 +3,10 @@
 
 #include "sound_fixture.h"
 
+#include <platform/media/wave_devices.h>
+#include <cstdlib>
+#include <filesystem>
+
 namespace {
 
 using namespace sound_test;
@@ -110,6 +114,35 @@ TEST_F(Library, SettingsAreCheckedAndStartsCounted) {
     uint16_t v[6] = {};
     _MMOSQV(context, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
     EXPECT_EQ(std::vector<uint16_t>(v, v + 6), (std::vector<uint16_t>{2, 0, 5, 7, 0, 4}));
+}
+
+TEST_F(Library, TheVolumeGoesToBothChannelsAndReadsBack) {
+    const std::uint32_t before = media::wave_default_volume();  // the process's, which later tests play at
+    mmosSettings settings{};
+    settings.flags = mmosSetVolume;
+    for (std::uint8_t volume : {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{128}, std::uint8_t{255}}) {
+        settings.volume = volume;
+        ASSERT_EQ(_MMOSS(context, &settings), mmOk);
+        // 255 is full scale, so the byte fills both halves of each channel's 16-bit gain.
+        EXPECT_EQ(media::wave_default_volume(), std::uint32_t{volume} * 257u * 0x10001u) << int(volume);
+        mmosSettings read{};
+        read.flags = mmosSetVolume;
+        ASSERT_EQ(_MMOSG(context, &read), mmOk);
+        EXPECT_EQ(read.volume, volume);
+    }
+    media::set_wave_default_volume(before);
+}
+
+TEST_F(Library, TheUsabilityTestOpensTheDevice) {
+    // The disk driver makes its file when a device opens: the test tried the device, and closed it again.
+    const std::filesystem::path opened = dir.path() / "opened.raw";
+    setenv("SDL_DISKAUDIOFILE", opened.c_str(), 1);
+    EXPECT_EQ(_MMLLBU(context, mmllCurrentDevice, mmllOutput, nullptr), 0);
+    EXPECT_TRUE(std::filesystem::exists(opened));
+    // A device that opens at no rate, for want of its file's folder, is not held by anyone: usable.
+    setenv("SDL_DISKAUDIOFILE", (dir.path() / "missing" / "x.raw").c_str(), 1);
+    EXPECT_EQ(_MMLLBU(context, mmllCurrentDevice, mmllOutput, nullptr), 0);
+    EXPECT_EQ(_MMLLBU(context, 9, mmllOutput, nullptr), 1) << "no such device";
 }
 
 TEST_F(Library, ObjectsFollowTheStreamStates) {

@@ -77,7 +77,8 @@ std::unique_ptr<WaveDevice> WaveDevice::open(WaveDirection direction, int index,
     SDL_AudioSpec got{};
     const char* name = SDL_GetAudioDeviceName(index, is_capture(direction));
     SDL_AudioDeviceID id = SDL_OpenAudioDevice(name, is_capture(direction), &wanted, &got, 0);
-    if (id == 0) return fail(WaveOpenError::failed);
+    // SDL tells a device that another program holds only in its message.
+    if (id == 0) return fail(std::strstr(SDL_GetError(), "busy") ? WaveOpenError::allocated : WaveOpenError::failed);
     if (error) *error = WaveOpenError::none;
     auto device = std::unique_ptr<WaveDevice>(new WaveDevice(direction, id, format));
     device->left_ = static_cast<std::uint16_t>(default_volume & 0xFFFF);
