@@ -251,7 +251,7 @@ int deliver_view_event(yvContext* context, uiView* view, uiEvent* event) {
     switch (event->op) {
         case uiOpDraw:
             return (view->flags & view_flag::windowless) ? deliver_step(context, view, event)
-                                                          : draw_view(context, view, event);
+                                                         : draw_view(context, view, event);
         case uiOpHelpRequest:
             return deliver_help(context, view, event);
         case uiOpKey:
@@ -475,6 +475,12 @@ uiStatus run_loop(yvContext* context, void* owner, bool blocking) {
             win::GetMessage(&message, 0, 0, 0);
         } else if (!win::PeekMessage(&message, 0, 0, 0, win::PM_REMOVE)) {
             break;
+        }
+        if (message.message == win::WM_QUIT) {
+            // The program was asked from outside to end: every loop stops, as when the application quits.
+            stop_loops_to(context, nullptr);
+            app->flags |= app_flag::stop_requested;
+            continue;
         }
         dispatch(context, message, true);
     }

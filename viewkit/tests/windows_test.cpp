@@ -1,5 +1,5 @@
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -95,8 +95,8 @@ TEST_F(Windows, CreatedShownSizedAndHidden) {
     EXPECT_FALSE(win::IsWindowVisible(native));
     run_waiting();
     // Showing the document made it the frame's active one; that news comes from the native window, later.
-    EXPECT_EQ(log.ops, (std::vector<uint16_t>{uiOpWindowCreated, uiOpWindowShown, uiOpWindowHidden,
-                                              uiOpWindowActivated}));
+    EXPECT_EQ(log.ops,
+              (std::vector<uint16_t>{uiOpWindowCreated, uiOpWindowShown, uiOpWindowHidden, uiOpWindowActivated}));
 }
 
 TEST_F(Windows, CreationOnlyAttributesAreRefusedOnSetAndChangeNothing) {
@@ -229,6 +229,58 @@ TEST(WindowSystem, TopLevelDocumentsHaveARootFrameWithoutAWindowOfItsOwn) {
     // Centred on the screen.
     EXPECT_EQ(got.x, win::GetSystemMetrics(win::SM_CXSCREEN) / 2 - got.wd / 2);
     EXPECT_EQ(got.y, win::GetSystemMetrics(win::SM_CYSCREEN) / 2 - got.ht / 2);
+    EXPECT_EQ(_UIWSSH(context), uiOk);
+    EXPECT_EQ(_UIAPSH(context), uiOk);
+    EXPECT_EQ(_YVCND(context), 0);
+}
+
+// With documents in windows of their own, a modal window (a modal document or a dialog) is owned by the window it
+// comes up over, the active one, and centred over it; hidden again, it belongs to none.
+TEST(WindowSystem, AModalWindowIsOwnedByTheActiveWindowAndComesUpOverIt) {
+    ASSERT_TRUE(offscreen);
+    ASSERT_EQ(_SSUIAPST(7, 0, 1), uiOk);
+    yvContext* context = _YVCNC();
+    ASSERT_EQ(_UIAPST(context, nullptr), uiOk);
+    uiWsAttrs ws{};
+    ws.mask = uiWsTopLevelDocs;
+    ws.top_level_documents = 1;
+    ASSERT_EQ(_UIWSST(context, &ws), uiOk);
+    uiWindowAttrs placed{};
+    placed.mask = uiWnPosition | uiWnSize;
+    placed.x = 40;
+    placed.y = 300;
+    placed.wd = 400;
+    placed.ht = 300;
+    uiWindow* document = _UIWNC(context, &placed);
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(_UIWNSH(context, document), uiOk);
+    uint16_t stopped = 0;
+    ASSERT_EQ(_UIWSRNB(context, &stopped), uiOk);
+    const win::HWND owner = _UI0MGWH(context, document);
+    win::RECT over{};
+    win::GetWindowRect(owner, &over);
+    for (uint16_t kind : {uint16_t{uiWindowDocument}, uint16_t{3}}) {
+        uiWindowAttrs attributes{};
+        attributes.mask = uiWnType | uiWnModality | uiWnSize;
+        attributes.type = kind;
+        attributes.modality = uiModal;
+        attributes.wd = 200;
+        attributes.ht = 100;
+        uiWindow* modal = _UIWNC(context, &attributes);
+        ASSERT_NE(modal, nullptr);
+        const win::HWND native = _UI0MGWH(context, modal);
+        EXPECT_EQ(win::GetWindow(native, win::GW_OWNER), win::HWND{0}) << kind;
+        ASSERT_EQ(_UIWNSH(context, modal), uiOk);
+        EXPECT_EQ(win::GetWindow(native, win::GW_OWNER), owner) << kind;
+        win::RECT own{};
+        win::GetWindowRect(native, &own);
+        EXPECT_EQ((own.left + own.right) / 2, (over.left + over.right) / 2) << kind;
+        EXPECT_EQ((own.top + own.bottom) / 2, (over.top + over.bottom) / 2) << kind;
+        ASSERT_EQ(_UIWNHI(context, modal), uiOk);
+        EXPECT_EQ(win::GetWindow(native, win::GW_OWNER), win::HWND{0}) << kind;
+        ASSERT_EQ(_UIWND(context, modal), uiOk);
+        ASSERT_EQ(_UIWSRNB(context, &stopped), uiOk);
+    }
     EXPECT_EQ(_UIWSSH(context), uiOk);
     EXPECT_EQ(_UIAPSH(context), uiOk);
     EXPECT_EQ(_YVCND(context), 0);
