@@ -281,11 +281,12 @@ VIEWKIT_API int _UIWSQQA(yvContext* context) {
 VIEWKIT_API uiStatus _UIWSBS(yvContext* context, int on) {
     App* app = app_of(context);
     if (!app) return uiWrongState;
+    // Off, the arrow comes back; the application's own cursor returns with the next pointer movement.
     if (on)
         app->flags |= app_flag::busy_cursor;
     else
         app->flags &= ~app_flag::busy_cursor;
-    show_cursor(app);
+    win::SetCursor(win::LoadCursor(0, win::MAKEINTRESOURCE(on ? win::IDC_WAIT : win::IDC_ARROW)));
     return uiOk;
 }
 

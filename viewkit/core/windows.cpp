@@ -156,6 +156,24 @@ win::DWORD extended_styles_of(const uiWindow* window) {
     return (dialog && window->modality != uiModeless) || framed_3d(window) ? win::WS_EX_DLGMODALFRAME : 0;
 }
 
+/// Marks the native window of a right-to-left window as one, or clears the mark.
+void style_direction(const uiWindow* window) {
+    const win::DWORD styles = static_cast<win::DWORD>(win::GetWindowLong(window->native_window, win::GWL_EXSTYLE));
+    const win::DWORD turned =
+        window->direction == uiOrderRightToLeft ? (styles | win::WS_EX_RIGHT) : (styles & ~win::WS_EX_RIGHT);
+    if (turned != styles)
+        win::SetWindowLong(window->native_window, win::GWL_EXSTYLE, static_cast<win::LONG_PTR>(turned));
+}
+
+/// A reading direction given later reaches the native window, the window's own views and its layout.
+void apply_direction(yvContext* context, uiWindow* window) {
+    style_direction(window);
+    for (uiView* view : window->kind_views)
+        if (view) view->direction = window->direction;
+    layout(context, window);
+    win::RedrawWindow(window->native_window, nullptr, 0, win::RDW_FRAME | win::RDW_INVALIDATE | win::RDW_UPDATENOW);
+}
+
 /// Takes out of the system menu what the window cannot do, and separators left doubled or leading.
 void trim_system_menu(const uiWindow* window) {
     win::HMENU menu = win::GetSystemMenu(window->native_window, win::FALSE);
@@ -190,7 +208,7 @@ uiStatus icon_for(yvContext* context, const uiString& name, win::HICON* icon) {
     uiStatus status = uiOk;
     *icon = name.text ? graphics::screen_icon(context, name, &status) : win::HICON{0};
     if (!*icon) *icon = win::LoadIcon(0, win::MAKEINTRESOURCE(win::IDI_APPLICATION));
-    return *icon ? uiOk : uiUnknownFlag;
+    return *icon ? uiOk : uiSystemCallFailed;
 }
 
 uiStatus apply_attributes(yvContext* context, uiWindow* window, const uiWindowAttrs& a, bool creating) {
@@ -348,6 +366,7 @@ void apply_native(yvContext* context, uiWindow* window, const uiWindowAttrs& a, 
         else
             set_native_size(context, window);
     }
+    if ((ext & uiWnExtDirection) && right_to_left_support(app_of(context))) apply_direction(context, window);
     if (a.mask & uiWnTitle)
         win::SetWindowText(window->native_window, std::string(string_view_of(window->title)).c_str());
     if (a.mask & uiWnColormap) win::InvalidateRect(window->native_window, nullptr, win::TRUE);
@@ -672,6 +691,7 @@ uiStatus create_native(yvContext* context, App* app, uiWindow* window) {
         if (!window->native_window) return uiFailed;
     }
     if (uiStatus status = _UIZUTSETPARAMPROP(window->native_window, window)) return status;
+    style_direction(window);
     trim_system_menu(window);
     return uiOk;
 }

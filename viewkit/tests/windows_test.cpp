@@ -415,9 +415,44 @@ TEST_F(Windows, WithoutANamedCursorTheViewUnderThePointerSetsItsOwn) {
     cursor.cursor = uiString{const_cast<char*>("crosshair"), -1, 0};
     ASSERT_EQ(_UIWSS(context, &cursor), uiOk);
     EXPECT_EQ(win::GetCursor(), win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_CROSS)));
+    // The busy cursor, turned off again, leaves the arrow, whatever cursor the application names.
+    ASSERT_EQ(_UIWSBS(context, 1), uiOk);
+    EXPECT_EQ(win::GetCursor(), win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_WAIT)));
+    ASSERT_EQ(_UIWSBS(context, 0), uiOk);
+    EXPECT_EQ(win::GetCursor(), win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_ARROW)));
     cursor.cursor = uiString{const_cast<char*>(""), -1, 0};
     ASSERT_EQ(_UIWSS(context, &cursor), uiOk);
     EXPECT_EQ(win::GetCursor(), ibeam);
+}
+
+// In a right-to-left application, a reading direction set later reaches the native window and the window's
+// own views, as one given at creation does.
+TEST_F(Windows, AReadingDirectionSetLaterReachesTheNativeWindowAndTheContent) {
+    uiAppAttrs right_to_left{};
+    right_to_left.mask = uiAppTextOrder;
+    right_to_left.text_order = uiOrderRightToLeft;
+    ASSERT_EQ(_UIAPS(context, &right_to_left), uiOk);
+    uiWindow* window = make(uiWindowDocument, 200, 100);
+    ASSERT_NE(window, nullptr);
+    const win::HWND native = _UI0MGWH(context, window);
+    auto right_to_left_styled = [&] { return (win::GetWindowLong(native, win::GWL_EXSTYLE) & win::WS_EX_RIGHT) != 0; };
+    auto content_direction = [&] {
+        uiViewAttrs got{};
+        got.mask = uiVwExtension;
+        got.extension_mask = uiVwExtDirection;
+        EXPECT_EQ(_UIVWG(context, _UIWNGC(context, window), &got), uiOk);
+        return got.direction;
+    };
+    EXPECT_TRUE(right_to_left_styled());
+    for (int16_t direction : {int16_t{uiOrderLeftToRight}, int16_t{uiOrderRightToLeft}}) {
+        uiWindowAttrs set{};
+        set.mask = uiWnExtension;
+        set.extension_mask = uiWnExtDirection;
+        set.direction = direction;
+        ASSERT_EQ(_UIWNS(context, window, &set), uiOk);
+        EXPECT_EQ(right_to_left_styled(), direction == uiOrderRightToLeft) << direction;
+        EXPECT_EQ(content_direction(), direction);
+    }
 }
 
 }  // namespace
