@@ -349,7 +349,8 @@ SUPPKIT_API int _YVCSCV(yvContext* context, yvString* text, yvConverted* result)
 /// yvMeasured when the result is 0xFFFF bytes or longer (the buffer is NUL-terminated).
 SUPPKIT_API int _YVCSCVD(yvContext* context, yvString* text, yvString* target);
 /// Decodes the first character of `bytes` in set `charset` into its code (its bytes, lead byte high); 0, 1 when
-/// the set or the character is unknown (the code is then the first byte), yvCsNotStarted when not started.
+/// the set or the character is unknown (the code is then the first byte). Not started, it does nothing and
+/// answers 0.
 SUPPKIT_API int _YVCSSTC(yvContext* context, const char* bytes, uint16_t charset, uint32_t* out_code);
 /// Writes the bytes of character `code` of set `charset` into `buffer`; the byte count, 0 on failure.
 SUPPKIT_API size_t _YVCSCTS(yvContext* context, uint32_t code, char* buffer, uint16_t charset, size_t size);
