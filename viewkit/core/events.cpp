@@ -448,6 +448,11 @@ void stop_loops_to(yvContext* context, void* owner) {
     }
 }
 
+unsigned termination_message() {
+    static const win::UINT message = win::RegisterWindowMessage("viewkit termination asked");
+    return message;
+}
+
 uiStatus run_loop(yvContext* context, void* owner, bool blocking) {
     App* app = app_of(context);
     EventQueues* queues = queues_of(context);
@@ -476,7 +481,7 @@ uiStatus run_loop(yvContext* context, void* owner, bool blocking) {
         } else if (!win::PeekMessage(&message, 0, 0, 0, win::PM_REMOVE)) {
             break;
         }
-        if (message.message == win::WM_QUIT) {
+        if (message.message == termination_message() && !message.hwnd) {
             // The program was asked from outside to end: every loop stops, as when the application quits.
             stop_loops_to(context, nullptr);
             app->flags |= app_flag::stop_requested;

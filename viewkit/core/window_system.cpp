@@ -164,7 +164,7 @@ VIEWKIT_API uiStatus _UIWSST(yvContext* context, const uiWsAttrs* attributes) {
     _UIWNSH(context, app->root);
     app->flags |= app_flag::ws_started;
     // Asked from outside to end (kill, Control+C), the event loop ends as if the application had quit.
-    win::QuitOnTerminationSignals(true);
+    win::PostOnTerminationSignals(termination_message());
     return uiOk;
 }
 
@@ -177,7 +177,7 @@ VIEWKIT_API uiStatus _UIWSSH(yvContext* context) {
     free_all_windows(context);
     release_classes(context);
     app->flags &= ~app_flag::ws_started;
-    win::QuitOnTerminationSignals(false);
+    win::PostOnTerminationSignals(0);
     release(context, app);
     return uiOk;
 }

@@ -1,5 +1,5 @@
-// Termination signals as WM_QUIT. The handler only writes the signal's number into a pipe, which the host's event
-// loop watches; the quit message is posted from there, on the window layer's own thread.
+// Termination signals as a message. The handler only writes the signal's number into a pipe, which the host's
+// event loop watches; the message is posted from there, on the window layer's own thread.
 #include <QSocketNotifier>
 
 #include <fcntl.h>
@@ -20,6 +20,7 @@ constexpr int asked_signals[] = {SIGTERM, SIGINT};
 // Process-wide, as signal handling is: the pipe, its watch, and what each signal did before.
 int pipe_ends[2] = {-1, -1};
 int users = 0;
+UINT posted = 0;
 struct sigaction former[std::size(asked_signals)];
 bool taken[std::size(asked_signals)] = {};
 QSocketNotifier* watch = nullptr;
@@ -40,9 +41,9 @@ bool open_pipe() {
     watch = new QSocketNotifier(pipe_ends[0], QSocketNotifier::Read);
     QObject::connect(watch, &QSocketNotifier::activated, [] {
         unsigned char bytes[16];
-        bool any = false;
-        while (::read(pipe_ends[0], bytes, sizeof bytes) > 0) any = true;
-        if (any) PostQuitMessage(0);
+        ssize_t got = 0;
+        while ((got = ::read(pipe_ends[0], bytes, sizeof bytes)) > 0)
+            if (posted) PostMessage(0, posted, bytes[got - 1], 0);
     });
     return true;
 }
@@ -69,13 +70,19 @@ void give_back_signals() {
 
 }  // namespace
 
-bool QuitOnTerminationSignals(bool on) {
-    if (!on) {
-        if (users > 0 && --users == 0) give_back_signals();
+bool PostOnTerminationSignals(UINT message) {
+    if (!message) {
+        if (users > 0 && --users == 0) {
+            give_back_signals();
+            posted = 0;
+        }
         return true;
     }
     if (!Startup() || !open_pipe()) return false;
-    if (users++ == 0) take_signals();
+    if (users++ == 0) {
+        posted = message;
+        take_signals();
+    }
     return true;
 }
 
