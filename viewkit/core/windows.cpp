@@ -402,6 +402,12 @@ bool window_of_app(App* app, const uiWindow* window) {
     return false;
 }
 
+/// The native window that a window is owned by as it was made: the root frame in the frame, none otherwise.
+win::HWND creation_owner(const App* app, const uiWindow* window) {
+    const bool top_level = window->kind >= 3 || (window->kind == uiWindowDocument && top_level_documents(app));
+    return top_level && !top_level_documents(app) && app->root ? app->root->native_window : 0;
+}
+
 void free_record(yvContext* context, uiWindow* window) {
     App* app = app_of(context);
     window->flags |= being_freed;
@@ -445,6 +451,11 @@ void free_record(yvContext* context, uiWindow* window) {
             if (window->kind == uiWindowRootFrame && ws) ws->mdi_client = 0;
             // Menus belong to their menu bars, not to the native window.
             win::SetMenu(native, 0);
+            // A modal window shown over this one stays: the window layer would destroy what this one owns.
+            for (uiWindow* other = app ? app->first_window : nullptr; other; other = other->next)
+                if (other != window && has_own_native(other) &&
+                    win::GetWindow(other->native_window, win::GW_OWNER) == native)
+                    win::SetWindowLong(other->native_window, win::GWL_HWNDPARENT, creation_owner(app, other));
             win::DestroyWindow(native);
         }
     }
@@ -694,12 +705,6 @@ uiStatus create_native(yvContext* context, App* app, uiWindow* window) {
     style_direction(window);
     trim_system_menu(window);
     return uiOk;
-}
-
-/// The native window that a window is owned by as it was made: the root frame in the frame, none otherwise.
-win::HWND creation_owner(const App* app, const uiWindow* window) {
-    const bool top_level = window->kind >= 3 || (window->kind == uiWindowDocument && top_level_documents(app));
-    return top_level && !top_level_documents(app) && app->root ? app->root->native_window : 0;
 }
 
 }  // namespace

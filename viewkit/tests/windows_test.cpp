@@ -281,6 +281,17 @@ TEST(WindowSystem, AModalWindowIsOwnedByTheActiveWindowAndComesUpOverIt) {
         ASSERT_EQ(_UIWND(context, modal), uiOk);
         ASSERT_EQ(_UIWSRNB(context, &stopped), uiOk);
     }
+    // The window it came up over may go first: the modal window keeps its native window.
+    uiWindowAttrs attributes{};
+    attributes.mask = uiWnModality;
+    attributes.modality = uiModal;
+    uiWindow* modal = _UIWNC(context, &attributes);
+    ASSERT_NE(modal, nullptr);
+    ASSERT_EQ(_UIWNSH(context, modal), uiOk);
+    ASSERT_EQ(_UIWND(context, document), uiOk);
+    ASSERT_EQ(_UIWSRNB(context, &stopped), uiOk);
+    EXPECT_TRUE(win::IsWindow(_UI0MGWH(context, modal)));
+    EXPECT_TRUE(win::IsWindowVisible(_UI0MGWH(context, modal)));
     EXPECT_EQ(_UIWSSH(context), uiOk);
     EXPECT_EQ(_UIAPSH(context), uiOk);
     EXPECT_EQ(_YVCND(context), 0);
