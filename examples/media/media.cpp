@@ -343,11 +343,16 @@ void open_file(const std::string& path) {
     }
 }
 
-/// Closes every media window and ends the main loop.
-void quit() {
+/// Closes every media window that is still open.
+void close_all() {
     while (!app.images.empty()) close_image(&app.images.front());
     while (!app.sounds.empty()) close_sound(&app.sounds.front());
     while (!app.videos.empty()) close_video(&app.videos.front());
+}
+
+/// Closes every media window and ends the main loop.
+void quit() {
+    close_all();
     _UIWSQU(app.context);
 }
 
@@ -477,6 +482,8 @@ int main(int argc, char** argv) {
     if (make_main_window()) {
         for (int i = 1; i < argc; ++i) open_file(argv[i]);
         _UIWSRU(app.context);
+        // The loop also ends when the program is asked to from outside (SIGTERM, SIGINT), with windows open.
+        close_all();
     } else {
         std::fprintf(stderr, "example_media: the main window could not be made\n");
         status = 1;

@@ -178,7 +178,7 @@ int between(yvContext* context, yvString* text, yvString* target) {
 
 int decode(yvContext* context, const char* bytes, std::uint16_t charset_id, std::uint32_t* out_code) {
     CharsetState* state = state_of(context);
-    if (!state) return yvCsNotStarted;
+    if (!state) return 0;  // nothing is done, and nothing went wrong
     if (!bytes) return 1;
     const lang::Charset* charset = cached(*state, state->characters, charset_id);
     std::uint32_t first = static_cast<unsigned char>(bytes[0]);

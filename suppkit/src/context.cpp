@@ -25,8 +25,9 @@ SUPPKIT_API int _SYVMMSH(yvContext* context) {
 SUPPKIT_API void* _SYVMMAL(yvContext* context, size_t size) {
     return suppkit::heap::allocate(context, size);
 }
-SUPPKIT_API void _SYVMMFR(yvContext* context, void* pointer) {
+SUPPKIT_API int _SYVMMFR(yvContext* context, void* pointer) {
     suppkit::heap::release(context, pointer);
+    return 0;
 }
 
 SUPPKIT_API void* _SYVMMRL(yvContext* context, void* old, size_t size) {
@@ -41,6 +42,7 @@ SUPPKIT_API void* _SYVMMLR(yvContext* context, void* old, size_t size, const cha
     return suppkit::heap::reallocate(context, old, size, true);
 }
 
-SUPPKIT_API void _SYVMMLF(yvContext* context, void* pointer, const char*, int) {
+SUPPKIT_API int _SYVMMLF(yvContext* context, void* pointer, const char*, int) {
     suppkit::heap::release(context, pointer);
+    return 0;
 }

@@ -122,7 +122,7 @@ int default_formatter(yvContext* context, const yvErrRecord* error, char* buffer
     const ErrStack* stack = stack_of(context);
     if (!error || !buffer || !stack) return 0;
 
-    const Facility* facility = find_facility(*stack, error->facility);
+    const Facility* facility = find_first_facility(*stack, error->facility);
     char pattern_buffer[template_capacity];
     yvString found{};
     std::string_view pattern;

@@ -249,6 +249,12 @@ const Facility* find_facility(const ErrStack& stack, std::uint16_t id) {
     return nullptr;
 }
 
+const Facility* find_first_facility(const ErrStack& stack, std::uint16_t id) {
+    for (std::size_t i = 0; i < stack.facility_count; ++i)
+        if (stack.facilities[i].id == id) return &stack.facilities[i];
+    return nullptr;
+}
+
 }  // namespace suppkit::errors
 
 using namespace suppkit::errors;
@@ -287,7 +293,7 @@ SUPPKIT_API int _YVERG(yvContext* context, yvErrRecord* out_error, size_t index)
 SUPPKIT_API void _YVERFR(yvContext* context, yvErrRecord* error) {
     ErrStack* stack = stack_of(context);
     if (!stack || !error) return;
-    if (const Facility* facility = find_facility(*stack, error->facility))
+    if (const Facility* facility = find_first_facility(*stack, error->facility))
         facility->freer(context, error, facility->user_data);
 }
 

@@ -40,8 +40,10 @@ struct ErrStack {
 };
 
 ErrStack* stack_of(yvContext* context);
-/// The latest registration of a facility id, or null.
+/// The latest registration of a facility id, or null: the one a push stores its error under.
 const Facility* find_facility(const ErrStack& stack, std::uint16_t id);
+/// The earliest registration of a facility id, or null: the one that names, looks up and frees by id.
+const Facility* find_first_facility(const ErrStack& stack, std::uint16_t id);
 /// The length of a tagged string, measuring a NUL-terminated one; 0 for a null text.
 std::size_t text_length(const yvString& text);
 

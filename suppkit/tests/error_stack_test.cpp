@@ -201,15 +201,23 @@ void counting_freer(yvContext*, yvErrRecord*, uintptr_t user) {
     ++reinterpret_cast<Calls*>(user)->freed;
 }
 
-TEST_F(ErrorStack, TheLatestRegistrationOfAnIdUnpacksAndFrees) {
-    yvString name = text("DUP");
+int first_lookup(yvContext*, const yvErrRecord*, char* buffer, size_t size, uintptr_t, yvString* out) {
+    std::snprintf(buffer, size, "first text");
+    *out = text(buffer);
+    return 1;
+}
+
+TEST_F(ErrorStack, AnIdRegisteredTwicePacksThroughTheLatestAndNamesAndFreesThroughTheFirst) {
+    yvString first_name = text("ONE");
+    yvString second_name = text("TWO");
     Calls first;
     Calls second;
     constexpr std::uint32_t mask =
         yvFacilityHasId | yvFacilityHasName | yvFacilityHasUnpacker | yvFacilityHasFreer | yvFacilityHasUserData;
     yvFacilityDef one{
-        mask, 800, &name, {}, {}, &counting_unpacker, {}, &counting_freer, reinterpret_cast<uintptr_t>(&first)};
+        mask, 800, &first_name, {}, {}, &counting_unpacker, {}, &counting_freer, reinterpret_cast<uintptr_t>(&first)};
     yvFacilityDef two = one;
+    two.name = &second_name;
     two.user_data = reinterpret_cast<uintptr_t>(&second);
     const yvFacilityDef* both[] = {&one, &two};
     ASSERT_EQ(_YVERRE(context, both, 2), 0);
@@ -218,12 +226,24 @@ TEST_F(ErrorStack, TheLatestRegistrationOfAnIdUnpacksAndFrees) {
     yvErrRecord error = read(0);
     EXPECT_EQ(error.code, 0x1234);
     _YVERFR(context, &error);
-    EXPECT_EQ(first.unpacked + first.freed, 0);
+    EXPECT_EQ(first.unpacked, 0);
+    EXPECT_EQ(first.freed, 1);
     EXPECT_EQ(second.unpacked, 1);
-    EXPECT_EQ(second.freed, 1);
+    EXPECT_EQ(second.freed, 0);
     // The packed form, little-endian: facility, code, count, then length, bytes and character set of each parameter.
     std::vector<unsigned char> expected{0x20, 0x03, 0x34, 0x12, 1, 0, 2, 0, 'a', 'b', 0x32, 0x31};
     EXPECT_EQ(second.packed, expected);
+
+    // The default formatter names the error after the first registration, and asks the first for its text.
+    push(800, 7);
+    EXPECT_EQ(translate(0), "ONE-7: (no message)");
+    yvFacilityDef with_text{
+        yvFacilityHasId | yvFacilityHasName | yvFacilityHasLookup, 801, &first_name, {}, {}, {}, &first_lookup, {}, 0};
+    yvFacilityDef without_text{yvFacilityHasId | yvFacilityHasName, 801, &second_name, {}, {}, {}, {}, {}, 0};
+    const yvFacilityDef* pair[] = {&with_text, &without_text};
+    ASSERT_EQ(_YVERRE(context, pair, 2), 0);
+    push(801, 1);
+    EXPECT_EQ(translate(0), "first text");
 }
 
 TEST_F(ErrorStack, ADefinitionWithoutIdOrNameRegistersNothingOfItsCall) {

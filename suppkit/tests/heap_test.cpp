@@ -144,8 +144,9 @@ TEST_F(Heap, SizeZeroAndForeignPointersAreRefused) {
     free(&outside);
     free(from_elsewhere);
     free(area + 16);  // inside an area, not its start
-    free(nullptr);
-    _SYVMMLF(context, from_elsewhere + 16, __FILE__, __LINE__);
+    // Freeing answers 0 whatever it was given.
+    EXPECT_EQ(_SYVMMFR(context, nullptr), 0);
+    EXPECT_EQ(_SYVMMLF(context, from_elsewhere + 16, __FILE__, __LINE__), 0);
     EXPECT_EQ(outside, 7);
     delete[] from_elsewhere;
     EXPECT_EQ(allocate(32), area + chunk_for(32));  // the first area is still in use

@@ -135,7 +135,7 @@ struct App {
     bool hooks_on = true;
     HookRecord* hooks = nullptr;
     uiTimer* wake_timer = nullptr;
-    std::vector<uiViewClass*> classes;  // registered classes, newest first
+    std::vector<uiViewClass*> classes;            // registered classes, newest first
     struct WindowSystemState* windows = nullptr;  // the window system's native state, while it is started
 
     // focus, damage of views, selection transfers and the clipboard (viewkit/views/)
@@ -149,7 +149,7 @@ struct App {
     struct PaintNode* paint_nodes = nullptr;  // clip regions of exposes not yet delivered
     struct SelectionTransfer* selection = nullptr;
     struct ClipboardState* clipboard = nullptr;
-    void* menus = nullptr;              // the menus' state, from the window-system start to its stop
+    void* menus = nullptr;  // the menus' state, from the window-system start to its stop
 
     // Views with native windows: the view under the pointer, the last focus request, the owner of a
     // dropped-down list, the double-byte character collector and the pointer and focus switches.
@@ -162,8 +162,9 @@ struct App {
     bool swallow_pointer = false;
     bool suppress_focus = false;
     graphics::Graphics* graphics = nullptr;  // surfaces, graphic state, colormaps, icons: made on first use
-    struct FontState* fonts = nullptr;  // the font list, standard fonts and mapper (viewkit/fonts)
-    toolbar::ToolTips* toolbars = nullptr;  // the toolbars' shared tool tip (viewkit/toolbar), from the first toolbar on
+    struct FontState* fonts = nullptr;       // the font list, standard fonts and mapper (viewkit/fonts)
+    toolbar::ToolTips* toolbars =
+        nullptr;  // the toolbars' shared tool tip (viewkit/toolbar), from the first toolbar on
 };
 
 /// Right-to-left support: the application reads or lays out right to left.
@@ -204,6 +205,8 @@ uiStatus create_queues(yvContext* context);
 void destroy_queues(yvContext* context);
 /// Runs one loop for `owner` (null: the main loop), blocking or until nothing waits.
 uiStatus run_loop(yvContext* context, void* owner, bool blocking);
+/// The message that the window layer posts when the program is asked from outside to end (SIGTERM, SIGINT).
+unsigned termination_message();
 /// Stops every loop from the innermost out to the one run for `owner`.
 void stop_loops_to(yvContext* context, void* owner);
 uint16_t loop_depth(yvContext* context);

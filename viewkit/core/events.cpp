@@ -251,7 +251,7 @@ int deliver_view_event(yvContext* context, uiView* view, uiEvent* event) {
     switch (event->op) {
         case uiOpDraw:
             return (view->flags & view_flag::windowless) ? deliver_step(context, view, event)
-                                                          : draw_view(context, view, event);
+                                                         : draw_view(context, view, event);
         case uiOpHelpRequest:
             return deliver_help(context, view, event);
         case uiOpKey:
@@ -448,6 +448,11 @@ void stop_loops_to(yvContext* context, void* owner) {
     }
 }
 
+unsigned termination_message() {
+    static const win::UINT message = win::RegisterWindowMessage("viewkit termination asked");
+    return message;
+}
+
 uiStatus run_loop(yvContext* context, void* owner, bool blocking) {
     App* app = app_of(context);
     EventQueues* queues = queues_of(context);
@@ -475,6 +480,12 @@ uiStatus run_loop(yvContext* context, void* owner, bool blocking) {
             win::GetMessage(&message, 0, 0, 0);
         } else if (!win::PeekMessage(&message, 0, 0, 0, win::PM_REMOVE)) {
             break;
+        }
+        if (message.message == termination_message() && !message.hwnd) {
+            // The program was asked from outside to end: every loop stops, as when the application quits.
+            stop_loops_to(context, nullptr);
+            app->flags |= app_flag::stop_requested;
+            continue;
         }
         dispatch(context, message, true);
     }

@@ -157,7 +157,6 @@ uint32_t background_of(yvContext* context, const uiView* view);
 /// its view coordinates there (position and canvas offsets included).
 uint16_t native_of(const uiView* view, int* x, int* y);
 
-
 }  // namespace viewkit
 
 struct uiView {
@@ -239,6 +238,7 @@ struct uiWindow {
     uint16_t cursor_handle = 0;
     uint16_t icon_handle = 0;
     int16_t held_press_x = 0, held_press_y = 0;  // screen point of a held-back menu-bar press
+    bool position_given = false;                 // the client placed it; else a modal window comes up over its owner
     // focus, selection and edit target
     uiView* focus_owner = nullptr;
     uiView* default_button = nullptr;

@@ -4,6 +4,7 @@
 
 #include <platform/lang/charset.h>
 #include <platform/window/api.h>
+#include <platform/window/termination.h>
 
 #include "../windows/window_internal.h"
 #include "app.h"
@@ -162,6 +163,8 @@ VIEWKIT_API uiStatus _UIWSST(yvContext* context, const uiWsAttrs* attributes) {
     _UIEDWS(context, &event);
     _UIWNSH(context, app->root);
     app->flags |= app_flag::ws_started;
+    // Asked from outside to end (kill, Control+C), the event loop ends as if the application had quit.
+    win::PostOnTerminationSignals(termination_message());
     return uiOk;
 }
 
@@ -174,6 +177,7 @@ VIEWKIT_API uiStatus _UIWSSH(yvContext* context) {
     free_all_windows(context);
     release_classes(context);
     app->flags &= ~app_flag::ws_started;
+    win::PostOnTerminationSignals(0);
     release(context, app);
     return uiOk;
 }
@@ -207,7 +211,8 @@ VIEWKIT_API uiStatus _UIWSG(yvContext* context, uiWsAttrs* attributes) {
     if (mask & uiWsLoopDepth) attributes->loop_depth = loop_depth(context);
     if (mask & uiWsAutoSubclass) attributes->auto_subclass = (app->flags & app_flag::auto_subclass) ? 1 : 0;
     if ((mask & uiWsRightToLeftKind) && right_to_left_support(app))
-        attributes->right_to_left_kind = right_to_left_kind + (arabic_charset(app->default_charset) ? arabic_kind_added : 0);
+        attributes->right_to_left_kind =
+            right_to_left_kind + (arabic_charset(app->default_charset) ? arabic_kind_added : 0);
     // The copies: on a failure, what was copied before goes again.
     uiStatus status = uiOk;
     const bool cursor = mask & uiWsCursor, second = mask & uiWsSecondString;
@@ -276,11 +281,12 @@ VIEWKIT_API int _UIWSQQA(yvContext* context) {
 VIEWKIT_API uiStatus _UIWSBS(yvContext* context, int on) {
     App* app = app_of(context);
     if (!app) return uiWrongState;
+    // Off, the arrow comes back; the application's own cursor returns with the next pointer movement.
     if (on)
         app->flags |= app_flag::busy_cursor;
     else
         app->flags &= ~app_flag::busy_cursor;
-    show_cursor(app);
+    win::SetCursor(win::LoadCursor(0, win::MAKEINTRESOURCE(on ? win::IDC_WAIT : win::IDC_ARROW)));
     return uiOk;
 }
 

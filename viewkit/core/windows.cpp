@@ -1,5 +1,7 @@
 // Toolkit windows: the record, its attributes, creation over a native window of the window layer, showing,
 // hiding and sizing, and the two-phase destruction that ends with the destroy event.
+#include <algorithm>
+
 #include <platform/window/api.h>
 
 #include "../graphics/graphics_state.h"
@@ -17,26 +19,35 @@ using namespace window_flag;
 // Bits that are never applied, and those only creation may give.
 constexpr uint32_t never_applied = uiWnMouseRelative | uiWnIncrements;
 constexpr uint32_t never_applied_ext = 0x1 | 0x2 | uiWnExtDirChange;
-constexpr uint32_t creation_only = uiWnType | uiWnModality | uiWnMinimum | uiWnMaximum | uiWnCanResize |
-                                   uiWnCanClose | uiWnCanMove | uiWnCanMinimize | uiWnCanMaximize | uiWnCanTitle |
-                                   uiWnColormap | uiWnVerticalScrollType | uiWnHorizontalScrollType | uiWnContent |
+constexpr uint32_t creation_only = uiWnType | uiWnModality | uiWnMinimum | uiWnMaximum | uiWnCanResize | uiWnCanClose |
+                                   uiWnCanMove | uiWnCanMinimize | uiWnCanMaximize | uiWnCanTitle | uiWnColormap |
+                                   uiWnVerticalScrollType | uiWnHorizontalScrollType | uiWnContent |
                                    uiWnVerticalScrollClass | uiWnHorizontalScrollClass | uiWnBgPattern;
 constexpr uint32_t creation_only_ext = 0xFC | uiWnExtUse3D;
 constexpr uint32_t abilities = can_resize | can_close | can_move | can_minimize | can_maximize | has_title;
 
 void drop_for_kind(uint16_t kind, uint32_t& mask, uint32_t& ext) {
-    constexpr uint32_t scroll = uiWnVerticalScrollType | uiWnHorizontalScrollType | uiWnVerticalScrollClass |
-                                uiWnHorizontalScrollClass;
+    constexpr uint32_t scroll =
+        uiWnVerticalScrollType | uiWnHorizontalScrollType | uiWnVerticalScrollClass | uiWnHorizontalScrollClass;
     switch (kind) {
-        case uiWindowRootFrame: mask &= ~(uiWnModality | uiWnMenu | scroll | uiWnContent); break;
-        case 3: mask &= ~(uiWnMenu | scroll); break;
-        case 4: mask &= ~(uiWnMenu | scroll | uiWnCanResize | uiWnIcon); break;
-        case 5: mask &= ~(uiWnMenu | scroll | uiWnCanResize | uiWnIcon | uiWnAppMenu); break;
+        case uiWindowRootFrame:
+            mask &= ~(uiWnModality | uiWnMenu | scroll | uiWnContent);
+            break;
+        case 3:
+            mask &= ~(uiWnMenu | scroll);
+            break;
+        case 4:
+            mask &= ~(uiWnMenu | scroll | uiWnCanResize | uiWnIcon);
+            break;
+        case 5:
+            mask &= ~(uiWnMenu | scroll | uiWnCanResize | uiWnIcon | uiWnAppMenu);
+            break;
         case 6:
             mask &= ~(uiWnMenu | scroll | uiWnCanResize | uiWnIcon | uiWnAppMenu | uiWnModality | uiWnTitle |
                       uiWnCanClose | uiWnCanMove | uiWnCanMinimize | uiWnCanMaximize | uiWnCanTitle);
             break;
-        default: break;
+        default:
+            break;
     }
     (void)ext;
 }
@@ -50,8 +61,12 @@ void free_strings(yvContext* context, uiWindow* window) {
         _UIZUTSTRINGFREEINTERNAL(context, s);
 }
 
-int screen_width() { return win::GetSystemMetrics(win::SM_CXSCREEN); }
-int screen_height() { return win::GetSystemMetrics(win::SM_CYSCREEN); }
+int screen_width() {
+    return win::GetSystemMetrics(win::SM_CXSCREEN);
+}
+int screen_height() {
+    return win::GetSystemMetrics(win::SM_CYSCREEN);
+}
 
 // At this share of free drawing resources or less, no window is made.
 constexpr win::UINT least_free_resources = 9;
@@ -141,6 +156,24 @@ win::DWORD extended_styles_of(const uiWindow* window) {
     return (dialog && window->modality != uiModeless) || framed_3d(window) ? win::WS_EX_DLGMODALFRAME : 0;
 }
 
+/// Marks the native window of a right-to-left window as one, or clears the mark.
+void style_direction(const uiWindow* window) {
+    const win::DWORD styles = static_cast<win::DWORD>(win::GetWindowLong(window->native_window, win::GWL_EXSTYLE));
+    const win::DWORD turned =
+        window->direction == uiOrderRightToLeft ? (styles | win::WS_EX_RIGHT) : (styles & ~win::WS_EX_RIGHT);
+    if (turned != styles)
+        win::SetWindowLong(window->native_window, win::GWL_EXSTYLE, static_cast<win::LONG_PTR>(turned));
+}
+
+/// A reading direction given later reaches the native window, the window's own views and its layout.
+void apply_direction(yvContext* context, uiWindow* window) {
+    style_direction(window);
+    for (uiView* view : window->kind_views)
+        if (view) view->direction = window->direction;
+    layout(context, window);
+    win::RedrawWindow(window->native_window, nullptr, 0, win::RDW_FRAME | win::RDW_INVALIDATE | win::RDW_UPDATENOW);
+}
+
 /// Takes out of the system menu what the window cannot do, and separators left doubled or leading.
 void trim_system_menu(const uiWindow* window) {
     win::HMENU menu = win::GetSystemMenu(window->native_window, win::FALSE);
@@ -150,19 +183,16 @@ void trim_system_menu(const uiWindow* window) {
         win::UINT command;
         bool keep;
     } entries[] = {
-        {win::SC_SIZE, bool(f & can_resize)},
-        {win::SC_MOVE, bool(f & can_move)},
-        {win::SC_MINIMIZE, bool(f & can_minimize)},
-        {win::SC_MAXIMIZE, bool(f & can_maximize)},
-        {win::SC_CLOSE, bool(f & can_close)},
-        {win::SC_RESTORE, bool(f & (can_minimize | can_maximize))},
+        {win::SC_SIZE, bool(f & can_resize)},       {win::SC_MOVE, bool(f & can_move)},
+        {win::SC_MINIMIZE, bool(f & can_minimize)}, {win::SC_MAXIMIZE, bool(f & can_maximize)},
+        {win::SC_CLOSE, bool(f & can_close)},       {win::SC_RESTORE, bool(f & (can_minimize | can_maximize))},
     };
     for (const auto& entry : entries)
         if (!entry.keep) win::DeleteMenu(menu, entry.command, win::MF_BYCOMMAND);
     bool previous_separator = true;  // a separator may not start the menu
     for (int position = 0; position < win::GetMenuItemCount(menu);) {
-        const bool separator = win::GetMenuState(menu, static_cast<win::UINT>(position), win::MF_BYPOSITION) &
-                               win::MF_SEPARATOR;
+        const bool separator =
+            win::GetMenuState(menu, static_cast<win::UINT>(position), win::MF_BYPOSITION) & win::MF_SEPARATOR;
         if (separator && previous_separator) {
             win::DeleteMenu(menu, static_cast<win::UINT>(position), win::MF_BYPOSITION);
             continue;
@@ -172,14 +202,13 @@ void trim_system_menu(const uiWindow* window) {
     }
 }
 
-
 /// The icon a window's icon image name stands for, from the application's icon cache; the system's
 /// application icon when the name names none; uiUnknownFlag when there is no icon at all.
 uiStatus icon_for(yvContext* context, const uiString& name, win::HICON* icon) {
     uiStatus status = uiOk;
     *icon = name.text ? graphics::screen_icon(context, name, &status) : win::HICON{0};
     if (!*icon) *icon = win::LoadIcon(0, win::MAKEINTRESOURCE(win::IDI_APPLICATION));
-    return *icon ? uiOk : uiUnknownFlag;
+    return *icon ? uiOk : uiSystemCallFailed;
 }
 
 uiStatus apply_attributes(yvContext* context, uiWindow* window, const uiWindowAttrs& a, bool creating) {
@@ -287,6 +316,7 @@ uiStatus apply_attributes(yvContext* context, uiWindow* window, const uiWindowAt
     if (mask & uiWnPosition) {
         window->x = a.x;
         window->y = a.y;
+        window->position_given = true;
         window->flags &= ~maximized;
     }
     replace(uiWnTitle, &window->title, title);
@@ -319,7 +349,8 @@ void apply_native(yvContext* context, uiWindow* window, const uiWindowAttrs& a, 
         const int16_t x = window->x, y = window->y, width = window->width, height = window->height;
         show_as(window, win::SW_SHOWNORMAL);
         window->x = x, window->y = y, window->width = width, window->height = height;
-        win::SetWindowPos(window->native_window, 0, x, y, 0, 0, win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+        win::SetWindowPos(window->native_window, 0, x, y, 0, 0,
+                          win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
         set_native_size(context, window);
     }
     if (a.mask & uiWnPosition) {
@@ -335,6 +366,7 @@ void apply_native(yvContext* context, uiWindow* window, const uiWindowAttrs& a, 
         else
             set_native_size(context, window);
     }
+    if ((ext & uiWnExtDirection) && right_to_left_support(app_of(context))) apply_direction(context, window);
     if (a.mask & uiWnTitle)
         win::SetWindowText(window->native_window, std::string(string_view_of(window->title)).c_str());
     if (a.mask & uiWnColormap) win::InvalidateRect(window->native_window, nullptr, win::TRUE);
@@ -349,11 +381,12 @@ void apply_native(yvContext* context, uiWindow* window, const uiWindowAttrs& a, 
         show_as(window, (window->flags & iconified) ? win::SW_SHOWMINNOACTIVE : win::SW_SHOWMAXIMIZED);
 }
 
-
 void link_window(App* app, uiWindow* window) {
     window->previous = app->last_window;
-    if (app->last_window) app->last_window->next = window;
-    else app->first_window = window;
+    if (app->last_window)
+        app->last_window->next = window;
+    else
+        app->first_window = window;
     app->last_window = window;
 }
 
@@ -367,6 +400,12 @@ bool window_of_app(App* app, const uiWindow* window) {
     for (uiWindow* w = app ? app->first_window : nullptr; w; w = w->next)
         if (w == window) return true;
     return false;
+}
+
+/// The native window that a window is owned by as it was made: the root frame in the frame, none otherwise.
+win::HWND creation_owner(const App* app, const uiWindow* window) {
+    const bool top_level = window->kind >= 3 || (window->kind == uiWindowDocument && top_level_documents(app));
+    return top_level && !top_level_documents(app) && app->root ? app->root->native_window : 0;
 }
 
 void free_record(yvContext* context, uiWindow* window) {
@@ -412,6 +451,11 @@ void free_record(yvContext* context, uiWindow* window) {
             if (window->kind == uiWindowRootFrame && ws) ws->mdi_client = 0;
             // Menus belong to their menu bars, not to the native window.
             win::SetMenu(native, 0);
+            // A modal window shown over this one stays: the window layer would destroy what this one owns.
+            for (uiWindow* other = app ? app->first_window : nullptr; other; other = other->next)
+                if (other != window && has_own_native(other) &&
+                    win::GetWindow(other->native_window, win::GW_OWNER) == native)
+                    win::SetWindowLong(other->native_window, win::GWL_HWNDPARENT, creation_owner(app, other));
             win::DestroyWindow(native);
         }
     }
@@ -652,16 +696,16 @@ uiStatus create_native(yvContext* context, App* app, uiWindow* window) {
     } else {
         const char* class_name = window->kind >= 3 ? modal_class_name : sdi_document_class_name;
         win::HWND owner = !sdi && app->root ? app->root->native_window : 0;
-        window->native_window = win::CreateWindowEx(extended_styles_of(window), class_name, title.c_str(),
-                                                    styles_of(app, window), x, y, window->width, window->height,
-                                                    owner, 0, 0, window);
+        window->native_window =
+            win::CreateWindowEx(extended_styles_of(window), class_name, title.c_str(), styles_of(app, window), x, y,
+                                window->width, window->height, owner, 0, 0, window);
         if (!window->native_window) return uiFailed;
     }
     if (uiStatus status = _UIZUTSETPARAMPROP(window->native_window, window)) return status;
+    style_direction(window);
     trim_system_menu(window);
     return uiOk;
 }
-
 
 }  // namespace
 
@@ -671,7 +715,8 @@ void deliver_window_event(yvContext* context, uiWindow* window, uiEvent* event) 
         App* app = app_of(context);
         if (!(window->flags & active) && app && (app->flags & app_flag::skip_stale_activation)) return;
         // A document in the frame brings its menu bar along.
-        if (app && window->kind == uiWindowDocument && !top_level_documents(app)) menus::window_activated(context, window);
+        if (app && window->kind == uiWindowDocument && !top_level_documents(app))
+            menus::window_activated(context, window);
         if (app && window->kind != uiWindowRootFrame && !window->focus_owner) {
             _UIFSR(context, window);
             if (!window->focus_owner) app->pending_focus = nullptr;
@@ -770,6 +815,41 @@ bool document_on_modal_stack(const App* app) {
     return false;
 }
 
+/// The window that a modal window comes up over: the modal window on top, else the active window, else the root
+/// frame; null when none of them is shown with a native window of its own.
+uiWindow* modal_owner(App* app, const uiWindow* window) {
+    uiWindow* candidates[] = {app->modal_depth ? app->modal_stack[app->modal_depth - 1] : nullptr, app->active,
+                              app->root};
+    for (uiWindow* candidate : candidates)
+        if (candidate && candidate != window && (candidate->flags & shown) && !(candidate->flags & being_destroyed) &&
+            has_own_native(candidate))
+            return candidate;
+    return nullptr;
+}
+
+/// A modal window of its own on the desktop is a dialog of the window it comes up over: owned by it, so that the
+/// desktop keeps it above that window and gives it the keyboard, and, unless its client placed it, centred over it.
+void own_by_modal_owner(App* app, uiWindow* window) {
+    uiWindow* owner = modal_owner(app, window);
+    if (!owner) return;
+    win::SetWindowLong(window->native_window, win::GWL_HWNDPARENT, owner->native_window);
+    win::RECT over{}, own{};
+    if (window->position_given || !win::GetWindowRect(owner->native_window, &over) ||
+        !win::GetWindowRect(window->native_window, &own))
+        return;
+    const int width = own.right - own.left, height = own.bottom - own.top;
+    const int x =
+        std::clamp<int>(over.left + (over.right - over.left - width) / 2, 0, std::max(0, screen_width() - width));
+    const int y =
+        std::clamp<int>(over.top + (over.bottom - over.top - height) / 2, 0, std::max(0, screen_height() - height));
+    win::SetWindowPos(window->native_window, 0, x, y, 0, 0, win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+}
+
+/// A modal window that goes down belongs again to what it was made with, so that it goes with no other window.
+void release_modal_owner(const App* app, uiWindow* window) {
+    win::SetWindowLong(window->native_window, win::GWL_HWNDPARENT, creation_owner(app, window));
+}
+
 void map_bars(yvContext* context, uiWindow* window, bool* out_bar_came_up) {
     for (int slot = 3; slot < 6; ++slot) {
         uiView* bar = window->kind_views[slot];
@@ -796,13 +876,16 @@ VIEWKIT_API uiStatus _UIWNSH(yvContext* context, uiWindow* window) {
                       : window->kind == 6         ? win::SW_SHOWNOACTIVATE
                                                   : win::SW_SHOWNORMAL;
         if (window->kind == uiWindowDocument && top_level_documents(app)) menus::window_shown(context, window);
+        if (modal && !document_in_frame(app, window) && window->kind != uiWindowRootFrame)
+            own_by_modal_owner(app, window);
         win::ShowWindow(window->native_window, command);
         if (document_in_frame(app, window)) {
             if (modal || !document_on_modal_stack(app)) {
                 // Raising tells the other applications of the document's colours, changed or not.
                 if (ws) ws->raising = true;
                 win::BringWindowToTop(window->native_window);
-                if (ws && ws->mdi_client) win::SendMessage(ws->mdi_client, win::WM_MDIACTIVATE, window->native_window, 0);
+                if (ws && ws->mdi_client)
+                    win::SendMessage(ws->mdi_client, win::WM_MDIACTIVATE, window->native_window, 0);
                 if ((ws = window_system_of(context))) ws->raising = false;
             }
             window->flags &= ~restored_while_hidden;
@@ -855,6 +938,8 @@ VIEWKIT_API uiStatus _UIWNHI(yvContext* context, uiWindow* window) {
             window->flags |= restored_while_hidden;
         }
         win::ShowWindow(window->native_window, win::SW_HIDE);
+        if (is_modal(window) && !document_in_frame(app, window) && window->kind != uiWindowRootFrame)
+            release_modal_owner(app, window);
         if (document_in_frame(app, window) && ws && ws->mdi_client) {
             // The next shown document takes over as the frame's active one.
             for (uiWindow* w = app->last_window; w; w = w->previous)
@@ -892,7 +977,6 @@ VIEWKIT_API uiStatus _UIWNRA(yvContext* context, uiWindow* window) {
         win::BringWindowToTop(app->root->native_window);
     return uiOk;
 }
-
 
 VIEWKIT_API uint32_t _UIWNU(yvContext*, uiWindowAttrs* attributes) {
     if (!attributes) return 0;
@@ -1030,16 +1114,36 @@ uiView* kind_view(yvContext* context, uiWindow* window, int index) {
 }
 }  // namespace
 
-VIEWKIT_API uiView* _UIWNGC(yvContext* context, uiWindow* window) { return kind_view(context, window, 0); }
-VIEWKIT_API uiView* _UIWNGV(yvContext* context, uiWindow* window) { return kind_view(context, window, 1); }
-VIEWKIT_API uiView* _UIWNGH(yvContext* context, uiWindow* window) { return kind_view(context, window, 2); }
-VIEWKIT_API uiView* _UIWNGVT(yvContext* context, uiWindow* window) { return kind_view(context, window, 3); }
-VIEWKIT_API uiView* _UIWNGHT(yvContext* context, uiWindow* window) { return kind_view(context, window, 4); }
-VIEWKIT_API uiView* _UIWNGST(yvContext* context, uiWindow* window) { return kind_view(context, window, 5); }
-VIEWKIT_API uiColormap* _UIWNGP(yvContext*, uiWindow* window) { return window ? window->colormap : nullptr; }
-VIEWKIT_API yvContext* _UIWNGCN(yvContext*, uiWindow* window) { return window ? window->context : nullptr; }
-VIEWKIT_API uiNativeWindow _UI0MGWH(yvContext*, uiWindow* window) { return window ? window->native_window : 0; }
-VIEWKIT_API uiNativeWindow _UI0MGVH(yvContext*, uiView* view) { return view ? view->native_window : 0; }
+VIEWKIT_API uiView* _UIWNGC(yvContext* context, uiWindow* window) {
+    return kind_view(context, window, 0);
+}
+VIEWKIT_API uiView* _UIWNGV(yvContext* context, uiWindow* window) {
+    return kind_view(context, window, 1);
+}
+VIEWKIT_API uiView* _UIWNGH(yvContext* context, uiWindow* window) {
+    return kind_view(context, window, 2);
+}
+VIEWKIT_API uiView* _UIWNGVT(yvContext* context, uiWindow* window) {
+    return kind_view(context, window, 3);
+}
+VIEWKIT_API uiView* _UIWNGHT(yvContext* context, uiWindow* window) {
+    return kind_view(context, window, 4);
+}
+VIEWKIT_API uiView* _UIWNGST(yvContext* context, uiWindow* window) {
+    return kind_view(context, window, 5);
+}
+VIEWKIT_API uiColormap* _UIWNGP(yvContext*, uiWindow* window) {
+    return window ? window->colormap : nullptr;
+}
+VIEWKIT_API yvContext* _UIWNGCN(yvContext*, uiWindow* window) {
+    return window ? window->context : nullptr;
+}
+VIEWKIT_API uiNativeWindow _UI0MGWH(yvContext*, uiWindow* window) {
+    return window ? window->native_window : 0;
+}
+VIEWKIT_API uiNativeWindow _UI0MGVH(yvContext*, uiView* view) {
+    return view ? view->native_window : 0;
+}
 
 namespace {
 uiStatus scroll_bar_query(int metric, int16_t* a, int16_t* b, int16_t* c, int16_t* d, int16_t* e) {

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include <viewkit/fields.h>
+#include <viewkit/lists.h>
+
+#include "core/objects.h"
 #include "core/strings.h"
 #include "menus/records.h"
 
@@ -13,7 +17,8 @@ using namespace menus;
 
 bool live_pulldown(yvContext* context, const uiPullDown* pulldown) {
     MenuState* state = state_of(context);
-    return pulldown && state && std::find(state->pulldowns.begin(), state->pulldowns.end(), pulldown) != state->pulldowns.end();
+    return pulldown && state &&
+           std::find(state->pulldowns.begin(), state->pulldowns.end(), pulldown) != state->pulldowns.end();
 }
 
 /// Replaces the items: a copy of each record cut to the fields a pop-up keeps, wrapped by one title.
@@ -53,6 +58,11 @@ MenuItem* title_of(uiPullDown* pulldown) {
     return pulldown->record && !pulldown->record->top.items.empty() ? pulldown->record->top.items.front() : nullptr;
 }
 
+bool judged_by_clipboard(yvContext* context, const uiView* target) {
+    const uiViewClass* of = target->view_class;
+    return of && (of == _UIFIVC(context) || of == _UITEVC(context) || of == _UIPLVC(context));
+}
+
 /// Enables the standard edit commands by the active window's selection and edit target.
 void update_edit_commands(yvContext* context, uiPullDown* pulldown) {
     MenuRecord* record = pulldown->record;
@@ -66,7 +76,12 @@ void update_edit_commands(yvContext* context, uiPullDown* pulldown) {
             if (!state.has_selection) cut = copy = clear = false;
             if (!state.selection_editable) cut = clear = false;
         }
-        if (!state.edit_target || !state.can_paste) paste = false;
+        // Only a field, a text edit or a pop-up list is judged by the clipboard; a target of another class
+        // leaves Paste as it is.
+        if (!state.edit_target)
+            paste = false;
+        else if (judged_by_clipboard(context, state.edit_target) && !state.can_paste)
+            paste = false;
     }
     const std::pair<uint16_t, bool> commands[] = {
         {uiCmdCut, cut}, {uiCmdCopy, copy}, {uiCmdPaste, paste}, {uiCmdClear, clear}};
@@ -79,7 +94,8 @@ void update_edit_commands(yvContext* context, uiPullDown* pulldown) {
         changed = true;
     }
     if (changed)
-        if (MenuItem* title = title_of(pulldown); title && title->submenu) build_dropdown(context, record, *title->submenu);
+        if (MenuItem* title = title_of(pulldown); title && title->submenu)
+            build_dropdown(context, record, *title->submenu);
 }
 
 /// The point of a view in its native window, and that window.

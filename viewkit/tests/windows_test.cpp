@@ -1,5 +1,5 @@
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -95,8 +95,8 @@ TEST_F(Windows, CreatedShownSizedAndHidden) {
     EXPECT_FALSE(win::IsWindowVisible(native));
     run_waiting();
     // Showing the document made it the frame's active one; that news comes from the native window, later.
-    EXPECT_EQ(log.ops, (std::vector<uint16_t>{uiOpWindowCreated, uiOpWindowShown, uiOpWindowHidden,
-                                              uiOpWindowActivated}));
+    EXPECT_EQ(log.ops,
+              (std::vector<uint16_t>{uiOpWindowCreated, uiOpWindowShown, uiOpWindowHidden, uiOpWindowActivated}));
 }
 
 TEST_F(Windows, CreationOnlyAttributesAreRefusedOnSetAndChangeNothing) {
@@ -234,6 +234,69 @@ TEST(WindowSystem, TopLevelDocumentsHaveARootFrameWithoutAWindowOfItsOwn) {
     EXPECT_EQ(_YVCND(context), 0);
 }
 
+// With documents in windows of their own, a modal window (a modal document or a dialog) is owned by the window it
+// comes up over, the active one, and centred over it; hidden again, it belongs to none.
+TEST(WindowSystem, AModalWindowIsOwnedByTheActiveWindowAndComesUpOverIt) {
+    ASSERT_TRUE(offscreen);
+    ASSERT_EQ(_SSUIAPST(7, 0, 1), uiOk);
+    yvContext* context = _YVCNC();
+    ASSERT_EQ(_UIAPST(context, nullptr), uiOk);
+    uiWsAttrs ws{};
+    ws.mask = uiWsTopLevelDocs;
+    ws.top_level_documents = 1;
+    ASSERT_EQ(_UIWSST(context, &ws), uiOk);
+    uiWindowAttrs placed{};
+    placed.mask = uiWnPosition | uiWnSize;
+    placed.x = 40;
+    placed.y = 300;
+    placed.wd = 400;
+    placed.ht = 300;
+    uiWindow* document = _UIWNC(context, &placed);
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(_UIWNSH(context, document), uiOk);
+    uint16_t stopped = 0;
+    ASSERT_EQ(_UIWSRNB(context, &stopped), uiOk);
+    const win::HWND owner = _UI0MGWH(context, document);
+    win::RECT over{};
+    win::GetWindowRect(owner, &over);
+    for (uint16_t kind : {uint16_t{uiWindowDocument}, uint16_t{3}}) {
+        uiWindowAttrs attributes{};
+        attributes.mask = uiWnType | uiWnModality | uiWnSize;
+        attributes.type = kind;
+        attributes.modality = uiModal;
+        attributes.wd = 200;
+        attributes.ht = 100;
+        uiWindow* modal = _UIWNC(context, &attributes);
+        ASSERT_NE(modal, nullptr);
+        const win::HWND native = _UI0MGWH(context, modal);
+        EXPECT_EQ(win::GetWindow(native, win::GW_OWNER), win::HWND{0}) << kind;
+        ASSERT_EQ(_UIWNSH(context, modal), uiOk);
+        EXPECT_EQ(win::GetWindow(native, win::GW_OWNER), owner) << kind;
+        win::RECT own{};
+        win::GetWindowRect(native, &own);
+        EXPECT_EQ((own.left + own.right) / 2, (over.left + over.right) / 2) << kind;
+        EXPECT_EQ((own.top + own.bottom) / 2, (over.top + over.bottom) / 2) << kind;
+        ASSERT_EQ(_UIWNHI(context, modal), uiOk);
+        EXPECT_EQ(win::GetWindow(native, win::GW_OWNER), win::HWND{0}) << kind;
+        ASSERT_EQ(_UIWND(context, modal), uiOk);
+        ASSERT_EQ(_UIWSRNB(context, &stopped), uiOk);
+    }
+    // The window it came up over may go first: the modal window keeps its native window.
+    uiWindowAttrs attributes{};
+    attributes.mask = uiWnModality;
+    attributes.modality = uiModal;
+    uiWindow* modal = _UIWNC(context, &attributes);
+    ASSERT_NE(modal, nullptr);
+    ASSERT_EQ(_UIWNSH(context, modal), uiOk);
+    ASSERT_EQ(_UIWND(context, document), uiOk);
+    ASSERT_EQ(_UIWSRNB(context, &stopped), uiOk);
+    EXPECT_TRUE(win::IsWindow(_UI0MGWH(context, modal)));
+    EXPECT_TRUE(win::IsWindowVisible(_UI0MGWH(context, modal)));
+    EXPECT_EQ(_UIWSSH(context), uiOk);
+    EXPECT_EQ(_UIAPSH(context), uiOk);
+    EXPECT_EQ(_YVCND(context), 0);
+}
+
 }  // namespace
 
 // A window given no colours shows the system's window and text colours, not the colormap's first cells.
@@ -363,9 +426,44 @@ TEST_F(Windows, WithoutANamedCursorTheViewUnderThePointerSetsItsOwn) {
     cursor.cursor = uiString{const_cast<char*>("crosshair"), -1, 0};
     ASSERT_EQ(_UIWSS(context, &cursor), uiOk);
     EXPECT_EQ(win::GetCursor(), win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_CROSS)));
+    // The busy cursor, turned off again, leaves the arrow, whatever cursor the application names.
+    ASSERT_EQ(_UIWSBS(context, 1), uiOk);
+    EXPECT_EQ(win::GetCursor(), win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_WAIT)));
+    ASSERT_EQ(_UIWSBS(context, 0), uiOk);
+    EXPECT_EQ(win::GetCursor(), win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_ARROW)));
     cursor.cursor = uiString{const_cast<char*>(""), -1, 0};
     ASSERT_EQ(_UIWSS(context, &cursor), uiOk);
     EXPECT_EQ(win::GetCursor(), ibeam);
+}
+
+// In a right-to-left application, a reading direction set later reaches the native window and the window's
+// own views, as one given at creation does.
+TEST_F(Windows, AReadingDirectionSetLaterReachesTheNativeWindowAndTheContent) {
+    uiAppAttrs right_to_left{};
+    right_to_left.mask = uiAppTextOrder;
+    right_to_left.text_order = uiOrderRightToLeft;
+    ASSERT_EQ(_UIAPS(context, &right_to_left), uiOk);
+    uiWindow* window = make(uiWindowDocument, 200, 100);
+    ASSERT_NE(window, nullptr);
+    const win::HWND native = _UI0MGWH(context, window);
+    auto right_to_left_styled = [&] { return (win::GetWindowLong(native, win::GWL_EXSTYLE) & win::WS_EX_RIGHT) != 0; };
+    auto content_direction = [&] {
+        uiViewAttrs got{};
+        got.mask = uiVwExtension;
+        got.extension_mask = uiVwExtDirection;
+        EXPECT_EQ(_UIVWG(context, _UIWNGC(context, window), &got), uiOk);
+        return got.direction;
+    };
+    EXPECT_TRUE(right_to_left_styled());
+    for (int16_t direction : {int16_t{uiOrderLeftToRight}, int16_t{uiOrderRightToLeft}}) {
+        uiWindowAttrs set{};
+        set.mask = uiWnExtension;
+        set.extension_mask = uiWnExtDirection;
+        set.direction = direction;
+        ASSERT_EQ(_UIWNS(context, window, &set), uiOk);
+        EXPECT_EQ(right_to_left_styled(), direction == uiOrderRightToLeft) << direction;
+        EXPECT_EQ(content_direction(), direction);
+    }
 }
 
 }  // namespace

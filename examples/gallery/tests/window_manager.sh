@@ -184,8 +184,9 @@ case_dialog() {
   expect_in_front "$dialog" "shown"
   xdotool windowactivate "$second"
   expect_in_front "$dialog" "document 2 activated"
+  # The dialog lies over the middle of document 1; the click goes to its corner, which the dialog leaves free.
   locate '^Document 1 '
-  click 200 200
+  click 20 20
   expect_in_front "$dialog" "document 1 clicked"
   shot in-front
   xdotool key Escape

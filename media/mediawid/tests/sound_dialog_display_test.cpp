@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -48,7 +49,10 @@ class SoundOnTheDisplay : public ::testing::Test {
         ASSERT_TRUE(registered);
         context = _YVCNC();
         ASSERT_EQ(_UIAPST(context, nullptr), uiOk);
-        ASSERT_EQ(_UIWSST(context, nullptr), uiOk);
+        uiWsAttrs ws{};
+        ws.mask = uiWsTopLevelDocs;
+        ws.top_level_documents = documents_of_their_own ? 1 : 0;
+        ASSERT_EQ(_UIWSST(context, &ws), uiOk);
         ASSERT_EQ(_KAZSU(context, nullptr), 0);
         ASSERT_EQ(_MMLSC(context), mmOk);
         ASSERT_EQ(_MMOSST(context, nullptr), mmOk);
@@ -137,6 +141,7 @@ class SoundOnTheDisplay : public ::testing::Test {
     }
 
     yvContext* context = nullptr;
+    bool documents_of_their_own = false;  // documents in top-level windows, else inside the frame
     media_test::TempDir dir;
     std::vector<std::string> names;
     mmosObject* object = nullptr;
@@ -226,6 +231,107 @@ TEST_F(SoundOnTheDisplay, TheSettingsPanelOpensAndItsOkAppliesTheVolume) {
     settings.flags = mmosSetVolume;
     ASSERT_EQ(_MMOSG(context, &settings), mmOk);
     EXPECT_EQ(settings.volume, 141);
+}
+
+/// What the X server says of a window, through xprop and xdotool.
+std::string x_query(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, p)) out += buffer;
+        pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+struct XGeometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+XGeometry x_geometry(const std::string& id) {
+    XGeometry g;
+    std::string text = x_query("xdotool getwindowgeometry --shell " + id);
+    std::sscanf(text.c_str(), "WINDOW=%*d\nX=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &g.x, &g.y, &g.width, &g.height);
+    return g;
+}
+
+class SoundInWindowsOfTheirOwn : public SoundOnTheDisplay {
+  public:
+    SoundInWindowsOfTheirOwn() { documents_of_their_own = true; }
+};
+
+// With documents in windows of their own, the panel opens as a dialog of the sound dialog: the X server has it
+// transient for the dialog's window and typed as a dialog, it comes up over the dialog, it has the keyboard, and Escape
+// typed on the keyboard closes it.
+TEST_F(SoundInWindowsOfTheirOwn, TheSettingsPanelIsADialogOverTheSoundDialogAndEscapeClosesIt) {
+    make_sound(1000);
+    open_dialog();
+    uiView* button = view(dialog->head.window, "controlb");
+    struct Seen {
+        std::string panel, owner, transient_for, type, focus;
+        XGeometry panel_place, owner_place;
+        int tries = 0;
+        bool closed_by_test = false;
+        uiTimer* timer = nullptr;
+    };
+    static Seen seen;
+    static SoundInWindowsOfTheirOwn* self;
+    seen = Seen{};
+    self = this;
+    // Looks at the panel from outside once the X server shows it; gives up after 10 s and closes it itself.
+    uiTimerAttrs t{uiTimerCallback,
+                   [](yvContext* context, uiEvent*, uintptr_t) {
+                       uiWindow* panel = self->dialog->panel;
+                       if (!panel) return;
+                       seen.panel = x_query("xdotool search --onlyvisible --name '^Sound Settings$' | head -1");
+                       seen.owner = x_query("xdotool search --onlyvisible --name '^Sound$' | head -1");
+                       if ((seen.panel.empty() || seen.owner.empty()) && ++seen.tries < 100) {
+                           _UITMSC(context, seen.timer, 100);
+                           return;
+                       }
+                       if (seen.panel.empty() || seen.owner.empty()) {
+                           seen.closed_by_test = true;
+                           _UIWNHI(context, panel);
+                           return;
+                       }
+                       seen.transient_for = x_query("xprop -id " + seen.panel + " WM_TRANSIENT_FOR");
+                       seen.type = x_query("xprop -id " + seen.panel + " _NET_WM_WINDOW_TYPE");
+                       seen.focus = x_query("xdotool getwindowfocus");
+                       seen.panel_place = x_geometry(seen.panel);
+                       seen.owner_place = x_geometry(seen.owner);
+                       std::system("xdotool key Escape >/dev/null 2>&1 &");
+                       // Should Escape not reach the panel, the run still ends.
+                       _UITMSC(context, seen.timer, 5000);
+                       seen.tries = 100;
+                   },
+                   0};
+    seen.timer = _UITMC(context, &t);
+    ASSERT_EQ(_UITMSC(context, seen.timer, 200), uiOk);
+    xdotool("mousemove " + screen(button, 10, 10) + " click 1");
+    const auto give_up = std::chrono::steady_clock::now() + 20s;
+    while (dialog->panel && std::chrono::steady_clock::now() < give_up) serve_for(100ms);
+    _UITMD(context, seen.timer);
+    ASSERT_FALSE(seen.panel.empty()) << "the panel did not show";
+    ASSERT_FALSE(seen.owner.empty());
+    char owner_hex[32];
+    std::snprintf(owner_hex, sizeof owner_hex, "0x%lx", std::stoul(seen.owner));
+    EXPECT_NE(seen.transient_for.find(std::string("window id # ") + owner_hex), std::string::npos)
+        << seen.transient_for << " (the sound dialog is " << owner_hex << ")";
+    EXPECT_NE(seen.type.find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos) << seen.type;
+    EXPECT_EQ(seen.focus, seen.panel) << "the panel does not have the keyboard";
+    // Centred across the sound dialog (upwards the screen's edge may stop it).
+    const int panel_middle = seen.panel_place.x + seen.panel_place.width / 2;
+    const int owner_middle = seen.owner_place.x + seen.owner_place.width / 2;
+    EXPECT_LE(std::abs(panel_middle - owner_middle), 2) << panel_middle << " against " << owner_middle;
+    EXPECT_LT(seen.panel_place.y, seen.owner_place.y + seen.owner_place.height);
+    EXPECT_EQ(dialog->panel, nullptr) << "the panel is still up";
+    EXPECT_FALSE(seen.closed_by_test);
+    // The sound dialog has the keyboard back.
+    std::string focus;
+    for (int tries = 0; tries < 40 && (focus = x_query("xdotool getwindowfocus")) != seen.owner; ++tries)
+        serve_for(50ms);
+    EXPECT_EQ(focus, seen.owner);
 }
 
 }  // namespace

@@ -26,7 +26,9 @@ constexpr Uint16 device_frames = 1024;
 
 // SDL's audio part is started once for the program and stays; a failure means there is no sound to be had.
 bool audio_available() {
-    static const bool available = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    // SDL would otherwise catch SIGINT and SIGTERM for events that we never read, and the program would not end.
+    static const bool available =
+        (SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"), SDL_InitSubSystem(SDL_INIT_AUDIO) == 0);
     return available;
 }
 

@@ -16,7 +16,8 @@ constexpr Uint16 device_samples = 1024;
 std::uint32_t default_volume = 0xFFFFFFFFu;
 
 bool audio_ready() {
-    static const bool ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    // SDL would otherwise catch SIGINT and SIGTERM for events that we never read, and the program would not end.
+    static const bool ready = (SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"), SDL_InitSubSystem(SDL_INIT_AUDIO) == 0);
     return ready;
 }
 

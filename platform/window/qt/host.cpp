@@ -148,6 +148,16 @@ UINT virtual_key_of(int key, Qt::KeyboardModifiers modifiers, bool* extended) {
     return vk;
 }
 
+// The modifier keys held, as the X server reports them; -1 on a display that cannot say.
+int held_modifiers(Qt::KeyboardModifiers held) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return -1;
+    return (held & Qt::ShiftModifier ? MK_SHIFT : 0) | (held & Qt::ControlModifier ? MK_CONTROL : 0) |
+           (held & Qt::AltModifier ? detail::alt_held : 0);
+}
+int held_modifiers() {
+    return held_modifiers(QGuiApplication::queryKeyboardModifiers());
+}
+
 class HostWidget final : public QWidget {
   public:
     HostWidget(HWND hwnd, Qt::WindowFlags flags) : QWidget(nullptr, flags), hwnd_(hwnd) {
@@ -255,6 +265,7 @@ class HostWidget final : public QWidget {
                 RawInput input;
                 input.kind = isActiveWindow() ? RawInput::Activate : RawInput::Deactivate;
                 input.top = hwnd_;
+                if (input.kind == RawInput::Activate) input.held_modifiers = held_modifiers();
                 detail::post_raw(input);
             }
         } catch (...) {
@@ -335,6 +346,11 @@ class HostWidget final : public QWidget {
                 input.kind = RawInput::Text;
             }
             if (kind == RawInput::KeyDown) input.text = event->text().toStdU32String();
+            const bool modifier_key = event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control ||
+                                      event->key() == Qt::Key_Alt || event->key() == Qt::Key_AltGr ||
+                                      event->key() == Qt::Key_Meta;
+            // An ordinary key says which modifiers are held with it.
+            if (kind == RawInput::KeyDown && !modifier_key) input.held_modifiers = held_modifiers(event->modifiers());
             if (event->key() == Qt::Key_Backtab) detail::state().key_state[VK_SHIFT] |= 0x80;
             if (event->key() == Qt::Key_AltGr) input.extended = true;  // the right Alt key
             detail::post_raw(input);
@@ -514,6 +530,14 @@ void set_transient_for(HWND hwnd, HWND owner) {
     w->winId();
     if (QWindow* handle = w->windowHandle(); handle && handle->transientParent() != parent)
         handle->setTransientParent(parent);
+}
+
+void set_dialog(HWND hwnd, bool dialog) {
+    HostWidget* w = widget(hwnd);
+    if (!w || w->isVisible()) return;
+    const Qt::WindowFlags flags = w->windowFlags();
+    const Qt::WindowType type = dialog ? Qt::Dialog : Qt::Window;
+    if ((flags & Qt::WindowType_Mask) != type) w->setWindowFlags((flags & ~Qt::WindowType_Mask) | type);
 }
 
 void destroy_native(HWND hwnd) {

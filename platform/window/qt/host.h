@@ -32,6 +32,8 @@ char32_t key_character(UINT scan_code, bool shift);
 void create_native(HWND hwnd, bool popup, bool dialog);
 // Tells the window manager that the window belongs above `owner` (0: above none in particular).
 void set_transient_for(HWND hwnd, HWND owner);
+// Types a hidden window as a dialog or as an ordinary window for the window manager.
+void set_dialog(HWND hwnd, bool dialog);
 void destroy_native(HWND hwnd);
 void set_geometry(HWND hwnd, const RECT& screen_rect);
 void show_native(HWND hwnd, bool show, bool activate);

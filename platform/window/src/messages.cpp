@@ -219,6 +219,27 @@ static bool convert_mouse(const RawInput& in, MSG* msg) {
     return true;
 }
 
+// A modifier key let go while no window of ours had the keyboard never reached us: a window manager that takes
+// Alt+F4 keeps the release of Alt, and Alt would stay down for every key after it. When one of our windows
+// takes the keyboard, and with each ordinary key, what the keyboard no longer holds is up.
+static void release_modifiers_let_go(int held) {
+    if (held < 0) return;
+    auto& s = state();
+    struct Modifier {
+        UINT key;
+        int bit;
+    };
+    constexpr Modifier modifiers[] = {{VK_SHIFT, MK_SHIFT}, {VK_CONTROL, MK_CONTROL}, {VK_MENU, alt_held}};
+    for (const Modifier& m : modifiers) {
+        if (held & m.bit) continue;
+        for (BYTE* keys : {s.key_state, s.arrived_key_state}) press(keys, m.key, false, false);
+        if (m.key == VK_MENU) {
+            for (BYTE* keys : {s.key_state, s.arrived_key_state}) keys[VK_LMENU] &= 0x7F, keys[VK_RMENU] &= 0x7F;
+            s.alt_alone = false;
+        }
+    }
+}
+
 static bool convert_key(const RawInput& in, MSG* msg) {
     auto& s = state();
     note_input();
@@ -237,6 +258,8 @@ static bool convert_key(const RawInput& in, MSG* msg) {
     }
     UINT vk = in.virtual_key;
     bool down = in.kind == RawInput::KeyDown;
+    // AltGr holds Control and the right Alt of its own, which the keyboard does not report as held.
+    if (down && !(s.arrived_key_state[VK_RMENU] & 0x80)) release_modifiers_let_go(in.held_modifiers);
     if (down) s.alt_alone = vk == VK_MENU && !in.repeat ? true : (vk == VK_MENU ? s.alt_alone : false);
     if (vk) press(s.arrived_key_state, vk, down, in.repeat, in.extended);
     bool alt = s.arrived_key_state[VK_MENU] & 0x80;
@@ -310,6 +333,7 @@ bool convert_raw(const RawInput& in, MSG* msg) {
         case RawInput::Text:
             return convert_key(in, msg);
         case RawInput::Activate:
+            release_modifiers_let_go(in.held_modifiers);
             if (s.asked_active == in.top || !window(s.asked_active) || !IsWindowVisible(s.asked_active)) {
                 s.asked_active = 0;
             } else {

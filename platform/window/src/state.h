@@ -101,7 +101,11 @@ struct RawInput {
     RECT geometry;
     DWORD time = 0;
     DWORD host_time = 0;  // when the host says the input happened, on its own clock; 0 when it does not say
+    // With Activate: the modifier keys that the keyboard holds as the window takes it (MK_SHIFT, MK_CONTROL and
+    // alt_held), or -1 when the host cannot tell.
+    int held_modifiers = -1;
 };
+inline constexpr int alt_held = 0x100;
 
 struct QueueEntry {
     bool raw = false;

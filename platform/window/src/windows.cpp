@@ -898,7 +898,15 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
         host::set_geometry(hwnd, w->rect);
         if (flags & SWP_SHOWWINDOW) {
             bool act = !(flags & SWP_NOACTIVATE) && activatable(*w);
-            if (dialog_kind(w->style) || w->owner) host::set_transient_for(hwnd, transient_owner(*w));
+            if (activatable(*w)) {
+                // A window with a caption that belongs to another is a dialog to the window manager, kept above
+                // the window it belongs to; one that belongs to none is an ordinary window again.
+                const bool dialog = dialog_kind(w->style) || w->owner;
+                host::set_dialog(hwnd, dialog);
+                host::set_transient_for(hwnd, dialog ? transient_owner(*w) : 0);
+            } else if (w->owner) {
+                host::set_transient_for(hwnd, transient_owner(*w));
+            }
             host::show_native(hwnd, true, act);
             if (act) activate(hwnd, false);
         }
@@ -1214,6 +1222,13 @@ LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value) {
             return old;
         case GWL_HINSTANCE:
             w->instance = static_cast<HINSTANCE>(value);
+            return old;
+        case GWL_HWNDPARENT:
+            // A top-level window changes its owner; a child keeps its parent.
+            if (!w->parent) {
+                HWND owner = window(static_cast<HWND>(value)) ? top_level_of(static_cast<HWND>(value)) : 0;
+                w->owner = owner != hwnd ? owner : 0;
+            }
             return old;
     }
     if (index >= 0 && static_cast<size_t>(index) + sizeof(LONG_PTR) <= w->extra.size())

@@ -82,14 +82,14 @@ SUPPKIT_API void* _SYVMMAL(yvContext* context, size_t size);
 /// Moves `old` to a new area of `size` bytes and frees it; null (and `old` untouched) for size 0 or no memory.
 /// A null `old` allocates. A pointer that is not from this heap gives null.
 SUPPKIT_API void* _SYVMMRL(yvContext* context, void* old, size_t size);
-/// Frees an area of this heap; null and pointers that are not from this heap are ignored.
-SUPPKIT_API void _SYVMMFR(yvContext* context, void* pointer);
+/// Frees an area of this heap; null and pointers that are not from this heap are ignored. Always 0.
+SUPPKIT_API int _SYVMMFR(yvContext* context, void* pointer);
 /// As _SYVMMAL; the label and line are the caller's source position and are not used.
 SUPPKIT_API void* _SYVMMLA(yvContext* context, size_t size, const char* label, int line);
 /// As _SYVMMRL, except that size 0 gives a fresh empty area and frees `old`.
 SUPPKIT_API void* _SYVMMLR(yvContext* context, void* old, size_t size, const char* label, int line);
 /// As _SYVMMFR.
-SUPPKIT_API void _SYVMMLF(yvContext* context, void* pointer, const char* label, int line);
+SUPPKIT_API int _SYVMMLF(yvContext* context, void* pointer, const char* label, int line);
 
 // ---------------------------------------------------------------------------------------------------------------
 // Error stack: the most recent errors of an application, packed into a fixed area (oldest dropped first), each an
@@ -169,7 +169,9 @@ typedef struct yvFacilityDef {
 SUPPKIT_API int _YVERST(yvContext* context);
 /// Clears the stack and drops a reference; the last one frees the state and gives the heap stop's result.
 SUPPKIT_API int _YVERSH(yvContext* context);
-/// Registers facilities; yvErrBadDefinition (nothing of the call kept) or yvErrNoMemory, each also pushed.
+/// Registers facilities; yvErrBadDefinition (nothing of the call kept) or yvErrNoMemory, each also pushed. An id
+/// registered again is pushed, unpacked and formatted through its latest registration, while its name, its
+/// messages and the freeing of what was read come from its first.
 SUPPKIT_API int _YVERRE(yvContext* context, const yvFacilityDef* const* definitions, size_t count);
 /// Pushes an error, dropping the oldest entries that no longer fit; returns the code pushed.
 SUPPKIT_API int _YVERPU(yvContext* context, const yvErrRecord* error);
@@ -177,7 +179,7 @@ SUPPKIT_API int _YVERPU(yvContext* context, const yvErrRecord* error);
 SUPPKIT_API int _YVERS(yvContext* context, const yvErrRecord* error);
 /// Reads entry `index` (0 = newest); release its parameters with _YVERFR. yvErrBadIndex replaces the stack.
 SUPPKIT_API int _YVERG(yvContext* context, yvErrRecord* out_error, size_t index);
-/// Releases the parameters of an error read with _YVERG, through its facility's freer.
+/// Releases the parameters of an error read with _YVERG, through the freer of its facility's first registration.
 SUPPKIT_API void _YVERFR(yvContext* context, yvErrRecord* error);
 /// The number of entries on the stack.
 SUPPKIT_API size_t _YVERDE(yvContext* context);
@@ -347,7 +349,8 @@ SUPPKIT_API int _YVCSCV(yvContext* context, yvString* text, yvConverted* result)
 /// yvMeasured when the result is 0xFFFF bytes or longer (the buffer is NUL-terminated).
 SUPPKIT_API int _YVCSCVD(yvContext* context, yvString* text, yvString* target);
 /// Decodes the first character of `bytes` in set `charset` into its code (its bytes, lead byte high); 0, 1 when
-/// the set or the character is unknown (the code is then the first byte), yvCsNotStarted when not started.
+/// the set or the character is unknown (the code is then the first byte). Not started, it does nothing and
+/// answers 0.
 SUPPKIT_API int _YVCSSTC(yvContext* context, const char* bytes, uint16_t charset, uint32_t* out_code);
 /// Writes the bytes of character `code` of set `charset` into `buffer`; the byte count, 0 on failure.
 SUPPKIT_API size_t _YVCSCTS(yvContext* context, uint32_t code, char* buffer, uint16_t charset, size_t size);

@@ -10,9 +10,10 @@
 #include <platform/window/icons.h>
 #include <platform/window/testing.h>
 
+#include <viewkit/fields.h>
+#include <viewkit/toolbar.h>
 #include "../../tests/fixture.h"
 #include "menus/records.h"
-#include <viewkit/toolbar.h>
 
 namespace {
 
@@ -151,12 +152,15 @@ void record(yvContext*, uiEvent* event, uintptr_t) {
             break;
         }
         case uiOpAppItemUnhighlight:
-        case uiOpWindowItemUnhighlight: seen.push_back({event->op, 0, 0, 0}); break;
+        case uiOpWindowItemUnhighlight:
+            seen.push_back({event->op, 0, 0, 0});
+            break;
         case uiOpWindowFontChosen:
             seen.push_back({event->op, 0, 0, 0});
             font_choices.push_back({static_cast<uiWindow*>(event->target), event->data.font.record});
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -227,17 +231,23 @@ TEST_F(MenuApp, BarMergesTheApplicationMenuAndPlacesStandardItems) {
     font3.mask |= uiMiHidden;
     font3.hidden = 1;
     Menu own;
-    own.sub("File", std::move(Menu().add(separator()).add(command("Open", 1)).add(separator()).add(separator()).add(command("Save", 2)).add(separator())))
+    own.sub("File", std::move(Menu()
+                                  .add(separator())
+                                  .add(command("Open", 1))
+                                  .add(separator())
+                                  .add(separator())
+                                  .add(command("Save", 2))
+                                  .add(separator())))
         .sub("Empty", std::move(Menu().add(hidden)))
         .sub("Edit", std::move(Menu()
-                                    .add(standard(uiCmdCut))
-                                    .add(standard(uiCmdCopy))
-                                    .add(standard(uiCmdPaste))
-                                    .add(standard(uiCmdClear))
-                                    .add(font1)
-                                    .add(standard(uiCmdFont2))
-                                    .add(font3)
-                                    .add(font4)))
+                                   .add(standard(uiCmdCut))
+                                   .add(standard(uiCmdCopy))
+                                   .add(standard(uiCmdPaste))
+                                   .add(standard(uiCmdClear))
+                                   .add(font1)
+                                   .add(standard(uiCmdFont2))
+                                   .add(font3)
+                                   .add(font4)))
         .add(standard(uiCmdAbout))
         .sub("", std::move(Menu().add(command("Contents", 9))), uiCmdHelp);
     own.items.back().mask &= ~static_cast<uint32_t>(uiMiLabel);
@@ -291,13 +301,13 @@ TEST_F(MenuApp, CommandsBecomeEventsAndMarksFollowTheChoice) {
     start(true, &app_desc);
     Menu own;
     own.sub("View", std::move(Menu()
-                                   .add(typed("Grid", 30, uiItemCheck))
-                                   .add(separator())
-                                   .add(typed("Small", 31, uiItemRadio, true, true))
-                                   .add(typed("Large", 32, uiItemRadio))
-                                   .add(separator())
-                                   .add(typed("Red", 33, uiItemRadio))
-                                   .add(typed("Blue", 34, uiItemRadio, true))))
+                                  .add(typed("Grid", 30, uiItemCheck))
+                                  .add(separator())
+                                  .add(typed("Small", 31, uiItemRadio, true, true))
+                                  .add(typed("Large", 32, uiItemRadio))
+                                  .add(separator())
+                                  .add(typed("Red", 33, uiItemRadio))
+                                  .add(typed("Blue", 34, uiItemRadio, true))))
         .add(standard(uiCmdAbout));
     uiMenuDesc desc = own.desc();
     uiWindow* window = document("View", &desc);
@@ -519,7 +529,8 @@ TEST_F(MenuApp, TheFrameListsTenDocumentsThroughMoreWindows) {
     bar = bar_of(documents[0]);
     titles = entries(bar);
     window_menu = entries(dropdown(bar, static_cast<int>(titles.size()) - 1));
-    EXPECT_EQ(window_menu, (Strings{"&Cascade", "&Tile", "&Arrange Icons", "-", "&1. Journal && Notes", "&2. Ledger 2", "&3. Ledger 3"}));
+    EXPECT_EQ(window_menu, (Strings{"&Cascade", "&Tile", "&Arrange Icons", "-", "&1. Journal && Notes", "&2. Ledger 2",
+                                    "&3. Ledger 3"}));
 }
 
 TEST_F(MenuApp, TheModulesTileStyleChoosesTheTileEntriesAndTheirDirection) {
@@ -654,7 +665,8 @@ TEST_F(MenuApp, AcceleratorsRunTheirCommandsWithCapsLockOnOrOff) {
     own.sub("File", std::move(Menu().add(quit).add(find).add(wipe).add(erase)));
     uiMenuDesc desc = own.desc();
     uiWindow* window = document("Keys", &desc);
-    EXPECT_EQ(entries(dropdown(bar_of(window), 0)), (Strings{"&Quit\tControl+Q", "&Find\tF5", "&Wipe\tControl+W", "&Erase\tDelete"}));
+    EXPECT_EQ(entries(dropdown(bar_of(window), 0)),
+              (Strings{"&Quit\tControl+Q", "&Find\tF5", "&Wipe\tControl+W", "&Erase\tDelete"}));
     win::SetFocus(native(window));
     pump();
     seen.clear();
@@ -1012,8 +1024,14 @@ TEST_F(PopupApp, ItemUpdatesHideShowAndRelabelEntries) {
     uiMenuItemAttrs font3 = standard(uiCmdFont3);
     font3.mask |= uiMiEnabled;
     Menu items;
-    items.add(command("Alpha", 1)).add(separator()).add(command("Beta", 2)).add(separator()).add(command("Gamma", 3))
-        .add(separator()).add(font2).add(font3);
+    items.add(command("Alpha", 1))
+        .add(separator())
+        .add(command("Beta", 2))
+        .add(separator())
+        .add(command("Gamma", 3))
+        .add(separator())
+        .add(font2)
+        .add(font3);
     uiPuAttrs a{};
     a.mask = uiPuMenu;
     a.menu = items.desc();
@@ -1090,8 +1108,8 @@ TEST_F(PopupApp, EditCommandsFollowAReadOnlyEditWithASelection) {
     ASSERT_EQ(_UIWSGA(context), window);
     uiView* content = _UIWNGC(context, window);
     // A view over a read-only edit control of the window layer, its text partly selected.
-    win::HWND edit = win::CreateWindow("edit", "read only text", win::WS_CHILD | win::WS_VISIBLE | win::ES_READONLY,
-                                       0, 0, 120, 20, native(window), 0, 0, nullptr);
+    win::HWND edit = win::CreateWindow("edit", "read only text", win::WS_CHILD | win::WS_VISIBLE | win::ES_READONLY, 0,
+                                       0, 120, 20, native(window), 0, 0, nullptr);
     ASSERT_NE(edit, 0);
     win::SendMessage(edit, win::EM_SETSEL, 0, win::MAKELPARAM(0, 4));
     uiView* view = _UIVWC(context, nullptr, content, nullptr, nullptr);
@@ -1130,6 +1148,45 @@ TEST_F(PopupApp, EditCommandsFollowAReadOnlyEditWithASelection) {
     ASSERT_EQ(_UISERL(context, view), uiOk);
     view->native_window = own;
     win::DestroyWindow(edit);
+}
+
+// With an empty clipboard Paste greys for a field as the edit target, but a target of another class leaves
+// it as it is.
+TEST_F(PopupApp, PasteFollowsTheClipboardOnlyForTheEditControlsClasses) {
+    start(true);
+    uiWindow* window = document("Notes", nullptr);
+    win::SetActiveWindow(native(window));
+    pump();
+    ASSERT_EQ(_UIWSGA(context), window);
+    uiView* content = _UIWNGC(context, window);
+    uiView* field = _UIFIC(context, content, nullptr, nullptr);
+    uiView* plain = _UIVWC(context, nullptr, content, nullptr, nullptr);
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_TRUE(win::OpenClipboard(0));
+    win::EmptyClipboard();
+    win::CloseClipboard();
+    Menu items;
+    items.add(standard(uiCmdPaste));
+    uiPuAttrs a{};
+    a.mask = uiPuMenu;
+    a.menu = items.desc();
+    pulldown = _UIPUC(context, &a);
+    ASSERT_NE(pulldown, nullptr);
+    const struct {
+        uiView* target;
+        int enabled;
+    } cases[] = {{field, 0}, {plain, 1}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(_UITGTA(context, c.target), uiOk);
+        win::testing::Key(win::VK_ESCAPE);
+        EXPECT_EQ(_UIPUPOP(context, pulldown, content, 5, 5, 0), uiOk);
+        uiMenuItemAttrs item{};
+        item.mask = uiMiEnabled;
+        EXPECT_EQ(_UIPUGI(context, pulldown, uiCmdPaste, &item), uiOk);
+        EXPECT_EQ(item.enabled, c.enabled) << (c.target == field ? "field" : "plain view");
+    }
+    ASSERT_EQ(_UITGRE(context, window), uiOk);
 }
 
 TEST_F(PopupApp, TheCommandTableHoldsTwelveBitsOfSlots) {

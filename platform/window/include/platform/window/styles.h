@@ -35,6 +35,7 @@ inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 inline constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;
 inline constexpr DWORD WS_EX_MDICHILD = 0x00000040;
 inline constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
+inline constexpr DWORD WS_EX_RIGHT = 0x00001000;  // a right-to-left window
 inline constexpr DWORD WS_EX_RTLREADING = 0x00002000;
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 
