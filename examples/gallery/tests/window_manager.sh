@@ -268,6 +268,8 @@ case_popup_lists() {
   expect '^page 1 Fields' "$mark"
   pause
   expect_lists 0 "the page shown"
+  # Each step waits for the list to be open before the next key or click: one sent earlier would reach the
+  # page instead.
   click $town_arrow
   expect_lists 1 "the arrow clicked"
   mark=$(lines)
@@ -276,21 +278,26 @@ case_popup_lists() {
   expect_lists 0 "Escape pressed"
   expect_never '^key 1 ' "$mark"
   click $town_arrow
+  expect_lists 1 "the arrow clicked for Return"
   xdotool key Down
   xdotool key Return
   expect '^popup list town 1 Eastfield' "$mark"
   expect_lists 0 "Return pressed"
   click $town_arrow
+  expect_lists 1 "the arrow clicked for an item"
   click $southbury
   expect '^popup list town 2 Southbury' "$mark"
   expect_lists 0 "an item clicked"
   click $town_arrow
+  expect_lists 1 "the arrow clicked once"
   click $town_arrow
   expect_lists 0 "the arrow clicked again"
   click $town_arrow
+  expect_lists 1 "the arrow clicked before the page"
   click $blank
   expect_lists 0 "the page clicked"
   click $town_arrow
+  expect_lists 1 "the arrow clicked before the other arrow"
   click $size_arrow
   local shown
   shown=$(open_lists)
