@@ -52,9 +52,28 @@ bool wait_for(const std::string& path, const std::string& text, int ms = 8000, s
     return false;
 }
 
+/// The demo's log, in a folder of this run's own (removed at its end), so that runs side by side keep apart.
+const std::string& log_path() {
+    static const struct Folder {
+        std::string path;
+        Folder() {
+            const char* tmp = std::getenv("TMPDIR");
+            std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/viewkit-menus-XXXXXX";
+            if (mkdtemp(pattern.data())) path = pattern;
+        }
+        ~Folder() {
+            if (path.empty()) return;
+            std::remove((path + "/demo.log").c_str());
+            rmdir(path.c_str());
+        }
+    } folder;
+    static const std::string log = folder.path + "/demo.log";
+    return log;
+}
+
 /// The demo program on the test display, its window found and its frame measured.
 struct Demo {
-    const std::string log = QUERLINE_BINARY_DIR "/tests/viewkit-menus-desktop.log";
+    const std::string log = log_path();
     pid_t app = -1;
     std::string window;
     int x = 0, y = 0, top = 0, left = 0;
