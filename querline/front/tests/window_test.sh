@@ -83,18 +83,22 @@ read_screen() {
   drag 0 0 28 78
   copied >screen.txt || : >screen.txt
 }
-# calibrate: finds the text area by copying the banner's first word from each possible place.
+# calibrate: finds the text area by copying the banner's first word from each possible place, again until
+# the program has written the banner (a busy machine may put that off).
 calibrate() {
-  local top left
-  for place in "47 4" "23 0"; do
-    read -r top left <<<"$place"
-    menu_height=$top frame_left=$left
-    printf '' | xclip -selection clipboard >/dev/null 2>&1
-    drag 0 0 0 5
-    [[ $(copied) == QUEL31 ]] && return 0
-    # A miss may have left a "nothing is selected" box open.
-    [[ $(xdotool search --onlyvisible --name '^QUEL31$' | wc -l) -ge 2 ]] && xdotool key Return
-    xdotool windowfocus --sync "$main"
+  local top left end=$((SECONDS + 30))
+  while ((SECONDS < end)); do
+    for place in "47 4" "23 0"; do
+      read -r top left <<<"$place"
+      menu_height=$top frame_left=$left
+      printf '' | xclip -selection clipboard >/dev/null 2>&1
+      drag 0 0 0 5
+      [[ $(copied) == QUEL31 ]] && return 0
+      # A miss may have left a "nothing is selected" box open.
+      [[ $(xdotool search --onlyvisible --name '^QUEL31$' | wc -l) -ge 2 ]] && xdotool key Return
+      xdotool windowfocus --sync "$main"
+    done
+    sleep 0.3
   done
   fail "the text area was not found"
 }
