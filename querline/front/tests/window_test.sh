@@ -23,7 +23,17 @@ cd "$tmp"
 # (below the menu bar, and below a title bar when the window layer draws the frame itself).
 cell_width=9 cell_height=18 menu_height=23 margin=4 frame_left=0
 
-fail() { echo "FAIL: $*" >&2; [[ -f screen.txt ]] && { echo "--- screen:"; cat screen.txt; } >&2; exit 1; }
+fail() {
+  {
+    echo "FAIL: $*"
+    [[ -f screen.txt ]] && { echo "--- screen:"; cat screen.txt; }
+    echo "--- windows shown:"
+    for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do echo "$w $(xdotool getwindowname "$w")"; done
+    echo "--- the program's output:"
+    cat out.txt
+  } >&2
+  exit 1
+}
 
 # start ARGS...: runs the program in its window; its exit status lands in ./status.
 start() {
