@@ -93,24 +93,28 @@ read_screen() {
   drag 0 0 28 78
   copied >screen.txt || : >screen.txt
 }
-# calibrate: finds the text area by copying the banner's first word from each possible place, again until
-# the program has written the banner (a busy machine may put that off).
+# calibrate: finds the text area, below the menu bar and below a title bar when the window layer draws the
+# frame itself (when no window manager runs), and waits until the banner's first word can be copied from it:
+# the program may write it late on a busy machine.
 calibrate() {
-  local top left end=$((SECONDS + 30))
+  local manager
+  manager=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+  if [[ -n $manager ]] && xprop -id "$manager" >/dev/null 2>&1; then
+    menu_height=23 frame_left=0
+  else
+    menu_height=47 frame_left=4
+  fi
+  local end=$((SECONDS + 30)) seen=
   while ((SECONDS < end)); do
-    for place in "47 4" "23 0"; do
-      read -r top left <<<"$place"
-      menu_height=$top frame_left=$left
-      printf '' | xclip -selection clipboard >/dev/null 2>&1
-      drag 0 0 0 5
-      [[ $(copied) == QUEL31 ]] && return 0
-      # A miss may have left a "nothing is selected" box open.
-      [[ $(xdotool search --onlyvisible --name '^QUEL31$' | wc -l) -ge 2 ]] && xdotool key Return
-      xdotool windowfocus --sync "$main"
-    done
+    printf '' | xclip -selection clipboard >/dev/null 2>&1
+    drag 0 0 0 5
+    seen=$(copied) && [[ $seen == QUEL31 ]] && return 0
+    # A copy of nothing may have opened a "nothing is selected" box.
+    [[ $(xdotool search --onlyvisible --name '^QUEL31$' | wc -l) -ge 2 ]] && xdotool key Return
+    xdotool windowfocus --sync "$main"
     sleep 0.3
   done
-  fail "the text area was not found"
+  fail "the text area was not found: the banner's first word copied as \"$seen\""
 }
 logon_sqlite() {
   start "/@$tmp/test.db"
