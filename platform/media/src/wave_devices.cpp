@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -15,8 +16,16 @@ constexpr std::size_t longest_name = 31;
 constexpr Uint16 device_samples = 1024;
 std::uint32_t default_volume = 0xFFFFFFFFu;
 
+// SDL's audio part is started once and ended at exit, which joins its threads before the process ends (the leak
+// check of a sanitizer build, which runs last, must not meet a thread that is ending).
+bool start_audio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    std::atexit([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
+    return true;
+}
+
 bool audio_ready() {
-    static const bool ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    static const bool ready = start_audio();
     return ready;
 }
 
