@@ -119,7 +119,13 @@ locate() {
   left=$X top=$Y
 }
 click() { xdotool mousemove "$((left + $1))" "$((top + $2))" click "${3:-1}"; pause; }
-dialog_up() { timeout 8 xdotool search --sync --onlyvisible --name "$1" >/dev/null || fail "no window named '$1'"; pause; }
+# A dialog shown and holding the keyboard: the window manager gives it the focus after it maps it, and keys sent
+# before then would go to the window below.
+dialog_up() {
+  timeout 8 xdotool search --sync --onlyvisible --name "$1" >/dev/null || fail "no window named '$1'"
+  within active_matches "$1" || fail "'$1' did not take the keyboard ('$(active_name)' has it)"
+  pause
+}
 active_name() { xdotool getactivewindow getwindowname 2>/dev/null; }
 active_matches() { active_name | grep -q -- "$1"; }
 
@@ -147,7 +153,8 @@ case_modal() {
   expect_never 'print dialog shown' "$during"
   xdotool key Escape
   expect '^dialog 1 ended' "$mark"
-  # With the dialog gone, the same keys work again.
+  # With the dialog gone, the same keys work again, once the frame has the keyboard back.
+  within active_matches '^Toolkit Gallery' || fail "the frame did not get the keyboard back ('$(active_name)' has it)"
   mark=$(lines)
   xdotool key ctrl+n
   expect '^document 2 shown' "$mark"
