@@ -119,7 +119,13 @@ locate() {
   left=$X top=$Y
 }
 click() { xdotool mousemove "$((left + $1))" "$((top + $2))" click "${3:-1}"; pause; }
-dialog_up() { timeout 8 xdotool search --sync --onlyvisible --name "$1" >/dev/null || fail "no window named '$1'"; pause; }
+# A dialog shown and holding the keyboard: the window manager gives it the focus after it maps it, and keys sent
+# before then would go to the window below.
+dialog_up() {
+  timeout 8 xdotool search --sync --onlyvisible --name "$1" >/dev/null || fail "no window named '$1'"
+  within active_matches "$1" || fail "'$1' did not take the keyboard ('$(active_name)' has it)"
+  pause
+}
 active_name() { xdotool getactivewindow getwindowname 2>/dev/null; }
 active_matches() { active_name | grep -q -- "$1"; }
 
@@ -147,7 +153,8 @@ case_modal() {
   expect_never 'print dialog shown' "$during"
   xdotool key Escape
   expect '^dialog 1 ended' "$mark"
-  # With the dialog gone, the same keys work again.
+  # With the dialog gone, the same keys work again, once the frame has the keyboard back.
+  within active_matches '^Toolkit Gallery' || fail "the frame did not get the keyboard back ('$(active_name)' has it)"
   mark=$(lines)
   xdotool key ctrl+n
   expect '^document 2 shown' "$mark"
@@ -269,6 +276,8 @@ case_popup_lists() {
   expect '^page 1 Fields' "$mark"
   pause
   expect_lists 0 "the page shown"
+  # Each step waits for the list to be open before the next key or click: one sent earlier would reach the
+  # page instead.
   click $town_arrow
   expect_lists 1 "the arrow clicked"
   mark=$(lines)
@@ -277,21 +286,26 @@ case_popup_lists() {
   expect_lists 0 "Escape pressed"
   expect_never '^key 1 ' "$mark"
   click $town_arrow
+  expect_lists 1 "the arrow clicked for Return"
   xdotool key Down
   xdotool key Return
   expect '^popup list town 1 Eastfield' "$mark"
   expect_lists 0 "Return pressed"
   click $town_arrow
+  expect_lists 1 "the arrow clicked for an item"
   click $southbury
   expect '^popup list town 2 Southbury' "$mark"
   expect_lists 0 "an item clicked"
   click $town_arrow
+  expect_lists 1 "the arrow clicked once"
   click $town_arrow
   expect_lists 0 "the arrow clicked again"
   click $town_arrow
+  expect_lists 1 "the arrow clicked before the page"
   click $blank
   expect_lists 0 "the page clicked"
   click $town_arrow
+  expect_lists 1 "the arrow clicked before the other arrow"
   click $size_arrow
   local shown
   shown=$(open_lists)

@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -24,11 +25,18 @@ constexpr int bytes_per_sample = 2;  // 16-bit
 constexpr int most_channels = 2;
 constexpr Uint16 device_frames = 1024;
 
-// SDL's audio part is started once for the program and stays; a failure means there is no sound to be had.
+// SDL's audio part is started once and ended at exit, which joins its threads before the process ends (the leak
+// check of a sanitizer build, which runs last, must not meet a thread that is ending).
+bool start_audio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    std::atexit([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
+    return true;
+}
+
+// A failure means there is no sound to be had.
 bool audio_available() {
     // SDL would otherwise catch SIGINT and SIGTERM for events that we never read, and the program would not end.
-    static const bool available =
-        (SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"), SDL_InitSubSystem(SDL_INIT_AUDIO) == 0);
+    static const bool available = (SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"), start_audio());
     return available;
 }
 

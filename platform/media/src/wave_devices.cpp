@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -15,9 +16,17 @@ constexpr std::size_t longest_name = 31;
 constexpr Uint16 device_samples = 1024;
 std::uint32_t default_volume = 0xFFFFFFFFu;
 
+// SDL's audio part is started once and ended at exit, which joins its threads before the process ends (the leak
+// check of a sanitizer build, which runs last, must not meet a thread that is ending).
+bool start_audio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    std::atexit([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
+    return true;
+}
+
 bool audio_ready() {
     // SDL would otherwise catch SIGINT and SIGTERM for events that we never read, and the program would not end.
-    static const bool ready = (SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"), SDL_InitSubSystem(SDL_INIT_AUDIO) == 0);
+    static const bool ready = (SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"), start_audio());
     return ready;
 }
 

@@ -23,7 +23,17 @@ cd "$tmp"
 # (below the menu bar, and below a title bar when the window layer draws the frame itself).
 cell_width=9 cell_height=18 menu_height=23 margin=4 frame_left=0
 
-fail() { echo "FAIL: $*" >&2; [[ -f screen.txt ]] && { echo "--- screen:"; cat screen.txt; } >&2; exit 1; }
+fail() {
+  {
+    echo "FAIL: $*"
+    [[ -f screen.txt ]] && { echo "--- screen:"; cat screen.txt; }
+    echo "--- windows shown:"
+    for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do echo "$w $(xdotool getwindowname "$w")"; done
+    echo "--- the program's output:"
+    cat out.txt
+  } >&2
+  exit 1
+}
 
 # start ARGS...: runs the program in its window; its exit status lands in ./status.
 start() {
@@ -68,32 +78,43 @@ drag() {
   xdotool mousemove --window "$main" "$(centre_x $2)" "$(centre_y $1)" mousedown 1 \
     mousemove --window "$main" "$(centre_x $4)" "$(centre_y $3)" sleep 0.1 mouseup 1
 }
+# copied: prints what Ctrl+Insert puts on the clipboard, which was emptied before; waits for the program to
+# take it (a busy machine may put that off) and prints nothing when it never does.
+copied() {
+  xdotool key ctrl+Insert
+  for _ in $(seq 50); do
+    xclip -o -selection clipboard >clipboard.txt 2>/dev/null && [[ -s clipboard.txt ]] && { cat clipboard.txt; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
 read_screen() {
   printf '' | xclip -selection clipboard >/dev/null 2>&1
   drag 0 0 28 78
-  sleep 0.1
-  xdotool key ctrl+Insert
-  sleep 0.2
-  xclip -o -selection clipboard >screen.txt 2>/dev/null || : >screen.txt
+  copied >screen.txt || : >screen.txt
 }
-# calibrate: finds the text area by copying the banner's first word from each possible place.
+# calibrate: finds the text area, below the menu bar and below a title bar when the window layer draws the
+# frame itself (when no window manager runs), and waits until the banner's first word can be copied from it:
+# the program may write it late on a busy machine.
 calibrate() {
-  sleep 1
-  local top left
-  for place in "47 4" "23 0"; do
-    read -r top left <<<"$place"
-    menu_height=$top frame_left=$left
+  local manager
+  manager=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+  if [[ -n $manager ]] && xprop -id "$manager" >/dev/null 2>&1; then
+    menu_height=23 frame_left=0
+  else
+    menu_height=47 frame_left=4
+  fi
+  local end=$((SECONDS + 30)) seen=
+  while ((SECONDS < end)); do
     printf '' | xclip -selection clipboard >/dev/null 2>&1
     drag 0 0 0 5
-    sleep 0.1
-    xdotool key ctrl+Insert
-    sleep 0.3
-    [[ $(xclip -o -selection clipboard 2>/dev/null) == QUEL31 ]] && return 0
-    # A miss may have left a "nothing is selected" box open.
+    seen=$(copied) && [[ $seen == QUEL31 ]] && return 0
+    # A copy of nothing may have opened a "nothing is selected" box.
     [[ $(xdotool search --onlyvisible --name '^QUEL31$' | wc -l) -ge 2 ]] && xdotool key Return
     xdotool windowfocus --sync "$main"
+    sleep 0.3
   done
-  fail "the text area was not found"
+  fail "the text area was not found: the banner's first word copied as \"$seen\""
 }
 logon_sqlite() {
   start "/@$tmp/test.db"
@@ -179,11 +200,9 @@ case_query_and_selection() {
   row=$((row - 1))
   printf '' | xclip -selection clipboard >/dev/null 2>&1
   drag $((row - 2)) 2 "$row" 5
-  xdotool key ctrl+Insert
-  sleep 0.2
-  local copied
-  copied=$(xclip -o -selection clipboard | tr '\n' '|')
-  [[ $copied == "GITS|----|2345" ]] || fail "the rectangle copied \"$copied\""
+  local rectangle
+  rectangle=$(copied | tr '\n' '|')
+  [[ $rectangle == "GITS|----|2345" ]] || fail "the rectangle copied \"$rectangle\""
   type_text $'exit\n'
   ends_with_status 0
 }
@@ -223,27 +242,35 @@ case_interrupt() {
 # command as afterwards, when it waits at a PAUSE.
 case_output_before_host() {
   logon_sqlite
+  # The command runs until the test lets it end, so that the pictures below are surely taken while it runs.
   {
     seq -f "prompt filler %g" 1 3000
     echo "prompt ############################################################ the last line"
-    echo "host touch host-started; sleep 4; touch host-ended"
+    echo "host touch host-started; while [ ! -e host-may-end ]; do sleep 0.1; done; touch host-ended"
     echo "pause"
   } >long.sql
   type_text $'@long\n'
-  for _ in $(seq 100); do [[ -e host-started ]] && break; sleep 0.1; done
+  # 3000 lines reach the screen first, which takes a while in a sanitizer build on a busy machine.
+  for _ in $(seq 600); do [[ -e host-started ]] && break; sleep 0.1; done
   [[ -e host-started ]] || fail "the HOST command never ran"
-  # The screen while HOST runs is the last picture finished before the command ended: the program does nothing
-  # in that time, so a display that is slow to show what it was sent has the whole command to catch up, and a
-  # program that sent nothing still shows an old screen.
-  while [[ ! -e host-ended ]]; do
-    import -window "$main" taking.png
-    [[ -e host-ended ]] || mv taking.png during.png
-    sleep 0.3
+  # The program does nothing while HOST runs, so a display that is slow to show what it was sent catches up
+  # and then holds still, while a program that sent nothing still shows an old screen. The picture is taken
+  # once two in a row agree (a caret may blink in between; a screen that lags behind differs in thousands of
+  # pixels).
+  local differing=
+  import -window "$main" during.png
+  for _ in $(seq 30); do
+    sleep 0.5
+    import -window "$main" again.png
+    differing=$(compare -metric AE -fuzz 10% during.png again.png null: 2>&1 || true)
+    mv again.png during.png
+    ((${differing%% *} < 400)) && break
   done
-  [[ -e during.png ]] || fail "no picture was taken while HOST ran"
-  # A caret may blink in between; a screen that lags behind differs in thousands of pixels. After HOST the
-  # program shows the PAUSE when it next runs, which a busy machine may put off for a while.
-  local differing
+  ((${differing%% *} < 400)) || fail "the screen kept changing while HOST ran ($differing pixels)"
+  touch host-may-end
+  for _ in $(seq 100); do [[ -e host-ended ]] && break; sleep 0.1; done
+  [[ -e host-ended ]] || fail "the HOST command did not end"
+  # After HOST the program shows the PAUSE when it next runs, which a busy machine may put off for a while.
   for _ in $(seq 20); do
     import -window "$main" after.png
     differing=$(compare -metric AE -fuzz 10% during.png after.png null: 2>&1 || true)

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "display_fields_fixture.h"
+#include "spare_keys.h"
 
 namespace {
 
@@ -96,6 +97,8 @@ TEST_F(DesktopDisplayFields, AreTypedIntoSelectedAndDrawnAgainWithWhatWasTyped) 
     settled([&] { return dark_pixels_on_screen(0) == 0; });
     EXPECT_EQ(dark_pixels_on_screen(0), 0);
 
+    const SpareKeys keys("\xC3\xB1\xE2\x82\xAC\xF0\x9F\x98\x80");
+    ASSERT_TRUE(keys.ok);
     click(0, width / 2);
     ASSERT_TRUE(settled([&] { return _UI0MGVH(context, field) != 0; }));
     run("xdotool type --delay 100 'typed añ€😀'");

@@ -1,12 +1,13 @@
 // Fields on the test X server: text typed with xdotool and pasted from another program with xclip.
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <string>
 #include <thread>
 
 #include "fields_fixture.h"
+#include "spare_keys.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ TEST_F(TypedFields, KeepTheMaximumLengthForTypedAndPastedMultibyteText) {
     start.maxlen = 4;
     uiView* view = field(&start, uiVwPosition);
     ASSERT_NE(view, nullptr);
+    const SpareKeys keys("\xC3\xB1\xE2\x82\xAC\xF0\x9F\x98\x80");
+    ASSERT_TRUE(keys.ok);
     click(view);
     log.seen.clear();
     // One, two, three and four bytes, then more than fits.
@@ -93,7 +96,9 @@ TEST_F(TypedFields, KeepTheMaximumLengthForTypedAndPastedMultibyteText) {
     _UIVWMP(context, edit);
     click(edit);
     run("xdotool type --delay 200 \"$(printf 'ñ\\nb😀cdef')\"");
-    EXPECT_EQ(edit_value_of(edit), "\xC3\xB1\nb\xF0\x9F\x98\x80" "c");
+    EXPECT_EQ(edit_value_of(edit),
+              "\xC3\xB1\nb\xF0\x9F\x98\x80"
+              "c");
 }
 
 }  // namespace

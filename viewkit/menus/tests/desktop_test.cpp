@@ -52,9 +52,28 @@ bool wait_for(const std::string& path, const std::string& text, int ms = 8000, s
     return false;
 }
 
+/// The demo's log, in a folder of this run's own (removed at its end), so that runs side by side keep apart.
+const std::string& log_path() {
+    static const struct Folder {
+        std::string path;
+        Folder() {
+            const char* tmp = std::getenv("TMPDIR");
+            std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/viewkit-menus-XXXXXX";
+            if (mkdtemp(pattern.data())) path = pattern;
+        }
+        ~Folder() {
+            if (path.empty()) return;
+            std::remove((path + "/demo.log").c_str());
+            rmdir(path.c_str());
+        }
+    } folder;
+    static const std::string log = folder.path + "/demo.log";
+    return log;
+}
+
 /// The demo program on the test display, its window found and its frame measured.
 struct Demo {
-    const std::string log = QUERLINE_BINARY_DIR "/tests/viewkit-menus-desktop.log";
+    const std::string log = log_path();
     pid_t app = -1;
     std::string window;
     int x = 0, y = 0, top = 0, left = 0;
@@ -98,6 +117,22 @@ struct Demo {
             std::to_string(button));
         pause(300);
     }
+    /// How many drop-downs of the program the display shows: its windows other than the two documents and
+    /// the status bar.
+    int drop_downs() const {
+        return std::stoi(run("for w in $(xdotool search --onlyvisible --pid " + std::to_string(app) +
+                             " 2>/dev/null); do xdotool getwindowname $w; done | grep -cvxE 'Menu Demo|Second "
+                             "Demo|Menus'"));
+    }
+    /// Presses a title of the menu bar and waits until its drop-down is on the screen: a click sent sooner
+    /// would land on the window below.
+    void open_menu(int dx, int dy) const {
+        for (int waited = 0; waited < 8000 && drop_downs() > 0; waited += 50) pause(50);
+        ASSERT_EQ(drop_downs(), 0) << "a drop-down stayed open: " << slurp(log);
+        click(dx, dy);
+        for (int waited = 0; waited < 8000 && drop_downs() == 0; waited += 50) pause(50);
+        ASSERT_EQ(drop_downs(), 1) << "the menu did not drop down: " << slurp(log);
+    }
     void move(int dx, int dy) const {
         run("xdotool mousemove " + std::to_string(x + dx) + " " + std::to_string(y + dy));
         pause(300);
@@ -133,7 +168,7 @@ TEST(MenusDesktop, BarAcceleratorPopupAndExit) {
     run("xdotool windowfocus --sync " + d.window);
 
     // File, Open with the mouse.
-    d.click(left + 15, top + 10);
+    ASSERT_NO_FATAL_FAILURE(d.open_menu(left + 15, top + 10));
     d.click(left + 30, top + 22 + 10);
     EXPECT_TRUE(wait_for(log, "command 1 0")) << slurp(log);
 
@@ -178,7 +213,7 @@ TEST(MenusDesktop, HighlightsFollowThePointerAndHelpModeAsksAboutTheNextChoice) 
 
     // Opening File highlights its title; moving down the drop-down highlights Open with its help text,
     // then leaves it for the next entry; Escape closes the menu and leaves the last one.
-    d.click(left + 15, top + 10);
+    ASSERT_NO_FATAL_FAILURE(d.open_menu(left + 15, top + 10));
     EXPECT_TRUE(wait_for(log, "highlight 100")) << slurp(log);
     d.move(left + 30, top + 22 + 10);
     EXPECT_TRUE(wait_for(log, "highlight 1 Opens a ledger")) << slurp(log);
@@ -190,17 +225,18 @@ TEST(MenusDesktop, HighlightsFollowThePointerAndHelpModeAsksAboutTheNextChoice) 
     EXPECT_EQ(slurp(log).find("command"), std::string::npos) << slurp(log);
 
     // Help Mode turns it on; the next press on an entry asks for help on it and then runs it.
-    d.click(left + 15, top + 10);
+    ASSERT_NO_FATAL_FAILURE(d.open_menu(left + 15, top + 10));
     d.click(left + 30, top + 22 + 10 + 24);
     ASSERT_TRUE(wait_for(log, "command 50 0")) << slurp(log);
-    d.click(left + 15, top + 10);
+    ASSERT_NO_FATAL_FAILURE(d.open_menu(left + 15, top + 10));
     d.click(left + 30, top + 22 + 10);
     EXPECT_TRUE(wait_for(log, "command 1 0")) << slurp(log);
     EXPECT_TRUE(d.in_order("itemhelp 1", "command 1 0")) << slurp(log);
-    // Only that once.
-    d.click(left + 15, top + 10);
+    // Only that once: Open, chosen again, just runs.
+    const std::size_t first_open = slurp(log).find("command 1 0");
+    ASSERT_NO_FATAL_FAILURE(d.open_menu(left + 15, top + 10));
     d.click(left + 30, top + 22 + 10);
-    pause(300);
+    EXPECT_TRUE(wait_for(log, "command 1 0", 8000, first_open + 1)) << slurp(log);
     const std::string text = slurp(log);
     EXPECT_EQ(text.find("itemhelp 1", text.find("itemhelp 1") + 1), std::string::npos) << text;
 
@@ -223,7 +259,7 @@ TEST(MenusDesktop, APressOnAnInactiveWindowsMenuBarActivatesItBeforeTheMenuOpens
 
     // One press on File of the inactive window: it is activated, the application hears of it, and only
     // then does the drop-down open, so that Open can be chosen at once.
-    d.click(d.left + 15, d.top + 10);
+    ASSERT_NO_FATAL_FAILURE(d.open_menu(d.left + 15, d.top + 10));
     EXPECT_TRUE(wait_for(log, "highlight 100")) << slurp(log);
     EXPECT_TRUE(d.in_order("activated 1", "highlight 100", before)) << slurp(log);
     d.click(d.left + 30, d.top + 22 + 10);
@@ -252,23 +288,31 @@ TEST(MenusDesktop, TheFramesFloatingStatusBarIsDraggedByItsStrip) {
     run("xdotool mousemove " + std::to_string(x + 300) + " " + std::to_string(y - 97));
     pause(200);
     run("xdotool mousemove " + std::to_string(x + 300) + " " + std::to_string(y - 97) + " mouseup 1");
-    pause(400);
+    // The program moves the bar when it has read the drag, which a busy machine may put off.
     int moved_x = 0, moved_y = 0;
-    position(&moved_x, &moved_y);
+    for (int waited = 0; waited < 8000; waited += 50) {
+        position(&moved_x, &moved_y);
+        if (moved_x == x + 100 && moved_y == y - 100) break;
+        pause(50);
+    }
     EXPECT_EQ(moved_x, x + 100);
     EXPECT_EQ(moved_y, y - 100);
     d.finish();
 }
 
+/// The layout that the display's keyboard has now.
+std::string current_layout() {
+    std::istringstream query(run("setxkbmap -query"));
+    for (std::string line; std::getline(query, line);)
+        if (line.rfind("layout:", 0) == 0) return line.substr(line.find_first_not_of(' ', 7));
+    return {};
+}
+
 /// The display's keyboard layout for the length of a test, given back at its end.
 struct Layout {
-    std::string previous;
-    explicit Layout(const std::string& layout) {
-        std::istringstream query(run("setxkbmap -query"));
-        for (std::string line; std::getline(query, line);)
-            if (line.rfind("layout:", 0) == 0) previous = line.substr(line.find_first_not_of(' ', 7));
-        run("setxkbmap " + layout);
-    }
+    std::string wanted;
+    std::string previous = current_layout();
+    explicit Layout(const std::string& layout) : wanted(layout) { run("setxkbmap " + layout); }
     ~Layout() { run("setxkbmap " + (previous.empty() ? std::string("us") : previous)); }
 };
 
@@ -279,6 +323,11 @@ struct TypingDemo {
     explicit TypingDemo(const std::string& name) : layout(name) {}
     void start() {
         ASSERT_NO_FATAL_FAILURE(demo.start());
+        // The keys below mean something only on that layout. An X server that resets when its last client
+        // leaves (one started without -noreset) has dropped it again by the time the demo connects.
+        ASSERT_EQ(current_layout(), layout.wanted)
+            << "the display's keyboard layout did not take: it is \"" << current_layout() << "\", not \""
+            << layout.wanted << "\" (an X server started without -noreset loses it when its last client leaves)";
         run("xdotool windowfocus --sync " + demo.window);
         ASSERT_TRUE(wait_for(demo.log, "activated 1")) << slurp(demo.log);
     }
