@@ -656,7 +656,52 @@ case_saved_page() {
   same_form saved loaded-later || fail "the form loaded in a later run is not the form saved"
 }
 
-cases="modal dialog mnemonics popup_lists documents ghosts window_menu_keys tab_focus colour saved_page"
+# ---------------------------------------------------------------------------------------------------------------
+# The editable list takes the window's Edit commands from their keys: Control+X, Control+C, Delete and
+# Control+V cut, copy, clear and paste its selected items, as the clipboard and the list show.
+
+# The page of that title, reached with Next Page (F6) from the first.
+page_named() {
+  local title=$1 tries=0 mark
+  while [[ $(grep '^page 1 ' "$log" | tail -n 1) != "page 1 $title" ]]; do
+    ((tries++ < 40)) || fail "no page '$title'"
+    mark=$(lines)
+    xdotool key F6
+    expect '^page 1 ' "$mark"
+  done
+  locate "^Document 1 - $title\$"
+}
+clipboard_is() { [[ $(xclip -selection clipboard -o 2>/dev/null) == "$1" ]]; }
+# Selects the list's first row alone (the list lies at 16, 40 on the page; its rows are about 16 pixels high).
+first_row() { xdotool mousemove "$((left + 60))" "$((top + 49))" click 1; }
+copy_first() {
+  first_row
+  xdotool key ctrl+c
+  within clipboard_is "$1" || fail "after a copy the clipboard holds '$(xclip -selection clipboard -o 2>/dev/null)', not '$1'"
+}
+
+case_edit_list() {
+  command -v xclip >/dev/null || fail "xclip is missing"
+  start --single
+  locate '^Document 1 - '
+  click 300 200
+  page_named 'Editable list'
+  shot before
+  copy_first Anchovies
+  xdotool key ctrl+x
+  copy_first Basil
+  shot cut
+  xdotool key Delete
+  copy_first Capers
+  printf Zucchini | xclip -selection clipboard
+  within clipboard_is Zucchini || fail "xclip could not fill the clipboard"
+  first_row
+  xdotool key ctrl+v
+  copy_first Zucchini
+  shot pasted
+}
+
+cases="modal dialog mnemonics popup_lists documents ghosts window_menu_keys tab_focus colour saved_page edit_list"
 [[ " $cases " == *" $case_name "* ]] || fail "no case named '$case_name' (cases: $cases)"
 start_window_manager
 "case_$case_name"
