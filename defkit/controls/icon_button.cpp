@@ -132,15 +132,22 @@ uiStatus set_method(yvContext* context, uiView* view, void* instance, const uiVi
     return code;
 }
 
+/// Lays the gray pattern over the icon: the pattern's dots take the view's background colour and the pixels
+/// between them keep the icon, which shows through dimmed.
 void fill_disabled(yvContext* context, const IconButton& button) {
+    uiGcAttrs saved{};
+    saved.mask = uiGcFunction;
+    _UIGRG(context, &saved);
     uiGcAttrs pattern{};
-    pattern.mask = uiGcPattern;
+    pattern.mask = uiGcPattern | uiGcFunction;
     pattern.pattern = uiString{disabled_pattern, uiLengthMeasured, uiCharsetDefault};
+    pattern.function = uiFnStippleInvertedTransparent;
     _UIGRS(context, &pattern);
     uiRect all{0, 0, static_cast<int16_t>(button.width - 1), static_cast<int16_t>(button.height - 1)};
     _UIOFRT(context, &all);
     uiGcAttrs solid{};
-    solid.mask = uiGcPattern;
+    solid.mask = uiGcPattern | uiGcFunction;
+    solid.function = saved.function ? saved.function : uint16_t{uiFnCopy};
     _UIGRS(context, &solid);
 }
 

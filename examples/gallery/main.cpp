@@ -29,7 +29,7 @@ constexpr uint16_t cmd_close = 0x121, cmd_redraw = 0x122, cmd_next_page = 0x123,
                    cmd_load_page = 0x125, cmd_page = 0x200;
 // Titles of drop-downs.
 constexpr uint16_t title_file = 0x100, title_dialogs = 0x108, title_page = 0x110, title_document = 0x111,
-                   title_format = 0x112;
+                   title_format = 0x112, title_edit = 0x113;
 
 constexpr int dialog_levels = 2;
 
@@ -73,7 +73,8 @@ struct Gallery {
     bool single = false;
     std::vector<Document*> documents;
     int next_number = 1;
-    MenuBuilder file, dialogs, window_menu, root_bar, page_menu, document_menu, format_menu, document_bar, popup_items;
+    MenuBuilder file, dialogs, window_menu, root_bar, page_menu, document_menu, format_menu, edit_menu, document_bar,
+        popup_items;
     uiPullDown* popup = nullptr;
     int dialogs_open = 0;
     int last_active = 0;  // the document activated last: a dialog that just ended may leave none active
@@ -184,7 +185,8 @@ void on_dialog(yvContext* context, uiEvent* event, uintptr_t user_data) {
             const uint32_t code = event->data.key.code;
             const uint32_t character = code >= uiKeyCharacter ? code - uiKeyCharacter : 0;
             if (code == 0x1B || character == 0x1B || code == 0x0D || character == 0x0D) {
-                log("dialog " + std::to_string(level) + (code == 0x0D || character == 0x0D ? " accepted" : " cancelled"));
+                log("dialog " + std::to_string(level) +
+                    (code == 0x0D || character == 0x0D ? " accepted" : " cancelled"));
                 _UIWNHI(context, window);
             } else if ((character == 'n' || character == 'N') && level < dialog_levels) {
                 run_dialog(level + 1);
@@ -358,7 +360,9 @@ void on_window(yvContext*, uiEvent* event, uintptr_t) {
     Document* document = document_of(static_cast<uiWindow*>(event->target));
     if (!document) return;
     switch (event->op) {
-        case uiOpCloseRequest: close_document(*document); break;
+        case uiOpCloseRequest:
+            close_document(*document);
+            break;
         case uiOpWindowCommand:
             log("command " + std::to_string(document->number) + " " + std::to_string(event->data.command.item));
             page_command(*document, event->data.command.item);
@@ -367,7 +371,9 @@ void on_window(yvContext*, uiEvent* event, uintptr_t) {
             app.last_active = document->number;
             log("active " + std::to_string(document->number));
             break;
-        case uiOpWindowFontChosen: log("font chosen " + std::to_string(document->number)); break;
+        case uiOpWindowFontChosen:
+            log("font chosen " + std::to_string(document->number));
+            break;
         case uiOpWindowKey:
             log("window key " + std::to_string(document->number) + " " + std::to_string(event->data.key.code));
             break;
@@ -379,7 +385,8 @@ void on_window(yvContext*, uiEvent* event, uintptr_t) {
             if (app.single && app.documents.empty()) quit();
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -424,12 +431,12 @@ void on_content(yvContext* context, uiEvent* event, uintptr_t user_data) {
             break;
         case uiOpMenuCommand:
             if (Document* chosen = document_numbered(event->data.command.user_value)) {
-                log("popup command " + std::to_string(chosen->number) + " " +
-                    std::to_string(event->data.command.item));
+                log("popup command " + std::to_string(chosen->number) + " " + std::to_string(event->data.command.item));
                 page_command(*chosen, event->data.command.item);
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -450,20 +457,37 @@ void print_active_page() {
 /// Commands of the application menu that every mode shares; answers false for others.
 bool standard_command(uint16_t item) {
     switch (item) {
-        case cmd_alert: run_alert(app.context); return true;
-        case cmd_open: run_file_dialog(app.context, false); return true;
-        case cmd_save: run_file_dialog(app.context, true); return true;
-        case cmd_colour: run_colour_dialog(app.context); return true;
-        case uiCmdPrintSetup: run_printer_setup(app.context); return true;
-        case uiCmdPrint: print_active_page(); return true;
-        default: return false;
+        case cmd_alert:
+            run_alert(app.context);
+            return true;
+        case cmd_open:
+            run_file_dialog(app.context, false);
+            return true;
+        case cmd_save:
+            run_file_dialog(app.context, true);
+            return true;
+        case cmd_colour:
+            run_colour_dialog(app.context);
+            return true;
+        case uiCmdPrintSetup:
+            run_printer_setup(app.context);
+            return true;
+        case uiCmdPrint:
+            print_active_page();
+            return true;
+        default:
+            return false;
     }
 }
 
 void on_window_system(yvContext*, uiEvent* event, uintptr_t) {
     switch (event->op) {
-        case uiOpAppFontChosen: log("app font chosen"); break;
-        case uiOpQuitRequest: quit(); break;
+        case uiOpAppFontChosen:
+            log("app font chosen");
+            break;
+        case uiOpQuitRequest:
+            quit();
+            break;
         case uiOpAbout:
             log("about");
             run_dialog(1);
@@ -484,7 +508,8 @@ void on_window_system(yvContext*, uiEvent* event, uintptr_t) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -503,8 +528,7 @@ void build_menus() {
     dialogs.add(0, "Open File...", cmd_open);
     dialogs.add(0, "Save File As...", cmd_save);
     dialogs.add(0, "Colour...", cmd_colour);
-    app.root_bar.mnemonic(app.root_bar.add(uiMiSubmenu, "Dialogs", title_dialogs), 'i').submenu =
-        dialogs.description();
+    app.root_bar.mnemonic(app.root_bar.add(uiMiSubmenu, "Dialogs", title_dialogs), 'i').submenu = dialogs.description();
     if (!app.single) {
         app.window_menu.mnemonic(app.window_menu.add(0, "Close All", cmd_close_all), 'A');
         app.root_bar.add(uiMiSubmenu, "Window", uiCmdWindow).submenu = app.window_menu.description();
@@ -513,8 +537,8 @@ void build_menus() {
 
     // The documents' own menus: the pages, and what one can do with a document.
     for (std::size_t i = 0; i < pages().size(); ++i) {
-        uiMenuItemAttrs& item =
-            app.page_menu.add(uiMiType | (i == 0 ? static_cast<uint32_t>(uiMiStartGroup) : 0u), pages()[i].title, static_cast<uint16_t>(cmd_page + i));
+        uiMenuItemAttrs& item = app.page_menu.add(uiMiType | (i == 0 ? static_cast<uint32_t>(uiMiStartGroup) : 0u),
+                                                  pages()[i].title, static_cast<uint16_t>(cmd_page + i));
         item.type = uiItemRadio;
         item.startgroup = i == 0 ? 1 : 0;
         if (i < 9) with_accelerator(item, ("Shift+F" + std::to_string(i + 1)).c_str());
@@ -534,6 +558,11 @@ void build_menus() {
     for (uint16_t id : {uiCmdFont1, uiCmdFont2, uiCmdFont3, uiCmdFont4}) app.format_menu.add(0, "", id);
     app.document_bar.mnemonic(app.document_bar.add(uiMiSubmenu, "Format", title_format), 'o').submenu =
         app.format_menu.description();
+    // The standard edit commands: the toolkit gives them their text and keys, keeps them enabled as the focused
+    // control allows, and sends them to the control that owns the selection (or takes the paste).
+    for (uint16_t id : {uiCmdCut, uiCmdCopy, uiCmdPaste, uiCmdClear}) app.edit_menu.add(0, "", id);
+    app.document_bar.mnemonic(app.document_bar.add(uiMiSubmenu, "Edit", title_edit), 'E').submenu =
+        app.edit_menu.description();
 
     // The pop-up menu of a document.
     for (std::size_t i = 0; i < pages().size(); ++i)
@@ -545,9 +574,10 @@ void build_menus() {
 }
 
 void usage() {
-    std::printf("usage: gallery [--single] [--documents N]\n"
-                "  --single       every document in a window of its own instead of inside the frame\n"
-                "  --documents N  start with N documents (default 1)\n");
+    std::printf(
+        "usage: gallery [--single] [--documents N]\n"
+        "  --single       every document in a window of its own instead of inside the frame\n"
+        "  --documents N  start with N documents (default 1)\n");
 }
 
 }  // namespace

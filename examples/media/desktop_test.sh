@@ -16,7 +16,7 @@ bin=$1
 out=$2
 mkdir -p "$out"
 source "$(dirname "${BASH_SOURCE[0]}")/../../cmake/desktop-test.sh"
-needs_display_and xdotool xprop import convert ffmpeg sox
+needs_display_and xdotool xprop import convert identify ffmpeg sox soxi
 fail() {
   echo "FAIL: $*"
   [[ -s $out/example_media.out ]] && sed 's/^/  | /' "$out/example_media.out"
@@ -59,15 +59,15 @@ shot() { import -window root -crop "$3x$4+$((left + $1))+$((top + $2))" +repage 
 # The colour of a pixel of a picture, as red,green,blue.
 pixel() { convert "$out/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
 colours() { convert "$out/$1.png" -format '%k' info:; }
-# Chooses a file through the File menu from the keyboard (Alt+F and the item's letter) and the file dialog,
-# its path typed: letter, the dialog's title, path.
+# Chooses a file through the File menu from the keyboard (Alt+F and the item's letter) and the media widgets'
+# import or export dialog, its path typed: letter, the dialog's title, path.
 open_from_menu() {
   xdotool mousemove $((main_left + 200)) $((main_top + 60)) click 1
   pause
   xdotool key alt+f
   pause
   xdotool key "$1"
-  timeout 5 xdotool search --sync --onlyvisible --name "^$2\$" >/dev/null || fail "$2... showed no file dialog"
+  timeout 5 xdotool search --sync --onlyvisible --name "^$2\$" >/dev/null || fail "$2... showed no dialog"
   pause 0.8
   xdotool type --delay 10 "$3"
   xdotool key Return
@@ -102,6 +102,10 @@ main_left=$left main_top=$top
 # The picture: 200 x 120, red on the left, blue on the right, beside the image view's tool bar (34 pixels wide
 # and 130 high) and with the window's scroll bars (14 pixels) below and on the right.
 find_window halves.png
+# Its menu bar (File and Edit) lies above the client area in the frame's 22 pixels.
+menu_bar=22
+top=$((top + menu_bar)) height=$((height - menu_bar))
+image_left=$left image_top=$top
 pause 0.8
 ((width == 34 + 200 + 14 && height == 130 + 14)) ||
   fail "the picture's window is $width x $height, not 248 x 144"
@@ -112,7 +116,55 @@ shot 0 0 248 144 media-image
 (($(colours media-image) > 6)) || fail "the tool bar beside the picture is not drawn"
 echo "image: shown at its size beside the tool bar"
 
-# The video through the File menu from the keyboard (Alt+F, V) and the file dialog, its path typed.
+# The image window's Edit menu and keys: Control+A selects the whole picture, Delete clears it to white,
+# Control+Z undoes that; "+" (typed with Shift) zooms in.
+xdotool mousemove $((left + 84)) $((top + 60)) click 1
+pause
+xdotool key ctrl+a
+pause
+xdotool key Delete
+pause 0.8
+shot 0 0 248 144 media-image-cleared
+[[ $(pixel media-image-cleared 84 60) == 255,255,255 ]] ||
+  fail "Delete after Control+A left $(pixel media-image-cleared 84 60), not white"
+xdotool key ctrl+z
+pause 0.8
+shot 0 0 248 144 media-image-undone
+[[ $(pixel media-image-undone 84 60) == 255,0,0 ]] || fail "Control+Z left $(pixel media-image-undone 84 60), not red"
+xdotool key plus
+pause 0.8
+shot 0 0 248 144 media-image-zoomed
+# At zoom 200 the picture is 240 rows high: below its former 120 rows the window shows it still.
+[[ $(pixel media-image-zoomed 150 125) == 255,0,0 || $(pixel media-image-zoomed 150 125) == 0,0,255 ]] ||
+  fail "\"+\" did not zoom in: below the picture's 120 rows the window shows $(pixel media-image-zoomed 150 125)"
+echo "image: Control+A, Delete and Control+Z select, clear and undo; \"+\" zooms in"
+
+# The picture as edited goes out through the image window's File menu and the export dialog (its first
+# format, BMP), its path typed.
+xdotool key alt+f
+pause
+xdotool key e
+timeout 5 xdotool search --sync --onlyvisible --name '^Export Picture$' >/dev/null || fail "Export Picture... showed no export dialog"
+pause 0.8
+xdotool type --delay 10 "$media/exported.bmp"
+xdotool key Return
+for _ in $(seq 50); do [[ -s $media/exported.bmp ]] && break; pause 0.1; done
+[[ $(identify -format '%wx%h' "$media/exported.bmp" 2>/dev/null) == 200x120 ]] ||
+  fail "the export dialog wrote no 200 x 120 picture (the picture's own size, whatever the zoom)"
+echo "image: exported through the export dialog as ImageMagick reads it"
+
+# The picture again through the main window's File menu and the picture import dialog.
+open_from_menu i 'Import Picture' "$media/halves.png"
+for _ in $(seq 50); do (($(xdotool search --onlyvisible --name '^halves.png$' | wc -l) == 2)) && break; pause 0.1; done
+(($(xdotool search --onlyvisible --name '^halves.png$' | wc -l) == 2)) || fail "the import dialog opened no second picture"
+window=$(xdotool search --onlyvisible --name '^halves.png$' | tail -1)
+xdotool windowactivate "$window" 2>/dev/null
+pause
+xdotool key ctrl+w
+for _ in $(seq 50); do (($(xdotool search --onlyvisible --name '^halves.png$' | wc -l) == 1)) && break; pause 0.1; done
+echo "image: opened through the import dialog"
+
+# The video through the File menu from the keyboard (Alt+F, V) and the video import dialog, its path typed.
 open_from_menu v 'Open Video' "$media/pattern.avi"
 # The player's window, its picture on top with the test pattern's many colours.
 find_window pattern.avi
@@ -133,6 +185,12 @@ IFS=, read -r red green blue <<<"$(pixel media-sound 46 27)"
 ((green > 100 && red < green / 2 && blue < green / 2)) || fail "the play button shows $red,$green,$blue, not green"
 echo "sound: the sound dialog with its buttons"
 
+# The sound opened last is saved as another file through the File menu and the sound export dialog.
+open_from_menu a 'Save Sound As' "$media/copy.wav"
+for _ in $(seq 50); do [[ -s $media/copy.wav ]] && (($(soxi -s "$media/copy.wav" 2>/dev/null || echo 0) == 22050)) && break; pause 0.1; done
+(($(soxi -s "$media/copy.wav" 2>/dev/null || echo 0) == 22050)) || fail "Save Sound As... wrote no sound of 22050 samples"
+echo "sound: saved through the export dialog, as sox reads it"
+
 # The whole desktop with the four windows, for the documents.
 import -window root -crop 500x540+30+30 +repage "$out/media-desktop.png"
 
@@ -140,6 +198,7 @@ close_window tone.wav
 find_window pattern.avi
 close_window pattern.avi
 find_window halves.png
+top=$((top + menu_bar))
 close_window halves.png
 xdotool search --onlyvisible --name '^Media$' >/dev/null || fail "closing the media windows closed the main window"
 echo "closed: the sound dialog, the player and the picture, each with Alt+F4"

@@ -1,11 +1,16 @@
 // example_media [FILE...]: a small media application. Its window's File menu opens an image in an image view,
-// a sound in the sound dialog and a video in the video player, each in a window of its own, through the
-// toolkit's file dialog. Files named on the command line are opened the same way, chosen by their extension.
+// a sound in the sound dialog and a video in the video player, each in a window of its own, through the media
+// widgets' import dialogs, and saves the sound opened last in another file or format through the sound export
+// dialog. An image window's Edit menu undoes, cuts, copies, pastes and clears its selection, and its File menu
+// exports the picture as edited through the picture export dialog. Files named on the command line are opened
+// directly, chosen by their extension.
 // Quit (or closing the main window) closes everything and stops the libraries in the reverse order of their
 // start.
 #include <defkit/defkit.h>
 #include <imagelib/imagelib.h>
+#include <mediawid/io_dialogs.h>
 #include <mediawid/mediawid.h>
+#include <segmem/segmem.h>
 #include <soundlib/soundlib.h>
 #include <videolib/videolib.h>
 #include <viewkit/viewkit.h>
@@ -14,15 +19,20 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <list>
 #include <string>
 #include <string_view>
 
 namespace {
 
-// Commands of the File menu, and its title.
+// Commands of the main window's File menu, and its title.
 constexpr uint16_t cmd_open_image = 0x101, cmd_open_sound = 0x102, cmd_open_video = 0x103, cmd_quit = 0x104,
-                   title_file = 0x100;
+                   cmd_save_sound = 0x105, title_file = 0x100;
+// Commands of an image window's menus (besides the standard edit commands), and their titles.
+constexpr uint16_t cmd_export_image = 0x201, cmd_close_image = 0x202, cmd_select_all = 0x203, title_image_file = 0x200,
+                   title_image_edit = 0x210;
 
 // An image window is as large as its picture, up to this size, with the image view's tool bar beside it (as
 // wide, and at least as high, as the view makes it); a larger picture scrolls.
@@ -32,15 +42,6 @@ constexpr int16_t largest_image_width = 800, largest_image_height = 600, tool_ba
 // Where the windows go on the screen: the main window at the top left, each media window below it a step
 // down and to the right of the one before.
 constexpr int16_t main_x = 40, main_y = 40, first_media_x = 60, first_media_y = 200, media_step = 28;
-
-// What the toolkit's file dialog lists for each kind: a description and its patterns, each ended by '!'.
-constexpr const char* image_files =
-    "Images (*.png, *.jpg, *.bmp, *.tif)!*.png;*.jpg;*.jpeg;*.bmp;*.tif;*.tiff!"
-    "All files!*!";
-constexpr const char* sound_files =
-    "Sounds (*.wav, *.au, *.aiff, *.aifc)!*.wav;*.au;*.snd;*.aff;*.aiff;*.afc;*.aifc!"
-    "All files!*!";
-constexpr const char* video_files = "Videos (*.avi)!*.avi!All files!*!";
 
 enum class Kind { none, image, sound, video };
 
@@ -75,6 +76,12 @@ struct ImageWindow {
     uiWindow* window;
     uiImageSource* source;
     std::string path;  // the image library reads the file through this text
+    std::string type;  // the format chosen in the import dialog; empty: recognised
+    uiView* view = nullptr;
+    // The view's output consumer, which allows editing: it would write the picture as edited into a memory
+    // buffer as PNG, but the picture is handed on only to the consumer of an export.
+    mmmmBuffer* edited = nullptr;
+    uiImageConsumer* output = nullptr;
 };
 
 /// A sound on show: the sound dialog and the sound object it plays.
@@ -147,27 +154,68 @@ void tell(const std::string& message) {
     _UIALD(app.context, alert);
 }
 
-/// Runs the toolkit's file dialog for a file to open, listing the given types: the chosen path, or an empty
-/// text when the user cancelled.
-std::string choose_file(const char* title, const char* file_types) {
-    uiFdAttrs attributes{};
-    attributes.mask = uiFdType | uiFdSelectFile | uiFdTitle | uiFdFileType;
-    attributes.type = uiFileOpen;
-    attributes.selectfile = 1;
-    attributes.title = uiString{title, -1, 0};
-    attributes.filetype = uiString{file_types, -1, 0};
-    uiFileDialog* dialog = _UIFDC(app.context, &attributes);
-    if (!dialog) return {};
-    std::string path;
-    uint16_t cancelled = 0;
-    if (_UIFDRU(app.context, dialog, &cancelled) == uiOk && !cancelled) {
-        uiFdAttrs chosen{};
-        chosen.mask = uiFdPath;
-        if (_UIFDG(app.context, dialog, &chosen) == uiOk && chosen.path.text) path = chosen.path.text;
-        _UIFDF(app.context, &chosen);  // the get hands out a copy of the path
+/// Runs one of the media widgets' import or export dialogs modally: true when the user confirmed it, and then
+/// `attributes` holds its result (to be freed with the kind's free call).
+template <typename Attributes>
+bool run_dialog(mmmwIoDialog* (*create)(yvContext*, const mmmwWinAttr*, const Attributes*),
+                mmStatus (*run)(yvContext*, mmmwIoDialog*, uint16_t*),
+                mmStatus (*get)(yvContext*, mmmwIoDialog*, Attributes*), void (*destroy)(yvContext*, mmmwIoDialog*),
+                Attributes& attributes) {
+    mmmwIoDialog* dialog = create(app.context, nullptr, nullptr);
+    if (!dialog) {
+        tell("The dialog could not be made.");
+        return false;
     }
-    _UIFDD(app.context, dialog);
-    return path;
+    uint16_t cancelled = 1;
+    bool chosen = false;
+    if (run(app.context, dialog, &cancelled) == mmOk && !cancelled) {
+        attributes.mask = mmmwIoResult;
+        chosen = get(app.context, dialog, &attributes) == mmOk;
+    }
+    destroy(app.context, dialog);
+    return chosen;
+}
+
+/// The file a dialog's result names; empty for another kind of reference.
+std::string file_of(const mmrpRef& reference) {
+    if (reference.kind != mmrpKindFile || !reference.file.text) return {};
+    return reference.file.length < 0 ? std::string(reference.file.text)
+                                     : std::string(reference.file.text, std::size_t(reference.file.length));
+}
+
+/// A menu item record with its mnemonic letter and, when named, its accelerator; a label of "" makes a separator.
+uiMenuItemAttrs item(const char* label, uint16_t id, char mnemonic, const char* accelerator = nullptr) {
+    uiMenuItemAttrs a{};
+    if (!*label) {
+        a.mask = uiMiType;
+        a.type = uiItemSeparator;
+        return a;
+    }
+    a.mask = uiMiId | uiMiLabel | uiMiMnemonic;
+    a.id = id;
+    a.label = uiString{label, -1, 0};
+    a.mnemonic = static_cast<unsigned char>(mnemonic);
+    if (accelerator) {
+        uiString name{accelerator, -1, 0};
+        if (_UIKYFN(app.context, &name, &a.accelerator) == uiOk) a.mask |= uiMiAccelerator;
+    }
+    return a;
+}
+
+/// A drop-down menu of the bar: its title item with the items (whose records must outlive the title's use).
+uiMenuItemAttrs submenu(const char* label, uint16_t id, char mnemonic, uiMenuItemAttrs** items, std::size_t count) {
+    uiMenuItemAttrs title = item(label, id, mnemonic);
+    title.mask |= uiMiSubmenu;
+    title.submenu = uiMenuDesc{static_cast<uint16_t>(count), items};
+    return title;
+}
+
+/// A standard command: the toolkit gives it its text, mnemonic and keys, and routes the edit commands.
+uiMenuItemAttrs standard(uint16_t id) {
+    uiMenuItemAttrs a{};
+    a.mask = uiMiId;
+    a.id = id;
+    return a;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -176,20 +224,78 @@ std::string choose_file(const char* title, const char* file_types) {
 void close_image(ImageWindow* shown) {
     _UIWND(app.context, shown->window);  // the view goes with its window; the source is ours to destroy
     _UIIMSD(app.context, shown->source);
+    if (shown->output) _UIIMKD(app.context, shown->output);
+    if (shown->edited) _MMMMSF(app.context, shown->edited);
     app.images.remove_if([shown](const ImageWindow& w) { return &w == shown; });
 }
 
-void on_image_window(yvContext*, uiEvent* event, uintptr_t user_data) {
-    if (event->op == uiOpCloseRequest) close_image(reinterpret_cast<ImageWindow*>(user_data));
+/// Writes the picture as the view shows it (edits included) where and as the export dialog says.
+void export_image(ImageWindow& shown) {
+    mmieAttr chosen{};
+    if (!run_dialog(_MMIEC, _MMIERU, _MMIEG, _MMIED, chosen)) return;
+    mmilMediaRecord target{};
+    target.mask = mmilMediaReference | mmilMediaType | mmilMediaCodec | mmilMediaDataType;
+    target.reference = chosen.result.reference;
+    std::memcpy(target.type, chosen.result.type, std::min(sizeof target.type, sizeof chosen.result.type));
+    target.type[sizeof target.type - 1] = '\0';
+    target.codec = chosen.result.codec;
+    target.data_type = chosen.result.data_type;
+    if (chosen.result.mask & mmieResultQuality) {
+        target.mask |= mmilMediaQuality;
+        target.quality = chosen.result.quality;
+    }
+    const std::string where = file_of(chosen.result.reference);
+    uiImageConsumer* consumer = _MMILKC(app.context, &target);
+    mmStatus status = mmFailed;
+    if (consumer) {
+        mmivAttr output{};
+        output.mask = mmivOutput;
+        output.output = consumer;
+        status = _MMIVS(app.context, shown.view, &output);
+        if (status == mmOk) status = _MMIVKN(app.context, shown.view);
+        output.output = shown.output;  // editing goes on with the view's own consumer
+        _MMIVS(app.context, shown.view, &output);
+        _UIIMKD(app.context, consumer);
+    }
+    _MMIEF(app.context, &chosen);
+    if (status != mmOk)
+        tell("The picture could not be exported" + (where.empty() ? "" : " to \"" + base_name(where) + "\"") +
+             " (error " + std::to_string(status) + ").");
 }
 
-void open_image(const std::string& path) {
-    ImageWindow& shown = app.images.emplace_back(ImageWindow{nullptr, nullptr, path});
-    // The image library reads the file now and recognises its format.
+void on_image_window(yvContext*, uiEvent* event, uintptr_t user_data) {
+    auto* shown = reinterpret_cast<ImageWindow*>(user_data);
+    if (event->op == uiOpCloseRequest) close_image(shown);
+    if (event->op != uiOpWindowCommand) return;
+    switch (event->data.command.item) {
+        case cmd_export_image:
+            export_image(*shown);
+            break;
+        case cmd_close_image:
+            close_image(shown);
+            break;
+        case cmd_select_all:
+            _MMIVSA(app.context, shown->view);
+            break;
+        case uiCmdUndo:
+            _MMIVUN(app.context, shown->view);
+            break;
+        default:
+            break;
+    }
+}
+
+void open_image(const std::string& path, const std::string& type = {}) {
+    ImageWindow& shown = app.images.emplace_back(ImageWindow{nullptr, nullptr, path, type});
+    // The image library reads the file now, in the chosen format or the one it recognises.
     mmilMediaRecord file{};
     file.mask = mmilMediaReference;
     file.reference.kind = mmrpKindFile;
     file.reference.file = text(shown.path);
+    if (!shown.type.empty()) {
+        file.mask |= mmilMediaType;
+        std::snprintf(file.type, sizeof file.type, "%s", shown.type.c_str());
+    }
     shown.source = _MMILSRC(app.context, &file);
     mmilInfo size{};
     size.mask = mmilInfoSize;
@@ -202,15 +308,46 @@ void open_image(const std::string& path) {
     // The window's content is an image view of the source, with its tool bar; as a window's content view it
     // scrolls with the window's scroll bars. Its pixels are screen pixels, so the window fits a picture of
     // ordinary size exactly.
+    // With an output consumer the picture can be edited, with one level of undo.
+    shown.edited = _MMMMSA(app.context, 0, nullptr);
+    if (shown.edited) {
+        mmilMediaRecord memory{};
+        memory.mask = mmilMediaReference | mmilMediaType;
+        memory.reference.kind = mmrpKindMemory;
+        memory.reference.buffer = shown.edited;
+        std::snprintf(memory.type, sizeof memory.type, "%s", "PNGF");
+        shown.output = _MMILKC(app.context, &memory);
+    }
     mmivAttr picture{};
-    picture.mask = mmivImage | mmivScrollBars | mmivToolBar;
+    picture.mask = mmivImage | mmivScrollBars | mmivToolBar | mmivUndo;
     picture.image = shown.source;
     picture.scroll_bars = 3;  // both
     picture.tool_bar = 1;
+    picture.undo = 1;
+    if (shown.output) {
+        picture.mask |= mmivOutput;
+        picture.output = shown.output;
+    }
+    // The window's menus: File exports the picture and closes the window; Edit holds the standard edit
+    // commands, which the toolkit sends to the image view once it has the focus.
+    uiMenuItemAttrs file_items[] = {item("Export Picture...", cmd_export_image, 'E'), item("", 0, 0),
+                                    item("Close", cmd_close_image, 'C', "Control+W")};
+    uiMenuItemAttrs edit_items[] = {standard(uiCmdUndo),  item("", 0, 0),
+                                    standard(uiCmdCut),   standard(uiCmdCopy),
+                                    standard(uiCmdPaste), standard(uiCmdClear),
+                                    item("", 0, 0),       item("Select All", cmd_select_all, 'A', "Control+A")};
+    uiMenuItemAttrs* file_list[std::size(file_items)];
+    for (std::size_t i = 0; i < std::size(file_items); ++i) file_list[i] = &file_items[i];
+    uiMenuItemAttrs* edit_list[std::size(edit_items)];
+    for (std::size_t i = 0; i < std::size(edit_items); ++i) edit_list[i] = &edit_items[i];
+    uiMenuItemAttrs menus[] = {submenu("File", title_image_file, 'F', file_list, std::size(file_list)),
+                               submenu("Edit", title_image_edit, 'E', edit_list, std::size(edit_list))};
+    uiMenuItemAttrs* bar[] = {&menus[0], &menus[1]};
     const uiString image_view_class{"ImageView", -1, 0};
     uiWindowAttrs window{};
     window.mask = uiWnTitle | uiWnPosition | uiWnSize | uiWnCallback | uiWnContent | uiWnVerticalScrollType |
-                  uiWnHorizontalScrollType;
+                  uiWnHorizontalScrollType | uiWnMenu;
+    window.menu = uiMenuDesc{static_cast<uint16_t>(std::size(bar)), bar};
     window.vsatype = window.hsatype = 2;  // the toolkit's scroll bars, shown when the picture is larger
     const std::string title = base_name(path);
     const Position at = next_position();
@@ -225,11 +362,15 @@ void open_image(const std::string& path) {
     shown.window = _UIWNC(app.context, &window);
     if (!shown.window) {
         _UIIMSD(app.context, shown.source);
+        if (shown.output) _UIIMKD(app.context, shown.output);
+        if (shown.edited) _MMMMSF(app.context, shown.edited);
         app.images.pop_back();
         tell("No window could be made for \"" + title + "\".");
         return;
     }
+    shown.view = _UIWNGC(app.context, shown.window);
     _UIWNSH(app.context, shown.window);
+    _UIFST(app.context, shown.view);  // the view takes the edit commands from the start
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -251,11 +392,16 @@ uint16_t on_sound_dialog(yvContext*, mmmwEvent* event, void* client_data) {
     return 0;
 }
 
-void open_sound(const std::string& path) {
+/// Opens a sound: the file of the path, in the format the import dialog chose when it named one.
+void open_sound(const std::string& path, const mmosObjAttrs* chosen = nullptr) {
     SoundWindow& shown = app.sounds.emplace_back(SoundWindow{nullptr, nullptr, path});
     // Without a type the sound library recognises the file's format; the object opens it for reading.
     mmosObjAttrs file{};
     file.flags = mmosAttrReference;
+    if (chosen && (chosen->flags & mmosAttrType)) {
+        file.flags |= mmosAttrType;
+        std::memcpy(file.type, chosen->type, sizeof file.type);
+    }
     file.reference.kind = mmrpKindFile;
     file.reference.file = text(shown.path);
     shown.sound = _MMOSOC(app.context, &file);
@@ -326,6 +472,33 @@ void open_video(const std::string& path) {
 // ---------------------------------------------------------------------------------------------------------------
 // The main window
 
+/// Writes the sound opened last into a new file, of the format, rate and sample form the export dialog says.
+void save_sound() {
+    if (app.sounds.empty()) {
+        tell("Open a sound first: Save Sound As... writes the sound opened last.");
+        return;
+    }
+    SoundWindow& shown = app.sounds.back();
+    mmseAttr chosen{};
+    if (!run_dialog(_MMSEC, _MMSERU, _MMSEG, _MMSED, chosen)) return;
+    const std::string where = file_of(chosen.result.reference);
+    mmStatus status = mmFailed;
+    std::error_code unknown;
+    if (!where.empty() && std::filesystem::equivalent(where, shown.path, unknown)) {
+        tell("\"" + base_name(where) + "\" is the sound itself: choose another file.");
+        _MMSEF(app.context, &chosen);
+        return;
+    }
+    if (mmosObject* copy = _MMOSOC(app.context, &chosen.result)) {
+        status = _MMOSCP(app.context, copy, shown.sound, 0, uint32_t(-1), 0);
+        _MMOSOD(app.context, copy);
+    }
+    _MMSEF(app.context, &chosen);
+    if (status != mmOk)
+        tell("\"" + base_name(shown.path) + "\" could not be saved" +
+             (where.empty() ? "" : " as \"" + base_name(where) + "\"") + " (error " + std::to_string(status) + ").");
+}
+
 void open_file(const std::string& path) {
     switch (kind_of(path)) {
         case Kind::image:
@@ -356,54 +529,63 @@ void quit() {
     _UIWSQU(app.context);
 }
 
+void choose_image() {
+    mmiiAttr chosen{};
+    if (!run_dialog(_MMIIC, _MMIIRU, _MMIIG, _MMIID, chosen)) return;
+    const std::string path = file_of(chosen.result.reference);
+    const std::string type = (chosen.result.mask & mmmwResultFormat) ? chosen.result.type : "";
+    _MMIIF(app.context, &chosen);
+    if (!path.empty()) open_image(path, type);
+}
+
+void choose_sound() {
+    mmsiAttr chosen{};
+    if (!run_dialog(_MMSIC, _MMSIRU, _MMSIG, _MMSID, chosen)) return;
+    const std::string path = file_of(chosen.result.reference);
+    if (!path.empty()) open_sound(path, &chosen.result);
+    _MMSIF(app.context, &chosen);
+}
+
+void choose_video() {
+    mmviAttr chosen{};
+    if (!run_dialog(_MMVIC, _MMVIRU, _MMVIG, _MMVID, chosen)) return;
+    const std::string path = file_of(chosen.result.reference);
+    _MMVIF(app.context, &chosen);
+    if (!path.empty()) open_video(path);
+}
+
 void on_main_window(yvContext*, uiEvent* event, uintptr_t) {
     if (event->op == uiOpCloseRequest) quit();
     if (event->op != uiOpWindowCommand) return;
-    std::string path;
     switch (event->data.command.item) {
         case cmd_open_image:
-            path = choose_file("Open Image", image_files);
-            break;
+            choose_image();
+            return;
         case cmd_open_sound:
-            path = choose_file("Open Sound", sound_files);
-            break;
+            choose_sound();
+            return;
         case cmd_open_video:
-            path = choose_file("Open Video", video_files);
-            break;
+            choose_video();
+            return;
+        case cmd_save_sound:
+            save_sound();
+            return;
         case cmd_quit:
             quit();
             return;
         default:
             return;
     }
-    if (!path.empty()) open_file(path);
-}
-
-/// A menu item record with its mnemonic letter and, when named, its accelerator; a label of "" makes a separator.
-uiMenuItemAttrs item(const char* label, uint16_t id, char mnemonic, const char* accelerator = nullptr) {
-    uiMenuItemAttrs a{};
-    if (!*label) {
-        a.mask = uiMiType;
-        a.type = uiItemSeparator;
-        return a;
-    }
-    a.mask = uiMiId | uiMiLabel | uiMiMnemonic;
-    a.id = id;
-    a.label = uiString{label, -1, 0};
-    a.mnemonic = static_cast<unsigned char>(mnemonic);
-    if (accelerator) {
-        uiString name{accelerator, -1, 0};
-        if (_UIKYFN(app.context, &name, &a.accelerator) == uiOk) a.mask |= uiMiAccelerator;
-    }
-    return a;
 }
 
 bool make_main_window() {
     // The File menu: the window's own menu bar holds one drop-down. The records need only live until the
     // window is made; the toolkit copies them.
     uiMenuItemAttrs file_items[] = {
-        item("Open Image...", cmd_open_image, 'I'), item("Open Sound...", cmd_open_sound, 'S'),
-        item("Open Video...", cmd_open_video, 'V'), item("", 0, 0), item("Quit", cmd_quit, 'Q', "Control+Q")};
+        item("Open Image...", cmd_open_image, 'I'),    item("Open Sound...", cmd_open_sound, 'S'),
+        item("Open Video...", cmd_open_video, 'V'),    item("", 0, 0),
+        item("Save Sound As...", cmd_save_sound, 'A'), item("", 0, 0),
+        item("Quit", cmd_quit, 'Q', "Control+Q")};
     uiMenuItemAttrs* file_list[std::size(file_items)];
     for (std::size_t i = 0; i < std::size(file_items); ++i) file_list[i] = &file_items[i];
     uiMenuItemAttrs file = item("File", title_file, 'F');

@@ -20,7 +20,8 @@ void enter(gallery::Canvas& canvas) {
     a.mask = wgelList;
     a.list = &list;
     uiViewAttrs at = gallery::placed(16, 40, 180, 140, nullptr);
-    views.keep(canvas, gallery::label(canvas, 16, 12, 400, 20, "Select items and use Cut, Copy and Paste."));
+    views.keep(canvas,
+               gallery::label(canvas, 16, 12, 400, 20, "Select items and use the Edit menu: Cut, Copy, Paste, Clear."));
     views.keep(canvas, _WGELC(canvas.context, canvas.view, &at, &a));
     views.show(canvas);
 }

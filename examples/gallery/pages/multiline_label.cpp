@@ -12,8 +12,8 @@ constexpr const char* words =
     "A multi-line label breaks its text into words and fills each line to the width of the label. A well-known "
     "word with a hyphen may break right after it.";
 
-uiView* label(gallery::Canvas& canvas, int16_t x, int16_t y, int16_t width, uint16_t alignment) {
-    uiViewAttrs at = gallery::placed(x, y, width, 120, nullptr);
+uiView* label(gallery::Canvas& canvas, int16_t x, int16_t y, int16_t width, uint16_t alignment, int16_t height = 120) {
+    uiViewAttrs at = gallery::placed(x, y, width, height, nullptr);
     wgmlAttrs a{};
     a.mask = wgmlLabel | wgmlAlignment | wgmlInnerSpace;
     a.label = gallery::text(words);
@@ -27,7 +27,8 @@ void enter(gallery::Canvas& canvas) {
     views.keep(canvas, label(canvas, 16, 16, 300, wgmlAlignLeft));
     views.keep(canvas, label(canvas, 16, 150, 300, wgmlAlignCentre));
     views.keep(canvas, label(canvas, 16, 284, 300, wgmlAlignRight));
-    views.keep(canvas, label(canvas, 340, 16, 110, wgmlAlignLeft));
+    // The narrow label is as tall as the three wide ones together, so that all of its lines show.
+    views.keep(canvas, label(canvas, 340, 16, 110, wgmlAlignLeft, 388));
     views.show(canvas);
 }
 

@@ -1,10 +1,16 @@
 // The status window page: a press on the page runs a status window whose work steps the bar by one percent
-// each time the loop is idle, until it is done or Cancel is pressed.
+// each time the loop is idle, until it is done or Cancel is pressed. Each step stands for a piece of work of
+// 40 ms, so that the window stays up for about four seconds: long enough to watch the bar and press Cancel.
 #include <defkit/defkit.h>
+
+#include <chrono>
+#include <thread>
 
 #include "../page_views.h"
 
 namespace {
+
+constexpr std::chrono::milliseconds step_of_work{40};
 
 void work(yvContext* context, wgswStatus* status, uintptr_t) {
     wgswAttrs a{};
@@ -15,6 +21,7 @@ void work(yvContext* context, wgswStatus* status, uintptr_t) {
         _WGSWHI(context, status);
         return;
     }
+    std::this_thread::sleep_for(step_of_work);
     ++a.percentage;
     _WGSWS(context, status, &a);
 }

@@ -223,9 +223,10 @@ expect '^popup command 3 289'
 expect '^destroyed 3'
 
 # Window, Tile: the pages take the documents' new sizes.
+# (Window follows Edit in the bar.)
 mark=$(lines)
-click 307 10
-click 328 91
+click 347 10
+click 368 91
 expect '^resized [12] ' "$mark"
 tail -n +"$((mark + 1))" "$log" | grep '^resized [12] ' | grep -qv ' 560 380$' || fail "tiling left the pages at their size"
 shot frame-tiled
@@ -266,7 +267,7 @@ standard_dialogs frame
 # Ten documents: the Window menu lists nine and offers the rest in a list, from which one is chosen.
 for _ in 4 5 6 7 8 9 10 11; do xdotool key ctrl+n; pause 0.2; done
 expect '^document 11 shown'
-click 307 10
+click 347 10
 pause
 shot frame-window-menu
 mark=$(lines)

@@ -671,7 +671,112 @@ case_saved_page() {
   same_form saved loaded-later || fail "the form loaded in a later run is not the form saved"
 }
 
-cases="modal dialog mnemonics popup_lists documents ghosts window_menu_keys tab_focus colour saved_page"
+# ---------------------------------------------------------------------------------------------------------------
+# The editable list takes the window's Edit commands from their keys: Control+X, Control+C, Delete and
+# Control+V cut, copy, clear and paste its selected items, as the clipboard and the list show.
+
+# The page of that title, reached with Next Page (F6) from the first.
+page_named() {
+  local title=$1 tries=0 mark=0
+  while [[ $(grep '^page 1 ' "$log" | tail -n 1) != "page 1 $title" ]]; do
+    ((tries++ < 40)) || fail "no page '$title'"
+    mark=$(lines)
+    xdotool key F6
+    expect '^page 1 ' "$mark"
+  done
+  expect "^drawn 1 $title\$" "$mark"
+  locate "^Document 1 - $title\$"
+}
+clipboard_is() { [[ $(xclip -selection clipboard -o 2>/dev/null) == "$1" ]]; }
+# Selects the list's first row alone (the list lies at 16, 40 on the page; its rows are about 16 pixels high).
+first_row() { xdotool mousemove "$((left + 60))" "$((top + 49))" click 1; }
+copy_first() {
+  first_row
+  xdotool key ctrl+c
+  within clipboard_is "$1" || fail "after a copy the clipboard holds '$(xclip -selection clipboard -o 2>/dev/null)', not '$1'"
+}
+
+case_edit_list() {
+  command -v xclip >/dev/null || fail "xclip is missing"
+  start --single
+  locate '^Document 1 - '
+  click 300 200
+  page_named 'Editable list'
+  shot before
+  copy_first Anchovies
+  xdotool key ctrl+x
+  copy_first Basil
+  shot cut
+  xdotool key Delete
+  copy_first Capers
+  printf Zucchini | xclip -selection clipboard
+  within clipboard_is Zucchini || fail "xclip could not fill the clipboard"
+  first_row
+  xdotool key ctrl+v
+  copy_first Zucchini
+  shot pasted
+}
+
+# ---------------------------------------------------------------------------------------------------------------
+# The pages of the composite controls show what their controls do: the status window stays up long enough to
+# be seen and cancelled, the narrow multi-line label shows all of its lines, the disabled icon button shows its
+# icon through the gray pattern, and the tree's nodes carry their names.
+
+# Of a rectangle of the client area (x y width height) in the last screenshot (shot's name first): the number
+# of pixels darker than mid-gray, and the number of colours.
+region() { convert "$out/wm-$case_name-$1.png" -crop "$4x$5+$((left + $2))+$((top + $3))" +repage "${@:6}"; }
+dark_pixels() { region "$@" -colorspace Gray -threshold 50% -negate -format '%[fx:int(mean*w*h+0.5)]' info:; }
+colours_in() { region "$@" -format '%k' info:; }
+# The lowest line of text of a rectangle, as a picture of its dark pixels: name of the picture, then as region.
+last_line() {
+  local name=$1
+  shift
+  region "$@" -colorspace Gray -threshold 50% -trim +repage -gravity South -crop 0x11+0+0 +repage -trim +repage \
+    "$out/wm-$case_name-$name.png"
+}
+
+case_pages() {
+  start --single
+  locate '^Document 1 - '
+  click 300 200
+
+  page_named 'Multi-line label'
+  shot label
+  # The narrow label (at 340, 16, 110 wide) ends with the line that ends the wide one at 16, 16: none is cut.
+  last_line wide-end label 16 16 300 120
+  last_line narrow-end label 340 16 110 300
+  [[ $(compare -metric AE "$out/wm-$case_name-wide-end.png" "$out/wm-$case_name-narrow-end.png" null: 2>&1) == 0 ]] ||
+    fail "the narrow label's last line is not the text's last line"
+
+  page_named 'Icon buttons'
+  shot icon-buttons
+  # The sixth button (at 256, 16) is disabled: its icon shows through the pattern in more than two colours.
+  local kinds
+  kinds=$(colours_in icon-buttons 262 22 20 20)
+  ((kinds > 2)) || fail "the disabled icon button shows $kinds colours: the pattern hides its icon"
+
+  page_named 'Tree'
+  shot tree
+  # The root's box (at the tree's corner, 16, 16) is as wide as its name and shows it.
+  local ink
+  ink=$(dark_pixels tree 40 28 40 12)
+  ((ink > 20)) || fail "the tree's root shows no name ($ink dark pixels where it stands)"
+
+  page_named 'Status window'
+  local mark id X Y WIDTH HEIGHT SCREEN
+  mark=$(lines)
+  click 300 200
+  id=$(window_id '^Copying$')
+  [[ -n $id ]] || fail "the status window did not appear"
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  shot status
+  # Cancel sits at the middle of the window's foot.
+  xdotool mousemove --window "$id" $((WIDTH / 2)) $((HEIGHT - 15)) click 1
+  expect '^status window cancelled' "$mark"
+  expect_never 'status window done' "$mark"
+}
+
+cases="modal dialog mnemonics popup_lists documents ghosts window_menu_keys tab_focus colour saved_page edit_list pages"
 [[ " $cases " == *" $case_name "* ]] || fail "no case named '$case_name' (cases: $cases)"
 start_window_manager
 "case_$case_name"

@@ -27,6 +27,7 @@ constexpr int16_t tools_bottom = tool_cell * tool_count - 1;  // the last pixel 
 constexpr int16_t snap_least = 200;
 constexpr uint16_t clipboard_mode = 3;
 constexpr const char* undo_format = "TIFF";
+constexpr const char* dimming_pattern = "gray50";
 constexpr uint32_t key_plus = uiKeyCharacter + uint32_t('+');
 constexpr uint32_t key_minus = uiKeyCharacter + uint32_t('-');
 constexpr const char* tool_icons[tool_count] = {"mmrect", "mmzoom", "mmpan", "mmrotate"};
@@ -290,6 +291,18 @@ void draw_tool(ImageView& v, uint16_t tool, bool highlighted, int32_t white) {
         _UIGRSB(v.context, colour_cell(v, grey_component));
         _UIGRSF(v.context, white);
         _UIOIC(v.context, &name, point);
+        // A two-colour icon takes the grey and white above; a coloured one keeps its colours, so white dots
+        // over every other pixel dim it as well.
+        uiGcAttrs dimmed{};
+        dimmed.mask = uiGcPattern | uiGcFunction;
+        dimmed.pattern = uiString{dimming_pattern, -1, 0};
+        dimmed.function = uiFnStippleTransparent;
+        _UIGRS(v.context, &dimmed);
+        _UIOFRT(v.context, &cell);
+        uiGcAttrs plain{};
+        plain.mask = uiGcPattern | uiGcFunction;
+        plain.function = uiFnCopy;
+        _UIGRS(v.context, &plain);
         _UIGRSB(v.context, white);
         return;
     }
@@ -677,8 +690,8 @@ mmStatus set_selection(ImageView& v, const int16_t selection[4]) {
         v.selection = Rect{};
         return mmOk;
     }
-    const Rect bound = v.raster ? Rect{0, 0, v.displayed_width, v.displayed_height}
-                                : Rect{0, 0, v.visible_width, v.visible_height};
+    const Rect bound =
+        v.raster ? Rect{0, 0, v.displayed_width, v.displayed_height} : Rect{0, 0, v.visible_width, v.visible_height};
     Rect r = intersect(Rect{selection[0], selection[1], selection[2], selection[3]}, bound);
     if (r.width == 0 && r.height == 0) return mmOk;
     remove_band(v);
@@ -834,7 +847,8 @@ void command_event(ImageView& v, uiEvent* event) {
             edit_command(v, paste, _UIIMCLA(v.context) && v.output && v.band_shown);
             return;
         case uiOpKey:
-            if (event->data.key.modifiers != 0) return;
+            // Shift (and Caps Lock) may be what types the character: "+" takes Shift on many keyboards.
+            if (event->data.key.modifiers & ~static_cast<uint32_t>(uiModShift | uiModCapsLock)) return;
             if (event->data.key.code == key_plus) zoom_step(v, true);
             if (event->data.key.code == key_minus) zoom_step(v, false);
             return;

@@ -567,8 +567,8 @@ mmStatus ImportFormats::fill(Dialog& dialog, std::size_t table_size, std::vector
     current_ = automatic;
     if (table_size == 0) return mmOk;
     offered.insert(offered.begin(), Candidate{"AUTO", nullptr, automatic});
-    constexpr std::size_t fewest_shown = 2;
-    return dialog.set_list(format_list, offered, 0, fewest_shown);
+    // A list of the automatic item alone is left as the resource holds it; an empty one is set empty.
+    return dialog.set_list(format_list, offered, 0, all_but_one);
 }
 
 bool ImportFormats::changed(Dialog& dialog, ListId list, int32_t position) {
@@ -617,7 +617,7 @@ mmStatus mmmwIoDialog::set_list(ListId id, std::span<const Candidate> candidates
         items.push_back(uiString{text, -1, 0});
         values.push_back(candidate.value);
     }
-    if (items.size() < fewest) {
+    if (fewest == all_but_one ? items.size() == 1 : items.size() < fewest) {
         drop();
         return mmOk;
     }

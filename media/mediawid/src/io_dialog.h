@@ -42,6 +42,8 @@ struct Candidate {
 };
 
 constexpr std::size_t middle_item = SIZE_MAX;
+/// As set_list's `fewest`: every number of items is set but exactly one, which is left as it was.
+constexpr std::size_t all_but_one = SIZE_MAX;
 
 /// The lists of all kinds; a kind looks up only its own.
 enum ListId : std::size_t {
@@ -156,8 +158,8 @@ struct mmmwIoDialog {
 
     /// Replaces the list's items by the candidates that have a text, at most 255, selects `selected` (clamped
     /// to the items; middle_item selects the middle one) and makes its value current. With fewer than `fewest`
-    /// items the list is left as it was. 0, mmNoMemory, or 1 when the toolkit refuses the list; *was_set (may
-    /// be null) tells whether the list was replaced.
+    /// items (with all_but_one: with exactly one) the list is left as it was. 0, mmNoMemory, or 1 when the toolkit
+    /// refuses the list; *was_set (may be null) tells whether the list was replaced.
     mmStatus set_list(mediawid::io::ListId id, std::span<const mediawid::io::Candidate> candidates,
                       std::size_t selected = 0, std::size_t fewest = 0, bool* was_set = nullptr);
     /// Enables or disables a view: the toolkit's code.

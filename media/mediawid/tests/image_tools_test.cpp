@@ -287,19 +287,26 @@ TEST_F(ImageToolsTest, ThePanToolDragsTheCanvasTheRotateToolTurnsAndTheKeysZoom)
     ASSERT_EQ(_MMIVG(context, view, &got), mmOk);
     EXPECT_EQ(got.selection[2], 0);
 
-    // The keys: "-" halves the zoom, "+" doubles it.
-    uiEvent key{};
-    key.op = uiOpKey;
-    key.target = view;
-    key.data.key.code = uiKeyCharacter + '-';
-    _UIEDVW(context, view, &key);
+    // The keys, typed as a keyboard types them (the click above gave the view the focus): "-" halves the zoom,
+    // "+" (Shift and the key of "=") doubles it; with Control it does nothing.
+    win::testing::Key(0xBD, "-");
+    serve();
     got.mask = mmivZoom;
     ASSERT_EQ(_MMIVG(context, view, &got), mmOk);
     EXPECT_EQ(got.zoom, 400);
-    key.data.key.code = uiKeyCharacter + '+';
-    _UIEDVW(context, view, &key);
+    win::testing::SetModifiers(true, false, false);
+    win::testing::Key(0xBB, "+");
+    win::testing::SetModifiers(false, false, false);
+    serve();
     ASSERT_EQ(_MMIVG(context, view, &got), mmOk);
     EXPECT_EQ(got.zoom, 800);
+    win::testing::Key(0xBD, "-");
+    win::testing::SetModifiers(false, true, false);
+    win::testing::Key(0xBB, "=");
+    win::testing::SetModifiers(false, false, false);
+    serve();
+    ASSERT_EQ(_MMIVG(context, view, &got), mmOk);
+    EXPECT_EQ(got.zoom, 400);
 
     // One use of the rotate tool turns the picture a quarter clockwise.
     win::testing::Click(drawn, -34 + 16, 96 + 16);
@@ -310,6 +317,33 @@ TEST_F(ImageToolsTest, ThePanToolDragsTheCanvasTheRotateToolTurnsAndTheKeysZoom)
     ASSERT_TRUE(media_test::run("convert " + media_test::shell_word(names.front()) + " -rotate 90 " +
                                 media_test::shell_word(expected)));
     EXPECT_EQ(handed_on(view), media_test::magick_rgb(expected, dir.path()));
+}
+
+TEST_F(ImageToolsTest, TheRotateToolIsGreyedWhileTheViewHasNoOutputConsumer) {
+    uiView* view = editable(1);
+    ASSERT_NE(view, nullptr);
+    show_window(view);
+    win::HWND drawn = drawn_window(view);
+    // Pairs of neighbouring pixels of the rotate tool's icon (in the fourth cell, left of the picture) of which
+    // neither is white: a greyed icon has white on every other pixel, so it has none.
+    win::HWND window = win::GetParent(drawn);
+    win::POINT corner{-34, 96};
+    win::ClientToScreen(drawn, &corner);
+    win::ScreenToClient(window, &corner);
+    auto white = [&](int x, int y) { return seen_pixel(window, corner.x + x, corner.y + y) == 0xFFFFFF; };
+    auto dark_pairs = [&] {
+        int pairs = 0;
+        for (int y = 4; y < 30; ++y)
+            for (int x = 2; x < 30; ++x)
+                if (!white(x, y) && !white(x + 1, y)) ++pairs;
+        return pairs;
+    };
+    EXPECT_GT(dark_pairs(), 20);  // with an output consumer the icon is whole
+    mmivAttr none{};
+    none.mask = mmivOutput;
+    ASSERT_EQ(_MMIVS(context, view, &none), mmOk);
+    serve();
+    EXPECT_EQ(dark_pairs(), 0);
 }
 
 TEST_F(ImageToolsTest, TheSelectionOutlineIsDrawnOverThePictureAndRemovedAgain) {
