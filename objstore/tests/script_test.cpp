@@ -136,7 +136,7 @@ TEST(ScriptReader, ALocaleDoesNotChangeHowAScriptReads) {
     fs::path locales = work_dir() / "locales";
     fs::create_directories(locales);
     std::string make = "localedef -i fr_FR -f ISO-8859-1 '" + (locales / "fr_FR.ISO-8859-1").string() + "' 2>/dev/null";
-    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot make a Latin-1 locale here";
+    ASSERT_EQ(std::system(make.c_str()), 0) << "localedef could not make a Latin-1 locale (the locales package)";
     std::string path = write_file("latin.qzs", "DESCRIBE P BEGIN SB2 x\xE9y END\nDESCRIBE Q BEGIN SB2\xA0z END\n");
     auto read = [&] {
         Session s(qzsKindNames);
@@ -150,7 +150,7 @@ TEST(ScriptReader, ALocaleDoesNotChangeHowAScriptReads) {
     std::string in_latin = read();
     std::setlocale(LC_CTYPE, "C");
     ::unsetenv("LOCPATH");
-    if (!latin_letter) GTEST_SKIP() << "the Latin-1 locale could not be set";
+    ASSERT_TRUE(latin_letter) << "the Latin-1 locale could not be set";
     EXPECT_EQ(in_latin, in_c);
 }
 

@@ -136,8 +136,10 @@ TEST_P(CursorTest, FetchedFloatsAndDatesShowTheSameTextsAsEverywhereElse) {
 
 // A double of full precision shows as the engine's own text of it, also where the 16th digit lies near a half and
 // the engine's rounding decides; the engine's tool is the judge.
-TEST_P(CursorTest, FetchedDoublesShowTheEnginesOwnFifteenDigits) {
-    if (GetParam() != EngineKind::sqlite) GTEST_SKIP() << "the engine's text of a double differs by engine";
+// The engine's text of a double differs by engine: this is SQLite's.
+class SqliteDoublesTest : public CursorTest {};
+
+TEST_P(SqliteDoublesTest, FetchedDoublesShowTheEnginesOwnFifteenDigits) {
     run("create table reading (id integer, x double precision)");
     run("insert into reading with recursive n(i) as (select 1 union all select i + 1 from n where i < 40000) "
         "select i, case i % 5 when 0 then (i + 0.5) * 1.25 / 7 when 1 then -1.0 / (i % 9000 + 3) "
@@ -957,6 +959,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, LongValueTest, DBCLIENT_ENGINES);
 INSTANTIATE_TEST_SUITE_P(Engines, FreedLongValueTest, ::testing::Values(EngineKind::sqlite, EngineKind::postgres),
                          engine_name);
 INSTANTIATE_TEST_SUITE_P(Engines, StepwiseLongValueTest, ::testing::Values(EngineKind::sqlite), engine_name);
+INSTANTIATE_TEST_SUITE_P(Engines, SqliteDoublesTest, ::testing::Values(EngineKind::sqlite), engine_name);
 INSTANTIATE_TEST_SUITE_P(Engines, BoundDescribeTest, ::testing::Values(EngineKind::sqlite, EngineKind::postgres),
                          engine_name);
 
