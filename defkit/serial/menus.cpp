@@ -197,11 +197,9 @@ DEFKIT_API int _KAZUML(yvContext* context, uiMenuDesc* menu, kazNode* node, cons
 }
 
 DEFKIT_API void _KAZUMFR(yvContext* context, uiMenuDesc* menu) {
-    if (!menu) return;
-    if (menu->nitems != 0 && menu->items) {
-        for (uint16_t i = 0; i < menu->nitems; ++i) free_item(context, menu->items[i]);
-        _KAZCFR(context, menu->items);
-    }
+    if (!menu || menu->nitems == 0 || !menu->items) return;
+    for (uint16_t i = 0; i < menu->nitems; ++i) free_item(context, menu->items[i]);
+    _KAZCFR(context, menu->items);
     *menu = uiMenuDesc{};
 }
 
