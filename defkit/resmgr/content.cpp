@@ -197,7 +197,9 @@ class ContentReader {
 };
 
 /// A name read from a file that a path can address: not empty, no keyword, no dot.
-bool usable_name(const char* name) { return *name && *name != '@' && !std::strchr(name, '.'); }
+bool usable_name(const char* name) {
+    return *name && *name != '@' && !std::strchr(name, '.');
+}
 
 kazNode* new_child(yvContext* context, kazNode* place, const char* name) {
     const InternedName* interned = intern(context, name);
@@ -498,7 +500,7 @@ int load_content(yvContext* context, kazNode* root, const char* path, kazFile* f
         if (!place) return 1;
         auto reader = std::make_unique<ContentReader>(context, file, entry);  // its block is too large for the stack
         reader->start();
-        return reader->read_node(place, child ? child : "", 0);
+        return reader->read_node(place, child, 0);  // a null name under a list appends an element
     });
 }
 

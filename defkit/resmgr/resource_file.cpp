@@ -336,10 +336,8 @@ DEFKIT_API int _KAZFCO(yvContext* context, kazFile* file) {
     if (file->entry_count > max_directory_entries || file->names.size() > max_names) return 1;
     int status = write_directory(context, file);
     if (status == 0) status = write_name_table(context, file);
-    if (status != 0) {
-        file->created_not_committed = false;
-        return status;
-    }
+    // Nothing reached the store's commit: a new file stays one that closing deletes.
+    if (status != 0) return status;
     status = write_header(context, file) == kazOk ? 1 : 0;
     if (status == 1) {
         int committed = _QZRCMT(context, file->store);

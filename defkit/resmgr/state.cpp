@@ -104,10 +104,10 @@ DEFKIT_API void _KAZSD(yvContext* context) {
     State* state = state_of(context);
     if (!state) return;
     if (--state->references > 0) return;
-    serial::release_bridges(context);
     _YVERSH(context);
     while (kazFile* file = state->first_file) _KAZFCL(context, file);
     destroy_pool(context, state->pool);
+    serial::release_bridges(context);
     if (state->charset_started) _YVCSSH(context);
     state->~State();
     _SYVMMFR(context, state);

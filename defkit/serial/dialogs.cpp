@@ -66,11 +66,24 @@ int load_dialog(yvContext* context, const DialogRecord<Record>& type, Record& re
     return 0;
 }
 
+/// A text of a dialog record, in the order the free releases them.
 template <typename Record>
-int free_dialog(yvContext* context, const DialogRecord<Record>& type, Record& record) {
-    int head = free_texts<Record>(context, type.head, record);
-    int tail = free_texts<Record>(context, type.tail, record);
-    return tail != 0 ? tail : head;
+struct FreedText {
+    uint32_t bit;
+    uiString Record::*text;
+};
+
+/// Frees the texts in the record's order: the last free's result.
+template <typename Record>
+int free_dialog(yvContext* context, std::span<const FreedText<Record>> texts, Record& record) {
+    int result = 0;
+    for (const FreedText<Record>& row : texts) {
+        uiString& text = record.*row.text;
+        if (!(record.mask & row.bit) || !text.text) continue;
+        result = _KAZCFR(context, const_cast<char*>(text.text));
+        text = uiString{};
+    }
+    return result;
 }
 
 using Al = uiAlAttrs;
@@ -96,6 +109,10 @@ constexpr Key<Al> alert_tail[] = {
     {"use3d", NodeKind::Bool, uiAlUse3d, &Al::use3d},
 };
 const DialogRecord<Al> alert{kazSerAlert, alert_head, alert_colors, alert_tail};
+constexpr FreedText<Al> alert_texts[] = {
+    {uiAlTitle, &Al::title},     {uiAlMessage, &Al::message},         {uiAlYesLabel, &Al::yeslabel},
+    {uiAlNoLabel, &Al::nolabel}, {uiAlCancelLabel, &Al::cancellabel},
+};
 
 using Fd = uiFdAttrs;
 
@@ -115,6 +132,12 @@ constexpr Key<Fd> file_tail[] = {
     {"creator", NodeKind::String, uiFdCreator, &Fd::creator},
 };
 const DialogRecord<Fd> file_dialog{kazSerFileDialog, file_head, file_colors, file_tail};
+constexpr FreedText<Fd> file_texts[] = {
+    {uiFdMessage, &Fd::message},
+    {uiFdTitle, &Fd::title},
+    {uiFdFileType, &Fd::filetype},
+    {uiFdCreator, &Fd::creator},
+};
 
 }  // namespace
 }  // namespace defkit::serial
@@ -128,7 +151,7 @@ DEFKIT_API int _KAZUALA(yvContext* context, uiAlAttrs* attributes, kazNode* node
     return attributes ? load_dialog(context, alert, *attributes, node, name) : kazSerAlert;
 }
 DEFKIT_API int _KAZUAFR(yvContext* context, uiAlAttrs* attributes) {
-    return attributes ? free_dialog(context, alert, *attributes) : 0;
+    return attributes ? free_dialog<Al>(context, alert_texts, *attributes) : 0;
 }
 
 DEFKIT_API int _KAZUFDS(yvContext* context, const uiFdAttrs* attributes, kazNode* node, const char* name) {
@@ -138,5 +161,5 @@ DEFKIT_API int _KAZUFDL(yvContext* context, uiFdAttrs* attributes, kazNode* node
     return attributes ? load_dialog(context, file_dialog, *attributes, node, name) : kazSerFileDialog;
 }
 DEFKIT_API int _KAZUFDFR(yvContext* context, uiFdAttrs* attributes) {
-    return attributes ? free_dialog(context, file_dialog, *attributes) : 0;
+    return attributes ? free_dialog<Fd>(context, file_texts, *attributes) : 0;
 }

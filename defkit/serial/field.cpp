@@ -31,9 +31,10 @@ constexpr Key<F> field_keys[] = {
     {"typeovermode", NodeKind::EnumWord, uiFiTypeOverMode, &F::typeovermode},
 };
 
+// Read in load_rank order: the line count after the flags that the text edit shares with the field.
 constexpr Key<T> edit_keys[] = {
     {"alignment", NodeKind::EnumWord, uiTeAlignment, &T::alignment},
-    {"cheight", NodeKind::Word, uiTeCheight, &T::cheight},
+    {"cheight", NodeKind::Word, uiTeCheight, &T::cheight, 0, nullptr, 1},
     {"cwidth", NodeKind::Word, uiTeCwidth, &T::cwidth},
     {"cursorpos", NodeKind::S32, uiTeCursorPos, &T::cursorpos, key_save_only},
     {"editable", NodeKind::Bool, uiTeEditable, &T::editable},
@@ -42,9 +43,9 @@ constexpr Key<T> edit_keys[] = {
     {"fselect", NodeKind::S32, uiTeSelection, &T::fselect},
     {"lselect", NodeKind::S32, uiTeSelection, &T::lselect},
     {"alwayshome", NodeKind::Bool, uiTeAlwaysHome, &T::alwayshome},
-    {"wrapstyle", NodeKind::EnumWord, uiTeWrapStyle, &T::wrapstyle},
-    {"casefold", NodeKind::EnumWord, uiTeCaseFold, &T::casefold},
-    {"typeovermode", NodeKind::EnumWord, uiTeTypeOverMode, &T::typeovermode},
+    {"wrapstyle", NodeKind::EnumWord, uiTeWrapStyle, &T::wrapstyle, 0, nullptr, 1},
+    {"casefold", NodeKind::EnumWord, uiTeCaseFold, &T::casefold, 0, nullptr, 1},
+    {"typeovermode", NodeKind::EnumWord, uiTeTypeOverMode, &T::typeovermode, 0, nullptr, 1},
 };
 
 /// A selection loads only when it selects something: 0 <= first < last.

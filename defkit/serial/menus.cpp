@@ -52,6 +52,7 @@ constexpr Key<Item> tail_keys[] = {
     {"startgroup", NodeKind::Bool, uiMiStartGroup, &Item::startgroup, 0, radio},
     {"tearoff", NodeKind::Bool, uiMiTearOff, &Item::tearoff},
 };
+constexpr size_t state_row = 2;
 
 struct AcceleratorKey {
     const char* key;
@@ -100,12 +101,11 @@ int save_item(yvContext* context, const Item& given, kazNode* element) {
 int load_item(yvContext* context, kazNode* element, Item& item) {
     const Walk walk{context, nullptr, kazSerMenu};
     if (!load_keys<Item>(walk, head_keys, item, element)) return kazSerMenu;
-    if (!load_keys<Item>(walk, tail_keys, item, element)) return kazSerMenu;
-    // A state belongs to check and radio items only.
-    if ((item.mask & uiMiState) && !check_or_radio(item)) {
-        item.mask &= ~static_cast<uint32_t>(uiMiState);
-        item.state = 0;
-    }
+    // A state belongs to check and radio items only: for other items it is not read at all.
+    const std::span<const Key<Item>> tail = tail_keys;
+    if (!load_keys<Item>(walk, tail.first(state_row), item, element)) return kazSerMenu;
+    if (check_or_radio(item) && !load_keys<Item>(walk, tail.subspan(state_row, 1), item, element)) return kazSerMenu;
+    if (!load_keys<Item>(walk, tail.subspan(state_row + 1), item, element)) return kazSerMenu;
     if (load_accelerator(context, element, item.accelerator)) item.mask |= uiMiAccelerator;
     item.submenu = uiMenuDesc{};
     if (_KAZNFD(context, element, submenu_key)) {
@@ -197,11 +197,9 @@ DEFKIT_API int _KAZUML(yvContext* context, uiMenuDesc* menu, kazNode* node, cons
 }
 
 DEFKIT_API void _KAZUMFR(yvContext* context, uiMenuDesc* menu) {
-    if (!menu) return;
-    if (menu->nitems != 0 && menu->items) {
-        for (uint16_t i = 0; i < menu->nitems; ++i) free_item(context, menu->items[i]);
-        _KAZCFR(context, menu->items);
-    }
+    if (!menu || menu->nitems == 0 || !menu->items) return;
+    for (uint16_t i = 0; i < menu->nitems; ++i) free_item(context, menu->items[i]);
+    _KAZCFR(context, menu->items);
     *menu = uiMenuDesc{};
 }
 

@@ -30,8 +30,8 @@ struct ViewClass {
     void (*loaded)(Attrs&) = nullptr;
     /// Drops what the toolkit reports of a live view but would refuse when creating one.
     void (*reported)(Attrs&) = nullptr;
-    /// What the rows cannot hold (counted lists), written before the rows when `parts_first`, else after them,
-    /// and read after them: 0 or the class code. Null for none.
+    /// What the rows cannot hold (counted lists), written and read before the rows when `parts_first`, else
+    /// after them: 0 or the class code. Null for none.
     int (*save_parts)(yvContext*, const Attrs&, kazNode* record, int code) = nullptr;
     int (*load_parts)(yvContext*, Attrs&, kazNode* record, int code) = nullptr;
     int (*free_parts)(yvContext*, Attrs&) = nullptr;
@@ -68,9 +68,12 @@ int load_class_attributes(yvContext* context, const ViewClass<Attrs>& type, Attr
     attributes.mask = 0;
     kazNode* record = _KAZNFD(context, view, class_record);
     if (!record) return type.needs_record ? type.code : 0;
+    if (type.load_parts && type.parts_first)
+        if (int code = type.load_parts(context, attributes, record, type.code)) return code;
     if (!load_keys<Attrs>(Walk{context, nullptr, type.code}, type.keys, attributes, record)) return type.code;
     if (type.loaded) type.loaded(attributes);
-    return type.load_parts ? type.load_parts(context, attributes, record, type.code) : 0;
+    if (type.load_parts && !type.parts_first) return type.load_parts(context, attributes, record, type.code);
+    return 0;
 }
 
 /// Frees the texts that loading allocated: the free's result, or 0.

@@ -138,6 +138,7 @@ int fill_view(yvContext* context, uiView* view, kazNode* node, const char* path)
     std::string type(text_of(&attributes.name));
     _UIVCF(context, &attributes);
     ClassEntry* entry = find_class(context, type);
+    if (!entry) fail(context, kazSerNoClass);  // as the class lookup reports it
     if (!entry || !entry->ops.load_fix_up) return 0;
     return entry->ops.load_fix_up(context, view, record, nullptr);
 }

@@ -160,6 +160,7 @@ int save_area_attributes(yvContext* context, uiColormap* colormap, const A& a, c
     std::string name = class_name_of(context, part.view_class, code);
     if (code != 0) return code;
     ClassEntry* entry = find_class(context, name);
+    if (!entry) fail(context, kazSerNoClass);  // as the class lookup reports it
     if (!entry || !entry->ops.save_attributes) return 0;
     if (!_KAZNSC(context, window, area.class_key, name.c_str())) return kazSerWindow;
     if (part.attributes)
@@ -257,6 +258,7 @@ int load_area(yvContext* context, uiColormap* colormap, A& a, const Area& area, 
     part.view_class = _UIVCFD(context, &key);
     if (!part.view_class) return missing_class;
     ClassEntry* entry = find_class(context, class_name);
+    if (!entry) fail(context, kazSerNoClass);  // as the class lookup reports it
     if (!entry || !entry->ops.load_attributes) return 0;
     part.attributes = static_cast<uiViewAttrs*>(allocate_zeroed(context, sizeof(uiViewAttrs)));
     if (!part.attributes) return kazSerWindow;

@@ -420,6 +420,11 @@ TEST_F(Controls, AToolBarKeepsItsButtonsAsAMenuAndNeedsItsRecord) {
     uiTbAttrs bare{};
     ASSERT_EQ(_KAZUQLA(context, nullptr, &bare, root, "bar"), 0);
     EXPECT_FALSE(bare.mask & uiTbMenu);
+    _KAZUQFR(context, &bare);
+    ASSERT_NE(_KAZNCT(context, root, "bar.attrs.menu"), nullptr);
+    EXPECT_EQ(_KAZUQLA(context, nullptr, &bare, root, "bar"), 1) << "a menu without its count";
+    EXPECT_FALSE(bare.mask & uiTbShowLabels) << "the keys after the menu are not read";
+    _KAZUQFR(context, &bare);
     ASSERT_EQ(_KAZNDY(context, root, "bar.attrs"), 0);
     EXPECT_EQ(_KAZUQLA(context, nullptr, &bare, root, "bar"), kazSerToolBar);
     EXPECT_EQ(_KAZUQLV(context, &loaded, content, root, "bar"), kazSerToolBar);

@@ -444,6 +444,9 @@ TEST_F(CommittedFileTest, AContentIsPlacedAtItsTargetPath) {
     EXPECT_EQ(describe(_KAZNFD(context, root, "stack.@last")), committed);
     ASSERT_EQ(_KAZRGC(context, file, "main", "window", root, "stack.@HEAD"), 0);
     EXPECT_EQ(describe(_KAZNFD(context, root, "stack.@first")), committed);
+    ASSERT_EQ(_KAZRGC(context, file, "main", "window", _KAZNFD(context, root, "stack"), nullptr), 0);
+    EXPECT_EQ(_KAZNNC(context, root, "stack"), 4) << "a list with no path gains a last element";
+    EXPECT_EQ(describe(_KAZNFD(context, root, "stack.@last")), committed);
     EXPECT_EQ(_KAZRGC(context, file, "main", "window", root, "stack.1"), kazNoNode)
         << "the target is destroyed first, so no element is left to fill";
     EXPECT_EQ(_KAZRGC(context, file, "main", "window", root, "stack.@tail"), kazBadPath) << "keywords in upper case";

@@ -89,8 +89,12 @@ TEST_F(Menus, AShortListAndAnOldMnemonicLoad) {
     _KAZNSUW(context, menu, "nitems", 3);
     kazNode* item = _KAZNCT(context, _KAZNCL(context, menu, "items"), "@tail");
     _KAZNSU4(context, item, "mnemonic", 'x');
+    _KAZNSU2(context, item, "state", 1);  // of another type, but an item without a type has no state to read
     uiMenuDesc loaded{};
+    clear_errors();
     ASSERT_EQ(_KAZUML(context, &loaded, root, "menu"), 0);
+    EXPECT_EQ(pushed(), std::vector<int>{kazWrongType})
+        << "the old mnemonic first read as a text; a state is read only for check and radio items";
     ASSERT_EQ(loaded.nitems, 3);
     EXPECT_EQ(loaded.items[0]->mask, uiMiMnemonic);
     EXPECT_EQ(loaded.items[0]->mnemonic, uint32_t('x'));

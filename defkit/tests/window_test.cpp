@@ -218,8 +218,10 @@ TEST_F(Windows, AContentClassWithoutSerialiserLeavesTheDefaultContentFilledFromT
     _KAZNCT(context, label, "genattrs");
     _KAZNCT(context, window, "attrs");
     uiWindowAttrs a{};
+    clear_errors();
     ASSERT_EQ(_KAZUWLA(context, &a, nullptr, root, "w"), 0);
     EXPECT_FALSE(a.mask & uiWnContent);
+    EXPECT_EQ(pushed(), std::vector<int>{kazSerNoClass}) << "the class lookup reports the missing entry";
     _KAZUWFR(context, &a);
     uiWindow* loaded = nullptr;
     ASSERT_EQ(_KAZUWLD(context, &loaded, nullptr, root, "w"), 0);
