@@ -521,6 +521,8 @@ static int odbc_foreign(yvContext* c, qzsSession* s, std::vector<std::optional<s
             auto* grown = static_cast<qzsdKey*>(_SYVMMRL(c, keys, (n + 1u) * sizeof(qzsdKey)));
             if (!grown) {
                 _QZSDFTKS(c, &keys, n);
+                *count = 0;
+                *out = nullptr;
                 return 0;
             }
             keys = grown;
@@ -628,9 +630,9 @@ OBJSTORE_API int _QZSDGRFK(yvContext* c, qzsSession* s, const qzsdKey* pk, uint1
     std::string key = std::string(pk->table) + (pk->name ? pk->name : "");
     if (cached(c, s, 107, key, out, count)) return 1;
     AutoCommitDuring around(s);
-    *count = 0;
     int rc;
     if (native(s)) {
+        *count = 0;
         Rows rows;
         rc = query(s, std::string(constraint_select) + "R_CONSTRAINT_NAME = :1 \n", {pk->name ? pk->name : ""}, rows);
         if (rc != 1) return rc;
@@ -934,13 +936,13 @@ int one_type(qzsSession* s, int code, qzsdTypeInfo* info) {
     s->db->conn->driver_info(dbclient::InfoItem::driver_odbc_version, version);
     bool has_scales = std::atoi(version.substr(0, version.find('.')).c_str()) > 1;
     Rows rows;
-    int rc = odbc(s, dbclient::Catalog::type_info, {std::to_string(odbc_types[code - 10])}, rows);
-    if (rc != 1 || rows.empty()) return rc == 1 ? 0 : rc;
+    // Any failure of the driver, a missing function included, is no answer.
+    if (odbc(s, dbclient::Catalog::type_info, {std::to_string(odbc_types[code - 10])}, rows) != 1 || rows.empty())
+        return 0;
     auto& r = rows[0];
-    std::memset(info, 0, sizeof *info);
     std::snprintf(info->type_name, sizeof info->type_name, "%s", val(r, 0).c_str());
     int16_t dt = static_cast<int16_t>(std::atoi(val(r, 1).c_str()));
-    for (int i = 0; i < 19; ++i)
+    for (int i = 0; i < 19; ++i)  // a type outside the table leaves the field as it was
         if (odbc_types[i] == dt) info->data_type = static_cast<int16_t>(10 + i);
     info->precision = std::atoi(val(r, 2).c_str());
     std::snprintf(info->literal_prefix, sizeof info->literal_prefix, "%s", val(r, 3).c_str());
@@ -950,10 +952,8 @@ int one_type(qzsSession* s, int code, qzsdTypeInfo* info) {
                         &info->unsigned_attribute, &info->money,          &info->auto_increment};
     for (int i = 0; i < 6; ++i) *nums[i] = static_cast<uint16_t>(std::atoi(val(r, 6 + i).c_str()));
     std::snprintf(info->local_type_name, sizeof info->local_type_name, "%s", val(r, 12).c_str());
-    if (has_scales) {
-        info->minimum_scale = static_cast<uint16_t>(std::atoi(val(r, 13).c_str()));
-        info->maximum_scale = static_cast<uint16_t>(std::atoi(val(r, 14).c_str()));
-    }
+    info->minimum_scale = has_scales ? static_cast<uint16_t>(std::atoi(val(r, 13).c_str())) : 0;
+    info->maximum_scale = has_scales ? static_cast<uint16_t>(std::atoi(val(r, 14).c_str())) : 0;
     return 1;
 }
 }  // namespace

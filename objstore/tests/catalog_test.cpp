@@ -202,6 +202,24 @@ TEST_P(OdbcCatalog, DriverAnswersAsTheCatalogKeepsThem) {
     ASSERT_EQ(_QZSROL(context, session), 1);
     EXPECT_EQ(count_of("select count(*) from QZC_PARENT where PID = 8"), 0);  // and off again afterwards
     _QZSDFTKS(context, &pk, 1);
+
+    // The driver's own texts and types: its version text as it gives it, and every type it knows packed from the
+    // first record, each under its catalog code.
+    char version[128] = {0};
+    uint16_t length = 0;
+    ASSERT_EQ(_QZSDINFO(context, session, 8, version, sizeof version, &length), 1);
+    std::string banner;  // the driver's name and version, as the client reports the server
+    uint32_t number = 0;
+    ASSERT_EQ(session->db->conn->server_version(banner, number), 0);
+    EXPECT_NE(banner.find(" " + std::string(version) + " "), std::string::npos) << banner << " / " << version;
+    EXPECT_EQ(length, std::strlen(version));
+    qzsdTypeInfo one{}, all[19];
+    int known = 0;
+    for (int code = 10; code <= 28; ++code) known += _QZSDTYPE(context, session, code, &one) == 1;
+    EXPECT_GT(known, 0);
+    ASSERT_EQ(_QZSDTYPE(context, session, 40, all), known);
+    for (int i = 1; i < known; ++i) EXPECT_LT(all[i - 1].data_type, all[i].data_type);
+    for (int i = 0; i < known; ++i) EXPECT_TRUE(all[i].data_type >= 10 && all[i].data_type <= 28) << all[i].type_name;
     run("drop table QZC_PAIR");
     run("drop table " + long_name);
     _QZSCMT(context, session);
