@@ -746,8 +746,9 @@ int describe(qzsgBlock* b) {
     qzsStrcD* d = keep_descriptor(b->session, cls, names, types, maxl, key);
     if (!d) return report(b, no_memory, true), b->ok = 0, no_memory;
     _QZSTCR(b->context, b->session, cls.c_str(), nullptr, d);
-    if (!cache_add(b->session, b->session->names, &b->session->names_list, tabClass, cls.c_str(), 0, d))
-        return report(b, hash_table_failed, true);
+    if (!cache_add(b->session, b->session->names, &b->session->names_list, tabClass, cls.c_str(), 0, d) &&
+        fails(b, hash_table_failed, result))
+        return result;
     return 1;
 }
 
@@ -1016,10 +1017,15 @@ int assign(qzsgBlock* b, void* object, const qzsStrcD* d, std::vector<bool>& mar
                 std::memset(at_field, 0, qzs::field_size(type));
                 break;
             default:
+                // Tolerated, the word is taken as the value it reads as.
                 if (fails(b, nullp_not_pointer, result)) return result;
+                null_value = false;
+                break;
         }
-        marks[static_cast<size_t>(fi)] = true;
-        return result;
+        if (null_value) {
+            marks[static_cast<size_t>(fi)] = true;
+            return result;
+        }
     }
     if (block_value) {
         if (type == qzsBinP) {
@@ -1199,7 +1205,7 @@ int instance(qzsgBlock* b, const qzsStrcD* given, int keyword) {
         if (ended == 2) {
             report(b, end_missing, true);
             b->ok = 0;
-            return end_missing;
+            result = end_missing;
         }
         if (ended == 1) {
             for (size_t i = 0; i < marks.size(); ++i)
@@ -1218,8 +1224,9 @@ int instance(qzsgBlock* b, const qzsStrcD* given, int keyword) {
                     report(b, duplicate_object, true);
                     return duplicate_object;
                 }
+                // The delimiters change once the attribute object is in the store.
+                if (st == 1 && cls == "A_QZSGATTR") change_delimiters(b, object, d);
             }
-            if (result != attribute_not_defined && cls == "A_QZSGATTR") change_delimiters(b, object, d);
         }
         if (result > 0) next(b);  // END
         rc = next(b, false);

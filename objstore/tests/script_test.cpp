@@ -102,6 +102,12 @@ TEST(ScriptReader, ResultsThatEndOrFinishAReading) {
         {"DESCRIBE P BEGIN SB4 x END DEFINE P BEGIN x = (SB2) 1 END", -1, -29},
         {"DESCRIBE P BEGIN SB4 x END DEFINE P BEGIN x = <<\"a\">>", -1, 1, -26},
         {"DESCRIBE P BEGIN SB4 x SB4 y END DEFINE P BEGIN x = 1 END", -1, -29},
+        // Tolerated, NULLP for a number is the word's own value, which is no number.
+        {"DESCRIBE P BEGIN SB2 x END LOAD INSTANCE P BEGIN x = NULLP END", -50, 1, -26},
+        // An instance cut short is reported; the reading then ends at the end of the script.
+        {"DESCRIBE P BEGIN SB2 x END DEFINE P BEGIN x = 1", -1, 1, -11},
+        // A class described twice.
+        {"DESCRIBE P BEGIN SB2 x END DESCRIBE P BEGIN SB2 x END", -20, 1, -12},
         {"DESCRIBE P BEGIN UB4 x END DESCRIBE MAPPING M BEGIN R = 0x1 W = 0x2 END "
          "DESCRIBE MAP_USAGE BEGIN P.x M END DEFINE P BEGIN x = r | w END",
          -1, 1, 1},
