@@ -1317,6 +1317,80 @@ int mapping_setup(qzsgBlock* b) {
 
 // --- writer helpers -------------------------------------------------------------------------------------------
 
+// The writer's view of the stored mappings: usages by Class.attribute, and each constant's text back to the name of
+// its entry (table 9005, keyed MAPPING.constant-text). The result of the last read, or the failure.
+int load_writer_mappings(qzsgBlock* b) {
+    int result = 1;
+    for (int pass = 0; pass < 2; ++pass) {
+        uint32_t lf = pass == 0 ? b->usage_lfid : b->map_lfid;
+        int32_t size = pass == 0 ? 84 : 77;
+        int32_t len = _QZSLEN(b->context, b->session, "QZSLFDESC", 1, static_cast<int32_t>(lf));
+        for (int32_t off = 0; off + size <= len; off += size) {
+            std::vector<char> rec(static_cast<size_t>(size) + 1, 0);
+            result =
+                _QZSLRD(b->context, b->session, "QZSLFDESC", 1, static_cast<int32_t>(lf), off, size, rec.data(), 0);
+            if (result <= 0) return pass == 0 ? usage_field_unreadable : mapping_field_unreadable;
+            std::string key(rec.data());
+            std::string value(rec.data() + key.size() + 1);
+            if (pass == 0) {
+                char copy[22] = {};
+                std::snprintf(copy, sizeof copy, "%s", value.c_str());
+                if (!insert_name(b, tabUsage, key, 0, copy, sizeof copy)) return hash_table_failed;
+            } else {
+                size_t dot = key.find('.');
+                if (dot == std::string::npos) continue;
+                char entry[33] = {};
+                std::snprintf(entry, sizeof entry, "%s", key.c_str() + dot + 1);
+                if (!insert_name(b, tabMapValue, key.substr(0, dot + 1) + value, 0, entry, sizeof entry))
+                    return hash_table_failed;
+            }
+        }
+    }
+    return result;
+}
+
+// A mapped value as the names of its entries: the constant's own entry, else (for integers) the entries of its
+// single bits joined by bars. 1, or the code of a missing bit's entry.
+int mapped_value(qzsgBlock* b, const std::string& mapping, bool integer, std::string& text) {
+    auto entry = [&](const std::string& constant) -> const char* {
+        qzsCacheEntry* e = cache_find(b->session->names, tabMapValue, (mapping + "." + constant).c_str());
+        return e ? static_cast<const char*>(e->data) : nullptr;
+    };
+    if (const char* name = entry(text)) {
+        text = name;
+        return 1;
+    }
+    if (const char* name = entry("'" + text + "'")) {
+        text = name;
+        return 1;
+    }
+    if (!integer) return 1;
+    unsigned long value = 0;
+    for (char ch : text) {
+        if (ch < '0' || ch > '9') {
+            value = 0;
+            break;
+        }
+        value = value * 10 + static_cast<unsigned long>(ch - '0');
+    }
+    std::string names;
+    int result = 1;
+    for (int bit = 0; bit < 32; ++bit) {
+        unsigned long one = 1ul << bit;
+        if (!(value & one)) continue;
+        char constant[16];
+        std::snprintf(constant, sizeof constant, "0x%08lx", one);
+        const char* name = entry(constant);
+        if (!name) {
+            if (fails(b, mapping_unknown, result, false)) return result;
+            continue;
+        }
+        names += (names.empty() ? "" : " |\n                      ") + std::string(name);
+    }
+    text = names.empty() ? "0" : names;
+    return result;
+}
+
 void out(qzsgBlock* b, const std::string& t) {
     if (!b->file) return;
     if (std::fwrite(t.data(), 1, t.size(), b->file) != t.size()) b->write_failed = true;
@@ -1449,13 +1523,15 @@ OBJSTORE_API qzsgBlock* _QZSGIN(yvContext* context, qzsSession* session, int16_t
     b->writer = mode == 1;
     if (b->writer) {
         qzrMapRow m{}, u{};
+        int loaded = 0;
         if (_QZSKFD(context, session, 999, "map_lfid", &m) > 0 &&
             _QZSKFD(context, session, 999, "mapusg_lfid", &u) > 0) {
             b->map_lfid = m.objid;
             b->usage_lfid = u.objid;
-        } else {
-            _QZSERS(context, session, qzsScriptError, mapping_not_in_store, messages[-mapping_not_in_store]);
+            loaded = m.objid && u.objid ? load_writer_mappings(b) : 1;
         }
+        if (loaded <= 0)
+            _QZSERS(context, session, qzsScriptError, mapping_not_in_store, messages[-mapping_not_in_store]);
     }
     return b;
 }
@@ -1572,8 +1648,11 @@ OBJSTORE_API int _QZSGFOH(yvContext* context, qzsgBlock* b, const char* name, co
     if (!b->file) return 0;
     b->file_name = std::string(name).substr(0, 79);
     b->writer = true;
-    if (!mode || mode[0] != 'r')
-        out(b, fmt("/*\n%s\n%s*/\n\n", header ? header : "", "\n#QZS Script Version 2.1.2.4.0 - Production\n"));
+    if (!mode || mode[0] != 'r') {
+        char banner[257] = {};
+        _QZRCPR(context, banner, 256, "#QZS Script");
+        out(b, fmt("/*\n%s\n%s*/\n\n", header ? header : "", banner));
+    }
     b->version = 0;
     b->threshold = 0;
     return 1;
@@ -1590,7 +1669,7 @@ OBJSTORE_API int _QZSGDS(yvContext* context, qzsgBlock* b, const char* cls, cons
         cache_add(b->session, b->session->names, &b->session->names_list, tabClass, cls, 0, built);
     }
     if (found) *found = d;
-    out(b, fmt("DESCRIBE  %s\nBEGIN\n", d->sdnameP ? d->sdnameP : cls));
+    out(b, fmt("DESCRIBE  %s\nBEGIN\n", cls ? cls : d->sdnameP ? d->sdnameP : ""));
     for (int i = 0; i < d->sdnflds; ++i) {
         const qzsFieldD& f = d->sdfldP[i];
         const char* t = type_name_of(f.fdtype);
@@ -1795,6 +1874,11 @@ OBJSTORE_API int _QZSGDF(yvContext* context, qzsgBlock* b, const void* object, c
                 if (fails(b, bad_descriptor_type, r, false)) return r;
                 continue;
             }
+        }
+        if (qzsCacheEntry* usage = cache_find(b->session->names, tabUsage, (name + "." + f.fdnameP).c_str())) {
+            int r = mapped_value(b, static_cast<const char*>(usage->data), is_int_type(f.fdtype), v);
+            if (r < b->stop) return r;
+            if (r != 1) result = r;
         }
         out(b, head + v + "\n");
     }
