@@ -244,9 +244,17 @@ namespace {
 
 // --- reporting ----------------------------------------------------------------------------------------------
 
-int report(qzsgBlock* b, int code, bool with_line = false) {
+// `label` names the reporting step in the text of a code that has no message of its own.
+int report(qzsgBlock* b, int code, bool with_line = false, const char* label = "00") {
     char message[2100];
-    const char* text = code <= none && code >= duplicate_object ? messages[-code] : "Internal Error";
+    char internal[64];
+    const char* text = messages[0];
+    if (code <= none && code >= duplicate_object) {
+        text = messages[-code];
+    } else {
+        std::snprintf(internal, sizeof internal, "Internal Error %s RC(%d)", label, code);
+        text = internal;
+    }
     std::snprintf(message, sizeof message, with_line ? "\"%s\", line %ld: %s" : "\"%s\", %ld: %s", b->file_name.c_str(),
                   static_cast<long>(b->line_counter), text);
     _QZSERS(b->context, b->session, qzsScriptError, static_cast<int16_t>(code), message);
@@ -1570,7 +1578,7 @@ OBJSTORE_API int _QZSGPR(yvContext* context, qzsgBlock* b, int16_t stop, const q
     for (;;) {
         rc = next(b);
         if (rc != 1 && rc != end_of_script) {
-            report(b, rc, true);
+            report(b, rc, true, "05");
             if (rc < b->stop) return rc;
         }
         if (b->id == tEnd) break;
@@ -1597,7 +1605,7 @@ OBJSTORE_API int _QZSGPR(yvContext* context, qzsgBlock* b, int16_t stop, const q
                 int keyword = b->id;
                 rc = next(b);
                 if (rc != 1 && rc != end_of_script) {
-                    report(b, rc, true);
+                    report(b, rc, true, "06");
                     if (rc < b->stop) return rc;
                 }
                 result = instance(b, desc, keyword);
