@@ -1262,14 +1262,14 @@ int directive(qzsgBlock* b) {
     if (!inner) return no_memory;
     inner->depth = b->depth + 1;
     if (!_QZSGFOP(b->context, inner, b->text.c_str(), "r")) {
-        _QZSGTM(b->context, inner);
+        delete inner;
         report(b, include_not_opened);
         if (include_not_opened < b->stop) b->ok = 0;
         return include_not_opened;
     }
     result = _QZSGPR(b->context, inner, -1, nullptr);
     _QZSGFCL(b->context, inner);
-    _QZSGTM(b->context, inner);
+    delete inner;  // the including reader still needs the keywords registered in the session
     return result;
 }
 

@@ -187,6 +187,18 @@ TEST(ScriptReader, IncludesAreBoundedAndAcceptTheSameMappingTwice) {
     int rc = s.read(self, -1000);
     EXPECT_EQ(rc, -46);  // the nesting stops; identical mappings were accepted on the way
     EXPECT_EQ(s.last_script_code(), -46);
+
+    // An included file leaves the keywords registered for the reader that included it.
+    std::string inner = write_file("inner.qzs", "DESCRIBE Q BEGIN SB2 y END\n");
+    std::string outer = write_file("outer.qzs", "#include <<\"" + inner + "\">>\n");
+    qzsgBlock* b = _QZSGIN(s.context, s.session, -1, 0);
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(_QZSGFOP(s.context, b, outer.c_str(), "r"), 1);
+    EXPECT_EQ(_QZSGPR(s.context, b, -1, nullptr), 1);
+    uint32_t id = 0, value = 0;
+    EXPECT_EQ(_QZSHFD(s.context, s.session, 9002, "DESCRIBE", &id, &value), 1);
+    _QZSGFCL(s.context, b);
+    _QZSGTM(s.context, b);
 }
 
 TEST(ScriptReader, CorpusReadsAndMutationsNeverHurt) {
