@@ -360,6 +360,7 @@ int next(qzsgBlock* b, bool advance = true) {
                     b->pos = -1;
                     return report(b, quote_expected, true);
                 }
+                if (!had_lf) --b->line_counter;  // the rest of a line longer than the buffer: still that line
                 new_line = true;
                 p = 0;
                 if (had_lf) b->text.pop_back(), b->text.push_back('\n');

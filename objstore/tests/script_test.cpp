@@ -130,6 +130,14 @@ TEST(ScriptReader, ResultsThatEndOrFinishAReading) {
             EXPECT_EQ(s.last_script_code(), c.code) << c.text;
         }
     }
+    // A string on a line longer than the line buffer keeps the line count: the next line is line 2.
+    {
+        Session s(qzsKindNames);
+        std::string path = write_file("wide.qzs", "DESCRIBE P BEGIN TEXT t END DEFINE P BEGIN t = <<\"" +
+                                                      std::string(1500, 'w') + "\">> END\nPUSH\n");
+        EXPECT_EQ(s.read(path, -1), -29);
+        EXPECT_NE(s.message().find("wide.qzs\", 2: "), std::string::npos) << s.message();
+    }
     // Strings of 2000 characters are read; one more is refused.
     for (int n : {2000, 2001}) {
         Session s(qzsKindNames);
