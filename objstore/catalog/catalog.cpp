@@ -41,12 +41,16 @@ T* cleared(yvContext* c, size_t n) {
     return p;
 }
 
-bool is_db(qzsSession* s) { return s && (s->kind & 3) == 1 && s->db; }
-bool native(qzsSession* s) { return s->table && s->table->access_path == 200; }
+bool is_db(qzsSession* s) {
+    return s && (s->kind & 3) == 1 && s->db;
+}
+bool native(qzsSession* s) {
+    return s->table && s->table->access_path == 200;
+}
 
 // The key operations of the ODBC path run with the connection's auto-commit on, and leave it off.
 class AutoCommitDuring {
-public:
+  public:
     explicit AutoCommitDuring(qzsSession* s) : s_(native(s) ? nullptr : s) {
         if (s_) s_->db->conn->set_autocommit(true);
     }
@@ -56,7 +60,7 @@ public:
     AutoCommitDuring(const AutoCommitDuring&) = delete;
     AutoCommitDuring& operator=(const AutoCommitDuring&) = delete;
 
-private:
+  private:
     qzsSession* s_;
 };
 
@@ -210,22 +214,27 @@ const char* const columns_select =
     "select OWNER, CONSTRAINT_NAME, TABLE_NAME, COLUMN_NAME, POSITION from ALL_CONS_COLUMNS where \n"
     "CONSTRAINT_NAME = :1 and TABLE_NAME = :2 \n";
 
-// Fills a key's columns from the dictionary: 1, -101 or the failure.
-int fill_columns(yvContext* c, qzsSession* s, qzsdKey& k, const std::string& constraint, const std::string& table) {
+// A key record of the native path, filled only when the dictionary has the key's columns: 1, or the column
+// fetch's status with the record left empty.
+int fill_key(yvContext* c, qzsSession* s, qzsdKey& k, const std::string& table, const std::string& constraint,
+             const std::string& rule) {
     Rows rows;
     int rc = query(s, columns_select, {constraint, table}, rows);
     if (rc != 1) return rc;
-    std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return std::atoi(val(a, 4).c_str()) < std::atoi(val(b, 4).c_str()); });
+    std::sort(rows.begin(), rows.end(),
+              [](auto& a, auto& b) { return std::atoi(val(a, 4).c_str()) < std::atoi(val(b, 4).c_str()); });
+    k.table = dup(c, table);
+    k.name = dup(c, constraint);
+    k.rule = dup(c, rule);
     for (auto& r : rows) add_column(c, k, val(r, 3), std::atoi(val(r, 4).c_str()));
     return 1;
 }
 
-// Keys of one constraint type of a table on the native path.
-int dictionary_keys(yvContext* c, qzsSession* s, const char* table, const char* type, uint16_t* count,
-                    qzsdKey** out) {
+// Keys of one constraint type of a table on the native path (at most 40 of them).
+int dictionary_keys(yvContext* c, qzsSession* s, const char* table, const char* type, uint16_t* count, qzsdKey** out) {
     Rows rows;
-    int rc = query(s, std::string(constraint_select) + "TABLE_NAME = :1 and CONSTRAINT_TYPE = :2 \n", {table, type},
-                   rows);
+    int rc =
+        query(s, std::string(constraint_select) + "TABLE_NAME = :1 and CONSTRAINT_TYPE = :2 \n", {table, type}, rows);
     if (rc != 1) return rc;
     uint16_t n = static_cast<uint16_t>(std::min<size_t>(rows.size(), 40));
     qzsdKey* keys = cleared<qzsdKey>(c, n);
@@ -234,10 +243,7 @@ int dictionary_keys(yvContext* c, qzsSession* s, const char* table, const char* 
     *count = n;
     int result = 1;
     for (uint16_t i = 0; i < n; ++i) {
-        keys[i].table = dup(c, table);
-        keys[i].name = dup(c, val(rows[i], 1));
-        keys[i].rule = dup(c, val(rows[i], 6));
-        int r = fill_columns(c, s, keys[i], val(rows[i], 1), table);
+        int r = fill_key(c, s, keys[i], table, val(rows[i], 1), val(rows[i], 6));
         if (r != 1) result = r;
     }
     return result;
@@ -248,31 +254,36 @@ int dictionary_keys(yvContext* c, qzsSession* s, const char* table, const char* 
 // --- raw rows ----------------------------------------------------------------------------------------------------
 
 namespace {
-#define TP(n, t, f, l) {n, offsetof(t, f), qzsTextP, nullptr, l, 0, 0}
-#define TA(n, t, f, l) {n, offsetof(t, f), qzsTextArr, nullptr, l, 0, 0}
-#define SB(n, t, f) {n, offsetof(t, f), qzsSb4, nullptr, 22, 0, 0}
-#define DT(n, t, f) {n, offsetof(t, f), qzsDateP, nullptr, 16, 0, 0}
+#define TP(n, t, f, l) \
+    { n, offsetof(t, f), qzsTextP, nullptr, l, 0, 0 }
+#define TA(n, t, f, l) \
+    { n, offsetof(t, f), qzsTextArr, nullptr, l, 0, 0 }
+#define SB(n, t, f) \
+    { n, offsetof(t, f), qzsSb4, nullptr, 22, 0, 0 }
+#define DT(n, t, f) \
+    { n, offsetof(t, f), qzsDateP, nullptr, 16, 0, 0 }
 const qzsFieldD object_fields[] = {
-    TP("OWNER", qzsdObjectRow, owner, 31), TP("OBJECT_NAME", qzsdObjectRow, object_name, 31),
-    SB("OBJECT_ID", qzsdObjectRow, object_id), TA("OBJECT_TYPE", qzsdObjectRow, object_type, 13),
-    DT("CREATED", qzsdObjectRow, created), DT("LAST_DDL_TIME", qzsdObjectRow, last_ddl_time),
+    TP("OWNER", qzsdObjectRow, owner, 31),         TP("OBJECT_NAME", qzsdObjectRow, object_name, 31),
+    SB("OBJECT_ID", qzsdObjectRow, object_id),     TA("OBJECT_TYPE", qzsdObjectRow, object_type, 13),
+    DT("CREATED", qzsdObjectRow, created),         DT("LAST_DDL_TIME", qzsdObjectRow, last_ddl_time),
     TP("TIMESTAMP", qzsdObjectRow, timestamp, 76), TA("STATUS", qzsdObjectRow, status, 8)};
-const qzsFieldD source_fields[] = {
-    TP("OWNER", qzsdSourceRow, owner, 31), TP("NAME", qzsdSourceRow, name, 31), TA("TYPE", qzsdSourceRow, type, 13),
-    SB("LINE", qzsdSourceRow, line), TP("TEXT", qzsdSourceRow, text, 2001)};
-const qzsFieldD trigger_fields[] = {
-    TP("OWNER", qzsdTriggerRow, owner, 31), TP("TRIGGER_NAME", qzsdTriggerRow, trigger_name, 31),
-    TA("TRIGGER_TYPE", qzsdTriggerRow, trigger_type, 17),
-    TP("TRIGGERING_EVENT", qzsdTriggerRow, triggering_event, 27),
-    TP("TABLE_OWNER", qzsdTriggerRow, table_owner, 31), TP("TABLE_NAME", qzsdTriggerRow, table_name, 31),
-    TP("REFERENCING_NAMES", qzsdTriggerRow, referencing_names, 88),
-    TP("WHEN_CLAUSE", qzsdTriggerRow, when_clause, 2001), TA("STATUS", qzsdTriggerRow, status, 9),
-    TP("DESCRIPTION", qzsdTriggerRow, description, 2001)};
+const qzsFieldD source_fields[] = {TP("OWNER", qzsdSourceRow, owner, 31), TP("NAME", qzsdSourceRow, name, 31),
+                                   TA("TYPE", qzsdSourceRow, type, 13), SB("LINE", qzsdSourceRow, line),
+                                   TP("TEXT", qzsdSourceRow, text, 2001)};
+const qzsFieldD trigger_fields[] = {TP("OWNER", qzsdTriggerRow, owner, 31),
+                                    TP("TRIGGER_NAME", qzsdTriggerRow, trigger_name, 31),
+                                    TA("TRIGGER_TYPE", qzsdTriggerRow, trigger_type, 17),
+                                    TP("TRIGGERING_EVENT", qzsdTriggerRow, triggering_event, 27),
+                                    TP("TABLE_OWNER", qzsdTriggerRow, table_owner, 31),
+                                    TP("TABLE_NAME", qzsdTriggerRow, table_name, 31),
+                                    TP("REFERENCING_NAMES", qzsdTriggerRow, referencing_names, 88),
+                                    TP("WHEN_CLAUSE", qzsdTriggerRow, when_clause, 2001),
+                                    TA("STATUS", qzsdTriggerRow, status, 9),
+                                    TP("DESCRIPTION", qzsdTriggerRow, description, 2001)};
 const qzsFieldD trigcol_fields[] = {
-    TP("TRIGGER_OWNER", qzsdTriggerColRow, trigger_owner, 31),
-    TP("TRIGGER_NAME", qzsdTriggerColRow, trigger_name, 31),
-    TP("TABLE_OWNER", qzsdTriggerColRow, table_owner, 31), TP("TABLE_NAME", qzsdTriggerColRow, table_name, 31),
-    TP("COLUMN_NAME", qzsdTriggerColRow, column_name, 31), TA("COLUMN_LIST", qzsdTriggerColRow, column_list, 4),
+    TP("TRIGGER_OWNER", qzsdTriggerColRow, trigger_owner, 31), TP("TRIGGER_NAME", qzsdTriggerColRow, trigger_name, 31),
+    TP("TABLE_OWNER", qzsdTriggerColRow, table_owner, 31),     TP("TABLE_NAME", qzsdTriggerColRow, table_name, 31),
+    TP("COLUMN_NAME", qzsdTriggerColRow, column_name, 31),     TA("COLUMN_LIST", qzsdTriggerColRow, column_list, 4),
     TP("COLUMN_USAGE", qzsdTriggerColRow, column_usage, 18)};
 const qzsStrcD raw_desc[] = {
     {"ALL_OBJECTS", 8, sizeof(qzsdObjectRow), object_fields},
@@ -287,7 +298,11 @@ OBJSTORE_API int _QZSDGCAT(yvContext* context, qzsSession* s, int kind, qzsObjAr
     if (!s || !s->db) return 0;
     static const qzsQDesc none = {0, 0, nullptr};
     int rc = qzs::db_fetch_all(s, raw_desc[kind - 10].sdnameP, rows, &raw_desc[kind - 10], query ? query : &none);
-    if (rc != 1) *rows = nullptr;
+    if (rc != 1) {
+        *rows = nullptr;
+        // The session's error record tells what the client last said, whatever the fetch answered.
+        qzs::set_error(s, qzsClientFailed, s->err_sub, s->db->conn->error_text().c_str());
+    }
     return rc;
 }
 
@@ -299,8 +314,8 @@ OBJSTORE_API int _QZSDFCAT(yvContext* context, qzsSession* s, int kind, qzsObjAr
 
 // --- tables and columns -------------------------------------------------------------------------------------------
 
-OBJSTORE_API int _QZSDGTNS(yvContext* c, qzsSession* s, qzsdTableList** out, const char* qualifier,
-                           const char* owner, const char* table) {
+OBJSTORE_API int _QZSDGTNS(yvContext* c, qzsSession* s, qzsdTableList** out, const char* qualifier, const char* owner,
+                           const char* table) {
     if (!is_db(s) || !out) return 0;
     Rows rows;
     int rc;
@@ -309,21 +324,26 @@ OBJSTORE_API int _QZSDGTNS(yvContext* c, qzsSession* s, qzsdTableList** out, con
         std::vector<std::string> binds;
         if (owner) binds.push_back(owner);
         if (table) binds.push_back(table);
-        if (owner && table) sql += "where \nOWNER = :1 and TABLE_NAME = :2 \n";
-        else if (owner) sql += "where \nOWNER = :1 \n";
-        else if (table) sql += "where \nTABLE_NAME = :1 \n";
+        if (owner && table)
+            sql += "where \nOWNER = :1 and TABLE_NAME = :2 \n";
+        else if (owner)
+            sql += "where \nOWNER = :1 \n";
+        else if (table)
+            sql += "where \nTABLE_NAME = :1 \n";
         rc = query(s, sql, binds, rows);
         if (rc != 1) return rc;
         for (auto& r : rows) r = {r[1], r[0], std::string(), r[2], r[3]};
     } else {
         auto opt = [](const char* t) { return t ? std::optional<std::string>(t) : std::nullopt; };
-        rc = odbc(s, dbclient::Catalog::tables, {opt(qualifier), opt(owner), opt(table), std::string("TABLE,VIEW")}, rows);
+        rc = odbc(s, dbclient::Catalog::tables, {opt(qualifier), opt(owner), opt(table), std::string("TABLE,VIEW")},
+                  rows);
         if (rc != 1) {
             *out = nullptr;
             return 0;
         }
-        for (auto& r : rows) r = {odbc_text(r, 2), odbc_text(r, 1), odbc_text(r, 0), odbc_text(r, 3),
-                               odbc_text(r, 4, odbc_remarks_room)};
+        for (auto& r : rows)
+            r = {odbc_text(r, 2), odbc_text(r, 1), odbc_text(r, 0), odbc_text(r, 3),
+                 odbc_text(r, 4, odbc_remarks_room)};
     }
     auto* list = cleared<qzsdTableList>(c, 1);
     *out = list;
@@ -369,14 +389,22 @@ OBJSTORE_API int _QZSDGTCS(yvContext* c, qzsSession* s, const char* table, qzsdC
                        {table}, rows);
         if (rc != 1) return rc;
     } else {
-        int rc = odbc(s, dbclient::Catalog::columns, {std::nullopt, std::nullopt, std::string(table), std::nullopt}, rows);
+        int rc =
+            odbc(s, dbclient::Catalog::columns, {std::nullopt, std::nullopt, std::string(table), std::nullopt}, rows);
         if (rc != 1) {
             *out = nullptr;
             return 0;
         }
         for (auto& r : rows)
-            r = {odbc_text(r, 1), odbc_text(r, 3), odbc_text(r, 5), val(r, 7), val(r, 6), val(r, 8),
-                 std::string(val(r, 10) == "1" ? "Y" : "N"), odbc_text(r, 11, odbc_remarks_room), odbc_text(r, 2)};
+            r = {odbc_text(r, 1),
+                 odbc_text(r, 3),
+                 odbc_text(r, 5),
+                 val(r, 7),
+                 val(r, 6),
+                 val(r, 8),
+                 std::string(val(r, 10) == "1" ? "Y" : "N"),
+                 odbc_text(r, 11, odbc_remarks_room),
+                 odbc_text(r, 2)};
     }
     auto* list = cleared<qzsdColumnList>(c, 1);
     *out = list;
@@ -426,19 +454,24 @@ OBJSTORE_API int _QZSDFTKS(yvContext* c, qzsdKey** keys, uint16_t count) {
     return 1;
 }
 
+// The one key of a constraint type: 1 with the key, 1 with none when the table has several, else the status.
 static int single_key(yvContext* c, qzsSession* s, const char* table, const char* type, qzsdKey** out) {
     Rows rows;
-    int rc = query(s, std::string(constraint_select) + "TABLE_NAME = :1 and CONSTRAINT_TYPE = :2 \n", {table, type},
-                   rows);
+    int rc =
+        query(s, std::string(constraint_select) + "TABLE_NAME = :1 and CONSTRAINT_TYPE = :2 \n", {table, type}, rows);
     if (rc != 1) return rc;
     if (rows.size() != 1) return 1;  // several: no single answer
+    qzsdKey found{};
+    rc = fill_key(c, s, found, table, val(rows[0], 1), val(rows[0], 6));
+    if (rc != 1) return rc;
     qzsdKey* k = cleared<qzsdKey>(c, 1);
-    if (!k) return 0;
+    if (!k) {
+        free_key_parts(c, found);
+        return 0;
+    }
+    *k = found;
     *out = k;
-    k->table = dup(c, table);
-    k->name = dup(c, val(rows[0], 1));
-    k->rule = dup(c, val(rows[0], 6));
-    return fill_columns(c, s, *k, val(rows[0], 1), table);
+    return 1;
 }
 
 OBJSTORE_API int _QZSDGTPK(yvContext* c, qzsSession* s, const char* table, qzsdKey** out) {
@@ -488,6 +521,8 @@ static int odbc_foreign(yvContext* c, qzsSession* s, std::vector<std::optional<s
             auto* grown = static_cast<qzsdKey*>(_SYVMMRL(c, keys, (n + 1u) * sizeof(qzsdKey)));
             if (!grown) {
                 _QZSDFTKS(c, &keys, n);
+                *count = 0;
+                *out = nullptr;
                 return 0;
             }
             keys = grown;
@@ -511,9 +546,11 @@ OBJSTORE_API int _QZSDGTFK(yvContext* c, qzsSession* s, const char* table, uint1
     AutoCommitDuring around(s);
     *count = 0;
     *out = nullptr;
-    int rc = native(s) ? dictionary_keys(c, s, table, "R", count, out)
-                       : odbc_foreign(c, s, {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                             std::string(table)}, 2, count, out);
+    int rc = native(s)
+                 ? dictionary_keys(c, s, table, "R", count, out)
+                 : odbc_foreign(
+                       c, s, {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::string(table)},
+                       2, count, out);
     if (rc == 1) keep(c, s, 105, table, *out, *count);
     return rc;
 }
@@ -593,35 +630,36 @@ OBJSTORE_API int _QZSDGRFK(yvContext* c, qzsSession* s, const qzsdKey* pk, uint1
     std::string key = std::string(pk->table) + (pk->name ? pk->name : "");
     if (cached(c, s, 107, key, out, count)) return 1;
     AutoCommitDuring around(s);
-    *count = 0;
     int rc;
     if (native(s)) {
+        *count = 0;
         Rows rows;
         rc = query(s, std::string(constraint_select) + "R_CONSTRAINT_NAME = :1 \n", {pk->name ? pk->name : ""}, rows);
         if (rc != 1) return rc;
-        uint16_t n = static_cast<uint16_t>(std::min<size_t>(rows.size(), 40));
+        uint16_t n = static_cast<uint16_t>(std::min<size_t>(rows.size(), UINT16_MAX));
         qzsdKey* keys = cleared<qzsdKey>(c, n);
         if (!keys) return 0;
         *out = keys;
         *count = n;
         for (uint16_t i = 0; i < n; ++i) {
-            keys[i].table = dup(c, val(rows[i], 3));
-            keys[i].name = dup(c, val(rows[i], 1));
-            keys[i].rule = dup(c, val(rows[i], 6));
-            int r = fill_columns(c, s, keys[i], val(rows[i], 1), val(rows[i], 3));
-            if (r != 1) rc = r;
+            int r = fill_key(c, s, keys[i], val(rows[i], 3), val(rows[i], 1), val(rows[i], 6));
+            if (r == 1)
+                keep(c, s, 106, val(rows[i], 3) + val(rows[i], 1), pk, 1);
+            else
+                rc = r;
         }
     } else {
         *out = nullptr;
-        rc = odbc_foreign(c, s, {std::nullopt, std::nullopt, std::string(pk->table), std::nullopt, std::nullopt,
-                                 std::nullopt}, 6, count, out);
+        rc = odbc_foreign(
+            c, s, {std::nullopt, std::nullopt, std::string(pk->table), std::nullopt, std::nullopt, std::nullopt}, 6,
+            count, out);
+        if (rc == 1)
+            for (uint16_t i = 0; i < *count; ++i)
+                keep(c, s, 106,
+                     std::string((*out)[i].table ? (*out)[i].table : "") + ((*out)[i].name ? (*out)[i].name : ""), pk,
+                     1);
     }
-    if (rc == 1) {
-        for (uint16_t i = 0; i < *count; ++i)
-            keep(c, s, 106, std::string((*out)[i].table ? (*out)[i].table : "") + ((*out)[i].name ? (*out)[i].name : ""),
-                 pk, 1);
-        keep(c, s, 107, key, *out, *count);
-    }
+    if (rc == 1) keep(c, s, 107, key, *out, *count);
     return rc;
 }
 
@@ -685,6 +723,11 @@ uint16_t type_code_of(const std::string& t) {
 
 // One argument declaration "name [mode words] type [:= default]".
 void parse_arg(yvContext* c, std::string decl, qzsdArg& a) {
+    // The declaration starts at its first letter.
+    size_t letter = 0;
+    auto is_letter = [](char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); };
+    while (letter < decl.size() && !is_letter(decl[letter])) ++letter;
+    decl = decl.substr(letter, 255);
     auto colon = decl.find(':');
     if (colon != std::string::npos) decl.erase(colon);
     size_t b = decl.find_first_not_of(" \t\r\n");
@@ -758,7 +801,7 @@ OBJSTORE_API int _QZSDGPCS(yvContext* c, qzsSession* s, const char*, const char*
     }
     list->arguments = cleared<qzsdArg>(c, decls.size());
     if (!list->arguments) return 0;
-    for (auto& d : decls) parse_arg(c, d.substr(0, 255), list->arguments[list->count++]);
+    for (auto& d : decls) parse_arg(c, d, list->arguments[list->count++]);
     return 1;
 }
 
@@ -782,11 +825,20 @@ OBJSTORE_API int _QZSDINFO(yvContext*, qzsSession* s, int item, char* buffer, ui
     if (!native(s)) {
         dbclient::InfoItem which;
         switch (item) {
-            case 1: which = dbclient::InfoItem::user_name; break;
-            case 2: which = dbclient::InfoItem::database_name; break;
-            case 4: which = dbclient::InfoItem::dbms_name; break;
-            case 8: which = dbclient::InfoItem::dbms_version; break;
-            default: return 0;
+            case 1:
+                which = dbclient::InfoItem::user_name;
+                break;
+            case 2:
+                which = dbclient::InfoItem::database_name;
+                break;
+            case 4:
+                which = dbclient::InfoItem::dbms_name;
+                break;
+            case 8:
+                which = dbclient::InfoItem::dbms_version;
+                break;
+            default:
+                return 0;
         }
         int rc = conn.driver_info(which, text);
         if (rc != 0) return rc == dbclient::error::not_supported ? qzsNotSupported : 0;
@@ -794,7 +846,9 @@ OBJSTORE_API int _QZSDINFO(yvContext*, qzsSession* s, int item, char* buffer, ui
         std::string banner;
         uint32_t version = 0;
         switch (item) {
-            case 1: text = conn.user(); break;
+            case 1:
+                text = conn.user();
+                break;
             case 2: {
                 Rows rows;
                 if (query(s, "select GLOBAL_NAME from GLOBAL_NAME\n", {}, rows) != 1) return 1;
@@ -826,7 +880,8 @@ OBJSTORE_API int _QZSDINFO(yvContext*, qzsSession* s, int item, char* buffer, ui
                 text = major + ".00." + minor + " VESMIT " + word;
                 break;
             }
-            default: return 1;
+            default:
+                return 1;
         }
     }
     std::snprintf(buffer, 128, "%s", text.c_str());
@@ -845,10 +900,14 @@ struct ServerType {
     uint16_t case_sensitive, searchable;
 };
 const ServerType server_types[] = {
-    {13, "CHAR", 1, 255, "'", "MAX LENGTH", 1, 3},     {17, "FLOAT", 6, 15, "", "", 0, 3},
-    {19, "LONG RAW", -4, -1, "'", "", 0, 0},           {20, "LONG", -1, -1, "'", "", 1, 0},
-    {21, "NUMBER", 2, 38, "", "PRECISION,SCALE", 0, 3}, {25, "DATE", 11, 19, "'", "", 0, 3},
-    {27, "RAW", -3, 255, "'", "MAX LENGTH", 0, 3},     {28, "VARCHAR2", 12, 2000, "'", "MAX LENGTH", 1, 3},
+    {13, "CHAR", 1, 255, "'", "MAX LENGTH", 1, 3},
+    {17, "FLOAT", 6, 15, "", "", 0, 3},
+    {19, "LONG RAW", -4, -1, "'", "", 0, 0},
+    {20, "LONG", -1, -1, "'", "", 1, 0},
+    {21, "NUMBER", 2, 38, "", "PRECISION,SCALE", 0, 3},
+    {25, "DATE", 11, 19, "'", "", 0, 3},
+    {27, "RAW", -3, 255, "'", "MAX LENGTH", 0, 3},
+    {28, "VARCHAR2", 12, 2000, "'", "MAX LENGTH", 1, 3},
 };
 const int16_t odbc_types[] = {-5, -2, -7, 1, 9, 3, 8, 6, 4, -4, -1, 2, 7, 5, 10, 11, -6, -3, 12};
 
@@ -877,26 +936,24 @@ int one_type(qzsSession* s, int code, qzsdTypeInfo* info) {
     s->db->conn->driver_info(dbclient::InfoItem::driver_odbc_version, version);
     bool has_scales = std::atoi(version.substr(0, version.find('.')).c_str()) > 1;
     Rows rows;
-    int rc = odbc(s, dbclient::Catalog::type_info, {std::to_string(odbc_types[code - 10])}, rows);
-    if (rc != 1 || rows.empty()) return rc == 1 ? 0 : rc;
+    // Any failure of the driver, a missing function included, is no answer.
+    if (odbc(s, dbclient::Catalog::type_info, {std::to_string(odbc_types[code - 10])}, rows) != 1 || rows.empty())
+        return 0;
     auto& r = rows[0];
-    std::memset(info, 0, sizeof *info);
     std::snprintf(info->type_name, sizeof info->type_name, "%s", val(r, 0).c_str());
     int16_t dt = static_cast<int16_t>(std::atoi(val(r, 1).c_str()));
-    for (int i = 0; i < 19; ++i)
+    for (int i = 0; i < 19; ++i)  // a type outside the table leaves the field as it was
         if (odbc_types[i] == dt) info->data_type = static_cast<int16_t>(10 + i);
     info->precision = std::atoi(val(r, 2).c_str());
     std::snprintf(info->literal_prefix, sizeof info->literal_prefix, "%s", val(r, 3).c_str());
     std::snprintf(info->literal_suffix, sizeof info->literal_suffix, "%s", val(r, 4).c_str());
     std::snprintf(info->create_params, sizeof info->create_params, "%s", val(r, 5).c_str());
-    uint16_t* nums[] = {&info->nullable, &info->case_sensitive, &info->searchable, &info->unsigned_attribute,
-                        &info->money, &info->auto_increment};
+    uint16_t* nums[] = {&info->nullable,           &info->case_sensitive, &info->searchable,
+                        &info->unsigned_attribute, &info->money,          &info->auto_increment};
     for (int i = 0; i < 6; ++i) *nums[i] = static_cast<uint16_t>(std::atoi(val(r, 6 + i).c_str()));
     std::snprintf(info->local_type_name, sizeof info->local_type_name, "%s", val(r, 12).c_str());
-    if (has_scales) {
-        info->minimum_scale = static_cast<uint16_t>(std::atoi(val(r, 13).c_str()));
-        info->maximum_scale = static_cast<uint16_t>(std::atoi(val(r, 14).c_str()));
-    }
+    info->minimum_scale = has_scales ? static_cast<uint16_t>(std::atoi(val(r, 13).c_str())) : 0;
+    info->maximum_scale = has_scales ? static_cast<uint16_t>(std::atoi(val(r, 14).c_str())) : 0;
     return 1;
 }
 }  // namespace

@@ -1002,6 +1002,16 @@ CursorEntry* cached(qzsSession* s, int kind, const char* cls, const qzsStrcD* de
     return raw;
 }
 
+// Drops an entry whose set-up failed, so that the next call builds it again.
+void forget(qzsSession* s, CursorEntry* e) {
+    for (auto it = s->db->cursors.begin(); it != s->db->cursors.end(); ++it) {
+        if (it->second.get() != e) continue;
+        if (e->cursor > 0) s->db->conn->close_cursor(e->cursor);
+        s->db->cursors.erase(it);
+        return;
+    }
+}
+
 bool array_limits(qzsSession* s, const qzsStrcD* desc, int n) {
     return desc && n > 0 && n <= s->array_size && s->work_size >= 20000;
 }
@@ -1027,8 +1037,7 @@ int db_array_fetch(qzsSession* s, const char* cls, qzsObjArray** out, const qzsS
     if (e->uses == 0) {
         e->columns = field_columns(desc, static_cast<size_t>(n), true);
         if (!define_columns(s, e->cursor, desc, e->columns)) {
-            s->db->conn->close_cursor(e->cursor);
-            e->cursor = 0;
+            forget(s, e);
             *out = nullptr;
             return qzsNotFound;
         }
@@ -1036,6 +1045,7 @@ int db_array_fetch(qzsSession* s, const char* cls, qzsObjArray** out, const qzsS
     // Values are copied at every call, so that a changed value (or value pointer) is never missed.
     e->values = query_columns(query, nullptr);
     if (!bind_columns(s, e->cursor, e->values, ":B")) {
+        forget(s, e);
         *out = nullptr;
         return qzsNotFound;
     }
@@ -1067,7 +1077,10 @@ int db_array_insert(qzsSession* s, const char* cls, qzsObjArray* array, const qz
     if (keys)
         for (int i = 0; i < keys->qdnpreds; ++i)
             if (keys->qdpredP[i].qdcompop != qzsCompareEqualText) e->values.push_back(value_column(keys->qdpredP[i], i + 1));
-    if (!bind_columns(s, e->cursor, e->values, ":Q")) return 0;
+    if (!bind_columns(s, e->cursor, e->values, ":Q")) {
+        forget(s, e);
+        return 0;
+    }
     uint32_t moved = 0;
     for (uint32_t first = 0; first < array->count; first += static_cast<uint32_t>(n)) {
         uint32_t count = std::min<uint32_t>(static_cast<uint32_t>(n), array->count - first);

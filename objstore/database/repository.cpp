@@ -25,7 +25,8 @@ std::string fmt(const char* format, const std::vector<std::string>& args) {
 }
 
 const char* const user_decode =
-    "decode\n( data_type,\n'CHAR',\ndecode\n(data_length,1,%s,\ndecode\n(substr(%s,length(%s)-1,2),\n'_P',%s,\n%s\n)\n),"
+    "decode\n( "
+    "data_type,\n'CHAR',\ndecode\n(data_length,1,%s,\ndecode\n(substr(%s,length(%s)-1,2),\n'_P',%s,\n%s\n)\n),"
     "\n'NUMBER',\ndecode\n(data_scale,0,%s,%s),\n'DATE',%s,\n'RAW', %s,\n'LONG',%s,\n'LONG RAW',%s,\n'VARCHAR2',\n"
     "decode\n(data_length,1,%s,\ndecode\n(substr(%s,length(%s)-1,2),\n'_A',%s,\ndecode\n(substr(%s,length(%s)-1,2),"
     "\n'_P',%s,\n%s\n)\n)\n),\n'OTHER'\n) pdusertype,";
@@ -41,8 +42,8 @@ std::vector<std::string> statements() {
                                        "'qzsTYPE_SB4'", "'qzsTYPE_FLOAT'", "'qzsTYPE_DATEP'", "'qzsTYPE_BINARYP'",
                                        "'qzsTYPE_LTEXTP'", "'qzsTYPE_LBINARYP'", "'qzsTYPE_TEXTCHAR'", cn, cn,
                                        "'qzsTYPE_TEXTARR'", cn, cn, "'qzsTYPE_TEXTP'", "'qzsTYPE_VARCHARP'"});
-    std::string td = fmt(type_decode, {"24576", cn, cn, "28672", "26624", "16384", "18432", "34816", "30720",
-                                       "28672", "43008", "24576", cn, cn, "26624", cn, cn, "28672", "32768"});
+    std::string td = fmt(type_decode, {"24576", cn, cn, "28672", "26624", "16384", "18432", "34816", "30720", "28672",
+                                       "43008", "24576", cn, cn, "26624", cn, cn, "28672", "32768"});
     const char* lf =
         "create table %s\n  ( owner    varchar(30),\n    modid    decimal(10),\n    id       decimal(10) not null,\n"
         "    lpageid  decimal(10) not null,\n    lflen    decimal(10)         ,\n    n        decimal(10)         ,\n"
@@ -139,6 +140,7 @@ struct Row {
     bool found = false;
     int32_t lflen = 0, n = 0, datalen = 0;
     std::vector<uint8_t> data;
+    std::string owner;
 };
 
 CursorEntry* statement(qzsSession* s, const std::string& sql) {
@@ -179,10 +181,9 @@ int bind_key(qzsSession* s, CursorEntry* e, int32_t* module, int32_t* id, int32_
 }
 
 // Reads the header (page < 0) or a page row. 1 found, -101 none, -300 failure.
-int read_row(qzsSession* s, const std::string& table, int32_t module, int32_t id, int32_t page, int option,
-             Row& row) {
-    CursorEntry* e = statement(s, "select lflen, n, datalen, data from " + table +
-                                      " where modid = :m and id = :i and lpageid = :p");
+int read_row(qzsSession* s, const std::string& table, int32_t module, int32_t id, int32_t page, int option, Row& row) {
+    CursorEntry* e = statement(
+        s, "select lflen, n, datalen, data, owner from " + table + " where modid = :m and id = :i and lpageid = :p");
     if (!e) return qzsClientFailed;
     int32_t p = page < 0 ? 0 : 100 + page;
     if (!bind_key(s, e, &module, &id, &p)) return qzsClientFailed;
@@ -199,6 +200,14 @@ int read_row(qzsSession* s, const std::string& table, int32_t module, int32_t id
     d.indicators = &ind[3];
     d.lengths = &len;
     c.define(e->cursor, 4, d);
+    char owner[32] = {0};
+    int16_t owner_ind = 0;
+    dbclient::Slot o;
+    o.buffer = owner;
+    o.element_size = sizeof owner;
+    o.type = dbclient::ExternalType::string;
+    o.indicators = &owner_ind;
+    c.define(e->cursor, 5, o);
     if (c.execute(e->cursor) != 0) {
         db_record(s);
         return qzsClientFailed;
@@ -218,6 +227,7 @@ int read_row(qzsSession* s, const std::string& table, int32_t module, int32_t id
     row.n = ind[1] == -1 ? 0 : v[1];
     row.datalen = v[2];
     if (ind[3] != -1) row.data.assign(buffer.begin(), buffer.begin() + std::min<size_t>(len, page_bytes));
+    if (owner_ind != -1) row.owner = owner;
     c.end_statement(e->cursor);
     return 1;
 }
@@ -235,7 +245,8 @@ int delete_rows(qzsSession* s, const std::string& table, int32_t module, int32_t
 }
 
 int insert_row(qzsSession* s, const std::string& table, int32_t module, int32_t id, int32_t lpageid,
-               const int32_t* lflen, const int32_t* n, const uint8_t* data, int32_t datalen, int option) {
+               const int32_t* lflen, const int32_t* n, const uint8_t* data, int32_t datalen, int option,
+               const char* owner = nullptr) {
     CursorEntry* e = statement(s, "insert into " + table +
                                       " (owner, modid, id, lpageid, lflen, n, datalen, data) values "
                                       "(:o, :m, :i, :p, :l, :n, :d, :x)");
@@ -244,9 +255,11 @@ int insert_row(qzsSession* s, const std::string& table, int32_t module, int32_t 
     int16_t ind[4] = {0, static_cast<int16_t>(lflen ? 0 : -1), static_cast<int16_t>(n ? 0 : -1),
                       static_cast<int16_t>(datalen > 0 ? 0 : -1)};
     int32_t l = lflen ? *lflen : 0, k = n ? *n : 0, dl = datalen;
+    char owner_text[sizeof s->owner];
+    std::snprintf(owner_text, sizeof owner_text, "%s", owner ? owner : s->owner);
     dbclient::Slot o;
-    o.buffer = s->owner;
-    o.element_size = sizeof s->owner;
+    o.buffer = owner_text;
+    o.element_size = sizeof owner_text;
     o.type = dbclient::ExternalType::string;
     o.indicators = &ind[0];
     uint32_t length = static_cast<uint32_t>(datalen);
@@ -292,8 +305,9 @@ int db_lf_read(qzsSession* s, const char* table, int32_t module, int32_t id, int
     Row h;
     int rc = read_row(s, table, module, id, -1, option, h);
     if (rc != 1) return rc;
-    if (offset >= h.lflen) return 0;
-    int32_t want = std::min(length, h.lflen - offset);
+    // Past the end: of the bytes in the small form, of the pages in the paged form.
+    if (h.n == 0 ? offset >= h.lflen : offset / page_bytes >= h.n) return 0;
+    int32_t want = std::max(0, std::min(length, h.lflen - offset));
     uint8_t* out = static_cast<uint8_t*>(buffer);
     std::memset(out, 0, static_cast<size_t>(want));  // bytes no write reached read as zeros
     if (h.n == 0) {
@@ -323,50 +337,66 @@ int db_lf_write(qzsSession* s, const char* table, int32_t module, int32_t id, in
     Row h;
     int rc = read_row(s, table, module, id, -1, option, h);
     if (rc == qzsClientFailed) return rc;
+    if (!h.found && offset > 0) {
+        // A first write past the start makes the field up to the offset, in the paged form.
+        int32_t n = offset / page_bytes + 1;
+        rc = insert_row(s, table, module, id, 0, &offset, &n, nullptr, 0, option);
+        if (rc != 1) return rc;
+        std::vector<uint8_t> zeros(page_bytes, 0);
+        for (int32_t k = 0; k < n; ++k)
+            if ((rc = insert_row(s, table, module, id, 100 + k, nullptr, nullptr, zeros.data(), page_bytes, option)) !=
+                1)
+                return rc;
+        if ((rc = read_row(s, table, module, id, -1, option, h)) != 1) return rc == qzsNotFound ? qzsClientFailed : rc;
+    }
     const uint8_t* in = static_cast<const uint8_t*>(buffer);
     int32_t old_len = h.found ? h.lflen : 0;
     int32_t end = offset + length;
     int32_t new_len = std::max(old_len, end);
     bool small_now = !h.found || h.n == 0;
-    if (small_now && new_len <= page_bytes) {
+    if (small_now && end <= page_bytes) {
         std::vector<uint8_t> block(static_cast<size_t>(new_len), 0);
         if (h.found) std::memcpy(block.data(), h.data.data(), std::min<size_t>(h.data.size(), block.size()));
         if (length) std::memcpy(block.data() + offset, in, static_cast<size_t>(length));
         if (h.found && (rc = delete_rows(s, table, module, id, 0)) != 1) return rc;
-        return insert_row(s, table, module, id, 0, &new_len, nullptr, block.data(), new_len, option);
+        return insert_row(s, table, module, id, 0, &new_len, nullptr, block.data(), new_len, option,
+                          h.found ? h.owner.c_str() : nullptr);
     }
     int32_t old_pages = h.found ? h.n : 0;
-    std::vector<uint8_t> small;
     if (h.found && h.n == 0) {
-        small = h.data;
+        // The small form's bytes become page 0, as long as they are.
+        std::vector<uint8_t> small = h.data;
         small.resize(static_cast<size_t>(old_len), 0);
-        old_pages = 0;
+        if (!small.empty() && (rc = insert_row(s, table, module, id, 100, nullptr, nullptr, small.data(),
+                                               static_cast<int32_t>(small.size()), option)) != 1)
+            return rc;
+        old_pages = small.empty() ? 0 : 1;
     }
-    int32_t pages = (new_len + page_bytes - 1) / page_bytes;
-    for (int32_t k = 0; k < pages; ++k) {
+    int32_t pages = (end + page_bytes - 1) / page_bytes;
+    // Pages the range touches that exist are rewritten whole; those past the last are new and end where the
+    // written bytes end (a page between the old end and the range is all filler).
+    for (int32_t k = std::min(offset / page_bytes, old_pages); k < pages; ++k) {
         int32_t page_start = k * page_bytes;
-        int32_t page_end = std::min(new_len, page_start + page_bytes);
-        bool touched = end > page_start && offset < page_start + page_bytes && length > 0;
         bool exists = k < old_pages;
-        bool from_small = k == 0 && !small.empty();
-        if (exists && !touched) continue;
         std::vector<uint8_t> data;
-        if (exists) {
+        if (exists && length == 0) continue;
+        if (page_start + page_bytes <= offset) {
+            data.assign(page_bytes, 0);
+        } else if (exists) {
             Row p;
             rc = read_row(s, table, module, id, k, option, p);
             if (rc == qzsClientFailed) return rc;
             data = p.data;
-        } else if (from_small) {
-            data = small;
+            data.resize(page_bytes, 0);
+        } else {
+            data.resize(static_cast<size_t>(std::min(end, page_start + page_bytes) - page_start), 0);
         }
-        data.resize(static_cast<size_t>(page_end - page_start), 0);
-        if (touched) {
-            int32_t from = std::max(offset, page_start), to = std::min(end, page_start + page_bytes);
+        int32_t from = std::max(offset, page_start), to = std::min(end, page_start + page_bytes);
+        if (to > from)
             std::memcpy(data.data() + (from - page_start), in + (from - offset), static_cast<size_t>(to - from));
-        }
         if (exists && (rc = delete_rows(s, table, module, id, 100 + k)) != 1) return rc;
-        rc = insert_row(s, table, module, id, 100 + k, nullptr, nullptr, data.data(),
-                        static_cast<int32_t>(data.size()), option);
+        rc = insert_row(s, table, module, id, 100 + k, nullptr, nullptr, data.data(), static_cast<int32_t>(data.size()),
+                        option);
         if (rc != 1) return rc;
     }
     if (h.found && (rc = delete_rows(s, table, module, id, 0)) != 1) return rc;

@@ -244,9 +244,17 @@ namespace {
 
 // --- reporting ----------------------------------------------------------------------------------------------
 
-int report(qzsgBlock* b, int code, bool with_line = false) {
+// `label` names the reporting step in the text of a code that has no message of its own.
+int report(qzsgBlock* b, int code, bool with_line = false, const char* label = "00") {
     char message[2100];
-    const char* text = code <= none && code >= duplicate_object ? messages[-code] : "Internal Error";
+    char internal[64];
+    const char* text = messages[0];
+    if (code <= none && code >= duplicate_object) {
+        text = messages[-code];
+    } else {
+        std::snprintf(internal, sizeof internal, "Internal Error %s RC(%d)", label, code);
+        text = internal;
+    }
     std::snprintf(message, sizeof message, with_line ? "\"%s\", line %ld: %s" : "\"%s\", %ld: %s", b->file_name.c_str(),
                   static_cast<long>(b->line_counter), text);
     _QZSERS(b->context, b->session, qzsScriptError, static_cast<int16_t>(code), message);
@@ -352,6 +360,7 @@ int next(qzsgBlock* b, bool advance = true) {
                     b->pos = -1;
                     return report(b, quote_expected, true);
                 }
+                if (!had_lf) --b->line_counter;  // the rest of a line longer than the buffer: still that line
                 new_line = true;
                 p = 0;
                 if (had_lf) b->text.pop_back(), b->text.push_back('\n');
@@ -746,8 +755,9 @@ int describe(qzsgBlock* b) {
     qzsStrcD* d = keep_descriptor(b->session, cls, names, types, maxl, key);
     if (!d) return report(b, no_memory, true), b->ok = 0, no_memory;
     _QZSTCR(b->context, b->session, cls.c_str(), nullptr, d);
-    if (!cache_add(b->session, b->session->names, &b->session->names_list, tabClass, cls.c_str(), 0, d))
-        return report(b, hash_table_failed, true);
+    if (!cache_add(b->session, b->session->names, &b->session->names_list, tabClass, cls.c_str(), 0, d) &&
+        fails(b, hash_table_failed, result))
+        return result;
     return 1;
 }
 
@@ -1016,10 +1026,15 @@ int assign(qzsgBlock* b, void* object, const qzsStrcD* d, std::vector<bool>& mar
                 std::memset(at_field, 0, qzs::field_size(type));
                 break;
             default:
+                // Tolerated, the word is taken as the value it reads as.
                 if (fails(b, nullp_not_pointer, result)) return result;
+                null_value = false;
+                break;
         }
-        marks[static_cast<size_t>(fi)] = true;
-        return result;
+        if (null_value) {
+            marks[static_cast<size_t>(fi)] = true;
+            return result;
+        }
     }
     if (block_value) {
         if (type == qzsBinP) {
@@ -1199,7 +1214,7 @@ int instance(qzsgBlock* b, const qzsStrcD* given, int keyword) {
         if (ended == 2) {
             report(b, end_missing, true);
             b->ok = 0;
-            return end_missing;
+            result = end_missing;
         }
         if (ended == 1) {
             for (size_t i = 0; i < marks.size(); ++i)
@@ -1218,8 +1233,9 @@ int instance(qzsgBlock* b, const qzsStrcD* given, int keyword) {
                     report(b, duplicate_object, true);
                     return duplicate_object;
                 }
+                // The delimiters change once the attribute object is in the store.
+                if (st == 1 && cls == "A_QZSGATTR") change_delimiters(b, object, d);
             }
-            if (result != attribute_not_defined && cls == "A_QZSGATTR") change_delimiters(b, object, d);
         }
         if (result > 0) next(b);  // END
         rc = next(b, false);
@@ -1247,14 +1263,14 @@ int directive(qzsgBlock* b) {
     if (!inner) return no_memory;
     inner->depth = b->depth + 1;
     if (!_QZSGFOP(b->context, inner, b->text.c_str(), "r")) {
-        _QZSGTM(b->context, inner);
+        delete inner;
         report(b, include_not_opened);
         if (include_not_opened < b->stop) b->ok = 0;
         return include_not_opened;
     }
     result = _QZSGPR(b->context, inner, -1, nullptr);
     _QZSGFCL(b->context, inner);
-    _QZSGTM(b->context, inner);
+    delete inner;  // the including reader still needs the keywords registered in the session
     return result;
 }
 
@@ -1309,6 +1325,80 @@ int mapping_setup(qzsgBlock* b) {
 }
 
 // --- writer helpers -------------------------------------------------------------------------------------------
+
+// The writer's view of the stored mappings: usages by Class.attribute, and each constant's text back to the name of
+// its entry (table 9005, keyed MAPPING.constant-text). The result of the last read, or the failure.
+int load_writer_mappings(qzsgBlock* b) {
+    int result = 1;
+    for (int pass = 0; pass < 2; ++pass) {
+        uint32_t lf = pass == 0 ? b->usage_lfid : b->map_lfid;
+        int32_t size = pass == 0 ? 84 : 77;
+        int32_t len = _QZSLEN(b->context, b->session, "QZSLFDESC", 1, static_cast<int32_t>(lf));
+        for (int32_t off = 0; off + size <= len; off += size) {
+            std::vector<char> rec(static_cast<size_t>(size) + 1, 0);
+            result =
+                _QZSLRD(b->context, b->session, "QZSLFDESC", 1, static_cast<int32_t>(lf), off, size, rec.data(), 0);
+            if (result <= 0) return pass == 0 ? usage_field_unreadable : mapping_field_unreadable;
+            std::string key(rec.data());
+            std::string value(rec.data() + key.size() + 1);
+            if (pass == 0) {
+                char copy[22] = {};
+                std::snprintf(copy, sizeof copy, "%s", value.c_str());
+                if (!insert_name(b, tabUsage, key, 0, copy, sizeof copy)) return hash_table_failed;
+            } else {
+                size_t dot = key.find('.');
+                if (dot == std::string::npos) continue;
+                char entry[33] = {};
+                std::snprintf(entry, sizeof entry, "%s", key.c_str() + dot + 1);
+                if (!insert_name(b, tabMapValue, key.substr(0, dot + 1) + value, 0, entry, sizeof entry))
+                    return hash_table_failed;
+            }
+        }
+    }
+    return result;
+}
+
+// A mapped value as the names of its entries: the constant's own entry, else (for integers) the entries of its
+// single bits joined by bars. 1, or the code of a missing bit's entry.
+int mapped_value(qzsgBlock* b, const std::string& mapping, bool integer, std::string& text) {
+    auto entry = [&](const std::string& constant) -> const char* {
+        qzsCacheEntry* e = cache_find(b->session->names, tabMapValue, (mapping + "." + constant).c_str());
+        return e ? static_cast<const char*>(e->data) : nullptr;
+    };
+    if (const char* name = entry(text)) {
+        text = name;
+        return 1;
+    }
+    if (const char* name = entry("'" + text + "'")) {
+        text = name;
+        return 1;
+    }
+    if (!integer) return 1;
+    unsigned long value = 0;
+    for (char ch : text) {
+        if (ch < '0' || ch > '9') {
+            value = 0;
+            break;
+        }
+        value = value * 10 + static_cast<unsigned long>(ch - '0');
+    }
+    std::string names;
+    int result = 1;
+    for (int bit = 0; bit < 32; ++bit) {
+        unsigned long one = 1ul << bit;
+        if (!(value & one)) continue;
+        char constant[16];
+        std::snprintf(constant, sizeof constant, "0x%08lx", one);
+        const char* name = entry(constant);
+        if (!name) {
+            if (fails(b, mapping_unknown, result, false)) return result;
+            continue;
+        }
+        names += (names.empty() ? "" : " |\n                      ") + std::string(name);
+    }
+    text = names.empty() ? "0" : names;
+    return result;
+}
 
 void out(qzsgBlock* b, const std::string& t) {
     if (!b->file) return;
@@ -1442,13 +1532,15 @@ OBJSTORE_API qzsgBlock* _QZSGIN(yvContext* context, qzsSession* session, int16_t
     b->writer = mode == 1;
     if (b->writer) {
         qzrMapRow m{}, u{};
+        int loaded = 0;
         if (_QZSKFD(context, session, 999, "map_lfid", &m) > 0 &&
             _QZSKFD(context, session, 999, "mapusg_lfid", &u) > 0) {
             b->map_lfid = m.objid;
             b->usage_lfid = u.objid;
-        } else {
-            _QZSERS(context, session, qzsScriptError, mapping_not_in_store, messages[-mapping_not_in_store]);
+            loaded = m.objid && u.objid ? load_writer_mappings(b) : 1;
         }
+        if (loaded <= 0)
+            _QZSERS(context, session, qzsScriptError, mapping_not_in_store, messages[-mapping_not_in_store]);
     }
     return b;
 }
@@ -1487,7 +1579,7 @@ OBJSTORE_API int _QZSGPR(yvContext* context, qzsgBlock* b, int16_t stop, const q
     for (;;) {
         rc = next(b);
         if (rc != 1 && rc != end_of_script) {
-            report(b, rc, true);
+            report(b, rc, true, "05");
             if (rc < b->stop) return rc;
         }
         if (b->id == tEnd) break;
@@ -1514,7 +1606,7 @@ OBJSTORE_API int _QZSGPR(yvContext* context, qzsgBlock* b, int16_t stop, const q
                 int keyword = b->id;
                 rc = next(b);
                 if (rc != 1 && rc != end_of_script) {
-                    report(b, rc, true);
+                    report(b, rc, true, "06");
                     if (rc < b->stop) return rc;
                 }
                 result = instance(b, desc, keyword);
@@ -1565,8 +1657,11 @@ OBJSTORE_API int _QZSGFOH(yvContext* context, qzsgBlock* b, const char* name, co
     if (!b->file) return 0;
     b->file_name = std::string(name).substr(0, 79);
     b->writer = true;
-    if (!mode || mode[0] != 'r')
-        out(b, fmt("/*\n%s\n%s*/\n\n", header ? header : "", "\n#QZS Script Version 2.1.2.4.0 - Production\n"));
+    if (!mode || mode[0] != 'r') {
+        char banner[257] = {};
+        _QZRCPR(context, banner, 256, "#QZS Script");
+        out(b, fmt("/*\n%s\n%s*/\n\n", header ? header : "", banner));
+    }
     b->version = 0;
     b->threshold = 0;
     return 1;
@@ -1583,7 +1678,7 @@ OBJSTORE_API int _QZSGDS(yvContext* context, qzsgBlock* b, const char* cls, cons
         cache_add(b->session, b->session->names, &b->session->names_list, tabClass, cls, 0, built);
     }
     if (found) *found = d;
-    out(b, fmt("DESCRIBE  %s\nBEGIN\n", d->sdnameP ? d->sdnameP : cls));
+    out(b, fmt("DESCRIBE  %s\nBEGIN\n", cls ? cls : d->sdnameP ? d->sdnameP : ""));
     for (int i = 0; i < d->sdnflds; ++i) {
         const qzsFieldD& f = d->sdfldP[i];
         const char* t = type_name_of(f.fdtype);
@@ -1788,6 +1883,11 @@ OBJSTORE_API int _QZSGDF(yvContext* context, qzsgBlock* b, const void* object, c
                 if (fails(b, bad_descriptor_type, r, false)) return r;
                 continue;
             }
+        }
+        if (qzsCacheEntry* usage = cache_find(b->session->names, tabUsage, (name + "." + f.fdnameP).c_str())) {
+            int r = mapped_value(b, static_cast<const char*>(usage->data), is_int_type(f.fdtype), v);
+            if (r < b->stop) return r;
+            if (r != 1) result = r;
         }
         out(b, head + v + "\n");
     }

@@ -3,6 +3,7 @@
 #include <objstore/catalog.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -49,8 +50,9 @@ class Catalog : public ::testing::TestWithParam<std::string> {
         run("drop table QZC_CHILD");
         run("drop table QZC_PARENT");
         ASSERT_TRUE(run("create table QZC_PARENT (PID integer not null, NAME varchar(30), primary key (PID))"));
-        ASSERT_TRUE(run("create table QZC_CHILD (CID integer not null, PID integer, NOTE varchar(10), "
-                        "primary key (CID), foreign key (PID) references QZC_PARENT (PID))"));
+        ASSERT_TRUE(
+            run("create table QZC_CHILD (CID integer not null, PID integer, NOTE varchar(10), "
+                "primary key (CID), foreign key (PID) references QZC_PARENT (PID))"));
         _QZSCMT(context, session);
     }
     void TearDown() override {
@@ -168,8 +170,9 @@ TEST_P(OdbcCatalog, DriverAnswersAsTheCatalogKeepsThem) {
     _QZSDFTNS(context, &tables);
 
     run("drop table QZC_PAIR");
-    ASSERT_TRUE(run("create table QZC_PAIR (A integer, B integer, foreign key (A) references QZC_PARENT (PID), "
-                    "foreign key (B) references QZC_PARENT (PID))"));
+    ASSERT_TRUE(
+        run("create table QZC_PAIR (A integer, B integer, foreign key (A) references QZC_PARENT (PID), "
+            "foreign key (B) references QZC_PARENT (PID))"));
     _QZSCMT(context, session);
     uint16_t n = 0;
     qzsdKey* keys = nullptr;
@@ -199,12 +202,146 @@ TEST_P(OdbcCatalog, DriverAnswersAsTheCatalogKeepsThem) {
     ASSERT_EQ(_QZSROL(context, session), 1);
     EXPECT_EQ(count_of("select count(*) from QZC_PARENT where PID = 8"), 0);  // and off again afterwards
     _QZSDFTKS(context, &pk, 1);
+
+    // The driver's own texts and types: its version text as it gives it, and every type it knows packed from the
+    // first record, each under its catalog code.
+    char version[128] = {0};
+    uint16_t length = 0;
+    ASSERT_EQ(_QZSDINFO(context, session, 8, version, sizeof version, &length), 1);
+    std::string banner;  // the driver's name and version, as the client reports the server
+    uint32_t number = 0;
+    ASSERT_EQ(session->db->conn->server_version(banner, number), 0);
+    EXPECT_NE(banner.find(" " + std::string(version) + " "), std::string::npos) << banner << " / " << version;
+    EXPECT_EQ(length, std::strlen(version));
+    qzsdTypeInfo one{}, all[19];
+    int known = 0;
+    for (int code = 10; code <= 28; ++code) known += _QZSDTYPE(context, session, code, &one) == 1;
+    EXPECT_GT(known, 0);
+    ASSERT_EQ(_QZSDTYPE(context, session, 40, all), known);
+    for (int i = 1; i < known; ++i) EXPECT_LT(all[i - 1].data_type, all[i].data_type);
+    for (int i = 0; i < known; ++i) EXPECT_TRUE(all[i].data_type >= 10 && all[i].data_type <= 28) << all[i].type_name;
     run("drop table QZC_PAIR");
     run("drop table " + long_name);
     _QZSCMT(context, session);
 }
 
 INSTANTIATE_TEST_SUITE_P(Driver, OdbcCatalog, ::testing::Values("odbc"), [](const auto& info) { return info.param; });
+
+class DictionaryCatalog : public Catalog {};
+
+// The dictionary way's own answers: types from its fixed table, the free operations' results, questions without
+// an answer, and every foreign key that refers to a key however many there are.
+TEST_P(DictionaryCatalog, AnswersWhatTheDictionaryHolds) {
+    const bool postgres = GetParam() == "postgres";
+    qzsdTypeInfo types[19];
+    std::memset(types, 0x55, sizeof types);
+    ASSERT_EQ(_QZSDTYPE(context, session, 40, types), 8);
+    const char* names[] = {"CHAR", "FLOAT", "LONG RAW", "LONG", "NUMBER", "DATE", "RAW", "VARCHAR2"};
+    const int16_t odbc_types[] = {1, 6, -4, -1, 2, 11, -3, 12};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_STREQ(types[i].type_name, names[i]);
+        EXPECT_EQ(types[i].data_type, odbc_types[i]) << names[i];
+    }
+    EXPECT_EQ(static_cast<unsigned char>(types[8].type_name[0]), 0x55);  // nothing past the eighth
+    EXPECT_EQ(_QZSDTYPE(context, session, 15, types), qzsNotSupported);
+    EXPECT_EQ(_QZSDTYPE(context, session, 5, types), 0);
+
+    qzsdTableList* no_list = nullptr;
+    EXPECT_EQ(_QZSDFTNS(context, &no_list), 1);
+    qzsdArgList* no_args = nullptr;
+    EXPECT_EQ(_QZSDFPCS(context, &no_args), 0);
+    qzsdProc* no_procs = nullptr;
+    EXPECT_EQ(_QZSDFPRS(context, &no_procs, 0), 0);
+    qzsObjArray* no_rows = nullptr;
+    EXPECT_EQ(_QZSDFCAT(context, session, 14, &no_rows), 0);
+    EXPECT_EQ(_QZSDFCAT(context, session, 12, &no_rows), qzsNullHandle);
+
+    char text[128] = "untouched";
+    uint16_t length = 99;
+    EXPECT_EQ(_QZSDINFO(context, session, 7, text, sizeof text, &length), 1);
+    EXPECT_STREQ(text, "untouched");
+    EXPECT_EQ(length, 99);
+    EXPECT_EQ(_QZSDINFO(context, session, 2, text, sizeof text, nullptr), 1);
+    EXPECT_STRNE(text, "untouched");
+    EXPECT_EQ(std::string(text).find('.'), std::string::npos);
+
+    // No rows: -101, with the table list left as it was and the key outputs emptied.
+    qzsdTableList* tables = reinterpret_cast<qzsdTableList*>(0x1);
+    EXPECT_EQ(_QZSDGTNS(context, session, &tables, nullptr, "QZC_NO_SUCH_OWNER", nullptr), qzsNotFound);
+    EXPECT_EQ(tables, reinterpret_cast<qzsdTableList*>(0x1));
+    uint16_t n = 9;
+    qzsdKey* keys = reinterpret_cast<qzsdKey*>(0x1);
+    EXPECT_EQ(_QZSDGTFK(context, session, "QZC_PARENT", &n, &keys), qzsNotFound);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(keys, nullptr);
+
+    // Raw rows that the dictionary does not have: no array, and the session's error record says the client failed.
+    qzsObjArray* rows = reinterpret_cast<qzsObjArray*>(0x1);
+    EXPECT_EQ(_QZSDGCAT(context, session, 11, &rows, nullptr), qzsNotFound);
+    EXPECT_EQ(rows, nullptr);
+    EXPECT_EQ(session->err_code, qzsClientFailed);
+
+    // A table with two unique keys has no single one; on an engine without them, there is none.
+    run("drop table QZC_UNIQUE");
+    ASSERT_TRUE(
+        run("create table QZC_UNIQUE (A integer, B integer, constraint QZC_UA unique (A), "
+            "constraint QZC_UB unique (B))"));
+    qzsdKey* unique = reinterpret_cast<qzsdKey*>(0x1);
+    EXPECT_EQ(_QZSDGTUK(context, session, "QZC_UNIQUE", &unique), postgres ? 1 : qzsNotFound);
+    EXPECT_EQ(unique, nullptr);
+    run("drop table QZC_UNIQUE");
+
+    // More than forty tables refer to the parent: each of them is answered.
+    constexpr int children = 41;
+    for (int i = 0; i < children; ++i) {
+        const std::string t = "QZC_KID" + std::to_string(i);
+        run("drop table " + t);
+        ASSERT_TRUE(
+            run("create table " + t + " (K integer, PID integer, foreign key (PID) references QZC_PARENT (PID))"));
+    }
+    _QZSCMT(context, session);
+    qzsdKey* pk = nullptr;
+    ASSERT_EQ(_QZSDGTPK(context, session, "QZC_PARENT", &pk), 1);
+    uint16_t m = 0;
+    qzsdKey* referring = nullptr;
+    ASSERT_EQ(_QZSDGRFK(context, session, pk, &m, &referring), 1);
+    ASSERT_EQ(m, children + 1);  // and the child table of the fixture
+    std::set<std::string> referring_tables;
+    for (uint16_t i = 0; i < m; ++i) {
+        referring_tables.insert(upper(referring[i].table));
+        ASSERT_EQ(referring[i].column_count, 1);
+        EXPECT_EQ(upper(referring[i].columns[0].name), "PID");
+    }
+    EXPECT_EQ(referring_tables.size(), static_cast<size_t>(m));
+    // Each of them now leads back to the parent's key without a question to the server.
+    qzsdKey* back = nullptr;
+    ASSERT_EQ(_QZSDGRPK(context, session, &referring[children - 1], &back), 1);
+    EXPECT_STREQ(back->name, pk->name);
+    _QZSDFTKS(context, &back, 1);
+    _QZSDFTKS(context, &referring, m);
+    _QZSDFTKS(context, &pk, 1);
+    for (int i = 0; i < children; ++i) run("drop table QZC_KID" + std::to_string(i));
+    _QZSCMT(context, session);
+
+    // Procedures are the dictionary's procedures and functions.
+    uint32_t count = 0;
+    qzsdProc* procs = nullptr;
+    if (postgres) {
+        ASSERT_TRUE(run("create function qzc_twice(x integer) returns integer language sql as 'select 2 * x'"));
+        ASSERT_EQ(_QZSDGPRS(context, session, nullptr, nullptr, "QZC_TWICE", &count, &procs), 1);
+        ASSERT_EQ(count, 1u);
+        EXPECT_STREQ(procs[0].name, "QZC_TWICE");
+        EXPECT_STREQ(procs[0].type, "FUNCTION");
+        EXPECT_STREQ(procs[0].qualifier, "");
+        EXPECT_EQ(_QZSDFPRS(context, &procs, count), 1);
+        EXPECT_EQ(procs, nullptr);
+    } else {
+        EXPECT_EQ(_QZSDGPRS(context, session, nullptr, nullptr, "QZC_TWICE", &count, &procs), qzsNotFound);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DictionaryCatalog, ::testing::Values("sqlite", "postgres"),
+                         [](const auto& info) { return info.param; });
 
 TEST(CatalogSessions, AStoreFileOrNeitherKindHasNoCatalog) {
     yvContext* context = _YVCNC();

@@ -40,7 +40,13 @@ struct Session {
         o.flags = qzsOptKind | qzsOptArraySize;
         o.kind = kind;
         o.array_size = 20;
-        if (!logon.empty()) {
+        if (kind & qzsKindFile) {  // the text names the store file, made new
+            file = true;
+            o.flags |= qzsOptFileName;
+            o.file_name = logon.c_str();
+            _QZSINI(context, &o);
+            _QZSCRE(context, &o);
+        } else if (!logon.empty()) {
             o.flags |= qzsOptLogon;
             o.logon = logon.c_str();
             _QZSCRE(context, &o);
@@ -49,8 +55,10 @@ struct Session {
     }
     ~Session() {
         if (session) _QZSCLS(context, session);
+        if (file) _QZSTRM(context);
         _YVCND(context);
     }
+    bool file = false;
     int read(const std::string& path, int16_t stop) {
         qzsgBlock* b = _QZSGIN(context, session, stop, 0);
         if (!b) return -42;
@@ -102,6 +110,12 @@ TEST(ScriptReader, ResultsThatEndOrFinishAReading) {
         {"DESCRIBE P BEGIN SB4 x END DEFINE P BEGIN x = (SB2) 1 END", -1, -29},
         {"DESCRIBE P BEGIN SB4 x END DEFINE P BEGIN x = <<\"a\">>", -1, 1, -26},
         {"DESCRIBE P BEGIN SB4 x SB4 y END DEFINE P BEGIN x = 1 END", -1, -29},
+        // Tolerated, NULLP for a number is the word's own value, which is no number.
+        {"DESCRIBE P BEGIN SB2 x END LOAD INSTANCE P BEGIN x = NULLP END", -50, 1, -26},
+        // An instance cut short is reported; the reading then ends at the end of the script.
+        {"DESCRIBE P BEGIN SB2 x END DEFINE P BEGIN x = 1", -1, 1, -11},
+        // A class described twice.
+        {"DESCRIBE P BEGIN SB2 x END DESCRIBE P BEGIN SB2 x END", -20, 1, -12},
         {"DESCRIBE P BEGIN UB4 x END DESCRIBE MAPPING M BEGIN R = 0x1 W = 0x2 END "
          "DESCRIBE MAP_USAGE BEGIN P.x M END DEFINE P BEGIN x = r | w END",
          -1, 1, 1},
@@ -115,6 +129,14 @@ TEST(ScriptReader, ResultsThatEndOrFinishAReading) {
         if (c.code != 1) {
             EXPECT_EQ(s.last_script_code(), c.code) << c.text;
         }
+    }
+    // A string on a line longer than the line buffer keeps the line count: the next line is line 2.
+    {
+        Session s(qzsKindNames);
+        std::string path = write_file("wide.qzs", "DESCRIBE P BEGIN TEXT t END DEFINE P BEGIN t = <<\"" +
+                                                      std::string(1500, 'w') + "\">> END\nPUSH\n");
+        EXPECT_EQ(s.read(path, -1), -29);
+        EXPECT_NE(s.message().find("wide.qzs\", 2: "), std::string::npos) << s.message();
     }
     // Strings of 2000 characters are read; one more is refused.
     for (int n : {2000, 2001}) {
@@ -173,6 +195,18 @@ TEST(ScriptReader, IncludesAreBoundedAndAcceptTheSameMappingTwice) {
     int rc = s.read(self, -1000);
     EXPECT_EQ(rc, -46);  // the nesting stops; identical mappings were accepted on the way
     EXPECT_EQ(s.last_script_code(), -46);
+
+    // An included file leaves the keywords registered for the reader that included it.
+    std::string inner = write_file("inner.qzs", "DESCRIBE Q BEGIN SB2 y END\n");
+    std::string outer = write_file("outer.qzs", "#include <<\"" + inner + "\">>\n");
+    qzsgBlock* b = _QZSGIN(s.context, s.session, -1, 0);
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(_QZSGFOP(s.context, b, outer.c_str(), "r"), 1);
+    EXPECT_EQ(_QZSGPR(s.context, b, -1, nullptr), 1);
+    uint32_t id = 0, value = 0;
+    EXPECT_EQ(_QZSHFD(s.context, s.session, 9002, "DESCRIBE", &id, &value), 1);
+    _QZSGFCL(s.context, b);
+    _QZSGTM(s.context, b);
 }
 
 TEST(ScriptReader, CorpusReadsAndMutationsNeverHurt) {
@@ -347,6 +381,64 @@ TEST(ScriptRoundTrip, AStoreWrittenAsAScriptReadsBackEqual) {
     EXPECT_EQ(_QZSFET(b.context, b.session, "ITEMS", &none, &item_desc, &by_id), qzsNotFound);
     _QZSMAF(a.context, a.session, fetched, &item_desc);
     _QZSMAF(b.context, b.session, back, &item_desc);
+}
+
+// Mapped values are written by the names of their entries, single bits joined by bars, and read back as numbers.
+TEST(ScriptRoundTrip, MappedValuesAreWrittenByTheirEntryNames) {
+    fs::path dir = work_dir();
+    fs::remove(dir / "mapped_from.qzs");
+    fs::remove(dir / "mapped_to.qzs");
+    Session a(qzsKindFile | qzsKindNames, (dir / "mapped_from.qzs").string());
+    Session b(qzsKindFile | qzsKindNames, (dir / "mapped_to.qzs").string());
+    ASSERT_NE(a.session, nullptr);
+    ASSERT_NE(b.session, nullptr);
+    std::string script = write_file("mapped.qzs",
+                                    "DESCRIBE FLAGS BEGIN UB4 bits SB4 code SB4 plain END\n"
+                                    "DESCRIBE MAPPING M BEGIN R = 0x00000001 W = 0x00000004 SEVEN = 7 END\n"
+                                    "DESCRIBE MAP_USAGE BEGIN FLAGS.bits M FLAGS.code M END\n"
+                                    "DEFINE FLAGS BEGIN bits = R | W code = SEVEN plain = 5 END\n");
+    ASSERT_EQ(a.read(script, -1), 1) << a.message();
+    ASSERT_EQ(_QZSCMT(a.context, a.session), 1);
+
+    qzsStrcD* desc = nullptr;
+    ASSERT_EQ(_QZSCBD(a.context, a.session, "FLAGS", "QZS", &desc), 1);
+    qzsQDesc all{0, 0, nullptr};
+    qzsObjArray* rows = nullptr;
+    ASSERT_EQ(_QZSFET(a.context, a.session, "FLAGS", &rows, desc, &all), 1);
+    ASSERT_EQ(rows->count, 1u);
+
+    std::string path = (dir / "mapped_out.qzs").string();
+    qzsgBlock* w = _QZSGIN(a.context, a.session, -1, 1);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(_QZSGFOH(a.context, w, path.c_str(), "w", "Mapped flags"), 1);
+    EXPECT_EQ(_QZSGSM(a.context, w), 1);
+    EXPECT_EQ(_QZSGDS(a.context, w, "FLAGS", desc, nullptr), 1);
+    EXPECT_EQ(_QZSGDF(a.context, w, rows->objects[0], desc, nullptr), 1);
+    EXPECT_EQ(_QZSGFCL(a.context, w), 1);
+    _QZSGTM(a.context, w);
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    EXPECT_NE(text.str().find("   bits             = R |\n                      W\n"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("   code             = SEVEN\n"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("   plain            = 5\n"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("#QZS Script Version 2.1.2.4.0 - Production\n"), std::string::npos);
+
+    ASSERT_EQ(b.read(path, -1), 1) << b.message();
+    qzsStrcD* back_desc = nullptr;
+    ASSERT_EQ(_QZSCBD(b.context, b.session, "FLAGS", "QZS", &back_desc), 1);
+    qzsObjArray* back = nullptr;
+    ASSERT_EQ(_QZSFET(b.context, b.session, "FLAGS", &back, back_desc, &all), 1);
+    ASSERT_EQ(back->count, 1u);
+    const int32_t expected[] = {5, 7, 5};
+    for (int i = 0; i < 3; ++i) {
+        int32_t x = 0, y = 0;
+        std::memcpy(&x, static_cast<const uint8_t*>(rows->objects[0]) + desc->sdfldP[i].fdoffs, 4);
+        std::memcpy(&y, static_cast<const uint8_t*>(back->objects[0]) + back_desc->sdfldP[i].fdoffs, 4);
+        EXPECT_EQ(x, expected[i]) << desc->sdfldP[i].fdnameP;
+        EXPECT_EQ(y, expected[i]) << desc->sdfldP[i].fdnameP;
+    }
+    _QZSMAF(a.context, a.session, rows, desc);
+    _QZSMAF(b.context, b.session, back, back_desc);
 }
 
 TEST(SourceFragments, TheMarkedLinesAreCopiedAndTraced) {

@@ -322,6 +322,63 @@ TEST_P(Database, LongFieldsKeepSmallAndPagedFormsAndZeroFillGaps) {
     ASSERT_EQ(_QZSCMT(context, session), 1);
 }
 
+// The rows a field is stored in, as other programs reading the table find them: "lpageid lflen n datalen" each.
+TEST_P(Database, LongFieldRowsAreLaidOutPageByPage) {
+    const char* table = "QZSLFDESC";
+    auto rows_of = [&](int32_t id) {
+        dbclient::TextRows rows;
+        session->db->conn->query_all("select lpageid, lflen, n, datalen from QZSLFDESC where modid = 7 and id = " +
+                                         std::to_string(id) + " order by lpageid",
+                                     dbclient::Dialect::native, 100, rows);
+        std::vector<std::string> out;
+        for (auto& r : rows) {
+            std::string line;
+            for (auto& v : r) line += (line.empty() ? "" : " ") + v.value_or("-");
+            out.push_back(line);
+        }
+        return out;
+    };
+    using Rows = std::vector<std::string>;
+    std::vector<uint8_t> data(40005);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 5 + 3);
+
+    int32_t id = _QZSLID(context, session, table, 7);
+    ASSERT_EQ(_QZSLWR(context, session, table, 7, id, 0, 100, data.data(), 1), 1) << error();
+    EXPECT_EQ(rows_of(id), (Rows{"0 100 - 100"}));
+    ASSERT_EQ(_QZSLWR(context, session, table, 7, id, 0, 20000, data.data(), 1), 1) << error();
+    EXPECT_EQ(rows_of(id), (Rows{"0 20000 2 0", "100 - - 16384", "101 - - 3616"}));
+    // A page that a write touches is written whole.
+    ASSERT_EQ(_QZSLWR(context, session, table, 7, id, 16390, 10, data.data(), 1), 1) << error();
+    EXPECT_EQ(rows_of(id), (Rows{"0 20000 2 0", "100 - - 16384", "101 - - 16384"}));
+
+    // A first write at an offset makes the field up to it in pages, then writes into them.
+    int32_t far = _QZSLID(context, session, table, 7);
+    ASSERT_EQ(_QZSLWR(context, session, table, 7, far, 40000, 5, data.data(), 1), 1) << error();
+    EXPECT_EQ(rows_of(far), (Rows{"0 40005 3 0", "100 - - 16384", "101 - - 16384", "102 - - 16384"}));
+
+    // A small field that grows past a page without a write into its bytes keeps them as a short page 0.
+    int32_t grown = _QZSLID(context, session, table, 7);
+    ASSERT_EQ(_QZSLWR(context, session, table, 7, grown, 0, 100, data.data(), 1), 1) << error();
+    ASSERT_TRUE(run_sql("update QZSLFDESC set owner = 'SOMEONE' where modid = 7 and id = " + std::to_string(grown)));
+    ASSERT_EQ(_QZSLWR(context, session, table, 7, grown, 50, 10, data.data() + 500, 1), 1) << error();
+    dbclient::TextRows owner;
+    session->db->conn->query_all("select owner from QZSLFDESC where id = " + std::to_string(grown),
+                                 dbclient::Dialect::native, 10, owner);
+    EXPECT_EQ(owner.at(0).at(0).value_or(""), "SOMEONE");  // a rewrite in the small form keeps the owner
+    ASSERT_EQ(_QZSLWR(context, session, table, 7, grown, 17000, 5, data.data(), 1), 1) << error();
+    EXPECT_EQ(rows_of(grown), (Rows{"0 17005 2 0", "100 - - 100", "101 - - 621"}));
+    std::vector<uint8_t> back(17005, 0xEE), expect(17005, 0);
+    std::memcpy(expect.data(), data.data(), 100);
+    std::memcpy(expect.data() + 50, data.data() + 500, 10);
+    std::memcpy(expect.data() + 17000, data.data(), 5);
+    ASSERT_EQ(_QZSLRD(context, session, table, 7, grown, 0, 17005, back.data(), 1), 1);
+    EXPECT_EQ(back, expect);
+    // Past the last byte but inside the last page: nothing to read, and no error.
+    EXPECT_EQ(_QZSLRD(context, session, table, 7, grown, 17100, 10, back.data(), 1), 1);
+    EXPECT_EQ(_QZSLRD(context, session, table, 7, grown, 40000, 10, back.data(), 1), 0);
+    ASSERT_EQ(_QZSCMT(context, session), 1);
+}
+
 TEST_P(Database, CachedArrayCallsNeverRunStaleStatementsAndFailedRoundsFail) {
     qzsObjArray* in = make_parts(6, "n");
     ASSERT_EQ(_QZSAIN(context, session, "QZT_PARTS", in, &part_desc, 4, nullptr), 1) << error();
@@ -370,12 +427,11 @@ TEST_P(Database, TwoSessionsNeverHandOutOneLongFieldId) {
     EXPECT_EQ(_QZSCLS(context, other), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(BackEnds, Database, ::testing::ValuesIn(connect_texts()),
-                         [](const auto& info) {
-                             return info.param.find("odbc:") != std::string::npos ? std::string("odbc")
-                                    : info.param == "postgres" ? std::string("postgres")
-                                                                                         : std::string("sqlite");
-                         });
+INSTANTIATE_TEST_SUITE_P(BackEnds, Database, ::testing::ValuesIn(connect_texts()), [](const auto& info) {
+    return info.param.find("odbc:") != std::string::npos ? std::string("odbc")
+           : info.param == "postgres"                    ? std::string("postgres")
+                                                         : std::string("sqlite");
+});
 
 TEST(Statements, EveryCompareOperatorHasItsOwnText) {
     const char* pattern = "'ab%'";
@@ -384,10 +440,10 @@ TEST(Statements, EveryCompareOperatorHasItsOwnText) {
         uint8_t op;
         const char* condition;
     } cases[] = {
-        {qzsCompareEqual, "NAME = :B001 "},        {qzsCompareLess, "NAME < :B001 "},
-        {qzsCompareGreater, "NAME > :B001 "},      {qzsCompareAtMost, "NAME <= :B001 "},
-        {qzsCompareAtLeast, "NAME >= :B001 "},     {qzsCompareNotEqual, "NAME <> :B001 "},
-        {qzsCompareLike, "NAME like :B001 "},      {qzsCompareEqualText, "NAME = 'ab%' "},
+        {qzsCompareEqual, "NAME = :B001 "},       {qzsCompareLess, "NAME < :B001 "},
+        {qzsCompareGreater, "NAME > :B001 "},     {qzsCompareAtMost, "NAME <= :B001 "},
+        {qzsCompareAtLeast, "NAME >= :B001 "},    {qzsCompareNotEqual, "NAME <> :B001 "},
+        {qzsCompareLike, "NAME like :B001 "},     {qzsCompareEqualText, "NAME = 'ab%' "},
         {qzsCompareLikeText, "NAME like 'ab%' "},
     };
     for (const Case& c : cases) {

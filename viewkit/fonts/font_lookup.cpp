@@ -136,8 +136,8 @@ void free_spec_face(yvContext* context, uiFontSpec& spec) {
 }
 
 /// The effective font record of a new font: what the window layer made of the request.
-uiStatus spec_from_logical(yvContext* context, const win::LOGFONT& logical, const win::TEXTMETRIC& metrics,
-                           int dpi, const uiFontSpec& request, uiFontSpec* out) {
+uiStatus spec_from_logical(yvContext* context, const win::LOGFONT& logical, const win::TEXTMETRIC& metrics, int dpi,
+                           const uiFontSpec& request, uiFontSpec* out) {
     uiFontSpec spec{};
     spec.mask = uiFnAll;
     if (uiStatus status = string_from(context, &spec.face, logical.lfFaceName)) return status;
@@ -250,8 +250,7 @@ bool apply_choice(yvContext* context, FontState* state, const uiFontSpec& spec, 
     FontChoice& choice = state->choice;
     if (!choice.pending) return false;
     choice.pending = false;
-    bool applies = named(spec, uiFnFace) &&
-                   equal_ignoring_case(string_view_of(spec.face), choice.logical.lfFaceName);
+    bool applies = named(spec, uiFnFace) && equal_ignoring_case(string_view_of(spec.face), choice.logical.lfFaceName);
     win::LOGFONT logical = choice.logical;
     const uiFontSpec& chosen = choice.spec;
     if (applies) {
@@ -270,7 +269,8 @@ bool apply_choice(yvContext* context, FontState* state, const uiFontSpec& spec, 
             if (right_to_left(context)) {
                 if (auto charset = right_to_left_face_charset(face)) logical.lfCharSet = *charset;
             } else {
-                logical.lfCharSet = face_charset(face).value_or(charset_to_win(spec.cs));
+                logical.lfCharSet =
+                    face_charset(face).value_or(charset_to_win(spec.cs ? spec.cs : application_charset(context)));
             }
         }
         *out = logical;
@@ -623,8 +623,8 @@ VIEWKIT_API uiFont* _UIFNDE(yvContext* context, uiFont* font, const uiFontSpec* 
 
 VIEWKIT_API uiFont* _UIFNRE(yvContext* context, uiFont* font, uiSurface* surface) {
     if (!font) return nullptr;
-    bool same = is_display(context, font->effective.device) ? is_display(context, surface)
-                                                            : font->effective.device == surface;
+    bool same =
+        is_display(context, font->effective.device) ? is_display(context, surface) : font->effective.device == surface;
     if (same) return font;
     uiFontSpec spec = font->effective;
     spec.device = surface;

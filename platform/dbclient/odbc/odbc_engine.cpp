@@ -24,6 +24,7 @@ constexpr StateCode states[] = {
     {"28000", error::bad_logon},       {"42S02", error::no_such_table}, {"42000", error::invalid_sql},
     {"23000", error::unique_violated}, {"HY008", error::interrupted},   {"08S01", error::server_lost},
     {"08001", error::cannot_open},     {"IM002", error::cannot_open},   {"HYT00", error::locked},
+    {"IM001", error::not_supported},
 };
 
 void diagnose(SQLSMALLINT type, SQLHANDLE handle, Failure& failure) {
@@ -448,24 +449,35 @@ class OdbcEngine final : public Engine {
         return result;
     }
 
-    bool driver_info(InfoItem item, std::string& text, Failure&) override {
+    // What the driver says of itself, through a buffer of 128 bytes: a text that does not fit, like any answer
+    // but plain success, is a failure, with the driver's diagnostic.
+    bool driver_info(InfoItem item, std::string& text, Failure& failure) override {
+        SQLUSMALLINT type = SQL_USER_NAME;
         switch (item) {
             case InfoItem::user_name:
-                text = info(SQL_USER_NAME);
+                type = SQL_USER_NAME;
                 break;
             case InfoItem::database_name:
-                text = info(SQL_DATABASE_NAME);
+                type = SQL_DATABASE_NAME;
                 break;
             case InfoItem::dbms_name:
-                text = info(SQL_DBMS_NAME);
+                type = SQL_DBMS_NAME;
                 break;
             case InfoItem::dbms_version:
-                text = info(SQL_DBMS_VER);
+                type = SQL_DBMS_VER;
                 break;
             case InfoItem::driver_odbc_version:
-                text = info(SQL_DRIVER_ODBC_VER);
+                type = SQL_DRIVER_ODBC_VER;
                 break;
         }
+        SQLCHAR buffer[128] = {0};
+        SQLSMALLINT length = 0;
+        SQLRETURN rc = SQLGetInfo(connection_, type, buffer, sizeof buffer, &length);
+        if (rc != SQL_SUCCESS) {
+            diagnose(SQL_HANDLE_DBC, connection_, failure);
+            return false;
+        }
+        text = reinterpret_cast<char*>(buffer);
         return true;
     }
 
