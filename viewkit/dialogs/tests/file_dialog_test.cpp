@@ -59,8 +59,12 @@ TEST_F(FileDialogs, SavingAddsTheTypesExtensionAsksAboutThatPathAndLeavesTheCurr
     uiFileDialog* dialog = _UIFDC(context, &a);
     ASSERT_NE(dialog, nullptr);
 
-    // The typed name exists once the extension is added: the question comes, Return answers yes.
-    to_dialog("Save Report", "key ctrl+a type 'Existing Report' && sleep 0.3 && xdotool key Return sleep 0.8 key Return");
+    // The typed name exists once the extension is added: the question comes, Return answers yes once it is up
+    // (when it never comes, Escape twice ends the run and the checks below say so).
+    to_dialog("Save Report",
+              "key ctrl+a type 'Existing Report' && sleep 0.3 && xdotool key Return && timeout 30 xdotool search "
+              "--onlyvisible --sync --name '^Save As$' windowfocus --sync sleep 0.3 key Return || xdotool key Escape "
+              "sleep 0.5 key Escape");
     uint16_t cancelled = 7;
     ASSERT_EQ(_UIFDRU(context, dialog, &cancelled), uiOk);
     EXPECT_EQ(cancelled, 0);
