@@ -36,6 +36,22 @@ struct FileDialogs : OnDisplay {
     static void to_dialog(const std::string& caption, const std::string& actions) {
         later("search --onlyvisible --sync --name '" + caption + "' windowfocus --sync sleep 0.3 " + actions, 0.2);
     }
+    /// Shell commands that press `key` while a window named `shown` is up and none named `until` is, at most
+    /// six times a second apart: a key that arrives while a dialog is still taking the keyboard can be lost.
+    static std::string press_while(const std::string& key, const std::string& shown, const std::string& until = "") {
+        std::string stop =
+            until.empty() ? "" : "xdotool search --onlyvisible --name '" + until + "' >/dev/null && break; ";
+        return "for i in 1 2 3 4 5 6; do " + stop + "xdotool search --onlyvisible --name '" + shown +
+               "' >/dev/null || break; xdotool key " + key + "; sleep 1; done";
+    }
+    /// Waits until every input script has ended, so that none of them reaches the next run.
+    void input_done() {
+        for (long pid : input_scripts()) {
+            serve_until([pid] { return !running(pid); }, std::chrono::seconds(20));
+            stop_input(pid);
+        }
+        input_scripts().clear();
+    }
 
     std::string got(uiFileDialog* dialog, uint32_t bit) {
         uiFdAttrs a{};
@@ -59,14 +75,13 @@ TEST_F(FileDialogs, SavingAddsTheTypesExtensionAsksAboutThatPathAndLeavesTheCurr
     uiFileDialog* dialog = _UIFDC(context, &a);
     ASSERT_NE(dialog, nullptr);
 
-    // The typed name exists once the extension is added: the question comes, Return answers yes once it is up
-    // (when it never comes, Escape twice ends the run and the checks below say so).
-    to_dialog("Save Report",
-              "key ctrl+a type 'Existing Report' && sleep 0.3 && xdotool key Return && timeout 30 xdotool search "
-              "--onlyvisible --sync --name '^Save As$' windowfocus --sync sleep 0.3 key Return || xdotool key Escape "
-              "sleep 0.5 key Escape");
+    // The typed name exists once the extension is added: the question comes, Return answers yes.
+    to_dialog("Save Report", "key ctrl+a type 'Existing Report' && " +
+                                 press_while("Return", "^Save Report$", "^Save As$") + " && " +
+                                 press_while("Return", "^Save As$"));
     uint16_t cancelled = 7;
     ASSERT_EQ(_UIFDRU(context, dialog, &cancelled), uiOk);
+    input_done();
     EXPECT_EQ(cancelled, 0);
     EXPECT_EQ(got(dialog, uiFdPath), directory + "/Existing Report.txt");
     EXPECT_EQ(got(dialog, uiFdDirectory), directory + "/");
@@ -74,12 +89,14 @@ TEST_F(FileDialogs, SavingAddsTheTypesExtensionAsksAboutThatPathAndLeavesTheCurr
     EXPECT_EQ(fs::current_path(), before);
 
     // A cancelled run empties the results; the next run starts where the last one ended.
-    to_dialog("Save Report", "key Escape");
+    to_dialog("Save Report", "sleep 0 && " + press_while("Escape", "^Save Report$"));
     ASSERT_EQ(_UIFDRU(context, dialog, &cancelled), uiOk);
+    input_done();
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(got(dialog, uiFdPath), "");
-    to_dialog("Save Report", "key ctrl+a type 'New File' && sleep 0.3 && xdotool key Return");
+    to_dialog("Save Report", "key ctrl+a type 'New File' && " + press_while("Return", "^Save Report$"));
     ASSERT_EQ(_UIFDRU(context, dialog, &cancelled), uiOk);
+    input_done();
     EXPECT_EQ(cancelled, 0);
     EXPECT_EQ(got(dialog, uiFdPath), directory + "/New File.txt");
     EXPECT_EQ(fs::current_path(), before);
@@ -103,7 +120,7 @@ TEST_F(FileDialogs, OpeningListsEveryNameForAllFilesAndTheFilterPicksWithExactCa
     a.title = text("Open Query");
     uiFileDialog* dialog = _UIFDC(context, &a);
     ASSERT_NE(dialog, nullptr);
-    to_dialog("Open Query", "key ctrl+a type query.sql && sleep 0.3 && xdotool key Return");
+    to_dialog("Open Query", "key ctrl+a type query.sql && " + press_while("Return", "^Open Query$"));
     uint16_t cancelled = 7;
     ASSERT_EQ(_UIFDRU(context, dialog, &cancelled), uiOk);
     EXPECT_EQ(cancelled, 0);
