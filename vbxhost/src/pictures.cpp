@@ -240,7 +240,9 @@ HPIC allocate_picture(const VBPIC* picture, uint16_t version) {
 void free_picture(HPIC picture) {
     PictureEntry* entry = entry_of(picture);
     if (!entry) return;
-    if (--entry->references > 0) return;
+    // Only the release that brings the count to 0 ends a picture: one allocated and released without a
+    // reference goes below 0 and stays, as the control interface has it.
+    if (--entry->references != 0) return;
     if (entry->ownership & owns_objects) delete_objects(*entry);
     if (entry->image_context) _MMMMSF(entry->image_context, entry->image);
     auto& pictures = table();

@@ -300,9 +300,11 @@ TEST_F(Hosted, DescribesItsPropertiesAndEventsAndKeepsItsCaption) {
     all.mask = uivbFile | uivbProperties | uivbEvents | uivbValueProperty | uivbClassName | uivbRunMode;
     ASSERT_EQ(_UIVBG(context, gauge, &all), uivbOk);
     EXPECT_EQ(std::string(all.file.text, size_t(all.file.length)), (shipped / "gauge.VBX").string());
+    EXPECT_EQ(std::string(all.class_name.text, size_t(all.class_name.length)), "Gauge");
     ASSERT_EQ(all.prop_count, 11);
     std::vector<std::string> names;
-    for (uint16_t i = 0; i < all.prop_count; ++i) names.emplace_back(all.props[i].name.text, size_t(all.props[i].name.length));
+    for (uint16_t i = 0; i < all.prop_count; ++i)
+        names.emplace_back(all.props[i].name.text, size_t(all.props[i].name.length));
     EXPECT_EQ(names, (std::vector<std::string>{"Value", "Min", "Max", "BarColor", "Name", "BackColor", "Caption",
                                                "Left", "Top", "Width", "Height"}));
     EXPECT_EQ(all.props[3].kind, 7);
@@ -357,8 +359,8 @@ TEST_F(Hosted, BorderedControlsGetARaisedOrSunkenFrame) {
         win::RECT outer{};
         win::GetWindowRect(hwnd, &outer);
         win::HDC dc = win::GetWindowDC(hwnd);
-        std::pair<win::COLORREF, win::COLORREF> colours{win::GetPixel(dc, 0, 0),
-                                                        win::GetPixel(dc, outer.right - outer.left - 1, outer.bottom - outer.top - 1)};
+        std::pair<win::COLORREF, win::COLORREF> colours{
+            win::GetPixel(dc, 0, 0), win::GetPixel(dc, outer.right - outer.left - 1, outer.bottom - outer.top - 1)};
         win::ReleaseDC(hwnd, dc);
         return colours;
     };
@@ -478,6 +480,12 @@ TEST_F(Hosted, TheFilesTerminationRunsOnceAfterItsLastControl) {
     EXPECT_STREQ(
         VBGETCONTROLMODEL(reinterpret_cast<uintptr_t>(VBGETHWNDCONTROL(_UI0MGVH(context, second))))->class_name,
         "Dial");
+    // The class name it describes is the one that was asked for: none.
+    uivbAttrs wanted{};
+    wanted.mask = uivbClassName;
+    ASSERT_EQ(_UIVBG(context, second, &wanted), uivbOk);
+    EXPECT_EQ(wanted.class_name.length, 0);
+    _UIVBF(context, &wanted);
     auto lines = [&] {
         std::ifstream in(calls);
         std::vector<std::string> found;
