@@ -654,22 +654,101 @@ std::vector<unsigned char> pattern_bmp(int width, int height) {
     return file;
 }
 
+// An 8-bit BMP file of width x height with a colour table of `colours` entries, each pixel a different entry
+// from its neighbours.
+std::vector<unsigned char> palette_bmp(int width, int height, int colours) {
+    const int row = (width + 3) / 4 * 4;
+    const size_t bits_at = 54 + size_t(colours) * 4;
+    std::vector<unsigned char> file(bits_at + size_t(row) * height);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) file[at + i] = uint8_t(v >> (8 * i));
+    };
+    file[0] = 'B', file[1] = 'M';
+    put32(2, uint32_t(file.size()));
+    put32(10, uint32_t(bits_at));
+    put32(14, 40);
+    put32(18, uint32_t(width));
+    put32(22, uint32_t(height));
+    file[26] = 1, file[28] = 8;
+    put32(46, uint32_t(colours));
+    for (int i = 0; i < colours; ++i) {
+        unsigned char* entry = &file[54 + size_t(i) * 4];
+        entry[0] = uint8_t(40 * i), entry[1] = uint8_t(255 - 50 * i), entry[2] = uint8_t(i % 2 ? 200 : 30);
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) file[bits_at + size_t(y) * row + size_t(x)] = uint8_t((x + 2 * y) % colours);
+    return file;
+}
+
 TEST_F(Hosted, PictureComesOutAsABmpThatAnotherReaderTakesPixelForPixel) {
     uiView* holder = host(shipped / "picture.VBX", "PictureHolder");
     ASSERT_NE(holder, nullptr);
-    const std::vector<unsigned char> original = pattern_bmp(7, 5);
     const int16_t picture = property(holder, "Picture");
-    // The control makes the picture from a device-independent bitmap on the clipboard, rows bottom-up.
-    win::HGLOBAL dib = win::GlobalAlloc(win::GMEM_MOVEABLE, original.size() - 14);
-    std::memcpy(win::GlobalLock(dib), original.data() + 14, original.size() - 14);
-    win::GlobalUnlock(dib);
-    HPIC made = 0;
-    ASSERT_EQ(VBPICFROMCF(&made, dib, 8), 0);
-    ASSERT_NE(made, 0);
     HCTL control = VBGETHWNDCONTROL(_UI0MGVH(context, holder));
-    ASSERT_EQ(VBSETCONTROLPROPERTY(control, uint16_t(picture), made), 0);
-    win::GlobalFree(dib);
+    auto write = [&](const char* name, const std::vector<unsigned char>& bytes) {
+        std::ofstream(scratch / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return (scratch / name).string();
+    };
+    // The picture as the application gets it: a BMP file in an image buffer.
+    auto image_of_picture = [&](std::vector<unsigned char>* bytes) {
+        uivbPropInfo info{};
+        info.mask = uivbPiValue | uivbPiValueKind;
+        ASSERT_EQ(_UIVBPG(context, holder, uint16_t(picture), &info), uivbOk);
+        ASSERT_EQ(info.kind, 8);
+        mmmmBuffer* out = nullptr;
+        std::memcpy(&out, info.value, sizeof out);
+        ASSERT_NE(out, nullptr);
+        bytes->resize(_MMMMGS(context, out));
+        ASSERT_EQ(_MMMMSG(context, out, bytes->data(), 0, uint16_t(bytes->size())), bytes->size());
+        _UIVBPF(context, &info);
+    };
+    // Same size and pixels, and with `same_mode` also the same kind of pixels (a palette stays a palette).
+    auto judge = [&](const std::string& a, const std::string& b, bool same_mode) {
+        const std::string command =
+            std::string(QUERLINE_PIL_PYTHON) +
+            " -c \"import sys; from PIL import Image; a = Image.open(sys.argv[1]); "
+            "b = Image.open(sys.argv[2]); b.verify(); b = Image.open(sys.argv[2]); "
+            "sys.exit(0 if b.format == 'BMP' and a.size == b.size and (sys.argv[3] == '0' or a.mode == b.mode) and "
+            "list(a.convert('RGB').getdata()) == list(b.convert('RGB').getdata()) else 1)\" " +
+            a + " " + b + (same_mode ? " 1" : " 0");
+        return std::system(command.c_str());
+    };
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> file;
+    };
+    const Case cases[] = {{"rgb", pattern_bmp(7, 5)}, {"palette", palette_bmp(6, 4, 5)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The control makes the picture from a device-independent bitmap on the clipboard, rows bottom-up.
+        win::HGLOBAL dib = win::GlobalAlloc(win::GMEM_MOVEABLE, c.file.size() - 14);
+        std::memcpy(win::GlobalLock(dib), c.file.data() + 14, c.file.size() - 14);
+        win::GlobalUnlock(dib);
+        HPIC made = 0;
+        ASSERT_EQ(VBPICFROMCF(&made, dib, 8), 0);
+        ASSERT_NE(made, 0);
+        ASSERT_EQ(VBSETCONTROLPROPERTY(control, uint16_t(picture), made), 0);
+        win::GlobalFree(dib);
+        std::vector<unsigned char> bytes;
+        image_of_picture(&bytes);
+        EXPECT_EQ(judge(write("in.bmp", c.file), write("out.bmp", bytes), true), 0);
+    }
+
+    // An image buffer set as the picture becomes a new picture with its pixels.
+    std::vector<unsigned char> given = pattern_bmp(9, 3);
+    mmmmBuffer* image = _MMMMSA(context, uint32_t(given.size()), nullptr);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(_MMMMSS(context, image, given.data(), 0, uint16_t(given.size())), given.size());
+    void* values[] = {&image};
+    uint16_t indices[] = {uint16_t(picture)}, kinds[] = {8};
+    ASSERT_EQ(_UIVBPVS(context, holder, 1, indices, kinds, values), uivbOk);
+    std::vector<unsigned char> bytes;
+    image_of_picture(&bytes);
+    EXPECT_EQ(judge(write("given.bmp", given), write("again.bmp", bytes), false), 0);
+
     // A block shorter than its header promises is refused, leaving no picture.
+    const std::vector<unsigned char> original = pattern_bmp(7, 5);
     win::HGLOBAL cut = win::GlobalAlloc(win::GMEM_MOVEABLE, 60);
     std::memcpy(win::GlobalLock(cut), original.data() + 14, 60);
     win::GlobalUnlock(cut);
@@ -678,29 +757,8 @@ TEST_F(Hosted, PictureComesOutAsABmpThatAnotherReaderTakesPixelForPixel) {
     EXPECT_EQ(none, 0);
     EXPECT_EQ(VBPICFROMCF(&none, cut, 1), 13);
     win::GlobalFree(cut);
-
-    uivbPropInfo info{};
-    info.mask = uivbPiValue | uivbPiValueKind;
-    ASSERT_EQ(_UIVBPG(context, holder, uint16_t(picture), &info), uivbOk);
-    ASSERT_EQ(info.kind, 8);
-    mmmmBuffer* out = nullptr;
-    std::memcpy(&out, info.value, sizeof out);
-    ASSERT_NE(out, nullptr);
-    std::vector<unsigned char> bytes(_MMMMGS(context, out));
-    ASSERT_EQ(_MMMMSG(context, out, bytes.data(), 0, uint16_t(bytes.size())), bytes.size());
-    _UIVBPF(context, &info);
-    std::ofstream(scratch / "in.bmp", std::ios::binary)
-        .write(reinterpret_cast<const char*>(original.data()), std::streamsize(original.size()));
-    std::ofstream(scratch / "out.bmp", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    const std::string judge = std::string(QUERLINE_PIL_PYTHON) +
-                              " -c \"import sys; from PIL import Image; a = Image.open(sys.argv[1]); "
-                              "b = Image.open(sys.argv[2]); b.verify(); b = Image.open(sys.argv[2]); "
-                              "sys.exit(0 if b.format == 'BMP' and a.size == b.size and "
-                              "list(a.convert('RGB').getdata()) == list(b.convert('RGB').getdata()) else 1)\" " +
-                              (scratch / "in.bmp").string() + " " + (scratch / "out.bmp").string();
-    EXPECT_EQ(std::system(judge.c_str()), 0);
     destroy(holder);
+    _MMMMSF(context, image);
 }
 
 TEST_F(Hosted, FilesThatAreNotControlsOrFailOrLieOutsideTheSearchPathAreRefused) {
