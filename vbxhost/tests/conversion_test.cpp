@@ -45,7 +45,9 @@ struct Conversion : ::testing::Test {
     }
 };
 
-constexpr uint16_t property(uint8_t type) { return uint16_t(type << 8); }
+constexpr uint16_t property(uint8_t type) {
+    return uint16_t(type << 8);
+}
 
 TEST_F(Conversion, PropertyValuesToText) {
     int32_t colour = 0x00FF00FF;
@@ -88,6 +90,22 @@ TEST_F(Conversion, TextAndNumbersBetweenKinds) {
     ASSERT_EQ(_UIVBCV(context, nullptr, property(2), &wide, &kind, &value), uivbOk);
     EXPECT_EQ(kind, 2);
     _UIVBCVF(context, kind, &value);
+}
+
+TEST_F(Conversion, AnImageBufferIsCopiedAsItIs) {
+    int anything = 0;
+    void* buffer = &anything;  // not read: the pointer itself is the value
+    uint16_t kind = 8;
+    void* value = nullptr;
+    ASSERT_EQ(_UIVBCV(context, nullptr, 8, &buffer, &kind, &value), uivbOk);
+    void* copied = nullptr;
+    std::memcpy(&copied, value, sizeof copied);
+    EXPECT_EQ(copied, buffer);
+    _UIVBCVF(context, kind, &value);
+    // The address has no 32-bit form.
+    uivbStatus status = uivbOk;
+    number_of(8, &buffer, 2, &status);
+    EXPECT_EQ(status, uivbNotConvertible);
 }
 
 TEST_F(Conversion, RefusesUnknownKindsAndTypes) {

@@ -742,6 +742,11 @@ TEST_F(Hosted, PictureComesOutAsABmpThatAnotherReaderTakesPixelForPixel) {
     ASSERT_EQ(_MMMMSS(context, image, given.data(), 0, uint16_t(given.size())), given.size());
     void* values[] = {&image};
     uint16_t indices[] = {uint16_t(picture)}, kinds[] = {8};
+    // A number names no image buffer: a 32-bit value cannot hold one's address.
+    int32_t number = 1;
+    void* number_values[] = {&number};
+    uint16_t number_kinds[] = {2};
+    EXPECT_EQ(_UIVBPVS(context, holder, 1, indices, number_kinds, number_values), uivbNotConvertible);
     ASSERT_EQ(_UIVBPVS(context, holder, 1, indices, kinds, values), uivbOk);
     std::vector<unsigned char> bytes;
     image_of_picture(&bytes);
