@@ -146,7 +146,9 @@ uivbStatus from_property(uint8_t type, const void* source, uint8_t wanted, Conve
         out.number = reinterpret_cast<intptr_t>(picture_image(out.context, HPIC(property_number(type, source))));
         return uivbOk;
     }
-    if (type == vb_type::picture && wanted != kind::text) return uivbNotConvertible;
+    // A picture's image buffer has no 32-bit form; its number still gives text, truth and a real.
+    if (type == vb_type::picture && wanted != kind::text && wanted != kind::boolean && wanted != kind::real)
+        return uivbNotConvertible;
     if (is_text_type(type)) {
         const char* text = property_text(type, source);
         uivbStatus status = uivbOk;

@@ -102,10 +102,14 @@ TEST_F(Conversion, AnImageBufferIsCopiedAsItIs) {
     std::memcpy(&copied, value, sizeof copied);
     EXPECT_EQ(copied, buffer);
     _UIVBCVF(context, kind, &value);
-    // The address has no 32-bit form.
+    // The address has no 32-bit form; a picture property's number still reads as truth and as a real.
     uivbStatus status = uivbOk;
     number_of(8, &buffer, 2, &status);
     EXPECT_EQ(status, uivbNotConvertible);
+    uint16_t picture = 3;
+    EXPECT_EQ(number_of(property(12), &picture, 3), 3);
+    EXPECT_EQ(text_of(property(12), &picture), "3");
+    EXPECT_EQ(number_of(property(12), &picture, 6), 0x40400000);  // 3.0f
 }
 
 TEST_F(Conversion, RefusesUnknownKindsAndTypes) {
@@ -114,7 +118,7 @@ TEST_F(Conversion, RefusesUnknownKindsAndTypes) {
     number_of(9, &number, 2, &status);
     EXPECT_EQ(status, uivbBadKind);
     number_of(2, &number, 9, &status);
-    EXPECT_EQ(status, uivbBadKind);
+    EXPECT_EQ(status, uivbNotConvertible);  // no such result: a conversion that does not exist
     number_of(property(99), &number, 2, &status);
     EXPECT_EQ(status, uivbNotConvertible);
 }

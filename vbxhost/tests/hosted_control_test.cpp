@@ -318,6 +318,17 @@ TEST_F(Hosted, DescribesItsPropertiesAndEventsAndKeepsItsCaption) {
     _UIVBF(context, &all);
     _UIVBU(context, &all);
     EXPECT_EQ(all.mask, 0u);
+    // A description fills only what its mask asks for.
+    uivbPropInfo name_only{};
+    name_only.mask = uivbPiName;
+    name_only.flags = 7;
+    name_only.enum_count = 9;
+    ASSERT_EQ(_UIVBPG(context, gauge, 0, &name_only), uivbOk);
+    EXPECT_EQ(std::string(name_only.name.text, size_t(name_only.name.length)), "Value");
+    EXPECT_EQ(name_only.flags, 7u);
+    EXPECT_EQ(name_only.enum_count, 9);
+    name_only.enum_count = 0;
+    _UIVBPF(context, &name_only);
 
     int16_t index = -2;
     uiString lower = text("caption");
