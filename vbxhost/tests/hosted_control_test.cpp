@@ -463,6 +463,15 @@ TEST_F(Hosted, EventParametersArriveConvertedInTheirOrder) {
     EXPECT_EQ(as_single, 2.5f);  // an 8-byte real arrives as a single real
     EXPECT_EQ(int16_t(fired[0].integers[2]), 3);
     VBDESTROYHSZ(unit);
+    // The standard KeyPress takes its key as a 32-bit value.
+    int32_t key = 13;
+    void* key_block[] = {&key};
+    log.clear();
+    ASSERT_EQ(VBFIREEVENT(control, 1, key_block), 0);
+    fired = seen(uivbOpControlEvent);
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_EQ(fired[0].types, (std::vector<uint16_t>{3 << 8}));
+    EXPECT_EQ(fired[0].integers[0], 13);
 
     uivbEventInfo info{};
     info.mask = uivbEiName | uivbEiParams;
