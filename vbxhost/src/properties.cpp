@@ -323,6 +323,11 @@ int16_t store_property(ControlInfo* info, uint16_t number, intptr_t value) {
             store(place, type, value);
             break;
         case vb_type::picture:
+            // The new number takes over the caller's reference, so the old one is released even when it is
+            // the same picture.
+            release_owned(type, old);
+            store(place, type, value);
+            break;
         case vb_type::counted_string:
             if (old != value) release_owned(type, old);
             store(place, type, value);

@@ -782,7 +782,23 @@ TEST_F(Hosted, PictureComesOutAsABmpThatAnotherReaderTakesPixelForPixel) {
     EXPECT_EQ(none, 0);
     EXPECT_EQ(VBPICFROMCF(&none, cut, 1), 13);
     win::GlobalFree(cut);
+
+    // A picture set takes over the reference it is given, also when the control already shows it; the
+    // control's last reference goes with the control.
+    const std::vector<unsigned char> small = pattern_bmp(2, 2);
+    win::HGLOBAL small_dib = win::GlobalAlloc(win::GMEM_MOVEABLE, small.size() - 14);
+    std::memcpy(win::GlobalLock(small_dib), small.data() + 14, small.size() - 14);
+    win::GlobalUnlock(small_dib);
+    HPIC shown = 0;
+    ASSERT_EQ(VBPICFROMCF(&shown, small_dib, 8), 0);
+    win::GlobalFree(small_dib);
+    ASSERT_EQ(VBSETCONTROLPROPERTY(control, uint16_t(picture), shown), 0);
+    EXPECT_EQ(VBREFPIC(shown), shown);
+    ASSERT_EQ(VBSETCONTROLPROPERTY(control, uint16_t(picture), shown), 0);
+    VBPIC seen{};
+    EXPECT_EQ(VBGETPIC(shown, &seen), shown);
     destroy(holder);
+    EXPECT_EQ(VBGETPIC(shown, &seen), 0);
     _MMMMSF(context, image);
 }
 
