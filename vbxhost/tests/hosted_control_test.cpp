@@ -802,6 +802,35 @@ TEST_F(Hosted, PictureComesOutAsABmpThatAnotherReaderTakesPixelForPixel) {
     _MMMMSF(context, image);
 }
 
+// Ends a dialog at its first command with the last character of its caption.
+int end_with_caption(VBHWND dialog, unsigned message, uintptr_t, intptr_t) {
+    if (message == win::WM_COMMAND) {
+        const std::string caption = win::GetWindowTextString(dialog);
+        win::EndDialog(dialog, caption.empty() ? 0 : caption.back());
+    }
+    return message == win::WM_INITDIALOG;
+}
+
+TEST_F(Hosted, ADialogBoxComesFromTheModuleThatItNames) {
+    const win::HINSTANCE first = win::RegisterModule("vbxhost-dialogs-a");
+    const win::HINSTANCE second = win::RegisterModule("vbxhost-dialogs-b");
+    win::DialogTemplate from_first, from_second;
+    from_first.caption = "from A";
+    from_second.caption = "from B";
+    from_first.cx = from_second.cx = 80;
+    from_first.cy = from_second.cy = 40;
+    from_first.items =
+        from_second.items = {{"button", "OK", win::IDOK, 4, 4, 40, 14, win::WS_TABSTOP | win::BS_DEFPUSHBUTTON}};
+    ASSERT_TRUE(win::AddDialogResource(first, "Pick", from_first));
+    ASSERT_TRUE(win::AddDialogResource(second, "Pick", from_second));
+    win::testing::Key(win::VK_RETURN, "\r");
+    EXPECT_EQ(VBDIALOGBOXPARAM(second, "Pick", end_with_caption, 0), 'B');
+    win::testing::Key(win::VK_RETURN, "\r");
+    EXPECT_EQ(VBDIALOGBOXPARAM(first, "Pick", end_with_caption, 0), 'A');
+    win::FreeLibrary(second);
+    win::FreeLibrary(first);
+}
+
 TEST_F(Hosted, FilesThatAreNotControlsOrFailOrLieOutsideTheSearchPathAreRefused) {
     const fs::path fake = scratch / "notes.VBX";
     std::ofstream(fake) << "not a shared object\n";
