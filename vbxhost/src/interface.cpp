@@ -378,8 +378,7 @@ VBAPI uint32_t VBSETCONTROLFLAGS(HCTL control, uint32_t mask, uint32_t value) {
 }
 
 VBAPI int16_t VBDIALOGBOXPARAM(uint16_t instance, const char* template_name, VBDLGPROC procedure, intptr_t init) {
-    return int16_t(
-        win::DialogBoxParam(instance, template_name, 0, reinterpret_cast<win::DLGPROC>(procedure), init));
+    return int16_t(win::DialogBoxParam(instance, template_name, 0, reinterpret_cast<win::DLGPROC>(procedure), init));
 }
 
 // ---- Properties and events
