@@ -409,6 +409,24 @@ TEST_F(Hosted, InDesignModeAModelShowsItsPaletteBitmap) {
     destroy(running);
 }
 
+TEST_F(Hosted, AModelThatPaintsItselfGetsThePaintMessageAndThenOneWithADeviceContext) {
+    const fs::path calls = scratch / "calls.log";
+    setenv("VBXTEST_LOG", calls.c_str(), 1);
+    uiView* painter = host(test_controls / "models.VBX", "Painter");
+    ASSERT_NE(painter, nullptr);
+    std::ofstream(calls, std::ios::trunc).close();
+    win::HWND hwnd = _UI0MGVH(context, painter);
+    win::InvalidateRect(hwnd, nullptr, 1);
+    win::UpdateWindow(hwnd);
+    pump();
+    std::vector<std::string> lines;
+    std::ifstream in(calls);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"paint", "paint with a device context"}));
+    destroy(painter);
+    unsetenv("VBXTEST_LOG");
+}
+
 TEST_F(Hosted, SetsItsAttributesAndAsksForPropertyPopUps) {
     uiView* gauge = host(shipped / "gauge.VBX", "Gauge");
     ASSERT_NE(gauge, nullptr);
