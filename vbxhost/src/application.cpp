@@ -196,15 +196,18 @@ uivbStatus describe_property(yvContext* context, ControlInfo* info, uint16_t ind
     if (!info || index >= info->property_count) return uivbValueRefused;
     const VBPROPINFO* record = property_record(info, index);
     if (!record) return uivbValueRefused;
-    out->enum_count = 0;
-    out->enum_entries = nullptr;
-    out->flags = 0;
-    std::memset(&out->name, 0, sizeof out->name);
-    out->value = nullptr;
+    // Only the fields that the mask asks for are touched.
+    if (mask & uivbPiEnumList) {
+        out->enum_count = 0;
+        out->enum_entries = nullptr;
+    }
+    if (mask & uivbPiFlags) out->flags = 0;
+    if (mask & uivbPiName) std::memset(&out->name, 0, sizeof out->name);
+    if (mask & uivbPiValue) out->value = nullptr;
     auto fail = [&](uivbStatus status) {
-        free_enum(context, out);
+        if (mask & uivbPiEnumList) free_enum(context, out);
         if (mask & uivbPiName) _UIZUTSTRINGFREEINTERNAL(context, &out->name);
-        free_value(context, out->kind, &out->value);
+        if (mask & uivbPiValue) free_value(context, out->kind, &out->value);
         return status;
     };
     if ((mask & uivbPiName) && set_text(context, &out->name, record->name) != uiOk) return fail(uivbNoMemory);

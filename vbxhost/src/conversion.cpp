@@ -21,7 +21,9 @@ bool is_16_bit(uint8_t type) {
 bool is_32_bit(uint8_t type) {
     return type == vb_type::long_integer || type == vb_type::colour || type == vb_type::long_handle;
 }
-bool is_text_type(uint8_t type) { return type == vb_type::string || type == vb_type::counted_string; }
+bool is_text_type(uint8_t type) {
+    return type == vb_type::string || type == vb_type::counted_string;
+}
 
 // Decimal text: blanks and tabs, an optional sign, digits up to the first non-digit; wraps at 32 bits.
 int32_t parse_decimal(const char* text) {
@@ -49,7 +51,9 @@ int32_t parse_hex(const char* text) {
     return int32_t(value);
 }
 
-float parse_real(const char* text) { return text ? std::strtof(text, nullptr) : 0.0f; }
+float parse_real(const char* text) {
+    return text ? std::strtof(text, nullptr) : 0.0f;
+}
 
 std::string format_hex(int32_t value) {
     char buffer[16];
@@ -110,8 +114,10 @@ float property_real(const void* source) {
 // Stores a text into a property of a text type as a new string (owned by the receiver).
 uivbStatus store_text(uint8_t type, const char* text, void* cell) {
     void* handle = nullptr;
-    if (type == vb_type::string) handle = create_handle(text ? std::string_view(text) : std::string_view());
-    else if (text) handle = create_counted(text, uint16_t(std::min<size_t>(std::strlen(text), UINT16_MAX)), false);
+    if (type == vb_type::string)
+        handle = create_handle(text ? std::string_view(text) : std::string_view());
+    else if (text)
+        handle = create_counted(text, uint16_t(std::min<size_t>(std::strlen(text), UINT16_MAX)), false);
     if (!handle && (type == vb_type::string || text)) return uivbNoMemory;
     std::memcpy(cell, &handle, sizeof handle);
     return uivbOk;
@@ -140,23 +146,35 @@ uivbStatus from_property(uint8_t type, const void* source, uint8_t wanted, Conve
         out.number = reinterpret_cast<intptr_t>(picture_image(out.context, HPIC(property_number(type, source))));
         return uivbOk;
     }
-    if (type == vb_type::picture && wanted != kind::text) return uivbNotConvertible;
+    // A picture's image buffer has no 32-bit form; its number still gives text, truth and a real.
+    if (type == vb_type::picture && wanted != kind::text && wanted != kind::boolean && wanted != kind::real)
+        return uivbNotConvertible;
     if (is_text_type(type)) {
         const char* text = property_text(type, source);
         uivbStatus status = uivbOk;
         switch (wanted) {
-        case kind::text: out.text = text ? text : ""; break;
-        case kind::boolean: out.number = text && std::strcmp(text, "TRUE") == 0; break;
-        case kind::real: {
-            float real = parse_real(text);
-            std::memcpy(&out.number, &real, sizeof real);
-            break;
-        }
-        case kind::integer: case kind::handle: case kind::enumeration: case kind::picture:
-            out.number = parse_decimal(text);
-            break;
-        case kind::colour: out.number = parse_hex(text); break;
-        default: status = uivbNotConvertible;
+            case kind::text:
+                out.text = text ? text : "";
+                break;
+            case kind::boolean:
+                out.number = text && std::strcmp(text, "TRUE") == 0;
+                break;
+            case kind::real: {
+                float real = parse_real(text);
+                std::memcpy(&out.number, &real, sizeof real);
+                break;
+            }
+            case kind::integer:
+            case kind::handle:
+            case kind::enumeration:
+            case kind::picture:
+                out.number = parse_decimal(text);
+                break;
+            case kind::colour:
+                out.number = parse_hex(text);
+                break;
+            default:
+                status = uivbNotConvertible;
         }
         release_text(type, source);
         return status;
@@ -164,102 +182,148 @@ uivbStatus from_property(uint8_t type, const void* source, uint8_t wanted, Conve
     if (type == vb_type::real) {
         float real = property_real(source);
         switch (wanted) {
-        case kind::text: out.text = format_real(real); return uivbOk;
-        case kind::boolean: out.number = real == 0.0f ? 0 : (truncate(real) ? truncate(real) : 1); return uivbOk;
-        case kind::real: std::memcpy(&out.number, &real, sizeof real); return uivbOk;
-        case kind::integer: case kind::handle: case kind::enumeration: case kind::colour: case kind::picture:
-            out.number = truncate(real);
-            return uivbOk;
-        default: return uivbNotConvertible;
+            case kind::text:
+                out.text = format_real(real);
+                return uivbOk;
+            case kind::boolean:
+                out.number = real == 0.0f ? 0 : (truncate(real) ? truncate(real) : 1);
+                return uivbOk;
+            case kind::real:
+                std::memcpy(&out.number, &real, sizeof real);
+                return uivbOk;
+            case kind::integer:
+            case kind::handle:
+            case kind::enumeration:
+            case kind::colour:
+            case kind::picture:
+                out.number = truncate(real);
+                return uivbOk;
+            default:
+                return uivbNotConvertible;
         }
     }
     if (!is_16_bit(type) && !is_32_bit(type) && type != vb_type::enumeration && type != vb_type::picture)
         return uivbNotConvertible;
     int32_t number = property_number(type, source);
     switch (wanted) {
-    case kind::text:
-        if (type == vb_type::boolean) out.text = number ? "TRUE" : "FALSE";
-        else if (type == vb_type::colour) out.text = format_hex(number);
-        else out.text = std::to_string(number);
-        return uivbOk;
-    case kind::boolean: out.number = number; return uivbOk;  // the whole value decides, not its lowest byte
-    case kind::real: {
-        float real = float(number);
-        std::memcpy(&out.number, &real, sizeof real);
-        return uivbOk;
-    }
-    case kind::integer: case kind::handle: case kind::enumeration: case kind::colour: case kind::picture:
-        out.number = number;
-        return uivbOk;
-    default: return uivbNotConvertible;
+        case kind::text:
+            if (type == vb_type::boolean)
+                out.text = number ? "TRUE" : "FALSE";
+            else if (type == vb_type::colour)
+                out.text = format_hex(number);
+            else
+                out.text = std::to_string(number);
+            return uivbOk;
+        case kind::boolean:
+            out.number = number;
+            return uivbOk;  // the whole value decides, not its lowest byte
+        case kind::real: {
+            float real = float(number);
+            std::memcpy(&out.number, &real, sizeof real);
+            return uivbOk;
+        }
+        case kind::integer:
+        case kind::handle:
+        case kind::enumeration:
+        case kind::colour:
+        case kind::picture:
+            out.number = number;
+            return uivbOk;
+        default:
+            return uivbNotConvertible;
     }
 }
 
 uivbStatus from_text(const char* text, uint8_t wanted, uint8_t type, Converted& out) {
     switch (wanted) {
-    case kind::vb_value:
-        if (is_text_type(type)) return store_text(type, text, out.cell);
-        if (type == vb_type::boolean) return store_number(type, text && std::strcmp(text, "TRUE") == 0, out.cell);
-        if (type == vb_type::colour) return store_number(type, parse_hex(text), out.cell);
-        if (type == vb_type::real) {
+        case kind::vb_value:
+            if (is_text_type(type)) return store_text(type, text, out.cell);
+            if (type == vb_type::boolean) return store_number(type, text && std::strcmp(text, "TRUE") == 0, out.cell);
+            if (type == vb_type::colour) return store_number(type, parse_hex(text), out.cell);
+            if (type == vb_type::real) {
+                float real = parse_real(text);
+                std::memcpy(out.cell, &real, sizeof real);
+                return uivbOk;
+            }
+            if (type == vb_type::picture) return uivbNotConvertible;
+            return store_number(type, parse_decimal(text), out.cell);
+        case kind::text:
+            out.text = text ? text : "";
+            return uivbOk;
+        case kind::real: {
             float real = parse_real(text);
-            std::memcpy(out.cell, &real, sizeof real);
+            std::memcpy(&out.number, &real, sizeof real);
             return uivbOk;
         }
-        if (type == vb_type::picture) return uivbNotConvertible;
-        return store_number(type, parse_decimal(text), out.cell);
-    case kind::text: out.text = text ? text : ""; return uivbOk;
-    case kind::real: {
-        float real = parse_real(text);
-        std::memcpy(&out.number, &real, sizeof real);
-        return uivbOk;
-    }
-    case kind::colour: out.number = parse_hex(text); return uivbOk;
-    case kind::integer: case kind::boolean: case kind::handle: case kind::enumeration: case kind::picture:
-        out.number = parse_decimal(text);
-        return uivbOk;
-    default: return uivbNotConvertible;
+        case kind::colour:
+            out.number = parse_hex(text);
+            return uivbOk;
+        case kind::integer:
+        case kind::boolean:
+        case kind::handle:
+        case kind::enumeration:
+        case kind::picture:
+            out.number = parse_decimal(text);
+            return uivbOk;
+        default:
+            return uivbNotConvertible;
     }
 }
 
 uivbStatus from_real(float real, uint8_t wanted, uint8_t type, Converted& out) {
     switch (wanted) {
-    case kind::vb_value:
-        if (is_text_type(type)) return store_text(type, format_real(real).c_str(), out.cell);
-        if (type == vb_type::real) {
-            std::memcpy(out.cell, &real, sizeof real);
+        case kind::vb_value:
+            if (is_text_type(type)) return store_text(type, format_real(real).c_str(), out.cell);
+            if (type == vb_type::real) {
+                std::memcpy(out.cell, &real, sizeof real);
+                return uivbOk;
+            }
+            if (type == vb_type::picture) return uivbNotConvertible;
+            return store_number(type, truncate(real), out.cell);
+        case kind::text:
+            out.text = format_real(real);
             return uivbOk;
-        }
-        if (type == vb_type::picture) return uivbNotConvertible;
-        return store_number(type, truncate(real), out.cell);
-    case kind::text: out.text = format_real(real); return uivbOk;
-    case kind::real: std::memcpy(&out.number, &real, sizeof real); return uivbOk;
-    case kind::integer: case kind::boolean: case kind::handle: case kind::enumeration: case kind::colour:
-    case kind::picture:
-        out.number = truncate(real);
-        return uivbOk;
-    default: return uivbNotConvertible;
+        case kind::real:
+            std::memcpy(&out.number, &real, sizeof real);
+            return uivbOk;
+        case kind::integer:
+        case kind::boolean:
+        case kind::handle:
+        case kind::enumeration:
+        case kind::colour:
+        case kind::picture:
+            out.number = truncate(real);
+            return uivbOk;
+        default:
+            return uivbNotConvertible;
     }
 }
 
 uivbStatus from_integer(int32_t number, uint8_t source_kind, uint8_t wanted, uint8_t type, Converted& out) {
     std::string text = source_kind == kind::colour ? format_hex(number) : std::to_string(number);
     switch (wanted) {
-    case kind::vb_value:
-        if (is_text_type(type)) return store_text(type, text.c_str(), out.cell);
-        if (type == vb_type::picture) return uivbNotConvertible;  // pictures need the picture table
-        return store_number(type, number, out.cell);
-    case kind::text: out.text = std::move(text); return uivbOk;
-    case kind::real: {
-        float real = float(number);
-        std::memcpy(&out.number, &real, sizeof real);
-        return uivbOk;
-    }
-    case kind::integer: case kind::boolean: case kind::handle: case kind::enumeration: case kind::colour:
-    case kind::picture:
-        out.number = number;
-        return uivbOk;
-    default: return uivbNotConvertible;
+        case kind::vb_value:
+            if (is_text_type(type)) return store_text(type, text.c_str(), out.cell);
+            if (type == vb_type::picture) return uivbNotConvertible;  // pictures need the picture table
+            return store_number(type, number, out.cell);
+        case kind::text:
+            out.text = std::move(text);
+            return uivbOk;
+        case kind::real: {
+            float real = float(number);
+            std::memcpy(&out.number, &real, sizeof real);
+            return uivbOk;
+        }
+        case kind::integer:
+        case kind::boolean:
+        case kind::handle:
+        case kind::enumeration:
+        case kind::colour:
+        case kind::picture:
+            out.number = number;
+            return uivbOk;
+        default:
+            return uivbNotConvertible;
     }
 }
 
@@ -267,17 +331,30 @@ uivbStatus from_integer(int32_t number, uint8_t source_kind, uint8_t wanted, uin
 
 uint8_t default_kind(uint8_t type) {
     switch (type) {
-    case vb_type::string: case vb_type::counted_string: return kind::text;
-    case vb_type::integer: case vb_type::long_integer: case vb_type::x_position: case vb_type::y_position:
-    case vb_type::x_size: case vb_type::y_size:
-        return kind::integer;
-    case vb_type::boolean: return kind::boolean;
-    case vb_type::long_handle: return kind::handle;
-    case vb_type::enumeration: return kind::enumeration;
-    case vb_type::real: return kind::real;
-    case vb_type::colour: return kind::colour;
-    case vb_type::picture: return kind::picture;
-    default: return 0;
+        case vb_type::string:
+        case vb_type::counted_string:
+            return kind::text;
+        case vb_type::integer:
+        case vb_type::long_integer:
+        case vb_type::x_position:
+        case vb_type::y_position:
+        case vb_type::x_size:
+        case vb_type::y_size:
+            return kind::integer;
+        case vb_type::boolean:
+            return kind::boolean;
+        case vb_type::long_handle:
+            return kind::handle;
+        case vb_type::enumeration:
+            return kind::enumeration;
+        case vb_type::real:
+            return kind::real;
+        case vb_type::colour:
+            return kind::colour;
+        case vb_type::picture:
+            return kind::picture;
+        default:
+            return 0;
     }
 }
 
@@ -288,32 +365,43 @@ uivbStatus convert(uint16_t type_word, const void* source, uint16_t* kind_cell, 
     if (wanted > kind::picture) return uivbNotConvertible;
     if (wanted == kind::vb_value && !out.cell) return uivbNotConvertible;
     switch (source_kind) {
-    case kind::vb_value:
-        if (wanted == kind::vb_value) {
-            wanted = default_kind(source_type);
-            if (!wanted) return uivbNotConvertible;
-            *kind_cell = wanted;
+        case kind::vb_value:
+            if (wanted == kind::vb_value) {
+                wanted = default_kind(source_type);
+                if (!wanted) return uivbNotConvertible;
+                *kind_cell = wanted;
+            }
+            return from_property(source_type, source, wanted, out);
+        case kind::text:
+            return from_text(*static_cast<const char* const*>(source), wanted, wanted_type, out);
+        case kind::real: {
+            float real;
+            std::memcpy(&real, source, sizeof real);
+            return from_real(real, wanted, wanted_type, out);
         }
-        return from_property(source_type, source, wanted, out);
-    case kind::text: return from_text(*static_cast<const char* const*>(source), wanted, wanted_type, out);
-    case kind::real: {
-        float real;
-        std::memcpy(&real, source, sizeof real);
-        return from_real(real, wanted, wanted_type, out);
-    }
-    case kind::picture: {
-        // An image buffer becomes a new picture for a picture property; nothing else takes one.
-        if (wanted != kind::vb_value || wanted_type != vb_type::picture) return uivbNotConvertible;
-        mmmmBuffer* image = nullptr;
-        std::memcpy(&image, source, sizeof image);
-        return store_number(vb_type::picture, picture_from_image(out.context, image), out.cell);
-    }
-    case kind::integer: case kind::boolean: case kind::handle: case kind::enumeration: case kind::colour: {
-        int32_t number;
-        std::memcpy(&number, source, sizeof number);
-        return from_integer(number, source_kind, wanted, wanted_type, out);
-    }
-    default: return uivbNotConvertible;
+        case kind::picture: {
+            // An image buffer is copied as a picture, or becomes a new picture for a picture property. Its
+            // address has no 32-bit form, so no number or text is made of it.
+            mmmmBuffer* image = nullptr;
+            std::memcpy(&image, source, sizeof image);
+            if (wanted == kind::picture) {
+                out.number = reinterpret_cast<intptr_t>(image);
+                return uivbOk;
+            }
+            if (wanted != kind::vb_value || wanted_type != vb_type::picture) return uivbNotConvertible;
+            return store_number(vb_type::picture, picture_from_image(out.context, image), out.cell);
+        }
+        case kind::integer:
+        case kind::boolean:
+        case kind::handle:
+        case kind::enumeration:
+        case kind::colour: {
+            int32_t number;
+            std::memcpy(&number, source, sizeof number);
+            return from_integer(number, source_kind, wanted, wanted_type, out);
+        }
+        default:
+            return uivbNotConvertible;
     }
 }
 

@@ -119,8 +119,8 @@ VBXHOST_API uivbStatus _UIVBCV(yvContext* context, uiView*, uint16_t type_word, 
                                uint16_t* kind_cell, void** value) {
     if (!context || !source || !kind_cell || !value) return uivbNotConvertible;
     *value = nullptr;
-    if ((type_word & 0xFF) > vbxhost::kind::picture || (*kind_cell & 0xFF) > vbxhost::kind::picture)
-        return uivbBadKind;
+    if ((type_word & 0xFF) > vbxhost::kind::picture) return uivbBadKind;
+    if ((*kind_cell & 0xFF) > vbxhost::kind::picture) return uivbNotConvertible;
     try {
         if ((*kind_cell & 0xFF) == vbxhost::kind::vb_value) {
             uint8_t source_kind = uint8_t(type_word & 0xFF);

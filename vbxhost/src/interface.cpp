@@ -377,8 +377,8 @@ VBAPI uint32_t VBSETCONTROLFLAGS(HCTL control, uint32_t mask, uint32_t value) {
     return flags;
 }
 
-VBAPI int16_t VBDIALOGBOXPARAM(uint16_t, const char* template_name, VBDLGPROC procedure, intptr_t init) {
-    return int16_t(win::DialogBoxParam(0, template_name, 0, reinterpret_cast<win::DLGPROC>(procedure), init));
+VBAPI int16_t VBDIALOGBOXPARAM(uint16_t instance, const char* template_name, VBDLGPROC procedure, intptr_t init) {
+    return int16_t(win::DialogBoxParam(instance, template_name, 0, reinterpret_cast<win::DLGPROC>(procedure), init));
 }
 
 // ---- Properties and events

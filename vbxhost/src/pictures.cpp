@@ -29,6 +29,9 @@ struct PictureEntry {
     uint16_t version = 0;
     int16_t references = 0;
     uint16_t ownership = 0;
+    // Bits per pixel of a bitmap the host made, as its source gave them; 0 for the bitmap's own. The window
+    // layer keeps every bitmap as 1 or 32 bits, so a palettized source would otherwise come out at 24.
+    uint16_t bits_per_pixel = 0;
     mmmmBuffer* image = nullptr;
     // An image the host made lives as long as the picture; one the application handed in stays its own.
     yvContext* image_context = nullptr;
@@ -91,7 +94,8 @@ uint16_t little16(const unsigned char* bytes) {
 }
 
 /// A bitmap from a packed DIB (info header, colour table, bottom-up rows), checked against the block's size.
-bool bitmap_from_dib(const unsigned char* bytes, size_t size, win::HBITMAP* bitmap, win::HPALETTE* palette) {
+bool bitmap_from_dib(const unsigned char* bytes, size_t size, win::HBITMAP* bitmap, win::HPALETTE* palette,
+                     uint16_t* bits_per_pixel = nullptr) {
     if (size < info_header_size || little32(bytes) < info_header_size) return false;
     win::BITMAPINFO info{};
     std::memcpy(&info.bmiHeader, bytes, info_header_size);
@@ -112,6 +116,7 @@ bool bitmap_from_dib(const unsigned char* bytes, size_t size, win::HBITMAP* bitm
     *bitmap = win::CreateDIBitmap(screen, &info.bmiHeader, 1, bytes + bits_at, &info, win::DIB_RGB_COLORS);
     win::ReleaseDC(0, screen);
     if (!*bitmap) return false;
+    if (bits_per_pixel) *bits_per_pixel = uint16_t(bits);
     *palette = 0;
     if (colours) {
         win::LOGPALETTE logical{};
@@ -124,38 +129,100 @@ bool bitmap_from_dib(const unsigned char* bytes, size_t size, win::HBITMAP* bitm
     return true;
 }
 
-/// The BMP file image of a bitmap: 24 bits per pixel, bottom-up rows.
-std::vector<unsigned char> bitmap_to_bmp(win::HBITMAP bitmap) {
+/// The colour table of a BMP of `bits` bits per pixel (1, 4 or 8): the palette's entries, the rest black;
+/// without a palette black and white for 1 bit, and none (empty) for 4 or 8.
+std::vector<win::RGBQUAD> colour_table(unsigned bits, win::HPALETTE palette) {
+    std::vector<win::RGBQUAD> table(size_t(1) << bits, win::RGBQUAD{0, 0, 0, 0});
+    win::PALETTEENTRY entries[256]{};
+    const win::UINT got = palette ? win::GetPaletteEntries(palette, 0, win::UINT(table.size()), entries) : 0;
+    if (!got && bits == 1) {
+        table[1] = win::RGBQUAD{255, 255, 255, 0};
+        return table;
+    }
+    if (!got) return {};
+    for (win::UINT i = 0; i < got; ++i)
+        table[i] = win::RGBQUAD{entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
+    return table;
+}
+
+/// The index of the table entry nearest to a colour (exact for pixels drawn from the table).
+uint8_t nearest_entry(const std::vector<win::RGBQUAD>& table, unsigned char blue, unsigned char green,
+                      unsigned char red) {
+    size_t best = 0;
+    long best_distance = -1;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const long b = long(table[i].rgbBlue) - blue, g = long(table[i].rgbGreen) - green,
+                   r = long(table[i].rgbRed) - red;
+        const long distance = b * b + g * g + r * r;
+        if (best_distance < 0 || distance < best_distance) best = i, best_distance = distance;
+        if (distance == 0) break;
+    }
+    return uint8_t(best);
+}
+
+/// The BMP file image of a bitmap and its palette, bottom-up rows. The bit count follows the bitmap's (or
+/// `depth` when the host knows its source's): 1 for at most 1, 4 for at most 4, 8 for at most 8, else 24; the
+/// first three carry a colour table of 2, 16 or 256 entries.
+std::vector<unsigned char> bitmap_to_bmp(win::HBITMAP bitmap, win::HPALETTE palette, uint16_t depth) {
     win::BITMAP description{};
     if (!bitmap || !win::GetObject(bitmap, sizeof description, &description)) return {};
     const int width = description.bmWidth, height = description.bmHeight;
     if (width <= 0 || height <= 0) return {};
-    const size_t row_bytes = (size_t(width) * 24 + 31) / 32 * 4;
-    const size_t image_size = row_bytes * size_t(height);
-    std::vector<unsigned char> file(file_header_size + info_header_size + image_size);
+    const unsigned source_bits = depth ? depth : unsigned(description.bmPlanes) * description.bmBitsPixel;
+    unsigned bits = source_bits <= 1 ? 1 : source_bits <= 4 ? 4 : source_bits <= 8 ? 8 : 24;
+    std::vector<win::RGBQUAD> table = bits < 24 ? colour_table(bits, palette) : std::vector<win::RGBQUAD>{};
+    if (table.empty()) bits = 24;
+    // The window layer hands the rows out at 24 bits; indexed rows are made from them.
+    const size_t plain_row = (size_t(width) * 24 + 31) / 32 * 4;
+    std::vector<unsigned char> plain(plain_row * size_t(height));
     win::BITMAPINFO info{};
     info.bmiHeader.biWidth = width;
     info.bmiHeader.biHeight = height;
     info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biSizeImage = win::DWORD(image_size);
+    info.bmiHeader.biSizeImage = win::DWORD(plain.size());
     win::HDC screen = win::GetDC(0);
-    const int rows = win::GetDIBits(screen, bitmap, 0, win::UINT(height),
-                                    file.data() + file_header_size + info_header_size, &info, win::DIB_RGB_COLORS);
+    win::HPALETTE old_palette = palette ? win::SelectPalette(screen, palette, 0) : 0;
+    if (palette) win::RealizePalette(screen);
+    const int rows = win::GetDIBits(screen, bitmap, 0, win::UINT(height), plain.data(), &info, win::DIB_RGB_COLORS);
+    if (old_palette) win::SelectPalette(screen, old_palette, 0);
     win::ReleaseDC(0, screen);
     if (rows <= 0) return {};
+
+    const size_t row_bytes = (size_t(width) * bits + 31) / 32 * 4;
+    const size_t image_size = row_bytes * size_t(height);
+    const size_t bits_at = file_header_size + info_header_size + table.size() * 4;
+    std::vector<unsigned char> file(bits_at + image_size);
     auto put32 = [&](size_t at, uint32_t value) {
         for (int i = 0; i < 4; ++i) file[at + i] = uint8_t(value >> (8 * i));
     };
     file[0] = 'B';
     file[1] = 'M';
     put32(2, uint32_t(file.size()));
-    put32(10, uint32_t(file_header_size + info_header_size));
+    put32(10, uint32_t(bits_at));
     put32(14, info_header_size);
     put32(18, uint32_t(width));
     put32(22, uint32_t(height));
     file[26] = 1;
-    file[28] = 24;
+    file[28] = uint8_t(bits);
     put32(34, uint32_t(image_size));
+    for (size_t i = 0; i < table.size(); ++i) {
+        unsigned char* entry = &file[file_header_size + info_header_size + i * 4];
+        entry[0] = table[i].rgbBlue, entry[1] = table[i].rgbGreen, entry[2] = table[i].rgbRed, entry[3] = 0;
+    }
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* in = plain.data() + size_t(y) * plain_row;
+        unsigned char* out = file.data() + bits_at + size_t(y) * row_bytes;
+        if (bits == 24) {
+            std::memcpy(out, in, size_t(width) * 3);
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* pixel = in + size_t(x) * 3;
+            const unsigned index = nearest_entry(table, pixel[0], pixel[1], pixel[2]);
+            const size_t bit = size_t(x) * bits;
+            out[bit / 8] |= uint8_t(index << (8 - bits - bit % 8));
+        }
+    }
     return file;
 }
 
@@ -240,7 +307,9 @@ HPIC allocate_picture(const VBPIC* picture, uint16_t version) {
 void free_picture(HPIC picture) {
     PictureEntry* entry = entry_of(picture);
     if (!entry) return;
-    if (--entry->references > 0) return;
+    // Only the release that brings the count to 0 ends a picture: one allocated and released without a
+    // reference goes below 0 and stays, as the control interface has it.
+    if (--entry->references != 0) return;
     if (entry->ownership & owns_objects) delete_objects(*entry);
     if (entry->image_context) _MMMMSF(entry->image_context, entry->image);
     auto& pictures = table();
@@ -323,7 +392,7 @@ int16_t picture_from_clipboard(HPIC* cell, uint16_t data, uint16_t format) {
             made.type = VB_PIC_BITMAP;
             win::HBITMAP bitmap = 0;
             win::HPALETTE palette = 0;
-            if (bitmap_from_dib(block.bytes, block.size, &bitmap, &palette)) {
+            if (bitmap_from_dib(block.bytes, block.size, &bitmap, &palette, &entry->bits_per_pixel)) {
                 made.u.bmp.bitmap = bitmap;
                 made.u.bmp.palette = palette;
             } else {
@@ -362,7 +431,8 @@ mmmmBuffer* picture_image(yvContext* context, HPIC picture) {
     PictureEntry* entry = entry_of(picture);
     if (!entry || !context) return nullptr;
     if (entry->image || entry->picture.type != VB_PIC_BITMAP) return entry->image;
-    std::vector<unsigned char> bmp = bitmap_to_bmp(entry->picture.u.bmp.bitmap);
+    std::vector<unsigned char> bmp =
+        bitmap_to_bmp(entry->picture.u.bmp.bitmap, entry->picture.u.bmp.palette, entry->bits_per_pixel);
     if (bmp.empty()) return nullptr;
     mmmmBuffer* raw = bytes_buffer(context, bmp);
     if (!raw) return nullptr;

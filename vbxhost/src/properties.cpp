@@ -97,11 +97,13 @@ const VBPROPINFO* standard_row(int row) {
     return &standard_records[row < 27 ? row - 1 : row - 2];
 }
 
-constexpr uint16_t one_integer[] = {VB_PARAM_INTEGER};
-constexpr uint16_t two_integers[] = {VB_PARAM_INTEGER, VB_PARAM_INTEGER};
-constexpr uint16_t drag_drop[] = {VB_PARAM_STRING, VB_PARAM_LONG, VB_PARAM_LONG};
-constexpr uint16_t drag_over[] = {VB_PARAM_STRING, VB_PARAM_LONG, VB_PARAM_LONG, VB_PARAM_INTEGER};
-constexpr uint16_t mouse[] = {VB_PARAM_INTEGER, VB_PARAM_INTEGER, VB_PARAM_LONG, VB_PARAM_LONG};
+// Parameters of the standard events: every number is 32 bits (a long or a single real), and the source
+// control of a drag is a counted string.
+constexpr uint16_t one_integer[] = {VB_PARAM_LONG};
+constexpr uint16_t two_integers[] = {VB_PARAM_LONG, VB_PARAM_LONG};
+constexpr uint16_t drag_drop[] = {VB_PARAM_COUNTED, VB_PARAM_SINGLE, VB_PARAM_SINGLE};
+constexpr uint16_t drag_over[] = {VB_PARAM_COUNTED, VB_PARAM_SINGLE, VB_PARAM_SINGLE, VB_PARAM_LONG};
+constexpr uint16_t mouse[] = {VB_PARAM_LONG, VB_PARAM_LONG, VB_PARAM_SINGLE, VB_PARAM_SINGLE};
 
 constexpr VBEVENTINFO plain_event(const char* name) {
     return VBEVENTINFO{name, 0, 0, nullptr, "", 1};
@@ -321,6 +323,11 @@ int16_t store_property(ControlInfo* info, uint16_t number, intptr_t value) {
             store(place, type, value);
             break;
         case vb_type::picture:
+            // The new number takes over the caller's reference, so the old one is released even when it is
+            // the same picture.
+            release_owned(type, old);
+            store(place, type, value);
+            break;
         case vb_type::counted_string:
             if (old != value) release_owned(type, old);
             store(place, type, value);

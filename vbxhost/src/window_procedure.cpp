@@ -111,23 +111,21 @@ intptr_t handle_message(ControlInfo* info, VBHWND window, unsigned message, uint
     }
     const bool control_sees = !(to_callback && is_input(message));
     intptr_t result = 0;
-    if (control_sees) {
-        if (message == win::WM_PAINT && (info->model->flags & VB_MODEL_PAINTS_ITSELF)) {
-            wlPaint paint{};
-            wlDC dc = wlBeginPaint(window, &paint);
-            win::RECT place{};
-            win::GetWindowRect(window, &place);
-            VBRECT screen{place.left, place.top, place.right, place.bottom};
-            int saved = win::SaveDC(dc);
-            result = call_control(info, window, VB_MSG_PAINT, dc, reinterpret_cast<intptr_t>(&screen));
-            win::RestoreDC(dc, saved);
-            wlEndPaint(window, &paint);
-        } else {
-            result = call_control(info, window, uint16_t(message), wparam, lparam);
-        }
-    }
+    if (control_sees) result = call_control(info, window, uint16_t(message), wparam, lparam);
     // The control may have gone while it handled the message (its window destroyed, or re-created).
     if (!info_of_window(window)) return result;
+    // A model that paints itself then gets the window's device context and its place on the screen.
+    if (message == win::WM_PAINT && (info->model->flags & VB_MODEL_PAINTS_ITSELF)) {
+        win::RECT place{};
+        win::GetWindowRect(window, &place);
+        VBRECT screen{place.left, place.top, place.right, place.bottom};
+        win::HDC dc = win::GetWindowDC(window);
+        const int saved = win::SaveDC(dc);
+        call_control(info, window, VB_MSG_PAINT, dc, reinterpret_cast<intptr_t>(&screen));
+        win::RestoreDC(dc, saved);
+        win::ReleaseDC(window, dc);
+        if (!info_of_window(window)) return result;
+    }
     uint16_t not_handled = 1;
     intptr_t default_result = _UIVWZDEFWNDPROC(info->view, window, message, wparam, lparam, &not_handled);
     // A control procedure hands what it does not handle to VBDEFCONTROLPROC, which runs the base procedure:

@@ -68,10 +68,10 @@ struct Host : ::testing::Test {
 
 TEST_F(Host, ListsModelsInRegistrationOrderAndTerminatesOnce) {
     auto file = (controls / "models.VBX").string();
-    EXPECT_EQ(classes(file), (std::vector<std::string>{"Dial", "DialSmall", "Meter"}));
+    EXPECT_EQ(classes(file), (std::vector<std::string>{"Dial", "DialSmall", "Meter", "Painter"}));
     EXPECT_EQ(calls(), (std::vector<std::string>{"init", "term"}));
     // A name without '.' gets the suffix.
-    EXPECT_EQ(classes((controls / "models").string()).size(), 3u);
+    EXPECT_EQ(classes((controls / "models").string()).size(), 4u);
     EXPECT_EQ(calls().size(), 4u);
 }
 

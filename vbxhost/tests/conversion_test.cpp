@@ -45,7 +45,9 @@ struct Conversion : ::testing::Test {
     }
 };
 
-constexpr uint16_t property(uint8_t type) { return uint16_t(type << 8); }
+constexpr uint16_t property(uint8_t type) {
+    return uint16_t(type << 8);
+}
 
 TEST_F(Conversion, PropertyValuesToText) {
     int32_t colour = 0x00FF00FF;
@@ -90,13 +92,33 @@ TEST_F(Conversion, TextAndNumbersBetweenKinds) {
     _UIVBCVF(context, kind, &value);
 }
 
+TEST_F(Conversion, AnImageBufferIsCopiedAsItIs) {
+    int anything = 0;
+    void* buffer = &anything;  // not read: the pointer itself is the value
+    uint16_t kind = 8;
+    void* value = nullptr;
+    ASSERT_EQ(_UIVBCV(context, nullptr, 8, &buffer, &kind, &value), uivbOk);
+    void* copied = nullptr;
+    std::memcpy(&copied, value, sizeof copied);
+    EXPECT_EQ(copied, buffer);
+    _UIVBCVF(context, kind, &value);
+    // The address has no 32-bit form; a picture property's number still reads as truth and as a real.
+    uivbStatus status = uivbOk;
+    number_of(8, &buffer, 2, &status);
+    EXPECT_EQ(status, uivbNotConvertible);
+    uint16_t picture = 3;
+    EXPECT_EQ(number_of(property(12), &picture, 3), 3);
+    EXPECT_EQ(text_of(property(12), &picture), "3");
+    EXPECT_EQ(number_of(property(12), &picture, 6), 0x40400000);  // 3.0f
+}
+
 TEST_F(Conversion, RefusesUnknownKindsAndTypes) {
     int32_t number = 1;
     uivbStatus status = uivbOk;
     number_of(9, &number, 2, &status);
     EXPECT_EQ(status, uivbBadKind);
     number_of(2, &number, 9, &status);
-    EXPECT_EQ(status, uivbBadKind);
+    EXPECT_EQ(status, uivbNotConvertible);  // no such result: a conversion that does not exist
     number_of(property(99), &number, 2, &status);
     EXPECT_EQ(status, uivbNotConvertible);
 }

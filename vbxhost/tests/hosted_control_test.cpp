@@ -300,9 +300,11 @@ TEST_F(Hosted, DescribesItsPropertiesAndEventsAndKeepsItsCaption) {
     all.mask = uivbFile | uivbProperties | uivbEvents | uivbValueProperty | uivbClassName | uivbRunMode;
     ASSERT_EQ(_UIVBG(context, gauge, &all), uivbOk);
     EXPECT_EQ(std::string(all.file.text, size_t(all.file.length)), (shipped / "gauge.VBX").string());
+    EXPECT_EQ(std::string(all.class_name.text, size_t(all.class_name.length)), "Gauge");
     ASSERT_EQ(all.prop_count, 11);
     std::vector<std::string> names;
-    for (uint16_t i = 0; i < all.prop_count; ++i) names.emplace_back(all.props[i].name.text, size_t(all.props[i].name.length));
+    for (uint16_t i = 0; i < all.prop_count; ++i)
+        names.emplace_back(all.props[i].name.text, size_t(all.props[i].name.length));
     EXPECT_EQ(names, (std::vector<std::string>{"Value", "Min", "Max", "BarColor", "Name", "BackColor", "Caption",
                                                "Left", "Top", "Width", "Height"}));
     EXPECT_EQ(all.props[3].kind, 7);
@@ -316,6 +318,17 @@ TEST_F(Hosted, DescribesItsPropertiesAndEventsAndKeepsItsCaption) {
     _UIVBF(context, &all);
     _UIVBU(context, &all);
     EXPECT_EQ(all.mask, 0u);
+    // A description fills only what its mask asks for.
+    uivbPropInfo name_only{};
+    name_only.mask = uivbPiName;
+    name_only.flags = 7;
+    name_only.enum_count = 9;
+    ASSERT_EQ(_UIVBPG(context, gauge, 0, &name_only), uivbOk);
+    EXPECT_EQ(std::string(name_only.name.text, size_t(name_only.name.length)), "Value");
+    EXPECT_EQ(name_only.flags, 7u);
+    EXPECT_EQ(name_only.enum_count, 9);
+    name_only.enum_count = 0;
+    _UIVBPF(context, &name_only);
 
     int16_t index = -2;
     uiString lower = text("caption");
@@ -357,8 +370,8 @@ TEST_F(Hosted, BorderedControlsGetARaisedOrSunkenFrame) {
         win::RECT outer{};
         win::GetWindowRect(hwnd, &outer);
         win::HDC dc = win::GetWindowDC(hwnd);
-        std::pair<win::COLORREF, win::COLORREF> colours{win::GetPixel(dc, 0, 0),
-                                                        win::GetPixel(dc, outer.right - outer.left - 1, outer.bottom - outer.top - 1)};
+        std::pair<win::COLORREF, win::COLORREF> colours{
+            win::GetPixel(dc, 0, 0), win::GetPixel(dc, outer.right - outer.left - 1, outer.bottom - outer.top - 1)};
         win::ReleaseDC(hwnd, dc);
         return colours;
     };
@@ -394,6 +407,24 @@ TEST_F(Hosted, InDesignModeAModelShowsItsPaletteBitmap) {
     ASSERT_NE(running, nullptr);
     EXPECT_NE(pixel(running, 1, 1), 0x000000FFu);
     destroy(running);
+}
+
+TEST_F(Hosted, AModelThatPaintsItselfGetsThePaintMessageAndThenOneWithADeviceContext) {
+    const fs::path calls = scratch / "calls.log";
+    setenv("VBXTEST_LOG", calls.c_str(), 1);
+    uiView* painter = host(test_controls / "models.VBX", "Painter");
+    ASSERT_NE(painter, nullptr);
+    std::ofstream(calls, std::ios::trunc).close();
+    win::HWND hwnd = _UI0MGVH(context, painter);
+    win::InvalidateRect(hwnd, nullptr, 1);
+    win::UpdateWindow(hwnd);
+    pump();
+    std::vector<std::string> lines;
+    std::ifstream in(calls);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"paint", "paint with a device context"}));
+    destroy(painter);
+    unsetenv("VBXTEST_LOG");
 }
 
 TEST_F(Hosted, SetsItsAttributesAndAsksForPropertyPopUps) {
@@ -450,6 +481,15 @@ TEST_F(Hosted, EventParametersArriveConvertedInTheirOrder) {
     EXPECT_EQ(as_single, 2.5f);  // an 8-byte real arrives as a single real
     EXPECT_EQ(int16_t(fired[0].integers[2]), 3);
     VBDESTROYHSZ(unit);
+    // The standard KeyPress takes its key as a 32-bit value.
+    int32_t key = 13;
+    void* key_block[] = {&key};
+    log.clear();
+    ASSERT_EQ(VBFIREEVENT(control, 1, key_block), 0);
+    fired = seen(uivbOpControlEvent);
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_EQ(fired[0].types, (std::vector<uint16_t>{3 << 8}));
+    EXPECT_EQ(fired[0].integers[0], 13);
 
     uivbEventInfo info{};
     info.mask = uivbEiName | uivbEiParams;
@@ -478,6 +518,12 @@ TEST_F(Hosted, TheFilesTerminationRunsOnceAfterItsLastControl) {
     EXPECT_STREQ(
         VBGETCONTROLMODEL(reinterpret_cast<uintptr_t>(VBGETHWNDCONTROL(_UI0MGVH(context, second))))->class_name,
         "Dial");
+    // The class name it describes is the one that was asked for: none.
+    uivbAttrs wanted{};
+    wanted.mask = uivbClassName;
+    ASSERT_EQ(_UIVBG(context, second, &wanted), uivbOk);
+    EXPECT_EQ(wanted.class_name.length, 0);
+    _UIVBF(context, &wanted);
     auto lines = [&] {
         std::ifstream in(calls);
         std::vector<std::string> found;
@@ -646,22 +692,106 @@ std::vector<unsigned char> pattern_bmp(int width, int height) {
     return file;
 }
 
+// An 8-bit BMP file of width x height with a colour table of `colours` entries, each pixel a different entry
+// from its neighbours.
+std::vector<unsigned char> palette_bmp(int width, int height, int colours) {
+    const int row = (width + 3) / 4 * 4;
+    const size_t bits_at = 54 + size_t(colours) * 4;
+    std::vector<unsigned char> file(bits_at + size_t(row) * height);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) file[at + i] = uint8_t(v >> (8 * i));
+    };
+    file[0] = 'B', file[1] = 'M';
+    put32(2, uint32_t(file.size()));
+    put32(10, uint32_t(bits_at));
+    put32(14, 40);
+    put32(18, uint32_t(width));
+    put32(22, uint32_t(height));
+    file[26] = 1, file[28] = 8;
+    put32(46, uint32_t(colours));
+    for (int i = 0; i < colours; ++i) {
+        unsigned char* entry = &file[54 + size_t(i) * 4];
+        entry[0] = uint8_t(40 * i), entry[1] = uint8_t(255 - 50 * i), entry[2] = uint8_t(i % 2 ? 200 : 30);
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) file[bits_at + size_t(y) * row + size_t(x)] = uint8_t((x + 2 * y) % colours);
+    return file;
+}
+
 TEST_F(Hosted, PictureComesOutAsABmpThatAnotherReaderTakesPixelForPixel) {
     uiView* holder = host(shipped / "picture.VBX", "PictureHolder");
     ASSERT_NE(holder, nullptr);
-    const std::vector<unsigned char> original = pattern_bmp(7, 5);
     const int16_t picture = property(holder, "Picture");
-    // The control makes the picture from a device-independent bitmap on the clipboard, rows bottom-up.
-    win::HGLOBAL dib = win::GlobalAlloc(win::GMEM_MOVEABLE, original.size() - 14);
-    std::memcpy(win::GlobalLock(dib), original.data() + 14, original.size() - 14);
-    win::GlobalUnlock(dib);
-    HPIC made = 0;
-    ASSERT_EQ(VBPICFROMCF(&made, dib, 8), 0);
-    ASSERT_NE(made, 0);
     HCTL control = VBGETHWNDCONTROL(_UI0MGVH(context, holder));
-    ASSERT_EQ(VBSETCONTROLPROPERTY(control, uint16_t(picture), made), 0);
-    win::GlobalFree(dib);
+    auto write = [&](const char* name, const std::vector<unsigned char>& bytes) {
+        std::ofstream(scratch / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return (scratch / name).string();
+    };
+    // The picture as the application gets it: a BMP file in an image buffer.
+    auto image_of_picture = [&](std::vector<unsigned char>* bytes) {
+        uivbPropInfo info{};
+        info.mask = uivbPiValue | uivbPiValueKind;
+        ASSERT_EQ(_UIVBPG(context, holder, uint16_t(picture), &info), uivbOk);
+        ASSERT_EQ(info.kind, 8);
+        mmmmBuffer* out = nullptr;
+        std::memcpy(&out, info.value, sizeof out);
+        ASSERT_NE(out, nullptr);
+        bytes->resize(_MMMMGS(context, out));
+        ASSERT_EQ(_MMMMSG(context, out, bytes->data(), 0, uint16_t(bytes->size())), bytes->size());
+        _UIVBPF(context, &info);
+    };
+    // Same size and pixels, and with `same_mode` also the same kind of pixels (a palette stays a palette).
+    auto judge = [&](const std::string& a, const std::string& b, bool same_mode) {
+        const std::string command =
+            std::string(QUERLINE_PIL_PYTHON) +
+            " -c \"import sys; from PIL import Image; a = Image.open(sys.argv[1]); "
+            "b = Image.open(sys.argv[2]); b.verify(); b = Image.open(sys.argv[2]); "
+            "sys.exit(0 if b.format == 'BMP' and a.size == b.size and (sys.argv[3] == '0' or a.mode == b.mode) and "
+            "list(a.convert('RGB').getdata()) == list(b.convert('RGB').getdata()) else 1)\" " +
+            a + " " + b + (same_mode ? " 1" : " 0");
+        return std::system(command.c_str());
+    };
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> file;
+    };
+    const Case cases[] = {{"rgb", pattern_bmp(7, 5)}, {"palette", palette_bmp(6, 4, 5)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The control makes the picture from a device-independent bitmap on the clipboard, rows bottom-up.
+        win::HGLOBAL dib = win::GlobalAlloc(win::GMEM_MOVEABLE, c.file.size() - 14);
+        std::memcpy(win::GlobalLock(dib), c.file.data() + 14, c.file.size() - 14);
+        win::GlobalUnlock(dib);
+        HPIC made = 0;
+        ASSERT_EQ(VBPICFROMCF(&made, dib, 8), 0);
+        ASSERT_NE(made, 0);
+        ASSERT_EQ(VBSETCONTROLPROPERTY(control, uint16_t(picture), made), 0);
+        win::GlobalFree(dib);
+        std::vector<unsigned char> bytes;
+        image_of_picture(&bytes);
+        EXPECT_EQ(judge(write("in.bmp", c.file), write("out.bmp", bytes), true), 0);
+    }
+
+    // An image buffer set as the picture becomes a new picture with its pixels.
+    std::vector<unsigned char> given = pattern_bmp(9, 3);
+    mmmmBuffer* image = _MMMMSA(context, uint32_t(given.size()), nullptr);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(_MMMMSS(context, image, given.data(), 0, uint16_t(given.size())), given.size());
+    void* values[] = {&image};
+    uint16_t indices[] = {uint16_t(picture)}, kinds[] = {8};
+    // A number names no image buffer: a 32-bit value cannot hold one's address.
+    int32_t number = 1;
+    void* number_values[] = {&number};
+    uint16_t number_kinds[] = {2};
+    EXPECT_EQ(_UIVBPVS(context, holder, 1, indices, number_kinds, number_values), uivbNotConvertible);
+    ASSERT_EQ(_UIVBPVS(context, holder, 1, indices, kinds, values), uivbOk);
+    std::vector<unsigned char> bytes;
+    image_of_picture(&bytes);
+    EXPECT_EQ(judge(write("given.bmp", given), write("again.bmp", bytes), false), 0);
+
     // A block shorter than its header promises is refused, leaving no picture.
+    const std::vector<unsigned char> original = pattern_bmp(7, 5);
     win::HGLOBAL cut = win::GlobalAlloc(win::GMEM_MOVEABLE, 60);
     std::memcpy(win::GlobalLock(cut), original.data() + 14, 60);
     win::GlobalUnlock(cut);
@@ -671,28 +801,52 @@ TEST_F(Hosted, PictureComesOutAsABmpThatAnotherReaderTakesPixelForPixel) {
     EXPECT_EQ(VBPICFROMCF(&none, cut, 1), 13);
     win::GlobalFree(cut);
 
-    uivbPropInfo info{};
-    info.mask = uivbPiValue | uivbPiValueKind;
-    ASSERT_EQ(_UIVBPG(context, holder, uint16_t(picture), &info), uivbOk);
-    ASSERT_EQ(info.kind, 8);
-    mmmmBuffer* out = nullptr;
-    std::memcpy(&out, info.value, sizeof out);
-    ASSERT_NE(out, nullptr);
-    std::vector<unsigned char> bytes(_MMMMGS(context, out));
-    ASSERT_EQ(_MMMMSG(context, out, bytes.data(), 0, uint16_t(bytes.size())), bytes.size());
-    _UIVBPF(context, &info);
-    std::ofstream(scratch / "in.bmp", std::ios::binary)
-        .write(reinterpret_cast<const char*>(original.data()), std::streamsize(original.size()));
-    std::ofstream(scratch / "out.bmp", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    const std::string judge = std::string(QUERLINE_PIL_PYTHON) +
-                              " -c \"import sys; from PIL import Image; a = Image.open(sys.argv[1]); "
-                              "b = Image.open(sys.argv[2]); b.verify(); b = Image.open(sys.argv[2]); "
-                              "sys.exit(0 if b.format == 'BMP' and a.size == b.size and "
-                              "list(a.convert('RGB').getdata()) == list(b.convert('RGB').getdata()) else 1)\" " +
-                              (scratch / "in.bmp").string() + " " + (scratch / "out.bmp").string();
-    EXPECT_EQ(std::system(judge.c_str()), 0);
+    // A picture set takes over the reference it is given, also when the control already shows it; the
+    // control's last reference goes with the control.
+    const std::vector<unsigned char> small = pattern_bmp(2, 2);
+    win::HGLOBAL small_dib = win::GlobalAlloc(win::GMEM_MOVEABLE, small.size() - 14);
+    std::memcpy(win::GlobalLock(small_dib), small.data() + 14, small.size() - 14);
+    win::GlobalUnlock(small_dib);
+    HPIC shown = 0;
+    ASSERT_EQ(VBPICFROMCF(&shown, small_dib, 8), 0);
+    win::GlobalFree(small_dib);
+    ASSERT_EQ(VBSETCONTROLPROPERTY(control, uint16_t(picture), shown), 0);
+    EXPECT_EQ(VBREFPIC(shown), shown);
+    ASSERT_EQ(VBSETCONTROLPROPERTY(control, uint16_t(picture), shown), 0);
+    VBPIC seen{};
+    EXPECT_EQ(VBGETPIC(shown, &seen), shown);
     destroy(holder);
+    EXPECT_EQ(VBGETPIC(shown, &seen), 0);
+    _MMMMSF(context, image);
+}
+
+// Ends a dialog at its first command with the last character of its caption.
+int end_with_caption(VBHWND dialog, unsigned message, uintptr_t, intptr_t) {
+    if (message == win::WM_COMMAND) {
+        const std::string caption = win::GetWindowTextString(dialog);
+        win::EndDialog(dialog, caption.empty() ? 0 : caption.back());
+    }
+    return message == win::WM_INITDIALOG;
+}
+
+TEST_F(Hosted, ADialogBoxComesFromTheModuleThatItNames) {
+    const win::HINSTANCE first = win::RegisterModule("vbxhost-dialogs-a");
+    const win::HINSTANCE second = win::RegisterModule("vbxhost-dialogs-b");
+    win::DialogTemplate from_first, from_second;
+    from_first.caption = "from A";
+    from_second.caption = "from B";
+    from_first.cx = from_second.cx = 80;
+    from_first.cy = from_second.cy = 40;
+    from_first.items =
+        from_second.items = {{"button", "OK", win::IDOK, 4, 4, 40, 14, win::WS_TABSTOP | win::BS_DEFPUSHBUTTON}};
+    ASSERT_TRUE(win::AddDialogResource(first, "Pick", from_first));
+    ASSERT_TRUE(win::AddDialogResource(second, "Pick", from_second));
+    win::testing::Key(win::VK_RETURN, "\r");
+    EXPECT_EQ(VBDIALOGBOXPARAM(second, "Pick", end_with_caption, 0), 'B');
+    win::testing::Key(win::VK_RETURN, "\r");
+    EXPECT_EQ(VBDIALOGBOXPARAM(first, "Pick", end_with_caption, 0), 'A');
+    win::FreeLibrary(second);
+    win::FreeLibrary(first);
 }
 
 TEST_F(Hosted, FilesThatAreNotControlsOrFailOrLieOutsideTheSearchPathAreRefused) {

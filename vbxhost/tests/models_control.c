@@ -2,6 +2,8 @@
  * VBXTEST_LOG. VBXTEST_FAIL=1 makes VBINITCC fail after registering the first model. */
 #include <vbxhost/control.h>
 
+#include <platform/window/c_calls.h>
+
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -48,6 +50,13 @@ static intptr_t meter_proc(HCTL control, VBHWND window, uint16_t message, uintpt
     return VBDEFCONTROLPROC(control, window, message, wparam, lparam);
 }
 
+/* "Painter" paints itself through the host: it notes the plain paint message and the one with a device context. */
+static intptr_t painter_proc(HCTL control, VBHWND window, uint16_t message, uintptr_t wparam, intptr_t lparam) {
+    if (message == wlMsgPaint) note("paint");
+    if (message == VB_MSG_PAINT) note(wparam && lparam ? "paint with a device context" : "paint without one");
+    return VBDEFCONTROLPROC(control, window, message, wparam, lparam);
+}
+
 /* "DialSmall" shows a palette bitmap in design mode: 2 x 2 pixels of pure red. */
 static unsigned char palette_bmp[54 + 2 * 8];
 
@@ -64,6 +73,7 @@ static const VBMODEL models[] = {
     {VB_MODEL_PALETTE_IN_DESIGN, control_proc, 0, 0, "DialSmall", NULL, no_entries, no_entries, 0, palette_bmp,
      sizeof palette_bmp},
     {0, meter_proc, 0, 0, "Meter", NULL, meter_properties, meter_events, 0, NULL, 0},
+    {VB_MODEL_PAINTS_ITSELF, painter_proc, 0, 0, "Painter", NULL, no_entries, no_entries, 0, NULL, 0},
 };
 
 static void note(const char* what) {

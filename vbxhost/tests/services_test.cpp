@@ -58,4 +58,26 @@ TEST(HostServices, ApplicationTitleIsTheProgramName) {
     VBGETAPPTITLE(nullptr, 10);
 }
 
+TEST(HostServices, APictureGoesWhenItsLastReferenceIsDropped) {
+    VBPIC record{};
+    record.type = VB_PIC_NONE;
+    VBPIC seen{};
+    const HPIC referenced = VBALLOCPIC(&record);
+    ASSERT_NE(referenced, 0);
+    EXPECT_EQ(VBREFPIC(referenced), referenced);
+    VBFREEPIC(referenced);
+    EXPECT_EQ(VBGETPIC(referenced, &seen), 0);
+
+    // A picture never referenced is not freed by a release: its count goes below zero and it stays.
+    const HPIC unreferenced = VBALLOCPIC(&record);
+    ASSERT_NE(unreferenced, 0);
+    VBFREEPIC(unreferenced);
+    EXPECT_EQ(VBGETPIC(unreferenced, &seen), unreferenced);
+    // Two references bring it back to one, so that the next release ends it.
+    EXPECT_EQ(VBREFPIC(unreferenced), unreferenced);
+    EXPECT_EQ(VBREFPIC(unreferenced), unreferenced);
+    VBFREEPIC(unreferenced);
+    EXPECT_EQ(VBGETPIC(unreferenced, &seen), 0);
+}
+
 }  // namespace

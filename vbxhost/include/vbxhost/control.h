@@ -46,7 +46,7 @@ typedef intptr_t (*VBCTLPROC)(HCTL control, VBHWND window, uint16_t message, uin
 /* Model flags the host reads. */
 #define VB_MODEL_INIT_WITHOUT_WINDOW 0x0010u /* send VB_MSG_INITIALIZE to the procedure before the window messages */
 #define VB_MODEL_PALETTE_IN_DESIGN 0x0080u   /* paint the palette bitmap in design mode */
-#define VB_MODEL_PAINTS_ITSELF 0x0100u       /* receives VB_MSG_PAINT with a device context when painted */
+#define VB_MODEL_PAINTS_ITSELF 0x0100u       /* after WM_PAINT also receives VB_MSG_PAINT with the window DC */
 
 /* Entries of a model's property and event lists: a negative entry -n names standard property or event n,
  * any other nonzero entry is the address of the control's own information record; 0 ends the list. */

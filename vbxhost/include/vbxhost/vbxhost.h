@@ -227,8 +227,9 @@ VBXHOST_API uivbStatus _UIVBCNF(yvContext* context, int16_t count, uiString* arr
 /// Converts the value at `source` (kind 1: the address of a text pointer; kinds 2 to 5 and 7: a 32-bit
 /// integer; 6: a single real; 0: the property's own storage) to the kind in *kind_cell, or to the type's
 /// default kind when that is 0 (written back). The result, on the context's heap, goes to *value: for text a
-/// toolkit string, else a pointer-sized cell holding the integer, real or picture. uivbBadKind for a kind
-/// above 8, uivbNotConvertible where no conversion exists. Free it with _UIVBCVF.
+/// toolkit string, else a pointer-sized cell holding the integer, real or picture. uivbBadKind for a source
+/// kind above 8, uivbNotConvertible where no conversion exists (a wanted kind above 8 too). Free it with
+/// _UIVBCVF.
 VBXHOST_API uivbStatus _UIVBCV(yvContext* context, uiView* view, uint16_t type_word, const void* source,
                                uint16_t* kind_cell, void** value);
 /// Frees a result of _UIVBCV of the given kind and clears *value; other kinds are ignored. Always uivbOk.
