@@ -79,9 +79,9 @@ bool Interpreter::push_script(std::string_view text, bool quiet) {
     std::FILE* file = open_script(name.value, path);
     if (!file) {
         int error = errno;
-        // The message comes first: the OSERROR action may end the program.
-        if (!quiet) say(msg::Kx2::script_not_found, {with_suffix(name.value, settings_.suffix)});
-        run_oserror_action(error);
+        // A WHENEVER OSERROR action stands in for the message.
+        if (!oserror_action_.empty()) run_oserror_action(error);
+        else if (!quiet) say(msg::Kx2::script_not_found, {with_suffix(name.value, settings_.suffix)});
         return false;
     }
     levels_.push_back({path, file});
