@@ -189,7 +189,11 @@ bool Interpreter::load_file(const std::string& name, bool show) {
                 }
             }
         }
-        if (skip_blanks(line).empty()) continue;
+        // A blank line is read as INPUT reads one: it is not stored and leaves the reader taking SQL lines.
+        if (skip_blanks(line).empty()) {
+            settings_.mode = ReaderMode::sql_entry;
+            continue;
+        }
         if (!buffer_insert(buffer_.empty() ? 0 : buffer_.current() + 1, line)) break;
     }
     if (!buffer_.empty()) {
