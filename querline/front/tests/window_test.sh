@@ -395,6 +395,27 @@ case_keys_and_focus() {
   ends_with_status 4
 }
 
+# Typing past the right edge of a narrow window: the view follows the caret, so the end of the typed text
+# is in view and the start of the line is not; Enter brings the view back to the first column.
+case_narrow_typing() {
+  logon_sqlite
+  type_text $'clear screen\n'
+  xdotool windowsize --sync "$main" 330 400
+  type_text 'prompt abcdefghijklmnopqrstuvwxyz0123456789-END'
+  local seen= end=$((SECONDS + 10))
+  while ((SECONDS < end)); do
+    printf '' | xclip -selection clipboard >/dev/null 2>&1
+    drag 0 0 0 25
+    seen=$(copied) && [[ $seen == *xyz* ]] && break
+    sleep 0.2
+  done
+  [[ $seen == *xyz* && $seen != SQL* ]] || fail "the view did not follow the caret: row 0 copied as \"$seen\""
+  xdotool key Return
+  wait_for "SQL> prompt"
+  type_text $'exit 6\n'
+  ends_with_status 6
+}
+
 declare -F "case_$case_name" >/dev/null || { echo "no case $case_name" >&2; exit 1; }
 "case_$case_name"
 echo "ok: $case_name"

@@ -367,9 +367,14 @@ void WindowTerminal::inject(std::string line) {
 void WindowTerminal::on_char(char32_t c) {
     if (!reading_ || line_ready_) return;
     if (selection_state_) drop_selection();
-    if (!at_bottom_ || left_ > 0) {
+    // A caret out of view comes back first: the bottom, fully left, then a page right at a time.
+    int columns = visible_columns();
+    int caret = text_cells(screen_.current());
+    if (!at_bottom_ || caret < left_ || caret > left_ + columns) {
         at_bottom_ = true;
         left_ = 0;
+        while (caret > left_ + columns) left_ += columns;
+        left_ = std::min(left_, horizontal_limit());
     }
     if (c == ctrl_c) {
         interrupt_ = true;
@@ -400,11 +405,20 @@ void WindowTerminal::type_character(char32_t c) {
     }
     screen_.current().append(echo);
     append_utf8(input_, c);
+    // The caret never passes the right edge: the view follows it a column at a time.
+    int caret = text_cells(screen_.current());
+    if (caret > left_ + visible_columns()) left_ = std::min(caret - visible_columns(), horizontal_limit());
+}
+
+int WindowTerminal::horizontal_limit() const {
+    return std::max(0, screen_.width() - visible_columns());
 }
 
 void WindowTerminal::backspace() {
     std::string& line = screen_.current();
     if (line.size() <= input_start_ || input_.empty()) return;
+    // At the left edge of the view, a page left first.
+    if (left_ > 0 && text_cells(line) <= left_) left_ = std::max(0, left_ - visible_columns());
     pop_character(line);
     if (line.size() < input_start_) line.resize(input_start_);
     pop_character(input_);

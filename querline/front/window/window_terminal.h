@@ -118,6 +118,7 @@ class WindowTerminal : public Terminal {
     win::RECT text_area() const;
     int visible_rows() const;
     int visible_columns() const;
+    int horizontal_limit() const;  // the largest first visible column
     void follow_bottom();
     void scroll_to(std::int64_t top, std::int64_t left);
     void update_scroll_bars();
