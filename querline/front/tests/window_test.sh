@@ -391,6 +391,13 @@ case_keys_and_focus() {
   xdotool key ctrl+Insert
   sleep 0.3
   [[ $(xclip -o -selection clipboard) == sentinel ]] || fail "the selection survived the focus loss"
+  # Cells past the end of a line copy as the blanks up to the selection's first column.
+  type_text $'clear screen\n'
+  local end=$((SECONDS + 10))
+  while read_screen; grep -qF abcdef screen.txt && ((SECONDS < end)); do sleep 0.2; done
+  printf '' | xclip -selection clipboard >/dev/null 2>&1
+  drag 0 10 0 13
+  [[ $(copied) == "     " ]] || fail "the blank cells copied as \"$(cat clipboard.txt)\""
   type_text $'exit 4\n'
   ends_with_status 4
 }

@@ -680,7 +680,8 @@ std::string WindowTerminal::selected_text() const {
 
 void WindowTerminal::copy_selection() {
     std::string selected = selection_state_ == 1 ? selected_text() : std::string();
-    if (selected.find_first_not_of(" \r\n") == std::string::npos) {
+    // Blank cells copy as blanks; only a selection that holds no line at all is empty.
+    if (selected.empty()) {
         box(text(msg::Kxw::selection_empty), BoxKind::information);
         return;
     }
