@@ -834,8 +834,8 @@ LRESULT WindowTerminal::procedure(UINT message, WPARAM wParam, LPARAM lParam) {
                 case SB_LINEDOWN: target += 1; break;
                 case SB_PAGEUP: target -= page; break;
                 case SB_PAGEDOWN: target += page; break;
-                case SB_THUMBPOSITION:
-                case SB_THUMBTRACK: target = LOWORD(lParam); break;
+                // The text moves where the thumb is let go, not while it is dragged.
+                case SB_THUMBPOSITION: target = LOWORD(lParam); break;
                 case SB_TOP: target = 0; break;
                 case SB_BOTTOM: target = maximum; break;
                 default: return 0;
