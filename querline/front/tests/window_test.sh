@@ -305,6 +305,40 @@ case_find() {
   sleep 0.3
   read_screen
   grep -qF "the-needle-line" screen.txt || fail "Find did not bring the match into view"
+  # Find Next stays usable while the line is being typed, also once typing removed the highlight: here it
+  # finds nothing more and says so.
+  type_text "x"
+  xdotool key alt+s n
+  local boxes=0
+  for _ in $(seq 30); do
+    boxes=$(xdotool search --onlyvisible --name '^QUEL31$' | wc -l)
+    ((boxes >= 2)) && break
+    sleep 0.1
+  done
+  ((boxes >= 2)) || fail "Find Next was grey after typing"
+  xdotool key Return BackSpace
+  # A cancelled Find greys Find Next: choosing it then opens no box.
+  xdotool key alt+s f
+  dialog=$(window Find)
+  xdotool windowfocus --sync "$dialog"
+  type_text "NEEDLE"
+  xdotool key Return
+  gone Find || fail "the Find dialog stayed"
+  xdotool windowfocus --sync "$main"
+  xdotool key alt+s f
+  dialog=$(window Find)
+  xdotool windowfocus --sync "$dialog"
+  xdotool key Escape
+  gone Find || fail "Escape did not cancel the Find dialog"
+  xdotool windowfocus --sync "$main"
+  xdotool key alt+s n
+  for _ in $(seq 10); do
+    [[ $(xdotool search --onlyvisible --name '^QUEL31$' | wc -l) -ge 2 ]] && fail "Find Next ran after a cancelled Find"
+    sleep 0.1
+  done
+  xdotool key Escape Escape  # the menu stays open on a grey item, and then its bar
+  type_text $'prompt still-typing\n'
+  wait_for "still-typing"
   xdotool key alt+s f
   dialog=$(window Find)
   xdotool windowfocus --sync "$dialog"

@@ -204,7 +204,10 @@ void run(WindowTerminal& terminal, int command) {
         case editor_name: editor_dialog(terminal); break;
         case find:
             terminal.start_find_from_view();
-            if (search_dialog(terminal)) terminal.find_next();
+            if (search_dialog(terminal))
+                terminal.find_next();
+            else
+                terminal.cancel_find();
             break;
         case find_next: terminal.find_next(); break;
         case screen_buffer:

@@ -312,6 +312,8 @@ std::optional<std::string> WindowTerminal::read_line() {
             terminal.reading_ = false;
             terminal.hidden_ = false;
             terminal.capturing_ = false;
+            // Find Next waits for a new Find once a command has been read.
+            terminal.find_pattern_found_ = false;
             if (terminal.selection_state_ == 1) terminal.drop_selection();
             terminal.update_menu();
         }
@@ -761,6 +763,7 @@ bool WindowTerminal::find_next() {
             top = std::int64_t(screen_.first() + (number - screen_.first()) / rows * rows);
         int left = column < left_ || column + width > left_ + columns ? column / columns * columns : left_;
         at_bottom_ = false;
+        find_pattern_found_ = true;
         scroll_to(top, left);
         InvalidateRect(hwnd_, nullptr, FALSE);
         update_menu();
@@ -785,7 +788,7 @@ void WindowTerminal::resize_screen(int width, int length) {
 
 void WindowTerminal::update_menu() {
     if (!menu_) return;
-    menu::update(*this, menu_, selection_state_ == 1, selection_state_ == 2 || find_pattern_found_);
+    menu::update(*this, menu_, selection_state_ == 1, find_pattern_found_);
     DrawMenuBar(hwnd_);
 }
 

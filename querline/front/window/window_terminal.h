@@ -72,6 +72,11 @@ class WindowTerminal : public Terminal {
     /// Searches from the remembered position; false (after telling the user) when nothing was found.
     bool find_next();
     void start_find_from_view() { find_line_ = top_; find_column_ = left_; }
+    /// A cancelled Find: Find Next is greyed until a search finds something again.
+    void cancel_find() {
+        find_pattern_found_ = false;
+        update_menu();
+    }
     void set_find(std::string pattern, bool match_case) {
         find_pattern_ = std::move(pattern);
         find_match_case_ = match_case;
