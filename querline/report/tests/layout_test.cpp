@@ -45,6 +45,15 @@ TEST_F(Layout, NumbersRightAlignedAndTextHeadingsCut) {
               "  1.2346E+10 EF\n");
 }
 
+TEST_F(Layout, ANameKeepsItsFirst199Bytes) {
+    host.values.line_size = 400;
+    // 198 letters and a two-byte letter: the cut would fall inside it, so it goes whole.
+    std::string out = run({number_column(std::string(250, 'N')), number_column(std::string(198, 'E') + "\u00c9X")},
+                          {{"1", "2"}});
+    std::string first = out.substr(0, out.find('\n'));
+    EXPECT_EQ(first, std::string(199, 'N') + " " + std::string(198, 'E'));
+}
+
 TEST_F(Layout, SeparatedHeadingsAlignAtTheBottomAndNullsStartAtTheColumn) {
     engine.column_command("pay HEADING 'Total|Salary' FORMAT 99,999 NULL 'n/a'");
     engine.column_command("name JUSTIFY CENTER");
