@@ -291,10 +291,8 @@ void ReportEngine::Impl::build_heading_lines() {
                             : 0);
         };
         int most = 0;
-        bool any_printed = false;
         for (size_t c = group_start; c <= group_end; ++c) {
             if (columns_[c].hidden) continue;
-            any_printed = true;
             most = std::max(most, lines_of(columns_[c]));
         }
         for (int k = most; k >= 1; --k) {
@@ -318,7 +316,8 @@ void ReportEngine::Impl::build_heading_lines() {
             }
             heading_lines_.push_back(line);
         }
-        if (settings_.underline && any_printed) {
+        // Every line group has its underline line, also one of unprinted columns, whose rows take a line too.
+        if (settings_.underline) {
             line.clear();
             int at = 0;
             for (size_t c = group_start; c <= group_end; ++c) {

@@ -131,6 +131,22 @@ TEST_F(Layout, FoldingStartsLineGroupsThatFinishTheirWrappedLines) {
               "cc\n");
 }
 
+TEST_F(Layout, ALineGroupOfUnprintedColumnsKeepsItsLineInTheHeadingsAsInTheRows) {
+    engine.column_command("a FOLD_AFTER");
+    engine.column_command("b NOPRINT FOLD_AFTER");
+    host.values.record_separator = ReportSettings::RecordSeparator::off;
+    std::string out = run({text_column("A", 2), text_column("B", 2), text_column("C", 2)}, {{"a1", "b1", "c1"}});
+    EXPECT_EQ(out,
+              "A\n"
+              "--\n"
+              "\n"
+              "C\n"
+              "--\n"
+              "a1\n"
+              "\n"
+              "c1\n");
+}
+
 TEST_F(Layout, ColumnsThatDoNotFitWrapToANewLineOrAreDropped) {
     host.values.line_size = 10;
     std::string out = run({text_column("A", 6), text_column("B", 6)}, {{"aaaaaa", "bbbbbb"}});
