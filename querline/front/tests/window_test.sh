@@ -432,6 +432,15 @@ case_keys_and_focus() {
   printf '' | xclip -selection clipboard >/dev/null 2>&1
   drag 0 10 0 13
   [[ $(copied) == "     " ]] || fail "the blank cells copied as \"$(cat clipboard.txt)\""
+  # Edit > Editor > Choose Editor, cancelled: "_editor" is defined all the same, as the editor EDIT uses.
+  xdotool key alt+e e e
+  dialog=$(window Editor)
+  xdotool windowfocus --sync "$dialog"
+  xdotool key Escape
+  gone Editor || fail "Escape did not cancel the Editor dialog"
+  xdotool windowfocus --sync "$main"
+  type_text $'define _editor\n'
+  wait_for 'DEFINE _EDITOR = "'
   type_text $'exit 4\n'
   ends_with_status 4
 }
