@@ -211,8 +211,10 @@ void run(WindowTerminal& terminal, int command) {
             break;
         case find_next: terminal.find_next(); break;
         case screen_buffer:
-            if (terminal.box(terminal.text(msg::Kxw::confirm_screen_buffer), Box::confirm) == IDOK)
+            if (terminal.box(terminal.text(msg::Kxw::confirm_screen_buffer), Box::confirm) == IDOK) {
+                terminal.bring_caret_into_view();
                 screen_buffer_dialog(terminal);
+            }
             break;
         case set_options: set_options_dialog(terminal); break;
         case help_sql:

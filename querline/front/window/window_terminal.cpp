@@ -370,11 +370,9 @@ void WindowTerminal::on_char(char32_t c) {
     if (!reading_ || line_ready_) return;
     if (selection_state_) drop_selection();
     // A caret out of view comes back first: the bottom, fully left, then a page right at a time.
-    int columns = visible_columns();
-    int caret = text_cells(screen_.current());
-    if (!at_bottom_ || caret < left_ || caret > left_ + columns) {
-        at_bottom_ = true;
-        left_ = 0;
+    if (bring_caret_into_view()) {
+        int columns = visible_columns();
+        int caret = text_cells(screen_.current());
         while (caret > left_ + columns) left_ += columns;
         left_ = std::min(left_, horizontal_limit());
     }
@@ -410,6 +408,15 @@ void WindowTerminal::type_character(char32_t c) {
     // The caret never passes the right edge: the view follows it a column at a time.
     int caret = text_cells(screen_.current());
     if (caret > left_ + visible_columns()) left_ = std::min(caret - visible_columns(), horizontal_limit());
+}
+
+bool WindowTerminal::bring_caret_into_view() {
+    int caret = text_cells(screen_.current());
+    if (at_bottom_ && caret >= left_ && caret <= left_ + visible_columns()) return false;
+    at_bottom_ = true;
+    left_ = 0;
+    refresh(true);
+    return true;
 }
 
 int WindowTerminal::horizontal_limit() const {
