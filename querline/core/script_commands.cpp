@@ -80,8 +80,10 @@ bool Interpreter::push_script(std::string_view text, bool quiet) {
     if (!file) {
         int error = errno;
         // A WHENEVER OSERROR action stands in for the message.
-        if (!oserror_action_.empty()) run_oserror_action(error);
-        else if (!quiet) say(msg::Kx2::script_not_found, {with_suffix(name.value, settings_.suffix)});
+        if (!oserror_action_.empty())
+            run_oserror_action(error);
+        else if (!quiet)
+            say(msg::Kx2::script_not_found, {with_suffix(name.value, settings_.suffix)});
         return false;
     }
     levels_.push_back({path, file});

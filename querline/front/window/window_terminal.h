@@ -71,7 +71,10 @@ class WindowTerminal : public Terminal {
     void paste();
     /// Searches from the remembered position; false (after telling the user) when nothing was found.
     bool find_next();
-    void start_find_from_view() { find_line_ = top_; find_column_ = left_; }
+    void start_find_from_view() {
+        find_line_ = top_;
+        find_column_ = left_;
+    }
     /// Scrolls to the bottom and fully left when the caret is out of view; true when it was.
     bool bring_caret_into_view();
     /// A cancelled Find: Find Next is greyed until a search finds something again.

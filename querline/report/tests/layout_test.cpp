@@ -48,8 +48,8 @@ TEST_F(Layout, NumbersRightAlignedAndTextHeadingsCut) {
 TEST_F(Layout, ANameKeepsItsFirst199Bytes) {
     host.values.line_size = 400;
     // 198 letters and a two-byte letter: the cut would fall inside it, so it goes whole.
-    std::string out = run({number_column(std::string(250, 'N')), number_column(std::string(198, 'E') + "\u00c9X")},
-                          {{"1", "2"}});
+    std::string out =
+        run({number_column(std::string(250, 'N')), number_column(std::string(198, 'E') + "\u00c9X")}, {{"1", "2"}});
     std::string first = out.substr(0, out.find('\n'));
     EXPECT_EQ(first, std::string(199, 'N') + " " + std::string(198, 'E'));
 }
