@@ -62,11 +62,11 @@ int Interpreter::dispatch(std::string_view text) {
 
 void Interpreter::unrecognised(std::string_view piece) {
     piece = skip_blanks(piece);
-    std::string_view shown = cut_to_width(piece, shown_characters);
+    std::string_view shown = first_characters(piece, shown_characters);
     bool cut = shown.size() < piece.size();
     say(msg::Kx2::unknown_command,
         {cut ? message(msg::Kx2::unknown_command_long_marker) : std::string(),
-         static_cast<long long>(display_width(shown)), std::string(shown), cut ? "..." : ""});
+         static_cast<long long>(character_count(shown)), std::string(shown), cut ? "..." : ""});
     if (unrecognised_count_ > 2) {
         say(msg::Kx2::unknown_command_hint);
         unrecognised_count_ = 0;
@@ -148,11 +148,11 @@ int Interpreter::dispatch_piece(std::string_view piece, bool more_pieces) {
         }
         if (!result.ok) {
             std::string_view rest = skip_blanks(piece);
-            std::string_view shown = cut_to_width(rest, shown_characters);
+            std::string_view shown = first_characters(rest, shown_characters);
             bool cut = shown.size() < rest.size();
             say(msg::Kx2::substitution_failed,
                 {cut ? message(msg::Kx2::substitution_failed_long_marker) : std::string(),
-                 static_cast<long long>(display_width(shown)), std::string(shown), cut ? "..." : ""});
+                 static_cast<long long>(character_count(shown)), std::string(shown), cut ? "..." : ""});
             say(msg::Kx2::substitution_failed_reason);
             return 1;
         }

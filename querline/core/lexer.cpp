@@ -1,4 +1,5 @@
 #include "querline/core/lexer.h"
+#include <platform/lang/charset.h>
 #include <algorithm>
 
 #include <climits>
@@ -206,38 +207,46 @@ std::optional<long long> parse_digits(std::string_view text) {
     return value;
 }
 
-namespace {
-bool is_continuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-}  // namespace
-
 std::size_t wrap_point(std::string_view text, std::size_t width) {
-    if (width >= text.size()) return text.size();
-    for (std::size_t i = width; i > 0; --i)
-        if (is_blank(text[i - 1])) return i;
-    std::size_t cut = width;
-    while (cut > 0 && is_continuation(text[cut])) --cut;
-    return cut == 0 ? width : cut;
+    const lang::Charset& charset = lang::default_charset();
+    std::size_t columns = 0, at = 0, behind_blank = 0;
+    while (at < text.size()) {
+        std::size_t length = std::max<std::size_t>(1, charset.char_length(text, at));
+        std::size_t columns_after = columns + std::size_t(charset.char_width(text.substr(at, length)));
+        if (columns_after > width) break;
+        columns = columns_after;
+        at += length;
+        if (is_blank(text[at - length])) behind_blank = at;
+    }
+    if (at >= text.size()) return text.size();
+    if (behind_blank > 0) return behind_blank;
+    // No blank within the width: break at it, but never before the first character.
+    return at > 0 ? at : std::max<std::size_t>(1, charset.char_length(text, 0));
 }
 
 std::size_t display_width(std::string_view text) {
-    std::size_t columns = 0;
-    for (char c : text)
-        if (!is_continuation(c)) ++columns;
-    return columns;
+    return std::size_t(lang::default_charset().text_width(text));
 }
 
 std::string_view cut_to_width(std::string_view text, std::size_t columns) {
-    std::size_t i = 0, seen = 0;
-    while (i < text.size()) {
-        if (!is_continuation(text[i])) {
-            if (seen == columns) break;
-            ++seen;
-        }
-        ++i;
+    const lang::Charset& charset = lang::default_charset();
+    std::size_t at = 0, seen = 0;
+    while (at < text.size()) {
+        std::size_t length = std::max<std::size_t>(1, charset.char_length(text, at));
+        std::size_t width = std::size_t(charset.char_width(text.substr(at, length)));
+        if (seen + width > columns) break;
+        seen += width;
+        at += length;
     }
-    return text.substr(0, i);
+    return text.substr(0, at);
+}
+
+std::size_t character_count(std::string_view text) {
+    return lang::default_charset().count_chars(text);
+}
+
+std::string_view first_characters(std::string_view text, std::size_t count) {
+    return text.substr(0, lang::default_charset().prefix_bytes(text, count));
 }
 
 std::string mask_logon_text(std::string_view logon) {

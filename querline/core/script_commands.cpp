@@ -79,9 +79,11 @@ bool Interpreter::push_script(std::string_view text, bool quiet) {
     std::FILE* file = open_script(name.value, path);
     if (!file) {
         int error = errno;
-        // The message comes first: the OSERROR action may end the program.
-        if (!quiet) say(msg::Kx2::script_not_found, {with_suffix(name.value, settings_.suffix)});
-        run_oserror_action(error);
+        // A WHENEVER OSERROR action stands in for the message.
+        if (!oserror_action_.empty())
+            run_oserror_action(error);
+        else if (!quiet)
+            say(msg::Kx2::script_not_found, {with_suffix(name.value, settings_.suffix)});
         return false;
     }
     levels_.push_back({path, file});
@@ -189,7 +191,11 @@ bool Interpreter::load_file(const std::string& name, bool show) {
                 }
             }
         }
-        if (skip_blanks(line).empty()) continue;
+        // A blank line is read as INPUT reads one: it is not stored and leaves the reader taking SQL lines.
+        if (skip_blanks(line).empty()) {
+            settings_.mode = ReaderMode::sql_entry;
+            continue;
+        }
         if (!buffer_insert(buffer_.empty() ? 0 : buffer_.current() + 1, line)) break;
     }
     if (!buffer_.empty()) {

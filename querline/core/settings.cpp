@@ -886,7 +886,7 @@ int Interpreter::cmd_set(std::string_view argument) {
 
 void Interpreter::report_bad_value(std::string_view command, std::string_view option, std::string_view position) {
     std::string_view word = first_word(position);
-    std::string_view shown = cut_to_width(word, 10);
+    std::string_view shown = first_characters(word, 10);
     bool cut = shown.size() < word.size();
     std::string what(command);
     if (!option.empty()) what += " " + std::string(option);
@@ -903,7 +903,7 @@ void Interpreter::report_text_error(const TextArgument& argument, std::size_t ma
             return;
         case TextError::unterminated:
         case TextError::too_long: {
-            std::string_view shown = cut_to_width(argument.raw, 10);
+            std::string_view shown = first_characters(argument.raw, 10);
             bool cut = shown.size() < argument.raw.size();
             print(message(msg::Kx2::text_beginning, {std::string(shown)}) +
                   (cut ? message(msg::Kx2::text_cut_marker) : ""));

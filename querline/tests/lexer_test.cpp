@@ -113,6 +113,15 @@ TEST(WordWrap, BreaksBehindTheLastBlankWithinTheWidth) {
     EXPECT_EQ(wrap_point("short", 10), 5u);
     EXPECT_EQ(wrap_point("one two three", 9), 8u);
     EXPECT_EQ(wrap_point("abcdefghij", 4), 4u);
+    // The width is in display columns: a wide character takes two, an accented letter one.
+    EXPECT_EQ(wrap_point("\u65e5\u672c \u8a9e", 5), 7u);
+    EXPECT_EQ(wrap_point("\u65e5\u672c\u8a9e\u672c", 5), 6u);
+    EXPECT_EQ(wrap_point("\u00e9\u00e9\u00e9 \u00e9\u00e9", 4), 7u);
+    EXPECT_EQ(wrap_point("\u65e5x", 1), 3u);
+    EXPECT_EQ(display_width("\u65e5\u672c-\u00e9"), 6u);
+    EXPECT_EQ(cut_to_width("\u65e5\u672c\u8a9e", 5), "\u65e5\u672c");
+    EXPECT_EQ(first_characters("\u65e5\u672c\u8a9e", 2), "\u65e5\u672c");
+    EXPECT_EQ(character_count("\u65e5\u00e9x"), 3u);
 }
 
 TEST(Passwords, MaskedInLogonTextsConnectAndCopy) {

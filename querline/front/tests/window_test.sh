@@ -305,6 +305,40 @@ case_find() {
   sleep 0.3
   read_screen
   grep -qF "the-needle-line" screen.txt || fail "Find did not bring the match into view"
+  # Find Next stays usable while the line is being typed, also once typing removed the highlight: here it
+  # finds nothing more and says so.
+  type_text "x"
+  xdotool key alt+s n
+  local boxes=0
+  for _ in $(seq 30); do
+    boxes=$(xdotool search --onlyvisible --name '^QUEL31$' | wc -l)
+    ((boxes >= 2)) && break
+    sleep 0.1
+  done
+  ((boxes >= 2)) || fail "Find Next was grey after typing"
+  xdotool key Return BackSpace
+  # A cancelled Find greys Find Next: choosing it then opens no box.
+  xdotool key alt+s f
+  dialog=$(window Find)
+  xdotool windowfocus --sync "$dialog"
+  type_text "NEEDLE"
+  xdotool key Return
+  gone Find || fail "the Find dialog stayed"
+  xdotool windowfocus --sync "$main"
+  xdotool key alt+s f
+  dialog=$(window Find)
+  xdotool windowfocus --sync "$dialog"
+  xdotool key Escape
+  gone Find || fail "Escape did not cancel the Find dialog"
+  xdotool windowfocus --sync "$main"
+  xdotool key alt+s n
+  for _ in $(seq 10); do
+    [[ $(xdotool search --onlyvisible --name '^QUEL31$' | wc -l) -ge 2 ]] && fail "Find Next ran after a cancelled Find"
+    sleep 0.1
+  done
+  xdotool key Escape Escape  # the menu stays open on a grey item, and then its bar
+  type_text $'prompt still-typing\n'
+  wait_for "still-typing"
   xdotool key alt+s f
   dialog=$(window Find)
   xdotool windowfocus --sync "$dialog"
@@ -391,8 +425,45 @@ case_keys_and_focus() {
   xdotool key ctrl+Insert
   sleep 0.3
   [[ $(xclip -o -selection clipboard) == sentinel ]] || fail "the selection survived the focus loss"
+  # Cells past the end of a line copy as the blanks up to the selection's first column.
+  type_text $'clear screen\n'
+  local end=$((SECONDS + 10))
+  while read_screen; grep -qF abcdef screen.txt && ((SECONDS < end)); do sleep 0.2; done
+  printf '' | xclip -selection clipboard >/dev/null 2>&1
+  drag 0 10 0 13
+  [[ $(copied) == "     " ]] || fail "the blank cells copied as \"$(cat clipboard.txt)\""
+  # Edit > Editor > Choose Editor, cancelled: "_editor" is defined all the same, as the editor EDIT uses.
+  xdotool key alt+e e e
+  dialog=$(window Editor)
+  xdotool windowfocus --sync "$dialog"
+  xdotool key Escape
+  gone Editor || fail "Escape did not cancel the Editor dialog"
+  xdotool windowfocus --sync "$main"
+  type_text $'define _editor\n'
+  wait_for 'DEFINE _EDITOR = "'
   type_text $'exit 4\n'
   ends_with_status 4
+}
+
+# Typing past the right edge of a narrow window: the view follows the caret, so the end of the typed text
+# is in view and the start of the line is not; Enter brings the view back to the first column.
+case_narrow_typing() {
+  logon_sqlite
+  type_text $'clear screen\n'
+  xdotool windowsize --sync "$main" 330 400
+  type_text 'prompt abcdefghijklmnopqrstuvwxyz0123456789-END'
+  local seen= end=$((SECONDS + 10))
+  while ((SECONDS < end)); do
+    printf '' | xclip -selection clipboard >/dev/null 2>&1
+    drag 0 0 0 25
+    seen=$(copied) && [[ $seen == *xyz* ]] && break
+    sleep 0.2
+  done
+  [[ $seen == *xyz* && $seen != SQL* ]] || fail "the view did not follow the caret: row 0 copied as \"$seen\""
+  xdotool key Return
+  wait_for "SQL> prompt"
+  type_text $'exit 6\n'
+  ends_with_status 6
 }
 
 declare -F "case_$case_name" >/dev/null || { echo "no case $case_name" >&2; exit 1; }

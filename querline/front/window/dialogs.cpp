@@ -426,14 +426,18 @@ bool search_dialog(WindowTerminal& terminal) {
 void editor_dialog(WindowTerminal& terminal) {
     Interpreter* interpreter = terminal.interpreter();
     if (!interpreter) return;
-    if (auto defined = interpreter->lookup_variable("_editor"))
+    if (auto defined = interpreter->lookup_variable("_editor")) {
         editor_name = defined->value.substr(0, short_field_limit);
-    else if (auto visual = base::config_value("VISUAL"); visual && !visual->empty())
-        editor_name = *visual;
-    else if (auto plain = base::config_value("EDITOR"); plain && !plain->empty())
-        editor_name = *plain;
-    else
-        editor_name = "vi";
+    } else {
+        if (auto visual = base::config_value("VISUAL"); visual && !visual->empty())
+            editor_name = *visual;
+        else if (auto plain = base::config_value("EDITOR"); plain && !plain->empty())
+            editor_name = *plain;
+        else
+            editor_name = "vi";
+        // The dialog shows the editor that EDIT uses, and from now on it is the variable's value.
+        interpreter->define_text("_editor", editor_name);
+    }
     Layout layout(terminal.text(K::editor_caption), 210, 60);
     layout.label(terminal.text(K::editor_name_label), 600, 8, 8, 194);
     layout.edit(editor_field, 8, 22, 194);

@@ -204,12 +204,17 @@ void run(WindowTerminal& terminal, int command) {
         case editor_name: editor_dialog(terminal); break;
         case find:
             terminal.start_find_from_view();
-            if (search_dialog(terminal)) terminal.find_next();
+            if (search_dialog(terminal))
+                terminal.find_next();
+            else
+                terminal.cancel_find();
             break;
         case find_next: terminal.find_next(); break;
         case screen_buffer:
-            if (terminal.box(terminal.text(msg::Kxw::confirm_screen_buffer), Box::confirm) == IDOK)
+            if (terminal.box(terminal.text(msg::Kxw::confirm_screen_buffer), Box::confirm) == IDOK) {
+                terminal.bring_caret_into_view();
                 screen_buffer_dialog(terminal);
+            }
             break;
         case set_options: set_options_dialog(terminal); break;
         case help_sql:

@@ -312,6 +312,8 @@ std::optional<std::string> WindowTerminal::read_line() {
             terminal.reading_ = false;
             terminal.hidden_ = false;
             terminal.capturing_ = false;
+            // Find Next waits for a new Find once a command has been read.
+            terminal.find_pattern_found_ = false;
             if (terminal.selection_state_ == 1) terminal.drop_selection();
             terminal.update_menu();
         }
@@ -367,9 +369,12 @@ void WindowTerminal::inject(std::string line) {
 void WindowTerminal::on_char(char32_t c) {
     if (!reading_ || line_ready_) return;
     if (selection_state_) drop_selection();
-    if (!at_bottom_ || left_ > 0) {
-        at_bottom_ = true;
-        left_ = 0;
+    // A caret out of view comes back first: the bottom, fully left, then a page right at a time.
+    if (bring_caret_into_view()) {
+        int columns = visible_columns();
+        int caret = text_cells(screen_.current());
+        while (caret > left_ + columns) left_ += columns;
+        left_ = std::min(left_, horizontal_limit());
     }
     if (c == ctrl_c) {
         interrupt_ = true;
@@ -400,11 +405,29 @@ void WindowTerminal::type_character(char32_t c) {
     }
     screen_.current().append(echo);
     append_utf8(input_, c);
+    // The caret never passes the right edge: the view follows it a column at a time.
+    int caret = text_cells(screen_.current());
+    if (caret > left_ + visible_columns()) left_ = std::min(caret - visible_columns(), horizontal_limit());
+}
+
+bool WindowTerminal::bring_caret_into_view() {
+    int caret = text_cells(screen_.current());
+    if (at_bottom_ && caret >= left_ && caret <= left_ + visible_columns()) return false;
+    at_bottom_ = true;
+    left_ = 0;
+    refresh(true);
+    return true;
+}
+
+int WindowTerminal::horizontal_limit() const {
+    return std::max(0, screen_.width() - visible_columns());
 }
 
 void WindowTerminal::backspace() {
     std::string& line = screen_.current();
     if (line.size() <= input_start_ || input_.empty()) return;
+    // At the left edge of the view, a page left first.
+    if (left_ > 0 && text_cells(line) <= left_) left_ = std::max(0, left_ - visible_columns());
     pop_character(line);
     if (line.size() < input_start_) line.resize(input_start_);
     pop_character(input_);
@@ -666,7 +689,8 @@ std::string WindowTerminal::selected_text() const {
 
 void WindowTerminal::copy_selection() {
     std::string selected = selection_state_ == 1 ? selected_text() : std::string();
-    if (selected.find_first_not_of(" \r\n") == std::string::npos) {
+    // Blank cells copy as blanks; only a selection that holds no line at all is empty.
+    if (selected.empty()) {
         box(text(msg::Kxw::selection_empty), BoxKind::information);
         return;
     }
@@ -746,6 +770,7 @@ bool WindowTerminal::find_next() {
             top = std::int64_t(screen_.first() + (number - screen_.first()) / rows * rows);
         int left = column < left_ || column + width > left_ + columns ? column / columns * columns : left_;
         at_bottom_ = false;
+        find_pattern_found_ = true;
         scroll_to(top, left);
         InvalidateRect(hwnd_, nullptr, FALSE);
         update_menu();
@@ -770,7 +795,7 @@ void WindowTerminal::resize_screen(int width, int length) {
 
 void WindowTerminal::update_menu() {
     if (!menu_) return;
-    menu::update(*this, menu_, selection_state_ == 1, selection_state_ == 2 || find_pattern_found_);
+    menu::update(*this, menu_, selection_state_ == 1, find_pattern_found_);
     DrawMenuBar(hwnd_);
 }
 
@@ -819,8 +844,8 @@ LRESULT WindowTerminal::procedure(UINT message, WPARAM wParam, LPARAM lParam) {
                 case SB_LINEDOWN: target += 1; break;
                 case SB_PAGEUP: target -= page; break;
                 case SB_PAGEDOWN: target += page; break;
-                case SB_THUMBPOSITION:
-                case SB_THUMBTRACK: target = LOWORD(lParam); break;
+                // The text moves where the thumb is let go, not while it is dragged.
+                case SB_THUMBPOSITION: target = LOWORD(lParam); break;
                 case SB_TOP: target = 0; break;
                 case SB_BOTTOM: target = maximum; break;
                 default: return 0;

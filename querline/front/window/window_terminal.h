@@ -71,7 +71,17 @@ class WindowTerminal : public Terminal {
     void paste();
     /// Searches from the remembered position; false (after telling the user) when nothing was found.
     bool find_next();
-    void start_find_from_view() { find_line_ = top_; find_column_ = left_; }
+    void start_find_from_view() {
+        find_line_ = top_;
+        find_column_ = left_;
+    }
+    /// Scrolls to the bottom and fully left when the caret is out of view; true when it was.
+    bool bring_caret_into_view();
+    /// A cancelled Find: Find Next is greyed until a search finds something again.
+    void cancel_find() {
+        find_pattern_found_ = false;
+        update_menu();
+    }
     void set_find(std::string pattern, bool match_case) {
         find_pattern_ = std::move(pattern);
         find_match_case_ = match_case;
@@ -118,6 +128,7 @@ class WindowTerminal : public Terminal {
     win::RECT text_area() const;
     int visible_rows() const;
     int visible_columns() const;
+    int horizontal_limit() const;  // the largest first visible column
     void follow_bottom();
     void scroll_to(std::int64_t top, std::int64_t left);
     void update_scroll_bars();

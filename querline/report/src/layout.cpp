@@ -30,6 +30,15 @@ int widest_line(std::string_view heading, char separator) {
     }
 }
 
+// A column's name is kept to its first 199 bytes, whole characters only.
+constexpr size_t name_limit = 199;
+size_t name_cut(std::string_view name) {
+    if (name.size() <= name_limit) return name.size();
+    size_t cut = name_limit;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    return cut;
+}
+
 int justify_offset(Justify justify, int width, int length) {
     if (length >= width) return 0;
     if (justify == Justify::right) return width - length;
@@ -51,7 +60,7 @@ bool ReportEngine::Impl::lay_out(std::span<const ColumnDescription> described) {
         columns_.emplace_back();
         ReportColumn& column = columns_.back();
         ReportColumn* previous = index > 0 ? &columns_[index - 1] : nullptr;
-        column.name = description.name;
+        column.name = description.name.substr(0, name_cut(description.name));
         column.type = description.type == ColumnType::other ? ColumnType::text : description.type;
         column.is_number = column.type == ColumnType::number;
         column.null_text = settings_.null_text;
@@ -282,10 +291,8 @@ void ReportEngine::Impl::build_heading_lines() {
                             : 0);
         };
         int most = 0;
-        bool any_printed = false;
         for (size_t c = group_start; c <= group_end; ++c) {
             if (columns_[c].hidden) continue;
-            any_printed = true;
             most = std::max(most, lines_of(columns_[c]));
         }
         for (int k = most; k >= 1; --k) {
@@ -309,7 +316,8 @@ void ReportEngine::Impl::build_heading_lines() {
             }
             heading_lines_.push_back(line);
         }
-        if (settings_.underline && any_printed) {
+        // Every line group has its underline line, also one of unprinted columns, whose rows take a line too.
+        if (settings_.underline) {
             line.clear();
             int at = 0;
             for (size_t c = group_start; c <= group_end; ++c) {

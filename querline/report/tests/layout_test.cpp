@@ -45,6 +45,15 @@ TEST_F(Layout, NumbersRightAlignedAndTextHeadingsCut) {
               "  1.2346E+10 EF\n");
 }
 
+TEST_F(Layout, ANameKeepsItsFirst199Bytes) {
+    host.values.line_size = 400;
+    // 198 letters and a two-byte letter: the cut would fall inside it, so it goes whole.
+    std::string out =
+        run({number_column(std::string(250, 'N')), number_column(std::string(198, 'E') + "\u00c9X")}, {{"1", "2"}});
+    std::string first = out.substr(0, out.find('\n'));
+    EXPECT_EQ(first, std::string(199, 'N') + " " + std::string(198, 'E'));
+}
+
 TEST_F(Layout, SeparatedHeadingsAlignAtTheBottomAndNullsStartAtTheColumn) {
     engine.column_command("pay HEADING 'Total|Salary' FORMAT 99,999 NULL 'n/a'");
     engine.column_command("name JUSTIFY CENTER");
@@ -120,6 +129,22 @@ TEST_F(Layout, FoldingStartsLineGroupsThatFinishTheirWrappedLines) {
               "efg\n"
               "bb\n"
               "cc\n");
+}
+
+TEST_F(Layout, ALineGroupOfUnprintedColumnsKeepsItsLineInTheHeadingsAsInTheRows) {
+    engine.column_command("a FOLD_AFTER");
+    engine.column_command("b NOPRINT FOLD_AFTER");
+    host.values.record_separator = ReportSettings::RecordSeparator::off;
+    std::string out = run({text_column("A", 2), text_column("B", 2), text_column("C", 2)}, {{"a1", "b1", "c1"}});
+    EXPECT_EQ(out,
+              "A\n"
+              "--\n"
+              "\n"
+              "C\n"
+              "--\n"
+              "a1\n"
+              "\n"
+              "c1\n");
 }
 
 TEST_F(Layout, ColumnsThatDoNotFitWrapToANewLineOrAreDropped) {

@@ -89,7 +89,7 @@ void DatabaseSession::print_error_text(std::string_view text) {
       line = skip_blanks(line.substr(cut));
     }
   }
-  in.print("\n");
+  in.print("\n\n");
   run_sqlerror_action();
 }
 

@@ -27,5 +27,8 @@ get query
 get query nolist
 get nonl
 get crlf
+list
+.
+list
 del oops
 get nosuch

@@ -7,6 +7,8 @@ INSERT INTO st_people VALUES (2, 'Bo', NULL);
 SELECT id, name, pay
   FROM st_people
  WHERE nosuch = 1;
+REM Wide and accented characters before the error's place: the "*" stands under it on the screen.
+SELECT '日本' AS é, nosuch FROM st_people;
 DESCRIBE st_people
 DESCRIBE st_people name
 DESCRIBE no_such_table_here

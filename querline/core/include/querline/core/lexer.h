@@ -107,12 +107,16 @@ std::optional<long long> parse_whole_integer(std::string_view text);
 /// The whole text as decimal digits only; nothing otherwise (an empty text too).
 std::optional<long long> parse_digits(std::string_view text);
 
-/// Bytes of the text to put on the next line of the given width: behind the last blank within the width.
+/// Bytes of the text to put on a line of `width` display columns: behind the last blank within the width,
+/// else the whole characters that fit (at least one).
 std::size_t wrap_point(std::string_view text, std::size_t width);
-/// Display columns of a UTF-8 text (one per character; wide characters through the language services).
+/// Display columns of a text: wide characters take two, combining marks none.
 std::size_t display_width(std::string_view text);
 /// The longest prefix of at most `columns` display columns, whole characters only.
 std::string_view cut_to_width(std::string_view text, std::size_t columns);
+/// Characters of a text, and its first `count` characters.
+std::size_t character_count(std::string_view text);
+std::string_view first_characters(std::string_view text, std::size_t count);
 
 /// The line as it may be echoed or spooled: the password of a logon text in CONNECT, COPY or a logon answer
 /// is replaced by asterisks.
