@@ -203,6 +203,9 @@ TEST_F(TermdefTest, TheSampleTreesGiveTheDevicesBindTableListInBothModes) {
 
     ASSERT_EQ(_YVTGBI(&request, &report, output, "collected"), 0);
     EXPECT_EQ(_KAZNNC(context, output, "collected"), 6) << "the family's own level: the common bindings";
+    // Into a list that is there already, the bindings go before what it holds.
+    ASSERT_EQ(_YVTGBI(&request, &report, output, "collected"), 0);
+    EXPECT_EQ(_KAZNNC(context, output, "collected"), 12);
     _KAZFCL(context, request.file);
     _KAZNDY(context, output, nullptr);
     _KAZNDY(context, trees, nullptr);
