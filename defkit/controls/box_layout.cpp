@@ -580,12 +580,12 @@ void place_at_measure(yvContext* context, wgbxStack* stack, int x, int y, bool m
     }
 }
 
-uint16_t fill_current_size(yvContext* context, uiView* view, Box& box, uint16_t measured) {
+/// 0, or wgNoMemory when the placement could not get its memory.
+uint16_t fill_current_size(yvContext* context, uiView* view, Box& box) {
     InnerSize size = inner_size(context, view);
     box.laid_out_width = size.width;
     box.laid_out_height = size.height;
-    uint16_t placed = place(context, box.content, 0, 0, size.width, size.height, false);
-    return placed ? placed : measured;
+    return place(context, box.content, 0, 0, size.width, size.height, false);
 }
 
 uint16_t lay_out_naturally(yvContext* context, uiView* view, Box& box, bool first, uint16_t measured) {
@@ -688,10 +688,10 @@ DEFKIT_API uint16_t _WGBXLO(yvContext* context, uiView* view) {
             resized.outerwd = size.width;
             resized.outerht = size.height;
             _UIVWS(context, view, &resized);
-            return fill_current_size(context, view, *box, measured);
+            return fill_current_size(context, view, *box);
         }
         case wgbxFillCurrentSize:
-            return fill_current_size(context, view, *box, measured);
+            return fill_current_size(context, view, *box);
         default:
             return lay_out_naturally(context, view, *box, first, measured);
     }

@@ -554,7 +554,7 @@ const Family<wgelAttrs> list_family{
     .create = create_for_load,
     .get = get_for_save_with_list,
     .free = free_loaded,
-    .save_more = save_list,
+    .save_first = save_list,
     .load_more = load_list,
 };
 

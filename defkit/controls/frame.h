@@ -118,6 +118,8 @@ struct Family {
     uint32_t ops_mask =
         kazOpSaveView | kazOpSaveAttrs | kazOpLoadView | kazOpLoadAttrs | kazOpRecordSize | kazOpFreeAttrs;
     int (*save_more)(yvContext*, const Attrs&, kazNode* attrs) = nullptr;
+    /// Like save_more, but written before the keys.
+    int (*save_first)(yvContext*, const Attrs&, kazNode* attrs) = nullptr;
     int (*load_more)(yvContext*, Attrs&, kazNode* attrs) = nullptr;
     /// Between reading and creating in load-view (the view's record node given); nonzero fails the load.
     int (*before_create)(yvContext*, Attrs&, kazNode* view_node) = nullptr;
@@ -143,6 +145,8 @@ int save_attrs(yvContext* context, const Family<Attrs>& family, const Attrs& att
     kazNode* view = find_or_make_record(context, node, name);
     kazNode* record = view ? find_or_make_record(context, view, attrs_record) : nullptr;
     if (!record) return wgFailed;
+    if (family.save_first)
+        if (int code = family.save_first(context, attributes, record)) return code;
     if (serial::save_keys<Attrs>(Walk{context, nullptr, wgFailed, true}, family.keys, attributes, record))
         return wgFailed;
     return family.save_more ? family.save_more(context, attributes, record) : wgOk;

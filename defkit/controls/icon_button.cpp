@@ -188,12 +188,10 @@ void pointer(yvContext* context, uiView* view, IconButton& button, const uiEvent
             report(context, view, wgipOpPressed);
             break;
         case uiOpButtonRelease: {
+            // Pressed outside is drawn as up, so only the click needs a redraw.
             const bool click = button.state == State::pressed_inside;
             button.state = State::up;
-            if (click)
-                report(context, view, wgipOpClick);
-            else
-                _UIVWAD(context, view, nullptr);
+            if (click) report(context, view, wgipOpClick);
             break;
         }
         case uiOpPointerMotion: {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <vector>
 
 #include "controls/counted_string.h"
 #include "controls/create_in.h"
@@ -113,21 +114,51 @@ bool is_space(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-/// The byte length of the character that starts at text[at] (at least 1, never past the end).
-int32_t character_length(std::string_view text, int32_t at) {
-    auto lead = static_cast<unsigned char>(text[at]);
-    int32_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    length = std::min<int32_t>(length, static_cast<int32_t>(text.size()) - at);
-    for (int32_t i = 1; i < length; ++i)
-        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return i;
-    return length;
-}
+/// Where the characters of a NUL-terminated text start, in the text's character set as the toolkit steps it.
+/// `known` is false for a set the toolkit does not know, whose text is then stepped a byte at a time.
+class Characters {
+  public:
+    Characters(yvContext* context, std::string_view text, uint16_t charset) : starts_(text.size() + 1, true) {
+        if (text.empty()) return;
+        std::vector<const char*> at(text.size());
+        known_ = _UITXCH(context, text.data(), charset, static_cast<int32_t>(text.size()), at.data()) == uiOk;
+        if (!known_) return;
+        std::fill(starts_.begin(), starts_.end() - 1, false);
+        size_t walked = 0;
+        for (const char* p : at) {
+            walked = static_cast<size_t>(p - text.data());
+            if (walked >= text.size()) break;
+            starts_[walked] = true;
+        }
+        // A NUL inside the text ends the toolkit's walk: what follows it counts a byte a character.
+        for (size_t i = walked; i < text.size(); ++i) starts_[i] = true;
+    }
+    bool known() const { return known_; }
+    /// The byte length of the character that starts at `at` (at least 1, never past the end).
+    int32_t length(int32_t at) const {
+        int32_t n = 1;
+        while (static_cast<size_t>(at + n) < starts_.size() - 1 && !starts_[static_cast<size_t>(at + n)]) ++n;
+        return n;
+    }
 
-bool is_delimiter(const Label& label, std::string_view text, int32_t at, int32_t length) {
+  private:
+    std::vector<bool> starts_;
+    bool known_ = true;
+};
+
+/// The label's text and delimiters stepped in the label's character set.
+struct Stepping {
+    Characters text, delimiters;
+    Stepping(yvContext* context, const Label& label)
+        : text(context, string_view(label.text), label.text.charset),
+          delimiters(context, string_view(label.delimiters), label.text.charset) {}
+};
+
+bool is_delimiter(const Label& label, const Stepping& steps, std::string_view text, int32_t at, int32_t length) {
     std::string_view delimiters = string_view(label.delimiters);
     std::string_view character = text.substr(at, length);
     for (size_t i = 0; i < delimiters.size();) {
-        int32_t n = character_length(delimiters, static_cast<int32_t>(i));
+        int32_t n = steps.delimiters.length(static_cast<int32_t>(i));
         if (delimiters.substr(i, n) == character) return true;
         i += n;
     }
@@ -142,9 +173,9 @@ bool add_word(yvContext* context, Label& label, const Word& word) {
     return true;
 }
 
-bool split_characters(yvContext* context, Label& label, std::string_view text) {
+bool split_characters(yvContext* context, Label& label, const Stepping& steps, std::string_view text) {
     for (int32_t at = 0; at < static_cast<int32_t>(text.size());) {
-        int32_t n = character_length(text, at);
+        int32_t n = steps.text.length(at);
         Word word{at, n, 0, 0, Break::split};
         if (text[at] == '\n') word = {at, 0, 0, 0, Break::newline};
         if (!add_word(context, label, word)) return false;
@@ -153,7 +184,7 @@ bool split_characters(yvContext* context, Label& label, std::string_view text) {
     return true;
 }
 
-bool split_words(yvContext* context, Label& label, std::string_view text) {
+bool split_words(yvContext* context, Label& label, const Stepping& steps, std::string_view text) {
     const auto size = static_cast<int32_t>(text.size());
     int32_t at = 0;
     uint16_t spaces = 0;
@@ -179,8 +210,8 @@ bool split_words(yvContext* context, Label& label, std::string_view text) {
             if (!add_word(context, label, Word{at, 0, 0, 0, Break::newline})) return false;
         Word word{at, 0, 0, spaces, Break::spaces};
         while (at < size && !is_space(static_cast<unsigned char>(text[at]))) {
-            int32_t n = character_length(text, at);
-            bool delimiter = is_delimiter(label, text, at, n);
+            int32_t n = steps.text.length(at);
+            bool delimiter = is_delimiter(label, steps, text, at, n);
             at += n;
             if (delimiter) {
                 word.kind = Break::delimiter;
@@ -203,11 +234,15 @@ bool split_words(yvContext* context, Label& label, std::string_view text) {
     return true;
 }
 
+/// 0, wgFailed for a character set the toolkit does not know (the text is then left without words), or
+/// wgNoMemory.
 uint16_t split(yvContext* context, Label& label) {
     label.words.count = 0;
     std::string_view text = string_view(label.text);
-    bool done =
-        label.wrap == wgmlWrapCharacters ? split_characters(context, label, text) : split_words(context, label, text);
+    const Stepping steps(context, label);
+    if (!steps.text.known()) return wgFailed;
+    bool done = label.wrap == wgmlWrapCharacters ? split_characters(context, label, steps, text)
+                                                 : split_words(context, label, steps, text);
     return done ? wgOk : wgNoMemory;
 }
 
@@ -249,20 +284,26 @@ InnerSize inner_size(yvContext* context, uiView* view) {
     return {a.innerwd, a.innerht};
 }
 
-/// How many bytes of the word's text fit in `room` pixels: at least one character.
-int32_t bytes_that_fit(yvContext* context, uiFont* font, std::string_view text, int32_t room) {
+/// How many bytes of the word's text, bytes [offset, offset + length) of the label's, fit in `room` pixels: at
+/// least one character.
+int32_t bytes_that_fit(yvContext* context, uiFont* font, const Characters& steps, std::string_view label_text,
+                       int32_t offset, int32_t length, int32_t room) {
+    std::string_view text = label_text.substr(static_cast<size_t>(offset), static_cast<size_t>(length));
     int32_t characters = 0;
-    for (size_t at = 0; at < text.size(); at += character_length(text, static_cast<int32_t>(at))) ++characters;
+    for (int32_t at = 0; at < length; at += steps.length(offset + at)) ++characters;
     if (characters == 0) return 0;
-    auto* widths = static_cast<int32_t*>(_UIAPCAL(context, sizeof(int32_t) * static_cast<size_t>(characters)));
+    // The toolkit measures one width per character as it counts them; a byte each is room for any count.
+    auto* widths = static_cast<int32_t*>(_UIAPCAL(context, sizeof(int32_t) * text.size()));
     int32_t fitting = 1;
-    if (widths &&
-        _UITXMB(context, text.data(), static_cast<int32_t>(text.size()), font, 0, uiTextLeftToRight, widths) == uiOk) {
-        while (fitting < characters && widths[fitting] <= room) ++fitting;
+    if (widths) {
+        std::fill(widths, widths + text.size(), std::numeric_limits<int32_t>::max());
+        if (_UITXMB(context, text.data(), static_cast<int32_t>(text.size()), font, 0, uiTextLeftToRight, widths) ==
+            uiOk)
+            while (fitting < characters && widths[fitting] <= room) ++fitting;
+        _UIAPCFR(context, widths);
     }
-    if (widths) _UIAPCFR(context, widths);
     int32_t bytes = 0;
-    for (int32_t i = 0; i < fitting; ++i) bytes += character_length(text, bytes);
+    for (int32_t i = 0; i < fitting; ++i) bytes += steps.length(offset + bytes);
     return bytes;
 }
 
@@ -274,6 +315,7 @@ uint16_t lay_out(yvContext* context, uiView* view, Label& label) {
     const int32_t right = inner.width - space;
     uiFont* font = font_of(context, view);
     std::string_view text = string_view(label.text);
+    const Characters steps(context, label.forcewrap ? text : std::string_view(), label.text.charset);
     label.runs.count = 0;
     label.lines = 0;
     label.content_width = 0;
@@ -315,7 +357,7 @@ uint16_t lay_out(yvContext* context, uiView* view, Label& label) {
                 continue;  // the same run starts the next line, with no gap before it
             }
             if (!fits && label.forcewrap && run.width > right - space && right - space > 0 && run.length > 0) {
-                int32_t bytes = bytes_that_fit(context, font, text.substr(run.offset, run.length), right - run.x);
+                int32_t bytes = bytes_that_fit(context, font, steps, text, run.offset, run.length, right - run.x);
                 if (bytes < run.length) {
                     Run first = run;
                     first.length = bytes;
@@ -432,15 +474,23 @@ uint16_t set_text(yvContext* context, uiString& target, const uiString& source) 
     return static_cast<uint16_t>(copy_string(context, target, source));
 }
 
+/// The first failure is answered, but the words and their layout always follow the texts the label holds, so that
+/// nothing is drawn from a text that has gone.
 uint16_t apply(yvContext* context, uiView* view, Label& label, const wgmlAttrs& a) {
-    bool resplit = false, relayout = false;
+    bool resplit = false, relayout = false, texts_kept = true;
+    uint16_t result = wgOk;
+    auto first_failure = [&result](uint16_t code) {
+        if (result == wgOk) result = code;
+    };
     if (a.mask & wgmlAlignment) label.alignment = a.alignment, relayout = true;
     if (a.mask & wgmlLabel) {
-        if (uint16_t code = set_text(context, label.text, a.label)) return code;
+        first_failure(set_text(context, label.text, a.label));
+        texts_kept = result == wgOk;
         resplit = true;
     }
-    if (a.mask & wgmlDelimiters) {
-        if (uint16_t code = set_text(context, label.delimiters, a.delimiters)) return code;
+    if ((a.mask & wgmlDelimiters) && texts_kept) {
+        first_failure(set_text(context, label.delimiters, a.delimiters));
+        texts_kept = result == wgOk;
         resplit = true;
     }
     if (a.mask & wgmlCompress) label.compress = a.compress, relayout = true;
@@ -448,24 +498,29 @@ uint16_t apply(yvContext* context, uiView* view, Label& label, const wgmlAttrs& 
     if (a.mask & wgmlWrap) label.wrap = a.wrap, relayout = true;
     if (a.mask & wgmlInnerSpace) label.innerspace = a.innerspace, relayout = true;
     if (a.mask & wgmlForceWrap) label.forcewrap = a.forcewrap, relayout = true;
-    if (a.mask & (wgmlCharWidth | wgmlLineHeight)) {
+    if ((a.mask & (wgmlCharWidth | wgmlLineHeight)) && texts_kept) {
         uiViewAttrs size{};
         size.mask = uiVwInnerSize;
         InnerSize inner = inner_size(context, view);
         size.innerwd = a.mask & wgmlCharWidth ? static_cast<int16_t>(a.cwidth * label.average_width) : inner.width;
         size.innerht = a.mask & wgmlLineHeight ? static_cast<int16_t>(a.cheight * label.line_spacing) : inner.height;
-        if (uiStatus code = _UIVRS(context, view, &size, nullptr)) return static_cast<uint16_t>(code);
+        first_failure(static_cast<uint16_t>(_UIVRS(context, view, &size, nullptr)));
         relayout = true;
     }
     if (resplit) {
-        if (uint16_t code = split(context, label)) return code;
+        // A text that could not be copied leaves no words; a character set the toolkit does not know leaves the
+        // text without words too (1).
+        if (texts_kept)
+            first_failure(split(context, label));
+        else
+            label.words.count = 0;
         measure(context, view, label);
     }
     if (resplit || relayout) {
-        if (uint16_t code = lay_out(context, view, label)) return code;
+        first_failure(lay_out(context, view, label));
         _UIVWAD(context, view, nullptr);
     }
-    return wgOk;
+    return result;
 }
 
 uint16_t fill(yvContext* context, uiView* view, const Label& label, wgmlAttrs& a) {

@@ -336,7 +336,7 @@ uiStatus set_method(yvContext* context, uiView* view, void* instance, const uiVi
     copy.mask &= ~uiVwTabStop;
     uiStatus code = _UIVRS(context, view, &copy, nullptr);
     if (code != uiOk || !group) return code;
-    if (generic->mask & (redraw_bits | uiVwFont)) _UIVWAD(context, view, nullptr);
+    if (generic->mask & redraw_bits) _UIVWAD(context, view, nullptr);
     uiViewAttrs onward = *generic;
     onward.mask &= passed_to_buttons;
     if (tabstop_given && group->tabstop == 0) {
@@ -466,7 +466,7 @@ int load_items(yvContext* context, wgrgAttrs& a, kazNode* attrs) {
     a.mask |= wgrgItems;
     kazNode* element = count ? _KAZNFD(context, list, "@first") : nullptr;
     for (; element && a.count < count; element = _KAZNFD(context, element, "@next")) {
-        if (!read_item(context, element, a.items[a.count])) break;
+        if (!read_item(context, element, a.items[a.count])) return wgOk;  // the load ends at an unreadable item
         ++a.count;
     }
     kazNode* flags = _KAZNFD(context, attrs, enabled_key);

@@ -280,11 +280,13 @@ uiStatus apply_texts(yvContext* context, wgswStatus& status, const wgswAttrs& a)
 }
 
 uiStatus set_status(yvContext* context, wgswStatus& status, const wgswAttrs& a) {
-    if (a.mask & wgswParts) status.parts = a.parts;
-    show_part(context, status.first_label, shown(status, wgswShowFirstText));
-    show_part(context, status.second_label, shown(status, wgswShowSecondText));
-    show_part(context, status.percentage_label, shown(status, wgswShowBar));
-    show_part(context, status.button, shown(status, wgswShowButton));
+    if (a.mask & wgswParts) {
+        status.parts = a.parts;
+        show_part(context, status.first_label, shown(status, wgswShowFirstText));
+        show_part(context, status.second_label, shown(status, wgswShowSecondText));
+        show_part(context, status.percentage_label, shown(status, wgswShowBar));
+        show_part(context, status.button, shown(status, wgswShowButton));
+    }
     if (a.mask & look_bits)
         if (uiStatus code = apply_look(context, status, a)) return code;
     if (uiStatus code = apply_window(context, status, a)) return code;

@@ -712,7 +712,7 @@ void cells_callback(yvContext* context, uiEvent* event, uintptr_t user_data) {
                     break;
                 }
             }
-            if (row < t->row_count) select_row(context, *t, row, true);
+            select_row(context, *t, row, true);  // below the rows: the last row
             break;
         }
         case uiOpExpose:
@@ -1159,6 +1159,7 @@ DEFKIT_API uint16_t _WGTBSCEL(yvContext* context, uiView* view, uint16_t row, ui
     if (uint16_t code = commit(context, *t)) return code;
     if (row >= t->row_count || column >= t->column_count) return wgOutOfRange;
     if (uint16_t code = replace_cell(context, t->rows[row][column], *text)) return code;
+    t->columns[column].modified = 1;
     if (row == t->current_row)
         show_in_field(context, *t, column, t->rows[row][column],
                       static_cast<int32_t>(source_length(t->rows[row][column])));

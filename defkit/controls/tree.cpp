@@ -667,10 +667,27 @@ uint16_t apply(yvContext* context, Tree& t, const wgtrAttrs& a) {
     return code;
 }
 
+/// Fills exactly the fields the mask asks for.
 void fill(const Tree& t, wgtrAttrs& a) {
-    const uint32_t mask = a.mask;
-    a = t.a;
-    a.mask = mask;
+    const uint32_t m = a.mask;
+    if (m & wgtrDirection) a.direction = t.a.direction;
+    if (m & wgtrRootAlign) a.rootalign = t.a.rootalign;
+    if (m & wgtrInverted) a.inverted = t.a.inverted;
+    if (m & wgtrDisplayLevel) a.displaylevel = t.a.displaylevel;
+    if (m & wgtrRoot) a.root = t.a.root;
+    if (m & wgtrDisplayRoot) a.displayroot = t.a.displayroot;
+    if (m & wgtrSelected) a.selected = t.a.selected;
+    if (m & wgtrHighlightRecursive) a.hlrecursive = t.a.hlrecursive;
+    if (m & wgtrSizeCb) a.size = t.a.size;
+    if (m & wgtrDrawCb) a.draw = t.a.draw;
+    if (m & wgtrLineCb) a.line = t.a.line;
+    if (m & wgtrReleaseCb) a.release = t.a.release;
+    if (m & wgtrSpacing) a.hspacing = t.a.hspacing, a.vspacing = t.a.vspacing;
+    if (m & wgtrTopLeft) a.topleftx = t.a.topleftx, a.toplefty = t.a.toplefty;
+    if (m & wgtrBottomRight) a.botrightx = t.a.botrightx, a.botrighty = t.a.botrighty;
+    if (m & wgtrContentSize) a.contentwd = t.a.contentwd, a.contentht = t.a.contentht;
+    if (m & wgtrDragOutline) a.dragoutline = t.a.dragoutline;
+    if (m & wgtrScrollIncrements) a.hsbincrement = t.a.hsbincrement, a.vsbincrement = t.a.vsbincrement;
 }
 
 // ---- class methods
@@ -809,12 +826,12 @@ constexpr Key<wgtrAttrs> tree_keys[] = {
     {"inverted", NodeKind::Bool, wgtrInverted, &wgtrAttrs::inverted},
     {"displaylevel", NodeKind::S8, wgtrDisplayLevel, &wgtrAttrs::displaylevel},
     {"hlrecurive", NodeKind::Bool, wgtrHighlightRecursive, &wgtrAttrs::hlrecursive},
-    {"inspwd", NodeKind::MeasureH, wgtrSpacing, &wgtrAttrs::hspacing},
-    {"inspht", NodeKind::MeasureV, wgtrSpacing, &wgtrAttrs::vspacing},
-    {"topleftx", NodeKind::MeasureH, wgtrTopLeft, &wgtrAttrs::topleftx},
-    {"toplefty", NodeKind::MeasureV, wgtrTopLeft, &wgtrAttrs::toplefty},
-    {"botrightx", NodeKind::MeasureH, wgtrBottomRight, &wgtrAttrs::botrightx},
-    {"botrighty", NodeKind::MeasureV, wgtrBottomRight, &wgtrAttrs::botrighty},
+    {"inspwd", NodeKind::PixelsH, wgtrSpacing, &wgtrAttrs::hspacing},
+    {"inspht", NodeKind::PixelsV, wgtrSpacing, &wgtrAttrs::vspacing},
+    {"topleftx", NodeKind::PixelsH, wgtrTopLeft, &wgtrAttrs::topleftx},
+    {"toplefty", NodeKind::PixelsV, wgtrTopLeft, &wgtrAttrs::toplefty},
+    {"botrightx", NodeKind::PixelsH, wgtrBottomRight, &wgtrAttrs::botrightx},
+    {"botrighty", NodeKind::PixelsV, wgtrBottomRight, &wgtrAttrs::botrighty},
     {"xordrag", NodeKind::Bool, wgtrDragOutline, &wgtrAttrs::dragoutline},
     {"hsbincrement", NodeKind::U16, wgtrScrollIncrements, &wgtrAttrs::hsbincrement},
     {"vsbincrement", NodeKind::U16, wgtrScrollIncrements, &wgtrAttrs::vsbincrement},

@@ -42,6 +42,12 @@ kazNode* write_value(const Walk& walk, kazNode* node, const char* key, NodeKind 
             return _KAZGNSH(context, node, key, static_cast<int16_t>(value));
         case NodeKind::MeasureV:
             return _KAZGNSV(context, node, key, static_cast<int16_t>(value));
+        case NodeKind::PixelsH:
+        case NodeKind::PixelsV: {
+            kazMeasure measure{kazUnitPixels, static_cast<uint8_t>(kind == NodeKind::PixelsV ? 1 : 0),
+                               static_cast<int16_t>(value)};
+            return _KAZNSL(context, node, key, &measure);
+        }
         case NodeKind::LengthH:
         case NodeKind::LengthV: {
             const auto pixels = static_cast<int16_t>(value);
@@ -143,7 +149,9 @@ bool read_value(const Walk& walk, kazNode* node, const char* key, NodeKind kind,
             return true;
         }
         case NodeKind::MeasureH:
-        case NodeKind::MeasureV: {
+        case NodeKind::MeasureV:
+        case NodeKind::PixelsH:
+        case NodeKind::PixelsV: {
             int16_t pixels = 0;
             if (_KAZGNGD(context, node, key, &pixels) != 0) return false;
             value = static_cast<uint16_t>(pixels);

@@ -15,9 +15,9 @@
 namespace defkit::serial {
 
 enum class NodeKind : uint8_t {
-    Bool,        // a 16-bit flag, stored as true or false
-    U8,          // an unsigned byte
-    S8,          // a signed byte
+    Bool,  // a 16-bit flag, stored as true or false
+    U8,    // an unsigned byte
+    S8,    // a signed byte
     U16,
     U32,
     S16,
@@ -29,16 +29,18 @@ enum class NodeKind : uint8_t {
     String,      // a string with its charset; read into a new NUL-terminated copy (_KAZCFR)
     MeasureH,    // pixels saved as a horizontal measure in the current unit
     MeasureV,
-    LengthH,     // as MeasureH, but negative values are special and stored and read unconverted
+    LengthH,  // as MeasureH, but negative values are special and stored and read unconverted
     LengthV,
-    Color,       // a colormap cell saved as a colour record
-    Font,        // a font saved as a font record
-    Mnemonic,    // a character code saved as its bytes in the application's character set; old form u32
+    PixelsH,  // pixels saved as a horizontal measure in pixels, whatever the current unit; read as MeasureH
+    PixelsV,
+    Color,     // a colormap cell saved as a colour record
+    Font,      // a font saved as a font record
+    Mnemonic,  // a character code saved as its bytes in the application's character set; old form u32
 };
 
 template <typename Record>
 using Member = std::variant<uint16_t Record::*, uint32_t Record::*, int16_t Record::*, int32_t Record::*,
-                            uiString Record::*, uiFont* Record::*, uint8_t Record::*, int8_t Record::*>;
+                            uiString Record::*, uiFont * Record::*, uint8_t Record::*, int8_t Record::*>;
 
 enum KeyFlag : uint8_t {
     key_extension = 0x1,     // the bit is one of the record's extension mask
@@ -76,8 +78,7 @@ struct Walk {
 template <typename Record>
 bool has_bit(const Record& record, const Key<Record>& row) {
     if constexpr (requires { record.extension_mask; }) {
-        if (row.flags & key_extension)
-            return (record.mask & uiVwExtension) && (record.extension_mask & row.bit);
+        if (row.flags & key_extension) return (record.mask & uiVwExtension) && (record.extension_mask & row.bit);
     }
     return record.mask & row.bit;
 }
@@ -121,10 +122,9 @@ int save_keys(const Walk& walk, std::span<const Key<Record>> rows, const Record&
                 else if constexpr (std::is_same_v<Field, uiFont*>)
                     return detail::write_font(walk, node, row.key, record.*member, code);
                 else
-                    return detail::write_value(walk, node, row.key, row.kind,
-                                               static_cast<uint32_t>(static_cast<std::make_unsigned_t<Field>>(
-                                                   record.*member)),
-                                               code);
+                    return detail::write_value(
+                        walk, node, row.key, row.kind,
+                        static_cast<uint32_t>(static_cast<std::make_unsigned_t<Field>>(record.*member)), code);
             },
             row.member);
         if (!written) return code;
@@ -135,8 +135,8 @@ int save_keys(const Walk& walk, std::span<const Key<Record>> rows, const Record&
 namespace detail {
 
 template <typename Record>
-bool read_row(const Walk& walk, const Key<Record>& row, Record& record, kazNode* node, const char* key,
-              NodeKind kind, bool& no_memory) {
+bool read_row(const Walk& walk, const Key<Record>& row, Record& record, kazNode* node, const char* key, NodeKind kind,
+              bool& no_memory) {
     return std::visit(
         [&](auto member) -> bool {
             using Field = std::remove_cvref_t<decltype(record.*member)>;

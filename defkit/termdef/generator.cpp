@@ -276,8 +276,10 @@ class Generator {
         return 0;
     }
 
+    /// Into the list at node.path (records go to its head, before what it holds), made empty when there is none.
     Code write_collection(const Collection& collection, kazNode* node, const char* path) {
-        kazNode* list = _KAZNCL(context_, node, path);
+        kazNode* list = _KAZNFD(context_, node, path);
+        if (!list || list->type != kazTypeList) list = _KAZNCL(context_, node, path);
         if (!list) return 1;
         return write_bindings(collection.root, list) ? 0 : 1;
     }

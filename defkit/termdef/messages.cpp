@@ -56,14 +56,14 @@ constexpr Message messages[] = {
     {yvtMsgNameTooLong, "vzgnametoolong", "Resource Name %s too long.\n"},
 };
 
-/// The message's text from the file, or nullopt.
-std::optional<std::string> text_from_file(yvContext* context, kazFile* file, const char* name) {
+/// The message's text from the file with its character set, or nullopt.
+std::optional<std::string> text_from_file(yvContext* context, kazFile* file, const char* name, uint16_t& charset) {
     kazNode* root = _KAZNCR(context);
     if (!root) return std::nullopt;
     std::string text;
     if (_KAZRGC(context, file, name, message_type, root, message_node) == 0 &&
         node_type(context, root, message_text_path) == kazTypeString)
-        text = read_text(context, root, message_text_path, nullptr).value_or(std::string());
+        text = read_text(context, root, message_text_path, &charset).value_or(std::string());
     _KAZNDY(context, root, nullptr);
     if (text.empty()) return std::nullopt;
     return text;
@@ -91,10 +91,11 @@ int message_text(yvContext* context, kazFile* file, const char* name, uiString* 
     *out = uiString{};
     std::string text = default_text ? default_text : "";
     bool from_file = false;
+    uint16_t charset = default_charset;
     if (name) {
         kazFile* opened = file ? nullptr : open_message_file(context);
         if (file || opened)
-            if (auto found = text_from_file(context, file ? file : opened, name)) {
+            if (auto found = text_from_file(context, file ? file : opened, name, charset)) {
                 text = std::move(*found);
                 from_file = true;
             }
@@ -102,7 +103,7 @@ int message_text(yvContext* context, kazFile* file, const char* name, uiString* 
     }
     char* copy = copy_name(context, text);
     if (!copy) return 1;
-    *out = uiString{copy, int16_t(std::min<size_t>(text.size(), INT16_MAX)), from_file ? uint16_t(0) : default_charset};
+    *out = uiString{copy, int16_t(std::min<size_t>(text.size(), INT16_MAX)), from_file ? charset : default_charset};
     return from_file ? 0 : 1;
 }
 

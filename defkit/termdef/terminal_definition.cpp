@@ -275,7 +275,10 @@ class Loader {
         for (const yvtModifierName* row = _YVTKMDP; row->name; ++row) {
             kazNode* modifier = child_named(record, row->name);
             if (!modifier) continue;
-            std::string binding = required_text(modifier, "binding");
+            // An empty binding binds the modifier to no key; only an absent one is a fault.
+            auto text = read_chars(context_, modifier, "binding");
+            if (!text) throw Failed{1};
+            const std::string& binding = *text;
             yvtModifier entry{};
             std::memcpy(entry.binding, binding.data(), std::min<size_t>(binding.size(), yvtNameSize - 1));
             size_t at = 0;

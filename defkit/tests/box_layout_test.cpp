@@ -162,6 +162,24 @@ TEST_F(BoxLayout, PoliciesDecideWhetherTheBoxTakesItsNaturalSize) {
     ASSERT_EQ(_WGBXLO(context, design), 0);
     EXPECT_EQ(geometry(right).x, 50);
 
+    // Policy 6 lays out into the current size and answers 0, also when the measure finds the constraints
+    // across contradictory: with its gaps held to 0 the left view can be at most 20 high, the right one is 40.
+    uiView* filled = two_views_in_a_row(190, wgbxFillCurrentSize);
+    uiViewAttrs taller{};
+    taller.mask = uiVwOuterSize;
+    taller.outerwd = 50;
+    taller.outerht = 40;
+    ASSERT_EQ(_UIVWS(context, right, &taller), uiOk);
+    wgbxSpring tight[] = {{wgbxSpSlot | wgbxSpNatural | wgbxSpStretch, wgbxGapAbove, 0, 0, 0, 0},
+                          {wgbxSpSlot | wgbxSpNatural | wgbxSpStretch, wgbxGapBelow, 0, 0, 0, 0}};
+    wgbxStackAttrs held{};
+    held.mask = wgbxStSprings;
+    held.springcnt = 2;
+    held.springs = tight;
+    ASSERT_EQ(_WGBXTS(context, _WGBXTFD(context, _WGBXGC(context, filled), wgbxRelFirstChild), &held), 0);
+    EXPECT_EQ(_WGBXLO(context, filled), 0);
+    EXPECT_EQ(geometry(left).x, 30);
+
     // Policy 7 needs can resize.
     wgbxAttrs fixed{};
     fixed.mask = wgbxCanResize | wgbxLayoutPolicy;

@@ -140,7 +140,7 @@ TEST_F(GeneratorTest, MessagesComeFromTheMessageFileAndOnlyTheirPlaceholdersAreR
     std::filesystem::remove(dir / "vz_x.res");
     kazFile* messages = create("vz_x.res");
     kazNode* node = _KAZNCR(context);
-    yvString hostile{const_cast<char*>("%n%d%x [%s] %s%"), yvMeasured, 0};
+    yvString hostile{const_cast<char*>("%n%d%x [%s] %s%"), yvMeasured, 2000};
     _KAZNSS(context, node, "string", &hostile);
     put(messages, "vzgbindnocomp", "string", node);
     _KAZNDY(context, node, nullptr);
@@ -154,6 +154,7 @@ TEST_F(GeneratorTest, MessagesComeFromTheMessageFileAndOnlyTheirPlaceholdersAreR
     uiString out{};
     EXPECT_EQ(_YVTUMSG(context, nullptr, "vzgbindnocomp", &out, "default"), 0);
     EXPECT_EQ(std::string(out.text, size_t(out.length)), "%n%d%x [%s] %s%");
+    EXPECT_EQ(out.charset, 2000) << "a text from the file keeps its character set";
     _KAZCFR(context, const_cast<char*>(out.text));
     EXPECT_EQ(_YVTUMSG(context, nullptr, "vzgbinddesc", &out, "built in"), 1) << "a message the file lacks";
     EXPECT_EQ(std::string(out.text, size_t(out.length)), "built in");
@@ -202,6 +203,9 @@ TEST_F(TermdefTest, TheSampleTreesGiveTheDevicesBindTableListInBothModes) {
 
     ASSERT_EQ(_YVTGBI(&request, &report, output, "collected"), 0);
     EXPECT_EQ(_KAZNNC(context, output, "collected"), 6) << "the family's own level: the common bindings";
+    // Into a list that is there already, the bindings go before what it holds.
+    ASSERT_EQ(_YVTGBI(&request, &report, output, "collected"), 0);
+    EXPECT_EQ(_KAZNNC(context, output, "collected"), 12);
     _KAZFCL(context, request.file);
     _KAZNDY(context, output, nullptr);
     _KAZNDY(context, trees, nullptr);

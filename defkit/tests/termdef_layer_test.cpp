@@ -272,6 +272,13 @@ TEST_F(BrokenDefinitions, EachFaultFailsTheLoadWithItsCode) {
              _KAZNSC(context, d, "uikey_modifier.alt.binding", "  F1 nokey");
          },
          1},
+        {"a modifier with an empty binding: bound to no key",
+         [&](kazNode* d) {
+             _KAZNCT(context, d, "uikey_modifier.alt");
+             _KAZNSC(context, d, "uikey_modifier.alt.binding", "");
+         },
+         0},
+        {"a modifier without a binding", [&](kazNode* d) { _KAZNCT(context, d, "uikey_modifier.alt"); }, 1},
         {"193 user keys, past the last key code",
          [&](kazNode* d) {
              for (int i = 0; i < 193; ++i) user_key(d, ("k" + std::to_string(i)).c_str());

@@ -219,8 +219,9 @@ DEFKIT_API uintptr_t _WGBXTGS(yvContext* context, wgbxStack* stack, uint8_t key,
 // ---------------------------------------------------------------------------------------------------------------
 // Layout
 
-/// Lays the box out by its layout policy: 0, the measure's 1 for contradictory constraints, 7 for the
-/// fill-parent policy without can resize or a parent, or a toolkit code.
+/// Lays the box out by its layout policy: 0, the measure's 1 for contradictory constraints (for the policies
+/// that take the natural size), 7 for the fill-parent policy without can resize or a parent, 12 when a
+/// placement cannot get its memory, or a toolkit code.
 DEFKIT_API uint16_t _WGBXLO(yvContext* context, uiView* box);
 /// Registers a length-policy callback for a number from -101 to -200: 0, wgOutOfRange or wgNoMemory.
 DEFKIT_API uint16_t _WGBXPRL(yvContext* context, uiView* box, int16_t policy, wgbxLengthPolicy callback);

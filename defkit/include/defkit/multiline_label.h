@@ -40,7 +40,8 @@ DEFKIT_API uint16_t _WGMLSU(yvContext* context);
 DEFKIT_API uiViewClass* _WGMLVC(yvContext* context);
 /// A new label below the parent; the class record may have mask 0. Null on failure.
 DEFKIT_API uiView* _WGMLC(yvContext* context, uiView* parent, uiViewAttrs* generic, wgmlAttrs* attributes);
-/// 0; 1 for a view that is no label; 13 when memory fails; or the toolkit's code for the inner size.
+/// 0; 1 for a view that is no label, or for a text in a character set the toolkit does not know (the label then
+/// shows nothing); 12 or 13 when memory fails; or the toolkit's code for the inner size.
 DEFKIT_API uint16_t _WGMLS(yvContext* context, uiView* view, wgmlAttrs* attributes);
 /// Fills the masked fields; texts are client copies that _WGMLF frees; width and height in characters and lines
 /// are worked out from the inner size. 0, 1 or 13.

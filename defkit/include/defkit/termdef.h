@@ -345,5 +345,6 @@ DEFKIT_API int _YVTGBI(const yvtGenRequest* request, yvtReport* report, kazNode*
 /// flag is 0. Returns once the alert is answered.
 DEFKIT_API void _YVTGEPR(yvContext* context, const yvtReport* report);
 /// The text of a message, from the message file (null: vz_x.res found by the toolkit's file search) or else
-/// `default_text`: 0 from the file, 1 for the default. The text is a new _KAZCAL block (free with _KAZCFR).
+/// `default_text`: 0 from the file (with the stored text's character set), 1 for the default (character set 1).
+/// The text is a new _KAZCAL block (free with _KAZCFR).
 DEFKIT_API int _YVTUMSG(yvContext* context, kazFile* file, const char* name, uiString* out, const char* default_text);

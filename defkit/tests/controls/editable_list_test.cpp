@@ -131,6 +131,16 @@ TEST_F(SavedEditableList, TheListIsSavedAsATextListAndLoadsBack) {
     ASSERT_EQ(_WGELSE(context, view, 2), uiOk);
     kazNode* saved = _KAZNCT(context, root, "saved");
     ASSERT_EQ(_WGELRSV(context, view, saved, ""), 0);
+    std::string keys;
+    kazNode* attrs = _KAZNFD(context, saved, "attrs");
+    for (kazNode* child = _KAZNFD(context, attrs, "@first"); child; child = _KAZNFD(context, child, "@next")) {
+        char* name = nullptr;
+        uint16_t length = 0;
+        _KAZNNM(context, attrs, child, 64, &length, &name);
+        keys += std::string(name ? name : "?") + " ";
+        _KAZCFR(context, name);
+    }
+    EXPECT_EQ(keys, "tlist canadd candelete ");
 
     // The text list's own loader reads the list part.
     uiTlAttrs part{};

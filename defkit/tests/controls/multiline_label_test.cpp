@@ -87,6 +87,29 @@ TEST_F(MultiLineLabel, ForceWrapSplitsAWordWiderThanTheLine) {
     EXPECT_LE(preferred(split).first, narrow);
 }
 
+TEST_F(MultiLineLabel, CharactersAreCountedInTheLabelsCharacterSet) {
+    wgmlAttrs by_character{};
+    by_character.wrap = wgmlWrapCharacters;
+    uiView* view = make("", 1, wgmlWrap, by_character);
+    struct Case {
+        const char* text;
+        uint16_t charset;
+        uint16_t result;
+        int lines;
+    } cases[] = {
+        {"\xC3\xA9", yvCharsetUtf8, 0, 1},  // one character in UTF-8
+        {"\xC3\xA9", 31, 0, 2},             // two in Latin-1
+        {"ab", 9999, 1, 1},                 // a set the toolkit does not know: refused, and nothing shown
+    };
+    for (const Case& c : cases) {
+        wgmlAttrs text{};
+        text.mask = wgmlLabel;
+        text.label = uiString{c.text, uiLengthMeasured, c.charset};
+        EXPECT_EQ(_WGMLS(context, view, &text), c.result) << c.charset;
+        EXPECT_EQ(lines(view), c.lines) << c.charset;
+    }
+}
+
 TEST_F(MultiLineLabel, SettingOnlyTheWrapModeLaysTheOldWordsOutAgain) {
     uiView* view = make("ab cd", 300);
     EXPECT_EQ(preferred(view).first, width("ab") + width(" ") + width("cd"));

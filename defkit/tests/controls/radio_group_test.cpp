@@ -216,6 +216,16 @@ TEST_F(SavedGroup, CountsFromTheFileAreBoundedByTheListsThatAreThere) {
     EXPECT_EQ(a.count, 3);
     _WGRGF(context, &a);
 
+    // An item that is no string ends the load there: the items before it, and no flags.
+    ASSERT_NE(_KAZNSEW(context, saved, "attrs.itemcnt", 4), nullptr);
+    ASSERT_NE(_KAZNCT(context, saved, "attrs.items.@tail"), nullptr);
+    wgrgAttrs cut{};
+    ASSERT_EQ(_WGRGRLA(context, nullptr, &cut, saved, ""), 0);
+    EXPECT_EQ(cut.count, 3);
+    EXPECT_EQ(cut.mask & wgrgEnabled, 0u);
+    _WGRGF(context, &cut);
+    ASSERT_EQ(_KAZNDY(context, saved, "attrs.items.@last"), 0);
+
     // Fewer flags than items: refused.
     _KAZNDY(context, saved, "attrs.enabled.@first");
     wgrgAttrs b{};

@@ -280,18 +280,27 @@ TEST_F(SavedTree, LoadsItsLayoutButNoNodes) {
     uiView* tree = make({}, a);
     grow(tree);
     kazNode* saved = _KAZNCT(context, saved_root, "tree");
+    // The spacing and margins are kept in pixels whatever unit the other measures of the file use.
+    ASSERT_EQ(_KAZUKSS(context, kazUnitHundredthsInch), 0);
     ASSERT_EQ(_WGTRRSV(context, tree, saved, ""), 0);
     EXPECT_EQ(_KAZNTY(context, saved, "attrs.hlrecurive"), kazTypeBool);
+    kazMeasure spacing{};
+    ASSERT_EQ(_KAZNGL(context, saved, "attrs.inspht", &spacing), 0);
+    EXPECT_EQ(spacing.unit, kazUnitPixels);
+    EXPECT_EQ(spacing.axis, 1);
+    EXPECT_EQ(spacing.value, 6);
     uiView* loaded = nullptr;
     ASSERT_EQ(_WGTRRLV(context, &loaded, content, saved, ""), 0);
     wgtrAttrs got{};
     got.mask = wgtrDirection | wgtrHighlightRecursive | wgtrSpacing | wgtrRoot;
+    got.vsbincrement = 77;  // not asked for: left as it is
     ASSERT_EQ(_WGTRG(context, loaded, &got), 0);
     EXPECT_EQ(got.direction, wgtrRight);
     EXPECT_EQ(got.hlrecursive, 1);
     EXPECT_EQ(got.hspacing, 14);
     EXPECT_EQ(got.vspacing, 6);
     EXPECT_EQ(got.root, nullptr);
+    EXPECT_EQ(got.vsbincrement, 77);
 
     // Half a pair is no pair: the spacing keeps its default.
     _KAZNDY(context, saved, "attrs.inspht");
