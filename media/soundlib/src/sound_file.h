@@ -40,7 +40,7 @@ class SoundFile {
     mmStatus get_extra(mmosExtraInfo* extra);
     mmStatus set_extra(mmosExtraInfo* extra);
     mmStatus free_extra(mmosExtraInfo* extra);
-    mmStatus describe(mmosStreamFormat* format);
+    virtual mmStatus describe(mmosStreamFormat* format);
     mmStatus set_cursor(std::int16_t cursor);
 
     int32_t rate = mmosUnspecified;

@@ -26,16 +26,17 @@ struct WrittenForm {
     std::size_t size_field;  // offset of the form or data size field
     std::uint32_t size_value;
     bool big_endian;
+    std::uint32_t described_flags;  // what describing the stream format leaves in its flags
 };
 
 class Formats : public SoundLibrary {};
 
 TEST_F(Formats, ThousandSamplesGiveTheLayoutsAndEveryToolReadsThem) {
     const WrittenForm forms[] = {
-        {"WAVE", "wav", 2576, 4, 2568, false},
-        {"AUFF", "au", 2536, 4, 536, true},
-        {"AIFF", "aff", 2574, 4, 2566, true},
-        {"AIFC", "afc", 2846, 4, 2838, true},
+        {"WAVE", "wav", 2576, 4, 2568, false, 0},
+        {"AUFF", "au", 2536, 4, 536, true, 7},
+        {"AIFF", "aff", 2574, 4, 2566, true, 0},
+        {"AIFC", "afc", 2846, 4, 2838, true, 0},
     };
     const Bytes samples = le16(ramp(1000));
     for (const WrittenForm& form : forms) {
@@ -56,6 +57,11 @@ TEST_F(Formats, ThousandSamplesGiveTheLayoutsAndEveryToolReadsThem) {
         }
         object = open(file);
         ASSERT_NE(object, nullptr);
+        mmosStreamFormat described{};
+        ASSERT_EQ(_MMOSODC(context, object, &described), mmOk);
+        EXPECT_EQ(described.flags, form.described_flags);
+        EXPECT_EQ(described.rate, mmosRate8000);
+        EXPECT_EQ(described.data_type, mmosMono16);
         EXPECT_EQ(fetch_all(object, 2), samples);
         _MMOSOD(context, object);
     }
@@ -301,6 +307,31 @@ TEST_F(Formats, AuFilesAreCutAndPatchedWhole) {
     auto decoded = decoded_by(Tool::sox, file, 16, dir.path() / "au.raw");
     ASSERT_TRUE(decoded);
     EXPECT_EQ(*decoded, le16(ramp(400)));
+
+    // A mu-law sound whose data type is still open has no encoding in its header until the samples come.
+    const std::string law = path("law.au");
+    object = create(law, "AUFF", mmosRate8000, mmosUnspecified, mmosMuLaw);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(be32(media_test::read_bytes(law), 12), 0u);
+    EXPECT_EQ(be32(media_test::read_bytes(law), 20), 0u);
+    mmosObjAttrs eight{};
+    eight.flags = mmosAttrDataType;
+    eight.data_type = mmosMono8;
+    ASSERT_EQ(_MMOSOS(context, object, &eight), mmOk);
+    ASSERT_EQ(put_all(object, Bytes(100, 0xFF), 1), mmOk);
+    _MMOSOD(context, object);
+    bytes = media_test::read_bytes(law);
+    EXPECT_EQ(be32(bytes, 12), 1u);
+    EXPECT_EQ(be32(bytes, 20), 1u);
+    EXPECT_TRUE(run("soxi -e " + shell_word(law) + " | grep -q u-law")) << "soxi reads it as mu-law";
+
+    // A data size of 0 in the header means "up to the end of the file".
+    bytes[8] = bytes[9] = bytes[10] = bytes[11] = 0;
+    write_file(path("unsized.au"), bytes);
+    object = open(path("unsized.au"));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(length(object), 100u);
+    _MMOSOD(context, object);
 }
 
 TEST_F(Formats, ARefusedCopyChangesNothing) {
@@ -397,10 +428,10 @@ TEST_F(Formats, UnreadableFormsAreRefused) {
     for (const std::string& made :
          {in + "-b 24 " + shell_word(path("deep.wav")), in + "-b 32 " + shell_word(path("wide.wav")),
           in + "-b 24 " + shell_word(path("deep.aiff")), in + "-e u-law " + shell_word(path("law.wav")),
-          in + "-r 96000 " + shell_word(path("fast.wav"))}) {
+          in + "-r 96000 " + shell_word(path("fast.wav")), in + "-b 24 " + shell_word(path("deep.au"))}) {
         ASSERT_TRUE(run(made)) << made;
     }
-    for (const char* name : {"deep.wav", "wide.wav", "deep.aiff", "law.wav", "fast.wav"}) {
+    for (const char* name : {"deep.wav", "wide.wav", "deep.aiff", "law.wav", "fast.wav", "deep.au"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(open(path(name)), nullptr);
     }
