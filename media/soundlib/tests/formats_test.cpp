@@ -334,6 +334,25 @@ TEST_F(Formats, AuFilesAreCutAndPatchedWhole) {
     _MMOSOD(context, object);
 }
 
+// Creating a sound in a form its format cannot hold is refused before the file is touched.
+TEST_F(Formats, ARefusedCreationLeavesTheFileAlone) {
+    write_file(path("in.raw"), le16(ramp(200)));
+    const std::string in = "sox -t raw -r 11025 -e signed -b 16 -c 1 -L " + shell_word(path("in.raw")) + " ";
+    const struct {
+        const char* type;
+        const char* name;
+    } forms[] = {{"WAVE", "kept.wav"}, {"AUFF", "kept.au"}, {"AIFF", "kept.aiff"}, {"AIFC", "kept.aifc"}};
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.type);
+        ASSERT_TRUE(run(in + shell_word(path(form.name))));
+        const Bytes before = media_test::read_bytes(path(form.name));
+        const std::uint16_t no_such_compression = 9;
+        EXPECT_EQ(create(path(form.name), form.type, mmosRate11025, mmosMono16, mmosLinear, no_such_compression),
+                  nullptr);
+        EXPECT_EQ(media_test::read_bytes(path(form.name)), before);
+    }
+}
+
 TEST_F(Formats, ARefusedCopyChangesNothing) {
     mmosObject* source = create(path("source.wav"), "WAVE", mmosRate11025, mmosMono16);
     mmosObject* destination = create(path("destination.wav"), "WAVE", mmosRate11025, mmosMono16);
