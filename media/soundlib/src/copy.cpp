@@ -159,7 +159,7 @@ SOUNDLIB_API mmStatus _MMOSCP(yvContext* context, mmosObject* destination, mmosO
     if (source_started) finished = _MMOSOFS(context, source);
     if (destination_started) {
         mmStatus last = _MMOSOFS(context, destination);
-        if (last != mmOk) finished = last;
+        if (finished == mmOk) finished = last;
     }
     return result != mmOk ? result : finished;
 }
