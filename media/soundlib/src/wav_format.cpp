@@ -218,11 +218,10 @@ class WavFile final : public SoundFile {
         if (!list || list->size < 4) return;
         std::uint8_t kind[4];
         if (!read_at(list->body, kind, 4) || !same_id(kind, "INFO")) return;
-        const std::uint64_t end = std::min(file_length, list->body + list->size);
-        auto subject = find_chunk(list->body + 4, end, "ISBJ");
-        if (!subject) return;
-        if (subject->body > end) return;
-        std::vector<char> text(std::min({subject->size, std::uint64_t{subject_area}, end - subject->body}));
+        // The subject is looked for from the list on, past its end too, as writers of such lists have it.
+        auto subject = find_chunk(list->body + 4, file_length, "ISBJ");
+        if (!subject || subject->body > file_length) return;
+        std::vector<char> text(std::min({subject->size, std::uint64_t{subject_area}, file_length - subject->body}));
         if (text.empty() || !read_at(subject->body, text.data(), text.size())) return;
         set_text(text.data(), text.size());
     }

@@ -463,6 +463,18 @@ TEST_F(Formats, UnreadableFormsAreRefused) {
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(fetch_all(object, 1), (Bytes{0x00, 0x01, 0xFF, 0x80}));
     _MMOSOD(context, object);
+    // An "INFO" list whose subject item follows the list's own end still gives the subject.
+    Bytes listed(wav.begin(), wav.end());
+    listed[16] = 16;  // the same file with a plain 16-byte format chunk
+    listed.erase(listed.begin() + 36, listed.begin() + 38);
+    for (std::uint8_t byte :
+         Bytes{'L', 'I', 'S', 'T', 4, 0, 0, 0, 'I', 'N', 'F', 'O', 'I', 'S', 'B', 'J', 4, 0, 0, 0, 'b', 'e', 'l', 0})
+        listed.push_back(byte);
+    write_file(path("listed.wav"), listed);
+    object = open(path("listed.wav"));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(text_of(object), "bel");
+    _MMOSOD(context, object);
 }
 
 TEST_F(Formats, FilesCutShortAreReadUpToTheirEnd) {
