@@ -363,6 +363,13 @@ class WavFile final : public SoundFile {
 
     mmStatus start(mmosObject* object, mmosStreamFormat* format, std::uint32_t first, std::uint16_t mode) override {
         mmStatus status = SoundFile::start(object, format, first, mode);
+        if (status == mmOk && mode == mmosWriteMode && position_ < data_length_) {
+            // Writing from a position drops what follows it, whether or not anything is put.
+            if (mmStatus loaded = load(); loaded != mmOk) return loaded;
+            data_length_ = position_;
+            if (adpcm()) samples_.resize(position_), coded_as_read_ = false;
+            dirty_ = true;
+        }
         if (status == mmOk && mode == mmosWriteMode && adpcm()) {
             if (mmStatus loaded = load(); loaded != mmOk) return loaded;
             coded_as_read_ = false;

@@ -98,6 +98,17 @@ TEST_F(Formats, OddEightBitDataKeepsItsSubjectForTheTools) {
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(text_of(object), "harbour bells");
     EXPECT_EQ(fetch_all(object, 1), samples);
+    // Writing from frame 500 drops what follows, even with nothing put.
+    mmosStreamFormat format{};
+    ASSERT_EQ(_MMOSOST(context, object, &format, 500, mmosWriteMode), mmOk);
+    ASSERT_EQ(_MMOSOFS(context, object), mmOk);
+    EXPECT_EQ(length(object), 500u);
+    _MMOSOD(context, object);
+    EXPECT_TRUE(run("sndfile-info " + shell_word(file) + " | grep -q 'Frames *: 500$'"));
+    object = open(file);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(text_of(object), "harbour bells");
+    EXPECT_EQ(fetch_all(object, 1), Bytes(samples.begin(), samples.begin() + 500));
     _MMOSOD(context, object);
 }
 
