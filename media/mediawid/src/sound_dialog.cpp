@@ -55,6 +55,12 @@ constexpr uint16_t recording_value = 1;
 constexpr uint32_t to_the_end = 0xFFFFFFFF;
 constexpr int16_t bar_full = 100;
 
+// The keyboard: each drawn button has an empty view that holds the focus for it.
+constexpr int16_t ring_margin = 3;  // the focus ring lies this far outside the button
+constexpr uint32_t key_events = 0x8;
+constexpr uint32_t space_character = 0x20;  // Space comes as the character it types
+constexpr uint32_t return_key = 0x0D;
+
 bool notifications_armed(const mmsdDialog* dialog) {
     return (dialog->head.kept.mask & mmmwAttrCallback) && dialog->head.callback;
 }
@@ -160,6 +166,26 @@ int completion(yvContext* context, const mmosNotice* notice, uintptr_t callback_
 
 // ---- the buttons
 
+bool has_focus(yvContext* context, mmsdDialog* dialog, int which) {
+    return dialog->keys[which] && _UIFSO(context, dialog->head.window) == dialog->keys[which];
+}
+
+/// A dotted ring around the button while its view has the focus; else the ring is wiped out in the background.
+void draw_focus_ring(yvContext* context, mmsdDialog* dialog, int which, int32_t foreground, int32_t background) {
+    const uiViewRect& place = dialog->buttons[which];
+    const bool focused = has_focus(context, dialog, which);
+    uint16_t line_style = uiLineSolid;
+    uint8_t dashes = 0;
+    _UIGRGD(context, &line_style, &dashes);
+    _UIGRSD(context, focused ? uiLineDot : uiLineSolid);
+    _UIGRSF(context, focused ? foreground : background);
+    const uiRect ring{int16_t(place.x - ring_margin), int16_t(place.y - ring_margin),
+                      int16_t(place.width + 2 * ring_margin - 1), int16_t(place.height + 2 * ring_margin - 1)};
+    _UIORT(context, &ring);
+    _UIGRSD(context, line_style);
+    _UIGRSF(context, foreground);
+}
+
 void draw_button(yvContext* context, mmsdDialog* dialog, uiView* content, int which) {
     const uiViewRect& place = dialog->buttons[which];
     const uint8_t state = dialog->states[which];
@@ -173,6 +199,7 @@ void draw_button(yvContext* context, mmsdDialog* dialog, uiView* content, int wh
     }
     if (uiView* label = dialog_view(context, dialog->head.window, looks[which].label))
         _MMTUVE_VIEWENABLE(context, label, state != disabled);
+    if (dialog->keys[which]) _MMTUVE_VIEWENABLE(context, dialog->keys[which], state != disabled);
     if (drawable) {
         uiString icon = plain(state == down ? looks[which].pressed_icon : looks[which].icon);
         uint32_t point = uint32_t(uint16_t(place.x)) | (uint32_t(uint16_t(place.y)) << 16);
@@ -180,6 +207,7 @@ void draw_button(yvContext* context, mmsdDialog* dialog, uiView* content, int wh
     }
     _UIGRSF(context, foreground);
     _UIGRSB(context, background);
+    draw_focus_ring(context, dialog, which, foreground, background);
     _UIVWDE(context);
 }
 
@@ -209,6 +237,37 @@ void place_buttons(yvContext* context, mmsdDialog* dialog) {
                                             int16_t(attributes.y - room_above_label), button_size, button_size};
     }
     dialog->buttons_known = true;
+}
+
+/// The views that take the focus for the buttons: empty, at the buttons' corners, ahead of every other view of
+/// the content in the Tab order and in the buttons' order.
+void make_key_views(yvContext* context, mmsdDialog* dialog) {
+    uiView* content = _UIWNGC(context, dialog->head.window);
+    if (!content || !dialog->buttons_known) return;
+    uiView* previous = nullptr;
+    for (int which = 0; which < button_count; ++which) {
+        uiViewAttrs attributes{};
+        attributes.mask =
+            uiVwCallback | uiVwPosition | uiVwInnerSize | uiVwNavigable | uiVwTabStop | uiVwEnabled | uiVwEventMask;
+        attributes.callback = event_procedure;
+        attributes.userdata = reinterpret_cast<uintptr_t>(dialog);
+        attributes.x = dialog->buttons[which].x;
+        attributes.y = dialog->buttons[which].y;
+        attributes.navigable = attributes.tabstop = attributes.enabled = 1;
+        attributes.eventmask = key_events;
+        uiView* view = _UIVWC(context, nullptr, content, &attributes, nullptr);
+        if (!view) return;
+        dialog->keys[which] = view;
+        _UIVWIA(context, view, previous);
+        _UIVWMP(context, view);
+        previous = view;
+    }
+}
+
+int key_view_of(const mmsdDialog* dialog, const void* target) {
+    for (int which = 0; which < button_count; ++which)
+        if (target && dialog->keys[which] == target) return which;
+    return -1;
 }
 
 bool inside(const uiViewRect& place, int16_t x, int16_t y) {
@@ -302,13 +361,36 @@ void press(yvContext* context, mmsdDialog* dialog, int16_t x, int16_t y) {
         start_recording(context, dialog);
 }
 
+/// A key for the view of a button: a typed space and Enter press the button.
+void key_for_button(yvContext* context, mmsdDialog* dialog, int which, uiEvent* event) {
+    const uint32_t code = event->data.key.code;
+    if (event->data.key.modifiers & (uiModControl | uiModAlt)) return;
+    if (code != uiKeyCharacter + space_character && code != return_key) return;
+    uiSetKeyHandled(event, 1);
+    const uiViewRect& place = dialog->buttons[which];
+    press(context, dialog, int16_t(place.x + place.width / 2), int16_t(place.y + place.height / 2));
+}
+
+/// A button whose view has the focus and that cannot be used hands the focus to the first one that can.
+void keep_focus_usable(yvContext* context, mmsdDialog* dialog) {
+    const int focused = key_view_of(dialog, _UIFSO(context, dialog->head.window));
+    if (focused < 0 || dialog->states[focused] != disabled) return;
+    for (int which = 0; which < button_count; ++which)
+        if (dialog->states[which] != disabled && dialog->keys[which]) {
+            _MMTUVE_VIEWENABLE(context, dialog->keys[which], 1);
+            _UIFST(context, dialog->keys[which]);
+            return;
+        }
+}
+
 void expose(yvContext* context, mmsdDialog* dialog, const uiEvent* event) {
     if (!dialog->buttons_known) return;
     uiView* content = _UIWNGC(context, dialog->head.window);
     uiViewAttrs attributes{};
     attributes.mask = uiVwInnerSize;
     if (!content || _UIVWG(context, content, &attributes) != uiOk) return;
-    uiViewRect row{0, dialog->buttons[play].y, attributes.innerwd, button_size};
+    uiViewRect row{0, int16_t(dialog->buttons[play].y - ring_margin), attributes.innerwd,
+                   int16_t(button_size + 2 * ring_margin)};
     uiViewRect exposed{event->data.expose.x, event->data.expose.y, event->data.expose.width, event->data.expose.height};
     uiViewRect meet{};
     if (_UIRTX(&meet, &row, &exposed)) draw_buttons(context, dialog);
@@ -365,6 +447,12 @@ void event_procedure(yvContext* context, uiEvent* event, uintptr_t argument) {
     auto* dialog = reinterpret_cast<mmsdDialog*>(argument);
     if (!dialog || !event) return;
     uiView* content = dialog->head.window ? _UIWNGC(context, dialog->head.window) : nullptr;
+    if (int which = key_view_of(dialog, event->target); which >= 0) {
+        if (event->op == uiOpFocusIn || event->op == uiOpFocusOut)
+            draw_one(context, dialog, which, dialog->states[which]);
+        if (event->op == uiOpKey) key_for_button(context, dialog, which, event);
+        return;
+    }
     switch (event->op) {
         case uiOpWindowCreated:
             return refresh_controls(context, dialog);
@@ -523,6 +611,7 @@ void refresh_controls(yvContext* context, mmsdDialog* dialog) {
     states[stop] = idle_now ? disabled : up;
     states[rewind] = idle_now ? up : disabled;
     states[fast_forward] = idle_now ? up : disabled;
+    keep_focus_usable(context, dialog);
     draw_buttons(context, dialog);
 }
 
@@ -613,6 +702,7 @@ MEDIAWID_API mmsdDialog* _MMSDC(yvContext* context, const mmmwWinAttr* window, c
     dialog->head.kept.recording_allowed = has_input ? 1 : 0;
     dialog->head.kept.cancel_shown = 0;
     place_buttons(context, dialog);
+    make_key_views(context, dialog);
 
     uiWindowAttrs placed{};
     placed.mask = uiWnPosition | uiWnSize;

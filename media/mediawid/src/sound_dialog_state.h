@@ -35,6 +35,9 @@ struct mmsdDialog {
     uiViewRect buttons[5];
     uint8_t states[5];
     bool buttons_known;  // all five labels were found
+    /// One empty view for each drawn button, first in the Tab order: while one has the focus, its button shows
+    /// a dotted ring and Space or Enter presses it. Enabled while its button is usable.
+    uiView* keys[5];
 };
 
 namespace mediawid::sound {

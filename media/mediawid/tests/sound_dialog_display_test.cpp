@@ -15,7 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -254,6 +256,33 @@ XGeometry x_geometry(const std::string& id) {
     std::string text = x_query("xdotool getwindowgeometry --shell " + id);
     std::sscanf(text.c_str(), "WINDOW=%*d\nX=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &g.x, &g.y, &g.width, &g.height);
     return g;
+}
+
+// The keyboard alone: the dialog opens with the focus on Play, Space plays, Tab goes to Stop, whose dotted ring
+// shows in a picture of the window (in the tests folder), and Enter stops.
+TEST_F(SoundOnTheDisplay, SpacePlaysAndTabThenEnterStopsFromTheKeyboard) {
+    make_sound(44100);
+    open_dialog();
+    auto wait_for = [&](const std::function<bool()>& done) {
+        const auto give_up = std::chrono::steady_clock::now() + 10s;
+        while (!done() && std::chrono::steady_clock::now() < give_up) serve_for(20ms);
+        return done();
+    };
+    auto focus_on = [&](int which) { return _UIFSO(context, dialog->head.window) == dialog->keys[which]; };
+    ASSERT_TRUE(wait_for([&] { return focus_on(0); })) << "the focus is not on Play";
+    ASSERT_EQ(std::system("xdotool key space"), 0);
+    ASSERT_TRUE(wait_for([&] { return dialog->transport == mediawid::sound::playing; })) << "Space did not play";
+    ASSERT_EQ(std::system("xdotool key Tab"), 0);
+    ASSERT_TRUE(wait_for([&] { return focus_on(1); })) << "Tab did not reach Stop";
+    serve_for(100ms);
+    const std::string id = x_query("xdotool getwindowfocus");
+    const std::string picture =
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "mediawid-sound-keyboard.png").string();
+    EXPECT_EQ(std::system(("import -window " + id + " '" + picture + "'").c_str()), 0);
+    ASSERT_EQ(std::system("xdotool key Return"), 0);
+    ASSERT_TRUE(wait_for([&] { return dialog->transport == mediawid::sound::idle; })) << "Enter did not stop";
+    EXPECT_TRUE(wait_for([&] { return focus_on(0); })) << "the focus did not go back to Play";
+    EXPECT_TRUE(notices.empty()) << "Enter reached the OK button";
 }
 
 class SoundInWindowsOfTheirOwn : public SoundOnTheDisplay {

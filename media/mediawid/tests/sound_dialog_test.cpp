@@ -317,6 +317,62 @@ TEST_F(SoundDialog, ARecordingTheApplicationRefusesNeverStarts) {
     EXPECT_EQ(seen.codes, (std::vector<uint16_t>{mmmwNoticeRecording, mmmwNoticeAccept}));
 }
 
+// The drawn buttons are in the Tab order ahead of the push buttons, each while it can be used; Space and Enter
+// press the one with the focus, and a button that can no longer be used hands the focus on.
+TEST_F(SoundDialog, TabReachesTheDrawnButtonsAndSpaceOrEnterPressesThem) {
+    mmosObject* object = sound("keys.wav", 80000);
+    dialog = make(object);
+    ASSERT_NE(dialog, nullptr);
+    uiWindow* window = dialog->head.window;
+    auto focused = [&]() -> std::string {
+        uiView* owner = _UIFSO(context, window);
+        for (int which = 0; which < 5; ++which)
+            if (owner && owner == dialog->keys[which]) return "button " + std::to_string(which);
+        for (const char* name : {"controlb", "okb", "cancelb"})
+            if (owner && owner == view(window, name)) return name;
+        return "other";
+    };
+    auto key = [&](win::UINT code, const std::string& text = {}, bool shift = false) {
+        win::testing::SetModifiers(shift, false, false);
+        win::testing::Key(code, text);
+        win::testing::SetModifiers(false, false, false);
+        serve();
+    };
+    ASSERT_EQ(_UIFST(context, view(window, "cancelb")), uiOk);
+    serve();
+    key(win::VK_TAB);
+    EXPECT_EQ(focused(), "button 0") << "Tab goes round to Play";
+    key(win::VK_SPACE, " ");
+    EXPECT_EQ(dialog->transport, mediawid::sound::playing);
+    // While it plays only Stop is usable among the drawn buttons, and the push buttons are off.
+    key(win::VK_TAB);
+    EXPECT_EQ(focused(), "button 1");
+    key(win::VK_TAB);
+    EXPECT_EQ(focused(), "button 0") << "Play, drawn down, keeps its place in the order";
+    key(win::VK_TAB);
+    EXPECT_EQ(focused(), "button 1");
+    key(win::VK_RETURN, "\r");
+    EXPECT_EQ(dialog->transport, mediawid::sound::idle);
+    EXPECT_TRUE(seen.codes.empty()) << "Enter pressed Stop, not the default OK button";
+    EXPECT_EQ(focused(), "button 0") << "Stop cannot be used now: the focus goes to Play";
+    key(win::VK_TAB, {}, true);
+    EXPECT_EQ(focused(), "cancelb") << "Shift+Tab goes back round";
+    key(win::VK_TAB, {}, true);
+    key(win::VK_TAB, {}, true);
+    key(win::VK_TAB, {}, true);
+    EXPECT_EQ(focused(), "button 4") << "Record, last of the drawn buttons";
+    key(win::VK_TAB, {}, true);
+    EXPECT_EQ(focused(), "button 3");
+    key(win::VK_SPACE, " ");
+    EXPECT_EQ(dialog->position, dialog->length) << "Fast forward";
+    key(win::VK_TAB, {}, true);
+    key(win::VK_SPACE, " ");
+    EXPECT_EQ(dialog->position, 0u) << "Rewind";
+    key(win::VK_TAB, {}, true);
+    EXPECT_EQ(focused(), "button 0") << "Stop is passed over while it cannot be used";
+    EXPECT_TRUE(seen.codes.empty());
+}
+
 TEST_F(SoundDialog, WithoutASoundNothingMovesAndDestroyingAPlayingDialogStopsItFirst) {
     dialog = make(nullptr);
     ASSERT_NE(dialog, nullptr);

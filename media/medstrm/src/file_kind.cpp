@@ -99,7 +99,7 @@ bool settle(mmrpStream& stream, uint64_t offset) {
 
 mmStatus open_file(yvContext*, mmrpStream& stream) {
     int flags = open_flags(stream.mode);
-    if (flags < 0) return mmMissing;
+    if (flags < 0 || !stream.reference.file.text) return mmMissing;
     do {
         stream.file = ::open(stream.reference.file.text, flags, 0666);
     } while (stream.file < 0 && errno == EINTR);

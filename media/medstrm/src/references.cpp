@@ -61,11 +61,7 @@ mmStatus copy_reference(yvContext* context, mmrpRef& destination, const mmrpRef&
         case mmrpKindMemory:  // a reference without its buffer copies; opening it is refused
         case mmrpKindNone:
             return mmOk;
-        case mmrpKindFile:
-            if (!source.file.text) {
-                destination.file = uiString{nullptr, 0, 0};
-                return mmMissing;
-            }
+        case mmrpKindFile:  // a reference without its name copies as an empty record; opening it is refused
             return copy_string(context, destination.file, &source.file);
         case mmrpKindStore:
             if (!source.store.session) return mmMissing;

@@ -124,7 +124,7 @@ TEST_F(References, CopiesCheckTheirKindAndOwnTheirStrings) {
         {"memory", memory_ref(buffer), mmOk},
         {"memory without a buffer", memory_ref(nullptr), mmOk},
         {"file", file_ref(name), mmOk},
-        {"file without a name", with(file_ref(name), [](mmrpRef& r) { r.file.text = nullptr; }), mmMissing},
+        {"file without a name", with(file_ref(name), [](mmrpRef& r) { r.file.text = nullptr; }), mmOk},
         {"store", with(store, [&](mmrpRef& r) { r.store.session = session; }), mmOk},
         {"store without a session", store, mmMissing},
         {"database", valid_database, mmOk},
@@ -153,7 +153,7 @@ TEST_F(References, CopiesCheckTheirKindAndOwnTheirStrings) {
     for (const Case& c : cases) {
         mmrpRef copy{};
         EXPECT_EQ(_MMRPCP(context, &copy, &c.ref), c.status) << c.what;
-        if (c.status == mmOk && c.ref.kind == mmrpKindFile) {
+        if (c.status == mmOk && c.ref.kind == mmrpKindFile && c.ref.file.text) {
             EXPECT_NE(copy.file.text, name.c_str());
             EXPECT_STREQ(copy.file.text, "clip.wav");
         }
@@ -164,8 +164,11 @@ TEST_F(References, CopiesCheckTheirKindAndOwnTheirStrings) {
         EXPECT_EQ(_MMRPF(context, &copy), mmOk);
         EXPECT_EQ(copy.kind == mmrpKindFile ? copy.file.text : nullptr, nullptr);
     }
-    // Kind 32, and memory without a buffer, copy but never open.
+    // Kind 32, and memory without a buffer or a file without a name, copy but never open.
     EXPECT_EQ(_MMRPO(context, &none, "rb"), nullptr);
+    const mmrpRef nameless = with(file_ref(name), [](mmrpRef& r) { r.file.text = nullptr; });
+    EXPECT_EQ(_MMRPO(context, &nameless, "rb"), nullptr);
+    EXPECT_EQ(_MMRPO(context, &nameless, "wb"), nullptr);
     const mmrpRef bufferless = memory_ref(nullptr);
     EXPECT_EQ(_MMRPO(context, &bufferless, "rb"), nullptr);
     EXPECT_EQ(_MMRPO(context, &bufferless, "wb"), nullptr);

@@ -14,6 +14,7 @@ constexpr std::uint32_t own_offset = 536;
 constexpr std::uint32_t annotation_size = own_offset - header_size;
 constexpr std::uint32_t highest_known_encoding = 7;
 constexpr std::uint32_t size_unknown = 0xFFFFFFFFu;  // what a writer into a pipe leaves
+constexpr std::uint32_t described_fields = 0x7;      // what a stream format from describe says it holds
 
 enum AuEncoding : std::uint32_t { au_mulaw8 = 1, au_linear8 = 2, au_linear16 = 3 };
 
@@ -72,7 +73,8 @@ class AuFile final : public SoundFile {
 
     std::vector<std::uint8_t> header() override {
         std::uint32_t file_encoding = 0;
-        if (encoding == mmosMuLaw && !is_16bit(data_type)) file_encoding = au_mulaw8;
+        // The encoding field stays 0 until both the encoding and the data type are known.
+        if (encoding == mmosMuLaw && data_type != mmosUnspecified && !is_16bit(data_type)) file_encoding = au_mulaw8;
         if (encoding == mmosLinear && data_type != mmosUnspecified)
             file_encoding = is_16bit(data_type) ? au_linear16 : au_linear8;
         HeaderWriter w;
@@ -86,6 +88,12 @@ class AuFile final : public SoundFile {
         if (is_16bit(data_type)) swap_pairs(bytes, count);
     }
     void to_file(std::uint8_t* bytes, std::size_t count) override { to_library(bytes, count); }
+
+    mmStatus describe(mmosStreamFormat* format) override {
+        mmStatus status = SoundFile::describe(format);
+        if (status == mmOk) format->flags = described_fields;
+        return status;
+    }
 
     mmStatus may_write(std::uint32_t) override {
         return encoding == mmosMuLaw || encoding == mmosLinear || encoding == mmosUnspecified ? mmOk : mmBadArgument;

@@ -33,7 +33,8 @@ std::int32_t linear_of(std::int32_t encoding) {
 }
 
 /// The copy's conversions of one piece, narrowing before the rate work and widening after it, so that the
-/// rate work sees the smaller frames.
+/// rate work sees the smaller frames. A new encoding is taken before the rate work when the frames widen, so that
+/// frames inserted by a raise are worked out on the linear values.
 std::uint32_t convert_piece(std::uint8_t* buffer, std::uint32_t count, const mmosStreamFormat& from,
                             const mmosStreamFormat& to) {
     const std::uint32_t in = frame_bytes(from.data_type), out = frame_bytes(to.data_type);
@@ -46,6 +47,7 @@ std::uint32_t convert_piece(std::uint8_t* buffer, std::uint32_t count, const mmo
     };
     const bool differs = from.data_type != to.data_type || linear_of(from.encoding) != linear_of(to.encoding);
     if (differs && out <= in) change(to.data_type, to.encoding);
+    if (differs && out > in && linear_of(from.encoding) != linear_of(to.encoding)) change(type, to.encoding);
     if (from_rate > to_rate) count = convert_rate(buffer, count, type, encoding, from.rate, to.rate);
     if (from_rate < to_rate) count = convert_rate(buffer, count, type, encoding, from.rate, to.rate);
     if (differs && out > in) change(to.data_type, to.encoding);
@@ -157,7 +159,7 @@ SOUNDLIB_API mmStatus _MMOSCP(yvContext* context, mmosObject* destination, mmosO
     if (source_started) finished = _MMOSOFS(context, source);
     if (destination_started) {
         mmStatus last = _MMOSOFS(context, destination);
-        if (last != mmOk) finished = last;
+        if (finished == mmOk) finished = last;
     }
     return result != mmOk ? result : finished;
 }

@@ -11,17 +11,16 @@ namespace {
 
 constexpr std::uint32_t sample_form_flags = mmosAttrRate | mmosAttrDataType | mmosAttrEncoding;
 
-/// The data length in bytes from the handler; false when the handler cannot tell.
-bool data_length(yvContext* context, mmosObject* object, std::uint32_t& length) {
+/// The data length in bytes from the handler: its own result, mmFailed when it has no slot to tell.
+mmStatus data_length(yvContext* context, mmosObject* object, std::uint32_t& length) {
     const mmosFormatOps& ops = object->entry->ops;
-    if (!ops.get_extra) return false;
+    if (!ops.get_extra) return mmFailed;
     mmosExtraInfo extra{};
     extra.flags = mmosExtraLength;
     mmStatus status = ops.get_extra(context, object->handler, &extra);
     if (ops.free_extra) ops.free_extra(context, object->handler, &extra);
-    if (status != mmOk) return false;
-    length = extra.data_length;
-    return true;
+    if (status == mmOk) length = extra.data_length;
+    return status;
 }
 
 std::uint32_t length_in_samples(mmosObject* object, std::uint32_t bytes) {
@@ -37,7 +36,7 @@ void destroy(yvContext* context, mmosObject* object) {
 
 bool sound_length(yvContext* context, mmosObject* object, std::uint32_t& samples) {
     std::uint32_t bytes = 0;
-    if (!data_length(context, object, bytes)) return false;
+    if (data_length(context, object, bytes) != mmOk) return false;
     samples = length_in_samples(object, bytes);
     return true;
 }
@@ -135,7 +134,7 @@ SOUNDLIB_API void _MMOSOF(yvContext*, mmosObjAttrs*) {}
 SOUNDLIB_API mmStatus _MMOSOS(yvContext* context, mmosObject* object, mmosObjAttrs* attributes) {
     if (!object || !attributes) return mmMissing;
     std::uint32_t length = 0;
-    if (!data_length(context, object, length)) return mmFailed;
+    if (data_length(context, object, length) != mmOk) return mmFailed;
     const std::uint32_t flags = attributes->flags;
     mmosObjAttrs& own = object->attributes;
     struct FormField {
@@ -169,9 +168,9 @@ SOUNDLIB_API mmStatus _MMOSOS(yvContext* context, mmosObject* object, mmosObjAtt
 SOUNDLIB_API mmStatus _MMOSOST(yvContext* context, mmosObject* object, mmosStreamFormat* format, uint32_t start,
                                uint16_t mode) {
     if (!object || !format) return mmMissing;
-    std::uint32_t samples = 0;
-    if (!sound_length(context, object, samples)) return mmFailed;
-    if (start > samples) return mmWrongState;
+    std::uint32_t bytes = 0;
+    if (mmStatus status = data_length(context, object, bytes); status != mmOk) return status;
+    if (start > length_in_samples(object, bytes)) return mmWrongState;
     const mmosFormatOps& ops = object->entry->ops;
     if (object->stream_state != idle || !ops.start) return mmFailed;
     mmStatus status = ops.start(context, object->handler, object, format, start, mode);

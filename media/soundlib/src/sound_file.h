@@ -27,6 +27,8 @@ class SoundFile {
 
     /// Takes the record's reference and the settings every format keeps; false when the reference cannot be copied.
     bool take_attributes(const mmosObjAttrs& attributes);
+    /// Fills in what a new file takes when its creator leaves it open, so that the form can be checked first.
+    void settle_new_form() { default_form(); }
     /// Writes a new file's header: mmOk or mmCallFailed.
     mmStatus create();
     /// Reads an existing file's header on a stream of its own.
@@ -40,7 +42,7 @@ class SoundFile {
     mmStatus get_extra(mmosExtraInfo* extra);
     mmStatus set_extra(mmosExtraInfo* extra);
     mmStatus free_extra(mmosExtraInfo* extra);
-    mmStatus describe(mmosStreamFormat* format);
+    virtual mmStatus describe(mmosStreamFormat* format);
     mmStatus set_cursor(std::int16_t cursor);
 
     int32_t rate = mmosUnspecified;

@@ -18,10 +18,15 @@ void* open_sound_file(yvContext* context, mmosObjAttrs* attributes) {
         delete handler;
         return nullptr;
     }
+    auto accepted = [&] {
+        return _MMOSOCK(context, Handler::type_code, handler->rate, handler->encoding, handler->data_type,
+                        handler->compression) != 0;
+    };
     const bool creating = (attributes->flags & mmosAttrMode) && attributes->mode == mmosOpenCreate;
-    mmStatus status = creating ? handler->create() : handler->read();
-    if (status != mmOk || !_MMOSOCK(context, Handler::type_code, handler->rate, handler->encoding, handler->data_type,
-                                    handler->compression)) {
+    // A form the format cannot hold is refused before a new file replaces what the reference holds.
+    if (creating) handler->settle_new_form();
+    mmStatus status = creating && !accepted() ? mmWrongState : creating ? handler->create() : handler->read();
+    if (status != mmOk || !accepted()) {
         delete handler;
         return nullptr;
     }

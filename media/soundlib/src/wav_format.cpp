@@ -218,11 +218,10 @@ class WavFile final : public SoundFile {
         if (!list || list->size < 4) return;
         std::uint8_t kind[4];
         if (!read_at(list->body, kind, 4) || !same_id(kind, "INFO")) return;
-        const std::uint64_t end = std::min(file_length, list->body + list->size);
-        auto subject = find_chunk(list->body + 4, end, "ISBJ");
-        if (!subject) return;
-        if (subject->body > end) return;
-        std::vector<char> text(std::min({subject->size, std::uint64_t{subject_area}, end - subject->body}));
+        // The subject is looked for from the list on, past its end too, as writers of such lists have it.
+        auto subject = find_chunk(list->body + 4, file_length, "ISBJ");
+        if (!subject || subject->body > file_length) return;
+        std::vector<char> text(std::min({subject->size, std::uint64_t{subject_area}, file_length - subject->body}));
         if (text.empty() || !read_at(subject->body, text.data(), text.size())) return;
         set_text(text.data(), text.size());
     }
@@ -364,6 +363,13 @@ class WavFile final : public SoundFile {
 
     mmStatus start(mmosObject* object, mmosStreamFormat* format, std::uint32_t first, std::uint16_t mode) override {
         mmStatus status = SoundFile::start(object, format, first, mode);
+        if (status == mmOk && mode == mmosWriteMode && position_ < data_length_) {
+            // Writing from a position drops what follows it, whether or not anything is put.
+            if (mmStatus loaded = load(); loaded != mmOk) return loaded;
+            data_length_ = position_;
+            if (adpcm()) samples_.resize(position_), coded_as_read_ = false;
+            dirty_ = true;
+        }
         if (status == mmOk && mode == mmosWriteMode && adpcm()) {
             if (mmStatus loaded = load(); loaded != mmOk) return loaded;
             coded_as_read_ = false;

@@ -56,6 +56,10 @@ TEST_F(Conversion, MuLawDecodesBeforeItWidens) {
     // Stereo mu-law to 16-bit mono: the left code decoded, then moved to the high byte.
     EXPECT_EQ(copied({0x00, 0xFF}, mmosRate8000, mmosStereo8, mmosRate8000, mmosMono16, "AUFF", mmosMuLaw),
               (Bytes{0x00, 0x82}));
+    // Raised on the way: decoded first, so the inserted frame lies halfway in linear terms (63, not the 62 of
+    // a mu-law code), and widened last.
+    EXPECT_EQ(copied({0xFF, 0x80}, mmosRate8000, mmosMono8, mmosRate11025, mmosMono16, "AUFF", mmosMuLaw),
+              le16({0, 0x3F00, 0x7E00}));
     EXPECT_EQ(copied({0xFF, 0x80, 0x00}, mmosRate8000, mmosMono8, mmosRate8000, mmosMono16, "AUFF", mmosMuLaw),
               (Bytes{0x00, 0x00, 0x00, 0x7E, 0x00, 0x82}));
     // And back: linear 16-bit narrowed, then coded.

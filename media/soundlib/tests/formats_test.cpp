@@ -26,16 +26,17 @@ struct WrittenForm {
     std::size_t size_field;  // offset of the form or data size field
     std::uint32_t size_value;
     bool big_endian;
+    std::uint32_t described_flags;  // what describing the stream format leaves in its flags
 };
 
 class Formats : public SoundLibrary {};
 
 TEST_F(Formats, ThousandSamplesGiveTheLayoutsAndEveryToolReadsThem) {
     const WrittenForm forms[] = {
-        {"WAVE", "wav", 2576, 4, 2568, false},
-        {"AUFF", "au", 2536, 4, 536, true},
-        {"AIFF", "aff", 2574, 4, 2566, true},
-        {"AIFC", "afc", 2846, 4, 2838, true},
+        {"WAVE", "wav", 2576, 4, 2568, false, 0},
+        {"AUFF", "au", 2536, 4, 536, true, 7},
+        {"AIFF", "aff", 2574, 4, 2566, true, 0},
+        {"AIFC", "afc", 2846, 4, 2838, true, 0},
     };
     const Bytes samples = le16(ramp(1000));
     for (const WrittenForm& form : forms) {
@@ -56,6 +57,11 @@ TEST_F(Formats, ThousandSamplesGiveTheLayoutsAndEveryToolReadsThem) {
         }
         object = open(file);
         ASSERT_NE(object, nullptr);
+        mmosStreamFormat described{};
+        ASSERT_EQ(_MMOSODC(context, object, &described), mmOk);
+        EXPECT_EQ(described.flags, form.described_flags);
+        EXPECT_EQ(described.rate, mmosRate8000);
+        EXPECT_EQ(described.data_type, mmosMono16);
         EXPECT_EQ(fetch_all(object, 2), samples);
         _MMOSOD(context, object);
     }
@@ -92,6 +98,17 @@ TEST_F(Formats, OddEightBitDataKeepsItsSubjectForTheTools) {
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(text_of(object), "harbour bells");
     EXPECT_EQ(fetch_all(object, 1), samples);
+    // Writing from frame 500 drops what follows, even with nothing put.
+    mmosStreamFormat format{};
+    ASSERT_EQ(_MMOSOST(context, object, &format, 500, mmosWriteMode), mmOk);
+    ASSERT_EQ(_MMOSOFS(context, object), mmOk);
+    EXPECT_EQ(length(object), 500u);
+    _MMOSOD(context, object);
+    EXPECT_TRUE(run("sndfile-info " + shell_word(file) + " | grep -q 'Frames *: 500$'"));
+    object = open(file);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(text_of(object), "harbour bells");
+    EXPECT_EQ(fetch_all(object, 1), Bytes(samples.begin(), samples.begin() + 500));
     _MMOSOD(context, object);
 }
 
@@ -301,6 +318,50 @@ TEST_F(Formats, AuFilesAreCutAndPatchedWhole) {
     auto decoded = decoded_by(Tool::sox, file, 16, dir.path() / "au.raw");
     ASSERT_TRUE(decoded);
     EXPECT_EQ(*decoded, le16(ramp(400)));
+
+    // A mu-law sound whose data type is still open has no encoding in its header until the samples come.
+    const std::string law = path("law.au");
+    object = create(law, "AUFF", mmosRate8000, mmosUnspecified, mmosMuLaw);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(be32(media_test::read_bytes(law), 12), 0u);
+    EXPECT_EQ(be32(media_test::read_bytes(law), 20), 0u);
+    mmosObjAttrs eight{};
+    eight.flags = mmosAttrDataType;
+    eight.data_type = mmosMono8;
+    ASSERT_EQ(_MMOSOS(context, object, &eight), mmOk);
+    ASSERT_EQ(put_all(object, Bytes(100, 0xFF), 1), mmOk);
+    _MMOSOD(context, object);
+    bytes = media_test::read_bytes(law);
+    EXPECT_EQ(be32(bytes, 12), 1u);
+    EXPECT_EQ(be32(bytes, 20), 1u);
+    EXPECT_TRUE(run("soxi -e " + shell_word(law) + " | grep -q u-law")) << "soxi reads it as mu-law";
+
+    // A data size of 0 in the header means "up to the end of the file".
+    bytes[8] = bytes[9] = bytes[10] = bytes[11] = 0;
+    write_file(path("unsized.au"), bytes);
+    object = open(path("unsized.au"));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(length(object), 100u);
+    _MMOSOD(context, object);
+}
+
+// Creating a sound in a form its format cannot hold is refused before the file is touched.
+TEST_F(Formats, ARefusedCreationLeavesTheFileAlone) {
+    write_file(path("in.raw"), le16(ramp(200)));
+    const std::string in = "sox -t raw -r 11025 -e signed -b 16 -c 1 -L " + shell_word(path("in.raw")) + " ";
+    const struct {
+        const char* type;
+        const char* name;
+    } forms[] = {{"WAVE", "kept.wav"}, {"AUFF", "kept.au"}, {"AIFF", "kept.aiff"}, {"AIFC", "kept.aifc"}};
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.type);
+        ASSERT_TRUE(run(in + shell_word(path(form.name))));
+        const Bytes before = media_test::read_bytes(path(form.name));
+        const std::uint16_t no_such_compression = 9;
+        EXPECT_EQ(create(path(form.name), form.type, mmosRate11025, mmosMono16, mmosLinear, no_such_compression),
+                  nullptr);
+        EXPECT_EQ(media_test::read_bytes(path(form.name)), before);
+    }
 }
 
 TEST_F(Formats, ARefusedCopyChangesNothing) {
@@ -397,10 +458,10 @@ TEST_F(Formats, UnreadableFormsAreRefused) {
     for (const std::string& made :
          {in + "-b 24 " + shell_word(path("deep.wav")), in + "-b 32 " + shell_word(path("wide.wav")),
           in + "-b 24 " + shell_word(path("deep.aiff")), in + "-e u-law " + shell_word(path("law.wav")),
-          in + "-r 96000 " + shell_word(path("fast.wav"))}) {
+          in + "-r 96000 " + shell_word(path("fast.wav")), in + "-b 24 " + shell_word(path("deep.au"))}) {
         ASSERT_TRUE(run(made)) << made;
     }
-    for (const char* name : {"deep.wav", "wide.wav", "deep.aiff", "law.wav", "fast.wav"}) {
+    for (const char* name : {"deep.wav", "wide.wav", "deep.aiff", "law.wav", "fast.wav", "deep.au"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(open(path(name)), nullptr);
     }
@@ -412,6 +473,18 @@ TEST_F(Formats, UnreadableFormsAreRefused) {
     mmosObject* object = open(path("eighteen.wav"));
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(fetch_all(object, 1), (Bytes{0x00, 0x01, 0xFF, 0x80}));
+    _MMOSOD(context, object);
+    // An "INFO" list whose subject item follows the list's own end still gives the subject.
+    Bytes listed(wav.begin(), wav.end());
+    listed[16] = 16;  // the same file with a plain 16-byte format chunk
+    listed.erase(listed.begin() + 36, listed.begin() + 38);
+    for (std::uint8_t byte :
+         Bytes{'L', 'I', 'S', 'T', 4, 0, 0, 0, 'I', 'N', 'F', 'O', 'I', 'S', 'B', 'J', 4, 0, 0, 0, 'b', 'e', 'l', 0})
+        listed.push_back(byte);
+    write_file(path("listed.wav"), listed);
+    object = open(path("listed.wav"));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(text_of(object), "bel");
     _MMOSOD(context, object);
 }
 

@@ -187,6 +187,32 @@ TEST_F(Library, ObjectsFollowTheStreamStates) {
     EXPECT_EQ(_MMOSOST(context, nullptr, &format, 0, 0), mmMissing);
 }
 
+// A format whose handler cannot tell the data length: starting a stream hands on the handler's own result.
+TEST_F(Library, AStartPassesOnTheLengthQuerysFailure) {
+    mmosObject* made = create(path("told.aiff"), "AIFF", mmosRate8000, mmosMono8);
+    ASSERT_NE(made, nullptr);
+    _MMOSOD(context, made);
+    mmosFormatEntry entry{};
+    ASSERT_EQ(_MMOSFFG(context, "AIFF", &entry), mmOk);
+    entry.flags = mmosEntryType | mmosEntryDescription | mmosEntryOps;
+    std::memcpy(entry.type, "XLEN", 5);
+    entry.ops.get_extra = [](yvContext*, void*, mmosExtraInfo* extra) -> mmStatus {
+        return extra->flags & mmosExtraLength ? mmNoMemory : mmOk;
+    };
+    ASSERT_EQ(_MMOSFRG(context, &entry), mmOk);
+    mmosObjAttrs attributes = file_attributes(path("told.aiff"));
+    attributes.flags |= mmosAttrType;
+    std::memcpy(attributes.type, "XLEN", 5);
+    mmosObject* object = _MMOSOC(context, &attributes);
+    ASSERT_NE(object, nullptr);
+    mmosStreamFormat format{};
+    EXPECT_EQ(_MMOSOST(context, object, &format, 0, mmosReadMode), mmNoMemory);
+    mmosObjAttrs position{};
+    position.flags = mmosAttrPosition;
+    EXPECT_EQ(_MMOSOS(context, object, &position), mmFailed) << "setting attributes answers 1";
+    _MMOSOD(context, object);
+}
+
 TEST_F(Library, SoundsLiveInMemoryToo) {
     mmmmBuffer* buffer = _MMMMSA(context, 0, nullptr);
     ASSERT_NE(buffer, nullptr);

@@ -135,8 +135,9 @@ typedef struct mmrpRef {
 } mmrpRef;
 
 /// Copies a reference with its own strings. mmOk; mmFailed for an unknown kind or a missing callback; mmNoMemory;
-/// mmMissing for a missing session, connection, where-clause or file name, a table or column that is not an
-/// identifier, or a column type other than 24 and 95. On failure the destination owns nothing.
+/// mmMissing for a missing session, connection or where-clause, a table or column that is not an identifier, or a
+/// column type other than 24 and 95. A file reference without a name copies as one (opening it is refused). On
+/// failure the destination owns nothing.
 MEDSTRM_API mmStatus _MMRPCP(yvContext* context, mmrpRef* destination, const mmrpRef* source);
 /// Frees what a reference owns and clears those fields; always mmOk.
 MEDSTRM_API mmStatus _MMRPF(yvContext* context, mmrpRef* reference);
