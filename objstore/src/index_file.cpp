@@ -801,6 +801,14 @@ Slot* slot_of(yvContext* context, const uint8_t* page) {
     return slot->page == page ? slot : nullptr;
 }
 
+int pooled_slot(yvContext* context, const qziFile* file, int32_t offset) {
+    Layer* layer = layer_of(context);
+    Slot* slot = layer ? pooled(*layer, file, offset) : nullptr;
+    if (!slot) return -1;
+    ++slot->uses;
+    return slot->index;
+}
+
 void mark_dirty(yvContext* context, uint8_t* page) {
     if (Slot* slot = slot_of(context, page)) {
         slot->dirty = true;

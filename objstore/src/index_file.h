@@ -171,6 +171,9 @@ uint8_t* get_page(yvContext* context, qziFile* file, int32_t offset, char kind, 
 uint8_t* get_tree_page(yvContext* context, qziFile* file, int32_t offset, int* status = nullptr);
 uint8_t* new_page(yvContext* context, qziFile* file, int32_t offset, char kind);
 Slot* slot_of(yvContext* context, const uint8_t* page);
+/// The pool slot that holds the file's page at `offset`, counted as a use of it (as a hit of get_page is); -1 when
+/// the page is not in the pool.
+int pooled_slot(yvContext* context, const qziFile* file, int32_t offset);
 void mark_dirty(yvContext* context, uint8_t* page);
 /// Marks a pool page dirty after an entry of `size` bytes went in at byte `position` of its area; the entry
 /// positions known for the page are brought up to date rather than forgotten.

@@ -109,6 +109,51 @@ TEST_F(StoreTest, TypeNamesSizesAndQueries) {
     EXPECT_EQ(_QZRBFL(context, &bin_desc, &bin, 1), 0);  // a float is no length
 }
 
+// A value stored as one type and loaded into a field of another is converted: integers truncate, reals go toward
+// zero, and a real that no integer holds gives 0.
+TEST_F(StoreTest, ValuesLoadIntoFieldsOfAnotherType) {
+    struct Stored {
+        int32_t minus_one;
+        double real;
+        double huge;
+        float negative;
+        uint16_t small;
+    } stored{-1, 2.9, 1e300, -2.7f, 65535};
+    const qzsFieldD stored_fields[] = {
+        {"minus_one", offsetof(Stored, minus_one), qzsSb4, nullptr, 0, 0, 0},
+        {"real", offsetof(Stored, real), qzsDouble, nullptr, 0, 0, 0},
+        {"huge", offsetof(Stored, huge), qzsDouble, nullptr, 0, 0, 0},
+        {"negative", offsetof(Stored, negative), qzsFloat, nullptr, 0, 0, 0},
+        {"small", offsetof(Stored, small), qzsUb2, nullptr, 0, 0, 0},
+    };
+    struct Loaded {
+        uint8_t minus_one;
+        int16_t real;
+        int32_t huge;
+        int32_t negative;
+        double small;
+    } loaded{};
+    const qzsFieldD loaded_fields[] = {
+        {"minus_one", offsetof(Loaded, minus_one), qzsUb1, nullptr, 0, 0, 0},
+        {"real", offsetof(Loaded, real), qzsSb2, nullptr, 0, 0, 0},
+        {"huge", offsetof(Loaded, huge), qzsSb4, nullptr, 0, 0, 0},
+        {"negative", offsetof(Loaded, negative), qzsSb4, nullptr, 0, 0, 0},
+        {"small", offsetof(Loaded, small), qzsDouble, nullptr, 0, 0, 0},
+    };
+    const qzsStrcD stored_desc = {"STORED", 5, sizeof(Stored), stored_fields};  // every field a key: one value each
+    const qzsStrcD loaded_desc = {"STORED", 5, sizeof(Loaded), loaded_fields};
+    qziFile* file = create_and_open();
+    alignas(8) uint8_t entry[200] = {};
+    ASSERT_EQ(_QZRC2R(context, file, 9, &stored, &stored_desc, entry + 6, 2008, nullptr, entry), 1);
+    ASSERT_EQ(_QZRR2C(context, file, entry + 6, &loaded, &loaded_desc), 1);
+    EXPECT_EQ(loaded.minus_one, 255);
+    EXPECT_EQ(loaded.real, 2);
+    EXPECT_EQ(loaded.huge, 0);
+    EXPECT_EQ(loaded.negative, -2);
+    EXPECT_EQ(loaded.small, 65535.0);
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+}
+
 TEST_F(StoreTest, FiveCursorsAreOneTooMany) {
     qziFile* file = create_and_open();
     for (int i = 0; i < 4; ++i) EXPECT_EQ(_QZICOPN(context, file, nullptr), i);
