@@ -58,7 +58,7 @@ TEST_F(StoreTest, PackedRecordLayout) {
     _SQZSMFR(context, back.note);
     // narrowing of unsigned keys: 1, 2 and 4 bytes
     for (auto [value, type, length] : {std::tuple{200u, qzsUb1, 1}, {60000u, qzsUb2, 2}, {70000u, qzsUb4, 4}}) {
-        Mixed n{value, nullptr, 0, 0, nullptr};
+        Mixed n{value, name, 0, 0, nullptr};  // the text after it starts where the number ends
         ASSERT_EQ(_QZRC2R(context, file, 9, &n, &mixed_desc, r, 2008, nullptr, entry), 1);
         EXPECT_EQ(word(r, 0) & 0xF800, type);
         EXPECT_EQ((word(r, 1) & 0x7FF) - (word(r, 0) & 0x7FF), length);
@@ -69,6 +69,46 @@ TEST_F(StoreTest, PackedRecordLayout) {
     ASSERT_EQ(_QZRC2R(context, file, 9, &m, &empty, r, 2008, nullptr, entry), 1);
     EXPECT_EQ(word(r, 0), 6);
     EXPECT_EQ(_QZRR2C(context, file, r, &back, &empty), qzsBadFieldCount);
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+}
+
+// A null text is an empty value and loads back as null, an empty text as an empty one, also when the next value
+// is aligned past the place where the text would start.
+TEST_F(StoreTest, NullAndEmptyTextsLoadBackAsTheyWere) {
+    struct Texts {
+        uint8_t tag;
+        char* text;
+        uint32_t id;
+        char* last;
+    };
+    const qzsFieldD fields[] = {
+        {"tag", offsetof(Texts, tag), qzsUb1, nullptr, 0, 0, 0},
+        {"text", offsetof(Texts, text), qzsTextP, nullptr, 0, 0, 0},
+        {"id", offsetof(Texts, id), qzsUb4, nullptr, 0, 0, 0},
+        {"last", offsetof(Texts, last), qzsTextP, nullptr, 0, 0, 0},
+    };
+    const qzsStrcD desc = {"TEXTS", 4, sizeof(Texts), fields};  // every field a key
+    qziFile* file = create_and_open();
+    char empty[] = "";
+    for (char* text : {static_cast<char*>(nullptr), empty}) {
+        Texts texts{5, text, 70000, text};
+        alignas(8) uint8_t entry[200] = {};
+        uint8_t* r = entry + 6;
+        ASSERT_EQ(_QZRC2R(context, file, 9, &texts, &desc, r, 2008, nullptr, entry), 1);
+        EXPECT_EQ(word(r, 2) & 0x7FF, 18) << "the number at its 4-byte alignment";
+        Texts back{};
+        ASSERT_EQ(_QZRR2C(context, file, r, &back, &desc), 1);
+        EXPECT_EQ(back.id, 70000u);
+        for (char* got : {back.text, back.last}) {
+            if (!text) {
+                EXPECT_EQ(got, nullptr);
+            } else {
+                ASSERT_NE(got, nullptr);
+                EXPECT_STREQ(got, "");
+            }
+            _SQZSMFR(context, got);
+        }
+    }
     EXPECT_EQ(_QZRCLS(context, file), 1);
 }
 

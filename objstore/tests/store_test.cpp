@@ -99,6 +99,12 @@ TEST_F(StoreTest, InternalTypesAndRegistry) {
     EXPECT_EQ(_QZRSSF(context, file, "ROWS%"), 0);  // a '%' in a name is no wildcard
     std::string too_long(90, 'x');
     EXPECT_EQ(_QZRSSC(context, file, too_long.c_str(), too_long.c_str(), nullptr), 0);  // does not fit: reported
+    // the refused name still used up id 8; ids run out at 255; a name already registered keeps its id
+    for (int id = 9; id <= 255; ++id)
+        ASSERT_EQ(_QZRSSC(context, file, ("T" + std::to_string(id)).c_str(), nullptr, nullptr), id);
+    EXPECT_EQ(_QZRSSC(context, file, "ONE MORE", nullptr, nullptr), 0);
+    EXPECT_EQ(_QZRSSF(context, file, "ONE MORE"), 0);
+    EXPECT_EQ(_QZRSSC(context, file, "T100", "another comment", nullptr), 100);
     EXPECT_EQ(_QZRCMT(context, file), 1);
     EXPECT_EQ(_QZRCLS(context, file), 1);
 }
