@@ -194,6 +194,19 @@ TEST_F(StoreTest, ValuesLoadIntoFieldsOfAnotherType) {
     EXPECT_EQ(_QZRCLS(context, file), 1);
 }
 
+// The banner is copied bounded: a short buffer gets its first bytes and no NUL, a long one is filled with NULs.
+TEST_F(StoreTest, BannerCopyIsBounded) {
+    char small[12];
+    std::memset(small, 'z', sizeof small);
+    EXPECT_EQ(_QZRCPR(context, small, 10, "Tool"), small);
+    EXPECT_EQ(std::string(small, 12), std::string("\nTool Vers") + "zz");
+    char large[200];
+    std::memset(large, 'z', sizeof large);
+    _QZRCPR(context, large, sizeof large, "Tool");
+    EXPECT_EQ(std::string(large).rfind("\nTool Version 2.1.2.4.0 - Production\n", 0), 0u) << large;
+    EXPECT_EQ(large[sizeof large - 1], 0);
+}
+
 TEST_F(StoreTest, FiveCursorsAreOneTooMany) {
     qziFile* file = create_and_open();
     for (int i = 0; i < 4; ++i) EXPECT_EQ(_QZICOPN(context, file, nullptr), i);
