@@ -334,6 +334,45 @@ TEST_F(FileSession, UiStringsComeBackInTheApplicationsCharacterSet) {
     EXPECT_FALSE(running());
 }
 
+// The name hash keeps the first values of a (kind, name); kinds apart are apart even where their buckets meet, and
+// taking an entry out keeps the order of the others. A session without a name cache finds and adds nothing.
+TEST_F(FileSession, NameHashKeepsTheFirstValues) {
+    qzsSession* s = open();
+    ASSERT_NE(s, nullptr);
+    uint32_t v1 = 0, v2 = 0;
+    EXPECT_EQ(_QZSHIN(context, s, 100, "name", 5, 6), 1);
+    EXPECT_EQ(_QZSHIN(context, s, 100, "name", 7, 8), 0);
+    EXPECT_EQ(_QZSHFD(context, s, 100, "name", &v1, &v2), 1);
+    EXPECT_EQ(v1, 5u);
+    EXPECT_EQ(v2, 6u);
+    EXPECT_EQ(_QZSHFD(context, s, 103, "name", &v1, &v2), 0) << "same group of buckets, another kind";
+    EXPECT_EQ(_QZSHFA(context, s, 103, "name", 9, 0), 9u);
+    EXPECT_EQ(_QZSHFA(context, s, 103, "name", 10, 0), 9u);
+    EXPECT_EQ(_QZSHFA(context, s, 101, "name", 11, 0), 11u);
+    // newest first: 101, 103, 100; take out the middle one
+    EXPECT_EQ(qzs::cache_remove(s->names, &s->names_list, 103, "name"), 1);
+    EXPECT_EQ(qzs::cache_remove(s->names, &s->names_list, 103, "name"), qzsNotFound);
+    std::vector<uint32_t> order;
+    for (qzsCacheEntry* e = s->names_list; e; e = e->next) {
+        order.push_back(e->cls);
+        if (e->next) {
+            EXPECT_EQ(e->next->previous, e);
+        }
+    }
+    EXPECT_EQ(order, (std::vector<uint32_t>{101, 100}));
+    EXPECT_EQ(_QZSHFD(context, s, 100, "name", &v1, &v2), 1);
+    EXPECT_EQ(_QZSCLS(context, s), 1);
+
+    qzsOpenOpts o = options();
+    o.kind = qzsKindFile;
+    qzsSession* plain = _QZSOPN(context, &o);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(_QZSHIN(context, plain, 100, "name", 5, 6), 0);
+    EXPECT_EQ(_QZSHFD(context, plain, 100, "name", &v1, &v2), 0);
+    EXPECT_EQ(_QZSHFA(context, plain, 100, "name", 5, 6), 0u);
+    EXPECT_EQ(_QZSCLS(context, plain), 1);
+}
+
 TEST_F(FileSession, SessionsOfNeitherKindAndMissingFiles) {
     qzsOpenOpts o{};
     o.flags = qzsOptKind;
