@@ -883,10 +883,9 @@ OBJSTORE_API int _QZSTCR(yvContext* context, qzsSession* s, const char* cls, con
             if (!s->file || !cls) return 0;
             if (desc) return create_file_class(context, s, cls, comment, desc);
             int status = 0;
+            // Registered as any other change: it lasts once the session commits.
             uint8_t id = qzrRegisterType(context, s->file, cls, comment ? comment : "", &status);
-            if (id == 0 || status != 1) return 0;
-            int rc = _QZSCMT(context, s);  // a class is committed only when its registration succeeded
-            return rc == 1 ? id : 0;
+            return id != 0 && status == 1 ? id : 0;
         }
         default:
             return qzsBadKind;

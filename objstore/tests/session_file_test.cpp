@@ -334,6 +334,27 @@ TEST_F(FileSession, UiStringsComeBackInTheApplicationsCharacterSet) {
     EXPECT_FALSE(running());
 }
 
+// A class registered without a descriptor is a change like any other: it lasts once the session commits.
+TEST_F(FileSession, AClassWithoutDescriptorLastsOnceCommitted) {
+    qzsSession* s = open();
+    ASSERT_NE(s, nullptr);
+    int id = _QZSTCR(context, s, "LOOSE", nullptr, nullptr);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(_QZSTCR(context, s, "LOOSE", "again", nullptr), id);
+    _QZSCLS(context, s);  // uncommitted
+    s = open();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(_QZSTFD(context, s, "LOOSE"), 0);
+    id = _QZSTCR(context, s, "LOOSE", nullptr, nullptr);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(_QZSCMT(context, s), 1);
+    EXPECT_EQ(_QZSCLS(context, s), 1);
+    s = open();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(_QZSTFD(context, s, "LOOSE"), id);
+    EXPECT_EQ(_QZSCLS(context, s), 1);
+}
+
 // The name hash keeps the first values of a (kind, name); kinds apart are apart even where their buckets meet, and
 // taking an entry out keeps the order of the others. A session without a name cache finds and adds nothing.
 TEST_F(FileSession, NameHashKeepsTheFirstValues) {
