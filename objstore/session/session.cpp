@@ -892,11 +892,6 @@ OBJSTORE_API int _QZSTCR(yvContext* context, qzsSession* s, const char* cls, con
     }
 }
 
-OBJSTORE_API int _QZSTFD(yvContext* context, qzsSession* s, const char* cls) {
-    if (!s || kind_of(s) != 2 || !s->file) return 0;
-    return _QZRSSF(context, s->file, cls);
-}
-
 OBJSTORE_API int _QZSTID(yvContext* context, qzsSession* s, const char* name) {
     if (!s || !s->file || !name) return 0;
     if (qzsCacheEntry* e = cache_find(s->internal, cacheTypeId, name)) return static_cast<int>(e->value);
@@ -1302,6 +1297,22 @@ OBJSTORE_API int _QZSCPS(yvContext* context, qzsSession* s, const char* cls, con
     }
     if (a) session_free(s, a);
     return rc;
+}
+
+OBJSTORE_API int _QZSTFD(yvContext* context, qzsSession* s, const char* cls) {
+    if (!s) return 0;
+    switch (kind_of(s)) {
+        case 1: {
+            qzsPrsStrcDesc* row = nullptr;
+            int rc = _QZSCPS(context, s, cls, nullptr, &row);
+            if (row) _QZSMOF(context, s, row, &structs_db);
+            return rc;
+        }
+        case 2:
+            return s->file ? _QZRSSF(context, s->file, cls) : 0;
+        default:
+            return 0;
+    }
 }
 
 OBJSTORE_API int _QZSCPF(yvContext* context, qzsSession* s, const char* cls, const char* owner, qzsObjArray** rows) {

@@ -370,12 +370,21 @@ TEST_P(Database, TwoSessionsNeverHandOutOneLongFieldId) {
     EXPECT_EQ(_QZSCLS(context, other), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(BackEnds, Database, ::testing::ValuesIn(connect_texts()),
-                         [](const auto& info) {
-                             return info.param.find("odbc:") != std::string::npos ? std::string("odbc")
-                                    : info.param == "postgres" ? std::string("postgres")
-                                                                                         : std::string("sqlite");
-                         });
+// A class of the repository is found by its name and the session's owner; one never made is not.
+TEST_P(Database, ClassesAreFoundByName) {
+    std::string owner = GetParam() == "postgres" ? "" : "MAIN";  // the owner the engine's dictionary gives
+    if (!owner.empty()) std::snprintf(session->owner, sizeof session->owner, "%s", owner.c_str());
+    if (!owner.empty()) {
+        EXPECT_EQ(_QZSTFD(context, session, "QZT_PARTS"), 1) << error();
+    }
+    EXPECT_EQ(_QZSTFD(context, session, "QZT_NEVER_MADE"), qzsNotFound) << error();
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, Database, ::testing::ValuesIn(connect_texts()), [](const auto& info) {
+    return info.param.find("odbc:") != std::string::npos ? std::string("odbc")
+           : info.param == "postgres"                    ? std::string("postgres")
+                                                         : std::string("sqlite");
+});
 
 TEST(Statements, EveryCompareOperatorHasItsOwnText) {
     const char* pattern = "'ab%'";
@@ -384,10 +393,10 @@ TEST(Statements, EveryCompareOperatorHasItsOwnText) {
         uint8_t op;
         const char* condition;
     } cases[] = {
-        {qzsCompareEqual, "NAME = :B001 "},        {qzsCompareLess, "NAME < :B001 "},
-        {qzsCompareGreater, "NAME > :B001 "},      {qzsCompareAtMost, "NAME <= :B001 "},
-        {qzsCompareAtLeast, "NAME >= :B001 "},     {qzsCompareNotEqual, "NAME <> :B001 "},
-        {qzsCompareLike, "NAME like :B001 "},      {qzsCompareEqualText, "NAME = 'ab%' "},
+        {qzsCompareEqual, "NAME = :B001 "},       {qzsCompareLess, "NAME < :B001 "},
+        {qzsCompareGreater, "NAME > :B001 "},     {qzsCompareAtMost, "NAME <= :B001 "},
+        {qzsCompareAtLeast, "NAME >= :B001 "},    {qzsCompareNotEqual, "NAME <> :B001 "},
+        {qzsCompareLike, "NAME like :B001 "},     {qzsCompareEqualText, "NAME = 'ab%' "},
         {qzsCompareLikeText, "NAME like 'ab%' "},
     };
     for (const Case& c : cases) {

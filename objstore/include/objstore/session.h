@@ -277,7 +277,9 @@ OBJSTORE_API uint32_t _QZSCPD(yvContext* context, qzsSession* session, const cha
 /// type id on a store file); 0 when it cannot; qzsBadKind for a session of neither kind; qzsNullHandle.
 OBJSTORE_API int _QZSTCR(yvContext* context, qzsSession* session, const char* cls, const char* comment,
                          const qzsStrcD* desc);
-/// The record-type id of a class in a store-file session; 0 when it has none or the session is not on a file.
+/// A file session: the record-type id of a class, 0 when it has none or the session has no store file. A database
+/// session: 1 when the repository holds the class under the session's owner, else the fetch's status (qzsNotFound).
+/// 0 for a session of neither kind.
 OBJSTORE_API int _QZSTFD(yvContext* context, qzsSession* session, const char* cls);
 /// The record-type id of a class, registering it when new; 0 when it cannot be had.
 OBJSTORE_API int _QZSTID(yvContext* context, qzsSession* session, const char* name);
