@@ -1475,6 +1475,15 @@ OBJSTORE_API int _QZSRPK(yvContext* context, const char* source_name, const char
         _QZITRM(context);
         return 0;
     }
+    if (source->letter == 'R') {
+        // The caller's own records: the tree's plain order of texts, as their owner opens them.
+        for (qziFile* file : {source, target}) {
+            file->compare = _QZIRCM;
+            file->cut_separator = nullptr;
+            file->order_word = nullptr;
+            file->dump = _QZIRDM;
+        }
+    }
     _QZIPKS(context, target);
     // Every entry, long-field pages included, goes over in index order.
     std::vector<uint8_t> entry(2014);

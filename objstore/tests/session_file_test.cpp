@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <objstore/session.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "session/session_internal.h"
+#include "src/index_file.h"
 
 namespace {
 
@@ -332,6 +334,38 @@ TEST_F(FileSession, UiStringsComeBackInTheApplicationsCharacterSet) {
     EXPECT_TRUE(running());  // still in use by the second session
     EXPECT_EQ(_QZSCLS(context, second_session), 1);
     EXPECT_FALSE(running());
+}
+
+// A store of the caller's own records ('R') is repacked under the tree's plain order of texts, the order its
+// owner reads it by: every entry comes over and is found again in the copy.
+TEST_F(FileSession, ClientRecordsAreRepackedInTheirOwnOrder) {
+    std::string client = (dir / "client.qzs").string(), packed = (dir / "client-packed.qzs").string();
+    ASSERT_EQ(_QZICRE(context, client.c_str(), nullptr, 2, 1, 0, 0, 0, nullptr), 1);
+    qziFile* file = objstore::open_file(context, client.c_str(), nullptr, "wxn", "n", nullptr);
+    ASSERT_NE(file, nullptr);
+    auto entry = [](const std::string& text) {
+        std::vector<uint8_t> bytes(6 + text.size() + 1 + 8, 0);
+        uint16_t length = uint16_t(2 + text.size() + 1);
+        std::memcpy(bytes.data() + 4, &length, 2);
+        std::memcpy(bytes.data() + 6, text.data(), text.size());
+        return bytes;
+    };
+    std::vector<std::string> texts;
+    for (int i = 0; i < 400; ++i)
+        texts.push_back(std::string(1, char('A' + i * 7 % 26)) + std::to_string(i * 7919 % 400) + std::string(30, '.'));
+    for (auto& text : texts) ASSERT_EQ(_QZIINS(context, file, entry(text).data()), 1) << text;
+    ASSERT_EQ(_QZICLS(context, file), 1);
+    ASSERT_EQ(_QZSRPK(context, client.c_str(), packed.c_str()), 1);
+    file = objstore::open_file(context, packed.c_str(), nullptr, "rxn", "n", nullptr);
+    ASSERT_NE(file, nullptr);
+    std::vector<std::string> walked;
+    std::vector<uint8_t> got(qziMaxEntry);
+    ASSERT_EQ(_QZIFST(context, file), 1);
+    while (_QZINXT(context, file, got.data()) == 1) walked.push_back(reinterpret_cast<const char*>(got.data() + 6));
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(walked, texts);
+    for (auto& text : texts) EXPECT_NE(objstore::find(context, file, entry(text).data()), nullptr) << text;
+    EXPECT_EQ(_QZICLS(context, file), 1);
 }
 
 // A class registered without a descriptor is a change like any other: it lasts once the session commits.
