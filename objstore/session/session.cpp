@@ -1147,12 +1147,85 @@ int create_file_class(yvContext* context, qzsSession* s, const char* cls, const 
 
 }  // namespace
 
-OBJSTORE_API int _QZSCFS(yvContext*, qzsSession* s, int index, const char* name, const void* value, void* object,
-                         const qzsStrcD* desc) {
-    int i = find_field(desc, index, name);
-    if (i < 0 || !object || !value) return 0;
+namespace {
+/// The bytes a text field (textarr, object) may take: up to the next field's offset, or to the end of the
+/// structure for the last field; the array size when the offsets do not give a room.
+size_t text_room(const qzsStrcD* desc, int i) {
     const qzsFieldD& f = desc->sdfldP[i];
+    long end = i + 1 < desc->sdnflds ? desc->sdfldP[i + 1].fdoffs : desc->sdnbytes;
+    long room = end - long(f.fdoffs);
+    if (room > 0 && long(f.fdoffs) + room <= std::max<long>(desc->sdnbytes, end)) return size_t(room);
+    return f.fdmaxl > 0 ? size_t(f.fdmaxl) : 0;
+}
+
+/// Clears a field that is set from no value: zero for the numbers and the first four bytes of a text array, the
+/// pointer of a pointer field (its block is the caller's).
+void clear_set_field(void* object, const qzsFieldD& f) {
+    uint8_t* at = field_at(object, f);
+    switch (type_code(f.fdtype)) {
+        case codes::bool1:
+        case codes::ub1:
+        case codes::sb1:
+        case codes::textchr:
+            *at = 0;
+            break;
+        case codes::bool2:
+        case codes::ub2:
+        case codes::sb2:
+            std::memset(at, 0, 2);
+            break;
+        case codes::bool4:
+        case codes::ub4:
+        case codes::sb4:
+        case codes::textarr:
+            std::memset(at, 0, 4);
+            break;
+        case codes::textp:
+        case codes::binp:
+        case codes::varchr:
+        case codes::datep:
+        case codes::varcbin:
+        case codes::objarrp:
+            std::memset(at, 0, sizeof(void*));
+            break;
+        case codes::real4: {
+            float zero = 0;
+            std::memcpy(at, &zero, sizeof zero);
+            break;
+        }
+        case codes::real8: {
+            double zero = 0;
+            std::memcpy(at, &zero, sizeof zero);
+            break;
+        }
+        default:
+            break;
+    }
+}
+}  // namespace
+
+OBJSTORE_API int _QZSCFS(yvContext* context, qzsSession* s, int index, const char* name, const void* value,
+                         void* object, const qzsStrcD* desc) {
+    int i = find_field(desc, index, name);
+    if (i < 0) {
+        if (desc && (index == -256 || index == 0xFF00 || index >= desc->sdnflds)) {
+            int shown = index == -256 || index == 0xFF00 ? desc->sdnflds : index;
+            char line[200];
+            std::snprintf(line, sizeof line, "qzscfs: field '%.64s' not in binddesc '%.64s' ind=%d\n", name ? name : "",
+                          desc->sdnameP ? desc->sdnameP : "", shown);
+            _QZUTLP(line);
+            _QZUTXD(context, desc, 0);
+        }
+        return 0;
+    }
+    if (!object) return 0;
+    const qzsFieldD& f = desc->sdfldP[i];
+    if (!value) {
+        clear_set_field(object, f);
+        return 1;
+    }
     if (is_pointer_type(f.fdtype)) {
+        // The field takes a copy of the data, from the session's allocator; its old block is freed.
         if (!s) return 0;
         size_t n;
         int code = type_code(f.fdtype);
@@ -1173,8 +1246,10 @@ OBJSTORE_API int _QZSCFS(yvContext*, qzsSession* s, int index, const char* name,
         set_pointer(object, f, block);
         return 1;
     }
-    if (type_code(f.fdtype) == codes::textarr) {
-        size_t room = f.fdmaxl > 0 ? static_cast<size_t>(f.fdmaxl) : 1;
+    int code = type_code(f.fdtype);
+    if (code == codes::textarr || code == codes::object) {
+        size_t room = text_room(desc, i);
+        if (room == 0) return 1;
         size_t n = strnlen(static_cast<const char*>(value), room - 1);
         std::memcpy(field_at(object, f), value, n);
         field_at(object, f)[n] = 0;
@@ -1190,7 +1265,7 @@ OBJSTORE_API int _QZSCFG(yvContext*, qzsSession*, int index, const char* name, v
     if (i < 0 || !object || !buffer) return 0;
     const qzsFieldD& f = desc->sdfldP[i];
     if (type_code(f.fdtype) == codes::textarr || type_code(f.fdtype) == codes::object) {
-        size_t room = f.fdmaxl > 0 ? static_cast<size_t>(f.fdmaxl) : 1;
+        size_t room = text_room(desc, i);
         size_t n = strnlen(reinterpret_cast<const char*>(field_at(object, f)), room);
         std::memcpy(buffer, field_at(object, f), n);
         static_cast<char*>(buffer)[n] = 0;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -366,6 +367,37 @@ TEST_F(FileSession, ClientRecordsAreRepackedInTheirOwnOrder) {
     EXPECT_EQ(walked, texts);
     for (auto& text : texts) EXPECT_NE(objstore::find(context, file, entry(text).data()), nullptr) << text;
     EXPECT_EQ(_QZICLS(context, file), 1);
+}
+
+// Fields set by name or index: a text array takes what fits before the next field, a null value clears, and a
+// field the descriptor lacks is refused, with a trace line on a set and silently on a get.
+TEST_F(FileSession, FieldsAreSetAndReadThroughTheDescriptor) {
+    qzsSession* s = open();
+    ASSERT_NE(s, nullptr);
+    Note note{};
+    int32_t id = 42;
+    EXPECT_EQ(_QZSCFS(context, s, -256, "id", &id, &note, &note_desc), 1);
+    EXPECT_EQ(note.id, 42);
+    std::string long_title(40, 't');
+    EXPECT_EQ(_QZSCFS(context, s, 1, nullptr, long_title.c_str(), &note, &note_desc), 1);
+    size_t room = offsetof(Note, body) - offsetof(Note, title);
+    EXPECT_EQ(std::string(note.title), std::string(room - 1, 't'));
+    char title[64] = {};
+    EXPECT_EQ(_QZSCFG(context, s, -256, "title", title, &note, &note_desc), 1);
+    EXPECT_EQ(std::string(title), std::string(room - 1, 't'));
+    EXPECT_EQ(_QZSCFS(context, s, 0, nullptr, nullptr, &note, &note_desc), 1);
+    EXPECT_EQ(note.id, 0) << "a null value clears the field";
+    std::filesystem::current_path(dir);
+    EXPECT_EQ(_QZSCFG(context, s, -256, "missing", title, &note, &note_desc), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "qzs.log"));
+    EXPECT_EQ(_QZSCFS(context, s, -256, "missing", &id, &note, &note_desc), 0);
+    EXPECT_EQ(_QZSCFS(context, s, 5, nullptr, &id, &note, &note_desc), 0);
+    std::ifstream in(dir / "qzs.log");
+    std::string log{std::istreambuf_iterator<char>(in), {}};
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    EXPECT_NE(log.find("qzscfs: field 'missing' not in binddesc 'NOTES' ind=3\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("qzscfs: field '' not in binddesc 'NOTES' ind=5\n"), std::string::npos) << log;
+    EXPECT_EQ(_QZSCLS(context, s), 1);
 }
 
 // A class registered without a descriptor is a change like any other: it lasts once the session commits.

@@ -216,7 +216,8 @@ OBJSTORE_API int _QZSMAF(yvContext* context, qzsSession* session, qzsObjArray* a
 /// 1, or qzsNullHandle.
 OBJSTORE_API int _QZSCPYN(yvContext* context, qzsSession* session, const void* source, int count,
                           const qzsStrcD* desc, void* target, int16_t* indicators, int mode);
-/// Sets one field (by index, or by name with index qzsFieldUnknown) from `value`; 1 or 0.
+/// Sets one field (by index, or by name with index qzsFieldUnknown) from `value`, or clears it when `value` is null;
+/// 1, or 0 for a field the descriptor does not have (written to the trace log with the descriptor).
 OBJSTORE_API int _QZSCFS(yvContext* context, qzsSession* session, int index, const char* name, const void* value,
                          void* object, const qzsStrcD* desc);
 /// Copies one field out (text types as NUL-terminated text, pointers' data as it stands); 1 or 0.
