@@ -1318,20 +1318,34 @@ OBJSTORE_API int _QZSCPYN(yvContext*, qzsSession* s, const void* source, int cou
             if (ind) *ind = p ? 0 : -1;
             if (!p) continue;
             int code = type_code(f.fdtype);
-            size_t n = code == codes::varchr || code == codes::varcbin
-                           ? (static_cast<const uint8_t*>(p)[0] | static_cast<const uint8_t*>(p)[1] << 8) + 2u
-                       : code == codes::binp || code == codes::lbinp
-                           ? static_cast<size_t>(std::max<int32_t>(0, data_length(desc, source, i)))
-                           : std::strlen(static_cast<const char*>(p)) + 1;
-            void* dst = mode == 1 ? session_alloc(s, n + 1) : get_pointer(target, f);
-            if (!dst) continue;
-            std::memcpy(dst, p, n);
-            if (mode == 1) set_pointer(target, f, dst);
+            bool counted = code == codes::varchr || code == codes::varcbin;
+            // A deep copy takes as many bytes as the length field gives for every long or binary field; a copy
+            // into place does so for long binary data, and gives a binary field its counted form.
+            bool by_length = code == codes::binp || code == codes::lbinp || (mode == 1 && code == codes::ltextp);
+            size_t n = counted     ? (static_cast<const uint8_t*>(p)[0] | static_cast<const uint8_t*>(p)[1] << 8) + 2u
+                       : by_length ? static_cast<size_t>(std::max<int32_t>(0, data_length(desc, source, i)))
+                                   : std::strlen(static_cast<const char*>(p)) + 1;
+            if (mode == 1) {
+                auto* dst = static_cast<uint8_t*>(session_alloc(s, n + 1));
+                if (!dst) continue;
+                std::memcpy(dst, p, n);
+                dst[n] = 0;
+                set_pointer(target, f, dst);
+            } else if (auto* dst = static_cast<uint8_t*>(get_pointer(target, f))) {
+                if (code == codes::binp) {
+                    uint16_t length = static_cast<uint16_t>(std::min<size_t>(n, 0xFFFF));
+                    std::memcpy(dst, &length, 2);
+                    std::memcpy(dst + 2, p, length);
+                } else {
+                    std::memcpy(dst, p, n);
+                }
+            }
         } else if (ind && *ind == -1) {
             clear_field(target, f);
         } else {
-            size_t n = type_code(f.fdtype) == codes::textarr ? (f.fdmaxl > 0 ? static_cast<size_t>(f.fdmaxl) : 1)
-                                                             : field_size(f.fdtype);
+            size_t n = type_code(f.fdtype) != codes::textarr ? field_size(f.fdtype)
+                       : f.fdmaxl > 0                        ? static_cast<size_t>(f.fdmaxl)
+                                                             : text_room(desc, i);
             std::memcpy(field_at(target, f), field_at(source, f), n);
         }
     }

@@ -400,6 +400,54 @@ TEST_F(FileSession, FieldsAreSetAndReadThroughTheDescriptor) {
     EXPECT_EQ(_QZSCLS(context, s), 1);
 }
 
+// Copying objects: a deep copy gives every pointer field a block of its own (long text as long as its length field
+// says), a copy into place gives a binary field its counted form, and a null source field leaves the target's
+// alone with indicator -1.
+TEST_F(FileSession, ObjectsCopyDeepOrIntoPlace) {
+    qzsSession* s = open();
+    ASSERT_NE(s, nullptr);
+    struct Item {
+        uint16_t length;
+        uint8_t* bytes;
+        char* text;
+        uint16_t long_length;
+        char* long_text;
+    };
+    const qzsFieldD fields[] = {
+        {"length", offsetof(Item, length), qzsUb2, nullptr, 0, 0, 0},
+        {"bytes", offsetof(Item, bytes), qzsBinP, nullptr, 0, 0, 0},
+        {"text", offsetof(Item, text), qzsTextP, nullptr, 0, 0, 0},
+        {"long_length", offsetof(Item, long_length), qzsUb2, nullptr, 0, 0, 0},
+        {"long_text", offsetof(Item, long_text), qzsLTextP, nullptr, 3, 0, 0},
+    };
+    const qzsStrcD desc = {"ITEMS", 5, sizeof(Item), fields};
+    uint8_t bytes[] = {1, 0, 2};
+    char long_text[] = "abcdef";  // its length field says 4
+    Item source{3, bytes, nullptr, 4, long_text};
+    char kept[] = "kept";
+    Item deep{0, nullptr, kept, 0, nullptr};
+    int16_t indicators[5] = {};
+    ASSERT_EQ(_QZSCPYN(context, s, &source, 5, &desc, &deep, indicators, 1), 1);
+    EXPECT_EQ(indicators[2], -1);
+    EXPECT_EQ(deep.text, kept);
+    ASSERT_NE(deep.bytes, nullptr);
+    EXPECT_NE(deep.bytes, bytes);
+    EXPECT_EQ(std::vector<uint8_t>(deep.bytes, deep.bytes + 3), (std::vector<uint8_t>{1, 0, 2}));
+    ASSERT_NE(deep.long_text, nullptr);
+    EXPECT_STREQ(deep.long_text, "abcd");
+    _QZSMFR(context, s, deep.bytes);
+    _QZSMFR(context, s, deep.long_text);
+    uint8_t room[8] = {};
+    char long_room[8] = {};
+    Item in_place{0, room, nullptr, 0, long_room};
+    std::memset(indicators, 0, sizeof indicators);
+    ASSERT_EQ(_QZSCPYN(context, s, &source, 5, &desc, &in_place, indicators, 0), 1);
+    EXPECT_EQ(std::vector<uint8_t>(room, room + 5), (std::vector<uint8_t>{3, 0, 1, 0, 2})) << "count, then bytes";
+    EXPECT_EQ(in_place.length, 3);
+    EXPECT_STREQ(long_room, "abcdef") << "a long text copied into place is the text";
+    EXPECT_EQ(_QZSCLS(context, s), 1);
+}
+
 // A class registered without a descriptor is a change like any other: it lasts once the session commits.
 TEST_F(FileSession, AClassWithoutDescriptorLastsOnceCommitted) {
     qzsSession* s = open();
