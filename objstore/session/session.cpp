@@ -144,8 +144,9 @@ bool is_identifier(const char* name) {
             start = true;
             continue;
         }
-        if (start ? !(std::isalpha(c) || c == '_') : !(std::isalnum(c) || c == '_' || c == '$' || c == '#'))
-            return false;
+        // Letters and digits of ASCII only: what passes must not depend on the process locale.
+        bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'), digit = c >= '0' && c <= '9';
+        if (start ? !(letter || c == '_') : !(letter || digit || c == '_' || c == '$' || c == '#')) return false;
         start = false;
     }
     return !start && std::strlen(name) <= 128;
@@ -364,7 +365,7 @@ void stop_charsets(yvContext* context, qzsSession* s) {
 
 // UI strings fetched by class "QZSSTRINGS" (in any case) are turned into the application's character set.
 void convert_fetched_strings(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array) {
-    if (!cls || !array || strcasecmp(cls, ui_strings_class) != 0) return;
+    if (!cls || !array || !same_ignoring_case(cls, ui_strings_class)) return;
     for (uint32_t i = 0; i < array->count; ++i) {
         auto* row = static_cast<qzsUiString*>(array->objects[i]);
         if (!row) continue;
@@ -393,7 +394,7 @@ uint8_t type_id(yvContext* context, qzsSession* s, const char* cls) {
 }  // namespace
 
 OBJSTORE_API int16_t _QZBCON(yvContext*, const char* text) {
-    if (text && std::strlen(text) > 5 && strncasecmp(text, "ODBC:", 5) == 0) return 220;
+    if (text && std::strlen(text) > 5 && same_ignoring_case(text, "ODBC:", 5)) return 220;
     return 200;
 }
 

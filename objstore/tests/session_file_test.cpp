@@ -3,7 +3,10 @@
 #include <objstore/session.h>
 
 #include <algorithm>
+#include <cctype>
+#include <clocale>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -446,6 +449,25 @@ TEST_F(FileSession, ObjectsCopyDeepOrIntoPlace) {
     EXPECT_EQ(in_place.length, 3);
     EXPECT_STREQ(long_room, "abcdef") << "a long text copied into place is the text";
     EXPECT_EQ(_QZSCLS(context, s), 1);
+}
+
+// Which names may reach a server as identifiers, and which class names fetch UI strings, does not follow the
+// process locale: a Latin-1 letter is no identifier letter under any locale.
+TEST(SessionNames, ALocaleDoesNotChangeWhatIsAnIdentifier) {
+    auto locales = std::filesystem::temp_directory_path() / ("qzs_locales_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(locales);
+    std::string make = "localedef -i fr_FR -f ISO-8859-1 '" + (locales / "fr_FR.ISO-8859-1").string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(make.c_str()), 0) << "localedef could not make a Latin-1 locale (the locales package)";
+    ::setenv("LOCPATH", locales.c_str(), 1);
+    const char* set = std::setlocale(LC_CTYPE, "fr_FR.ISO-8859-1");
+    bool latin_letter = set && std::isalpha(0xE9);
+    bool accented = qzs::is_identifier("caf\xE9"), plain = qzs::is_identifier("CAFE_1");
+    std::setlocale(LC_CTYPE, "C");
+    ::unsetenv("LOCPATH");
+    std::filesystem::remove_all(locales);
+    ASSERT_TRUE(latin_letter) << "the Latin-1 locale could not be set";
+    EXPECT_FALSE(accented);
+    EXPECT_TRUE(plain);
 }
 
 // A class registered without a descriptor is a change like any other: it lasts once the session commits.
