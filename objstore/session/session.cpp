@@ -447,8 +447,7 @@ OBJSTORE_API qzsSession* _QZSOPN(yvContext* context, qzsOpenOpts* o) {
         const char* name = (o->flags & qzsOptFileName) && o->file_name ? o->file_name : "QZSFILE";
         const char* kind = (o->flags & qzsOptStorageKind) && o->storage_kind ? o->storage_kind : "PLAIN";
         const char* mode = (o->flags & qzsOptOpenMode) && o->open_mode ? o->open_mode : "w";
-        const char* m = (mode[0] == 'r') ? "rxn" : "wxn";
-        s->file = _QZROPN3(context, nullptr, name, kind, m, &memory);
+        s->file = _QZROPN3(context, nullptr, name, kind, mode, &memory);
         if (s->file) {
             s->file_version = static_cast<uint32_t>(_QZRVSN(context, s->file, 1));
             s->code_version = static_cast<uint32_t>(_QZRVSN(context, s->file, 2));
@@ -595,11 +594,10 @@ OBJSTORE_API int _QZSGTA(yvContext* context, qzsSession* s, qzsOpenOpts* o) {
     if (!s) return qzsNullHandle;
     if (o->flags & qzsOptKind) o->kind = s->kind;
     if (o->flags & qzsOptFileVersion) {
-        o->file_version[0] = 0;
-        if (s->file) {
-            char buffer[64] = {};
-            _QZRCPR(context, buffer, sizeof buffer, nullptr);
-        }
+        // the version tag that the store file's header begins with
+        std::memset(o->file_version, 0, sizeof o->file_version);
+        if (s->file)
+            std::memcpy(o->file_version, s->file->header.tag, std::min(sizeof o->file_version - 1, size_t(12)));
     }
     if ((o->flags & qzsOptOwner) && o->owner) std::memcpy(o->owner, s->owner, sizeof s->owner);
     if (o->flags & qzsOptValueA) o->value_a = s->value_a;

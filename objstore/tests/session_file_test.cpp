@@ -470,6 +470,25 @@ TEST(SessionNames, ALocaleDoesNotChangeWhatIsAnIdentifier) {
     EXPECT_TRUE(plain);
 }
 
+// The attributes give the store file's version tag, and an open mode of "r" gives a session that only reads.
+TEST_F(FileSession, AttributesGiveTheFilesVersionAndTheModeIsTheCallers) {
+    qzsSession* s = open();
+    ASSERT_NE(s, nullptr);
+    qzsOpenOpts attributes{};
+    attributes.flags = qzsOptFileVersion | qzsOptCodeVersion;
+    EXPECT_EQ(_QZSGTA(context, s, &attributes), 1);
+    EXPECT_STREQ(attributes.file_version, "QZS.2010204");
+    EXPECT_STREQ(attributes.code_version, "QZS.2010204");
+    EXPECT_EQ(_QZSCLS(context, s), 1);
+    qzsOpenOpts o = options();
+    o.flags |= qzsOptOpenMode;
+    o.open_mode = "r";
+    s = _QZSOPN(context, &o);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(_QZSTCR(context, s, "LOOSE", nullptr, nullptr), 0) << "nothing is written through a reading session";
+    EXPECT_EQ(_QZSCLS(context, s), 1);
+}
+
 // A class registered without a descriptor is a change like any other: it lasts once the session commits.
 TEST_F(FileSession, AClassWithoutDescriptorLastsOnceCommitted) {
     qzsSession* s = open();
