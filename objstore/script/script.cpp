@@ -1565,8 +1565,11 @@ OBJSTORE_API int _QZSGFOH(yvContext* context, qzsgBlock* b, const char* name, co
     if (!b->file) return 0;
     b->file_name = std::string(name).substr(0, 79);
     b->writer = true;
-    if (!mode || mode[0] != 'r')
-        out(b, fmt("/*\n%s\n%s*/\n\n", header ? header : "", "\n#QZS Script Version 2.1.2.4.0 - Production\n"));
+    if (!mode || mode[0] != 'r') {
+        char banner[257] = {};  // at most 256 characters of the banner
+        _QZRCPR(context, banner, sizeof banner - 1, "#QZS Script");
+        out(b, fmt("/*\n%s\n%s*/\n\n", header ? header : "", banner));
+    }
     b->version = 0;
     b->threshold = 0;
     return 1;

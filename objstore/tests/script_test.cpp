@@ -2,6 +2,7 @@
 // included), and a bounded mutation loop over the corpus in tests/data/script.
 #include <gtest/gtest.h>
 #include <objstore/script.h>
+#include <iterator>
 
 #include <cctype>
 #include <clocale>
@@ -307,6 +308,15 @@ TEST(ScriptRoundTrip, AStoreWrittenAsAScriptReadsBackEqual) {
         EXPECT_EQ(_QZSGDF(a.context, w, fetched->objects[i], &item_desc, nullptr), 1);
     EXPECT_EQ(_QZSGFCL(a.context, w), 1);
     _QZSGTM(a.context, w);
+    {
+        // the header comment: the caller's text, then the store's whole banner
+        char banner[257] = {};
+        _QZRCPR(a.context, banner, 256, "#QZS Script");
+        std::ifstream in(path);
+        std::string text{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(text.rfind(std::string("/*\nItems of the test store\n") + banner + "*/\n\nDESCRIBE  ITEMS\n", 0), 0u)
+            << text.substr(0, 200);
+    }
 
     ASSERT_EQ(b.read(path, -1000), 1) << b.last_script_code();
     qzsObjArray* back = nullptr;
