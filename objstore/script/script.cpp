@@ -1308,6 +1308,38 @@ int mapping_setup(qzsgBlock* b) {
     return 1;
 }
 
+/// The writer's view of the stored mappings: each usage (Class.attribute -> mapping) into table 9006, and each
+/// mapping entry turned round (MAPPING.constant -> entry name) into table 9005. 1, or the code of a read that failed.
+int load_writer_mappings(qzsgBlock* b) {
+    for (int pass = 0; pass < 2; ++pass) {
+        uint32_t lf = pass == 0 ? b->usage_lfid : b->map_lfid;
+        int32_t size = pass == 0 ? 84 : 77;
+        int32_t len = _QZSLEN(b->context, b->session, "QZSLFDESC", 1, static_cast<int32_t>(lf));
+        for (int32_t off = 0; off + size <= len; off += size) {
+            std::vector<char> rec(static_cast<size_t>(size) + 1, 0);
+            if (_QZSLRD(b->context, b->session, "QZSLFDESC", 1, static_cast<int32_t>(lf), off, size, rec.data(), 0) <=
+                0)
+                return pass == 0 ? usage_field_unreadable : mapping_field_unreadable;
+            std::string key(rec.data());
+            std::string value(rec.data() + key.size() + 1);
+            bool kept = false;
+            if (pass == 0) {
+                char name[22] = {};
+                std::snprintf(name, sizeof name, "%s", value.c_str());
+                kept = insert_name(b, tabUsage, key, 0, name, sizeof name);
+            } else {
+                size_t dot = key.find('.');
+                std::string mapping = key.substr(0, dot), entry = dot == std::string::npos ? "" : key.substr(dot + 1);
+                char name[33] = {};
+                std::snprintf(name, sizeof name, "%s", entry.c_str());
+                kept = insert_name(b, tabMapValue, mapping + "." + value, 0, name, sizeof name);
+            }
+            if (!kept) return hash_table_failed;
+        }
+    }
+    return 1;
+}
+
 // --- writer helpers -------------------------------------------------------------------------------------------
 
 void out(qzsgBlock* b, const std::string& t) {
@@ -1442,13 +1474,16 @@ OBJSTORE_API qzsgBlock* _QZSGIN(yvContext* context, qzsSession* session, int16_t
     b->writer = mode == 1;
     if (b->writer) {
         qzrMapRow m{}, u{};
-        if (_QZSKFD(context, session, 999, "map_lfid", &m) > 0 &&
-            _QZSKFD(context, session, 999, "mapusg_lfid", &u) > 0) {
+        bool found =
+            _QZSKFD(context, session, 999, "map_lfid", &m) > 0 && _QZSKFD(context, session, 999, "mapusg_lfid", &u) > 0;
+        if (found) {
             b->map_lfid = m.objid;
             b->usage_lfid = u.objid;
-        } else {
-            _QZSERS(context, session, qzsScriptError, mapping_not_in_store, messages[-mapping_not_in_store]);
         }
+        // Both ids are needed for the mappings to be of use; either missing leaves nothing loaded.
+        if (found && (m.objid == 0 || u.objid == 0)) return b;
+        if (!found || load_writer_mappings(b) <= 0)
+            _QZSERS(context, session, qzsScriptError, mapping_not_in_store, messages[-mapping_not_in_store]);
     }
     return b;
 }
@@ -1610,6 +1645,56 @@ OBJSTORE_API int _QZSGDS(yvContext* context, qzsgBlock* b, const char* cls, cons
     return 1;
 }
 
+namespace {
+
+/// The text a simple value is written as when its attribute has a mapping (table 9006): the entry name of the
+/// mapping's constant with that text, or with that text in single quotes (table 9005); for an integer attribute
+/// without such a constant, its bits as entry names joined by bars. `value` is left alone without a mapping. 1, or
+/// mapping_unknown when a bit has no constant (that bit is then left out).
+int map_written_value(qzsgBlock* b, const std::string& attribute, uint16_t type, const std::string& raw,
+                      std::string& value) {
+    qzsCacheEntry* usage = cache_find(b->session->names, tabUsage, attribute.c_str());
+    if (!usage || !usage->data) return 1;
+    std::string mapping = static_cast<const char*>(usage->data);
+    auto entry_of = [&](const std::string& text) -> const char* {
+        qzsCacheEntry* e = cache_find(b->session->names, tabMapValue, (mapping + "." + text).c_str());
+        return e && e->data ? static_cast<const char*>(e->data) : nullptr;
+    };
+    const char* hit = entry_of(raw);
+    if (!hit) hit = entry_of("'" + raw + "'");
+    if (hit) {
+        value = hit;
+        return 1;
+    }
+    if (!is_int_type(type)) return 1;
+    // digits only: a sign gives 0
+    uint32_t number = 0;
+    for (char c : raw) {
+        if (c < '0' || c > '9') {
+            number = 0;
+            break;
+        }
+        number = number * 10 + uint32_t(c - '0');
+    }
+    int result = 1;
+    std::string bars;
+    for (int bit = 0; bit < 32; ++bit) {
+        uint32_t single = uint32_t{1} << bit;
+        if (!(number & single)) continue;
+        const char* name = entry_of(fmt("0x%08lx", static_cast<unsigned long>(single)));
+        if (!name) {
+            result = mapping_unknown;
+            continue;
+        }
+        if (!bars.empty()) bars += " |\n                      ";
+        bars += name;
+    }
+    value = bars.empty() ? "0" : bars;
+    return result;
+}
+
+}  // namespace
+
 OBJSTORE_API int _QZSGDF(yvContext* context, qzsgBlock* b, const void* object, const qzsStrcD* desc, const char* cls) {
     if (!b || !object) return qzsNullHandle;
     const qzsStrcD* d = desc;
@@ -1654,6 +1739,8 @@ OBJSTORE_API int _QZSGDF(yvContext* context, qzsgBlock* b, const void* object, c
         const void* ptr = qzs::is_pointer_type(f.fdtype) ? qzs::get_pointer(object, f) : nullptr;
         std::string head = fmt("   %-16s = ", f.fdnameP);
         std::string v;
+        std::string raw;  // a simple value's text without delimiters, as a mapping knows it
+        bool simple = true;
         auto quoted = [&](const std::string& t) { return b->open + t + b->close; };
         switch (f.fdtype) {
             case qzsBool1:
@@ -1699,17 +1786,20 @@ OBJSTORE_API int _QZSGDF(yvContext* context, qzsgBlock* b, const void* object, c
                 break;
             }
             case qzsTextChr:
-                v = quoted(std::string(1, static_cast<char>(p[0])));
+                raw = std::string(1, static_cast<char>(p[0]));
+                v = quoted(raw);
                 break;
             case qzsTextArr:
-                v = quoted(std::string(
+                raw = std::string(
                     reinterpret_cast<const char*>(p),
-                    strnlen(reinterpret_cast<const char*>(p), f.fdmaxl > 0 ? static_cast<size_t>(f.fdmaxl) : 1)));
+                    strnlen(reinterpret_cast<const char*>(p), f.fdmaxl > 0 ? static_cast<size_t>(f.fdmaxl) : 1));
+                v = quoted(raw);
                 break;
             case qzsTextP:
             case qzsDateP:
                 if (!ptr) {
                     v = "NULLP";
+                    simple = false;
                 } else {
                     std::string t(static_cast<const char*>(ptr));
                     if (t.size() > 2000) {
@@ -1718,12 +1808,13 @@ OBJSTORE_API int _QZSGDF(yvContext* context, qzsgBlock* b, const void* object, c
                                 .c_str());
                         t.resize(2000);
                     }
+                    raw = t;
                     v = quoted(t);
                 }
                 break;
             case qzsVsmDate:
-                v = fmt("%s%02d%02d.%02d.%02d %02d:%02d:%02d%s", b->open.c_str(), p[0], p[1], p[2], p[3], p[4], p[5],
-                        p[6], b->close.c_str());
+                raw = fmt("%02d%02d.%02d.%02d %02d:%02d:%02d", p[0], p[1], p[2], p[3], p[4], p[5], p[6]);
+                v = b->open + raw + b->close;
                 break;
             case qzsBinP:
             case qzsLBinP: {
@@ -1790,6 +1881,15 @@ OBJSTORE_API int _QZSGDF(yvContext* context, qzsgBlock* b, const void* object, c
                 int r = 0;
                 if (fails(b, bad_descriptor_type, r, false)) return r;
                 continue;
+            }
+        }
+        if (simple) {
+            if (raw.empty() && v != b->open + b->close) raw = v;  // the numbers: their text is the value
+            int mapped = map_written_value(b, name + "." + f.fdnameP, f.fdtype, raw, v);
+            if (mapped < 0) {
+                int r = 0;
+                if (fails(b, mapped, r, false)) return r;
+                result = mapped;
             }
         }
         out(b, head + v + "\n");
