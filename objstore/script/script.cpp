@@ -1308,6 +1308,20 @@ int mapping_setup(qzsgBlock* b) {
     return 1;
 }
 
+/// True for the text of a decimal or hexadecimal constant ("12", "-3", "0x00000001"), which is written as it is.
+bool is_number_text(const std::string& t) {
+    size_t i = 0;
+    bool hex = t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X');
+    if (hex)
+        i = 2;
+    else if (!t.empty() && t[0] == '-')
+        i = 1;
+    if (i >= t.size()) return false;
+    for (; i < t.size(); ++i)
+        if (!(is_digit(t[i]) || (hex && is_hex_digit(t[i])))) return false;
+    return true;
+}
+
 /// The writer's view of the stored mappings: each usage (Class.attribute -> mapping) into table 9006, and each
 /// mapping entry turned round (MAPPING.constant -> entry name) into table 9005. 1, or the code of a read that failed.
 int load_writer_mappings(qzsgBlock* b) {
@@ -1928,7 +1942,9 @@ OBJSTORE_API int _QZSGSM(yvContext* context, qzsgBlock* b) {
                     out(b, "DESCRIBE MAPPING " + mapping + "\nBEGIN\n");
                     last = mapping;
                 }
-                out(b, fmt("   %-10s = %s\n", entry.c_str(), value.c_str()));
+                // A text constant goes between delimiters, so that it reads back as the text it was.
+                std::string constant = is_number_text(value) ? value : b->open + value + b->close;
+                out(b, fmt("   %-10s = %s\n", entry.c_str(), constant.c_str()));
             } else {
                 out(b, fmt("  %-20s  %s\n", key.c_str(), value.c_str()));
             }

@@ -294,6 +294,15 @@ TEST(ScriptWriter, MappedValuesAreWrittenByTheirEntryNames) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("   x                = 0\n   t                = <<\"blue\">>\n"), std::string::npos) << text;
+    // the mappings written out read back, text constants included
+    std::string mappings = (dir / "mappings-out.qzs").string();
+    w = _QZSGIN(context, session, -1000, 1);
+    ASSERT_EQ(_QZSGFOH(context, w, mappings.c_str(), "w", nullptr), 1);
+    EXPECT_EQ(_QZSGSM(context, w), 1);
+    _QZSGFCL(context, w);
+    _QZSGTM(context, w);
+    Session again(qzsKindNames);
+    EXPECT_EQ(again.read(mappings, -1), 1) << again.message();
     EXPECT_EQ(_QZSCLS(context, session), 1);
     _QZSTRM(context);
     _YVCND(context);
