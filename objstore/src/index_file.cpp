@@ -341,7 +341,15 @@ class JournalSum {
             block(held_bytes_);
             held_ = 0;
         }
-        for (; size >= sizeof held_bytes_; data += sizeof held_bytes_, size -= sizeof held_bytes_) block(data);
+        // The lanes stay in registers over the run of whole blocks.
+        uint64_t l0 = lanes_[0], l1 = lanes_[1], l2 = lanes_[2], l3 = lanes_[3];
+        for (; size >= sizeof held_bytes_; data += sizeof held_bytes_, size -= sizeof held_bytes_) {
+            l0 = step(l0, word(data));
+            l1 = step(l1, word(data + 8));
+            l2 = step(l2, word(data + 16));
+            l3 = step(l3, word(data + 24));
+        }
+        lanes_[0] = l0, lanes_[1] = l1, lanes_[2] = l2, lanes_[3] = l3;
         std::memcpy(held_bytes_, data, size);
         held_ = size;
     }

@@ -502,10 +502,10 @@ TEST_F(StoreTest, DeletingEverythingGivesPagesBack) {
     for (int i = 0; i < 2000; ++i) ASSERT_EQ(remove(file, type, std::string(100, char('a' + i % 26)), uint32_t(i)), 1);
     EXPECT_TRUE(scan(file, type).empty());
     ASSERT_EQ(_QZRCMT(context, file), 1);
-    size_t size = read_bytes(path).size();
+    size_t pages = stored_pages(path);
     for (int i = 0; i < 2000; ++i) ASSERT_EQ(insert(file, type, std::string(100, char('a' + i % 26)), uint32_t(i)), 1);
     ASSERT_EQ(_QZRCMT(context, file), 1);
-    EXPECT_EQ(read_bytes(path).size(), size);  // the free list was used before the file grew
+    EXPECT_EQ(stored_pages(path), pages);  // the free list was used before the file grew
     EXPECT_EQ(_QZRCLS(context, file), 1);
 }
 
