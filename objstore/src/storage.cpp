@@ -119,7 +119,7 @@ class PlainStorage : public Storage {
         uint64_t at = static_cast<uint64_t>(std::max<int64_t>(now, 0));
         uint64_t ahead = std::max<uint64_t>(size / 8, grow_step);
         uint64_t target = (size + ahead + grow_step - 1) / grow_step * grow_step;
-        static const std::vector<uint8_t> zeros(grow_step);
+        static const std::vector<uint8_t> zeros(64 * 1024);  // written again and again
         std::error_code error;
         bool written = true;
         while (written && at < target) {
