@@ -4,8 +4,8 @@
 #include "database/decimal_field.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 
 namespace qzs {
 
@@ -17,7 +17,9 @@ namespace {
 constexpr const char* compare_text[] = {" ", "=", "<", ">", "<=", ">=", "<>", "like", "=", "like"};
 static_assert(std::size(compare_text) == qzsCompareLikeText + 1);
 
-bool written_as_text(const qzsQPred& p) { return p.qdcompop >= qzsCompareEqualText; }
+bool written_as_text(const qzsQPred& p) {
+    return p.qdcompop >= qzsCompareEqualText;
+}
 const char* const date_model = "YY.MM.DD HH24:MI:SS";
 
 bool bindable(uint16_t type) {
@@ -27,24 +29,46 @@ bool bindable(uint16_t type) {
 
 ExternalType ext_type(uint16_t type) {
     switch (type_code(type)) {
-        case codes::real4: case codes::real8: return ExternalType::floating;
-        case codes::number: return ExternalType::number;
-        case codes::textchr: return ExternalType::chars;
-        case codes::textarr: case codes::textp: case codes::datep: return ExternalType::string;
-        case codes::binp: case codes::varcbin: return ExternalType::counted_raw;
-        case codes::varchr: return ExternalType::counted_chars;
-        case codes::ltextp: return ExternalType::long_chars;
-        case codes::lbinp: return ExternalType::long_raw;
-        case codes::vsmdate: return ExternalType::date;
-        default: return ExternalType::integer;
+        case codes::real4:
+        case codes::real8:
+            return ExternalType::floating;
+        case codes::number:
+            return ExternalType::number;
+        case codes::textchr:
+            return ExternalType::chars;
+        case codes::textarr:
+        case codes::textp:
+        case codes::datep:
+            return ExternalType::string;
+        case codes::binp:
+        case codes::varcbin:
+            return ExternalType::counted_raw;
+        case codes::varchr:
+            return ExternalType::counted_chars;
+        case codes::ltextp:
+            return ExternalType::long_chars;
+        case codes::lbinp:
+            return ExternalType::long_raw;
+        case codes::vsmdate:
+            return ExternalType::date;
+        default:
+            return ExternalType::integer;
     }
 }
 
-bool is_long(uint16_t type) { return type_code(type) == codes::ltextp || type_code(type) == codes::lbinp; }
-bool is_date(uint16_t type) { return type_code(type) == codes::datep; }
+bool is_long(uint16_t type) {
+    return type_code(type) == codes::ltextp || type_code(type) == codes::lbinp;
+}
+bool is_date(uint16_t type) {
+    return type_code(type) == codes::datep;
+}
 
-bool listed(const qzsFieldD& f) { return f.fdnameP && f.fdnameP[0] != '?' && bindable(f.fdtype); }
-bool selected(const qzsFieldD& f) { return listed(f) && f.fdmask != qzsFieldNotLoaded; }
+bool listed(const qzsFieldD& f) {
+    return f.fdnameP && f.fdnameP[0] != '?' && bindable(f.fdtype);
+}
+bool selected(const qzsFieldD& f) {
+    return listed(f) && f.fdmask != qzsFieldNotLoaded;
+}
 
 std::string placeholder(const char* prefix, int number) {
     char text[32];
@@ -52,11 +76,13 @@ std::string placeholder(const char* prefix, int number) {
     return text;
 }
 
-std::string date_bind(const std::string& p) { return "TO_DATE(" + p + ",'" + date_model + "')"; }
+std::string date_bind(const std::string& p) {
+    return "TO_DATE(" + p + ",'" + date_model + "')";
+}
 
 int field_number(const qzsStrcD* desc, const char* column) {
     for (int i = 0; i < desc->sdnflds; ++i)
-        if (desc->sdfldP[i].fdnameP && strcasecmp(desc->sdfldP[i].fdnameP, column) == 0) return i + 1;
+        if (desc->sdfldP[i].fdnameP && same_ignoring_case(desc->sdfldP[i].fdnameP, column)) return i + 1;
     return 0;
 }
 
@@ -341,12 +367,30 @@ Column make_column(const qzsStrcD* desc, int i, int number, size_t rows) {
     c.type = ext_type(f.fdtype);
     c.is_long = is_long(f.fdtype);
     switch (type_code(f.fdtype)) {
-        case codes::number: c.width = decimal_text_room; break;
-        case codes::textchr: c.width = 1; break;
-        case codes::textarr: c.width = text_room(desc, i) + 1; break;
-        case codes::vsmdate: c.width = dbclient::date_bytes; break;
-        case codes::textp: case codes::datep: case codes::binp: case codes::varchr: case codes::varcbin: case codes::ltextp: case codes::lbinp: c.width = 0; break;  // set per use
-        default: c.width = field_size(f.fdtype); break;
+        case codes::number:
+            c.width = decimal_text_room;
+            break;
+        case codes::textchr:
+            c.width = 1;
+            break;
+        case codes::textarr:
+            c.width = text_room(desc, i) + 1;
+            break;
+        case codes::vsmdate:
+            c.width = dbclient::date_bytes;
+            break;
+        case codes::textp:
+        case codes::datep:
+        case codes::binp:
+        case codes::varchr:
+        case codes::varcbin:
+        case codes::ltextp:
+        case codes::lbinp:
+            c.width = 0;
+            break;  // set per use
+        default:
+            c.width = field_size(f.fdtype);
+            break;
     }
     c.indicators.assign(rows, 0);
     c.lengths.assign(rows, 0);
@@ -365,21 +409,26 @@ void resize(Column& c, size_t width) {
 size_t bind_need(const qzsStrcD* desc, const void* obj, const Column& c) {
     const qzsFieldD& f = desc->sdfldP[c.field];
     switch (type_code(f.fdtype)) {
-        case codes::textp: case codes::datep: {
+        case codes::textp:
+        case codes::datep: {
             const char* t = static_cast<const char*>(get_pointer(obj, f));
             return t ? std::strlen(t) + 1 : 1;
         }
-        case codes::binp: case codes::ltextp: case codes::lbinp: {
+        case codes::binp:
+        case codes::ltextp:
+        case codes::lbinp: {
             int32_t n = data_length(desc, obj, c.field);
             return (n > 0 ? static_cast<size_t>(n) : 0) + (type_code(f.fdtype) == codes::binp ? 2 : 0);
         }
-        case codes::varchr: case codes::varcbin: {
+        case codes::varchr:
+        case codes::varcbin: {
             const uint8_t* p = static_cast<const uint8_t*>(get_pointer(obj, f));
             uint16_t count = 0;
             if (p) std::memcpy(&count, p, 2);
             return static_cast<size_t>(count) + 2;
         }
-        default: return c.width;
+        default:
+            return c.width;
     }
 }
 
@@ -397,7 +446,8 @@ void put(const qzsStrcD* desc, const void* obj, Column& c, size_t row) {
             return;
         }
         switch (code) {
-            case codes::textp: case codes::datep: {
+            case codes::textp:
+            case codes::datep: {
                 size_t n = std::strlen(reinterpret_cast<const char*>(p));
                 std::memcpy(e, p, n + 1);
                 c.lengths[row] = static_cast<uint32_t>(n);
@@ -411,7 +461,8 @@ void put(const qzsStrcD* desc, const void* obj, Column& c, size_t row) {
                 c.lengths[row] = static_cast<uint32_t>(n + 2);
                 break;
             }
-            case codes::varchr: case codes::varcbin: {
+            case codes::varchr:
+            case codes::varcbin: {
                 uint16_t count;
                 std::memcpy(&count, p, 2);
                 std::memcpy(e, p, count + 2u);
@@ -437,7 +488,10 @@ void put(const qzsStrcD* desc, const void* obj, Column& c, size_t row) {
             c.lengths[row] = static_cast<uint32_t>(text.size());
             break;
         }
-        case codes::textchr: e[0] = at[0]; c.lengths[row] = at[0] ? 1 : 0; break;
+        case codes::textchr:
+            e[0] = at[0];
+            c.lengths[row] = at[0] ? 1 : 0;
+            break;
         case codes::textarr: {
             size_t room = c.width - 1;
             size_t n = strnlen(reinterpret_cast<const char*>(at), room);
@@ -449,11 +503,17 @@ void put(const qzsStrcD* desc, const void* obj, Column& c, size_t row) {
         case codes::vsmdate: {
             dbclient::DateTime d;
             d.year = static_cast<int16_t>(at[0] * 100 + at[1]);
-            d.month = at[2]; d.day = at[3]; d.hour = at[4]; d.minute = at[5]; d.second = at[6];
+            d.month = at[2];
+            d.day = at[3];
+            d.hour = at[4];
+            d.minute = at[5];
+            d.second = at[6];
             dbclient::write_date(d, e);
             break;
         }
-        default: std::memcpy(e, at, c.width); break;
+        default:
+            std::memcpy(e, at, c.width);
+            break;
     }
 }
 
@@ -470,26 +530,48 @@ int take(qzsSession* s, const qzsStrcD* desc, void* obj, const Column& c, size_t
         size_t n = 0;
         const uint8_t* from = e;
         switch (code) {
-            case codes::textp: case codes::datep: n = strnlen(reinterpret_cast<const char*>(e), c.width); break;
-            case codes::binp: { uint16_t k; std::memcpy(&k, e, 2); n = k; from = e + 2; break; }
-            case codes::varchr: case codes::varcbin: { uint16_t k; std::memcpy(&k, e, 2); n = k + 2u; break; }
-            default: n = std::min<size_t>(c.lengths[row], c.width); break;
+            case codes::textp:
+            case codes::datep:
+                n = strnlen(reinterpret_cast<const char*>(e), c.width);
+                break;
+            case codes::binp: {
+                uint16_t k;
+                std::memcpy(&k, e, 2);
+                n = k;
+                from = e + 2;
+                break;
+            }
+            case codes::varchr:
+            case codes::varcbin: {
+                uint16_t k;
+                std::memcpy(&k, e, 2);
+                n = k + 2u;
+                break;
+            }
+            default:
+                n = std::min<size_t>(c.lengths[row], c.width);
+                break;
         }
         uint8_t* block = static_cast<uint8_t*>(session_alloc(s, n + 1));
         if (!block) return 0;
         std::memcpy(block, from, n);
         block[n] = 0;
         set_pointer(obj, f, block);
-        if (code == codes::binp || code == codes::ltextp || code == codes::lbinp) set_data_length(desc, obj, c.field, static_cast<int32_t>(n));
+        if (code == codes::binp || code == codes::ltextp || code == codes::lbinp)
+            set_data_length(desc, obj, c.field, static_cast<int32_t>(n));
         return 1;
     }
     uint8_t* at = field_at(obj, f);
     switch (code) {
         case codes::number:
-            if (!decimal_field_parse(std::string_view(reinterpret_cast<const char*>(e), strnlen(reinterpret_cast<const char*>(e), c.width)), at))
+            if (!decimal_field_parse(std::string_view(reinterpret_cast<const char*>(e),
+                                                      strnlen(reinterpret_cast<const char*>(e), c.width)),
+                                     at))
                 clear_field(obj, f);
             break;
-        case codes::textchr: at[0] = c.lengths[row] ? e[0] : 0; break;
+        case codes::textchr:
+            at[0] = c.lengths[row] ? e[0] : 0;
+            break;
         case codes::textarr: {
             size_t room = text_room(desc, c.field);
             size_t n = strnlen(reinterpret_cast<const char*>(e), c.width);
@@ -500,11 +582,18 @@ int take(qzsSession* s, const qzsStrcD* desc, void* obj, const Column& c, size_t
         }
         case codes::vsmdate: {
             dbclient::DateTime d = dbclient::read_date(e);
-            at[0] = static_cast<uint8_t>(d.year / 100); at[1] = static_cast<uint8_t>(d.year % 100);
-            at[2] = d.month; at[3] = d.day; at[4] = d.hour; at[5] = d.minute; at[6] = d.second;
+            at[0] = static_cast<uint8_t>(d.year / 100);
+            at[1] = static_cast<uint8_t>(d.year % 100);
+            at[2] = d.month;
+            at[3] = d.day;
+            at[4] = d.hour;
+            at[5] = d.minute;
+            at[6] = d.second;
             break;
         }
-        default: std::memcpy(at, e, c.width); break;
+        default:
+            std::memcpy(at, e, c.width);
+            break;
     }
     return 1;
 }
@@ -574,8 +663,8 @@ void fill_round(const qzsStrcD* desc, qzsObjArray* array, size_t first, size_t c
     for (auto& c : cols) {
         const qzsFieldD& f = desc->sdfldP[c.field];
         int code = type_code(f.fdtype);
-        bool variable = code == codes::textp || code == codes::datep || code == codes::binp || code == codes::varchr || code == codes::varcbin || code == codes::ltextp ||
-                        code == codes::lbinp;
+        bool variable = code == codes::textp || code == codes::datep || code == codes::binp || code == codes::varchr ||
+                        code == codes::varcbin || code == codes::ltextp || code == codes::lbinp;
         if (variable) {
             size_t need = 1;
             for (size_t r = 0; r < count; ++r) need = std::max(need, bind_need(desc, array->objects[first + r], c));
@@ -767,7 +856,9 @@ int close_cursor(qzsSession* s, dbclient::CursorId cur) {
     return 1;
 }
 
-void refuse(qzsSession* s, const char* what) { set_error(s, qzsClientFailed, 0, what); }
+void refuse(qzsSession* s, const char* what) {
+    set_error(s, qzsClientFailed, 0, what);
+}
 
 }  // namespace
 
@@ -819,7 +910,8 @@ int db_insert(qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD
     std::vector<Column> keyvals;
     if (keys)
         for (int i = 0; i < keys->qdnpreds; ++i)
-            if (keys->qdpredP[i].qdcompop != qzsCompareEqualText) keyvals.push_back(value_column(keys->qdpredP[i], i + 1));
+            if (keys->qdpredP[i].qdcompop != qzsCompareEqualText)
+                keyvals.push_back(value_column(keys->qdpredP[i], i + 1));
     std::vector<Column> cols = field_columns(desc, 1, false);
     uint32_t done = 0;
     if (bind_columns(s, cur, keyvals, ":Q")) {
@@ -916,21 +1008,40 @@ int db_create_table(qzsSession* s, const char* cls, const qzsStrcD* desc) {
         int width = f.fdmaxl > 0 ? f.fdmaxl : text_width;
         char t[40];
         switch (type_code(f.fdtype)) {
-            case codes::real4: case codes::real8: case codes::number: sql += "NUMBER"; break;
-            case codes::textchr: sql += "CHAR(1)"; break;
-            case codes::textarr: case codes::textp:
+            case codes::real4:
+            case codes::real8:
+            case codes::number:
+                sql += "NUMBER";
+                break;
+            case codes::textchr:
+                sql += "CHAR(1)";
+                break;
+            case codes::textarr:
+            case codes::textp:
                 std::snprintf(t, sizeof t, v7 ? "VARCHAR2(%d)" : "CHAR(%d)", width);
                 sql += t;
                 break;
-            case codes::binp: case codes::varcbin: sql += "RAW(255)"; break;
+            case codes::binp:
+            case codes::varcbin:
+                sql += "RAW(255)";
+                break;
             case codes::varchr:
                 std::snprintf(t, sizeof t, v7 ? "VARCHAR2(%d)" : "VARCHAR(%d)", width);
                 sql += t;
                 break;
-            case codes::datep: case codes::vsmdate: sql += "DATE"; break;
-            case codes::ltextp: sql += "LONG"; break;
-            case codes::lbinp: sql += "LONG RAW"; break;
-            default: sql += "INTEGER"; break;
+            case codes::datep:
+            case codes::vsmdate:
+                sql += "DATE";
+                break;
+            case codes::ltextp:
+                sql += "LONG";
+                break;
+            case codes::lbinp:
+                sql += "LONG RAW";
+                break;
+            default:
+                sql += "INTEGER";
+                break;
         }
     }
     sql += ")\n";
@@ -1076,7 +1187,8 @@ int db_array_insert(qzsSession* s, const char* cls, qzsObjArray* array, const qz
     e->values.clear();
     if (keys)
         for (int i = 0; i < keys->qdnpreds; ++i)
-            if (keys->qdpredP[i].qdcompop != qzsCompareEqualText) e->values.push_back(value_column(keys->qdpredP[i], i + 1));
+            if (keys->qdpredP[i].qdcompop != qzsCompareEqualText)
+                e->values.push_back(value_column(keys->qdpredP[i], i + 1));
     if (!bind_columns(s, e->cursor, e->values, ":Q")) {
         forget(s, e);
         return 0;

@@ -1324,81 +1324,53 @@ int mapping_setup(qzsgBlock* b) {
     return 1;
 }
 
-// --- writer helpers -------------------------------------------------------------------------------------------
+/// True for the text of a decimal or hexadecimal constant ("12", "-3", "0x00000001"), which is written as it is.
+bool is_number_text(const std::string& t) {
+    size_t i = 0;
+    bool hex = t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X');
+    if (hex)
+        i = 2;
+    else if (!t.empty() && t[0] == '-')
+        i = 1;
+    if (i >= t.size()) return false;
+    for (; i < t.size(); ++i)
+        if (!(is_digit(t[i]) || (hex && is_hex_digit(t[i])))) return false;
+    return true;
+}
 
-// The writer's view of the stored mappings: usages by Class.attribute, and each constant's text back to the name of
-// its entry (table 9005, keyed MAPPING.constant-text). The result of the last read, or the failure.
+/// The writer's view of the stored mappings: each usage (Class.attribute -> mapping) into table 9006, and each
+/// mapping entry turned round (MAPPING.constant -> entry name) into table 9005. 1, or the code of a read that failed.
 int load_writer_mappings(qzsgBlock* b) {
-    int result = 1;
     for (int pass = 0; pass < 2; ++pass) {
         uint32_t lf = pass == 0 ? b->usage_lfid : b->map_lfid;
         int32_t size = pass == 0 ? 84 : 77;
         int32_t len = _QZSLEN(b->context, b->session, "QZSLFDESC", 1, static_cast<int32_t>(lf));
         for (int32_t off = 0; off + size <= len; off += size) {
             std::vector<char> rec(static_cast<size_t>(size) + 1, 0);
-            result =
-                _QZSLRD(b->context, b->session, "QZSLFDESC", 1, static_cast<int32_t>(lf), off, size, rec.data(), 0);
-            if (result <= 0) return pass == 0 ? usage_field_unreadable : mapping_field_unreadable;
+            if (_QZSLRD(b->context, b->session, "QZSLFDESC", 1, static_cast<int32_t>(lf), off, size, rec.data(), 0) <=
+                0)
+                return pass == 0 ? usage_field_unreadable : mapping_field_unreadable;
             std::string key(rec.data());
             std::string value(rec.data() + key.size() + 1);
+            bool kept = false;
             if (pass == 0) {
-                char copy[22] = {};
-                std::snprintf(copy, sizeof copy, "%s", value.c_str());
-                if (!insert_name(b, tabUsage, key, 0, copy, sizeof copy)) return hash_table_failed;
+                char name[22] = {};
+                std::snprintf(name, sizeof name, "%s", value.c_str());
+                kept = insert_name(b, tabUsage, key, 0, name, sizeof name);
             } else {
                 size_t dot = key.find('.');
-                if (dot == std::string::npos) continue;
-                char entry[33] = {};
-                std::snprintf(entry, sizeof entry, "%s", key.c_str() + dot + 1);
-                if (!insert_name(b, tabMapValue, key.substr(0, dot + 1) + value, 0, entry, sizeof entry))
-                    return hash_table_failed;
+                std::string mapping = key.substr(0, dot), entry = dot == std::string::npos ? "" : key.substr(dot + 1);
+                char name[33] = {};
+                std::snprintf(name, sizeof name, "%s", entry.c_str());
+                kept = insert_name(b, tabMapValue, mapping + "." + value, 0, name, sizeof name);
             }
+            if (!kept) return hash_table_failed;
         }
     }
-    return result;
+    return 1;
 }
 
-// A mapped value as the names of its entries: the constant's own entry, else (for integers) the entries of its
-// single bits joined by bars. 1, or the code of a missing bit's entry.
-int mapped_value(qzsgBlock* b, const std::string& mapping, bool integer, std::string& text) {
-    auto entry = [&](const std::string& constant) -> const char* {
-        qzsCacheEntry* e = cache_find(b->session->names, tabMapValue, (mapping + "." + constant).c_str());
-        return e ? static_cast<const char*>(e->data) : nullptr;
-    };
-    if (const char* name = entry(text)) {
-        text = name;
-        return 1;
-    }
-    if (const char* name = entry("'" + text + "'")) {
-        text = name;
-        return 1;
-    }
-    if (!integer) return 1;
-    unsigned long value = 0;
-    for (char ch : text) {
-        if (ch < '0' || ch > '9') {
-            value = 0;
-            break;
-        }
-        value = value * 10 + static_cast<unsigned long>(ch - '0');
-    }
-    std::string names;
-    int result = 1;
-    for (int bit = 0; bit < 32; ++bit) {
-        unsigned long one = 1ul << bit;
-        if (!(value & one)) continue;
-        char constant[16];
-        std::snprintf(constant, sizeof constant, "0x%08lx", one);
-        const char* name = entry(constant);
-        if (!name) {
-            if (fails(b, mapping_unknown, result, false)) return result;
-            continue;
-        }
-        names += (names.empty() ? "" : " |\n                      ") + std::string(name);
-    }
-    text = names.empty() ? "0" : names;
-    return result;
-}
+// --- writer helpers -------------------------------------------------------------------------------------------
 
 void out(qzsgBlock* b, const std::string& t) {
     if (!b->file) return;
@@ -1532,14 +1504,15 @@ OBJSTORE_API qzsgBlock* _QZSGIN(yvContext* context, qzsSession* session, int16_t
     b->writer = mode == 1;
     if (b->writer) {
         qzrMapRow m{}, u{};
-        int loaded = 0;
-        if (_QZSKFD(context, session, 999, "map_lfid", &m) > 0 &&
-            _QZSKFD(context, session, 999, "mapusg_lfid", &u) > 0) {
+        bool found =
+            _QZSKFD(context, session, 999, "map_lfid", &m) > 0 && _QZSKFD(context, session, 999, "mapusg_lfid", &u) > 0;
+        if (found) {
             b->map_lfid = m.objid;
             b->usage_lfid = u.objid;
-            loaded = m.objid && u.objid ? load_writer_mappings(b) : 1;
         }
-        if (loaded <= 0)
+        // Both ids are needed for the mappings to be of use; either missing leaves nothing loaded.
+        if (found && (m.objid == 0 || u.objid == 0)) return b;
+        if (!found || load_writer_mappings(b) <= 0)
             _QZSERS(context, session, qzsScriptError, mapping_not_in_store, messages[-mapping_not_in_store]);
     }
     return b;
@@ -1658,8 +1631,8 @@ OBJSTORE_API int _QZSGFOH(yvContext* context, qzsgBlock* b, const char* name, co
     b->file_name = std::string(name).substr(0, 79);
     b->writer = true;
     if (!mode || mode[0] != 'r') {
-        char banner[257] = {};
-        _QZRCPR(context, banner, 256, "#QZS Script");
+        char banner[257] = {};  // at most 256 characters of the banner
+        _QZRCPR(context, banner, sizeof banner - 1, "#QZS Script");
         out(b, fmt("/*\n%s\n%s*/\n\n", header ? header : "", banner));
     }
     b->version = 0;
@@ -1701,6 +1674,56 @@ OBJSTORE_API int _QZSGDS(yvContext* context, qzsgBlock* b, const char* cls, cons
     out(b, "END\n\n");
     return 1;
 }
+
+namespace {
+
+/// The text a simple value is written as when its attribute has a mapping (table 9006): the entry name of the
+/// mapping's constant with that text, or with that text in single quotes (table 9005); for an integer attribute
+/// without such a constant, its bits as entry names joined by bars. `value` is left alone without a mapping. 1, or
+/// mapping_unknown when a bit has no constant (that bit is then left out).
+int map_written_value(qzsgBlock* b, const std::string& attribute, uint16_t type, const std::string& raw,
+                      std::string& value) {
+    qzsCacheEntry* usage = cache_find(b->session->names, tabUsage, attribute.c_str());
+    if (!usage || !usage->data) return 1;
+    std::string mapping = static_cast<const char*>(usage->data);
+    auto entry_of = [&](const std::string& text) -> const char* {
+        qzsCacheEntry* e = cache_find(b->session->names, tabMapValue, (mapping + "." + text).c_str());
+        return e && e->data ? static_cast<const char*>(e->data) : nullptr;
+    };
+    const char* hit = entry_of(raw);
+    if (!hit) hit = entry_of("'" + raw + "'");
+    if (hit) {
+        value = hit;
+        return 1;
+    }
+    if (!is_int_type(type)) return 1;
+    // digits only: a sign gives 0
+    uint32_t number = 0;
+    for (char c : raw) {
+        if (c < '0' || c > '9') {
+            number = 0;
+            break;
+        }
+        number = number * 10 + uint32_t(c - '0');
+    }
+    int result = 1;
+    std::string bars;
+    for (int bit = 0; bit < 32; ++bit) {
+        uint32_t single = uint32_t{1} << bit;
+        if (!(number & single)) continue;
+        const char* name = entry_of(fmt("0x%08lx", static_cast<unsigned long>(single)));
+        if (!name) {
+            result = mapping_unknown;
+            continue;
+        }
+        if (!bars.empty()) bars += " |\n                      ";
+        bars += name;
+    }
+    value = bars.empty() ? "0" : bars;
+    return result;
+}
+
+}  // namespace
 
 OBJSTORE_API int _QZSGDF(yvContext* context, qzsgBlock* b, const void* object, const qzsStrcD* desc, const char* cls) {
     if (!b || !object) return qzsNullHandle;
@@ -1746,6 +1769,8 @@ OBJSTORE_API int _QZSGDF(yvContext* context, qzsgBlock* b, const void* object, c
         const void* ptr = qzs::is_pointer_type(f.fdtype) ? qzs::get_pointer(object, f) : nullptr;
         std::string head = fmt("   %-16s = ", f.fdnameP);
         std::string v;
+        std::string raw;  // a simple value's text without delimiters, as a mapping knows it
+        bool simple = true;
         auto quoted = [&](const std::string& t) { return b->open + t + b->close; };
         switch (f.fdtype) {
             case qzsBool1:
@@ -1791,17 +1816,20 @@ OBJSTORE_API int _QZSGDF(yvContext* context, qzsgBlock* b, const void* object, c
                 break;
             }
             case qzsTextChr:
-                v = quoted(std::string(1, static_cast<char>(p[0])));
+                raw = std::string(1, static_cast<char>(p[0]));
+                v = quoted(raw);
                 break;
             case qzsTextArr:
-                v = quoted(std::string(
+                raw = std::string(
                     reinterpret_cast<const char*>(p),
-                    strnlen(reinterpret_cast<const char*>(p), f.fdmaxl > 0 ? static_cast<size_t>(f.fdmaxl) : 1)));
+                    strnlen(reinterpret_cast<const char*>(p), f.fdmaxl > 0 ? static_cast<size_t>(f.fdmaxl) : 1));
+                v = quoted(raw);
                 break;
             case qzsTextP:
             case qzsDateP:
                 if (!ptr) {
                     v = "NULLP";
+                    simple = false;
                 } else {
                     std::string t(static_cast<const char*>(ptr));
                     if (t.size() > 2000) {
@@ -1810,12 +1838,13 @@ OBJSTORE_API int _QZSGDF(yvContext* context, qzsgBlock* b, const void* object, c
                                 .c_str());
                         t.resize(2000);
                     }
+                    raw = t;
                     v = quoted(t);
                 }
                 break;
             case qzsVsmDate:
-                v = fmt("%s%02d%02d.%02d.%02d %02d:%02d:%02d%s", b->open.c_str(), p[0], p[1], p[2], p[3], p[4], p[5],
-                        p[6], b->close.c_str());
+                raw = fmt("%02d%02d.%02d.%02d %02d:%02d:%02d", p[0], p[1], p[2], p[3], p[4], p[5], p[6]);
+                v = b->open + raw + b->close;
                 break;
             case qzsBinP:
             case qzsLBinP: {
@@ -1884,10 +1913,14 @@ OBJSTORE_API int _QZSGDF(yvContext* context, qzsgBlock* b, const void* object, c
                 continue;
             }
         }
-        if (qzsCacheEntry* usage = cache_find(b->session->names, tabUsage, (name + "." + f.fdnameP).c_str())) {
-            int r = mapped_value(b, static_cast<const char*>(usage->data), is_int_type(f.fdtype), v);
-            if (r < b->stop) return r;
-            if (r != 1) result = r;
+        if (simple) {
+            if (raw.empty() && v != b->open + b->close) raw = v;  // the numbers: their text is the value
+            int mapped = map_written_value(b, name + "." + f.fdnameP, f.fdtype, raw, v);
+            if (mapped < 0) {
+                int r = 0;
+                if (fails(b, mapped, r, false)) return r;
+                result = mapped;
+            }
         }
         out(b, head + v + "\n");
     }
@@ -1925,7 +1958,9 @@ OBJSTORE_API int _QZSGSM(yvContext* context, qzsgBlock* b) {
                     out(b, "DESCRIBE MAPPING " + mapping + "\nBEGIN\n");
                     last = mapping;
                 }
-                out(b, fmt("   %-10s = %s\n", entry.c_str(), value.c_str()));
+                // A text constant goes between delimiters, so that it reads back as the text it was.
+                std::string constant = is_number_text(value) ? value : b->open + value + b->close;
+                out(b, fmt("   %-10s = %s\n", entry.c_str(), constant.c_str()));
             } else {
                 out(b, fmt("  %-20s  %s\n", key.c_str(), value.c_str()));
             }

@@ -144,8 +144,9 @@ bool is_identifier(const char* name) {
             start = true;
             continue;
         }
-        if (start ? !(std::isalpha(c) || c == '_') : !(std::isalnum(c) || c == '_' || c == '$' || c == '#'))
-            return false;
+        // Letters and digits of ASCII only: what passes must not depend on the process locale.
+        bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'), digit = c >= '0' && c <= '9';
+        if (start ? !(letter || c == '_') : !(letter || digit || c == '_' || c == '$' || c == '#')) return false;
         start = false;
     }
     return !start && std::strlen(name) <= 128;
@@ -364,7 +365,7 @@ void stop_charsets(yvContext* context, qzsSession* s) {
 
 // UI strings fetched by class "QZSSTRINGS" (in any case) are turned into the application's character set.
 void convert_fetched_strings(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array) {
-    if (!cls || !array || strcasecmp(cls, ui_strings_class) != 0) return;
+    if (!cls || !array || !same_ignoring_case(cls, ui_strings_class)) return;
     for (uint32_t i = 0; i < array->count; ++i) {
         auto* row = static_cast<qzsUiString*>(array->objects[i]);
         if (!row) continue;
@@ -393,7 +394,7 @@ uint8_t type_id(yvContext* context, qzsSession* s, const char* cls) {
 }  // namespace
 
 OBJSTORE_API int16_t _QZBCON(yvContext*, const char* text) {
-    if (text && std::strlen(text) > 5 && strncasecmp(text, "ODBC:", 5) == 0) return 220;
+    if (text && std::strlen(text) > 5 && same_ignoring_case(text, "ODBC:", 5)) return 220;
     return 200;
 }
 
@@ -446,8 +447,7 @@ OBJSTORE_API qzsSession* _QZSOPN(yvContext* context, qzsOpenOpts* o) {
         const char* name = (o->flags & qzsOptFileName) && o->file_name ? o->file_name : "QZSFILE";
         const char* kind = (o->flags & qzsOptStorageKind) && o->storage_kind ? o->storage_kind : "PLAIN";
         const char* mode = (o->flags & qzsOptOpenMode) && o->open_mode ? o->open_mode : "w";
-        const char* m = (mode[0] == 'r') ? "rxn" : "wxn";
-        s->file = _QZROPN3(context, nullptr, name, kind, m, &memory);
+        s->file = _QZROPN3(context, nullptr, name, kind, mode, &memory);
         if (s->file) {
             s->file_version = static_cast<uint32_t>(_QZRVSN(context, s->file, 1));
             s->code_version = static_cast<uint32_t>(_QZRVSN(context, s->file, 2));
@@ -594,11 +594,10 @@ OBJSTORE_API int _QZSGTA(yvContext* context, qzsSession* s, qzsOpenOpts* o) {
     if (!s) return qzsNullHandle;
     if (o->flags & qzsOptKind) o->kind = s->kind;
     if (o->flags & qzsOptFileVersion) {
-        o->file_version[0] = 0;
-        if (s->file) {
-            char buffer[64] = {};
-            _QZRCPR(context, buffer, sizeof buffer, nullptr);
-        }
+        // the version tag that the store file's header begins with
+        std::memset(o->file_version, 0, sizeof o->file_version);
+        if (s->file)
+            std::memcpy(o->file_version, s->file->header.tag, std::min(sizeof o->file_version - 1, size_t(12)));
     }
     if ((o->flags & qzsOptOwner) && o->owner) std::memcpy(o->owner, s->owner, sizeof s->owner);
     if (o->flags & qzsOptValueA) o->value_a = s->value_a;
@@ -883,19 +882,13 @@ OBJSTORE_API int _QZSTCR(yvContext* context, qzsSession* s, const char* cls, con
             if (!s->file || !cls) return 0;
             if (desc) return create_file_class(context, s, cls, comment, desc);
             int status = 0;
+            // Registered as any other change: it lasts once the session commits.
             uint8_t id = qzrRegisterType(context, s->file, cls, comment ? comment : "", &status);
-            if (id == 0 || status != 1) return 0;
-            int rc = _QZSCMT(context, s);  // a class is committed only when its registration succeeded
-            return rc == 1 ? id : 0;
+            return id != 0 && status == 1 ? id : 0;
         }
         default:
             return qzsBadKind;
     }
-}
-
-OBJSTORE_API int _QZSTFD(yvContext* context, qzsSession* s, const char* cls) {
-    if (!s || kind_of(s) != 2 || !s->file) return 0;
-    return _QZRSSF(context, s->file, cls);
 }
 
 OBJSTORE_API int _QZSTID(yvContext* context, qzsSession* s, const char* name) {
@@ -1153,12 +1146,85 @@ int create_file_class(yvContext* context, qzsSession* s, const char* cls, const 
 
 }  // namespace
 
-OBJSTORE_API int _QZSCFS(yvContext*, qzsSession* s, int index, const char* name, const void* value, void* object,
-                         const qzsStrcD* desc) {
-    int i = find_field(desc, index, name);
-    if (i < 0 || !object || !value) return 0;
+namespace {
+/// The bytes a text field (textarr, object) may take: up to the next field's offset, or to the end of the
+/// structure for the last field; the array size when the offsets do not give a room.
+size_t text_room(const qzsStrcD* desc, int i) {
     const qzsFieldD& f = desc->sdfldP[i];
+    long end = i + 1 < desc->sdnflds ? desc->sdfldP[i + 1].fdoffs : desc->sdnbytes;
+    long room = end - long(f.fdoffs);
+    if (room > 0 && long(f.fdoffs) + room <= std::max<long>(desc->sdnbytes, end)) return size_t(room);
+    return f.fdmaxl > 0 ? size_t(f.fdmaxl) : 0;
+}
+
+/// Clears a field that is set from no value: zero for the numbers and the first four bytes of a text array, the
+/// pointer of a pointer field (its block is the caller's).
+void clear_set_field(void* object, const qzsFieldD& f) {
+    uint8_t* at = field_at(object, f);
+    switch (type_code(f.fdtype)) {
+        case codes::bool1:
+        case codes::ub1:
+        case codes::sb1:
+        case codes::textchr:
+            *at = 0;
+            break;
+        case codes::bool2:
+        case codes::ub2:
+        case codes::sb2:
+            std::memset(at, 0, 2);
+            break;
+        case codes::bool4:
+        case codes::ub4:
+        case codes::sb4:
+        case codes::textarr:
+            std::memset(at, 0, 4);
+            break;
+        case codes::textp:
+        case codes::binp:
+        case codes::varchr:
+        case codes::datep:
+        case codes::varcbin:
+        case codes::objarrp:
+            std::memset(at, 0, sizeof(void*));
+            break;
+        case codes::real4: {
+            float zero = 0;
+            std::memcpy(at, &zero, sizeof zero);
+            break;
+        }
+        case codes::real8: {
+            double zero = 0;
+            std::memcpy(at, &zero, sizeof zero);
+            break;
+        }
+        default:
+            break;
+    }
+}
+}  // namespace
+
+OBJSTORE_API int _QZSCFS(yvContext* context, qzsSession* s, int index, const char* name, const void* value,
+                         void* object, const qzsStrcD* desc) {
+    int i = find_field(desc, index, name);
+    if (i < 0) {
+        if (desc && (index == -256 || index == 0xFF00 || index >= desc->sdnflds)) {
+            int shown = index == -256 || index == 0xFF00 ? desc->sdnflds : index;
+            char line[200];
+            std::snprintf(line, sizeof line, "qzscfs: field '%.64s' not in binddesc '%.64s' ind=%d\n", name ? name : "",
+                          desc->sdnameP ? desc->sdnameP : "", shown);
+            _QZUTLP(line);
+            _QZUTXD(context, desc, 0);
+        }
+        return 0;
+    }
+    if (!object) return 0;
+    const qzsFieldD& f = desc->sdfldP[i];
+    if (!value) {
+        clear_set_field(object, f);
+        return 1;
+    }
     if (is_pointer_type(f.fdtype)) {
+        // The field takes a copy of the data, from the session's allocator; its old block is freed.
         if (!s) return 0;
         size_t n;
         int code = type_code(f.fdtype);
@@ -1179,8 +1245,10 @@ OBJSTORE_API int _QZSCFS(yvContext*, qzsSession* s, int index, const char* name,
         set_pointer(object, f, block);
         return 1;
     }
-    if (type_code(f.fdtype) == codes::textarr) {
-        size_t room = f.fdmaxl > 0 ? static_cast<size_t>(f.fdmaxl) : 1;
+    int code = type_code(f.fdtype);
+    if (code == codes::textarr || code == codes::object) {
+        size_t room = text_room(desc, i);
+        if (room == 0) return 1;
         size_t n = strnlen(static_cast<const char*>(value), room - 1);
         std::memcpy(field_at(object, f), value, n);
         field_at(object, f)[n] = 0;
@@ -1196,7 +1264,7 @@ OBJSTORE_API int _QZSCFG(yvContext*, qzsSession*, int index, const char* name, v
     if (i < 0 || !object || !buffer) return 0;
     const qzsFieldD& f = desc->sdfldP[i];
     if (type_code(f.fdtype) == codes::textarr || type_code(f.fdtype) == codes::object) {
-        size_t room = f.fdmaxl > 0 ? static_cast<size_t>(f.fdmaxl) : 1;
+        size_t room = text_room(desc, i);
         size_t n = strnlen(reinterpret_cast<const char*>(field_at(object, f)), room);
         std::memcpy(buffer, field_at(object, f), n);
         static_cast<char*>(buffer)[n] = 0;
@@ -1249,20 +1317,34 @@ OBJSTORE_API int _QZSCPYN(yvContext*, qzsSession* s, const void* source, int cou
             if (ind) *ind = p ? 0 : -1;
             if (!p) continue;
             int code = type_code(f.fdtype);
-            size_t n = code == codes::varchr || code == codes::varcbin
-                           ? (static_cast<const uint8_t*>(p)[0] | static_cast<const uint8_t*>(p)[1] << 8) + 2u
-                       : code == codes::binp || code == codes::lbinp
-                           ? static_cast<size_t>(std::max<int32_t>(0, data_length(desc, source, i)))
-                           : std::strlen(static_cast<const char*>(p)) + 1;
-            void* dst = mode == 1 ? session_alloc(s, n + 1) : get_pointer(target, f);
-            if (!dst) continue;
-            std::memcpy(dst, p, n);
-            if (mode == 1) set_pointer(target, f, dst);
+            bool counted = code == codes::varchr || code == codes::varcbin;
+            // A deep copy takes as many bytes as the length field gives for every long or binary field; a copy
+            // into place does so for long binary data, and gives a binary field its counted form.
+            bool by_length = code == codes::binp || code == codes::lbinp || (mode == 1 && code == codes::ltextp);
+            size_t n = counted     ? (static_cast<const uint8_t*>(p)[0] | static_cast<const uint8_t*>(p)[1] << 8) + 2u
+                       : by_length ? static_cast<size_t>(std::max<int32_t>(0, data_length(desc, source, i)))
+                                   : std::strlen(static_cast<const char*>(p)) + 1;
+            if (mode == 1) {
+                auto* dst = static_cast<uint8_t*>(session_alloc(s, n + 1));
+                if (!dst) continue;
+                std::memcpy(dst, p, n);
+                dst[n] = 0;
+                set_pointer(target, f, dst);
+            } else if (auto* dst = static_cast<uint8_t*>(get_pointer(target, f))) {
+                if (code == codes::binp) {
+                    uint16_t length = static_cast<uint16_t>(std::min<size_t>(n, 0xFFFF));
+                    std::memcpy(dst, &length, 2);
+                    std::memcpy(dst + 2, p, length);
+                } else {
+                    std::memcpy(dst, p, n);
+                }
+            }
         } else if (ind && *ind == -1) {
             clear_field(target, f);
         } else {
-            size_t n = type_code(f.fdtype) == codes::textarr ? (f.fdmaxl > 0 ? static_cast<size_t>(f.fdmaxl) : 1)
-                                                             : field_size(f.fdtype);
+            size_t n = type_code(f.fdtype) != codes::textarr ? field_size(f.fdtype)
+                       : f.fdmaxl > 0                        ? static_cast<size_t>(f.fdmaxl)
+                                                             : text_room(desc, i);
             std::memcpy(field_at(target, f), field_at(source, f), n);
         }
     }
@@ -1303,6 +1385,22 @@ OBJSTORE_API int _QZSCPS(yvContext* context, qzsSession* s, const char* cls, con
     }
     if (a) session_free(s, a);
     return rc;
+}
+
+OBJSTORE_API int _QZSTFD(yvContext* context, qzsSession* s, const char* cls) {
+    if (!s) return 0;
+    switch (kind_of(s)) {
+        case 1: {
+            qzsPrsStrcDesc* row = nullptr;
+            int rc = _QZSCPS(context, s, cls, nullptr, &row);
+            if (row) _QZSMOF(context, s, row, &structs_db);
+            return rc;
+        }
+        case 2:
+            return s->file ? _QZRSSF(context, s->file, cls) : 0;
+        default:
+            return 0;
+    }
 }
 
 OBJSTORE_API int _QZSCPF(yvContext* context, qzsSession* s, const char* cls, const char* owner, qzsObjArray** rows) {
@@ -1464,6 +1562,15 @@ OBJSTORE_API int _QZSRPK(yvContext* context, const char* source_name, const char
         _QZRCLS(context, source);
         _QZITRM(context);
         return 0;
+    }
+    if (source->letter == 'R') {
+        // The caller's own records: the tree's plain order of texts, as their owner opens them.
+        for (qziFile* file : {source, target}) {
+            file->compare = _QZIRCM;
+            file->cut_separator = nullptr;
+            file->order_word = nullptr;
+            file->dump = _QZIRDM;
+        }
     }
     _QZIPKS(context, target);
     // Every entry, long-field pages included, goes over in index order.

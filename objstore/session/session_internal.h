@@ -5,6 +5,7 @@
 
 #include "src/type_codes.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -53,8 +54,8 @@ struct qzsSession {
     uint32_t file_version = 0, code_version = 0, threshold = 0x02300000;
     const qzbTable* table = nullptr;
     qzs::Database* db = nullptr;
-    bool charsets_started = false;   // this session holds a reference on the character-set service
-    void* charset_allocator = nullptr;  // what the service allocates through, when this session started it
+    bool charsets_started = false;                 // this session holds a reference on the character-set service
+    void* charset_allocator = nullptr;             // what the service allocates through, when this session started it
     std::vector<std::unique_ptr<uint8_t[]>> kept;  // what the session's name tables point to
 };
 
@@ -70,11 +71,15 @@ enum {
 };
 
 namespace codes = objstore::codes;
-inline int type_code(uint16_t type) { return codes::of(type); }
+inline int type_code(uint16_t type) {
+    return codes::of(type);
+}
 bool is_pointer_type(uint16_t type);
 /// Bytes a field of this type takes inside a structure.
 size_t field_size(uint16_t type);
-inline uint8_t* field_at(void* object, const qzsFieldD& f) { return static_cast<uint8_t*>(object) + f.fdoffs; }
+inline uint8_t* field_at(void* object, const qzsFieldD& f) {
+    return static_cast<uint8_t*>(object) + f.fdoffs;
+}
 inline const uint8_t* field_at(const void* object, const qzsFieldD& f) {
     return static_cast<const uint8_t*>(object) + f.fdoffs;
 }
@@ -110,5 +115,14 @@ void free_catalog_entry(yvContext* context, qzsCacheEntry* entry);
 
 /// True for a name the back ends may write into SQL: letters, digits, '_', '$', '#', one optional dot.
 bool is_identifier(const char* name);
+/// True when the texts are equal without regard to the case of A-Z (the same in every locale).
+inline bool same_ignoring_case(const char* a, const char* b, size_t limit = SIZE_MAX) {
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    for (size_t i = 0; i < limit; ++i) {
+        if (upper(a[i]) != upper(b[i])) return false;
+        if (!a[i]) return true;
+    }
+    return true;
+}
 
 }  // namespace qzs

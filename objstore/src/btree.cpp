@@ -17,17 +17,31 @@ namespace {
 constexpr int damaged = qzsDamaged;
 constexpr size_t largest_insert = 2014;
 
-int32_t child_of(const uint8_t* page) { return load<int32_t>(page + child_at); }
-size_t used_of(const uint8_t* page) { return load<uint16_t>(page + used_at); }
-void set_used(uint8_t* page, size_t used) { store<uint16_t>(page + used_at, static_cast<uint16_t>(used)); }
-uint8_t* area(uint8_t* page) { return page + area_at; }
+int32_t child_of(const uint8_t* page) {
+    return load<int32_t>(page + child_at);
+}
+size_t used_of(const uint8_t* page) {
+    return load<uint16_t>(page + used_at);
+}
+void set_used(uint8_t* page, size_t used) {
+    store<uint16_t>(page + used_at, static_cast<uint16_t>(used));
+}
+uint8_t* area(uint8_t* page) {
+    return page + area_at;
+}
 size_t size_at(const uint8_t* page, size_t position) {
     return entry_size(load<uint16_t>(page + area_at + position + 4));
 }
-int32_t entry_child(const uint8_t* entry) { return load<int32_t>(entry); }
-size_t entry_length(const uint8_t* entry) { return load<uint16_t>(entry + 4); }
+int32_t entry_child(const uint8_t* entry) {
+    return load<int32_t>(entry);
+}
+size_t entry_length(const uint8_t* entry) {
+    return load<uint16_t>(entry + 4);
+}
 
-bool is_match(int32_t result) { return result == 0 || result == qziComparePattern; }
+bool is_match(int32_t result) {
+    return result == 0 || result == qziComparePattern;
+}
 
 /// A search key's order word (see OrderWord); group no_order_group when it has none.
 struct KeyWord {
@@ -103,7 +117,9 @@ int16_t search_page(yvContext* context, qziFile* file, const uint8_t* key, KeyWo
     return at_lo == 0 ? int16_t(starts[lo]) : before;
 }
 
-int fetch_status(int status) { return status == damaged || status == qzsFreePageInTree ? status : qzsNoPage; }
+int fetch_status(int status) {
+    return status == damaged || status == qzsFreePageInTree ? status : qzsNoPage;
+}
 
 /// Copies an entry as a leaf entry (child -1) into `to`, so that it can be compared as a key.
 void keep_entry(KeptEntry& to, const uint8_t* entry) {
@@ -500,8 +516,9 @@ uint8_t* next_entry(yvContext* context, qziFile* file) {
     int16_t position = file->path[level].position;
     size_t used = used_of(page);
     if (position >= 0 && size_t(position) > used) return walk_damaged(file);
-    int32_t child = position < 0 ? child_of(page) : size_t(position) >= used ? no_page
-                                                                                : entry_child(area(page) + position);
+    int32_t child = position < 0               ? child_of(page)
+                    : size_t(position) >= used ? no_page
+                                               : entry_child(area(page) + position);
     while (child != no_page) {
         if (++level >= file->header.levels || on_path(file, level, child)) return walk_damaged(file);
         page = get_tree_page(context, file, child, &status);
@@ -658,11 +675,13 @@ OBJSTORE_API int _QZICSSV(yvContext* context, qziFile* file, int number) {
     if (!live(file) || number < 0 || number >= qziCursors || !file->cursors[number]) return 0;
     Cursor& cursor = *file->cursors[number];
     cursor.level = int16_t(file->level);
+    int last_slot = -1;
     for (int level = 0; level < file->header.levels; ++level) {
         cursor.offsets[level] = file->path[level].offset;
         cursor.positions[level] = file->path[level].position;
+        last_slot = pooled_slot(context, file, file->path[level].offset);
     }
-    return 1;
+    return last_slot >= 0 ? last_slot : qzsNotFound;
 }
 
 OBJSTORE_API int _QZICRST(yvContext* context, qziFile* file, int number) {

@@ -22,7 +22,12 @@ namespace objstore {
 namespace {
 
 constexpr int damaged = qzsDamaged;
-constexpr char journal_magic[8] = {'Q', 'Z', 'S', 'J', 'R', 'N', 'L', '2'};
+constexpr char journal_magic[8] = {'Q', 'Z', 'S', 'J', 'R', 'N', 'L', '3'};
+constexpr char journal_magic_v2[8] = {'Q', 'Z', 'S', 'J', 'R', 'N', 'L', '2'};
+// A record of the current form whose length word has this bit holds ranges of a page (the low 16 bits count them):
+// each a 16-bit start in the page, a 16-bit length and the bytes; the rest of the page is as the store holds it.
+constexpr uint32_t ranges_flag = 0x80000000u;
+constexpr size_t most_ranges = 2048;
 constexpr size_t journal_head = 16;
 constexpr size_t journal_record = 4 + 4096;
 constexpr size_t journal_batch = 64;
@@ -119,6 +124,7 @@ void empty_slot(Layer& layer, Slot& slot) {
     }
     slot.owner = nullptr;
     slot.offset = no_page;
+    slot.tracked = false;
     slot.dirty = false;
     slot.pins = 0;
     slot.shadow = false;
@@ -163,6 +169,19 @@ int read_page(Layer& layer, qziFile* file, int32_t offset, char kind, uint8_t* p
     return page_from_disk(kind, layer.buffer, page);
 }
 
+/// True when the page a slot was just given came from the store file itself (not the shadow file), so that the
+/// layer's buffer holds the store's bytes of it.
+bool read_from_store(Layer& layer, const qziFile* file, int32_t offset) {
+    return !(file->mode == 3 && file->shadowing && offset != 0 && shadow_index(layer, file, offset) >= 0);
+}
+
+/// Starts following a slot's changes: the store holds its page as it is now (shadowed files open for writing).
+void track(Slot& slot, const qziFile* file) {
+    slot.tracked = file->mode == 3 && file->shadowing;
+    slot.changed_from = 4096;
+    slot.changed_to = 0;
+}
+
 /// Writes a slot's page to its file or, shadowed, to the shadow file; the slot stays dirty on failure.
 int write_slot(Layer& layer, Slot& slot) {
     qziFile* file = slot.owner;
@@ -204,6 +223,7 @@ int write_slot(Layer& layer, Slot& slot) {
 /// Gives a slot to `file`: clean, with its index in the page.
 int hand_over(Slot& slot, qziFile* file) {
     slot.owner = file;
+    slot.tracked = false;
     slot.shadow = file->shadowing;
     slot.uses = 1;
     store<uint16_t>(slot.page + slot_at, static_cast<uint16_t>(slot.index));
@@ -341,7 +361,15 @@ class JournalSum {
             block(held_bytes_);
             held_ = 0;
         }
-        for (; size >= sizeof held_bytes_; data += sizeof held_bytes_, size -= sizeof held_bytes_) block(data);
+        // The lanes stay in registers over the run of whole blocks.
+        uint64_t l0 = lanes_[0], l1 = lanes_[1], l2 = lanes_[2], l3 = lanes_[3];
+        for (; size >= sizeof held_bytes_; data += sizeof held_bytes_, size -= sizeof held_bytes_) {
+            l0 = step(l0, word(data));
+            l1 = step(l1, word(data + 8));
+            l2 = step(l2, word(data + 16));
+            l3 = step(l3, word(data + 24));
+        }
+        lanes_[0] = l0, lanes_[1] = l1, lanes_[2] = l2, lanes_[3] = l3;
         std::memcpy(held_bytes_, data, size);
         held_ = size;
     }
@@ -428,20 +456,60 @@ uint32_t kept_length(const uint8_t* page) {
     return static_cast<uint32_t>(end);
 }
 
+/// Appends a record of the ranged kind for a followed page: its bytes 0-15 and its changed bytes, from its new disk
+/// form. Answers the bytes appended, 0 when the page is better journaled whole (`whole` bytes or fewer).
+size_t ranged_record(const Slot& slot, const uint8_t* after, uint8_t* out, size_t whole) {
+    size_t from = std::max<size_t>(slot.changed_from, area_at), to = std::min<size_t>(slot.changed_to, 4096);
+    bool changed = to > from;
+    size_t used = 8 + 4 + area_at + (changed ? 4 + (to - from) : 0);
+    if (used >= whole) return 0;
+    uint8_t* at = out + 8;
+    store_be16(at, 0);
+    store_be16(at + 2, static_cast<uint16_t>(area_at));
+    std::memcpy(at + 4, after, area_at);
+    at += 4 + area_at;
+    if (changed) {
+        store_be16(at, static_cast<uint16_t>(from));
+        store_be16(at + 2, static_cast<uint16_t>(to - from));
+        std::memcpy(at + 4, after + from, to - from);
+    }
+    store_be32(out + 4, ranges_flag | (changed ? 2u : 1u));
+    return used;
+}
+
 /// Puts the journal records of a batch (offset and whole page each, as in the layer's journal records) into the
-/// layer's staging buffer in the journal's form: offset, kept length, the kept bytes. Answers their size.
-size_t trimmed_records(Layer& layer, const uint8_t* batch, size_t count) {
+/// layer's staging buffer in the journal's form: offset, then either the kept length and the kept bytes, or the
+/// ranges that differ from the store's bytes of the page when the pool holds those. Answers their size.
+size_t trimmed_records(Layer& layer, const JournalPage* pages, const uint8_t* batch, size_t count) {
     layer.journal_staging.resize(count * (journal_record + 4));
     uint8_t* out = layer.journal_staging.data();
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* record = batch + i * journal_record;
         uint32_t length = kept_length(record + 4);
         std::memcpy(out, record, 4);
+        const Slot* slot = pages[i].slot;
+        size_t ranged = slot && slot->tracked ? ranged_record(*slot, record + 4, out, 8 + length) : 0;
+        if (ranged > 0) {
+            out += ranged;
+            continue;
+        }
         store_be32(out + 4, length);
         std::memcpy(out + 8, record + 4, length);
         out += 8 + length;
     }
     return size_t(out - layer.journal_staging.data());
+}
+
+/// After a commit the store holds the committed pages as the slots have them: their changes are followed anew.
+void track_committed(const qziFile* file, const std::vector<JournalPage>& pages) {
+    for (const JournalPage& page : pages)
+        if (page.slot) track(*page.slot, file);
+}
+
+/// Stops following the changes of a file's slots: the store changed under them (a journal replayed), or lags.
+void stop_tracking(Layer& layer, const qziFile* file) {
+    for (auto& slot : layer.slots)
+        if (slot->owner == file) slot->tracked = false;
 }
 
 /// Writes the commit's journal, not yet synced. The disk is asked to start on each batch as soon as it is written,
@@ -474,7 +542,7 @@ int write_journal(Layer& layer, qziFile* file, const std::vector<JournalPage>& p
             status = disk_form(layer, pages[first + i], record + 4);
         }
         if (status != 1) break;
-        size_t bytes = trimmed_records(layer, batch, count);
+        size_t bytes = trimmed_records(layer, pages.data() + first, batch, count);
         sum.add(layer.journal_staging.data(), bytes);
         status = journal->write(position, layer.journal_staging.data(), bytes);
         if (status == 1) journal->start_writeback(position, bytes);
@@ -523,24 +591,30 @@ struct JournalRecord {
     int32_t offset;
     uint64_t at;
     uint32_t length;
+    bool part = false;   // a range of the page: `length` bytes from byte `start`, the rest as the store has it
+    uint16_t start = 0;  // (otherwise the page's first `length` bytes, the rest zeros)
 };
 
 /// Reads and checks a journal: its form, size, sum, its header against the store's (`store`) and the page offsets
 /// against that header. Fills `records`, `header_area` with the header area it carries and `*version` with its
-/// form; false when the journal is absent, cut short, damaged or not for this store. Nothing is written.
+/// form (1, 2 or 3, the current); false when the journal is absent, cut short, damaged or not for this store.
+/// Nothing is written.
 bool check_journal(Storage& journal, const Header& store, std::vector<JournalRecord>& records, uint8_t* header_area,
                    int* version) {
     int64_t size = journal.size();
     uint8_t head[journal_head];
     if (size < int64_t(journal_head) || journal.read(0, head, journal_head) != 1) return false;
     if (std::memcmp(head, journal_magic, 8) == 0)
+        *version = 3;
+    else if (std::memcmp(head, journal_magic_v2, 8) == 0)
         *version = 2;
     else if (std::memcmp(head, journal_magic_v1, 8) == 0)
         *version = 1;
     else
         return false;
     uint64_t count = load_be32(head + 8);
-    constexpr uint64_t shortest = 8 + 16;  // a record of the current form: offset, length and a page header
+    // the shortest record: offset and length word, and for the second form a page header
+    uint64_t shortest = *version == 3 ? 8 : 8 + 16;
     if (*version == 1 ? uint64_t(size) != journal_head + count * journal_record + 4096 + 8
                       : count * shortest > uint64_t(size))
         return false;
@@ -554,11 +628,32 @@ bool check_journal(Storage& journal, const Header& store, std::vector<JournalRec
         uint32_t length = 4096;
         size_t prefix = *version == 1 ? 4 : 8;
         if (journal.read(position, bytes.data(), prefix) != 1) return false;
-        if (*version == 2) length = load_be32(bytes.data() + 4);
+        int32_t offset = static_cast<int32_t>(load_be32(bytes.data()));
+        if (*version >= 2) length = load_be32(bytes.data() + 4);
+        if (*version == 3 && (length & ranges_flag)) {
+            uint32_t ranges = length & ~ranges_flag;
+            if (ranges > most_ranges) return false;
+            sum.add(bytes.data(), prefix);
+            position += prefix;
+            records.push_back({offset, position, 0, true, 0});  // the page's offset is checked even with no range
+            for (uint32_t r = 0; r < ranges; ++r) {
+                uint8_t range[4];
+                if (journal.read(position, range, 4) != 1) return false;
+                uint16_t start = load_be16(range), bytes_in = load_be16(range + 2);
+                if (bytes_in == 0 || size_t(start) + bytes_in > 4096 ||
+                    journal.read(position + 4, bytes.data(), bytes_in) != 1)
+                    return false;
+                sum.add(range, 4);
+                sum.add(bytes.data(), bytes_in);
+                records.push_back({offset, position + 4, bytes_in, true, start});
+                position += 4 + bytes_in;
+            }
+            continue;
+        }
         if (length < 16 || length > 4096 || journal.read(position + prefix, bytes.data() + prefix, length) != 1)
             return false;
         sum.add(bytes.data(), prefix + length);
-        records.push_back({static_cast<int32_t>(load_be32(bytes.data())), position + prefix, length});
+        records.push_back({offset, position + prefix, length});
         position += prefix + length;
     }
     uint8_t tail[8];
@@ -584,7 +679,7 @@ JournalFound find_journal(qziFile* file, const Header& store) {
     int version = 0;
     alignas(8) uint8_t area[4096];
     if (!check_journal(*journal, store, records, area, &version)) return JournalFound::none;
-    return version == 2 ? JournalFound::current : JournalFound::earlier;
+    return version >= 2 ? JournalFound::current : JournalFound::earlier;
 }
 
 /// Copies a complete, intact journal into the store file: the pages and the header it carries, then a sync; the
@@ -610,9 +705,17 @@ int replay_journal(qziFile* file) {
     header_from_disk(area, header);
     int status = file->storage->extend(uint64_t(header.file_size));
     for (size_t i = 0; status == 1 && i < records.size(); ++i) {
+        const JournalRecord& record = records[i];
+        if (record.part) {
+            // a range of the page; the rest of it the store holds already
+            if (record.length == 0) continue;
+            status = journal->read(record.at, page, record.length);
+            if (status == 1) status = file->storage->write(uint64_t(record.offset) + record.start, page, record.length);
+            continue;
+        }
         std::memset(page, 0, sizeof page);
-        status = journal->read(records[i].at, page, records[i].length);
-        if (status == 1) status = file->storage->write(static_cast<uint64_t>(records[i].offset), page, 4096);
+        status = journal->read(record.at, page, record.length);
+        if (status == 1) status = file->storage->write(static_cast<uint64_t>(record.offset), page, 4096);
     }
     if (status == 1) status = file->storage->write(0, area, 4096);
     if (status == 1) status = file->storage->sync();
@@ -689,6 +792,7 @@ int apply_pages(Layer& layer, qziFile* file, const std::vector<JournalPage>& pag
 /// open applies it. Until then the changed pages stay in the shadow file, where reads find them, and the next commit,
 /// rollback or close first finishes the copy from the journal.
 void keep_in_shadow(Layer& layer, qziFile* file) {
+    stop_tracking(layer, file);  // the store is behind the commit until the journal is replayed
     for (auto& slot : layer.slots)
         if (slot->owner == file && slot->dirty && slot->offset > 0) write_slot(layer, *slot);
     file->shadow_pending = false;
@@ -710,8 +814,10 @@ int finish_applying(qziFile* file) {
 /// 2. the pages and the new header go into the store, which is synced; 3. the journal's head is cleared.
 /// Every crash leaves the old data, or a journal that holds the new.
 int journaled_commit(Layer& layer, qziFile* file) {
+    bool replaying = file->applying;
     int status = finish_applying(file);
     if (status != 1) return status;
+    if (replaying) stop_tracking(layer, file);  // the replay changed the store under them
     auto pages = pages_to_commit(layer, file);
     bool kept = false, created = false;
     status = write_journal(layer, file, pages, &kept, &created);
@@ -738,6 +844,7 @@ int journaled_commit(Layer& layer, qziFile* file) {
         keep_in_shadow(layer, file);
         return 1;
     }
+    track_committed(file, pages);
     mark_committed(layer, file, pages);
     // The store holds the commit now; a head cleared or not, the journal replays to the same store.
     retire_journal(*file->journal_file, false);
@@ -801,9 +908,18 @@ Slot* slot_of(yvContext* context, const uint8_t* page) {
     return slot->page == page ? slot : nullptr;
 }
 
+int pooled_slot(yvContext* context, const qziFile* file, int32_t offset) {
+    Layer* layer = layer_of(context);
+    Slot* slot = layer ? pooled(*layer, file, offset) : nullptr;
+    if (!slot) return -1;
+    ++slot->uses;
+    return slot->index;
+}
+
 void mark_dirty(yvContext* context, uint8_t* page) {
     if (Slot* slot = slot_of(context, page)) {
         slot->dirty = true;
+        slot->tracked = false;  // changed anywhere: journaled whole
         page_changed(*layer_of(context), *slot);
     }
 }
@@ -849,6 +965,12 @@ void mark_inserted(yvContext* context, uint8_t* page, size_t position, size_t si
     Slot* slot = slot_of(context, page);
     if (!slot) return;
     slot->dirty = true;
+    if (slot->tracked) {
+        // the entry went in at `position`; the entries after it moved up to the new end of those in use
+        slot->changed_from = static_cast<uint16_t>(std::min<size_t>(slot->changed_from, area_at + position));
+        slot->changed_to =
+            static_cast<uint16_t>(std::max<size_t>(slot->changed_to, area_at + load<uint16_t>(page + used_at)));
+    }
     bool known = slot->starts_known;
     uint16_t words_group = slot->words_group;
     page_changed(*layer_of(context), *slot);
@@ -929,6 +1051,8 @@ uint8_t* get_page(yvContext* context, qziFile* file, int32_t offset, char kind, 
     }
     Slot& slot = slot_ref(*layer, static_cast<size_t>(index));
     page_changed(*layer, slot);
+    slot.tracked = false;
+    bool from_store = read_from_store(*layer, file, offset);
     int read = read_page(*layer, file, offset, kind, slot.page);
     if (read == 1 && !where_it_belongs(slot.page, offset)) read = damaged;
     if (read != 1) {
@@ -941,6 +1065,7 @@ uint8_t* get_page(yvContext* context, qziFile* file, int32_t offset, char kind, 
         return nullptr;
     }
     slot.offset = offset;
+    if (from_store) track(slot, file);
     store<int32_t>(slot.page + self_at, offset);
     store<uint16_t>(slot.page + slot_at, static_cast<uint16_t>(index));
     result = 1;
@@ -973,6 +1098,7 @@ uint8_t* new_page(yvContext* context, qziFile* file, int32_t offset, char kind) 
         }
         slot->offset = offset;
     }
+    slot->tracked = false;  // a page made anew is journaled whole
     uint16_t index = load<uint16_t>(slot->page + slot_at);
     std::memset(slot->page, 0, 4096);
     store<int32_t>(slot->page + self_at, offset);
@@ -1024,6 +1150,7 @@ int free_page(yvContext* context, qziFile* file, uint8_t* page) {
     file->header.first_free = offset;
     if (slot) {
         slot->dirty = true;
+        slot->tracked = false;
         page_changed(*layer_of(context), *slot);
         // the link sits where the offset usually is, so the slot keeps the offset on its own
     }
@@ -1249,6 +1376,13 @@ qziFile* open_file(yvContext* context, const char* name, const char* kind, const
     if (!get_tree_page(context, file, root_offset, &status)) return fail(status == damaged ? damaged : qzsNoMemory);
     if (position_first(context, file) != 1) return fail(qzsNoFirstPosition);
     return file;
+}
+
+/// The sum of the second and third forms of journal over one run of bytes (tests build journals with it).
+uint64_t journal_sum(const uint8_t* data, size_t size) {
+    JournalSum sum;
+    sum.add(data, size);
+    return sum.value();
 }
 
 }  // namespace objstore

@@ -51,6 +51,11 @@ struct alignas(64) Slot {
     bool shadow = false;
     bool starts_known = false;  // `starts` holds the page's entry positions; cleared whenever the page changes
     uint8_t page[4096];
+    // The store file holds this page as it was, but for bytes 0-15 and the bytes [changed_from, changed_to): the
+    // page was read in from the store (not the shadow file) or committed since, and changed only by inserts of
+    // entries. A commit's journal then keeps only those bytes.
+    bool tracked = false;
+    uint16_t changed_from = 4096, changed_to = 0;
     uint16_t starts[most_entries];
     uint32_t words[most_word_entries];  // the entries' order words, in the order of `starts`
 };
@@ -171,6 +176,9 @@ uint8_t* get_page(yvContext* context, qziFile* file, int32_t offset, char kind, 
 uint8_t* get_tree_page(yvContext* context, qziFile* file, int32_t offset, int* status = nullptr);
 uint8_t* new_page(yvContext* context, qziFile* file, int32_t offset, char kind);
 Slot* slot_of(yvContext* context, const uint8_t* page);
+/// The pool slot that holds the file's page at `offset`, counted as a use of it (as a hit of get_page is); -1 when
+/// the page is not in the pool.
+int pooled_slot(yvContext* context, const qziFile* file, int32_t offset);
 void mark_dirty(yvContext* context, uint8_t* page);
 /// Marks a pool page dirty after an entry of `size` bytes went in at byte `position` of its area; the entry
 /// positions known for the page are brought up to date rather than forgotten.
@@ -196,6 +204,8 @@ int rollback(yvContext* context, qziFile* file);
 int flush(yvContext* context, qziFile* file);
 qziFile* open_file(yvContext* context, const char* name, const char* kind, const char* mode, const char* shadowing,
                    const qzsMemory* memory);
+/// The sum that journals of the second and the current form carry, over `size` bytes.
+uint64_t journal_sum(const uint8_t* data, size_t size);
 /// Clears and removes the journal beside a store that is being replaced: 1, or qzsStorageFailed.
 int discard_journal(const std::string& store_name);
 int create_file(yvContext* context, const char* name, const char* kind, char letter, int no_duplicates, int shadowing,

@@ -662,11 +662,22 @@ OBJSTORE_API int _QZRC2R(yvContext* context, qziFile* file, uint8_t type_id, con
     record[0] = type_id;
     size_t j = 0, fixed_at = 0, fixed_end = 0;
     uint8_t scratch[2048];
+    // An empty value starts where the next one does, so that its length, the distance to the next start, is 0
+    // even when the next value is aligned further on.
+    size_t empties[255], empty_count = 0;
+    auto place_empties = [&](size_t at) {
+        for (size_t e = 0; e < empty_count; ++e) {
+            uint8_t* word = record + 2 + 2 * empties[e];
+            store<uint16_t>(word, uint16_t((load<uint16_t>(word) & 0xF800) + at));
+        }
+        empty_count = 0;
+    };
     for (int i = 0; i < fields; ++i) {
         if (i == keys && has_fixed) {
             size_t at = (position + 1) & ~size_t{1};
             if (at + fixed_count + 2 > limit) return 0;
             std::memset(record + position, 0, at + fixed_count + 2 - position);
+            place_empties(at);
             store<uint16_t>(record + 2 + 2 * j, uint16_t(qzsVarCBin + at));
             store<uint16_t>(record + at, uint16_t(fixed_count));
             fixed_at = at + 2;
@@ -689,11 +700,17 @@ OBJSTORE_API int _QZRC2R(yvContext* context, qziFile* file, uint8_t type_id, con
             return 0;
         }
         std::memset(record + position, 0, at - position);
+        if (v.length) place_empties(at);
         store<uint16_t>(record + 2 + 2 * j, uint16_t(type_word(v.code) + at));
-        if (v.length) std::memcpy(record + at, v.data, v.length);
+        if (v.length) {
+            std::memcpy(record + at, v.data, v.length);
+        } else {
+            empties[empty_count++] = j;
+        }
         position = at + v.length;
         ++j;
     }
+    place_empties(position);
     record[1] = uint8_t(n);
     store<uint16_t>(record + 2 + 2 * n, uint16_t(position));
     if (entry) {

@@ -5,6 +5,7 @@
 #include <platform/base/compound_file.h>
 #include <platform/base/files.h>
 #include <platform/base/random_file.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -80,6 +81,7 @@ constexpr int sync_failed = -200;
 constexpr int locked = -252;
 constexpr int io_error = -5;  // EIO
 constexpr const char* stream_name = "CONTENTS";
+constexpr uint64_t grow_step = 1 << 20;  // a plain file grows in steps of this many bytes or more
 
 /// The store's code for a failed open: locked, or the negated system error.
 int open_error(const std::error_code& code) {
@@ -107,12 +109,29 @@ class PlainStorage : public Storage {
         return 1;
     }
     void start_writeback(uint64_t position, uint64_t count) override { file_.start_writeback(position, count); }
+    /// Grows the file ahead of need, by at least an eighth of its size and 1 MiB, with zeros written out: later
+    /// commits then overwrite blocks that are already allocated, so that their syncs carry no change of the file's
+    /// size or block map. When the zeros cannot all be written, the file grows by exactly what is asked.
     int extend(uint64_t size) override {
-        if (file_.size() >= static_cast<int64_t>(size)) return 1;
+        int64_t now = file_.size();
+        if (now >= static_cast<int64_t>(size)) return 1;
         if (!io::allowed(io::Op::extend)) return io_error;
+        uint64_t at = static_cast<uint64_t>(std::max<int64_t>(now, 0));
+        uint64_t ahead = std::max<uint64_t>(size / 8, grow_step);
+        uint64_t target = (size + ahead + grow_step - 1) / grow_step * grow_step;
+        static const std::vector<uint8_t> zeros(64 * 1024);  // written again and again
         std::error_code error;
-        if (!file_.resize(size, &error)) return open_error(error);
-        io::trace(io::Op::extend, path_, size, nullptr, 0);
+        bool written = true;
+        while (written && at < target) {
+            size_t count = static_cast<size_t>(std::min<uint64_t>(zeros.size(), target - at));
+            written = file_.write_at(at, zeros.data(), count, &error);
+            at += count;
+        }
+        if (!written) {
+            target = size;
+            if (file_.size() < static_cast<int64_t>(size) && !file_.resize(size, &error)) return open_error(error);
+        }
+        io::trace(io::Op::extend, path_, target, nullptr, 0);
         return 1;
     }
     int truncate(uint64_t size) override {

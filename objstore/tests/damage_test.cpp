@@ -36,6 +36,7 @@ class DamageTest : public StoreTest {
         ASSERT_EQ(_QZRCLS(context, file), 1);
         std::ifstream in(path, std::ios::binary);
         valid.assign(std::istreambuf_iterator<char>(in), {});
+        valid.resize(stored_pages(path) * 4096);  // the file grows ahead of its pages: the store is what they hold
     }
 
     void write(const std::string& bytes) {

@@ -103,7 +103,7 @@ TEST_F(StoreTest, PackModeFillsPages) {
         EXPECT_EQ(scan(file, type).size(), 3000u);
         EXPECT_EQ(_QZRCMT(context, file), 1);
         EXPECT_EQ(_QZRCLS(context, file), 1);
-        return std::filesystem::file_size(path) / 4096;
+        return stored_pages(path);
     };
     auto loose = pages_for(false), packed = pages_for(true);
     EXPECT_LT(packed * 10, loose * 6) << packed << " pages packed, " << loose << " not";

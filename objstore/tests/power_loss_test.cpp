@@ -88,7 +88,9 @@ class PowerLossTest : public StoreTest {
 
     /// Opens and changes the store, then commits with the trace running; the commit's events, in order. With
     /// `second`, the first change is committed before and the traced commit writes over its journal.
-    std::vector<Traced> traced_commit(bool second = false) {
+    /// With `inserts_only` the traced commit only adds rows, one beside many of the rows there are, so that most of
+    /// its pages change only by entries put in (the journal then keeps just their changed bytes).
+    std::vector<Traced> traced_commit(bool second = false, bool inserts_only = false) {
         qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
         EXPECT_NE(file, nullptr);
         first_change(file);
@@ -98,19 +100,25 @@ class PowerLossTest : public StoreTest {
             old_field = new_field;
             on_disk = {{path, read_file(path)}, {path + "-journal", read_file(path + "-journal")}};
             EXPECT_GT(on_disk[path + "-journal"].size(), 0u);
-            for (int i = 1; i < 400; i += 7) {
+            for (int i = 1; i < 400 && !inserts_only; i += 7) {
                 if (i % 9 == 0) continue;  // deleted by the first change
                 EXPECT_EQ(remove(file, type, key(i), uint32_t(i)), 1);
                 new_rows.erase(std::find(new_rows.begin(), new_rows.end(), std::make_pair(key(i), uint32_t(i))));
             }
-            for (int i = 0; i < 20; ++i) {
+            for (int i = 0; i < 20 && !inserts_only; ++i) {
                 EXPECT_EQ(insert(file, type, "later-" + std::to_string(i), uint32_t(i)), 1);
                 new_rows.emplace_back("later-" + std::to_string(i), uint32_t(i));
             }
+            for (int i = 2; i < 400 && inserts_only; i += 5) {
+                EXPECT_EQ(insert(file, type, key(i) + "+", uint32_t(i)), 1);
+                new_rows.emplace_back(key(i) + "+", uint32_t(i));
+            }
             std::sort(new_rows.begin(), new_rows.end());
-            std::vector<uint8_t> shorter(3000, 's');
-            EXPECT_EQ(_QZRLWR(context, file, field, 0, 3000, shorter.data()), 1);
-            new_field = {12000, 's'};  // the first 3,000 bytes rewritten
+            if (!inserts_only) {
+                std::vector<uint8_t> shorter(3000, 's');
+                EXPECT_EQ(_QZRLWR(context, file, field, 0, 3000, shorter.data()), 1);
+                new_field = {12000, 's'};  // the first 3,000 bytes rewritten
+            }
         }
         std::vector<Traced> events;
         objstore::io::set_trace_hook([&](const objstore::io::Event& e) {
@@ -255,6 +263,10 @@ TEST_F(PowerLossTest, EveryCrashImageOfASecondCommitHoldsTheOldOrTheNewData) {
     every_crash_image(traced_commit(true));
 }
 
+TEST_F(PowerLossTest, EveryCrashImageOfACommitOfInsertsHoldsTheOldOrTheNewData) {
+    every_crash_image(traced_commit(true, true));
+}
+
 // A store left by an earlier build in the middle of a commit (its header's pending byte raised, the pages of its
 // journal not all in the store) holds a journal of the earlier form, summed with FNV-1a and exactly as long as its
 // records; an open replays it. A journal of that form without the raised byte never stood and is not replayed.
@@ -294,6 +306,45 @@ TEST_F(PowerLossTest, AJournalOfTheEarlierFormIsReplayedWhileTheHeaderSaysSo) {
         EXPECT_EQ(judge(), raised ? 1 : 0) << raised;
         EXPECT_FALSE(std::filesystem::exists(path + "-journal")) << raised;
     }
+}
+
+// A journal of the second form (whole pages, each kept up to its last byte that is not zero) stands for its
+// commit by itself: an open of a store that holds none of the commit replays it, as the current form's would be.
+TEST_F(PowerLossTest, AJournalOfTheSecondFormIsReplayed) {
+    std::string old_store = read_file(path);
+    qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+    ASSERT_NE(file, nullptr);
+    first_change(file);
+    ASSERT_EQ(_QZRCMT(context, file), 1);
+    std::string new_store = read_file(path);
+    ASSERT_EQ(_QZRCLS(context, file), 1);
+    auto be32 = [](std::string& to, size_t value) {
+        for (int i = 0; i < 4; ++i) to += char(value >> (24 - 8 * i));
+    };
+    std::string journal = "QZSJRNL2" + std::string(8, '\0');
+    size_t pages = 0;
+    size_t stored = size_t(uint8_t(new_store[20])) << 24 | size_t(uint8_t(new_store[21])) << 16 |
+                    size_t(uint8_t(new_store[22])) << 8 | uint8_t(new_store[23]);
+    for (size_t at = 4096; at < stored; at += 4096) {
+        if (at < old_store.size() && old_store.compare(at, 4096, new_store, at, 4096) == 0) continue;
+        std::string page = new_store.substr(at, 4096);
+        size_t kept = page.find_last_not_of('\0') + 1;
+        kept = std::max<size_t>(kept, 16);
+        be32(journal, at);
+        be32(journal, kept);
+        journal += page.substr(0, kept);
+        ++pages;
+    }
+    ASSERT_GT(pages, 3u);
+    for (int i = 0; i < 4; ++i) journal[size_t(8 + i)] = char(pages >> (24 - 8 * i));
+    journal += new_store.substr(0, 4096);
+    uint64_t sum = objstore::journal_sum(reinterpret_cast<const uint8_t*>(journal.data()), journal.size());
+    for (int i = 0; i < 8; ++i) journal += char(sum >> (56 - 8 * i));
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(old_store.data(), std::streamsize(old_store.size()));
+    std::ofstream(path + "-journal", std::ios::binary | std::ios::trunc)
+        .write(journal.data(), std::streamsize(journal.size()));
+    EXPECT_EQ(judge(), 1);
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
 }
 
 }  // namespace

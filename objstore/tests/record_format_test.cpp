@@ -58,7 +58,7 @@ TEST_F(StoreTest, PackedRecordLayout) {
     _SQZSMFR(context, back.note);
     // narrowing of unsigned keys: 1, 2 and 4 bytes
     for (auto [value, type, length] : {std::tuple{200u, qzsUb1, 1}, {60000u, qzsUb2, 2}, {70000u, qzsUb4, 4}}) {
-        Mixed n{value, nullptr, 0, 0, nullptr};
+        Mixed n{value, name, 0, 0, nullptr};  // the text after it starts where the number ends
         ASSERT_EQ(_QZRC2R(context, file, 9, &n, &mixed_desc, r, 2008, nullptr, entry), 1);
         EXPECT_EQ(word(r, 0) & 0xF800, type);
         EXPECT_EQ((word(r, 1) & 0x7FF) - (word(r, 0) & 0x7FF), length);
@@ -69,6 +69,46 @@ TEST_F(StoreTest, PackedRecordLayout) {
     ASSERT_EQ(_QZRC2R(context, file, 9, &m, &empty, r, 2008, nullptr, entry), 1);
     EXPECT_EQ(word(r, 0), 6);
     EXPECT_EQ(_QZRR2C(context, file, r, &back, &empty), qzsBadFieldCount);
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+}
+
+// A null text is an empty value and loads back as null, an empty text as an empty one, also when the next value
+// is aligned past the place where the text would start.
+TEST_F(StoreTest, NullAndEmptyTextsLoadBackAsTheyWere) {
+    struct Texts {
+        uint8_t tag;
+        char* text;
+        uint32_t id;
+        char* last;
+    };
+    const qzsFieldD fields[] = {
+        {"tag", offsetof(Texts, tag), qzsUb1, nullptr, 0, 0, 0},
+        {"text", offsetof(Texts, text), qzsTextP, nullptr, 0, 0, 0},
+        {"id", offsetof(Texts, id), qzsUb4, nullptr, 0, 0, 0},
+        {"last", offsetof(Texts, last), qzsTextP, nullptr, 0, 0, 0},
+    };
+    const qzsStrcD desc = {"TEXTS", 4, sizeof(Texts), fields};  // every field a key
+    qziFile* file = create_and_open();
+    char empty[] = "";
+    for (char* text : {static_cast<char*>(nullptr), empty}) {
+        Texts texts{5, text, 70000, text};
+        alignas(8) uint8_t entry[200] = {};
+        uint8_t* r = entry + 6;
+        ASSERT_EQ(_QZRC2R(context, file, 9, &texts, &desc, r, 2008, nullptr, entry), 1);
+        EXPECT_EQ(word(r, 2) & 0x7FF, 18) << "the number at its 4-byte alignment";
+        Texts back{};
+        ASSERT_EQ(_QZRR2C(context, file, r, &back, &desc), 1);
+        EXPECT_EQ(back.id, 70000u);
+        for (char* got : {back.text, back.last}) {
+            if (!text) {
+                EXPECT_EQ(got, nullptr);
+            } else {
+                ASSERT_NE(got, nullptr);
+                EXPECT_STREQ(got, "");
+            }
+            _SQZSMFR(context, got);
+        }
+    }
     EXPECT_EQ(_QZRCLS(context, file), 1);
 }
 
@@ -107,6 +147,64 @@ TEST_F(StoreTest, TypeNamesSizesAndQueries) {
                                     {"data", offsetof(Bin, data), qzsBinP, nullptr, 0, 0, 0}};
     const qzsStrcD bin_desc = {"BIN", 2, sizeof(Bin), bin_fields};
     EXPECT_EQ(_QZRBFL(context, &bin_desc, &bin, 1), 0);  // a float is no length
+}
+
+// A value stored as one type and loaded into a field of another is converted: integers truncate, reals go toward
+// zero, and a real that no integer holds gives 0.
+TEST_F(StoreTest, ValuesLoadIntoFieldsOfAnotherType) {
+    struct Stored {
+        int32_t minus_one;
+        double real;
+        double huge;
+        float negative;
+        uint16_t small;
+    } stored{-1, 2.9, 1e300, -2.7f, 65535};
+    const qzsFieldD stored_fields[] = {
+        {"minus_one", offsetof(Stored, minus_one), qzsSb4, nullptr, 0, 0, 0},
+        {"real", offsetof(Stored, real), qzsDouble, nullptr, 0, 0, 0},
+        {"huge", offsetof(Stored, huge), qzsDouble, nullptr, 0, 0, 0},
+        {"negative", offsetof(Stored, negative), qzsFloat, nullptr, 0, 0, 0},
+        {"small", offsetof(Stored, small), qzsUb2, nullptr, 0, 0, 0},
+    };
+    struct Loaded {
+        uint8_t minus_one;
+        int16_t real;
+        int32_t huge;
+        int32_t negative;
+        double small;
+    } loaded{};
+    const qzsFieldD loaded_fields[] = {
+        {"minus_one", offsetof(Loaded, minus_one), qzsUb1, nullptr, 0, 0, 0},
+        {"real", offsetof(Loaded, real), qzsSb2, nullptr, 0, 0, 0},
+        {"huge", offsetof(Loaded, huge), qzsSb4, nullptr, 0, 0, 0},
+        {"negative", offsetof(Loaded, negative), qzsSb4, nullptr, 0, 0, 0},
+        {"small", offsetof(Loaded, small), qzsDouble, nullptr, 0, 0, 0},
+    };
+    const qzsStrcD stored_desc = {"STORED", 5, sizeof(Stored), stored_fields};  // every field a key: one value each
+    const qzsStrcD loaded_desc = {"STORED", 5, sizeof(Loaded), loaded_fields};
+    qziFile* file = create_and_open();
+    alignas(8) uint8_t entry[200] = {};
+    ASSERT_EQ(_QZRC2R(context, file, 9, &stored, &stored_desc, entry + 6, 2008, nullptr, entry), 1);
+    ASSERT_EQ(_QZRR2C(context, file, entry + 6, &loaded, &loaded_desc), 1);
+    EXPECT_EQ(loaded.minus_one, 255);
+    EXPECT_EQ(loaded.real, 2);
+    EXPECT_EQ(loaded.huge, 0);
+    EXPECT_EQ(loaded.negative, -2);
+    EXPECT_EQ(loaded.small, 65535.0);
+    EXPECT_EQ(_QZRCLS(context, file), 1);
+}
+
+// The banner is copied bounded: a short buffer gets its first bytes and no NUL, a long one is filled with NULs.
+TEST_F(StoreTest, BannerCopyIsBounded) {
+    char small[12];
+    std::memset(small, 'z', sizeof small);
+    EXPECT_EQ(_QZRCPR(context, small, 10, "Tool"), small);
+    EXPECT_EQ(std::string(small, 12), std::string("\nTool Vers") + "zz");
+    char large[200];
+    std::memset(large, 'z', sizeof large);
+    _QZRCPR(context, large, sizeof large, "Tool");
+    EXPECT_EQ(std::string(large).rfind("\nTool Version 2.1.2.4.0 - Production\n", 0), 0u) << large;
+    EXPECT_EQ(large[sizeof large - 1], 0);
 }
 
 TEST_F(StoreTest, FiveCursorsAreOneTooMany) {

@@ -2,6 +2,7 @@
 // included), and a bounded mutation loop over the corpus in tests/data/script.
 #include <gtest/gtest.h>
 #include <objstore/script.h>
+#include <iterator>
 
 #include <cctype>
 #include <clocale>
@@ -276,6 +277,71 @@ const qzsFieldD item_fields[] = {
 };
 const qzsStrcD item_desc = {"ITEMS", 9, sizeof(Item), item_fields};
 
+// The writer writes a value of a mapped attribute as its mapping's entry name: a text by its constant, an integer
+// without a constant of its own as the entry names of its bits, one under the other; a bit without a constant is
+// reported and left out.
+TEST(ScriptWriter, MappedValuesAreWrittenByTheirEntryNames) {
+    fs::path dir = work_dir();
+    yvContext* context = _YVCNC();
+    qzsOpenOpts o{};
+    o.flags = qzsOptKind | qzsOptFileName;
+    o.kind = qzsKindFile | qzsKindNames;
+    std::string store = (dir / "mapped.qzs").string();
+    o.file_name = store.c_str();
+    ASSERT_EQ(_QZSINI(context, &o), 1);
+    ASSERT_EQ(_QZSCRE(context, &o), 1);
+    qzsSession* session = _QZSOPN(context, &o);
+    ASSERT_NE(session, nullptr);
+    std::string script = write_file("mappings.qzs",
+                                    "DESCRIBE P BEGIN UB4 x TEXT t END\n"
+                                    "DESCRIBE MAPPING M BEGIN R = 0x00000001 W = 0x00000004 END\n"
+                                    "DESCRIBE MAPPING K BEGIN RED = <<\"red\">> END\n"
+                                    "DESCRIBE MAP_USAGE BEGIN P.x M P.t K END\n");
+    qzsgBlock* r = _QZSGIN(context, session, -1, 0);
+    ASSERT_TRUE(_QZSGFOP(context, r, script.c_str(), "r"));
+    ASSERT_EQ(_QZSGPR(context, r, -1, nullptr), 1);
+    _QZSGFCL(context, r);
+    _QZSGTM(context, r);
+    ASSERT_EQ(_QZSCMT(context, session), 1);
+
+    struct P {
+        uint32_t x;
+        char* t;
+    };
+    const qzsFieldD fields[] = {{"x", offsetof(P, x), qzsUb4, nullptr, 0, 0, 0},
+                                {"t", offsetof(P, t), qzsTextP, nullptr, 0, 0, 0}};
+    const qzsStrcD desc = {"P", 2, sizeof(P), fields};
+    char red[] = "red", blue[] = "blue";
+    P both{5, red}, unknown_bit{2, blue};
+    std::string out = (dir / "mapped-out.qzs").string();
+    qzsgBlock* w = _QZSGIN(context, session, -1000, 1);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(_QZSGFOH(context, w, out.c_str(), "w", nullptr), 1);
+    EXPECT_EQ(_QZSGDF(context, w, &both, &desc, nullptr), 1);
+    EXPECT_EQ(_QZSGDF(context, w, &unknown_bit, &desc, nullptr), -18);
+    _QZSGFCL(context, w);
+    _QZSGTM(context, w);
+    std::ifstream in(out);
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(text.find("DEFINE  P\nBEGIN\n   x                = R |\n                      W\n"
+                        "   t                = RED\nEND\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("   x                = 0\n   t                = <<\"blue\">>\n"), std::string::npos) << text;
+    // the mappings written out read back, text constants included
+    std::string mappings = (dir / "mappings-out.qzs").string();
+    w = _QZSGIN(context, session, -1000, 1);
+    ASSERT_EQ(_QZSGFOH(context, w, mappings.c_str(), "w", nullptr), 1);
+    EXPECT_EQ(_QZSGSM(context, w), 1);
+    _QZSGFCL(context, w);
+    _QZSGTM(context, w);
+    Session again(qzsKindNames);
+    EXPECT_EQ(again.read(mappings, -1), 1) << again.message();
+    EXPECT_EQ(_QZSCLS(context, session), 1);
+    _QZSTRM(context);
+    _YVCND(context);
+}
+
 TEST(ScriptRoundTrip, AStoreWrittenAsAScriptReadsBackEqual) {
     fs::path dir = work_dir();
     Session a(qzsKindDatabase | qzsKindNames, "@" + (dir / "from.db").string());
@@ -341,6 +407,15 @@ TEST(ScriptRoundTrip, AStoreWrittenAsAScriptReadsBackEqual) {
         EXPECT_EQ(_QZSGDF(a.context, w, fetched->objects[i], &item_desc, nullptr), 1);
     EXPECT_EQ(_QZSGFCL(a.context, w), 1);
     _QZSGTM(a.context, w);
+    {
+        // the header comment: the caller's text, then the store's whole banner
+        char banner[257] = {};
+        _QZRCPR(a.context, banner, 256, "#QZS Script");
+        std::ifstream in(path);
+        std::string text{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(text.rfind(std::string("/*\nItems of the test store\n") + banner + "*/\n\nDESCRIBE  ITEMS\n", 0), 0u)
+            << text.substr(0, 200);
+    }
 
     ASSERT_EQ(b.read(path, -1000), 1) << b.last_script_code();
     qzsObjArray* back = nullptr;

@@ -427,6 +427,16 @@ TEST_P(Database, TwoSessionsNeverHandOutOneLongFieldId) {
     EXPECT_EQ(_QZSCLS(context, other), 1);
 }
 
+// A class of the repository is found by its name and the session's owner; one never made is not.
+TEST_P(Database, ClassesAreFoundByName) {
+    std::string owner = GetParam() == "postgres" ? "" : "MAIN";  // the owner the engine's dictionary gives
+    if (!owner.empty()) std::snprintf(session->owner, sizeof session->owner, "%s", owner.c_str());
+    if (!owner.empty()) {
+        EXPECT_EQ(_QZSTFD(context, session, "QZT_PARTS"), 1) << error();
+    }
+    EXPECT_EQ(_QZSTFD(context, session, "QZT_NEVER_MADE"), qzsNotFound) << error();
+}
+
 INSTANTIATE_TEST_SUITE_P(BackEnds, Database, ::testing::ValuesIn(connect_texts()), [](const auto& info) {
     return info.param.find("odbc:") != std::string::npos ? std::string("odbc")
            : info.param == "postgres"                    ? std::string("postgres")

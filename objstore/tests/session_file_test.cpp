@@ -2,14 +2,20 @@
 #include <gtest/gtest.h>
 #include <objstore/session.h>
 
+#include <algorithm>
+#include <cctype>
+#include <clocale>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "session/session_internal.h"
+#include "src/index_file.h"
 
 namespace {
 
@@ -332,6 +338,215 @@ TEST_F(FileSession, UiStringsComeBackInTheApplicationsCharacterSet) {
     EXPECT_TRUE(running());  // still in use by the second session
     EXPECT_EQ(_QZSCLS(context, second_session), 1);
     EXPECT_FALSE(running());
+}
+
+// A store of the caller's own records ('R') is repacked under the tree's plain order of texts, the order its
+// owner reads it by: every entry comes over and is found again in the copy.
+TEST_F(FileSession, ClientRecordsAreRepackedInTheirOwnOrder) {
+    std::string client = (dir / "client.qzs").string(), packed = (dir / "client-packed.qzs").string();
+    ASSERT_EQ(_QZICRE(context, client.c_str(), nullptr, 2, 1, 0, 0, 0, nullptr), 1);
+    qziFile* file = objstore::open_file(context, client.c_str(), nullptr, "wxn", "n", nullptr);
+    ASSERT_NE(file, nullptr);
+    auto entry = [](const std::string& text) {
+        std::vector<uint8_t> bytes(6 + text.size() + 1 + 8, 0);
+        uint16_t length = uint16_t(2 + text.size() + 1);
+        std::memcpy(bytes.data() + 4, &length, 2);
+        std::memcpy(bytes.data() + 6, text.data(), text.size());
+        return bytes;
+    };
+    std::vector<std::string> texts;
+    for (int i = 0; i < 400; ++i)
+        texts.push_back(std::string(1, char('A' + i * 7 % 26)) + std::to_string(i * 7919 % 400) + std::string(30, '.'));
+    for (auto& text : texts) ASSERT_EQ(_QZIINS(context, file, entry(text).data()), 1) << text;
+    ASSERT_EQ(_QZICLS(context, file), 1);
+    ASSERT_EQ(_QZSRPK(context, client.c_str(), packed.c_str()), 1);
+    file = objstore::open_file(context, packed.c_str(), nullptr, "rxn", "n", nullptr);
+    ASSERT_NE(file, nullptr);
+    std::vector<std::string> walked;
+    std::vector<uint8_t> got(qziMaxEntry);
+    ASSERT_EQ(_QZIFST(context, file), 1);
+    while (_QZINXT(context, file, got.data()) == 1) walked.push_back(reinterpret_cast<const char*>(got.data() + 6));
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(walked, texts);
+    for (auto& text : texts) EXPECT_NE(objstore::find(context, file, entry(text).data()), nullptr) << text;
+    EXPECT_EQ(_QZICLS(context, file), 1);
+}
+
+// Fields set by name or index: a text array takes what fits before the next field, a null value clears, and a
+// field the descriptor lacks is refused, with a trace line on a set and silently on a get.
+TEST_F(FileSession, FieldsAreSetAndReadThroughTheDescriptor) {
+    qzsSession* s = open();
+    ASSERT_NE(s, nullptr);
+    Note note{};
+    int32_t id = 42;
+    EXPECT_EQ(_QZSCFS(context, s, -256, "id", &id, &note, &note_desc), 1);
+    EXPECT_EQ(note.id, 42);
+    std::string long_title(40, 't');
+    EXPECT_EQ(_QZSCFS(context, s, 1, nullptr, long_title.c_str(), &note, &note_desc), 1);
+    size_t room = offsetof(Note, body) - offsetof(Note, title);
+    EXPECT_EQ(std::string(note.title), std::string(room - 1, 't'));
+    char title[64] = {};
+    EXPECT_EQ(_QZSCFG(context, s, -256, "title", title, &note, &note_desc), 1);
+    EXPECT_EQ(std::string(title), std::string(room - 1, 't'));
+    EXPECT_EQ(_QZSCFS(context, s, 0, nullptr, nullptr, &note, &note_desc), 1);
+    EXPECT_EQ(note.id, 0) << "a null value clears the field";
+    std::filesystem::current_path(dir);
+    EXPECT_EQ(_QZSCFG(context, s, -256, "missing", title, &note, &note_desc), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "qzs.log"));
+    EXPECT_EQ(_QZSCFS(context, s, -256, "missing", &id, &note, &note_desc), 0);
+    EXPECT_EQ(_QZSCFS(context, s, 5, nullptr, &id, &note, &note_desc), 0);
+    std::ifstream in(dir / "qzs.log");
+    std::string log{std::istreambuf_iterator<char>(in), {}};
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    EXPECT_NE(log.find("qzscfs: field 'missing' not in binddesc 'NOTES' ind=3\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("qzscfs: field '' not in binddesc 'NOTES' ind=5\n"), std::string::npos) << log;
+    EXPECT_EQ(_QZSCLS(context, s), 1);
+}
+
+// Copying objects: a deep copy gives every pointer field a block of its own (long text as long as its length field
+// says), a copy into place gives a binary field its counted form, and a null source field leaves the target's
+// alone with indicator -1.
+TEST_F(FileSession, ObjectsCopyDeepOrIntoPlace) {
+    qzsSession* s = open();
+    ASSERT_NE(s, nullptr);
+    struct Item {
+        uint16_t length;
+        uint8_t* bytes;
+        char* text;
+        uint16_t long_length;
+        char* long_text;
+    };
+    const qzsFieldD fields[] = {
+        {"length", offsetof(Item, length), qzsUb2, nullptr, 0, 0, 0},
+        {"bytes", offsetof(Item, bytes), qzsBinP, nullptr, 0, 0, 0},
+        {"text", offsetof(Item, text), qzsTextP, nullptr, 0, 0, 0},
+        {"long_length", offsetof(Item, long_length), qzsUb2, nullptr, 0, 0, 0},
+        {"long_text", offsetof(Item, long_text), qzsLTextP, nullptr, 3, 0, 0},
+    };
+    const qzsStrcD desc = {"ITEMS", 5, sizeof(Item), fields};
+    uint8_t bytes[] = {1, 0, 2};
+    char long_text[] = "abcdef";  // its length field says 4
+    Item source{3, bytes, nullptr, 4, long_text};
+    char kept[] = "kept";
+    Item deep{0, nullptr, kept, 0, nullptr};
+    int16_t indicators[5] = {};
+    ASSERT_EQ(_QZSCPYN(context, s, &source, 5, &desc, &deep, indicators, 1), 1);
+    EXPECT_EQ(indicators[2], -1);
+    EXPECT_EQ(deep.text, kept);
+    ASSERT_NE(deep.bytes, nullptr);
+    EXPECT_NE(deep.bytes, bytes);
+    EXPECT_EQ(std::vector<uint8_t>(deep.bytes, deep.bytes + 3), (std::vector<uint8_t>{1, 0, 2}));
+    ASSERT_NE(deep.long_text, nullptr);
+    EXPECT_STREQ(deep.long_text, "abcd");
+    _QZSMFR(context, s, deep.bytes);
+    _QZSMFR(context, s, deep.long_text);
+    uint8_t room[8] = {};
+    char long_room[8] = {};
+    Item in_place{0, room, nullptr, 0, long_room};
+    std::memset(indicators, 0, sizeof indicators);
+    ASSERT_EQ(_QZSCPYN(context, s, &source, 5, &desc, &in_place, indicators, 0), 1);
+    EXPECT_EQ(std::vector<uint8_t>(room, room + 5), (std::vector<uint8_t>{3, 0, 1, 0, 2})) << "count, then bytes";
+    EXPECT_EQ(in_place.length, 3);
+    EXPECT_STREQ(long_room, "abcdef") << "a long text copied into place is the text";
+    EXPECT_EQ(_QZSCLS(context, s), 1);
+}
+
+// Which names may reach a server as identifiers, and which class names fetch UI strings, does not follow the
+// process locale: a Latin-1 letter is no identifier letter under any locale.
+TEST(SessionNames, ALocaleDoesNotChangeWhatIsAnIdentifier) {
+    auto locales = std::filesystem::temp_directory_path() / ("qzs_locales_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(locales);
+    std::string make = "localedef -i fr_FR -f ISO-8859-1 '" + (locales / "fr_FR.ISO-8859-1").string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(make.c_str()), 0) << "localedef could not make a Latin-1 locale (the locales package)";
+    ::setenv("LOCPATH", locales.c_str(), 1);
+    const char* set = std::setlocale(LC_CTYPE, "fr_FR.ISO-8859-1");
+    bool latin_letter = set && std::isalpha(0xE9);
+    bool accented = qzs::is_identifier("caf\xE9"), plain = qzs::is_identifier("CAFE_1");
+    std::setlocale(LC_CTYPE, "C");
+    ::unsetenv("LOCPATH");
+    std::filesystem::remove_all(locales);
+    ASSERT_TRUE(latin_letter) << "the Latin-1 locale could not be set";
+    EXPECT_FALSE(accented);
+    EXPECT_TRUE(plain);
+}
+
+// The attributes give the store file's version tag, and an open mode of "r" gives a session that only reads.
+TEST_F(FileSession, AttributesGiveTheFilesVersionAndTheModeIsTheCallers) {
+    qzsSession* s = open();
+    ASSERT_NE(s, nullptr);
+    qzsOpenOpts attributes{};
+    attributes.flags = qzsOptFileVersion | qzsOptCodeVersion;
+    EXPECT_EQ(_QZSGTA(context, s, &attributes), 1);
+    EXPECT_STREQ(attributes.file_version, "QZS.2010204");
+    EXPECT_STREQ(attributes.code_version, "QZS.2010204");
+    EXPECT_EQ(_QZSCLS(context, s), 1);
+    qzsOpenOpts o = options();
+    o.flags |= qzsOptOpenMode;
+    o.open_mode = "r";
+    s = _QZSOPN(context, &o);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(_QZSTCR(context, s, "LOOSE", nullptr, nullptr), 0) << "nothing is written through a reading session";
+    EXPECT_EQ(_QZSCLS(context, s), 1);
+}
+
+// A class registered without a descriptor is a change like any other: it lasts once the session commits.
+TEST_F(FileSession, AClassWithoutDescriptorLastsOnceCommitted) {
+    qzsSession* s = open();
+    ASSERT_NE(s, nullptr);
+    int id = _QZSTCR(context, s, "LOOSE", nullptr, nullptr);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(_QZSTCR(context, s, "LOOSE", "again", nullptr), id);
+    _QZSCLS(context, s);  // uncommitted
+    s = open();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(_QZSTFD(context, s, "LOOSE"), 0);
+    id = _QZSTCR(context, s, "LOOSE", nullptr, nullptr);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(_QZSCMT(context, s), 1);
+    EXPECT_EQ(_QZSCLS(context, s), 1);
+    s = open();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(_QZSTFD(context, s, "LOOSE"), id);
+    EXPECT_EQ(_QZSCLS(context, s), 1);
+}
+
+// The name hash keeps the first values of a (kind, name); kinds apart are apart even where their buckets meet, and
+// taking an entry out keeps the order of the others. A session without a name cache finds and adds nothing.
+TEST_F(FileSession, NameHashKeepsTheFirstValues) {
+    qzsSession* s = open();
+    ASSERT_NE(s, nullptr);
+    uint32_t v1 = 0, v2 = 0;
+    EXPECT_EQ(_QZSHIN(context, s, 100, "name", 5, 6), 1);
+    EXPECT_EQ(_QZSHIN(context, s, 100, "name", 7, 8), 0);
+    EXPECT_EQ(_QZSHFD(context, s, 100, "name", &v1, &v2), 1);
+    EXPECT_EQ(v1, 5u);
+    EXPECT_EQ(v2, 6u);
+    EXPECT_EQ(_QZSHFD(context, s, 103, "name", &v1, &v2), 0) << "same group of buckets, another kind";
+    EXPECT_EQ(_QZSHFA(context, s, 103, "name", 9, 0), 9u);
+    EXPECT_EQ(_QZSHFA(context, s, 103, "name", 10, 0), 9u);
+    EXPECT_EQ(_QZSHFA(context, s, 101, "name", 11, 0), 11u);
+    // newest first: 101, 103, 100; take out the middle one
+    EXPECT_EQ(qzs::cache_remove(s->names, &s->names_list, 103, "name"), 1);
+    EXPECT_EQ(qzs::cache_remove(s->names, &s->names_list, 103, "name"), qzsNotFound);
+    std::vector<uint32_t> order;
+    for (qzsCacheEntry* e = s->names_list; e; e = e->next) {
+        order.push_back(e->cls);
+        if (e->next) {
+            EXPECT_EQ(e->next->previous, e);
+        }
+    }
+    EXPECT_EQ(order, (std::vector<uint32_t>{101, 100}));
+    EXPECT_EQ(_QZSHFD(context, s, 100, "name", &v1, &v2), 1);
+    EXPECT_EQ(_QZSCLS(context, s), 1);
+
+    qzsOpenOpts o = options();
+    o.kind = qzsKindFile;
+    qzsSession* plain = _QZSOPN(context, &o);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(_QZSHIN(context, plain, 100, "name", 5, 6), 0);
+    EXPECT_EQ(_QZSHFD(context, plain, 100, "name", &v1, &v2), 0);
+    EXPECT_EQ(_QZSHFA(context, plain, 100, "name", 5, 6), 0u);
+    EXPECT_EQ(_QZSCLS(context, plain), 1);
 }
 
 TEST_F(FileSession, SessionsOfNeitherKindAndMissingFiles) {

@@ -7,12 +7,13 @@
 #include "file_store.h"
 #include "index_file.h"
 
+#include <unistd.h>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 struct Row {
@@ -27,8 +28,19 @@ inline const qzsFieldD row_fields[] = {
 inline const qzsStrcD row_desc = {"ROWS", 2, sizeof(Row), row_fields};
 inline const qzsStrcD row_key_desc = {"ROWS", 1, sizeof(Row), row_fields};
 
+/// The number of pages a store file's header gives it (bytes 20-23, big-endian), which its file may exceed: a file
+/// grows ahead of its pages.
+inline size_t stored_pages(const std::string& path) {
+    FILE* in = std::fopen(path.c_str(), "rb");
+    uint8_t header[24] = {};
+    size_t got = in ? std::fread(header, 1, sizeof header, in) : 0;
+    if (in) std::fclose(in);
+    if (got != sizeof header) return 0;
+    return (size_t(header[20]) << 24 | size_t(header[21]) << 16 | size_t(header[22]) << 8 | header[23]) / 4096;
+}
+
 class StoreTest : public ::testing::Test {
-protected:
+  protected:
     /// Pages in the pool: small ones make the store evict pages, into the shadow file when shadowed.
     virtual size_t pool() const { return 4096; }
 

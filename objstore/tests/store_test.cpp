@@ -99,6 +99,12 @@ TEST_F(StoreTest, InternalTypesAndRegistry) {
     EXPECT_EQ(_QZRSSF(context, file, "ROWS%"), 0);  // a '%' in a name is no wildcard
     std::string too_long(90, 'x');
     EXPECT_EQ(_QZRSSC(context, file, too_long.c_str(), too_long.c_str(), nullptr), 0);  // does not fit: reported
+    // the refused name still used up id 8; ids run out at 255; a name already registered keeps its id
+    for (int id = 9; id <= 255; ++id)
+        ASSERT_EQ(_QZRSSC(context, file, ("T" + std::to_string(id)).c_str(), nullptr, nullptr), id);
+    EXPECT_EQ(_QZRSSC(context, file, "ONE MORE", nullptr, nullptr), 0);
+    EXPECT_EQ(_QZRSSF(context, file, "ONE MORE"), 0);
+    EXPECT_EQ(_QZRSSC(context, file, "T100", "another comment", nullptr), 100);
     EXPECT_EQ(_QZRCMT(context, file), 1);
     EXPECT_EQ(_QZRCLS(context, file), 1);
 }
@@ -424,6 +430,58 @@ TEST_F(StoreTest, PrefixSearchOnlyInSearchKeys) {
     EXPECT_EQ(_QZRCLS(context, file), 1);
 }
 
+// The tree at its own interface, under its default compare of texts: the largest entry, equal keys, the end of a
+// walk, and what saving a cursor answers.
+TEST_F(StoreTest, TreeEntriesEqualKeysAndSavedCursors) {
+    // payload: a text, its NUL, then bytes the compare does not read
+    auto entry = [](const std::string& payload) {
+        std::vector<uint8_t> bytes(6 + payload.size() + 8, 0);
+        uint16_t length = uint16_t(2 + payload.size());
+        std::memcpy(bytes.data() + 4, &length, 2);
+        std::memcpy(bytes.data() + 6, payload.data(), payload.size());
+        return bytes;
+    };
+    for (int no_duplicates : {0, 1}) {
+        ASSERT_EQ(_QZICRE(context, path.c_str(), nullptr, 2, no_duplicates, 0, 0, 0, nullptr), 1);
+        qziFile* file = objstore::open_file(context, path.c_str(), nullptr, "wxn", "n", nullptr);
+        ASSERT_NE(file, nullptr);
+        auto largest = entry(std::string(2005, 'x') + '\0');  // rounded size 2012
+        EXPECT_EQ(_QZIINS(context, file, largest.data()), 1);
+        auto too_large = entry(std::string(2006, 'y') + '\0');  // 2016
+        EXPECT_EQ(_QZIINS(context, file, too_large.data()), qzsTooLarge);
+        for (char tag : {'A', 'B', 'C'}) {
+            auto equal = entry(std::string("dup\0", 4) + tag);
+            EXPECT_EQ(_QZIINS(context, file, equal.data()), tag == 'A' || !no_duplicates ? 1 : qzsDuplicate) << tag;
+        }
+        auto key = entry(std::string("dup\0", 4));
+        const uint8_t* found = objstore::find(context, file, key.data());
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found[10], 'A') << "the first of the equal keys";
+        std::vector<uint8_t> got(qziMaxEntry);
+        auto walk = [&] {
+            std::string tags;
+            EXPECT_EQ(_QZIFST(context, file), 1);
+            while (_QZINXT(context, file, got.data()) == 1) tags += char(got[6]) == 'd' ? char(got[10]) : '.';
+            return tags;
+        };
+        EXPECT_EQ(walk(), no_duplicates ? "A." : "ACB.") << "an equal key goes in after the first of its kind";
+        for (int again = 0; again < 2; ++again) EXPECT_EQ(_QZINXT(context, file, got.data()), qzsAllPinned);
+        // saving a position answers the pool slot of its leaf page
+        int cursor = _QZICOPN(context, file, nullptr);
+        ASSERT_GE(cursor, 0);
+        EXPECT_EQ(_QZIFST(context, file), 1);
+        uint8_t* root = objstore::get_tree_page(context, file, 4096);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(_QZICSSV(context, file, cursor), objstore::slot_of(context, root)->index);
+        EXPECT_EQ(_QZICSSV(context, file, cursor + 1), 0) << "a place with no cursor";
+        EXPECT_EQ(_QZICDST(context, file, cursor), 1);
+        EXPECT_EQ(objstore::delete_all(context, file, key.data()), 1);
+        EXPECT_EQ(objstore::find(context, file, key.data()), nullptr);
+        EXPECT_EQ(walk(), ".");
+        EXPECT_EQ(_QZICLS(context, file), 1);
+    }
+}
+
 TEST_F(StoreTest, DuplicatesRefusedAcrossSeparators) {
     qziFile* file = create_and_open(1);
     uint8_t type = type_of(file);
@@ -444,10 +502,10 @@ TEST_F(StoreTest, DeletingEverythingGivesPagesBack) {
     for (int i = 0; i < 2000; ++i) ASSERT_EQ(remove(file, type, std::string(100, char('a' + i % 26)), uint32_t(i)), 1);
     EXPECT_TRUE(scan(file, type).empty());
     ASSERT_EQ(_QZRCMT(context, file), 1);
-    size_t size = read_bytes(path).size();
+    size_t pages = stored_pages(path);
     for (int i = 0; i < 2000; ++i) ASSERT_EQ(insert(file, type, std::string(100, char('a' + i % 26)), uint32_t(i)), 1);
     ASSERT_EQ(_QZRCMT(context, file), 1);
-    EXPECT_EQ(read_bytes(path).size(), size);  // the free list was used before the file grew
+    EXPECT_EQ(stored_pages(path), pages);  // the free list was used before the file grew
     EXPECT_EQ(_QZRCLS(context, file), 1);
 }
 

@@ -288,7 +288,8 @@ OBJSTORE_API int _QZIINS(yvContext* context, qziFile* file, uint8_t* entry);
 /// Opens one of the file's four saved cursors with a caller value: its number, qzsNotFound when all are in use, or
 /// qzsNoMemoryCursor.
 OBJSTORE_API int _QZICOPN(yvContext* context, qziFile* file, void* caller_value);
-/// Saves the file's position in cursor `cursor`. 1, or 0 for a cursor that is not open.
+/// Saves the file's position in cursor `cursor`. The pool slot of the saved leaf page, qzsNotFound when that page is
+/// not in the pool, or 0 for a cursor that is not open.
 OBJSTORE_API int _QZICSSV(yvContext* context, qziFile* file, int cursor);
 /// Moves the file back to the position saved in the cursor. 1, or 0 for a cursor that is not open.
 OBJSTORE_API int _QZICRST(yvContext* context, qziFile* file, int cursor);

@@ -216,7 +216,8 @@ OBJSTORE_API int _QZSMAF(yvContext* context, qzsSession* session, qzsObjArray* a
 /// 1, or qzsNullHandle.
 OBJSTORE_API int _QZSCPYN(yvContext* context, qzsSession* session, const void* source, int count,
                           const qzsStrcD* desc, void* target, int16_t* indicators, int mode);
-/// Sets one field (by index, or by name with index qzsFieldUnknown) from `value`; 1 or 0.
+/// Sets one field (by index, or by name with index qzsFieldUnknown) from `value`, or clears it when `value` is null;
+/// 1, or 0 for a field the descriptor does not have (written to the trace log with the descriptor).
 OBJSTORE_API int _QZSCFS(yvContext* context, qzsSession* session, int index, const char* name, const void* value,
                          void* object, const qzsStrcD* desc);
 /// Copies one field out (text types as NUL-terminated text, pointers' data as it stands); 1 or 0.
@@ -277,7 +278,9 @@ OBJSTORE_API uint32_t _QZSCPD(yvContext* context, qzsSession* session, const cha
 /// type id on a store file); 0 when it cannot; qzsBadKind for a session of neither kind; qzsNullHandle.
 OBJSTORE_API int _QZSTCR(yvContext* context, qzsSession* session, const char* cls, const char* comment,
                          const qzsStrcD* desc);
-/// The record-type id of a class in a store-file session; 0 when it has none or the session is not on a file.
+/// A file session: the record-type id of a class, 0 when it has none or the session has no store file. A database
+/// session: 1 when the repository holds the class under the session's owner, else the fetch's status (qzsNotFound).
+/// 0 for a session of neither kind.
 OBJSTORE_API int _QZSTFD(yvContext* context, qzsSession* session, const char* cls);
 /// The record-type id of a class, registering it when new; 0 when it cannot be had.
 OBJSTORE_API int _QZSTID(yvContext* context, qzsSession* session, const char* name);
