@@ -370,3 +370,26 @@ TEST_F(DisplayFields, SurviveTheirWindowGoingWithTheWindowSystemAndWorkInTheNext
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DisplayFields, KeepEveryLetterInTheirCase) {
+    uiFiAttrs a{};
+    a.mask = uiFiValue | uiFiRendered | uiFiCaseFold;
+    a.value = text("\xC3\xA9t\xC3\xA9 Caf\xC3\xA9");  // "été Café"
+    a.rendered = 1;
+    a.casefold = uiCaseUpper;
+    uiView* view = _UIFIC(context, canvas, nullptr, &a);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(value_of(view), "\xC3\x89T\xC3\x89 CAF\xC3\x89");
+    uiFiAttrs lower{};
+    lower.mask = uiFiValue | uiFiRendered | uiFiCaseFold;
+    lower.value = text("\xC3\x89T\xC3\x89");
+    lower.rendered = 1;
+    lower.casefold = uiCaseLower;
+    uiView* other = _UIFIC(context, canvas, nullptr, &lower);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(value_of(other), "\xC3\xA9t\xC3\xA9");
+}
+
+}  // namespace
