@@ -30,7 +30,6 @@ using namespace viewkit::controls;
 constexpr uint32_t generic_keep = ~uint32_t(0x01C0);  // no canvasmovable, canvasx/y or mnemonic
 constexpr int side_margin = 13;
 constexpr int text_inset = 3;  // from the view's edge to the text, border included
-constexpr uint16_t grey_level = 0x7FFF;
 constexpr win::COLORREF palette_relative = 0x02000000;
 constexpr int pattern_tile = 8;  // patterns are 8 by 8
 constexpr int16_t frame_raised = 3, frame_sunken = 4;
@@ -197,8 +196,11 @@ void release_pair(Pair* pair) {
 
 // ---- drawing
 
+/// The system's colour of disabled text, as a cell of the default colormap.
 int32_t grey_cell(yvContext* context) {
-    int32_t cell = _UIWSFC(context, grey_level, grey_level, grey_level);
+    const win::COLORREF grey = win::GetSysColor(win::COLOR_GRAYTEXT);
+    auto wide = [](int c) { return static_cast<uint16_t>(c * 257); };
+    int32_t cell = _UIWSFC(context, wide(win::GetRValue(grey)), wide(win::GetGValue(grey)), wide(win::GetBValue(grey)));
     return cell < 0 ? 0 : cell;
 }
 
