@@ -5,12 +5,12 @@
 #include "display_field.h"
 
 #include <algorithm>
-#include <cctype>
 #include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <platform/lang/charset.h>
 #include <platform/window/gdi.h>
 #include <viewkit/graphics.h>
 #include <viewkit/text.h>
@@ -30,7 +30,6 @@ using namespace viewkit::controls;
 constexpr uint32_t generic_keep = ~uint32_t(0x01C0);  // no canvasmovable, canvasx/y or mnemonic
 constexpr int side_margin = 13;
 constexpr int text_inset = 3;  // from the view's edge to the text, border included
-constexpr uint16_t grey_level = 0x7FFF;
 constexpr win::COLORREF palette_relative = 0x02000000;
 constexpr int pattern_tile = 8;  // patterns are 8 by 8
 constexpr int16_t frame_raised = 3, frame_sunken = 4;
@@ -197,8 +196,11 @@ void release_pair(Pair* pair) {
 
 // ---- drawing
 
+/// The system's colour of disabled text, as a cell of the default colormap.
 int32_t grey_cell(yvContext* context) {
-    int32_t cell = _UIWSFC(context, grey_level, grey_level, grey_level);
+    const win::COLORREF grey = win::GetSysColor(win::COLOR_GRAYTEXT);
+    auto wide = [](int c) { return static_cast<uint16_t>(c * 257); };
+    int32_t cell = _UIWSFC(context, wide(win::GetRValue(grey)), wide(win::GetGValue(grey)), wide(win::GetBValue(grey)));
     return cell < 0 ? 0 : cell;
 }
 
@@ -440,12 +442,12 @@ std::string current_text(const uiView* view, const DisplayField& field) {
     return is_borrowed(view) ? native_text(view->native_window) : field.stored;
 }
 
-void fold_case(std::string& text, int16_t casefold) {
+/// A field of one case keeps every letter of its set in that case, not only the ASCII ones.
+void fold_case(yvContext* context, std::string& text, int16_t casefold, uint16_t charset) {
     if (casefold != uiCaseUpper && casefold != uiCaseLower) return;
-    for (char& c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) c = static_cast<char>(casefold == uiCaseUpper ? std::toupper(byte) : std::tolower(byte));
-    }
+    const lang::Charset* set = lang::find_charset(charset ? charset : default_charset(context));
+    if (!set) set = &lang::utf8();
+    text = casefold == uiCaseUpper ? set->to_upper(text) : set->to_lower(text);
 }
 
 int average_width_of(yvContext* context, const uiView* view, int* line) {
@@ -510,7 +512,7 @@ uiStatus apply(yvContext* context, uiView* view, DisplayField& field, const uiFi
     if (a.mask & uiFiValue) {
         value = std::string(string_view_of(a.value));
         value = value.substr(0, std::min(value.find_first_of("\r\n"), value.size()));
-        fold_case(value, edit.casefold);
+        fold_case(context, value, edit.casefold, a.value.charset);
         value_count = count_characters(value, false);
     }
     const std::string present = current_text(view, field);

@@ -147,49 +147,94 @@ void lose_focus(yvContext* context, uiView* view, EditState& state) {
     _UISERL(context, view);
 }
 
-/// The key's rules: what reaches the native procedure, and whether the maximum length lets a character in.
+/// The keys that still act on a read-only control: the caret's moves (and, in a text edit, the scrolling ones).
+bool moves_read_only(uint32_t code, bool multiline) {
+    switch (code) {
+        case win::VK_END:
+        case win::VK_HOME:
+        case win::VK_LEFT:
+        case win::VK_RIGHT:
+            return true;
+        case win::VK_PRIOR:
+        case win::VK_NEXT:
+        case win::VK_UP:
+        case win::VK_DOWN:
+            return multiline;
+        default:
+            return false;
+    }
+}
+
+/// Keys that belong to the window whatever the control: Escape, the function keys, the two lock keys.
+bool left_to_window(uint32_t code) {
+    return code == win::VK_ESCAPE || (code >= win::VK_F1 && code <= win::VK_F12) || code == win::VK_NUMLOCK ||
+           code == win::VK_SCROLL;
+}
+
+/// The letters that Control takes to the native window as it types them (copy, cut, paste, undo, and j).
+bool native_control_letter(uint32_t character) {
+    if (character >= 'A' && character <= 'Z') character += 'a' - 'A';
+    return character == 'c' || character == 'j' || character == 'x' || character == 'v' || character == 'z';
+}
+
+/// The key's rules: what reaches the native procedure, and whether the maximum length lets a character in. A
+/// key this leaves unhandled goes on to the view's callback and the window.
 bool replay_key(uiView* view, EditState& state, win::WNDPROC native, uiEvent* event) {
     win::HWND hwnd = view->native_window;
     const uint32_t code = event->data.key.code;
     const uint32_t modifiers = event->data.key.modifiers & (uiModShift | uiModControl | uiModAlt);
     const bool alt = modifiers & uiModAlt, control = modifiers & uiModControl, shift = modifiers & uiModShift;
     const bool writable = state.editable && view->eventmode != uiEventModeCallback;
-    auto send = [&](win::UINT message, win::WPARAM wparam) {
+    auto send = [&](win::UINT message, win::WPARAM wparam, win::LPARAM lparam = 0) {
         state.replaying = true;
-        call(native, hwnd, message, wparam, 0);
+        call(native, hwnd, message, wparam, lparam);
         state.replaying = false;
     };
     auto done = [&]() { return take_key(event); };
+    auto full = [&]() { return room(hwnd, state) == 0; };
+    if (!writable && !moves_read_only(code, state.multiline)) return false;
     if (code >= uiKeyCharacter) {
         const uint32_t character = code - uiKeyCharacter;
-        // Control with a letter went to the native window as it was typed (copy, cut, paste, undo).
-        if (control && !alt) return done();
-        if (alt && !control) return false;
-        if (!writable) return false;
+        // Control with a letter went to the native window as it was typed.
+        if (modifiers == uiModControl) return native_control_letter(character) ? done() : false;
+        if (modifiers != 0 && modifiers != uiModShift && !(control && alt)) return false;
         if (character == 8) {
             send(win::WM_CHAR, 8);
             return done();
         }
         if (character == '\r' || character == '\n' || character == '\t') {
             if (!state.multiline) return false;
-            if (room(hwnd, state) == 0) return win::MessageBeep(0), done();
+            if (full()) return win::MessageBeep(0), done();
             send(win::WM_CHAR, character == '\n' ? '\r' : character);
             return done();
         }
         if (character < 0x20 || character == 0x7F) return false;
-        if (room(hwnd, state) == 0) return win::MessageBeep(0), done();
+        if (full()) return win::MessageBeep(0), done();
         send(win::WM_CHAR, character);
         return done();
     }
+    if (left_to_window(code)) return false;
     switch (code) {
         case win::VK_BACK:
-            if (!writable || alt) return false;
+            if (alt) return false;
             send(win::WM_CHAR, 8);
             return done();
+        case win::VK_TAB: {
+            // A document window's text edit takes Tab itself; elsewhere Tab moves the focus and Control+Tab
+            // types the tab.
+            if (!state.multiline) return false;
+            const bool document = window_of(view) && window_of(view)->kind == uiWindowDocument;
+            const bool takes = document ? (modifiers == 0 || modifiers == uiModShift) : (control && !shift);
+            if (!takes) return false;
+            if (full()) return win::MessageBeep(0), done();
+            static const char tab[] = "\t";
+            send(win::EM_REPLACESEL, 1, reinterpret_cast<win::LPARAM>(tab));
+            return done();
+        }
         case win::VK_RETURN:
             // A field leaves Enter to its window; a text edit takes it as a line break.
-            if (!state.multiline || !writable || alt || control) return false;
-            if (room(hwnd, state) == 0) return win::MessageBeep(0), done();
+            if (!state.multiline || alt || control) return false;
+            if (full()) return win::MessageBeep(0), done();
             send(win::WM_CHAR, '\r');
             return done();
         case win::VK_END:
@@ -207,22 +252,26 @@ bool replay_key(uiView* view, EditState& state, win::WNDPROC native, uiEvent* ev
             send(win::WM_KEYDOWN, code);
             return done();
         case win::VK_DELETE:
-            if (!writable || alt || (control && shift)) return false;
+            if (alt || (control && shift)) return false;
             send(win::WM_KEYDOWN, code);
             return done();
         case win::VK_INSERT:
-            if (alt) return false;
             if (control) {
                 if (!state.secure) win::SendMessage(hwnd, win::WM_COPY, 0, 0);
                 return done();
             }
-            if (shift && writable) {
+            if (shift) {
                 win::SendMessage(hwnd, win::WM_PASTE, 0, 0);
+                constexpr uint16_t refresh_cut_copy_clear = 0x40;
+                menus::edit_commands_changed(view->context, window_of(view), refresh_cut_copy_clear);
                 return done();
             }
             return false;
         default:
-            return false;
+            // Any other key counts as a character typed: it reaches the native window while there is room.
+            if (full()) return false;
+            send(win::WM_KEYDOWN, code);
+            return done();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <platform/window/api.h>
 #include <platform/window/styles.h>
 
+#include "frame_shades.h"
 #include "graphics_state.h"
 
 namespace viewkit::graphics {
@@ -13,8 +14,6 @@ namespace viewkit::graphics {
 namespace {
 
 constexpr int many_colors = 1000;
-constexpr int grey_spread = 15;
-constexpr int near_base = 2;
 constexpr int default_two_tone = 2;
 constexpr int wide_separator = 12;
 
@@ -31,36 +30,11 @@ int border_thickness() {
     return std::max(win::GetSystemMetrics(win::SM_CXBORDER), win::GetSystemMetrics(win::SM_CYBORDER));
 }
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb rgb_of(win::COLORREF c) { return {win::GetRValue(c), win::GetGValue(c), win::GetBValue(c)}; }
-
-bool near(win::COLORREF a, win::COLORREF b) {
-    Rgb x = rgb_of(a), y = rgb_of(b);
-    return std::abs(x.r - y.r) <= near_base && std::abs(x.g - y.g) <= near_base && std::abs(x.b - y.b) <= near_base;
-}
-
-/// Devices that show any colour asked for. A count of -1 means more colours than a table holds.
+/// Devices that show any colour asked for. A true-colour display reports -1 and is not one of them: it gets the
+/// button colours, as a palette display does.
 bool has_many_colors(win::HDC dc) {
     if (win::GetDeviceCaps(dc, win::RASTERCAPS) & win::RC_PALETTE) return false;
-    int colors = win::GetDeviceCaps(dc, win::NUMCOLORS);
-    return colors > many_colors || colors == -1;
-}
-
-int light_component(int c, int average) {
-    if (average <= 55) return (c + 765) / 4;
-    if (average <= 110) return (c + 1020) / 5;
-    if (average < 220) return (c + 1275) / 6;
-    return 255;
-}
-
-int dark_component(int c, int average) {
-    if (average <= 55) return 0;
-    if (average <= 110) return c / 4;
-    if (average < 220) return c / 3;
-    return c / 2;
+    return win::GetDeviceCaps(dc, win::NUMCOLORS) > many_colors;
 }
 
 }  // namespace
@@ -82,39 +56,14 @@ bool make_3d_pens(yvContext* context, win::HDC dc, uint16_t light_width, uint16_
     s.light_pen = s.dark_pen = 0;
     s.pen_technology = technology, s.pen_base = key, s.light_width = light_width, s.dark_width = dark_width;
 
-    bool many = has_many_colors(dc);
-    win::COLORREF light = win::GetNearestColor(dc, win::GetSysColor(win::COLOR_BTNHIGHLIGHT));
-    win::COLORREF dark = win::GetNearestColor(dc, win::GetSysColor(win::COLOR_BTNSHADOW));
-    Rgb c = rgb_of(base);
-    int average = (c.r + c.g + c.b) / 3;
-    bool grey = std::abs(c.r - average) <= grey_spread && std::abs(c.g - average) <= grey_spread &&
-                std::abs(c.b - average) <= grey_spread;
-    Rgb lighter{}, darker{};
-    if (grey) {
-        int l = 175, d = 70;
-        if (std::abs(average - 175) <= 30) {
-            l = 245, d = 90;
-        } else if (average >= 55 && average <= 100) {
-            l = 125, d = 0;
-        } else if (average > 220) {
-            l = 195, d = 150;
-            if (!many) light = win::GetSysColor(win::COLOR_BTNFACE), dark = win::GetSysColor(win::COLOR_BTNSHADOW);
-        }
-        lighter = {l, l, l}, darker = {d, d, d};
-    } else {
-        lighter = {light_component(c.r, average), light_component(c.g, average), light_component(c.b, average)};
-        darker = {dark_component(c.r, average), dark_component(c.g, average), dark_component(c.b, average)};
-    }
-    if (many) {
-        light = win::PALETTERGB(static_cast<win::BYTE>(lighter.r), static_cast<win::BYTE>(lighter.g),
-                                static_cast<win::BYTE>(lighter.b));
-        dark = win::PALETTERGB(static_cast<win::BYTE>(darker.r), static_cast<win::BYTE>(darker.g),
-                               static_cast<win::BYTE>(darker.b));
-    } else if (near(light, base) || near(dark, base)) {
-        light = dark = 0;
-    }
-    s.light_pen = win::CreatePen(style, light_width, light);
-    s.dark_pen = win::CreatePen(style, dark_width, dark);
+    FrameShades shades =
+        has_many_colors(dc)
+            ? computed_shades(base)
+            : system_shades(base, win::GetNearestColor(dc, win::GetSysColor(win::COLOR_BTNHIGHLIGHT)),
+                            win::GetNearestColor(dc, win::GetSysColor(win::COLOR_BTNSHADOW)),
+                            win::GetSysColor(win::COLOR_BTNFACE), win::GetSysColor(win::COLOR_BTNSHADOW));
+    s.light_pen = win::CreatePen(style, light_width, shades.light);
+    s.dark_pen = win::CreatePen(style, dark_width, shades.dark);
     if (s.light_pen && s.dark_pen) return true;
     if (s.light_pen) win::DeleteObject(s.light_pen);
     if (s.dark_pen) win::DeleteObject(s.dark_pen);
@@ -142,16 +91,25 @@ void frame_rectangle(yvContext* context, win::HDC dc, int x, int y, int width, i
             made = win::CreatePen(win::PS_SOLID, 1, 0);
             top_left = bottom_right = made;
             break;
-        case sunken_pair: top_left = bottom_right = dark; break;
-        case raised_pair: top_left = bottom_right = light; break;
+        case sunken_pair:
+            top_left = bottom_right = dark;
+            break;
+        case raised_pair:
+            top_left = bottom_right = light;
+            break;
         case raised:
-        case raised_too: top_left = light, bottom_right = dark; break;
-        case sunken: top_left = dark, bottom_right = light; break;
+        case raised_too:
+            top_left = light, bottom_right = dark;
+            break;
+        case sunken:
+            top_left = dark, bottom_right = light;
+            break;
         case dark_over_background:
             made = win::CreatePen(win::PS_SOLID, 1, win::GetBkColor(dc));
             top_left = dark, bottom_right = made;
             break;
-        default: return;
+        default:
+            return;
     }
     if (!top_left || !bottom_right) {
         if (made) win::DeleteObject(made);
@@ -186,22 +144,44 @@ Offsets light_offsets(bool horizontal, int style, int d) {
     if (style == sunken_pair) {
         if (horizontal) {
             switch (d) {
-                case 2: o = {1, 0, 1, 0}; break;
-                case 4: o = {0, 0, 0, 0}; break;
-                case 6: o = {1, 0, 0, 0}; break;
-                case 7: o = {2, 0, 3, 0}; break;
-                case 9: o = {1, 0, 2, 0}; break;
-                default: o = {1, 1, 1, 1}; break;
+                case 2:
+                    o = {1, 0, 1, 0};
+                    break;
+                case 4:
+                    o = {0, 0, 0, 0};
+                    break;
+                case 6:
+                    o = {1, 0, 0, 0};
+                    break;
+                case 7:
+                    o = {2, 0, 3, 0};
+                    break;
+                case 9:
+                    o = {1, 0, 2, 0};
+                    break;
+                default:
+                    o = {1, 1, 1, 1};
+                    break;
             }
         } else {
             switch (d) {
                 case 2:
-                case 4: o = {0, 0, 0, 1}; break;
+                case 4:
+                    o = {0, 0, 0, 1};
+                    break;
                 case 6:
-                case 7: o = {0, 1, 0, 1}; break;
-                case 8: o = {1, 2, 1, 1}; break;
-                case 9: o = {0, 1, 0, 2}; break;
-                default: o = {1, 1, 1, 1}; break;
+                case 7:
+                    o = {0, 1, 0, 1};
+                    break;
+                case 8:
+                    o = {1, 2, 1, 1};
+                    break;
+                case 9:
+                    o = {0, 1, 0, 2};
+                    break;
+                default:
+                    o = {1, 1, 1, 1};
+                    break;
             }
         }
     } else if (horizontal) {
@@ -239,9 +219,9 @@ VIEWKIT_API void _UIOFR(yvContext* context, const uiFrameAttrs* frame) {
     int style = (mask & uiFrStyle) ? frame->style : plain;
     int x = (mask & uiFrPosition) ? frame->x : 0, y = (mask & uiFrPosition) ? frame->y : 0;
     int width = (mask & uiFrSize) ? frame->width : 0, height = (mask & uiFrSize) ? frame->height : 0;
-    int thickness = (mask & uiFrThickness)                               ? frame->thickness
+    int thickness = (mask & uiFrThickness)                           ? frame->thickness
                     : (style == sunken_pair || style == raised_pair) ? default_two_tone
-                                                                       : border_thickness();
+                                                                     : border_thickness();
     if (thickness <= 0) return;
     win::COLORREF base = win::GetTextColor(dc);
     if (style >= sunken_pair && style <= dark_over_background) {

@@ -40,8 +40,8 @@ struct SystemIcon {
     win::WORD id;
 };
 constexpr SystemIcon system_icons[] = {
-    {"stop", win::IDI_HAND},       {"caution", win::IDI_EXCLAMATION}, {"question", win::IDI_QUESTION},
-    {"note", win::IDI_ASTERISK},   {"application", win::IDI_APPLICATION},
+    {"stop", win::IDI_HAND},     {"caution", win::IDI_EXCLAMATION},     {"question", win::IDI_QUESTION},
+    {"note", win::IDI_ASTERISK}, {"application", win::IDI_APPLICATION},
 };
 
 // The toolkit's own icons, 16 x 16; standard icons and the large command icons are drawn at twice the size.
@@ -52,378 +52,114 @@ struct DrawnIcon {
 };
 constexpr DrawnIcon toolkit_icons[] = {
     {"FILE",
-     {"..kkkkkkkk......",
-      "..kwwwwwwkk.....",
-      "..kwwwwwwklk....",
-      "..kwwwwwwkllk...",
-      "..kwwwwwwkkkkk..",
-      "..kwwwwwwwwwwk..",
-      "..kwgggggggwwk..",
-      "..kwwwwwwwwwwk..",
-      "..kwgggggggwwk..",
-      "..kwwwwwwwwwwk..",
-      "..kwgggggggwwk..",
-      "..kwwwwwwwwwwk..",
-      "..kwgggggwwwwk..",
-      "..kwwwwwwwwwwk..",
-      "..kkkkkkkkkkkk..",
+     {"..kkkkkkkk......", "..kwwwwwwkk.....", "..kwwwwwwklk....", "..kwwwwwwkllk...", "..kwwwwwwkkkkk..",
+      "..kwwwwwwwwwwk..", "..kwgggggggwwk..", "..kwwwwwwwwwwk..", "..kwgggggggwwk..", "..kwwwwwwwwwwk..",
+      "..kwgggggggwwk..", "..kwwwwwwwwwwk..", "..kwgggggwwwwk..", "..kwwwwwwwwwwk..", "..kkkkkkkkkkkk..",
       "................"}},
     {"DIRECTORY",
-     {"................",
-      "................",
-      ".kkkkk..........",
-      "kyyyyyk.........",
-      "kyyyyyykkkkkkkk.",
-      "kyyyyyyyyyyyyyk.",
-      "kyoooooooooooyk.",
-      "kyyyyyyyyyyyyyk.",
-      "kyyyyyyyyyyyyyk.",
-      "kyyyyyyyyyyyyyk.",
-      "kyyyyyyyyyyyyyk.",
-      "kyyyyyyyyyyyyyk.",
-      "kyyyyyyyyyyyyyk.",
-      "kkkkkkkkkkkkkkk.",
-      "................",
+     {"................", "................", ".kkkkk..........", "kyyyyyk.........", "kyyyyyykkkkkkkk.",
+      "kyyyyyyyyyyyyyk.", "kyoooooooooooyk.", "kyyyyyyyyyyyyyk.", "kyyyyyyyyyyyyyk.", "kyyyyyyyyyyyyyk.",
+      "kyyyyyyyyyyyyyk.", "kyyyyyyyyyyyyyk.", "kyyyyyyyyyyyyyk.", "kkkkkkkkkkkkkkk.", "................",
       "................"}},
     {"SAMPLE",
-     {"kkkkkkkkkkkkkkkk",
-      "kccccccccccyyyck",
-      "kcccccccccyyyyyk",
-      "kccccccccccyyyck",
-      "kcccccccccccccck",
-      "kccccGccccccccck",
-      "kcccGGGcccccGcck",
-      "kccGGGGGcccGGGck",
-      "kcGGGGGGGcGGGGGk",
-      "kGGGGGGGGGGGGGGk",
-      "kGGGoGGGGGGGoGGk",
-      "kGGGGGGGGGGGGGGk",
-      "kGGGGGGGGGGGGGGk",
-      "kGGGGGGGGGGGGGGk",
-      "kkkkkkkkkkkkkkkk",
+     {"kkkkkkkkkkkkkkkk", "kccccccccccyyyck", "kcccccccccyyyyyk", "kccccccccccyyyck", "kcccccccccccccck",
+      "kccccGccccccccck", "kcccGGGcccccGcck", "kccGGGGGcccGGGck", "kcGGGGGGGcGGGGGk", "kGGGGGGGGGGGGGGk",
+      "kGGGoGGGGGGGoGGk", "kGGGGGGGGGGGGGGk", "kGGGGGGGGGGGGGGk", "kGGGGGGGGGGGGGGk", "kkkkkkkkkkkkkkkk",
       "................"}},
     {"NEWM",
-     {"...kkkkkkk......",
-      "...kwwwwwkk.....",
-      "...kwwwwwkwk..y.",
-      "...kwwwwwkkkk.y.",
-      "...kwwwwwwwwkyyy",
-      "...kwwwwwwwwk...",
-      "...kwwwwwwwwk...",
-      "...kwwwwwwwwk...",
-      "...kwwwwwwwwk...",
-      "...kwwwwwwwwk...",
-      "...kwwwwwwwwk...",
-      "...kwwwwwwwwk...",
-      "...kkkkkkkkkk...",
-      "................",
-      "................",
+     {"...kkkkkkk......", "...kwwwwwkk.....", "...kwwwwwkwk..y.", "...kwwwwwkkkk.y.", "...kwwwwwwwwkyyy",
+      "...kwwwwwwwwk...", "...kwwwwwwwwk...", "...kwwwwwwwwk...", "...kwwwwwwwwk...", "...kwwwwwwwwk...",
+      "...kwwwwwwwwk...", "...kwwwwwwwwk...", "...kkkkkkkkkk...", "................", "................",
       "................"}},
     {"OPENM",
-     {"................",
-      ".........bbb....",
-      "..........bb....",
-      ".kkkk....b.b....",
-      "kyyyyk..b.......",
-      "kyyyyykkkkkk....",
-      "kyyyyyyyyyyk....",
-      "kyykkkkkkkkkkkk.",
-      "kyykooooooooook.",
-      "kykooooooooook..",
-      "kykoooooooooook.",
-      "kkooooooooooook.",
-      "kkkkkkkkkkkkkk..",
-      "................",
-      "................",
+     {"................", ".........bbb....", "..........bb....", ".kkkk....b.b....", "kyyyyk..b.......",
+      "kyyyyykkkkkk....", "kyyyyyyyyyyk....", "kyykkkkkkkkkkkk.", "kyykooooooooook.", "kykooooooooook..",
+      "kykoooooooooook.", "kkooooooooooook.", "kkkkkkkkkkkkkk..", "................", "................",
       "................"}},
     {"SAVEM",
-     {".......bb.......",
-      ".......bb.......",
-      ".......bb.......",
-      ".......bb.......",
-      "....bbbbbbbb....",
-      ".....bbbbbb.....",
-      "......bbbb......",
-      ".......bb.......",
-      "..k...........k.",
-      "..kk.........kk.",
-      "..kllllllllllk..",
-      "..kllgggggglllk.",
-      "..kllllllllllk..",
-      "..kkkkkkkkkkkkk.",
-      "................",
+     {".......bb.......", ".......bb.......", ".......bb.......", ".......bb.......", "....bbbbbbbb....",
+      ".....bbbbbb.....", "......bbbb......", ".......bb.......", "..k...........k.", "..kk.........kk.",
+      "..kllllllllllk..", "..kllgggggglllk.", "..kllllllllllk..", "..kkkkkkkkkkkkk.", "................",
       "................"}},
     {"BOLDM",
-     {"................",
-      "..kkkkkkkk......",
-      "..kkkkkkkkkk....",
-      "...kkk...kkk....",
-      "...kkk...kkk....",
-      "...kkk...kkk....",
-      "...kkkkkkkk.....",
-      "...kkkkkkkkk....",
-      "...kkk....kkk...",
-      "...kkk....kkk...",
-      "...kkk....kkk...",
-      "..kkkkkkkkkk....",
-      "..kkkkkkkkk.....",
-      "................",
-      "................",
+     {"................", "..kkkkkkkk......", "..kkkkkkkkkk....", "...kkk...kkk....", "...kkk...kkk....",
+      "...kkk...kkk....", "...kkkkkkkk.....", "...kkkkkkkkk....", "...kkk....kkk...", "...kkk....kkk...",
+      "...kkk....kkk...", "..kkkkkkkkkk....", "..kkkkkkkkk.....", "................", "................",
       "................"}},
     {"ITALICM",
-     {"................",
-      ".......kkkkkk...",
-      ".........kk.....",
-      ".........kk.....",
-      "........kk......",
-      "........kk......",
-      ".......kk.......",
-      ".......kk.......",
-      "......kk........",
-      "......kk........",
-      ".....kk.........",
-      ".....kk.........",
-      "...kkkkkk.......",
-      "................",
-      "................",
+     {"................", ".......kkkkkk...", ".........kk.....", ".........kk.....", "........kk......",
+      "........kk......", ".......kk.......", ".......kk.......", "......kk........", "......kk........",
+      ".....kk.........", ".....kk.........", "...kkkkkk.......", "................", "................",
       "................"}},
     {"UNDERLINEM",
-     {"................",
-      "...kkk....kkk...",
-      "....k......k....",
-      "....k......k....",
-      "....k......k....",
-      "....k......k....",
-      "....k......k....",
-      "....k......k....",
-      "....k......k....",
-      ".....k....k.....",
-      "......kkkk......",
-      "................",
-      "..kkkkkkkkkkkk..",
-      "................",
-      "................",
+     {"................", "...kkk....kkk...", "....k......k....", "....k......k....", "....k......k....",
+      "....k......k....", "....k......k....", "....k......k....", "....k......k....", ".....k....k.....",
+      "......kkkk......", "................", "..kkkkkkkkkkkk..", "................", "................",
       "................"}},
     {"HELPM",
-     {".....bbbbbb.....",
-      "...bbbbbbbbbb...",
-      "..bbbwwwwwwbbb..",
-      ".bbbwwbbbbwwbbb.",
-      ".bbbbbbbbbwwbbb.",
-      "bbbbbbbbbwwbbbbb",
-      "bbbbbbbbwwbbbbbb",
-      "bbbbbbbwwbbbbbbb",
-      "bbbbbbbwwbbbbbbb",
-      "bbbbbbbbbbbbbbbb",
-      ".bbbbbbwwbbbbbb.",
-      ".bbbbbbwwbbbbbb.",
-      "..bbbbbbbbbbbb..",
-      "...bbbbbbbbbb...",
-      ".....bbbbbb.....",
+     {".....bbbbbb.....", "...bbbbbbbbbb...", "..bbbwwwwwwbbb..", ".bbbwwbbbbwwbbb.", ".bbbbbbbbbwwbbb.",
+      "bbbbbbbbbwwbbbbb", "bbbbbbbbwwbbbbbb", "bbbbbbbwwbbbbbbb", "bbbbbbbwwbbbbbbb", "bbbbbbbbbbbbbbbb",
+      ".bbbbbbwwbbbbbb.", ".bbbbbbwwbbbbbb.", "..bbbbbbbbbbbb..", "...bbbbbbbbbb...", ".....bbbbbb.....",
       "................"}},
     {"ABOUTM",
-     {".....bbbbbb.....",
-      "...bbbbbbbbbb...",
-      "..bbbbbwwbbbbb..",
-      ".bbbbbbwwbbbbbb.",
-      ".bbbbbbbbbbbbbb.",
-      "bbbbbbwwwbbbbbbb",
-      "bbbbbbbwwbbbbbbb",
-      "bbbbbbbwwbbbbbbb",
-      "bbbbbbbwwbbbbbbb",
-      "bbbbbbbwwbbbbbbb",
-      ".bbbbbbwwbbbbbb.",
-      ".bbbbbwwwwbbbbb.",
-      "..bbbbbbbbbbbb..",
-      "...bbbbbbbbbb...",
-      ".....bbbbbb.....",
+     {".....bbbbbb.....", "...bbbbbbbbbb...", "..bbbbbwwbbbbb..", ".bbbbbbwwbbbbbb.", ".bbbbbbbbbbbbbb.",
+      "bbbbbbwwwbbbbbbb", "bbbbbbbwwbbbbbbb", "bbbbbbbwwbbbbbbb", "bbbbbbbwwbbbbbbb", "bbbbbbbwwbbbbbbb",
+      ".bbbbbbwwbbbbbb.", ".bbbbbwwwwbbbbb.", "..bbbbbbbbbbbb..", "...bbbbbbbbbb...", ".....bbbbbb.....",
       "................"}},
     {"CUTM",
-     {"................",
-      "...k.......k....",
-      "...k.......k....",
-      "...kk.....kk....",
-      "....k.....k.....",
-      "....kk...kk.....",
-      ".....kk.kk......",
-      "......kkk.......",
-      ".......k........",
-      "......kkk.......",
-      "....rrr..rrr....",
-      "...r...rr...r...",
-      "...r...rr...r...",
-      "...r...rr...r...",
-      "....rrr..rrr....",
+     {"................", "...k.......k....", "...k.......k....", "...kk.....kk....", "....k.....k.....",
+      "....kk...kk.....", ".....kk.kk......", "......kkk.......", ".......k........", "......kkk.......",
+      "....rrr..rrr....", "...r...rr...r...", "...r...rr...r...", "...r...rr...r...", "....rrr..rrr....",
       "................"}},
     {"COPYM",
-     {"kkkkkkkk........",
-      "kwwwwwwk........",
-      "kwggggwk........",
-      "kwwwwwwk........",
-      "kwggkkkkkkkk....",
-      "kwwwkwwwwwwk....",
-      "kwggkwggggwk....",
-      "kwwwkwwwwwwk....",
-      "kkkkkwggggwk....",
-      "....kwwwwwwk....",
-      "....kwggggwk....",
-      "....kwwwwwwk....",
-      "....kkkkkkkk....",
-      "................",
-      "................",
+     {"kkkkkkkk........", "kwwwwwwk........", "kwggggwk........", "kwwwwwwk........", "kwggkkkkkkkk....",
+      "kwwwkwwwwwwk....", "kwggkwggggwk....", "kwwwkwwwwwwk....", "kkkkkwggggwk....", "....kwwwwwwk....",
+      "....kwggggwk....", "....kwwwwwwk....", "....kkkkkkkk....", "................", "................",
       "................"}},
     {"PASTEM",
-     {".....kkkk.......",
-      "..kkkkllkkkk....",
-      "..koookkoook....",
-      "..kooooooook....",
-      "..kookkkkkkkkk..",
-      "..kookwwwwwwwk..",
-      "..kookwgggggwk..",
-      "..kookwwwwwwwk..",
-      "..kookwgggggwk..",
-      "..kookwwwwwwwk..",
-      "..kookwgggwwwk..",
-      "..kkkkwwwwwwwk..",
-      ".....kkkkkkkkk..",
-      "................",
-      "................",
+     {".....kkkk.......", "..kkkkllkkkk....", "..koookkoook....", "..kooooooook....", "..kookkkkkkkkk..",
+      "..kookwwwwwwwk..", "..kookwgggggwk..", "..kookwwwwwwwk..", "..kookwgggggwk..", "..kookwwwwwwwk..",
+      "..kookwgggwwwk..", "..kkkkwwwwwwwk..", ".....kkkkkkkkk..", "................", "................",
       "................"}},
     {"CLEARM",
-     {"................",
-      "..rr.......rr...",
-      "..rrr.....rrr...",
-      "...rrr...rrr....",
-      "....rrr.rrr.....",
-      ".....rrrrr......",
-      "......rrr.......",
-      ".....rrrrr......",
-      "....rrr.rrr.....",
-      "...rrr...rrr....",
-      "..rrr.....rrr...",
-      "..rr.......rr...",
-      "................",
-      "................",
-      "................",
+     {"................", "..rr.......rr...", "..rrr.....rrr...", "...rrr...rrr....", "....rrr.rrr.....",
+      ".....rrrrr......", "......rrr.......", ".....rrrrr......", "....rrr.rrr.....", "...rrr...rrr....",
+      "..rrr.....rrr...", "..rr.......rr...", "................", "................", "................",
       "................"}},
     {"FONTM",
-     {"................",
-      "......kk........",
-      "......kk........",
-      ".....kkkk.......",
-      ".....k..k.......",
-      "....kk..kk......",
-      "....k....k......",
-      "...kkkkkkkk.....",
-      "...k......k.....",
-      "..kk......kk....",
-      ".kkkk....kkkk...",
-      "............bb..",
-      "..........bbbbb.",
-      "..........b..bb.",
-      "..........bbbbb.",
+     {"................", "......kk........", "......kk........", ".....kkkk.......", ".....k..k.......",
+      "....kk..kk......", "....k....k......", "...kkkkkkkk.....", "...k......k.....", "..kk......kk....",
+      ".kkkk....kkkk...", "............bb..", "..........bbbbb.", "..........b..bb.", "..........bbbbb.",
       "................"}},
     {"QUITM",
-     {"................",
-      "..kkkkkkkk......",
-      "..kllllllk......",
-      "..kllllllk......",
-      "..kllllllk...r..",
-      "..kllllllk...rr.",
-      "..kllllkrrrrrrrr",
-      "..kllllllk...rr.",
-      "..kllllllk...r..",
-      "..kllllllk......",
-      "..kllllllk......",
-      "..kllllllk......",
-      "..kkkkkkkk......",
-      "................",
-      "................",
+     {"................", "..kkkkkkkk......", "..kllllllk......", "..kllllllk......", "..kllllllk...r..",
+      "..kllllllk...rr.", "..kllllkrrrrrrrr", "..kllllllk...rr.", "..kllllllk...r..", "..kllllllk......",
+      "..kllllllk......", "..kllllllk......", "..kkkkkkkk......", "................", "................",
       "................"}},
     {"WNM",
-     {"kkkkkkkkkk......",
-      "kbbbbbbbbk......",
-      "kwwwwwwwwk......",
-      "kwwwwwwwwk......",
-      "kwwwkkkkkkkkkk..",
-      "kwwwkbbbbbbbbk..",
-      "kwwwkwwwwwwwwk..",
-      "kkkkkwwwwwwwwk..",
-      "....kwwwwwwwwk..",
-      "....kwwwwwwwwk..",
-      "....kwwwwwwwwk..",
-      "....kkkkkkkkkk..",
-      "................",
-      "................",
-      "................",
+     {"kkkkkkkkkk......", "kbbbbbbbbk......", "kwwwwwwwwk......", "kwwwwwwwwk......", "kwwwkkkkkkkkkk..",
+      "kwwwkbbbbbbbbk..", "kwwwkwwwwwwwwk..", "kkkkkwwwwwwwwk..", "....kwwwwwwwwk..", "....kwwwwwwwwk..",
+      "....kwwwwwwwwk..", "....kkkkkkkkkk..", "................", "................", "................",
       "................"}},
     {"CHSPRNTM",
-     {"................",
-      "....kkkkkkk.....",
-      "....kwwwwwk.....",
-      "....kwwwwwk.....",
-      "..kkkkkkkkkkk...",
-      ".kllllllllllk...",
-      ".kllllllllGlk...",
-      ".kllllllllllk...",
-      ".kkkkkkkkkkkkk..",
-      "..kwwwwwwwk..G..",
-      "..kwwwwwwwk.GG..",
-      "..kkkkkkkkk.GG.G",
-      "...........GGGG.",
-      "............GG..",
-      "................",
+     {"................", "....kkkkkkk.....", "....kwwwwwk.....", "....kwwwwwk.....", "..kkkkkkkkkkk...",
+      ".kllllllllllk...", ".kllllllllGlk...", ".kllllllllllk...", ".kkkkkkkkkkkkk..", "..kwwwwwwwk..G..",
+      "..kwwwwwwwk.GG..", "..kkkkkkkkk.GG.G", "...........GGGG.", "............GG..", "................",
       "................"}},
     {"PGSTPM",
-     {"................",
-      ".ggggggggggg....",
-      ".gkkkkkkkkkg....",
-      ".gkwwwwwwwwkk...",
-      ".gkwbbbbbbwkwk..",
-      ".gkwbwwwwbwkkkk.",
-      ".gkwbwwwwbwwwk..",
-      ".gkwbwwwwbwwwk..",
-      ".gkwbwwwwbwwwk..",
-      ".gkwbbbbbbwwwk..",
-      ".gkwwwwwwwwwwk..",
-      ".gkkkkkkkkkkkk..",
-      ".ggggggggggg....",
-      "................",
-      "................",
+     {"................", ".ggggggggggg....", ".gkkkkkkkkkg....", ".gkwwwwwwwwkk...", ".gkwbbbbbbwkwk..",
+      ".gkwbwwwwbwkkkk.", ".gkwbwwwwbwwwk..", ".gkwbwwwwbwwwk..", ".gkwbwwwwbwwwk..", ".gkwbbbbbbwwwk..",
+      ".gkwwwwwwwwwwk..", ".gkkkkkkkkkkkk..", ".ggggggggggg....", "................", "................",
       "................"}},
     {"PRINTM",
-     {"................",
-      "....kkkkkkk.....",
-      "....kwwwwwk.....",
-      "....kwwwwwk.....",
-      "..kkkkkkkkkkk...",
-      ".kllllllllllk...",
-      ".kllllllllGlk...",
-      ".kllllllllllk...",
-      ".kkkkkkkkkkkkk..",
-      "..kwwwwwwwk.....",
-      "..kwgggggwk.....",
-      "..kwwwwwwwk.....",
-      "..kkkkkkkkk.....",
-      "................",
-      "................",
+     {"................", "....kkkkkkk.....", "....kwwwwwk.....", "....kwwwwwk.....", "..kkkkkkkkkkk...",
+      ".kllllllllllk...", ".kllllllllGlk...", ".kllllllllllk...", ".kkkkkkkkkkkkk..", "..kwwwwwwwk.....",
+      "..kwgggggwk.....", "..kwwwwwwwk.....", "..kkkkkkkkk.....", "................", "................",
       "................"}},
     {"UNDOM",
-     {"................",
-      "................",
-      "....b...........",
-      "...bb...........",
-      "..bbbbbbbbb.....",
-      ".bbbbbbbbbbbb...",
-      "..bbbbbbbbbbbb..",
-      "...bb.......bbb.",
-      "....b........bb.",
-      ".............bb.",
-      ".............bb.",
-      "............bbb.",
-      "..........bbbb..",
-      ".........bbb....",
-      "................",
+     {"................", "................", "....b...........", "...bb...........", "..bbbbbbbbb.....",
+      ".bbbbbbbbbbbb...", "..bbbbbbbbbbbb..", "...bb.......bbb.", "....b........bb.", ".............bb.",
+      ".............bb.", "............bbb.", "..........bbbb..", ".........bbb....", "................",
       "................"}},
 };
 constexpr const char* doubled_names[] = {"FILE", "DIRECTORY", "SAMPLE"};
@@ -432,17 +168,28 @@ constexpr const char* large_commands[] = {"HELP", "ABOUT", "CUT",     "COPY",  "
 
 uint32_t color_of(char c) {
     switch (c) {
-        case 'k': return 0xFF000000;
-        case 'w': return 0xFFFFFFFF;
-        case 'g': return 0xFF808080;
-        case 'l': return 0xFFC8C8C8;
-        case 'y': return 0xFFF0D040;
-        case 'o': return 0xFFE08828;
-        case 'b': return 0xFF2858C0;
-        case 'c': return 0xFF90C8F0;
-        case 'r': return 0xFFC82828;
-        case 'G': return 0xFF289848;
-        default: return 0x00000000;
+        case 'k':
+            return 0xFF000000;
+        case 'w':
+            return 0xFFFFFFFF;
+        case 'g':
+            return 0xFF808080;
+        case 'l':
+            return 0xFFC8C8C8;
+        case 'y':
+            return 0xFFF0D040;
+        case 'o':
+            return 0xFFE08828;
+        case 'b':
+            return 0xFF2858C0;
+        case 'c':
+            return 0xFF90C8F0;
+        case 'r':
+            return 0xFFC82828;
+        case 'G':
+            return 0xFF289848;
+        default:
+            return 0x00000000;
     }
 }
 
@@ -450,7 +197,8 @@ win::HICON icon_of_art(const DrawnIcon& art, int scale) {
     int side = 16 * scale;
     std::vector<uint32_t> pixels(static_cast<std::size_t>(side) * side);
     for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) pixels[static_cast<std::size_t>(y) * side + x] = color_of(art.rows[y / scale][x / scale]);
+        for (int x = 0; x < side; ++x)
+            pixels[static_cast<std::size_t>(y) * side + x] = color_of(art.rows[y / scale][x / scale]);
     return win::CreateIconFromPixels(side, side, pixels.data(), true);
 }
 
@@ -464,8 +212,8 @@ win::HINSTANCE icon_module() {
                                         [&](const char* n) { return name == n; }) != std::end(doubled_names);
             win::AddIconResource(m, name.c_str(), icon_of_art(art, doubled ? 2 : 1));
             std::string base = name.substr(0, name.size() - 1);
-            if (name.back() == 'M' && std::find(std::begin(large_commands), std::end(large_commands), base) !=
-                                          std::end(large_commands))
+            if (name.back() == 'M' &&
+                std::find(std::begin(large_commands), std::end(large_commands), base) != std::end(large_commands))
                 win::AddIconResource(m, (base + "L").c_str(), icon_of_art(art, 2));
         }
         return m;
@@ -473,10 +221,13 @@ win::HINSTANCE icon_module() {
     return module;
 }
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool same_name(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
 }
 
 /// The sum of the name's bytes from the third on, in 0 .. 127.
@@ -527,11 +278,12 @@ win::HICON icon_from_bits(win::HINSTANCE module, int width, int height, const ui
     int source_bytes = (width + 7) / 8, icon_bytes = icon_width / 8, copied = std::min(source_bytes, icon_bytes);
     std::vector<uint8_t> xor_plane(static_cast<std::size_t>(icon_bytes) * icon_height, 0);
     for (int y = 0; y < std::min(height, icon_height); ++y)
-        std::memcpy(&xor_plane[static_cast<std::size_t>(y) * icon_bytes], rows + static_cast<std::size_t>(y) * source_bytes,
-                    static_cast<std::size_t>(copied));
+        std::memcpy(&xor_plane[static_cast<std::size_t>(y) * icon_bytes],
+                    rows + static_cast<std::size_t>(y) * source_bytes, static_cast<std::size_t>(copied));
     std::vector<uint8_t> and_row(static_cast<std::size_t>(icon_bytes), 0xFF);
     std::fill(and_row.begin(), and_row.begin() + copied, 0);
-    if (copied > 0 && copied == source_bytes) and_row[copied - 1] = static_cast<uint8_t>((1u << (8 * source_bytes - width)) - 1);
+    if (copied > 0 && copied == source_bytes)
+        and_row[copied - 1] = static_cast<uint8_t>((1u << (8 * source_bytes - width)) - 1);
     std::vector<uint8_t> and_plane;
     for (int y = 0; y < icon_height; ++y) and_plane.insert(and_plane.end(), and_row.begin(), and_row.end());
     *out_width = icon_width;
@@ -540,8 +292,7 @@ win::HICON icon_from_bits(win::HINSTANCE module, int width, int height, const ui
 }
 
 /// A drawn icon of the application's module; 0 when there is none, 4099 when it is bad or cannot be made.
-uiStatus load_drawn_icon(win::HINSTANCE module, const std::string& name, uint16_t requested, Loaded& out,
-                         bool* found) {
+uiStatus load_drawn_icon(win::HINSTANCE module, const std::string& name, uint16_t requested, Loaded& out, bool* found) {
     *found = false;
     win::HRSRC resource = module ? win::FindResource(module, name.c_str(), drawn_icon_type) : 0;
     if (!resource) return uiOk;
@@ -613,10 +364,14 @@ uiStatus load_icon(yvContext* context, const std::string& name, uint16_t request
     if (!name.empty() && name[0] == '<') {
         std::size_t close = name.find('>');
         if (close == std::string::npos) return uiFailed;
-        // Only a module that is already registered serves; none is loaded for a name.
+        // Only a module that is already registered serves; none is loaded for a name. Without the module or
+        // its icon the name stands for an empty picture of the icon size, tried again on the next lookup.
         win::HMODULE other = win::GetModuleHandle(name.substr(1, close - 1).c_str());
         if (other) found.icon = win::LoadIcon(other, name.substr(close + 1).c_str());
-        if (!found.icon) return uiUnknownFlag;
+        if (!found.icon) {
+            out = Loaded{0, 0, 0, width, height};
+            return uiOk;
+        }
     } else if (module) {
         found.icon = win::LoadIcon(module, name.c_str());
     }

@@ -9,4 +9,5 @@ list(APPEND VIEWKIT_SOURCES
     graphics/offscreen.cpp
     graphics/icons.cpp
     graphics/primitives.cpp
+    graphics/frame_shades.cpp
     graphics/frames.cpp)

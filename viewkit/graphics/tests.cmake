@@ -8,5 +8,6 @@ querline_test(viewkit_graphics_tests
     graphics/tests/primitives_test.cpp
     graphics/tests/frames_test.cpp
     graphics/color_lookup.cpp
+    graphics/frame_shades.cpp
   LIBS viewkit suppkit platform_window
   LABELS viewkit)

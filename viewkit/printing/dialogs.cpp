@@ -84,7 +84,8 @@ win::DialogTemplate setup_template() {
         {"combobox", "", id::paper_size, 60, 36, 144, 80, child | win::WS_TABSTOP | win::CBS_DROPDOWNLIST},
         {"static", "&Source:", -1, 16, 54, 40, 10, child},
         {"combobox", "", id::paper_source, 60, 52, 144, 80, child | win::WS_TABSTOP | win::CBS_DROPDOWNLIST},
-        {"button", "P&ortrait", id::portrait, 16, 84, 70, 12, child | win::WS_TABSTOP | win::WS_GROUP | win::BS_AUTORADIOBUTTON},
+        {"button", "P&ortrait", id::portrait, 16, 84, 70, 12,
+         child | win::WS_TABSTOP | win::WS_GROUP | win::BS_AUTORADIOBUTTON},
         {"button", "&Landscape", id::landscape, 100, 84, 80, 12, child | win::BS_AUTORADIOBUTTON},
         {"static", "Sc&ale (%):", -1, 8, 110, 50, 10, child},
         {"edit", "", id::scale, 60, 108, 36, 12, child | win::WS_TABSTOP | win::WS_BORDER | win::WS_GROUP},
@@ -212,6 +213,23 @@ int run_dialog(yvContext* context, const win::DialogTemplate& tmpl, Choice& choi
     return result;
 }
 
+/// Port names compare without the case of A to Z.
+bool same_port(const std::string& a, const std::string& b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+/// What a dialog's answer leaves to the caller: false when the choices are not taken over (the user cancelled
+/// and the caller asked to know). A dialog that could not be shown is `failed`.
+bool take_over(int answer, uint16_t* cancelled, bool* failed) {
+    *failed = answer == -1;
+    if (answer == 1 || *failed) return !*failed;
+    if (!cancelled) return true;  // without the flag the dialog's values are taken in any case
+    *cancelled = 1;
+    return false;
+}
+
 void rename(yvContext* context, uiPrinter* printer, const std::string& name) {
     uiString fresh{};
     if (string_from(context, &fresh, name, uiCharsetLiteral) != uiOk) return;
@@ -233,7 +251,7 @@ uiStatus refresh_from_system(yvContext* context, uiPrinter* printer, bool settin
         return make_dc(printer) == uiOk ? uiOk : uiFailed;
     }
     if (std::none_of(device->ports.begin(), device->ports.end(),
-                     [&](const std::string& port) { return port == printer->port; }))
+                     [&](const std::string& port) { return same_port(port, printer->port); }))
         printer->port = device->ports.front();
     if (settings) reset_settings(printer);
     return make_dc(printer) == uiOk ? uiOk : uiFailed;
@@ -278,10 +296,9 @@ uiStatus setup_dialog(yvContext* context, uiPrinter* printer, uint16_t* cancelle
     choice.paper = printer->settings.dmPaperSize;
     choice.source = printer->settings.dmDefaultSource;
     choice.scale = printer->settings.dmScale;
-    if (run_dialog(context, setup_template(), choice) != 1) {
-        if (cancelled) *cancelled = 1;
-        return uiOk;
-    }
+    bool failed = false;
+    if (!take_over(run_dialog(context, setup_template(), choice), cancelled, &failed))
+        return failed ? uiSystemCallFailed : uiOk;
     uiPrinter before = *printer;
     bool device_changed = choice.device != printer->device;
     if (device_changed) {
@@ -290,12 +307,13 @@ uiStatus setup_dialog(yvContext* context, uiPrinter* printer, uint16_t* cancelle
         bind(printer, *device);
         printer->flags |= flag::system_settings;
     }
-    // Against the settings in force now (the new device's own, when it changed): any difference is the
-    // user's own choice, and the printer stops following the device's settings.
+    // Against the settings in force now (the new device's own, when it changed): another orientation, paper
+    // size, scale or paper source is the user's own choice, and the printer stops following the device's
+    // settings. Copies are the job's, not the device's.
     const win::DEVMODE& now = printer->settings;
     bool changed = choice.landscape != (now.dmOrientation == win::DMORIENT_LANDSCAPE) ||
                    choice.paper != now.dmPaperSize || choice.scale != now.dmScale ||
-                   choice.source != now.dmDefaultSource || choice.copies != now.dmCopies;
+                   choice.source != now.dmDefaultSource;
     set_landscape(printer, choice.landscape);
     printer->settings.dmCopies = static_cast<short>(choice.copies);
     printer->settings.dmPaperSize = choice.paper;
@@ -332,10 +350,9 @@ uiStatus job_dialog(yvContext* context, uiPrinter* printer, uint16_t* cancelled)
     choice.from = choice.page_range ? printer->first_page : 1;
     choice.to = choice.page_range ? printer->last_page : 1;
     choice.copies = printer->copies;
-    if (run_dialog(context, job_template(), choice) != 1) {
-        if (cancelled) *cancelled = 1;
-        return uiOk;
-    }
+    bool failed = false;
+    if (!take_over(run_dialog(context, job_template(), choice), cancelled, &failed))
+        return failed ? uiSystemCallFailed : uiOk;
     if ((printer->flags & flag::system_settings) && choice.copies != printer->copies)
         printer->flags &= ~flag::system_settings;
     printer->settings.dmCopies = static_cast<short>(choice.copies);
@@ -373,4 +390,6 @@ VIEWKIT_API uiStatus _UIPRRC(yvContext* context, uiPrinter* printer, uint16_t* c
 VIEWKIT_API uiStatus _UIPRRJ(yvContext* context, uiPrinter* printer, uint16_t* cancelled) {
     return viewkit::printing::job_dialog(context, printer, cancelled);
 }
-VIEWKIT_API uiStatus _UIPRRP(yvContext*, uiPrinter*) { return uiOk; }
+VIEWKIT_API uiStatus _UIPRRP(yvContext*, uiPrinter*) {
+    return uiOk;
+}

@@ -528,18 +528,19 @@ pixels_changed() {
   local crop="${width}x${height}+$((left + x))+$((top + y))"
   compare -metric AE "$out/wm-$case_name-$1.png[$crop]" "$out/wm-$case_name-$2.png[$crop]" null: 2>&1
 }
-# Tabs once round the stops of page $1 (named $2), given as the names of arrays of boxes.
+# Tabs once round the stops of page $1 (named $2), given as the names of arrays of boxes. Stop $4, a text edit of
+# the document window, keeps a Tab as a character of its text: Control+Tab leaves it.
 tabs_show_focus() {
   local key=$1 title=$2 mark k
   local -n stops=$3
-  local count=${#stops[@]}
+  local count=${#stops[@]} text_edit=${4:-0}
   mark=$(lines)
   xdotool key "shift+F$key"
   expect "^page 1 $title" "$mark"
   pause 1
   shot "$title-0"
   for ((k = 1; k <= count; k++)); do
-    xdotool key Tab
+    if ((k == text_edit)); then xdotool key ctrl+Tab; else xdotool key Tab; fi
     pause 0.5
     shot "$title-$k"
   done
@@ -554,7 +555,7 @@ tabs_show_focus() {
 case_tab_focus() {
   start
   locate '^Toolkit Gallery$'
-  tabs_show_focus 5 Fields fields_stops
+  tabs_show_focus 5 Fields fields_stops 3
   tabs_show_focus 4 Controls controls_stops
 }
 

@@ -1,5 +1,6 @@
 // Display fields on the offscreen host: drawn by the toolkit in a drawn view's window, and a shared native
 // edit window while they have the focus.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -367,6 +368,55 @@ TEST_F(DisplayFields, SurviveTheirWindowGoingWithTheWindowSystemAndWorkInTheNext
     key(win::VK_END);
     type("!");
     EXPECT_EQ(value_of(fresh), "fresh!");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DisplayFields, KeepEveryLetterInTheirCase) {
+    uiFiAttrs a{};
+    a.mask = uiFiValue | uiFiRendered | uiFiCaseFold;
+    a.value = text("\xC3\xA9t\xC3\xA9 Caf\xC3\xA9");  // "été Café"
+    a.rendered = 1;
+    a.casefold = uiCaseUpper;
+    uiView* view = _UIFIC(context, canvas, nullptr, &a);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(value_of(view), "\xC3\x89T\xC3\x89 CAF\xC3\x89");
+    uiFiAttrs lower{};
+    lower.mask = uiFiValue | uiFiRendered | uiFiCaseFold;
+    lower.value = text("\xC3\x89T\xC3\x89");
+    lower.rendered = 1;
+    lower.casefold = uiCaseLower;
+    uiView* other = _UIFIC(context, canvas, nullptr, &lower);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(value_of(other), "\xC3\xA9t\xC3\xA9");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DisplayFields, DrawTheirTextInTheSystemsGreyWhileDisabled) {
+    uiView* view = display(0, "MMMMMMMM");
+    ASSERT_NE(view, nullptr);
+    uiViewAttrs off{};
+    off.mask = uiVwEnabled;
+    off.enabled = 0;
+    ASSERT_EQ(_UIVWS(context, view, &off), uiOk);
+    redraw();
+    win::HDC dc = win::GetDC(_UI0MGVH(context, canvas));
+    const win::COLORREF grey = win::GetNearestColor(dc, win::GetSysColor(win::COLOR_GRAYTEXT)) & 0xFFFFFF;
+    std::map<win::COLORREF, int> seen;
+    for (int y = 2; y < height - 2; ++y)
+        for (int x = 2; x < width - 2; ++x) ++seen[win::GetPixel(dc, left + x, top + y) & 0xFFFFFF];
+    win::ReleaseDC(_UI0MGVH(context, canvas), dc);
+    // The letters' darkest pixels are the grey of disabled text (their edges blend it with the ground).
+    auto darkness = [](win::COLORREF c) { return 765 - int(c & 0xFF) - int((c >> 8) & 0xFF) - int(c >> 16); };
+    win::COLORREF darkest = seen.begin()->first;
+    for (const auto& [colour, count] : seen)
+        if (darkness(colour) > darkness(darkest)) darkest = colour;
+    EXPECT_EQ(darkest, grey) << std::hex << darkest;
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ struct OffscreenFields : Fields {
     win::TEXTMETRIC metrics_of(uiView* view) {
         win::HWND hwnd = _UI0MGVH(context, view);
         win::HDC dc = win::GetDC(hwnd);
-        win::HGDIOBJ old = win::SelectObject(dc, static_cast<win::HGDIOBJ>(win::SendMessage(hwnd, win::WM_GETFONT, 0, 0)));
+        win::HGDIOBJ old =
+            win::SelectObject(dc, static_cast<win::HGDIOBJ>(win::SendMessage(hwnd, win::WM_GETFONT, 0, 0)));
         win::TEXTMETRIC metrics{};
         win::GetTextMetrics(dc, &metrics);
         win::SelectObject(dc, old);
@@ -171,8 +172,12 @@ TEST_F(OffscreenFields, KeepTheMaximumLengthForTypedMultibyteText) {
     focus(edit);
     type("\xC3\xB1");
     key(win::VK_RETURN, "\r");
-    type("\xF0\x9F\x98\x80" "bcd");
-    EXPECT_EQ(edit_value_of(edit), "\xC3\xB1\n\xF0\x9F\x98\x80" "b");
+    type(
+        "\xF0\x9F\x98\x80"
+        "bcd");
+    EXPECT_EQ(edit_value_of(edit),
+              "\xC3\xB1\n\xF0\x9F\x98\x80"
+              "b");
 }
 
 TEST_F(OffscreenFields, CutAPasteToWhatFitsAndReportIt) {
@@ -183,7 +188,9 @@ TEST_F(OffscreenFields, CutAPasteToWhatFitsAndReportIt) {
     uiView* view = field(&start);
     focus(view);
     caret(view, 1);
-    put_on_clipboard("\xC3\xB1\xE2\x82\xAC\xF0\x9F\x98\x80" "abc");
+    put_on_clipboard(
+        "\xC3\xB1\xE2\x82\xAC\xF0\x9F\x98\x80"
+        "abc");
     log.seen.clear();
     key('V', "\x16", false, true);
     EXPECT_EQ(value_of(view), "x\xC3\xB1\xE2\x82\xAC\xF0\x9F\x98\x80");
@@ -250,6 +257,85 @@ TEST_F(OffscreenFields, CutAndClearRemoveTheSelectionAfterAnyKey) {
         EXPECT_EQ(c.view == view ? value_of(view) : edit_value_of(edit), c.left);
         EXPECT_EQ(clipboard(), c.clipboard);
     }
+}
+
+TEST_F(OffscreenFields, KeysTheyDoNotTakeGoOnToTheWindow) {
+    uiWindowAttrs keys{};
+    keys.mask = uiWnCallback;
+    keys.callback = log_event;
+    keys.userdata = reinterpret_cast<uintptr_t>(&log);
+    ASSERT_EQ(_UIWNS(context, window, &keys), uiOk);
+    constexpr win::UINT f13 = 0x7C;
+    struct Case {
+        const char* name;
+        bool text_edit, editable;
+        win::UINT key;
+        const char* typed;
+        bool shift, control;
+        bool goes_on;
+    };
+    // Typed with Control, a letter becomes a key event only for a view that also reports its keys. (Tab and
+    // the arrows a control leaves move the focus instead of reaching the window.)
+    const Case cases[] = {
+        {"Control+C", false, true, 'C', "\x03", false, true, false},
+        {"Control+J", true, true, 'J', "\x0a", false, true, false},
+        {"Control+Q", false, true, 'Q', "\x11", false, true, true},
+        {"Control+Shift+Z", false, true, 'Z', "\x1a", true, true, true},
+        {"F13", false, true, f13, "", false, false, false},  // counted as a character typed
+        {"Escape", false, true, win::VK_ESCAPE, "", false, false, true},
+        {"F5", true, true, win::VK_F5, "", false, false, true},
+        {"read-only Home", false, false, win::VK_HOME, "", false, false, false},
+        {"read-only Control+Insert", false, false, win::VK_INSERT, "", false, true, true},
+        {"read-only Control+C", false, false, 'C', "\x03", false, true, true},
+        {"read-only text edit Down", true, false, win::VK_DOWN, "", false, false, false},
+        {"read-only text edit Page Down", true, false, win::VK_NEXT, "", false, false, false},
+        {"read-only text edit Delete", true, false, win::VK_DELETE, "", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uiViewAttrs generic = logged(uiVwEventMode);
+        generic.eventmode = uiEventModeBoth;
+        uiView* view = nullptr;
+        if (c.text_edit) {
+            uiTeAttrs start{};
+            start.mask = uiTeValue | uiTeEditable;
+            start.value = text("one\ntwo");
+            start.editable = c.editable;
+            view = _UITEC(context, content, &generic, &start);
+        } else {
+            uiFiAttrs start{};
+            start.mask = uiFiValue | uiFiEditable;
+            start.value = text("abc");
+            start.editable = c.editable;
+            view = _UIFIC(context, content, &generic, &start);
+        }
+        ASSERT_NE(view, nullptr);
+        _UIVWMP(context, view);
+        focus(view);
+        put_on_clipboard("before");
+        log.seen.clear();
+        key(c.key, c.typed, c.shift, c.control);
+        EXPECT_EQ(!log.of(uiOpWindowKey).empty(), c.goes_on);
+        if (c.key == win::VK_INSERT) {
+            EXPECT_EQ(clipboard(), "before");
+        }
+        EXPECT_EQ(c.text_edit ? edit_value_of(view) : value_of(view), c.text_edit ? "one\ntwo" : "abc");
+        ASSERT_EQ(_UIVWD(context, view), uiOk);
+        run_waiting();
+    }
+}
+
+TEST_F(OffscreenFields, ADocumentWindowsTextEditTypesTab) {
+    uiTeAttrs start{};
+    start.mask = uiTeValue;
+    start.value = text("ab");
+    uiView* edit = text_edit(&start);
+    focus(edit);
+    key(win::VK_END);
+    log.seen.clear();
+    key(win::VK_TAB, "\t");
+    EXPECT_EQ(edit_value_of(edit), "ab\t");
+    EXPECT_TRUE(log.of(uiOpKey, edit).empty());
 }
 
 TEST_F(OffscreenFields, ReplaceCharactersWithinTheRangeAndTheLimit) {

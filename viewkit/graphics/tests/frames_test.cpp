@@ -3,6 +3,7 @@
 #include <platform/window/gdi.h>
 #include <platform/window/styles.h>
 
+#include "../frame_shades.h"
 #include "graphics_fixture.h"
 
 namespace {
@@ -31,30 +32,36 @@ struct Frames : Graphics {
     int shade(int x, int y) { return win::GetRValue(pixel(dc, x, y)); }
 };
 
-// Over black, the shades are 175 and 70.
-constexpr int light = 175, dark = 70, paper = 255;
+// A true-colour pixmap takes the button colours it can show (red parts; the test colours are greys).
+int light() {
+    return win::GetRValue(win::GetSysColor(win::COLOR_BTNHIGHLIGHT));
+}
+int dark() {
+    return win::GetRValue(win::GetSysColor(win::COLOR_BTNSHADOW));
+}
+constexpr int paper = 255;
 
 TEST_F(Frames, RaisedAndSunkenEdges) {
     frame(3, 3);  // three nested raised outlines
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(shade(5 + i, 15), light) << i;       // left
-        EXPECT_EQ(shade(15, 5 + i), light) << i;       // top
-        EXPECT_EQ(shade(24 - i, 15), dark) << i;       // right
-        EXPECT_EQ(shade(15, 24 - i), dark) << i;       // bottom
+        EXPECT_EQ(shade(5 + i, 15), light()) << i;  // left
+        EXPECT_EQ(shade(15, 5 + i), light()) << i;  // top
+        EXPECT_EQ(shade(24 - i, 15), dark()) << i;  // right
+        EXPECT_EQ(shade(15, 24 - i), dark()) << i;  // bottom
     }
     EXPECT_EQ(shade(15, 8), paper);
-    EXPECT_EQ(shade(24, 5), dark);  // the right edge owns its top pixel
+    EXPECT_EQ(shade(24, 5), dark());  // the right edge owns its top pixel
 }
 
 TEST_F(Frames, TwoToneFramesSplitTheirThickness) {
     struct Case {
         int16_t style, thickness;
-        std::vector<int> left_edge;  // shades from x 5 inwards
+        std::vector<int> left_edge;   // shades from x 5 inwards
         std::vector<int> right_edge;  // from x 24 inwards
     };
     const Case cases[] = {
-        {1, -1, {dark, light, paper}, {light, dark, paper}},  // default thickness 2: sunken, then raised
-        {2, 5, {light, light, light, dark, dark, paper}, {dark, dark, dark, light, light, paper}},
+        {1, -1, {dark(), light(), paper}, {light(), dark(), paper}},  // default thickness 2: sunken, then raised
+        {2, 5, {light(), light(), light(), dark(), dark(), paper}, {dark(), dark(), dark(), light(), light(), paper}},
     };
     for (const Case& c : cases) {
         win::PatBlt(dc, 0, 0, 40, 40, win::WHITENESS);
@@ -66,22 +73,66 @@ TEST_F(Frames, TwoToneFramesSplitTheirThickness) {
     }
 }
 
-TEST_F(Frames, ShadesFollowTheBaseColour) {
+TEST_F(Frames, ATrueColourDeviceTakesTheButtonColoursWhateverTheBase) {
+    // A true-colour device reports -1 colours, which is not "many": the shades come from the button colours.
+    const win::COLORREF highlight = win::GetSysColor(win::COLOR_BTNHIGHLIGHT) & 0xFFFFFF;
+    const win::COLORREF shadow = win::GetSysColor(win::COLOR_BTNSHADOW) & 0xFFFFFF;
+    ASSERT_EQ(win::GetDeviceCaps(dc, win::NUMCOLORS), -1);
     int32_t grey = allocate(pixmap->colormap, 192 * 257, 192 * 257, 192 * 257);
     int32_t red = allocate(pixmap->colormap, 0xFFFF, 0, 0);
     ASSERT_EQ(_UIGRSF(context, grey), uiOk);
     frame(3, 1);
-    EXPECT_EQ(pixel(dc, 5, 15), win::RGB(245, 245, 245));
-    EXPECT_EQ(pixel(dc, 24, 15), win::RGB(90, 90, 90));
-    ASSERT_EQ(_UIGRSF(context, red), uiOk);  // average 85: light (c + 1020) / 5, dark c / 4
+    EXPECT_EQ(pixel(dc, 5, 15), highlight);
+    EXPECT_EQ(pixel(dc, 24, 15), shadow);
+    ASSERT_EQ(_UIGRSF(context, red), uiOk);
     frame(4, 1);
-    EXPECT_EQ(pixel(dc, 5, 15), win::RGB(63, 0, 0));
-    EXPECT_EQ(pixel(dc, 24, 15), win::RGB(255, 204, 204));
+    EXPECT_EQ(pixel(dc, 5, 15), shadow);
+    EXPECT_EQ(pixel(dc, 24, 15), highlight);
     // Other styles draw a plain outline in the text colour.
     win::PatBlt(dc, 0, 0, 40, 40, win::WHITENESS);
     frame(9, 2);
     EXPECT_EQ(pixel(dc, 6, 15), win::RGB(255, 0, 0));
     EXPECT_EQ(pixel(dc, 7, 15), win::RGB(255, 255, 255));
+}
+
+TEST(FrameShades, ComputedFromTheBaseOnADeviceOfManyColours) {
+    using viewkit::graphics::computed_shades;
+    struct Case {
+        win::COLORREF base, light, dark;
+    };
+    const Case cases[] = {
+        {win::RGB(192, 192, 192), win::RGB(245, 245, 245), win::RGB(90, 90, 90)},  // 145 to 205
+        {win::RGB(80, 80, 80), win::RGB(125, 125, 125), win::RGB(0, 0, 0)},        // 55 to 100
+        {win::RGB(230, 230, 230), win::RGB(195, 195, 195), win::RGB(150, 150, 150)},
+        {win::RGB(0, 0, 0), win::RGB(175, 175, 175), win::RGB(70, 70, 70)},     // any other grey
+        {win::RGB(255, 0, 0), win::RGB(255, 204, 204), win::RGB(63, 0, 0)},     // average 85
+        {win::RGB(0, 0, 128), win::RGB(191, 191, 223), win::RGB(0, 0, 0)},      // average 42
+        {win::RGB(255, 255, 0), win::RGB(255, 255, 212), win::RGB(85, 85, 0)},  // average 170
+    };
+    for (const Case& c : cases) {
+        auto shades = computed_shades(c.base);
+        EXPECT_EQ(shades.light & 0xFFFFFF, c.light) << std::hex << c.base;
+        EXPECT_EQ(shades.dark & 0xFFFFFF, c.dark) << std::hex << c.base;
+    }
+}
+
+TEST(FrameShades, TheButtonColoursElsewhereAndBlackNextToTheBase) {
+    using viewkit::graphics::system_shades;
+    const win::COLORREF white = win::RGB(255, 255, 255), grey = win::RGB(128, 128, 128), face = win::RGB(200, 200, 200);
+    struct Case {
+        win::COLORREF base, light, dark;
+    };
+    const Case cases[] = {
+        {win::RGB(192, 192, 192), white, grey},
+        {win::RGB(255, 0, 0), white, grey},
+        {win::RGB(129, 127, 130), 0, 0},        // the shadow lies within 2 of the base
+        {win::RGB(230, 230, 230), face, grey},  // very light grey: the face and the unmatched shadow
+    };
+    for (const Case& c : cases) {
+        auto shades = system_shades(c.base, white, grey, face, grey);
+        EXPECT_EQ(shades.light, c.light) << std::hex << c.base;
+        EXPECT_EQ(shades.dark, c.dark) << std::hex << c.base;
+    }
 }
 
 TEST_F(Frames, SeparatorsAreStraightAndLeaveTheContextAsItWas) {
@@ -94,8 +145,8 @@ TEST_F(Frames, SeparatorsAreStraightAndLeaveTheContextAsItWas) {
     EXPECT_EQ(_UIOSP(context, &etched), uiOk);
     bool saw_dark = false, saw_light = false;
     for (int y = 17; y < 24; ++y) {
-        saw_dark = saw_dark || shade(10, y) == dark;
-        saw_light = saw_light || shade(10, y) == light;
+        saw_dark = saw_dark || shade(10, y) == dark();
+        saw_light = saw_light || shade(10, y) == light();
     }
     EXPECT_TRUE(saw_dark);
     EXPECT_TRUE(saw_light);

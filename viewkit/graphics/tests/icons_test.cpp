@@ -13,8 +13,12 @@
 
 namespace {
 
-uiString name_of(const char* text) { return uiString{const_cast<char*>(text), -1, 0}; }
-uint32_t at(int16_t x, int16_t y) { return static_cast<uint16_t>(x) | (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16); }
+uiString name_of(const char* text) {
+    return uiString{const_cast<char*>(text), -1, 0};
+}
+uint32_t at(int16_t x, int16_t y) {
+    return static_cast<uint16_t>(x) | (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16);
+}
 
 struct Icons : Graphics {
     uiPixmap* pixmap = nullptr;
@@ -43,16 +47,18 @@ struct Icons : Graphics {
 };
 
 TEST_F(Icons, TheToolkitCarriesItsOwnIcons) {
-    const char* medium[] = {"NEWM",  "OPENM",  "SAVEM", "BOLDM", "ITALICM", "UNDERLINEM", "HELPM",
-                            "ABOUTM", "CUTM",  "COPYM", "PASTEM", "CLEARM", "FONTM",      "QUITM",
-                            "WNM",   "CHSPRNTM", "PGSTPM", "PRINTM", "UNDOM"};
+    const char* medium[] = {"NEWM",   "OPENM",    "SAVEM",  "BOLDM",  "ITALICM", "UNDERLINEM", "HELPM",
+                            "ABOUTM", "CUTM",     "COPYM",  "PASTEM", "CLEARM",  "FONTM",      "QUITM",
+                            "WNM",    "CHSPRNTM", "PGSTPM", "PRINTM", "UNDOM"};
     const char* large[] = {"HELPL", "ABOUTL", "CUTL",     "COPYL",  "PASTEL", "CLEARL", "FONTL",
                            "QUITL", "WNL",    "CHSPRNTL", "PGSTPL", "PRINTL", "UNDOL"};
     for (const char* name : medium) EXPECT_EQ(size(name), std::make_pair(16, 16)) << name;
     for (const char* name : large) EXPECT_EQ(size(name), std::make_pair(32, 32)) << name;
     for (const char* name : {"FILE", "directory", "Sample"}) EXPECT_EQ(size(name), std::make_pair(32, 32)) << name;
     size("NO-SUCH-ICON", uiUnknownFlag);
-    size("<elsewhere>FILE", uiUnknownFlag);  // a module that nothing registered is not loaded
+    // A module that nothing registered is not loaded: the name is an empty picture of the system's icon size.
+    EXPECT_EQ(size("<elsewhere>FILE"),
+              std::make_pair(win::GetSystemMetrics(win::SM_CXICON), win::GetSystemMetrics(win::SM_CYICON)));
     size("<unclosed", uiFailed);
     // A module the program registered lends its icons.
     win::HINSTANCE lender = win::RegisterModule("icon-lender");
@@ -69,6 +75,15 @@ TEST_F(Icons, DrawingPutsTheIconsPixelsAtThePoint) {
     uiString missing = name_of("nothing-by-this-name");
     EXPECT_EQ(_UIOIC(context, &missing, at(0, 0)), uiOk);
     EXPECT_EQ(at_pixel(20, 20), win::RGB(255, 255, 255));
+    // An icon of a module that is not there is an empty picture: a rectangle of the background colour.
+    paint(0);
+    uiString elsewhere = name_of("<elsewhere>FILE");
+    ASSERT_EQ(_UIOIC(context, &elsewhere, at(4, 4)), uiOk);
+    const win::COLORREF ground = win::GetBkColor(pixmap->surface.dc) & 0xFFFFFF;
+    EXPECT_NE(ground, win::RGB(0, 0, 0));
+    EXPECT_EQ(at_pixel(4, 4), ground);
+    EXPECT_EQ(at_pixel(35, 35), ground);
+    EXPECT_EQ(at_pixel(3, 3), win::RGB(0, 0, 0));
     ASSERT_EQ(_UISFDE(context), uiOk);
     EXPECT_EQ(_UIOIC(context, &clear, at(20, 20)), uiOk);  // no surface, nothing drawn
     EXPECT_EQ(pixel(pixmap->surface.dc, 20 + 2, 20 + 1), win::RGB(255, 255, 255));
@@ -136,13 +151,14 @@ void write_icon_file(const std::filesystem::path& path, uint32_t bgra) {
     auto u16 = [&](unsigned v) { b.push_back(v & 0xFF), b.push_back((v >> 8) & 0xFF); };
     auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
     const uint32_t pixels = 16 * 16 * 4, mask = 16 * 4;
-    u16(0), u16(1), u16(1);                                    // icon directory, one image
+    u16(0), u16(1), u16(1);  // icon directory, one image
     b.push_back(16), b.push_back(16), b.push_back(0), b.push_back(0);
-    u16(1), u16(32), u32(40 + pixels + mask), u32(22);         // the entry
+    u16(1), u16(32), u32(40 + pixels + mask), u32(22);  // the entry
     u32(40), u32(16), u32(32), u16(1), u16(32), u32(0), u32(pixels + mask), u32(0), u32(0), u32(0), u32(0);
     for (uint32_t i = 0; i < 16 * 16; ++i) u32(bgra);
     for (uint32_t i = 0; i < mask; ++i) b.push_back(0);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 TEST_F(Icons, IconFilesAreFoundAlongTheSearchPathOnce) {

@@ -191,9 +191,12 @@ TEST_F(NativeWindows, AFramedControlsFrameIsKeptOutOfTheParentsExpose) {
     ASSERT_NE(framed_window, nullptr);
     uiView* area = _UIWNGC(context, framed_window);
     uiViewAttrs logging{};
-    logging.mask = uiVwCallback;
+    // On white the frame takes the button face and shadow; a ground as light as the face itself would make
+    // both edges black.
+    logging.mask = uiVwCallback | uiVwBgColor;
     logging.callback = log_event;
     logging.userdata = reinterpret_cast<uintptr_t>(&log);
+    logging.bgcolor = 1;
     ASSERT_EQ(_UIVWS(context, area, &logging), uiOk);
     uiViewAttrs place{};
     place.mask = uiVwPosition | uiVwOuterSize;
