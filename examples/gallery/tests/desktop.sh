@@ -108,6 +108,16 @@ expect_paper() {
 # and Escape must cancel it.
 menu_item() { click "$1" 10; click "$(($1 + 30))" "$2"; }
 dialog_up() { timeout 8 xdotool search --sync --onlyvisible --name "$1" >/dev/null || fail "no dialog named '$1'"; pause; }
+# Waits (10 s at most) until the X keyboard focus is on the window named $1, a regular expression: a key sent to a
+# dialog that is shown but not yet focused goes to the window behind it, which its modal run keeps disabled.
+has_keyboard() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [[ $(xdotool getwindowfocus getwindowname 2>/dev/null) =~ $1 ]] && return 0
+    sleep 0.1
+  done
+  fail "the keyboard did not come to '$1' (it is at '$(xdotool getwindowfocus getwindowname 2>/dev/null)')"
+}
 cancel_dialog() {
   local title_x=$1 item_y=$2 caption=$3 shown=$4 cancelled=$5 mark
   mark=$(lines)
@@ -242,12 +252,15 @@ shot frame-dialog
   strip=$(colours_in frame-dialog 12 60 $((X + WIDTH - 4 - 14)) $((top + 22)))
   ((strip == 1)) || fail "a line of the Gallery Dialog runs past its right edge ($strip colours beside the lines)"
 ) || exit 1
+has_keyboard '^Gallery Dialog$'
 xdotool key n
 expect '^dialog 2 shown'
+has_keyboard '^Nested Dialog$'
 pause
 shot frame-dialogs
 xdotool key Escape
 expect '^dialog 2 ended 0'
+has_keyboard '^Gallery Dialog$'
 pause
 xdotool key Return
 expect '^dialog 1 ended 0'
@@ -322,13 +335,16 @@ locate '^Document 3 - '
 
 xdotool key ctrl+d
 expect '^dialog 1 shown'
+has_keyboard '^Gallery Dialog$'
 pause
 xdotool key n
 expect '^dialog 2 shown'
+has_keyboard '^Nested Dialog$'
 pause
 shot single-dialogs
 xdotool key Escape
 expect '^dialog 2 ended 0'
+has_keyboard '^Gallery Dialog$'
 pause
 xdotool key Return
 expect '^dialog 1 ended 0'
