@@ -47,12 +47,12 @@ class Catalog : public ::testing::TestWithParam<std::string> {
         o.array_size = 20;
         session = _QZSOPN(context, &o);
         ASSERT_NE(session, nullptr);
-        run("drop table QZC_CHILD");
-        run("drop table QZC_PARENT");
-        ASSERT_TRUE(run("create table QZC_PARENT (PID integer not null, NAME varchar(30), primary key (PID))"));
+        run("drop table " + child_table);
+        run("drop table " + parent_table);
+        ASSERT_TRUE(run("create table " + parent_table + " (PID integer not null, NAME varchar(30), primary key (PID))"));
         ASSERT_TRUE(
-            run("create table QZC_CHILD (CID integer not null, PID integer, NOTE varchar(10), "
-                "primary key (CID), foreign key (PID) references QZC_PARENT (PID))"));
+            run("create table " + child_table + " (CID integer not null, PID integer, NOTE varchar(10), "
+                "primary key (CID), foreign key (PID) references " + parent_table + " (PID))"));
         _QZSCMT(context, session);
     }
     void TearDown() override {
@@ -77,6 +77,10 @@ class Catalog : public ::testing::TestWithParam<std::string> {
     yvContext* context = nullptr;
     std::string logon;
     qzsSession* session = nullptr;
+    // The dictionary questions of one engine see every schema, so each fixture that runs beside another on the
+    // same server names its tables apart.
+    std::string parent_table = "QZC_PARENT";
+    std::string child_table = "QZC_CHILD";
 };
 
 TEST_P(Catalog, ColumnsAndKeysOfAParentAndAChild) {
@@ -227,7 +231,13 @@ TEST_P(OdbcCatalog, DriverAnswersAsTheCatalogKeepsThem) {
 
 INSTANTIATE_TEST_SUITE_P(Driver, OdbcCatalog, ::testing::Values("odbc"), [](const auto& info) { return info.param; });
 
-class DictionaryCatalog : public Catalog {};
+class DictionaryCatalog : public Catalog {
+  protected:
+    DictionaryCatalog() {
+        parent_table = "QZD_PARENT";
+        child_table = "QZD_CHILD";
+    }
+};
 
 // The dictionary way's own answers: types from its fixed table, the free operations' results, questions without
 // an answer, and every foreign key that refers to a key however many there are.
@@ -267,11 +277,11 @@ TEST_P(DictionaryCatalog, AnswersWhatTheDictionaryHolds) {
 
     // No rows: -101, with the table list left as it was and the key outputs emptied.
     qzsdTableList* tables = reinterpret_cast<qzsdTableList*>(0x1);
-    EXPECT_EQ(_QZSDGTNS(context, session, &tables, nullptr, "QZC_NO_SUCH_OWNER", nullptr), qzsNotFound);
+    EXPECT_EQ(_QZSDGTNS(context, session, &tables, nullptr, "QZD_NO_SUCH_OWNER", nullptr), qzsNotFound);
     EXPECT_EQ(tables, reinterpret_cast<qzsdTableList*>(0x1));
     uint16_t n = 9;
     qzsdKey* keys = reinterpret_cast<qzsdKey*>(0x1);
-    EXPECT_EQ(_QZSDGTFK(context, session, "QZC_PARENT", &n, &keys), qzsNotFound);
+    EXPECT_EQ(_QZSDGTFK(context, session, parent_table.c_str(), &n, &keys), qzsNotFound);
     EXPECT_EQ(n, 0);
     EXPECT_EQ(keys, nullptr);
 
@@ -282,26 +292,26 @@ TEST_P(DictionaryCatalog, AnswersWhatTheDictionaryHolds) {
     EXPECT_EQ(session->err_code, qzsClientFailed);
 
     // A table with two unique keys has no single one; on an engine without them, there is none.
-    run("drop table QZC_UNIQUE");
+    run("drop table QZD_UNIQUE");
     ASSERT_TRUE(
-        run("create table QZC_UNIQUE (A integer, B integer, constraint QZC_UA unique (A), "
-            "constraint QZC_UB unique (B))"));
+        run("create table QZD_UNIQUE (A integer, B integer, constraint QZD_UA unique (A), "
+            "constraint QZD_UB unique (B))"));
     qzsdKey* unique = reinterpret_cast<qzsdKey*>(0x1);
-    EXPECT_EQ(_QZSDGTUK(context, session, "QZC_UNIQUE", &unique), postgres ? 1 : qzsNotFound);
+    EXPECT_EQ(_QZSDGTUK(context, session, "QZD_UNIQUE", &unique), postgres ? 1 : qzsNotFound);
     EXPECT_EQ(unique, nullptr);
-    run("drop table QZC_UNIQUE");
+    run("drop table QZD_UNIQUE");
 
     // More than forty tables refer to the parent: each of them is answered.
     constexpr int children = 41;
     for (int i = 0; i < children; ++i) {
-        const std::string t = "QZC_KID" + std::to_string(i);
+        const std::string t = "QZD_KID" + std::to_string(i);
         run("drop table " + t);
         ASSERT_TRUE(
-            run("create table " + t + " (K integer, PID integer, foreign key (PID) references QZC_PARENT (PID))"));
+            run("create table " + t + " (K integer, PID integer, foreign key (PID) references " + parent_table + " (PID))"));
     }
     _QZSCMT(context, session);
     qzsdKey* pk = nullptr;
-    ASSERT_EQ(_QZSDGTPK(context, session, "QZC_PARENT", &pk), 1);
+    ASSERT_EQ(_QZSDGTPK(context, session, parent_table.c_str(), &pk), 1);
     uint16_t m = 0;
     qzsdKey* referring = nullptr;
     ASSERT_EQ(_QZSDGRFK(context, session, pk, &m, &referring), 1);
@@ -320,23 +330,23 @@ TEST_P(DictionaryCatalog, AnswersWhatTheDictionaryHolds) {
     _QZSDFTKS(context, &back, 1);
     _QZSDFTKS(context, &referring, m);
     _QZSDFTKS(context, &pk, 1);
-    for (int i = 0; i < children; ++i) run("drop table QZC_KID" + std::to_string(i));
+    for (int i = 0; i < children; ++i) run("drop table QZD_KID" + std::to_string(i));
     _QZSCMT(context, session);
 
     // Procedures are the dictionary's procedures and functions.
     uint32_t count = 0;
     qzsdProc* procs = nullptr;
     if (postgres) {
-        ASSERT_TRUE(run("create function qzc_twice(x integer) returns integer language sql as 'select 2 * x'"));
-        ASSERT_EQ(_QZSDGPRS(context, session, nullptr, nullptr, "QZC_TWICE", &count, &procs), 1);
+        ASSERT_TRUE(run("create function qzd_twice(x integer) returns integer language sql as 'select 2 * x'"));
+        ASSERT_EQ(_QZSDGPRS(context, session, nullptr, nullptr, "QZD_TWICE", &count, &procs), 1);
         ASSERT_EQ(count, 1u);
-        EXPECT_STREQ(procs[0].name, "QZC_TWICE");
+        EXPECT_STREQ(procs[0].name, "QZD_TWICE");
         EXPECT_STREQ(procs[0].type, "FUNCTION");
         EXPECT_STREQ(procs[0].qualifier, "");
         EXPECT_EQ(_QZSDFPRS(context, &procs, count), 1);
         EXPECT_EQ(procs, nullptr);
     } else {
-        EXPECT_EQ(_QZSDGPRS(context, session, nullptr, nullptr, "QZC_TWICE", &count, &procs), qzsNotFound);
+        EXPECT_EQ(_QZSDGPRS(context, session, nullptr, nullptr, "QZD_TWICE", &count, &procs), qzsNotFound);
     }
 }
 
