@@ -215,7 +215,9 @@ uiStatus apply_attributes(yvContext* context, uiWindow* window, const uiWindowAt
     const uint32_t mask = a.mask;
     const uint32_t ext = (mask & uiWnExtension) ? a.extension_mask : 0;
     if (!creating && ((mask & creation_only) || (ext & creation_only_ext))) return uiCreationOnly;
-    if ((ext & uiWnExtMaximized) && a.maximized && (mask & (uiWnPosition | uiWnSize))) return uiConflicting;
+    // The window's size and a size of its content view's own would each decide the window's size.
+    const uiViewAttrs* content = (mask & uiWnContent) ? a.content.attributes : nullptr;
+    if ((mask & uiWnSize) && content && (content->mask & (uiVwInnerSize | uiVwOuterSize))) return uiConflicting;
     uiString title{}, cursor{}, pattern{}, icon_name{}, icon_image{};
     auto import = [&](uint32_t bit, uiString* to, const uiString& from) -> uiStatus {
         return (mask & bit) ? _UIZUTSTRINGIMPORT(context, to, &from) : uiOk;
@@ -239,6 +241,11 @@ uiStatus apply_attributes(yvContext* context, uiWindow* window, const uiWindowAt
         *field = fresh;
     };
     if (mask & uiWnAppMenu) set_flag(window, app_menu, a.appmenu);
+    // A window that is to be maximized takes neither a place nor a size; what was stored so far stays.
+    if ((ext & uiWnExtMaximized) && a.maximized && (mask & (uiWnPosition | uiWnSize))) {
+        for (uiString* s : {&title, &cursor, &pattern, &icon_name, &icon_image}) _UIZUTSTRINGFREEINTERNAL(context, s);
+        return uiConflicting;
+    }
     if (ext & uiWnExtUse3D) set_flag(window, use_3d, a.use3D);
     replace(uiWnBgPattern, &window->bgpattern, pattern);
     if (mask & uiWnCanClose) set_flag(window, can_close, a.canclose);
