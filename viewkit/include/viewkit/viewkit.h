@@ -38,9 +38,10 @@ VIEWKIT_API uiStatus _UIAPZST(yvContext* context, const uiAppAttrs* attributes, 
 VIEWKIT_API uiStatus _UIAPSH(yvContext* context);
 /// Applies the attributes that may change after the start.
 VIEWKIT_API uiStatus _UIAPS(yvContext* context, const uiAppAttrs* attributes);
-/// Fills the fields named by the mask; copies are in client memory (release them with _UIAPF).
+/// Fills the fields named by the mask; copies are in client memory (release the arguments and the two names with
+/// _UIAPF, the language name with _UIAPCFR). Out of client memory: uiNoClientMemory, with nothing left copied.
 VIEWKIT_API uiStatus _UIAPG(yvContext* context, uiAppAttrs* attributes);
-/// Frees what _UIAPG returned.
+/// Frees the argument list and the two names that _UIAPG returned; the language name is the caller's to free.
 VIEWKIT_API void _UIAPF(yvContext* context, uiAppAttrs* attributes);
 /// Cuts the mask to what _UIAPG reports and returns its new low word.
 VIEWKIT_API uint16_t _UIAPU(yvContext* context, uiAppAttrs* attributes);
@@ -444,18 +445,18 @@ VIEWKIT_API size_t _SSYVCSCTS(yvContext* context, uint32_t code, char* buffer, u
 #endif
 
 // The toolkit's further areas.
-#include <viewkit/windows.h>
-#include <viewkit/views.h>
-#include <viewkit/menus.h>
-#include <viewkit/controls.h>
-#include <viewkit/graphics.h>
-#include <viewkit/fonts.h>
 #include <viewkit/agent.h>
-#include <viewkit/images.h>
-#include <viewkit/text.h>
 #include <viewkit/buttons.h>
-#include <viewkit/fields.h>
-#include <viewkit/lists.h>
-#include <viewkit/toolbar.h>
+#include <viewkit/controls.h>
 #include <viewkit/dialogs.h>
+#include <viewkit/fields.h>
+#include <viewkit/fonts.h>
+#include <viewkit/graphics.h>
+#include <viewkit/images.h>
+#include <viewkit/lists.h>
+#include <viewkit/menus.h>
 #include <viewkit/printing.h>
+#include <viewkit/text.h>
+#include <viewkit/toolbar.h>
+#include <viewkit/views.h>
+#include <viewkit/windows.h>
