@@ -648,16 +648,25 @@ uiStatus create_views(yvContext* context, uiWindow* window, const uiWindowAttrs&
     return uiOk;
 }
 
-/// The content size of a new window: as given, else as its content view's attributes say, else the default.
+/// The content size of a new window: as given, else as its content view's attributes say, else as the content
+/// view asks when offered the default size (a class that does not answer leaves the default).
 void initial_layout(yvContext* context, uiWindow* window, const uiWindowAttrs& a) {
-    if (!(a.mask & uiWnSize) && (a.mask & uiWnContent) && a.content.attributes) {
-        const uiViewAttrs& c = *a.content.attributes;
-        if (c.mask & uiVwOuterSize) {
-            window->width = c.outerwd;
-            window->height = c.outerht;
-        } else if (c.mask & uiVwInnerSize) {
-            window->width = c.innerwd;
-            window->height = c.innerht;
+    const uiViewAttrs* c = (a.mask & uiWnContent) ? a.content.attributes : nullptr;
+    if (a.mask & uiWnSize) {
+    } else if (c && (c->mask & uiVwOuterSize)) {
+        window->width = c->outerwd;
+        window->height = c->outerht;
+    } else if (c && (c->mask & uiVwInnerSize)) {
+        window->width = c->innerwd;
+        window->height = c->innerht;
+    } else if (uiView* content = window->kind_views[0]) {
+        uiViewGeometry geometry{};
+        geometry.width = window->width;
+        geometry.height = window->height;
+        _UIVWGR(context, content, &geometry);
+        if (geometry.answer[0] > 0 && geometry.answer[1] > 0) {
+            window->width = geometry.answer[0];
+            window->height = geometry.answer[1];
         }
     }
     window->requested_width = window->width;

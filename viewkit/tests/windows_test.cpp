@@ -170,6 +170,44 @@ TEST_F(Windows, ASizeGivenBothForTheWindowAndForItsContentIsRefused) {
     }
 }
 
+/// A class whose views ask for 180 by 90 pixels, whatever they are offered.
+int ask_for_180_by_90(yvContext*, uiView*, void*, uiEvent* event) {
+    if (event->op == uiOpGeometryRequest)
+        if (auto* geometry = static_cast<uiViewGeometry*>(event->data.request.record)) {
+            geometry->answer[0] = geometry->answer[2] = 180;
+            geometry->answer[1] = geometry->answer[3] = 90;
+        }
+    return 0;
+}
+
+TEST_F(Windows, WithoutASizeAWindowTakesTheSizeItsContentAsksFor) {
+    uiVcAttrs class_attributes{};
+    class_attributes.mask = uiVcName | uiVcEvent;
+    class_attributes.name = uiString{const_cast<char*>("asking"), -1, 0};
+    class_attributes.event = ask_for_180_by_90;
+    uiViewClass* asking = _UIVCC(context, &class_attributes);
+    ASSERT_NE(asking, nullptr);
+    uiWindowAttrs attributes{};
+    attributes.mask = uiWnContent;
+    attributes.content = uiWindowPart{asking, nullptr, nullptr};
+    uiWindow* window = _UIWNC(context, &attributes);
+    ASSERT_NE(window, nullptr);
+    win::RECT rect = client_of(window);
+    EXPECT_EQ(rect.right - rect.left, 180);
+    EXPECT_EQ(rect.bottom - rect.top, 90);
+    // A size given wins over what the content asks for.
+    attributes.mask |= uiWnSize;
+    attributes.wd = 260, attributes.ht = 120;
+    uiWindow* sized = _UIWNC(context, &attributes);
+    ASSERT_NE(sized, nullptr);
+    rect = client_of(sized);
+    EXPECT_EQ(rect.right - rect.left, 260);
+    EXPECT_EQ(rect.bottom - rect.top, 120);
+    EXPECT_EQ(_UIWND(context, window), uiOk);
+    EXPECT_EQ(_UIWND(context, sized), uiOk);
+    run_waiting();
+}
+
 TEST_F(Windows, KindsDropWhatTheyCannotTake) {
     uiWindowAttrs a{};
     a.mask = uiWnTitle | uiWnAppMenu | uiWnCanClose | uiWnMouseRelative | uiWnIncrements;
