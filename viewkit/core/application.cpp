@@ -8,11 +8,11 @@
 #include <platform/lang/charset.h>
 #include <platform/window/api.h>
 
-#include "../graphics/graphics_state.h"
 #include "app.h"
-#include "menus/menus_internal.h"
 #include "messages.h"
 #include "strings.h"
+#include "../graphics/graphics_state.h"
+#include "menus/menus_internal.h"
 
 namespace viewkit {
 
@@ -433,8 +433,7 @@ VIEWKIT_API uiStatus _SSUIAPSF_SETFLAG(yvContext* context, uint16_t flag, uint16
             if (!(app->flags & app_flag::ws_started)) return uiWrongState;
             menus::set_help_mode(context, on != 0);
             return uiOk;
-        default:
-            return uiUnknownFlag;
+        default: return uiUnknownFlag;
     }
 }
 

@@ -118,8 +118,7 @@ void window_commands(yvContext* context, App* app, win::HMENU menu, bool mdi, bo
                         std::string(message_text(static_cast<Msg>(menu_msg::more_windows))));
             break;
         }
-        append_text(menu, document == active ? win::MF_CHECKED : 0,
-                    static_cast<uint16_t>(command::first_document + listed),
+        append_text(menu, document == active ? win::MF_CHECKED : 0, static_cast<uint16_t>(command::first_document + listed),
                     document_entry(listed + 1, string_view_of(document->title)));
         ++listed;
     }
@@ -278,8 +277,7 @@ MenuRecord* record_of(yvContext* context, uiWindow* window) {
 win::HWND bar_window_of(yvContext* context, uiWindow* window) {
     App* app = app_of(context);
     if (!app) return 0;
-    if (mdi_mode(app))
-        return app->root && app->root->native_window != win::GetDesktopWindow() ? app->root->native_window : 0;
+    if (mdi_mode(app)) return app->root && app->root->native_window != win::GetDesktopWindow() ? app->root->native_window : 0;
     return window && window->native_window != win::GetDesktopWindow() ? window->native_window : 0;
 }
 
@@ -290,7 +288,8 @@ uiStatus install_bar(yvContext* context, uiWindow* window, MenuRecord* own, bool
     const bool mdi = mdi_mode(app);
     win::HWND hwnd = bar_window_of(context, window);
     if (!hwnd) return uiOk;
-    const bool include_app = with_app_menu && state->app_menu && (!window || (window->flags & window_flag::app_menu));
+    const bool include_app =
+        with_app_menu && state->app_menu && (!window || (window->flags & window_flag::app_menu));
     auto old = state->bars.find(hwnd);
     if (!mdi && !include_app && !own) {
         if (old != state->bars.end()) {
@@ -327,10 +326,8 @@ uiStatus reinstall_bars_of(yvContext* context, MenuRecord* record) {
     bool frame = false;
     for (auto& [hwnd, bar] : state->bars)
         if (bar.app == record || bar.own == record || record == state->app_menu) {
-            if (bar.window)
-                windows.push_back(bar.window);
-            else
-                frame = true;
+            if (bar.window) windows.push_back(bar.window);
+            else frame = true;
         }
     uiStatus result = uiOk;
     for (uiWindow* window : windows)
@@ -365,8 +362,8 @@ uiStatus update_item(yvContext* context, MenuRecord* record, uint16_t id, const 
             rebuild_bar = true;
     }
     if (rebuild_bar) {
-        if ((item->marks & item_mark::top_level) && item->submenu && !item->submenu->native && item->id != uiCmdHelp &&
-            item->id != uiCmdWindow && item->id != uiCmdAbout)
+        if ((item->marks & item_mark::top_level) && item->submenu && !item->submenu->native &&
+            item->id != uiCmdHelp && item->id != uiCmdWindow && item->id != uiCmdAbout)
             build_dropdown(context, record, *item->submenu);
         return reinstall_bars_of(context, record);
     }
@@ -407,8 +404,7 @@ void destroy_menu_state(yvContext* context) {
     // Pop-up menus still alive lose their items; the objects themselves go with the application's heap.
     for (uiPullDown* pulldown : state->pulldowns) {
         if (pulldown->holder) {
-            while (win::GetMenuItemCount(pulldown->holder) > 0)
-                win::RemoveMenu(pulldown->holder, 0, win::MF_BYPOSITION);
+            while (win::GetMenuItemCount(pulldown->holder) > 0) win::RemoveMenu(pulldown->holder, 0, win::MF_BYPOSITION);
             win::DestroyMenu(pulldown->holder);
         }
         free_menu(context, pulldown->record);
@@ -437,10 +433,8 @@ uiStatus set_window_menu(yvContext* context, uiWindow* window, const uiMenuDesc*
     MenuRecord* fresh = nullptr;
     if (uiStatus status = create_menu(context, menu, window, &fresh, false, false)) return status;
     MenuRecord* old = record_of(context, window);
-    if (fresh)
-        state->window_menus[window] = fresh;
-    else
-        state->window_menus.erase(window);
+    if (fresh) state->window_menus[window] = fresh;
+    else state->window_menus.erase(window);
     App* app = app_of(context);
     // A top-level document carries its bar from the start; the frame shows a document's when it shows it.
     if ((window->flags & window_flag::shown) || !mdi_mode(app)) {
@@ -449,10 +443,8 @@ uiStatus set_window_menu(yvContext* context, uiWindow* window, const uiMenuDesc*
                                 active_window(context) == window;
         if (shows_this)
             if (uiStatus status = install_bar(context, window, fresh, true)) {
-                if (old)
-                    state->window_menus[window] = old;
-                else
-                    state->window_menus.erase(window);
+                if (old) state->window_menus[window] = old;
+                else state->window_menus.erase(window);
                 free_menu(context, fresh);
                 return status;
             }
@@ -500,10 +492,8 @@ uiStatus set_app_menu(yvContext* context, const uiMenuDesc* menu) {
     std::vector<uiWindow*> windows;
     bool frame = false;
     for (auto& [hwnd, bar] : state->bars) {
-        if (bar.window)
-            windows.push_back(bar.window);
-        else
-            frame = true;
+        if (bar.window) windows.push_back(bar.window);
+        else frame = true;
     }
     // The frame shows the application menu from its start, before any document comes.
     if (mdi_mode(app) && app->root && windows.empty()) frame = true;
@@ -588,10 +578,8 @@ void documents_changed(yvContext* context) {
     std::vector<uiWindow*> windows;
     bool frame = false;
     for (auto& [hwnd, bar] : state->bars) {
-        if (bar.window)
-            windows.push_back(bar.window);
-        else
-            frame = true;
+        if (bar.window) windows.push_back(bar.window);
+        else frame = true;
     }
     for (uiWindow* window : windows) install_bar(context, window, record_of(context, window), true);
     if (frame) install_bar(context, nullptr, nullptr, true);

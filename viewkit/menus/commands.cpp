@@ -181,10 +181,8 @@ bool choose_radio(MenuItem* chosen) {
         MenuItem* item = items[i];
         if (!radio(item)) continue;
         const bool on = item == chosen;
-        if (on)
-            item->marks |= item_mark::checked;
-        else
-            item->marks &= ~item_mark::checked;
+        if (on) item->marks |= item_mark::checked;
+        else item->marks &= ~item_mark::checked;
         check_native(item, on);
     }
     return true;
@@ -260,8 +258,7 @@ win::BOOL more_windows_procedure(win::HWND dialog, win::UINT message, win::WPARA
         }
         case win::WM_COMMAND:
             if (win::LOWORD(w_param) == ok_id ||
-                (win::LOWORD(w_param) == list_box_id &&
-                 win::HIWORD(static_cast<std::uintptr_t>(l_param)) == win::LBN_DBLCLK)) {
+                (win::LOWORD(w_param) == list_box_id && win::HIWORD(static_cast<std::uintptr_t>(l_param)) == win::LBN_DBLCLK)) {
                 choose();
                 return 1;
             }
@@ -271,8 +268,7 @@ win::BOOL more_windows_procedure(win::HWND dialog, win::UINT message, win::WPARA
                 return 1;
             }
             return 0;
-        default:
-            return 0;
+        default: return 0;
     }
 }
 
@@ -307,8 +303,7 @@ int window_command(yvContext* context, App* app, uint16_t number) {
             // One Tile entry tiles the way the application's tile style says.
             if (client)
                 win::SendMessage(client, win::WM_MDITILE,
-                                 tile_style_of_app(app) == tile_horizontal_only ? tile_horizontally : tile_vertically,
-                                 0);
+                                 tile_style_of_app(app) == tile_horizontal_only ? tile_horizontally : tile_vertically, 0);
             return 1;
         case command::tile_horizontal:
             if (client) win::SendMessage(client, win::WM_MDITILE, tile_horizontally, 0);
@@ -316,11 +311,8 @@ int window_command(yvContext* context, App* app, uint16_t number) {
         case command::tile_vertical:
             if (client) win::SendMessage(client, win::WM_MDITILE, tile_vertically, 0);
             return 1;
-        case command::more_windows:
-            run_more_windows(context, app);
-            return 1;
-        default:
-            break;
+        case command::more_windows: run_more_windows(context, app); return 1;
+        default: break;
     }
     if (number < command::first_document || number >= command::more_windows) return 0;
     std::vector<uiWindow*> list = documents(app);
@@ -443,6 +435,8 @@ void edit_commands_changed(yvContext* context, uiWindow* window, uint16_t flags)
         }
 }
 
+
+
 bool attach_bar_window(win::HWND hwnd, win::HMENU bar) {
     // The toolkit's window procedures hand the bar's messages to window_message.
     return win::IsWindow(hwnd) && win::SetMenu(hwnd, bar);
@@ -459,10 +453,8 @@ void detach_window(win::HWND hwnd) {
 
 /// While a pop-up menu is tracked its owner's menu messages come here too.
 void subclass_for_tracking(yvContext* context, win::HWND hwnd, bool on) {
-    if (on)
-        subclass(context, hwnd);
-    else
-        detach_window(hwnd);
+    if (on) subclass(context, hwnd);
+    else detach_window(hwnd);
 }
 
 bool subclassed_window(win::HWND hwnd) {
@@ -491,16 +483,12 @@ int dispatch_command(yvContext* context, uint16_t number) {
     MenuRecord* record = item ? item->record : nullptr;
     if (state->help_mode) {
         set_help_mode(context, false);
-        if (from_app || !record || !record->window)
-            deliver_ws(context, uiOpAppItemHelp, id);
-        else
-            deliver_window(context, record->window, uiOpWindowItemHelp, id, 0);
+        if (from_app || !record || !record->window) deliver_ws(context, uiOpAppItemHelp, id);
+        else deliver_window(context, record->window, uiOpWindowItemHelp, id, 0);
     }
     uiWindow* active = active_window(context);
     switch (range) {
-        case command::about:
-            deliver_ws(context, uiOpAbout);
-            return 1;
+        case command::about: deliver_ws(context, uiOpAbout); return 1;
         case command::edit: {
             EditState edit = edit_state(context, active);
             uint16_t op = id == uiCmdCut ? uiOpCut : id == uiCmdCopy ? uiOpCopy : uiOpClear;
@@ -510,21 +498,14 @@ int dispatch_command(yvContext* context, uint16_t number) {
                 edit_commands_changed(context, active, edit_flag::refresh_paste | edit_flag::has_target);
             return 1;
         }
-        case command::unused:
-            return 1;
+        case command::unused: return 1;
         case command::font:
             run_font(context, from_app, active, record && record->window ? record->window : active);
             return 1;
-        case command::paste:
-            deliver_view_op(context, edit_state(context, active).edit_target, uiOpPaste);
-            return 1;
-        case command::exit:
-            deliver_ws(context, uiOpQuitRequest);
-            return 1;
-        case command::window:
-            return window_command(context, app, number);
-        default:
-            break;
+        case command::paste: deliver_view_op(context, edit_state(context, active).edit_target, uiOpPaste); return 1;
+        case command::exit: deliver_ws(context, uiOpQuitRequest); return 1;
+        case command::window: return window_command(context, app, number);
+        default: break;
     }
     if (item->id < 0x8000) {
         if (item->type == uiItemCheck) {
@@ -664,8 +645,8 @@ int is_system_command(yvContext* context, uint16_t id, uiWindow* window) {
     return state->app_menu && find_item(state->app_menu->top, id) ? 1 : 0;
 }
 
-bool window_message(yvContext* context, win::HWND hwnd, win::UINT message, win::WPARAM w_param, win::LPARAM l_param,
-                    win::LRESULT* result) {
+bool window_message(yvContext* context, win::HWND hwnd, win::UINT message, win::WPARAM w_param,
+                    win::LPARAM l_param, win::LRESULT* result) {
     MenuState* state = state_of(context);
     if (!state) return false;
     switch (message) {
@@ -724,8 +705,7 @@ bool window_message(yvContext* context, win::HWND hwnd, win::UINT message, win::
             *result = 0;
             return true;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 

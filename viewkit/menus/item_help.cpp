@@ -63,9 +63,7 @@ void pack_help(uiEvent& event, const uiToolbarHelp& help) {
 /// Delivers a highlight event where the item's origin says; nothing when its receiver has gone.
 void deliver(yvContext* context, MenuState* state, Origin origin, uiEvent& event) {
     switch (origin) {
-        case Origin::app_menu:
-            _UIEDWS(context, &event);
-            return;
+        case Origin::app_menu: _UIEDWS(context, &event); return;
         case Origin::window:
             if (uiWindow* active = active_window(context);
                 active && !(active->flags & (window_flag::being_destroyed | window_flag::being_freed))) {
@@ -82,12 +80,9 @@ void deliver(yvContext* context, MenuState* state, Origin origin, uiEvent& event
 
 uint16_t op_for(Origin origin, bool highlighted) {
     switch (origin) {
-        case Origin::app_menu:
-            return highlighted ? uiOpAppItemHighlight : uiOpAppItemUnhighlight;
-        case Origin::pulldown:
-            return highlighted ? uiOpItemHighlight : uiOpItemUnhighlight;
-        case Origin::window:
-            break;
+        case Origin::app_menu: return highlighted ? uiOpAppItemHighlight : uiOpAppItemUnhighlight;
+        case Origin::pulldown: return highlighted ? uiOpItemHighlight : uiOpItemUnhighlight;
+        case Origin::window: break;
     }
     return highlighted ? uiOpWindowItemHighlight : uiOpWindowItemUnhighlight;
 }
@@ -130,9 +125,8 @@ void menu_select(yvContext* context, win::WPARAM id, win::LPARAM l_param) {
     uiEvent event{};
     event.op = op_for(origin, true);
     const uint16_t charset = item->help.charset ? item->help.charset : default_charset(context);
-    const uiToolbarHelp help{item->help.text, item->help.text ? item->help.length : 0,
-                             item->id,        static_cast<uint16_t>(item->checked() ? 1 : 0),
-                             charset,         1};
+    const uiToolbarHelp help{item->help.text, item->help.text ? item->help.length : 0, item->id,
+                             static_cast<uint16_t>(item->checked() ? 1 : 0), charset, 1};
     pack_help(event, help);
     state->highlight.shown = true;
     state->highlight.origin = static_cast<uint8_t>(origin);

@@ -81,8 +81,7 @@ win::HFONT item_font(yvContext* context, const MenuItem* item, bool underlined, 
                 logical.lfFaceName[length] = '\0';
             }
             // Hundredths of a point at 96 pixels to the inch.
-            if (spec.size && spec.size != uiFnSizeDefault)
-                logical.lfHeight = -static_cast<int>((spec.size * 96 + 3600) / 7200);
+            if (spec.size && spec.size != uiFnSizeDefault) logical.lfHeight = -static_cast<int>((spec.size * 96 + 3600) / 7200);
             if (spec.weight) logical.lfWeight = spec.weight * 100;
             logical.lfItalic = (spec.style & (uiFnItalic | uiFnOblique)) ? 1 : 0;
             if (spec.style & uiFnUnderline) logical.lfUnderline = 1;

@@ -62,8 +62,8 @@ constexpr uint16_t range_mask = 0x7000;
 constexpr uint16_t slot_mask = 0x0FFF;
 constexpr uint16_t about = 0x0000, edit = 0x1000, font = 0x2000, other = 0x3000, unused = 0x4000, paste = 0x5000,
                    exit = 0x6000, window = 0x7000;
-constexpr uint16_t arrange = 0x7000, cascade = 0x7001, tile = 0x7002, tile_horizontal = 0x7003, tile_vertical = 0x7004,
-                   first_document = 0x7005, more_windows = 0x700E;
+constexpr uint16_t arrange = 0x7000, cascade = 0x7001, tile = 0x7002, tile_horizontal = 0x7003,
+                   tile_vertical = 0x7004, first_document = 0x7005, more_windows = 0x700E;
 constexpr uint16_t system_first = 0xF000;
 }  // namespace command
 
@@ -89,8 +89,8 @@ struct SlotTable {
 };
 
 struct ItemList {
-    uint16_t position = 0;  // the owning item's place in its parent native menu
-    win::HMENU native = 0;  // the drop-down built for the list (0 for a top list)
+    uint16_t position = 0;   // the owning item's place in its parent native menu
+    win::HMENU native = 0;   // the drop-down built for the list (0 for a top list)
     std::vector<MenuItem*> items;
     MenuItem* owner = nullptr;
     uiWindow* window = nullptr;
@@ -139,7 +139,7 @@ struct MenuRecord {
     MenuItem* first = nullptr;
     MenuItem* last = nullptr;
     ItemList top;
-    uint16_t exit_counter = 0;      // bars that appended Exit to one of this record's drop-downs
+    uint16_t exit_counter = 0;     // bars that appended Exit to one of this record's drop-downs
     ItemList* exit_list = nullptr;  // that drop-down
     bool exit_separator = false;    // a separator was added before Exit
     uiWindow* window = nullptr;
@@ -163,7 +163,7 @@ struct MenuState {
     std::map<win::HWND, Bar> bars;  // by the native window that shows them
     uiPullDown* current_pulldown = nullptr;
     std::vector<uiPullDown*> pulldowns;  // alive; their menus go with the state
-    uiWindow* showing = nullptr;         // a document that is being shown counts as shown already
+    uiWindow* showing = nullptr;  // a document that is being shown counts as shown already
     bool help_mode = false;
     bool help_request = false;
     struct {

@@ -6,9 +6,9 @@
 
 #include "../controls/native_views.h"
 #include "../core/strings.h"
+#include "window_internal.h"
 #include "controls/native_views.h"
 #include "menus/menus_internal.h"
-#include "window_internal.h"
 
 namespace viewkit {
 
@@ -119,32 +119,15 @@ void scroll_message(yvContext* context, uiWindow* window, win::UINT message, win
     uiScrollData data{};
     int value = current;
     switch (code) {
-        case win::SB_LINEUP:
-            data.code = scroll_line_up, value = current - 1;
-            break;
-        case win::SB_LINEDOWN:
-            data.code = scroll_line_down, value = current + 1;
-            break;
-        case win::SB_PAGEUP:
-            data.code = scroll_page_up, value = current - page;
-            break;
-        case win::SB_PAGEDOWN:
-            data.code = scroll_page_down, value = current + page;
-            break;
-        case win::SB_THUMBPOSITION:
-            data.code = scroll_position, value = thumb;
-            break;
-        case win::SB_THUMBTRACK:
-            data.code = scroll_track, value = thumb;
-            break;
-        case win::SB_TOP:
-            data.code = scroll_top, value = minimum;
-            break;
-        case win::SB_BOTTOM:
-            data.code = scroll_bottom, value = maximum;
-            break;
-        default:
-            return;
+        case win::SB_LINEUP: data.code = scroll_line_up, value = current - 1; break;
+        case win::SB_LINEDOWN: data.code = scroll_line_down, value = current + 1; break;
+        case win::SB_PAGEUP: data.code = scroll_page_up, value = current - page; break;
+        case win::SB_PAGEDOWN: data.code = scroll_page_down, value = current + page; break;
+        case win::SB_THUMBPOSITION: data.code = scroll_position, value = thumb; break;
+        case win::SB_THUMBTRACK: data.code = scroll_track, value = thumb; break;
+        case win::SB_TOP: data.code = scroll_top, value = minimum; break;
+        case win::SB_BOTTOM: data.code = scroll_bottom, value = maximum; break;
+        default: return;
     }
     data.minimum = static_cast<int16_t>(minimum);
     data.maximum = static_cast<int16_t>(maximum);
@@ -329,8 +312,7 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
         uiKey key{};
         switch (translate_key(context, message, wparam, lparam, &key)) {
             case 1:
-            case 3:
-                return taken();
+            case 3: return taken();
             case 2: {
                 uiEvent event{};
                 event.op = uiOpWindowKey;
@@ -341,8 +323,7 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
                 post_event(context, queue_late, event);
                 return taken();
             }
-            default:
-                return {};
+            default: return {};
         }
     }
     // A closed menu sends flags 0xFFFF and no menu; the menus then report the item left.
@@ -593,8 +574,7 @@ win::LRESULT dialog_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wpa
         App* app = window ? app_of(window->context) : nullptr;
         if (app && !app->active && app->modal_depth > 0) {
             uiWindow* top = app->modal_stack[app->modal_depth - 1];
-            if (has_own_native(top) && win::IsWindowEnabled(top->native_window))
-                win::SetActiveWindow(top->native_window);
+            if (has_own_native(top) && win::IsWindowEnabled(top->native_window)) win::SetActiveWindow(top->native_window);
         }
         return 0;
     }
@@ -668,8 +648,8 @@ void replay_held_bar_press(yvContext* context, uiWindow* activated) {
     if (!holder || !(holder->flags & bar_press_held)) return;
     holder->flags &= ~bar_press_held;
     if (!has_own_native(holder) || !win::IsWindow(holder->native_window)) return;
-    const win::LPARAM at =
-        win::MAKELPARAM(static_cast<win::WORD>(holder->held_press_x), static_cast<win::WORD>(holder->held_press_y));
+    const win::LPARAM at = win::MAKELPARAM(static_cast<win::WORD>(holder->held_press_x),
+                                           static_cast<win::WORD>(holder->held_press_y));
     if (holder->kind == uiWindowRootFrame)
         win::DefFrameProc(holder->native_window, ws->mdi_client, win::WM_NCLBUTTONDOWN, win::HTMENU, at);
     else

@@ -445,18 +445,18 @@ VIEWKIT_API size_t _SSYVCSCTS(yvContext* context, uint32_t code, char* buffer, u
 #endif
 
 // The toolkit's further areas.
-#include <viewkit/agent.h>
-#include <viewkit/buttons.h>
-#include <viewkit/controls.h>
-#include <viewkit/dialogs.h>
-#include <viewkit/fields.h>
-#include <viewkit/fonts.h>
-#include <viewkit/graphics.h>
-#include <viewkit/images.h>
-#include <viewkit/lists.h>
-#include <viewkit/menus.h>
-#include <viewkit/printing.h>
-#include <viewkit/text.h>
-#include <viewkit/toolbar.h>
-#include <viewkit/views.h>
 #include <viewkit/windows.h>
+#include <viewkit/views.h>
+#include <viewkit/menus.h>
+#include <viewkit/controls.h>
+#include <viewkit/graphics.h>
+#include <viewkit/fonts.h>
+#include <viewkit/agent.h>
+#include <viewkit/images.h>
+#include <viewkit/text.h>
+#include <viewkit/buttons.h>
+#include <viewkit/fields.h>
+#include <viewkit/lists.h>
+#include <viewkit/toolbar.h>
+#include <viewkit/dialogs.h>
+#include <viewkit/printing.h>
