@@ -365,8 +365,9 @@ uiStatus change_focus(yvContext* context, uiView* view, uiWindow* window) {
     uiView* old_owner = window->focus_owner;
     window->focus_owner = view;
     app->pending_focus = view;
-    if (view) {
-        const uint32_t area = (view->flags & view_flag::area_bits) >> view_flag::area_shift;
+    // The area of the new owner, or of the old one when the focus goes to none, remembers the new owner.
+    if (const uiView* placed = view ? view : old_owner) {
+        const uint32_t area = (placed->flags & view_flag::area_bits) >> view_flag::area_shift;
         window->area_focus[area && area < 7 ? area : 1] = view;  // views outside the bars are in the content area
     }
     if (!old_owner && !view) return uiOk;

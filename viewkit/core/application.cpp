@@ -356,10 +356,6 @@ VIEWKIT_API void _UIAPF(yvContext* context, uiAppAttrs* attributes) {
     }
     if (attributes->mask & uiAppName) _UIZUTSTRINGFREECLIENT(context, &attributes->name);
     if (attributes->mask & uiAppSecondName) _UIZUTSTRINGFREECLIENT(context, &attributes->second_name);
-    if ((attributes->mask & uiAppLanguage) && attributes->language) {
-        _UIAPCFR(context, attributes->language);
-        attributes->language = nullptr;
-    }
 }
 
 VIEWKIT_API uint16_t _UIAPU(yvContext*, uiAppAttrs* attributes) {

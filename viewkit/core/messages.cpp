@@ -164,8 +164,9 @@ VIEWKIT_API int _SLFINDFILE(uiSearchStatus* status, uiFileSearch* search, int ki
         }
         return std::nullopt;
     };
+    // The last resort is American English, as the system names it and then in lower case.
     std::vector<std::string> languages =
-        language_flag ? std::vector<std::string>{language, "", "us"} : std::vector<std::string>{""};
+        language_flag ? std::vector<std::string>{language, "", "US", "us"} : std::vector<std::string>{""};
     std::vector<std::string> extension_passes;
     if (kind == kind_help_first) extension_passes.emplace_back(".hlp");
     extension_passes.emplace_back(extensions[kind]);

@@ -215,7 +215,9 @@ uiStatus apply_attributes(yvContext* context, uiWindow* window, const uiWindowAt
     const uint32_t mask = a.mask;
     const uint32_t ext = (mask & uiWnExtension) ? a.extension_mask : 0;
     if (!creating && ((mask & creation_only) || (ext & creation_only_ext))) return uiCreationOnly;
-    if ((ext & uiWnExtMaximized) && a.maximized && (mask & (uiWnPosition | uiWnSize))) return uiConflicting;
+    // The window's size and a size of its content view's own would each decide the window's size.
+    const uiViewAttrs* content = (mask & uiWnContent) ? a.content.attributes : nullptr;
+    if ((mask & uiWnSize) && content && (content->mask & (uiVwInnerSize | uiVwOuterSize))) return uiConflicting;
     uiString title{}, cursor{}, pattern{}, icon_name{}, icon_image{};
     auto import = [&](uint32_t bit, uiString* to, const uiString& from) -> uiStatus {
         return (mask & bit) ? _UIZUTSTRINGIMPORT(context, to, &from) : uiOk;
@@ -239,6 +241,11 @@ uiStatus apply_attributes(yvContext* context, uiWindow* window, const uiWindowAt
         *field = fresh;
     };
     if (mask & uiWnAppMenu) set_flag(window, app_menu, a.appmenu);
+    // A window that is to be maximized takes neither a place nor a size; what was stored so far stays.
+    if ((ext & uiWnExtMaximized) && a.maximized && (mask & (uiWnPosition | uiWnSize))) {
+        for (uiString* s : {&title, &cursor, &pattern, &icon_name, &icon_image}) _UIZUTSTRINGFREEINTERNAL(context, s);
+        return uiConflicting;
+    }
     if (ext & uiWnExtUse3D) set_flag(window, use_3d, a.use3D);
     replace(uiWnBgPattern, &window->bgpattern, pattern);
     if (mask & uiWnCanClose) set_flag(window, can_close, a.canclose);
@@ -641,16 +648,25 @@ uiStatus create_views(yvContext* context, uiWindow* window, const uiWindowAttrs&
     return uiOk;
 }
 
-/// The content size of a new window: as given, else as its content view's attributes say, else the default.
+/// The content size of a new window: as given, else as its content view's attributes say, else as the content
+/// view asks when offered the default size (a class that does not answer leaves the default).
 void initial_layout(yvContext* context, uiWindow* window, const uiWindowAttrs& a) {
-    if (!(a.mask & uiWnSize) && (a.mask & uiWnContent) && a.content.attributes) {
-        const uiViewAttrs& c = *a.content.attributes;
-        if (c.mask & uiVwOuterSize) {
-            window->width = c.outerwd;
-            window->height = c.outerht;
-        } else if (c.mask & uiVwInnerSize) {
-            window->width = c.innerwd;
-            window->height = c.innerht;
+    const uiViewAttrs* c = (a.mask & uiWnContent) ? a.content.attributes : nullptr;
+    if (a.mask & uiWnSize) {
+    } else if (c && (c->mask & uiVwOuterSize)) {
+        window->width = c->outerwd;
+        window->height = c->outerht;
+    } else if (c && (c->mask & uiVwInnerSize)) {
+        window->width = c->innerwd;
+        window->height = c->innerht;
+    } else if (uiView* content = window->kind_views[0]) {
+        uiViewGeometry geometry{};
+        geometry.width = window->width;
+        geometry.height = window->height;
+        _UIVWGR(context, content, &geometry);
+        if (geometry.answer[0] > 0 && geometry.answer[1] > 0) {
+            window->width = geometry.answer[0];
+            window->height = geometry.answer[1];
         }
     }
     window->requested_width = window->width;

@@ -473,7 +473,7 @@ uiStatus get_window_item(yvContext* context, uiWindow* window, uint16_t id, uiMe
     if (!item) return uiMissing;
     MenuItem* found = find_item(record->top, id);
     if (!found) return uiFailed;
-    return export_item(context, found, item->mask, item);
+    return export_asked(context, found, item);
 }
 
 uiStatus run_window_item(yvContext* context, uiWindow* window, uint16_t id) {
@@ -536,7 +536,7 @@ uiStatus get_app_item(yvContext* context, uint16_t id, uiMenuItemAttrs* item) {
     if (!item) return uiMissing;
     MenuItem* found = find_item(state->app_menu->top, id);
     if (!found) return uiFailed;
-    return export_item(context, found, item->mask, item);
+    return export_asked(context, found, item);
 }
 
 uiStatus run_app_item(yvContext* context, uint16_t id) {

@@ -193,7 +193,7 @@ VIEWKIT_API uiStatus _UIPUGI(yvContext* context, uiPullDown* pulldown, uint16_t 
     if (!item) return uiMissing;
     MenuItem* found = find_item(pulldown->record->top, id);
     if (!found) return uiFailed;
-    return export_item(context, found, item->mask, item);
+    return export_asked(context, found, item);
 }
 
 VIEWKIT_API void _UIPUIF(yvContext* context, uiMenuItemAttrs* item) {

@@ -766,6 +766,29 @@ uiStatus export_item(yvContext* context, const MenuItem* item, uint32_t mask, ui
     return uiOk;
 }
 
+/// Exports one item into the caller's record: only the fields that its mask asks for are written, the others
+/// stay as the caller left them; the mask comes back without the fields that the item does not have.
+uiStatus export_asked(yvContext* context, const MenuItem* found, uiMenuItemAttrs* item) {
+    uiMenuItemAttrs exported{};
+    const uint32_t asked = item->mask;
+    if (uiStatus status = export_item(context, found, asked, &exported)) return status;
+    if (asked & uiMiType) item->type = exported.type;
+    if (asked & uiMiId) item->id = exported.id;
+    if (asked & uiMiFont) item->font = exported.font;
+    if (asked & uiMiLabel) item->label = exported.label;
+    if (asked & uiMiIcon) item->icon = exported.icon;
+    if (asked & uiMiMnemonic) item->mnemonic = exported.mnemonic;
+    if (asked & uiMiAccelerator) item->accelerator = exported.accelerator;
+    if (asked & uiMiHidden) item->hidden = exported.hidden;
+    if (asked & uiMiEnabled) item->enabled = exported.enabled;
+    if (asked & uiMiState) item->state = exported.state;
+    if (asked & uiMiStartGroup) item->startgroup = exported.startgroup;
+    if (asked & uiMiSubmenu) item->submenu = exported.submenu;
+    if (asked & uiMiOleClientGroup) item->oleclientgroup = exported.oleclientgroup;
+    item->mask = exported.mask;
+    return uiOk;
+}
+
 uiStatus export_list(yvContext* context, const ItemList& list, uiMenuDesc* out) {
     *out = uiMenuDesc{};
     if (list.items.empty()) return uiOk;

@@ -202,6 +202,9 @@ uiStatus build_native_text(yvContext* context, MenuRecord* record, MenuItem* ite
 std::string standard_title(yvContext* context, uint16_t id);
 /// The item fields as a client record (mask: what to fill).
 uiStatus export_item(yvContext* context, const MenuItem* item, uint32_t mask, uiMenuItemAttrs* out);
+/// Exports an item into the caller's record: only the fields its mask asks for are written, the others stay as the
+/// caller left them; the mask comes back without the fields that the item does not have.
+uiStatus export_asked(yvContext* context, const MenuItem* item, uiMenuItemAttrs* out);
 /// A whole list as a client description.
 uiStatus export_list(yvContext* context, const ItemList& list, uiMenuDesc* out);
 uint32_t upper_case(uint32_t code);

@@ -99,6 +99,8 @@ TEST_F(Application, TheLanguageNamedAtTheStartGivesTheCharacterSet) {
         EXPECT_STREQ(got.language, c.language);
         EXPECT_EQ(got.default_charset, c.charset);
         _UIAPF(context, &got);
+        EXPECT_STREQ(got.language, c.language);  // not the free's: it is the caller's
+        _UIAPCFR(context, got.language);
         // The window system's current set starts as the language's.
         ASSERT_EQ(_UIWSST(context, nullptr), uiOk);
         uiWsAttrs ws{};

@@ -50,8 +50,12 @@ TEST_F(FileSearch, WalksThePathInOrderAndTheLanguageCandidates) {
     EXPECT_EQ(find(26, "fontalias"), (root / "second" / "fontalias.cfg").string());
     touch(root / "first dir" / "fontalias.cfg");  // blanks in a directory are kept
     EXPECT_EQ(find(26, "fontalias"), (root / "first dir" / "fontalias.cfg").string());
-    // With the language flag: the language's own code, then none, then "us".
+    // With the language flag: the language's own code, then none, then "US" and "us".
     ::setenv("NLS_LANG", "GERMAN_GERMANY.UTF8", 1);
+    touch(root / "second" / "hintUS.res");
+    EXPECT_EQ(find(1, "hint", 1), (root / "second" / "hintUS.res").string());
+    touch(root / "first dir" / "hintus.res");
+    EXPECT_EQ(find(1, "hint", 1), (root / "second" / "hintUS.res").string());
     touch(root / "second" / "panelus.res");
     EXPECT_EQ(find(1, "panel", 1), (root / "second" / "panelus.res").string());
     touch(root / "second" / "panel.res");

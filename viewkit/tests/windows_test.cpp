@@ -119,11 +119,93 @@ TEST_F(Windows, CreationOnlyAttributesAreRefusedOnSetAndChangeNothing) {
     EXPECT_EQ(std::string(got.title.text, got.title.length), "R&D");
     _UIWNF(context, &got);
 
+    // A place for a window that is to be maximized is refused; what came before it in the set stays.
     uiWindowAttrs conflict{};
-    conflict.mask = uiWnPosition | uiWnExtension;
+    conflict.mask = uiWnPosition | uiWnAppMenu | uiWnTitle | uiWnExtension;
     conflict.extension_mask = uiWnExtMaximized;
     conflict.maximized = 1;
+    conflict.appmenu = 0;
+    conflict.title = uiString{const_cast<char*>("other"), -1, 0};
     EXPECT_EQ(_UIWNS(context, window, &conflict), uiConflicting);
+    got = uiWindowAttrs{};
+    got.mask = uiWnAppMenu | uiWnTitle | uiWnPosition | uiWnExtension;
+    got.extension_mask = uiWnExtMaximized;
+    ASSERT_EQ(_UIWNG(context, window, &got), uiOk);
+    EXPECT_EQ(got.appmenu, 0);
+    EXPECT_EQ(got.maximized, 0);
+    EXPECT_EQ(std::string(got.title.text, got.title.length), "R&D");
+    _UIWNF(context, &got);
+}
+
+TEST_F(Windows, ASizeGivenBothForTheWindowAndForItsContentIsRefused) {
+    const struct {
+        uint32_t window_bits;
+        uint32_t content_bits;
+        bool made;
+        int16_t width, height;  // of the content area when made
+    } rows[] = {
+        {uiWnSize, uiVwInnerSize, false, 0, 0},   {uiWnSize, uiVwOuterSize, false, 0, 0},
+        {uiWnSize, uiVwPosition, true, 300, 200}, {0, uiVwInnerSize, true, 240, 130},
+        {0, uiVwOuterSize, true, 250, 140},
+    };
+    for (const auto& row : rows) {
+        uiViewAttrs content{};
+        content.mask = row.content_bits;
+        content.innerwd = 240, content.innerht = 130;
+        content.outerwd = 250, content.outerht = 140;
+        uiWindowAttrs attributes{};
+        attributes.mask = row.window_bits | uiWnContent | uiWnType;
+        attributes.type = 3;
+        attributes.wd = 300, attributes.ht = 200;
+        attributes.content = uiWindowPart{nullptr, &content, nullptr};
+        uiWindow* window = _UIWNC(context, &attributes);
+        SCOPED_TRACE(row.content_bits);
+        ASSERT_EQ(window != nullptr, row.made);
+        if (!window) continue;
+        win::RECT rect = client_of(window);
+        EXPECT_EQ(rect.right - rect.left, row.width);
+        EXPECT_EQ(rect.bottom - rect.top, row.height);
+        EXPECT_EQ(_UIWND(context, window), uiOk);
+        run_waiting();
+    }
+}
+
+/// A class whose views ask for 180 by 90 pixels, whatever they are offered.
+int ask_for_180_by_90(yvContext*, uiView*, void*, uiEvent* event) {
+    if (event->op == uiOpGeometryRequest)
+        if (auto* geometry = static_cast<uiViewGeometry*>(event->data.request.record)) {
+            geometry->answer[0] = geometry->answer[2] = 180;
+            geometry->answer[1] = geometry->answer[3] = 90;
+        }
+    return 0;
+}
+
+TEST_F(Windows, WithoutASizeAWindowTakesTheSizeItsContentAsksFor) {
+    uiVcAttrs class_attributes{};
+    class_attributes.mask = uiVcName | uiVcEvent;
+    class_attributes.name = uiString{const_cast<char*>("asking"), -1, 0};
+    class_attributes.event = ask_for_180_by_90;
+    uiViewClass* asking = _UIVCC(context, &class_attributes);
+    ASSERT_NE(asking, nullptr);
+    uiWindowAttrs attributes{};
+    attributes.mask = uiWnContent;
+    attributes.content = uiWindowPart{asking, nullptr, nullptr};
+    uiWindow* window = _UIWNC(context, &attributes);
+    ASSERT_NE(window, nullptr);
+    win::RECT rect = client_of(window);
+    EXPECT_EQ(rect.right - rect.left, 180);
+    EXPECT_EQ(rect.bottom - rect.top, 90);
+    // A size given wins over what the content asks for.
+    attributes.mask |= uiWnSize;
+    attributes.wd = 260, attributes.ht = 120;
+    uiWindow* sized = _UIWNC(context, &attributes);
+    ASSERT_NE(sized, nullptr);
+    rect = client_of(sized);
+    EXPECT_EQ(rect.right - rect.left, 260);
+    EXPECT_EQ(rect.bottom - rect.top, 120);
+    EXPECT_EQ(_UIWND(context, window), uiOk);
+    EXPECT_EQ(_UIWND(context, sized), uiOk);
+    run_waiting();
 }
 
 TEST_F(Windows, KindsDropWhatTheyCannotTake) {

@@ -398,6 +398,10 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
         case win::WM_NCLBUTTONDOWN:
             if (wparam == win::HTMENU && hold_bar_press(context, window, lparam)) return taken();
             return {};
+        case win::WM_WINDOWPOSCHANGING:
+            // The toolkit's own showing changes no window's place in the stack.
+            if (toolkit_showing && lparam) reinterpret_cast<win::WINDOWPOS*>(lparam)->flags |= win::SWP_NOZORDER;
+            return {};
         case win::WM_WINDOWPOSCHANGED:
             store_position(window);
             return {};

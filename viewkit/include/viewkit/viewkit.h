@@ -38,9 +38,10 @@ VIEWKIT_API uiStatus _UIAPZST(yvContext* context, const uiAppAttrs* attributes, 
 VIEWKIT_API uiStatus _UIAPSH(yvContext* context);
 /// Applies the attributes that may change after the start.
 VIEWKIT_API uiStatus _UIAPS(yvContext* context, const uiAppAttrs* attributes);
-/// Fills the fields named by the mask; copies are in client memory (release them with _UIAPF).
+/// Fills the fields named by the mask; copies are in client memory (release the arguments and the two names with
+/// _UIAPF, the language name with _UIAPCFR). Out of client memory: uiNoClientMemory, with nothing left copied.
 VIEWKIT_API uiStatus _UIAPG(yvContext* context, uiAppAttrs* attributes);
-/// Frees what _UIAPG returned.
+/// Frees the argument list and the two names that _UIAPG returned; the language name is the caller's to free.
 VIEWKIT_API void _UIAPF(yvContext* context, uiAppAttrs* attributes);
 /// Cuts the mask to what _UIAPG reports and returns its new low word.
 VIEWKIT_API uint16_t _UIAPU(yvContext* context, uiAppAttrs* attributes);

@@ -1061,9 +1061,11 @@ TEST_F(PopupApp, ItemUpdatesHideShowAndRelabelEntries) {
 
     uiMenuItemAttrs label{};
     label.mask = uiMiLabel | uiMiHidden;
+    label.type = 77;  // not asked for: left as it was
     ASSERT_EQ(_UIPUGI(context, pulldown, 2, &label), uiOk);
     EXPECT_EQ(std::string(label.label.text, label.label.length), "B&eta");
     EXPECT_EQ(label.hidden, 0);
+    EXPECT_EQ(label.type, 77);
     _UIPUIF(context, &label);
 }
 

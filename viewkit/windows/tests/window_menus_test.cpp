@@ -52,9 +52,14 @@ TEST_F(Menus, AWindowsMenuBarComesBackAsItWasGiven) {
 
     uiMenuItemAttrs item{};
     item.mask = uiMiLabel | uiMiEnabled;
+    item.id = 0x4321;  // not asked for: left as it was
+    item.state = 7;
     ASSERT_EQ(_UIWNGI(context, window, report_id, &item), uiOk);
     EXPECT_EQ(std::string(item.label.text, item.label.length), "R&D report");
     EXPECT_EQ(item.enabled, 1);
+    EXPECT_EQ(item.id, 0x4321);
+    EXPECT_EQ(item.state, 7);
+    EXPECT_EQ(item.mask, uint32_t(uiMiLabel | uiMiEnabled));
     _UIMNIF(context, &item);
     EXPECT_EQ(_UIWNGI(context, window, 0x999, &item), uiFailed);
     EXPECT_EQ(_UIWNGI(context, plain, report_id, &item), uiFailed);
