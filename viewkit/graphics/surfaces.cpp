@@ -137,7 +137,7 @@ uiColormap* surface_colormap(yvContext* context, uiSurface* surface, bool defaul
             return colormap ? colormap : (view ? default_colormap(context) : nullptr);
         }
         case uiSurfacePrinter:
-            return reinterpret_cast<uiPrinter*>(surface)->colormap;
+            return printer_hooks().colormap ? printer_hooks().colormap(surface) : nullptr;
         case uiSurfacePixmap:
             return reinterpret_cast<uiPixmap*>(surface)->colormap;
         case uiSurfaceBitmap:
