@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -138,6 +138,12 @@ TEST_F(Printing, APageKeepsTextAsTextAndShapesAsVectors) {
     EXPECT_EQ(surface.height, 1056 - 2 * 24);
 
     ASSERT_EQ(_UISFDB(context, reinterpret_cast<uiSurface*>(printer)), uiOk);
+    // The graphic context draws through the printer's colormap.
+    uiPrAttrs held{};
+    held.mask = uiPrColormap;
+    ASSERT_EQ(_UIPRG(context, printer, &held), uiOk);
+    ASSERT_NE(held.colormap, nullptr);
+    EXPECT_EQ(_UIGRGCP(context), held.colormap);
     uiFont* font = sans(context, 12);
     ASSERT_NE(font, nullptr);
     _UIOTX(context, "Corner", -1, font, 0, 20, -1);
@@ -181,8 +187,9 @@ TEST_F(Printing, APageKeepsTextAsTextAndShapesAsVectors) {
     // At 96 dots to the inch the page's pixels are the surface's, moved by the margin.
     const std::string pixel = run("pdftoppm -r 96 -x " + std::to_string(24 + 196) + " -y " + std::to_string(24 + 350) +
                                   " -W 1 -H 1 -png '" + file + "' | convert png:- -format '%[hex:p{0,0}]' info:");
-    const std::string outside = run("pdftoppm -r 96 -x " + std::to_string(24 + 120) + " -y " + std::to_string(24 + 350) +
-                                    " -W 1 -H 1 -png '" + file + "' | convert png:- -format '%[hex:p{0,0}]' info:");
+    const std::string outside =
+        run("pdftoppm -r 96 -x " + std::to_string(24 + 120) + " -y " + std::to_string(24 + 350) + " -W 1 -H 1 -png '" +
+            file + "' | convert png:- -format '%[hex:p{0,0}]' info:");
     EXPECT_EQ(pixel, "FFFFFF") << "black inverted is white";
     EXPECT_EQ(outside, "000000");
     EXPECT_EQ(_UIPRD(context, printer), uiOk);
@@ -302,8 +309,9 @@ TEST_F(Printing, NamesAndRefusedChangesLeaveThePrinterAsItWas) {
     short_settings.devmode = settings.devmode;
     short_settings.devmodesize = static_cast<uint16_t>(settings.devmodesize - 1);
     short_settings.copies = 9;
-    for (const Case& c : {Case{"unknown printer", unknown, uiNoRoom}, Case{"port not of the printer", bad_port, uiNoRoom},
-                          Case{"settings of another size", short_settings, uiWrongState}}) {
+    for (const Case& c :
+         {Case{"unknown printer", unknown, uiNoRoom}, Case{"port not of the printer", bad_port, uiNoRoom},
+          Case{"settings of another size", short_settings, uiWrongState}}) {
         EXPECT_EQ(_UIPRS(context, printer, &c.attributes), c.status) << c.what;
         uiPrAttrs now{};
         now.mask = uiPrCopies | uiPrLandscape;
@@ -380,8 +388,10 @@ struct QueuePrinting : Printing {
     }
     void TearDown() override {
         setenv("PATH", saved_path.c_str(), 1);
-        if (saved_tmpdir.empty()) unsetenv("TMPDIR");
-        else setenv("TMPDIR", saved_tmpdir.c_str(), 1);
+        if (saved_tmpdir.empty())
+            unsetenv("TMPDIR");
+        else
+            setenv("TMPDIR", saved_tmpdir.c_str(), 1);
         unsetenv("WIN_PRINTCAP");
         unsetenv("WIN_PRINT_FILE");
         Printing::TearDown();
@@ -438,9 +448,9 @@ TEST_F(QueuePrinting, AJobForAQueueReachesThePrintCommandAsAPrivatePdf) {
     ASSERT_EQ(all.size(), 1u);
     const std::vector<std::string>& arguments = all[0];
     ASSERT_EQ(arguments.size(), 8u);
-    EXPECT_EQ(std::vector<std::string>(arguments.begin(), arguments.end() - 1),
-              (std::vector<std::string>{(bin / "lp").string(), "-s", "-dlab", "-n2", "-tPay slips", "-o",
-                                        "media=Letter"}));
+    EXPECT_EQ(
+        std::vector<std::string>(arguments.begin(), arguments.end() - 1),
+        (std::vector<std::string>{(bin / "lp").string(), "-s", "-dlab", "-n2", "-tPay slips", "-o", "media=Letter"}));
     EXPECT_EQ(arguments.back().rfind(spool.string() + "/", 0), 0u) << arguments.back();
     EXPECT_EQ(pages_in(copy_of_run(1)), 2);
     EXPECT_NE(run("pdftotext '" + copy_of_run(1) + "' -").find("Quarterly totals page 2"), std::string::npos);
