@@ -63,11 +63,12 @@ bool prefix_widths(yvContext* context, const std::vector<Run>& runs, std::vector
         FontDc dc(context, run.font);
         if (!dc.ok()) return false;
         std::vector<std::size_t> chars = char_offsets(context, run.text, run.font);
-        // The layer's advances add up, so each character is measured once: long texts stay linear.
+        // Each prefix is measured whole: a face's pairs and fractions make the sum of single characters drift
+        // from where the characters are drawn.
         int32_t last = 0;
         for (std::size_t k = 0; k < chars.size(); ++k) {
             std::size_t end = k + 1 < chars.size() ? chars[k + 1] : run.text.size();
-            last += dc.extent(run.text.substr(chars[k], end - chars[k])).cx;
+            last = dc.extent(run.text.substr(0, end)).cx;
             widths->push_back(base + last);
             if (offsets) offsets->push_back(byte_base + static_cast<int32_t>(chars[k]));
         }
@@ -80,11 +81,11 @@ bool prefix_widths(yvContext* context, const std::vector<Run>& runs, std::vector
 // ---- right-to-left applications: widths, carets and maps in visual terms
 
 struct VisualLine {
-    std::vector<int32_t> edge;         // x after each visual position
-    std::vector<uint32_t> visual;      // visual position of each character
-    std::vector<uint32_t> logical;     // character at each visual position
-    std::vector<bool> right_to_left;   // per character
-    std::vector<uint8_t> classes;      // per character, for the caret corrections
+    std::vector<int32_t> edge;        // x after each visual position
+    std::vector<uint32_t> visual;     // visual position of each character
+    std::vector<uint32_t> logical;    // character at each visual position
+    std::vector<bool> right_to_left;  // per character
+    std::vector<uint8_t> classes;     // per character, for the caret corrections
     bool paragraph_right_to_left = false;
 };
 
@@ -179,7 +180,9 @@ std::vector<int32_t> visual_widths(const VisualLine& line) {
     return out;
 }
 
-int32_t left_of(const VisualLine& line, uint32_t v) { return v == 0 ? -1 : static_cast<int32_t>(line.logical[v - 1]); }
+int32_t left_of(const VisualLine& line, uint32_t v) {
+    return v == 0 ? -1 : static_cast<int32_t>(line.logical[v - 1]);
+}
 int32_t right_of(const VisualLine& line, uint32_t v) {
     return v + 1 >= line.logical.size() ? -1 : static_cast<int32_t>(line.logical[v + 1]);
 }
@@ -283,7 +286,9 @@ uiStatus caret_maps(yvContext* context, const std::vector<Run>& runs, uint16_t d
     return uiOk;
 }
 
-uint16_t clamp16(int32_t value) { return static_cast<uint16_t>(std::clamp<int32_t>(value, 0, 0xFFFF)); }
+uint16_t clamp16(int32_t value) {
+    return static_cast<uint16_t>(std::clamp<int32_t>(value, 0, 0xFFFF));
+}
 
 }  // namespace
 
@@ -294,28 +299,30 @@ VIEWKIT_API uint16_t _UITXMA(yvContext* context, const char* text, int32_t lengt
     return _UITXMC(context, &text, &length, &font, 1, unused, direction);
 }
 
-VIEWKIT_API uint16_t _UITXMC(yvContext* context, const char* const* texts, const int32_t* lengths,
-                             uiFont* const* fonts, uint16_t count, uint16_t, uint16_t) {
+VIEWKIT_API uint16_t _UITXMC(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
+                             uint16_t count, uint16_t, uint16_t) {
     int32_t width = 0;
     if (!total_width(context, runs_of(texts, lengths, fonts, count), &width, nullptr, nullptr)) return 0;
     return clamp16(width);
 }
 
-VIEWKIT_API uiStatus _UITXME(yvContext* context, const char* text, int32_t length, uiFont* font, uint16_t,
-                             uint16_t, int16_t width_override, uiTextRect* out_rect) {
+VIEWKIT_API uiStatus _UITXME(yvContext* context, const char* text, int32_t length, uiFont* font, uint16_t, uint16_t,
+                             int16_t width_override, uiTextRect* out_rect) {
     if (!out_rect) return uiMissing;
     int32_t width = 0, height = 0, top = 0;
     if (!total_width(context, runs_of(&text, &length, &font, 1), &width, &height, &top)) return uiFailed;
     out_rect->x = 0;
     out_rect->y = static_cast<int16_t>(top);
-    out_rect->width = width_override != -1 ? width_override : static_cast<int16_t>(std::min<int32_t>(width, 32767));
+    // A right-to-left application measures through the compound text, where the override is only a minimum.
+    if (width_override != -1)
+        width = right_to_left_app(context) ? std::max<int32_t>(width, width_override) : width_override;
+    out_rect->width = static_cast<int16_t>(std::min<int32_t>(width, 32767));
     out_rect->height = static_cast<int16_t>(height);
     return uiOk;
 }
 
-VIEWKIT_API uiStatus _UITXMF(yvContext* context, const char* const* texts, const int32_t* lengths,
-                             uiFont* const* fonts, uint16_t count, uint16_t, uint16_t, int16_t minimum_width,
-                             uiTextRect* out_rect) {
+VIEWKIT_API uiStatus _UITXMF(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
+                             uint16_t count, uint16_t, uint16_t, int16_t minimum_width, uiTextRect* out_rect) {
     if (!out_rect || (count && (!texts || !fonts))) return uiFailed;
     for (uint16_t r = 0; r < count; ++r)
         if (!texts[r] || !fonts[r]) return uiFailed;
@@ -332,8 +339,8 @@ VIEWKIT_API uiStatus _UITXMB(yvContext* context, const char* text, int32_t lengt
     return _UITXMD(context, &text, &length, &font, 1, unused, direction, out_widths);
 }
 
-VIEWKIT_API uiStatus _UITXMD(yvContext* context, const char* const* texts, const int32_t* lengths,
-                             uiFont* const* fonts, uint16_t count, uint16_t, uint16_t direction, int32_t* out_widths) {
+VIEWKIT_API uiStatus _UITXMD(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
+                             uint16_t count, uint16_t, uint16_t direction, int32_t* out_widths) {
     if (right_to_left_app(context)) {
         VisualLine line;
         uiStatus status = uiOk;
@@ -354,9 +361,9 @@ VIEWKIT_API uiStatus _UITXSA(yvContext* context, const char* text, int32_t lengt
     return caret_maps(context, runs_of(&text, &length, &font, 1), direction, out_carets, out_map_a, out_map_b);
 }
 
-VIEWKIT_API uiStatus _UITXSB(yvContext* context, const char* const* texts, const int32_t* lengths,
-                             uiFont* const* fonts, uint16_t count, uint16_t, uint16_t direction, uint16_t,
-                             int32_t* out_carets, int32_t* out_map_a, int32_t* out_map_b) {
+VIEWKIT_API uiStatus _UITXSB(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
+                             uint16_t count, uint16_t, uint16_t direction, uint16_t, int32_t* out_carets,
+                             int32_t* out_map_a, int32_t* out_map_b) {
     return caret_maps(context, runs_of(texts, lengths, fonts, count), direction, out_carets, out_map_a, out_map_b);
 }
 
@@ -365,8 +372,8 @@ VIEWKIT_API uiStatus _UITXSC(yvContext* context, const char* text, int32_t lengt
     return caret_neighbours(context, runs_of(&text, &length, &font, 1), direction, position, out_left, out_right);
 }
 
-VIEWKIT_API uiStatus _UITXSD(yvContext* context, const char* const* texts, const int32_t* lengths,
-                             uiFont* const* fonts, uint16_t count, uint16_t direction, int32_t position, int32_t* out_left,
+VIEWKIT_API uiStatus _UITXSD(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
+                             uint16_t count, uint16_t direction, int32_t position, int32_t* out_left,
                              int32_t* out_right) {
     return caret_neighbours(context, runs_of(texts, lengths, fonts, count), direction, position, out_left, out_right);
 }
@@ -376,8 +383,8 @@ VIEWKIT_API uiStatus _UITXSE(yvContext* context, const char* text, int32_t lengt
     return character_carets(context, runs_of(&text, &length, &font, 1), direction, index, out_before, out_after);
 }
 
-VIEWKIT_API uiStatus _UITXSM(yvContext* context, const char* const* texts, const int32_t* lengths,
-                             uiFont* const* fonts, uint16_t count, uint16_t direction, int32_t index, int32_t* out_before,
+VIEWKIT_API uiStatus _UITXSM(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
+                             uint16_t count, uint16_t direction, int32_t index, int32_t* out_before,
                              int32_t* out_after) {
     return character_carets(context, runs_of(texts, lengths, fonts, count), direction, index, out_before, out_after);
 }
@@ -407,8 +414,7 @@ VIEWKIT_API uint16_t _UITXMS(yvContext* context, uint16_t charset) {
     return set ? static_cast<uint16_t>(set->max_char_length()) : 2;
 }
 
-VIEWKIT_API uiStatus _UITXCH(yvContext* context, const char* text, uint16_t charset, int32_t count,
-                             const char** out) {
+VIEWKIT_API uiStatus _UITXCH(yvContext* context, const char* text, uint16_t charset, int32_t count, const char** out) {
     const lang::Charset* set = charset_of(context, charset);
     if (!out || !set || !text) return uiFailed;
     std::string_view s(text);

@@ -141,6 +141,13 @@ TEST_F(HebrewApp, CaretsOfRightToLeftTextRunFromTheRight) {
     EXPECT_EQ(after, 1);
     EXPECT_EQ(_UITXSE(context, word.c_str(), -1, helv, uiTextRightToLeft, 4, &before, &after), uiMissing);
 
+    // A width given for the rectangle is a minimum here.
+    uiTextRect rect{};
+    ASSERT_EQ(_UITXME(context, word.c_str(), -1, helv, 0, uiTextRightToLeft, int16_t(total + 30), &rect), uiOk);
+    EXPECT_EQ(rect.width, total + 30);
+    ASSERT_EQ(_UITXME(context, word.c_str(), -1, helv, 0, uiTextRightToLeft, 1, &rect), uiOk);
+    EXPECT_EQ(rect.width, total);
+
     // Latin in a left-to-right paragraph measures as it would anywhere.
     std::vector<int32_t> latin(3);
     ASSERT_EQ(_UITXMB(context, "abc", -1, helv, 0, uiTextLeftToRight, latin.data()), uiOk);
