@@ -105,25 +105,21 @@ bool visual_line(yvContext* context, const std::vector<Run>& runs, uint16_t dire
     if (runs.empty()) return false;
     const uint16_t set_id = font_charset(context, runs[0].font);
     std::string joined;
-    std::vector<int32_t> widths;
+    std::vector<std::size_t> starts;
     for (const Run& run : runs) {
-        if (font_charset(context, run.font) != set_id) return false;
-        FontDc dc(context, run.font);
-        if (!dc.ok()) return false;
-        std::vector<std::size_t> chars = char_offsets(context, run.text, run.font);
-        for (std::size_t k = 0; k < chars.size(); ++k) {
-            std::size_t end = k + 1 < chars.size() ? chars[k + 1] : run.text.size();
-            widths.push_back(dc.extent(run.text.substr(chars[k], end - chars[k])).cx);
-        }
+        if (font_charset(context, run.font) != set_id || !run.font) return false;
+        starts.push_back(joined.size());
         joined.append(run.text);
     }
     const lang::Charset* set = charset_of(context, set_id);
     lang::BidiLayout layout;
     line->paragraph_right_to_left = direction == uiTextRightToLeft;
-    if (!set || !lang::bidi_layout(joined, *set, line->paragraph_right_to_left, &layout) ||
-        layout.levels.size() != widths.size()) {
-        *status = uiFailed;
-        return false;
+    if (!set || !lang::bidi_layout(joined, *set, line->paragraph_right_to_left, &layout)) return false;
+    const std::size_t n = layout.levels.size();
+    std::vector<std::size_t> run_of(n);
+    for (std::size_t c = 0, r = 0; c < n; ++c) {
+        while (r + 1 < runs.size() && layout.offsets[c] >= starts[r + 1]) ++r;
+        run_of[c] = r;
     }
     line->visual = layout.logical_to_visual;
     line->logical = layout.visual_to_logical;
@@ -131,8 +127,41 @@ bool visual_line(yvContext* context, const std::vector<Run>& runs, uint16_t dire
         line->right_to_left.push_back(level & 1);
         line->classes.push_back(class_of(level, line->paragraph_right_to_left));
     }
+    // Edges stretch by stretch of one run and one direction, each measured whole from the stretch's left edge:
+    // a left-to-right stretch by the characters up to the position, a right-to-left one by the characters from
+    // the position to the stretch's end in reading order.
+    line->edge.assign(n, 0);
     int32_t x = 0;
-    for (uint32_t c : line->logical) line->edge.push_back(x += widths[c]);
+    for (std::size_t v = 0; v < n;) {
+        const std::size_t run = run_of[line->logical[v]];
+        const bool rtl = line->right_to_left[line->logical[v]];
+        std::size_t end = v;
+        uint32_t first = line->logical[v], last = first;
+        // A stretch also ends where the next character is not the neighbour in reading order (numbers inside a
+        // right-to-left stretch stand apart from the left-to-right text before it).
+        auto continues = [&](std::size_t k) {
+            const uint32_t c = line->logical[k], previous = line->logical[k - 1];
+            return run_of[c] == run && line->right_to_left[c] == rtl && (rtl ? c + 1 == previous : previous + 1 == c);
+        };
+        while (end < n && (end == v || continues(end))) {
+            first = std::min(first, line->logical[end]);
+            last = std::max(last, line->logical[end]);
+            ++end;
+        }
+        FontDc dc(context, runs[run].font);
+        if (!dc.ok()) return false;
+        const std::string_view text(joined);
+        int32_t reached = x;
+        for (std::size_t k = v; k < end; ++k) {
+            const uint32_t c = line->logical[k];
+            const std::size_t from = rtl ? layout.offsets[c] : layout.offsets[first];
+            const std::size_t to = rtl ? layout.offsets[last + 1] : layout.offsets[c + 1];
+            reached = x + dc.extent(text.substr(from, to - from)).cx;
+            line->edge[k] = reached;
+        }
+        x = reached;
+        v = end;
+    }
     *status = uiOk;
     return true;
 }
