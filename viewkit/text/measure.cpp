@@ -2,6 +2,7 @@
 // device; character boundaries from the character set of the text.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include <platform/lang/bidi.h>
@@ -315,6 +316,16 @@ uiStatus caret_maps(yvContext* context, const std::vector<Run>& runs, uint16_t d
     return uiOk;
 }
 
+/// Runs a measurement; memory that runs out answers `out_of_memory` instead of an exception.
+template <typename Result, typename Measure>
+Result guarded(Result out_of_memory, Measure measure) {
+    try {
+        return measure();
+    } catch (const std::bad_alloc&) {
+        return out_of_memory;
+    }
+}
+
 uint16_t clamp16(int32_t value) {
     return static_cast<uint16_t>(std::clamp<int32_t>(value, 0, 0xFFFF));
 }
@@ -330,37 +341,43 @@ VIEWKIT_API uint16_t _UITXMA(yvContext* context, const char* text, int32_t lengt
 
 VIEWKIT_API uint16_t _UITXMC(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
                              uint16_t count, uint16_t, uint16_t) {
-    int32_t width = 0;
-    if (!total_width(context, runs_of(texts, lengths, fonts, count), &width, nullptr, nullptr)) return 0;
-    return clamp16(width);
+    return guarded(uint16_t(0), [&]() -> uint16_t {
+        int32_t width = 0;
+        if (!total_width(context, runs_of(texts, lengths, fonts, count), &width, nullptr, nullptr)) return 0;
+        return clamp16(width);
+    });
 }
 
 VIEWKIT_API uiStatus _UITXME(yvContext* context, const char* text, int32_t length, uiFont* font, uint16_t, uint16_t,
                              int16_t width_override, uiTextRect* out_rect) {
-    if (!out_rect) return uiMissing;
-    int32_t width = 0, height = 0, top = 0;
-    if (!total_width(context, runs_of(&text, &length, &font, 1), &width, &height, &top)) return uiFailed;
-    out_rect->x = 0;
-    out_rect->y = static_cast<int16_t>(top);
-    // A right-to-left application measures through the compound text, where the override is only a minimum.
-    if (width_override != -1)
-        width = right_to_left_app(context) ? std::max<int32_t>(width, width_override) : width_override;
-    out_rect->width = static_cast<int16_t>(std::min<int32_t>(width, 32767));
-    out_rect->height = static_cast<int16_t>(height);
-    return uiOk;
+    return guarded(uiStatus(uiNoMemory), [&]() -> uiStatus {
+        if (!out_rect) return uiMissing;
+        int32_t width = 0, height = 0, top = 0;
+        if (!total_width(context, runs_of(&text, &length, &font, 1), &width, &height, &top)) return uiFailed;
+        out_rect->x = 0;
+        out_rect->y = static_cast<int16_t>(top);
+        // A right-to-left application measures through the compound text, where the override is only a minimum.
+        if (width_override != -1)
+            width = right_to_left_app(context) ? std::max<int32_t>(width, width_override) : width_override;
+        out_rect->width = static_cast<int16_t>(std::min<int32_t>(width, 32767));
+        out_rect->height = static_cast<int16_t>(height);
+        return uiOk;
+    });
 }
 
 VIEWKIT_API uiStatus _UITXMF(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
                              uint16_t count, uint16_t, uint16_t, int16_t minimum_width, uiTextRect* out_rect) {
-    if (!out_rect || (count && (!texts || !fonts))) return uiFailed;
-    for (uint16_t r = 0; r < count; ++r)
-        if (!texts[r] || !fonts[r]) return uiFailed;
-    int32_t width = 0, height = 0, top = 0;
-    if (!total_width(context, runs_of(texts, lengths, fonts, count), &width, &height, &top)) return uiFailed;
-    if (minimum_width != -1) width = std::max<int32_t>(width, minimum_width);
-    *out_rect = uiTextRect{0, static_cast<int16_t>(top), static_cast<int16_t>(std::min<int32_t>(width, 32767)),
-                           static_cast<int16_t>(height)};
-    return uiOk;
+    return guarded(uiStatus(uiNoMemory), [&]() -> uiStatus {
+        if (!out_rect || (count && (!texts || !fonts))) return uiFailed;
+        for (uint16_t r = 0; r < count; ++r)
+            if (!texts[r] || !fonts[r]) return uiFailed;
+        int32_t width = 0, height = 0, top = 0;
+        if (!total_width(context, runs_of(texts, lengths, fonts, count), &width, &height, &top)) return uiFailed;
+        if (minimum_width != -1) width = std::max<int32_t>(width, minimum_width);
+        *out_rect = uiTextRect{0, static_cast<int16_t>(top), static_cast<int16_t>(std::min<int32_t>(width, 32767)),
+                               static_cast<int16_t>(height)};
+        return uiOk;
+    });
 }
 
 VIEWKIT_API uiStatus _UITXMB(yvContext* context, const char* text, int32_t length, uiFont* font, uint16_t unused,
@@ -370,52 +387,69 @@ VIEWKIT_API uiStatus _UITXMB(yvContext* context, const char* text, int32_t lengt
 
 VIEWKIT_API uiStatus _UITXMD(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
                              uint16_t count, uint16_t, uint16_t direction, int32_t* out_widths) {
-    if (right_to_left_app(context)) {
-        VisualLine line;
-        uiStatus status = uiOk;
-        if (visual_line(context, runs_of(texts, lengths, fonts, count), direction, &line, &status)) {
-            std::vector<int32_t> widths = visual_widths(line);
-            if (out_widths && !widths.empty()) std::memcpy(out_widths, widths.data(), widths.size() * sizeof(int32_t));
-            return uiOk;
+    return guarded(uiStatus(uiNoMemory), [&]() -> uiStatus {
+        if (right_to_left_app(context)) {
+            VisualLine line;
+            uiStatus status = uiOk;
+            if (visual_line(context, runs_of(texts, lengths, fonts, count), direction, &line, &status)) {
+                std::vector<int32_t> widths = visual_widths(line);
+                if (out_widths && !widths.empty())
+                    std::memcpy(out_widths, widths.data(), widths.size() * sizeof(int32_t));
+                return uiOk;
+            }
         }
-    }
-    std::vector<int32_t> widths;
-    if (!prefix_widths(context, runs_of(texts, lengths, fonts, count), &widths, nullptr)) return uiFailed;
-    if (out_widths && !widths.empty()) std::memcpy(out_widths, widths.data(), widths.size() * sizeof(int32_t));
-    return uiOk;
+        std::vector<int32_t> widths;
+        if (!prefix_widths(context, runs_of(texts, lengths, fonts, count), &widths, nullptr)) return uiFailed;
+        if (out_widths && !widths.empty()) std::memcpy(out_widths, widths.data(), widths.size() * sizeof(int32_t));
+        return uiOk;
+    });
 }
 
 VIEWKIT_API uiStatus _UITXSA(yvContext* context, const char* text, int32_t length, uiFont* font, uint16_t,
                              uint16_t direction, int32_t* out_carets, int32_t* out_map_a, int32_t* out_map_b) {
-    return caret_maps(context, runs_of(&text, &length, &font, 1), direction, out_carets, out_map_a, out_map_b);
+    return guarded(uiStatus(uiNoMemory), [&]() -> uiStatus {
+        return caret_maps(context, runs_of(&text, &length, &font, 1), direction, out_carets, out_map_a, out_map_b);
+    });
 }
 
 VIEWKIT_API uiStatus _UITXSB(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
                              uint16_t count, uint16_t, uint16_t direction, uint16_t, int32_t* out_carets,
                              int32_t* out_map_a, int32_t* out_map_b) {
-    return caret_maps(context, runs_of(texts, lengths, fonts, count), direction, out_carets, out_map_a, out_map_b);
+    return guarded(uiStatus(uiNoMemory), [&]() -> uiStatus {
+        return caret_maps(context, runs_of(texts, lengths, fonts, count), direction, out_carets, out_map_a, out_map_b);
+    });
 }
 
 VIEWKIT_API uiStatus _UITXSC(yvContext* context, const char* text, int32_t length, uiFont* font, uint16_t direction,
                              int32_t position, int32_t* out_left, int32_t* out_right) {
-    return caret_neighbours(context, runs_of(&text, &length, &font, 1), direction, position, out_left, out_right);
+    return guarded(uiStatus(uiNoMemory), [&]() -> uiStatus {
+        return caret_neighbours(context, runs_of(&text, &length, &font, 1), direction, position, out_left, out_right);
+    });
 }
 
 VIEWKIT_API uiStatus _UITXSD(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
                              uint16_t count, uint16_t direction, int32_t position, int32_t* out_left,
                              int32_t* out_right) {
-    return caret_neighbours(context, runs_of(texts, lengths, fonts, count), direction, position, out_left, out_right);
+    return guarded(uiStatus(uiNoMemory), [&]() -> uiStatus {
+        return caret_neighbours(context, runs_of(texts, lengths, fonts, count), direction, position, out_left,
+                                out_right);
+    });
 }
 
 VIEWKIT_API uiStatus _UITXSE(yvContext* context, const char* text, int32_t length, uiFont* font, uint16_t direction,
                              int32_t index, int32_t* out_before, int32_t* out_after) {
-    return character_carets(context, runs_of(&text, &length, &font, 1), direction, index, out_before, out_after);
+    return guarded(uiStatus(uiNoMemory), [&]() -> uiStatus {
+        return character_carets(context, runs_of(&text, &length, &font, 1), direction, index, out_before, out_after);
+    });
 }
 
 VIEWKIT_API uiStatus _UITXSM(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
                              uint16_t count, uint16_t direction, int32_t index, int32_t* out_before,
                              int32_t* out_after) {
-    return character_carets(context, runs_of(texts, lengths, fonts, count), direction, index, out_before, out_after);
+    return guarded(uiStatus(uiNoMemory), [&]() -> uiStatus {
+        return character_carets(context, runs_of(texts, lengths, fonts, count), direction, index, out_before,
+                                out_after);
+    });
 }
 
 // ---- character-set arithmetic
