@@ -520,19 +520,22 @@ VIEWKIT_API uiImageSource* _UIIMRSC(yvContext* context, uiRaster* raster) {
 VIEWKIT_API uiStatus _UIOIMR(yvContext* context, uiRaster* raster, const uiImageRect* source_rectangle,
                              const uiImagePoint* destination) {
     if (!context || !raster) return uiFailed;
-    const uiImageRect r = source_rectangle ? *source_rectangle : uiImageRect{0, 0, raster->width, raster->height};
-    if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || r.x + r.width > raster->width ||
-        r.y + r.height > raster->height)
-        return uiFailed;
+    const uiImageRect asked = source_rectangle ? *source_rectangle : uiImageRect{0, 0, raster->width, raster->height};
     uiSurface* surface = _UIGRGSU(context);
     if (!surface || !surface->dc) return uiFailed;  // nothing is being drawn
-    const auto dc = surface->dc;
-    const uiImagePoint at = destination ? *destination : uiImagePoint{0, 0};
-    const auto hdc = win::HDC(dc);
+    const uiImagePoint point = destination ? *destination : uiImagePoint{0, 0};
+    // What lies outside the raster is not drawn; the part inside keeps its place at the destination.
+    const int left = std::max<int>(asked.x, 0), top = std::max<int>(asked.y, 0);
+    const int right = std::min<int>(asked.x + asked.width, raster->width);
+    const int bottom = std::min<int>(asked.y + asked.height, raster->height);
+    if (right <= left || bottom <= top) return uiOk;
+    const int x = point.x + (left - asked.x), y = point.y + (top - asked.y);
+    const int width = right - left, height = bottom - top;
+    const auto hdc = win::HDC(surface->dc);
     win::SetStretchBltMode(hdc, win::COLORONCOLOR);
     const Dib& dib = raster->dib;
-    win::StretchDIBits(hdc, at.x, at.y, r.width, r.height, r.x, dib.height - r.y - r.height, r.width, r.height,
-                       dib.bits.data(), &dib.info, win::DIB_RGB_COLORS, win::SRCCOPY);
+    win::StretchDIBits(hdc, x, y, width, height, left, dib.height - top - height, width, height, dib.bits.data(),
+                       &dib.info, win::DIB_RGB_COLORS, win::SRCCOPY);
     return uiOk;
 }
 

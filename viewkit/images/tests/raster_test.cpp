@@ -224,7 +224,6 @@ TEST_F(Rasters, AttributesAndRectangles) {
     uiImageRect outside{2, 2, 3, 2};
     EXPECT_EQ(_UIIMSL(context, source, &outside), uiFailed);
     _UIIMSD(context, source);
-    EXPECT_EQ(_UIOIMR(context, raster, &outside, nullptr), uiFailed);
     _UIIMRD(context, raster);
 
     // A source rectangle and no size: the rectangle's size.
