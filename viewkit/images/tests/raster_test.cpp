@@ -183,6 +183,36 @@ TEST_F(Rasters, MonochromeRastersKeepTheirBitsAndReadBackAsBilevel) {
     _UIIMRD(context, doubled);
 }
 
+TEST_F(Rasters, TheOwnFormOfASurfaceWithoutColourIsMonochrome) {
+    uiBitmapAttrs b{uiBmSize, 8, 8};
+    uiBitmap* bitmap = _UIBMC(context, &b);
+    ASSERT_NE(bitmap, nullptr);
+    std::vector<Rgb8> pixels;
+    for (int i = 0; i < 8; ++i) pixels.push_back(i % 2 ? Rgb8{255, 255, 255} : Rgb8{0, 0, 0});
+    MemorySource source(context, Picture::rgb(8, 1, pixels));
+    uiRasterAttrs a{};
+    a.mask = uiImrSource | uiImrSurface;
+    a.source = source.get();
+    a.surface = &bitmap->surface;
+    uiRaster* raster = _UIIMRC(context, &a);
+    ASSERT_NE(raster, nullptr);
+    uiImageDesc reported{};
+    Picture back = read_back(context, raster, &reported);
+    EXPECT_EQ(reported.type, uiImageBilevel);
+    ASSERT_EQ(back.rows.size(), 1u);
+    EXPECT_EQ(back.rows[0][0], 0x55);
+    uiRasterAttrs got{};
+    got.mask = uiImrKind;
+    ASSERT_EQ(_UIIMRG(context, raster, &got), uiOk);
+    EXPECT_EQ(got.kind, uiRasterDevice);  // reported as asked
+    uiRaster* turned = _UIIMRROT(context, raster, degrees_180);
+    ASSERT_NE(turned, nullptr);
+    EXPECT_EQ(read_back(context, turned).rows[0][0], 0xAA);
+    _UIIMRD(context, turned);
+    _UIIMRD(context, raster);
+    _UIBMD(context, bitmap);
+}
+
 TEST_F(Rasters, IndexedRastersCarryTheirTable) {
     uiRaster* indexed = make_raster(context, random_rgb(6, 6, 5), uiRasterIndex, true);
     ASSERT_NE(indexed, nullptr);
