@@ -19,8 +19,7 @@ struct uiRaster {
     uiColormap* colormap = nullptr;
     int16_t width = 0, height = 0;
     uint16_t kind = uiRasterDevice;  // as asked, and as reported
-    uint16_t form = uiRasterDevice;  // what the bits are kept as: a device's own form is monochrome on a
-                                     // surface without colour
+    uint16_t form = uiRasterDevice;  // what the bits are kept as (a device's own form follows the surface)
     bool kept = false;               // the caller asked for a kind
     uiColorTable* table = nullptr;
     viewkit::images::Dib dib;
@@ -106,12 +105,15 @@ bool make_dib(Dib& dib, int width, int height, uint16_t kind) {
 }
 
 /// What a raster of the kind is kept as on the surface: grey, monochrome and indices as asked; any other kind is
-/// the surface's own form, which is monochrome where the surface shows no colour.
+/// the surface's own form: monochrome where the surface shows no colour, indices of the colormap's colours on a
+/// palette display, else 24 bits.
 uint16_t form_of(yvContext* context, uiSurface* surface, uint16_t kind) {
     if (kind == uiRasterGrey || kind == uiRasterMono || kind == uiRasterIndex) return kind;
     uiSurfaceAttrs a{};
-    a.mask = uiSfColor;
-    if (surface && _UISFG(context, surface, &a) == uiOk && !a.color) return uiRasterMono;
+    a.mask = uiSfKind | uiSfColor | uiSfVisualClass;
+    if (!surface || _UISFG(context, surface, &a) != uiOk) return uiRasterDevice;
+    if (!a.color) return uiRasterMono;
+    if (a.visual_class != uiVisualDirect && surface->kind != uiSurfacePrinter) return uiRasterIndex;
     return uiRasterDevice;
 }
 
@@ -444,9 +446,9 @@ VIEWKIT_API uiRaster* _UIIMRC(yvContext* context, const uiRasterAttrs* a) {
         free_raster(context, raster);
         return nullptr;
     }
-    // Indices into a given colormap use its colours; otherwise the raster takes the table the image comes with,
-    // or the transfer's default cube.
-    if (raster->form == uiRasterIndex && colormap_given) {
+    // Indices into a given colormap use its colours, and so does a palette display's own form; otherwise the
+    // raster takes the table the image comes with, or the transfer's default cube.
+    if (raster->form == uiRasterIndex && (colormap_given || raster->kind != uiRasterIndex)) {
         uiColorTable* colours = nullptr;
         if (viewkit::graphics::colormap_color_table(context, raster->colormap, &colours, nullptr) != uiOk ||
             !(raster->table = tables::copy(context, colours))) {

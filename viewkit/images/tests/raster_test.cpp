@@ -9,6 +9,9 @@
 #include <random>
 #include <sstream>
 
+#include <platform/window/gdi.h>
+
+#include "../../graphics/graphics_state.h"
 #include "../rasters.h"
 
 namespace {
@@ -211,6 +214,25 @@ TEST_F(Rasters, TheOwnFormOfASurfaceWithoutColourIsMonochrome) {
     _UIIMRD(context, turned);
     _UIIMRD(context, raster);
     _UIBMD(context, bitmap);
+}
+
+TEST_F(Rasters, OnAPaletteDisplayTheOwnFormIsIndicesOfTheColormap) {
+    const win::DisplayProfile before = win::GetDisplayProfile();
+    win::SetDisplayProfile(win::DisplayProfile::Palette);
+    uiRaster* raster = make_raster(context, random_rgb(5, 3, 21));
+    ASSERT_NE(raster, nullptr);
+    uiImageDesc reported{};
+    Picture back = read_back(context, raster, &reported);
+    EXPECT_EQ(reported.type, uiImageIndex);
+    uiColorTable* colours = nullptr;
+    ASSERT_EQ(viewkit::graphics::colormap_color_table(context, _UIWSDP(context), &colours, nullptr), uiOk);
+    EXPECT_TRUE(viewkit::images::tables::same(reported.colortable, colours));
+    uiRasterAttrs got{};
+    got.mask = uiImrKind;
+    ASSERT_EQ(_UIIMRG(context, raster, &got), uiOk);
+    EXPECT_EQ(got.kind, uiRasterDevice);
+    _UIIMRD(context, raster);
+    win::SetDisplayProfile(before);
 }
 
 TEST_F(Rasters, IndexedRastersCarryTheirTable) {
