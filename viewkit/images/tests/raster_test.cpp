@@ -217,8 +217,11 @@ TEST_F(Rasters, TheOwnFormOfASurfaceWithoutColourIsMonochrome) {
 }
 
 TEST_F(Rasters, OnAPaletteDisplayTheOwnFormIsIndicesOfTheColormap) {
-    const win::DisplayProfile before = win::GetDisplayProfile();
-    win::SetDisplayProfile(win::DisplayProfile::Palette);
+    struct PaletteDisplay {
+        win::DisplayProfile before = win::GetDisplayProfile();
+        PaletteDisplay() { win::SetDisplayProfile(win::DisplayProfile::Palette); }
+        ~PaletteDisplay() { win::SetDisplayProfile(before); }
+    } palette;
     uiRaster* raster = make_raster(context, random_rgb(5, 3, 21));
     ASSERT_NE(raster, nullptr);
     uiImageDesc reported{};
@@ -227,12 +230,13 @@ TEST_F(Rasters, OnAPaletteDisplayTheOwnFormIsIndicesOfTheColormap) {
     uiColorTable* colours = nullptr;
     ASSERT_EQ(viewkit::graphics::colormap_color_table(context, _UIWSDP(context), &colours, nullptr), uiOk);
     EXPECT_TRUE(viewkit::images::tables::same(reported.colortable, colours));
+    for (const auto& row : back.rows)
+        for (uint8_t index : row) EXPECT_LT(index, viewkit::images::tables::count(colours));
     uiRasterAttrs got{};
     got.mask = uiImrKind;
     ASSERT_EQ(_UIIMRG(context, raster, &got), uiOk);
     EXPECT_EQ(got.kind, uiRasterDevice);
     _UIIMRD(context, raster);
-    win::SetDisplayProfile(before);
 }
 
 TEST_F(Rasters, IndexedRastersCarryTheirTable) {
