@@ -131,12 +131,63 @@ TEST_F(Transfers, IndicesBeyondTheTableReadAsBlack) {
     EXPECT_EQ(consumer.picture.rgb_at(2, 0), (Rgb8{0, 0, 0}));
 }
 
+TEST_F(Transfers, AConsumerWithTheSourcesComponentBitsGetsTheColoursUnreduced) {
+    // Entries off the 4-bit levels: a reduction to 4 bits would move them.
+    Table two(context, {{100, 150, 200}, {30, 60, 90}});
+    Picture indexed = Picture::bytes(uiImageIndex, 2, 2, {0, 1, 1, 0});
+    indexed.table = two.table;
+    indexed.depth = 4;
+    MemorySource source(context, indexed);
+    MemoryConsumer exact(context, uiImageRgb, 4);
+    ASSERT_EQ(_UIIMCP(context, exact.get(), source.get(), nullptr, nullptr, nullptr), uiOk);
+    EXPECT_EQ(exact.picture.rgb_at(0, 0), (Rgb8{100, 150, 200}));
+    EXPECT_EQ(exact.picture.rgb_at(0, 1), (Rgb8{30, 60, 90}));
+    EXPECT_EQ(exact.picture.rgb_at(1, 1), (Rgb8{100, 150, 200}));
+
+    // Fewer bits than the source's are reduced.
+    MemoryConsumer fewer(context, uiImageRgb, 3);
+    ASSERT_EQ(_UIIMCP(context, fewer.get(), source.get(), nullptr, nullptr, nullptr), uiOk);
+    EXPECT_NE(fewer.picture.rgb_at(0, 0), (Rgb8{100, 150, 200}));
+}
+
 TEST_F(Transfers, FourByteConsumersAreRefused) {
     MemorySource source(context, Picture::rgb(1, 1, {{1, 2, 3}}));
     MemoryConsumer consumer(context, uiImageQuad, 8);
     EXPECT_EQ(_UIIMCP(context, consumer.get(), source.get(), nullptr, nullptr, nullptr), uiFailed);
     EXPECT_EQ(consumer.get()->state, uiImIdle);
     EXPECT_EQ(source.get()->state, uiImIdle);
+}
+
+int rows_begun = 0;
+uiStatus refuse_limit(const uiImageRect*, void*) {
+    return uiNoMemory;
+}
+uiStatus count_rows_begun(void*) {
+    ++rows_begun;
+    return uiOk;
+}
+
+TEST_F(Transfers, AFailedLimitLeavesTheConsumersRowsUnbegun) {
+    MemorySource source(context, Picture::rgb(2, 1, some_colours(2)));
+    MemoryConsumer consumer(context, uiImageRgb, 8);
+    uiImageConsumerAttrs begin{};
+    begin.mask = uiImkBeginRows;
+    begin.beginrows = count_rows_begun;
+    ASSERT_EQ(_UIIMKS(context, consumer.get(), &begin), uiOk);
+    rows_begun = 0;
+    ASSERT_EQ(_UIIMCP(context, consumer.get(), source.get(), nullptr, nullptr, nullptr), uiOk);
+    EXPECT_EQ(rows_begun, 1);
+
+    uiImageSourceAttrs limit{};
+    limit.mask = uiImsLimit;
+    limit.limit = refuse_limit;
+    ASSERT_EQ(_UIIMSS(context, source.get(), &limit), uiOk);
+    rows_begun = 0;
+    EXPECT_EQ(_UIIMCP(context, consumer.get(), source.get(), nullptr, nullptr, nullptr), uiNoMemory);
+    EXPECT_EQ(rows_begun, 0);
+    EXPECT_TRUE(consumer.picture.rows.empty());
+    EXPECT_EQ(source.get()->state, uiImIdle);
+    EXPECT_EQ(consumer.get()->state, uiImIdle);
 }
 
 struct TagLog {
