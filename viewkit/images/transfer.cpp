@@ -236,7 +236,8 @@ uiStatus run_transfer(Transfer& t, const uiImageOptions* options, const uiImageR
         t.note(status);
         return t.status;
     }
-    uiColorTable* consumer_table = wanted.colortable ? wanted.colortable : t.default_table;
+    // The consumer's own table, as its negotiation left it: a consumer that took no table cannot read indices.
+    uiColorTable* consumer_table = wanted.colortable;
     const bool dither = settings.dither && !holds_exactly(from, wanted, averaging);
 
     if (source->gettags && source->releasetags && consumer->puttags) {

@@ -108,6 +108,14 @@ TEST_F(Transfers, IndexedConsumerWithoutTableGetsTheDefaultCube) {
     ASSERT_NE(consumer.offered_table, nullptr);  // gone again after the transfer
     EXPECT_EQ(consumer.picture.rows[0], (std::vector<uint8_t>{0, 26}));
 
+    // A consumer that cannot negotiate never takes the cube, and gets no indices it could not read.
+    uiImageConsumerAttrs deaf{};
+    deaf.mask = uiImkNegotiate;
+    ASSERT_EQ(_UIIMKS(context, consumer.get(), &deaf), uiOk);
+    consumer.picture.rows.clear();
+    EXPECT_EQ(_UIIMCP(context, consumer.get(), source.get(), &plain, nullptr, nullptr), uiFailed);
+    EXPECT_TRUE(consumer.picture.rows.empty());
+
     uiColorTable* cube = viewkit::images::make_default_table(context, 27);
     ASSERT_EQ(viewkit::images::tables::count(cube), 27);
     const uint8_t levels[] = {0, 0x7F, 0xFF};
