@@ -14,7 +14,9 @@ namespace {
 constexpr int grid_cells = 4096;
 constexpr std::size_t dither_bytes = 16384;
 
-void* table_alloc(yvContext* context, std::size_t bytes) { return bytes ? _SYVMMAL(context, bytes) : nullptr; }
+void* table_alloc(yvContext* context, std::size_t bytes) {
+    return bytes ? _SYVMMAL(context, bytes) : nullptr;
+}
 
 void free_arrays(yvContext* context, uiColorTable* table) {
     _SYVMMFR(context, table->entries);
@@ -174,8 +176,9 @@ VIEWKIT_API uiColorTable* _UICTCP(yvContext* context, uiColorTable* table) {
         components[3 * i + 1] = static_cast<uint16_t>(table->entries[i].green * 257);
         components[3 * i + 2] = static_cast<uint16_t>(table->entries[i].blue * 257);
     }
+    // As _UICTC makes no table of no entries, a table without entries has no copy.
     uiColorTableAttrs attributes{};
-    attributes.mask = table->count ? uiCtEntries : 0;
+    attributes.mask = uiCtEntries;
     attributes.count = table->count;
     attributes.components = components.data();
     uiColorTable* copy = _UICTC(context, &attributes);

@@ -27,7 +27,10 @@ win::BYTE component8(uint16_t value) {
     return static_cast<win::BYTE>(static_cast<uint16_t>(value + 1) >> 8);
 }
 
-bool valid_type(uint16_t type) { return type == uiCellShared || type == uiCellReserved || type == uiCellReadWrite; }
+/// Any type but the free one: a cell in use marked free would be lost to both the free list and the palette.
+bool valid_type(uint16_t type) {
+    return type != uiCellFree;
+}
 
 void push_chain(uiColormap* colormap, int32_t index) {
     ColorCell& cell = colormap->cells[index];
@@ -99,8 +102,8 @@ uiColormap* make_empty(yvContext* context, uint16_t count) {
             heap_delete(context, colormap);
             return nullptr;
         }
-        for (uint16_t i = 0; i < count; ++i) new (&colormap->cells[i]) ColorCell{uiCellFree, 0, 0, 0, 0xFFFF, 1,
-                                                                                  i + 1 < count ? i + 1 : -1};
+        for (uint16_t i = 0; i < count; ++i)
+            new (&colormap->cells[i]) ColorCell{uiCellFree, 0, 0, 0, 0xFFFF, 1, i + 1 < count ? i + 1 : -1};
         colormap->allocated = count;
         colormap->free_head = 0;
     }
@@ -285,7 +288,9 @@ VIEWKIT_API uiStatus _UICPD(yvContext* context, uiColormap* colormap) {
     return uiOk;
 }
 
-VIEWKIT_API uint16_t _UICPGS(yvContext*, uiColormap* colormap) { return colormap ? colormap->in_use : 0; }
+VIEWKIT_API uint16_t _UICPGS(yvContext*, uiColormap* colormap) {
+    return colormap ? colormap->in_use : 0;
+}
 
 VIEWKIT_API uiColormap* _UICPFCT(yvContext* context, uiColorTable* table) {
     if (!table) return nullptr;
@@ -309,7 +314,8 @@ VIEWKIT_API uiColormap* _UICPFCT(yvContext* context, uiColorTable* table) {
 VIEWKIT_API uiStatus _UICPZBUILD(yvContext* context, uiColormap* colormap) {
     if (!colormap) return uiFailed;
     if (colormap->palette) return uiOk;
-    auto* logical = static_cast<win::LOGPALETTE*>(_SYVMMAL(context, sizeof(win::LOGPALETTE)));
+    yvContext* heap = colormap->context ? colormap->context : context;
+    auto* logical = static_cast<win::LOGPALETTE*>(_SYVMMAL(heap, sizeof(win::LOGPALETTE)));
     if (!logical) return uiFailed;
     new (logical) win::LOGPALETTE{};
     logical->palVersion = palette_version;
@@ -325,7 +331,7 @@ VIEWKIT_API uiStatus _UICPZBUILD(yvContext* context, uiColormap* colormap) {
     }
     logical->palNumEntries = static_cast<win::WORD>(n);
     colormap->palette = win::CreatePalette(logical);
-    _SYVMMFR(context, logical);
+    _SYVMMFR(heap, logical);
     return colormap->palette ? uiOk : uiFailed;
 }
 

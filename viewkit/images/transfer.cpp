@@ -50,9 +50,8 @@ bool holds_exactly(const uiImageDesc& source, const uiImageDesc& consumer, bool 
     if (consumer.type == uiImageGrey && consumer.indexbits >= 8) return true;
     if (averaging) return false;
     if (source.type == uiImageBilevel) return true;
-    if (consumer.type == uiImageRgb && (source.type == uiImageRgb || source.type == uiImageGrey) &&
-        consumer.redbits >= source_bits(source, 0) && consumer.greenbits >= source_bits(source, 1) &&
-        consumer.bluebits >= source_bits(source, 2))
+    if (consumer.type == uiImageRgb && consumer.redbits >= source_bits(source, 0) &&
+        consumer.greenbits >= source_bits(source, 1) && consumer.bluebits >= source_bits(source, 2))
         return true;
     return consumer.type == uiImageIndex && source.type == uiImageIndex &&
            tables::same(source.colortable, consumer.colortable);
@@ -237,7 +236,8 @@ uiStatus run_transfer(Transfer& t, const uiImageOptions* options, const uiImageR
         t.note(status);
         return t.status;
     }
-    uiColorTable* consumer_table = wanted.colortable ? wanted.colortable : t.default_table;
+    // The consumer's own table, as its negotiation left it: a consumer that took no table cannot read indices.
+    uiColorTable* consumer_table = wanted.colortable;
     const bool dither = settings.dither && !holds_exactly(from, wanted, averaging);
 
     if (source->gettags && source->releasetags && consumer->puttags) {
@@ -256,11 +256,14 @@ uiStatus run_transfer(Transfer& t, const uiImageOptions* options, const uiImageR
         direct_copy(context, source, consumer, rect, to))
         return t.status;
 
-    for (uiStatus status : {_UIIMSL(context, source, &rect), _UIIMSSI(context, source), _UIIMKSI(context, consumer)})
-        if (status) {
-            t.note(status);
-            return t.status;
-        }
+    // One after the other: a step that fails leaves the later ones undone.
+    uiStatus status = _UIIMSL(context, source, &rect);
+    if (!status) status = _UIIMSSI(context, source);
+    if (!status) status = _UIIMKSI(context, consumer);
+    if (status) {
+        t.note(status);
+        return t.status;
+    }
 
     RowFormat input;
     input.width = rect.width;

@@ -57,7 +57,16 @@ TEST_F(Graphics, CopiesShareTheSerialAndTakeNoNumber) {
     again.components = white;
     ASSERT_EQ(_UICTS(context, next, &again), uiOk);
     EXPECT_EQ(next->serial, first->serial + 2);  // new contents, new number
-    for (uiColorTable* t : {first, copy, next}) _UICTD(context, t);
+
+    // A table without entries has no copy, and the failed copy takes no number.
+    uiColorTableAttrs no_entries{};
+    uiColorTable* empty = _UICTC(context, &no_entries);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->count, 0);
+    EXPECT_EQ(_UICTCP(context, empty), nullptr);
+    uiColorTable* last = make(context, {0, 0, 0});
+    EXPECT_EQ(last->serial, empty->serial + 1);
+    for (uiColorTable* t : {first, copy, next, empty, last}) _UICTD(context, t);
 }
 
 struct Lookups {
@@ -83,10 +92,9 @@ TEST(ColorLookups, BlackAndWhiteDitherTheGreys) {
     EXPECT_EQ(bw.at(3, 3, 3), 0);
     EXPECT_EQ(bw.at(12, 12, 12), 1);
     // Level 136 is about half way: its 2 x 2 pattern holds both, darkest first.
-    uint8_t cell[4] = {dither_entry(bw.dither.data(), 0, 0, 136, 136, 136),
-                       dither_entry(bw.dither.data(), 1, 0, 136, 136, 136),
-                       dither_entry(bw.dither.data(), 0, 1, 136, 136, 136),
-                       dither_entry(bw.dither.data(), 1, 1, 136, 136, 136)};
+    uint8_t cell[4] = {
+        dither_entry(bw.dither.data(), 0, 0, 136, 136, 136), dither_entry(bw.dither.data(), 1, 0, 136, 136, 136),
+        dither_entry(bw.dither.data(), 0, 1, 136, 136, 136), dither_entry(bw.dither.data(), 1, 1, 136, 136, 136)};
     EXPECT_EQ(cell[0], 0);
     EXPECT_EQ(cell[2], 1);
     EXPECT_EQ(cell[0] + cell[1] + cell[2] + cell[3], 2);

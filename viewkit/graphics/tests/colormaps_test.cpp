@@ -102,6 +102,27 @@ TEST_F(Colormaps, OnlyReadWriteCellsChange) {
     bad_type.mask = uiCdType;
     bad_type.type = uiCellFree;
     EXPECT_EQ(_UICOAD(context, colormap, &bad_type, nullptr), uiNoRoom);
+
+    // A type of no meaning here is kept, takes a cell of its own each time, stays unchanged and can be released.
+    uiColorDesc private_type{uiCdType | uiCdRgb, 7, 0x1000, 0x1000, 0x1000, 0, 0, 0};
+    int32_t first = -1, second = -1;
+    ASSERT_EQ(_UICOAD(context, colormap, &private_type, &first), uiOk);
+    ASSERT_EQ(_UICOAD(context, colormap, &private_type, &second), uiOk);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(read(first).type, 7);
+    change.mask = uiCdRgb | uiCdIndex;
+    change.index = first;
+    EXPECT_EQ(_UICOCH(context, colormap, &change), uiOk);
+    EXPECT_EQ(read(first).red, 0x1000);
+    EXPECT_EQ(_UICORE(context, colormap, first), uiOk);
+    // A read-write cell may be made shared, but never free.
+    change.mask = uiCdType | uiCdIndex;
+    change.index = writable;
+    change.type = uiCellFree;
+    EXPECT_EQ(_UICOCH(context, colormap, &change), uiNoRoom);
+    change.type = uiCellShared;
+    EXPECT_EQ(_UICOCH(context, colormap, &change), uiOk);
+    EXPECT_EQ(_UICORE(context, colormap, writable), uiFailed);
 }
 
 TEST_F(Colormaps, ColourReferencesRoundComponents) {

@@ -29,6 +29,7 @@ struct Picture {
     uint16_t type = uiImageRgb;
     std::vector<std::vector<uint8_t>> rows;
     uiColorTable* table = nullptr;  // not owned
+    uint16_t depth = 0;             // the component bits the source reports; 0: it leaves them to the defaults
 
     static Picture rgb(int w, int h, const std::vector<Rgb8>& pixels) {
         Picture p{w, h, uiImageRgb, {}, nullptr};
@@ -84,8 +85,9 @@ class MemorySource {
     int ends = 0, rows_read = 0;
 
   private:
-    static uiStatus filter(void*, uiImageDesc* d) {
-        d->mask &= uiImdSize | uiImdType | uiImdColorTable;
+    static uiStatus filter(void* self, uiImageDesc* d) {
+        const bool depth = static_cast<MemorySource*>(self)->picture_.depth != 0;
+        d->mask &= uiImdSize | uiImdType | uiImdColorTable | (depth ? uiImdDepth : 0);
         return uiOk;
     }
     static uiStatus describe(void* self, uiImageDesc* d) {
@@ -94,6 +96,10 @@ class MemorySource {
         d->height = int16_t(s->picture_.height);
         d->type = s->picture_.type;
         d->colortable = s->picture_.table;
+        if (d->mask & uiImdDepth) {
+            d->redbits = d->greenbits = d->bluebits = s->picture_.depth;
+            d->indexbits = 0;
+        }
         return uiOk;
     }
     static uiStatus limit(const uiImageRect* r, void* self) {

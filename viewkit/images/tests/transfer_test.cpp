@@ -1,11 +1,87 @@
 // The transfer engine: rectangles, the stages it chooses, scaling and the default colour table.
 #include "image_fixture.h"
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
 namespace {
 
 using namespace images_test;
 
 using Transfers = StartedApp;
+
+// ---- ImageMagick's convert as the judge of whole-factor scaling
+
+struct ScratchFolder {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("transfer_test_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    ScratchFolder() { std::filesystem::create_directories(dir); }
+    ~ScratchFolder() { std::filesystem::remove_all(dir); }
+};
+
+void save_rgb(const std::filesystem::path& path, const Picture& p) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << p.width << " " << p.height << "\n255\n";
+    for (const auto& row : p.rows) out.write(reinterpret_cast<const char*>(row.data()), std::streamsize(row.size()));
+}
+
+/// The pixels of a binary PPM that convert wrote with a plain header ("P6 w h 255" and one byte of space).
+std::vector<uint8_t> load_rgb(const std::filesystem::path& path, int* width, int* height) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maximum = 0;
+    in >> magic >> *width >> *height >> maximum;
+    in.get();
+    std::vector<uint8_t> pixels(std::size_t(3 * *width * *height));
+    in.read(reinterpret_cast<char*>(pixels.data()), std::streamsize(pixels.size()));
+    return magic == "P6" && maximum == 255 && in ? pixels : std::vector<uint8_t>{};
+}
+
+TEST_F(Transfers, WholeFactorScalingMatchesConvert) {
+    std::mt19937 random(7);
+    std::vector<Rgb8> pixels;
+    for (int i = 0; i < 6 * 4; ++i) pixels.push_back({uint8_t(random()), uint8_t(random()), uint8_t(random())});
+    const Picture picture = Picture::rgb(6, 4, pixels);
+    ScratchFolder scratch;
+    save_rgb(scratch.dir / "in.ppm", picture);
+    struct Case {
+        const char* operation;  // convert's
+        int16_t width, height;
+        uint16_t method;
+        int tolerance;  // convert rounds a mean, the engine truncates it
+    } cases[] = {{"-sample 300%", 18, 12, uiImMethodOrdered, 0},
+                 {"-sample 200%x300%", 12, 12, uiImMethodRowDiffusion, 0},
+                 {"-scale 50%", 3, 2, uiImMethodRowDiffusion, 1},
+                 {"-scale 50%x25%", 3, 1, uiImMethodDiffusion, 1}};
+    for (const Case& k : cases) {
+        const auto out = scratch.dir / "out.ppm";
+        const std::string command =
+            "convert " + (scratch.dir / "in.ppm").string() + " " + k.operation + " " + out.string();
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        int w = 0, h = 0;
+        const std::vector<uint8_t> expected = load_rgb(out, &w, &h);
+        ASSERT_EQ(w, k.width) << k.operation;
+        ASSERT_EQ(h, k.height) << k.operation;
+        ASSERT_EQ(expected.size(), std::size_t(3 * w * h)) << k.operation;
+
+        MemorySource source(context, picture);
+        MemoryConsumer consumer(context, uiImageRgb, 8);
+        uiImageOptions options{uiImoMethod, k.method, 0, 0};
+        uiImageRect to{0, 0, k.width, k.height};
+        ASSERT_EQ(_UIIMCP(context, consumer.get(), source.get(), &options, nullptr, &to), uiOk);
+        ASSERT_EQ(consumer.picture.rows.size(), std::size_t(k.height));
+        for (int y = 0; y < k.height; ++y)
+            for (int x = 0; x < 3 * k.width; ++x) {
+                const int got = consumer.picture.rows[std::size_t(y)][std::size_t(x)];
+                const int wanted = expected[std::size_t(y * 3 * k.width + x)];
+                ASSERT_LE(std::abs(got - wanted), k.tolerance) << k.operation << " at " << x / 3 << "," << y;
+            }
+    }
+}
 
 std::vector<Rgb8> some_colours(int n) {
     std::vector<Rgb8> pixels;
@@ -108,6 +184,14 @@ TEST_F(Transfers, IndexedConsumerWithoutTableGetsTheDefaultCube) {
     ASSERT_NE(consumer.offered_table, nullptr);  // gone again after the transfer
     EXPECT_EQ(consumer.picture.rows[0], (std::vector<uint8_t>{0, 26}));
 
+    // A consumer that cannot negotiate never takes the cube, and gets no indices it could not read.
+    uiImageConsumerAttrs deaf{};
+    deaf.mask = uiImkNegotiate;
+    ASSERT_EQ(_UIIMKS(context, consumer.get(), &deaf), uiOk);
+    consumer.picture.rows.clear();
+    EXPECT_EQ(_UIIMCP(context, consumer.get(), source.get(), &plain, nullptr, nullptr), uiFailed);
+    EXPECT_TRUE(consumer.picture.rows.empty());
+
     uiColorTable* cube = viewkit::images::make_default_table(context, 27);
     ASSERT_EQ(viewkit::images::tables::count(cube), 27);
     const uint8_t levels[] = {0, 0x7F, 0xFF};
@@ -131,12 +215,63 @@ TEST_F(Transfers, IndicesBeyondTheTableReadAsBlack) {
     EXPECT_EQ(consumer.picture.rgb_at(2, 0), (Rgb8{0, 0, 0}));
 }
 
+TEST_F(Transfers, AConsumerWithTheSourcesComponentBitsGetsTheColoursUnreduced) {
+    // Entries off the 4-bit levels: a reduction to 4 bits would move them.
+    Table two(context, {{100, 150, 200}, {30, 60, 90}});
+    Picture indexed = Picture::bytes(uiImageIndex, 2, 2, {0, 1, 1, 0});
+    indexed.table = two.table;
+    indexed.depth = 4;
+    MemorySource source(context, indexed);
+    MemoryConsumer exact(context, uiImageRgb, 4);
+    ASSERT_EQ(_UIIMCP(context, exact.get(), source.get(), nullptr, nullptr, nullptr), uiOk);
+    EXPECT_EQ(exact.picture.rgb_at(0, 0), (Rgb8{100, 150, 200}));
+    EXPECT_EQ(exact.picture.rgb_at(0, 1), (Rgb8{30, 60, 90}));
+    EXPECT_EQ(exact.picture.rgb_at(1, 1), (Rgb8{100, 150, 200}));
+
+    // Fewer bits than the source's are reduced.
+    MemoryConsumer fewer(context, uiImageRgb, 3);
+    ASSERT_EQ(_UIIMCP(context, fewer.get(), source.get(), nullptr, nullptr, nullptr), uiOk);
+    EXPECT_NE(fewer.picture.rgb_at(0, 0), (Rgb8{100, 150, 200}));
+}
+
 TEST_F(Transfers, FourByteConsumersAreRefused) {
     MemorySource source(context, Picture::rgb(1, 1, {{1, 2, 3}}));
     MemoryConsumer consumer(context, uiImageQuad, 8);
     EXPECT_EQ(_UIIMCP(context, consumer.get(), source.get(), nullptr, nullptr, nullptr), uiFailed);
     EXPECT_EQ(consumer.get()->state, uiImIdle);
     EXPECT_EQ(source.get()->state, uiImIdle);
+}
+
+int rows_begun = 0;
+uiStatus refuse_limit(const uiImageRect*, void*) {
+    return uiNoMemory;
+}
+uiStatus count_rows_begun(void*) {
+    ++rows_begun;
+    return uiOk;
+}
+
+TEST_F(Transfers, AFailedLimitLeavesTheConsumersRowsUnbegun) {
+    MemorySource source(context, Picture::rgb(2, 1, some_colours(2)));
+    MemoryConsumer consumer(context, uiImageRgb, 8);
+    uiImageConsumerAttrs begin{};
+    begin.mask = uiImkBeginRows;
+    begin.beginrows = count_rows_begun;
+    ASSERT_EQ(_UIIMKS(context, consumer.get(), &begin), uiOk);
+    rows_begun = 0;
+    ASSERT_EQ(_UIIMCP(context, consumer.get(), source.get(), nullptr, nullptr, nullptr), uiOk);
+    EXPECT_EQ(rows_begun, 1);
+
+    uiImageSourceAttrs limit{};
+    limit.mask = uiImsLimit;
+    limit.limit = refuse_limit;
+    ASSERT_EQ(_UIIMSS(context, source.get(), &limit), uiOk);
+    rows_begun = 0;
+    EXPECT_EQ(_UIIMCP(context, consumer.get(), source.get(), nullptr, nullptr, nullptr), uiNoMemory);
+    EXPECT_EQ(rows_begun, 0);
+    EXPECT_TRUE(consumer.picture.rows.empty());
+    EXPECT_EQ(source.get()->state, uiImIdle);
+    EXPECT_EQ(consumer.get()->state, uiImIdle);
 }
 
 struct TagLog {

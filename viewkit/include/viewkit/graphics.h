@@ -434,7 +434,7 @@ VIEWKIT_API uiStatus _UICTG(yvContext* context, uiColorTable* table, uiColorTabl
 VIEWKIT_API void _UICTF(yvContext* context, uiColorTableAttrs* attributes);
 VIEWKIT_API uint32_t _UICTU(yvContext* context, uiColorTableAttrs* attributes);
 VIEWKIT_API uiStatus _UICTD(yvContext* context, uiColorTable* table);
-/// A copy with the same entries and serial number.
+/// A copy with the same entries and serial number; null for a table without entries or when memory fails.
 VIEWKIT_API uiColorTable* _UICTCP(yvContext* context, uiColorTable* table);
 
 #ifdef __cplusplus
