@@ -7,13 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include <platform/window/gdi.h>
 #include <viewkit/viewkit.h>
 
 #include "../../tests/fixture.h"
@@ -181,8 +182,9 @@ TEST_F(Printing, APageKeepsTextAsTextAndShapesAsVectors) {
     // At 96 dots to the inch the page's pixels are the surface's, moved by the margin.
     const std::string pixel = run("pdftoppm -r 96 -x " + std::to_string(24 + 196) + " -y " + std::to_string(24 + 350) +
                                   " -W 1 -H 1 -png '" + file + "' | convert png:- -format '%[hex:p{0,0}]' info:");
-    const std::string outside = run("pdftoppm -r 96 -x " + std::to_string(24 + 120) + " -y " + std::to_string(24 + 350) +
-                                    " -W 1 -H 1 -png '" + file + "' | convert png:- -format '%[hex:p{0,0}]' info:");
+    const std::string outside =
+        run("pdftoppm -r 96 -x " + std::to_string(24 + 120) + " -y " + std::to_string(24 + 350) + " -W 1 -H 1 -png '" +
+            file + "' | convert png:- -format '%[hex:p{0,0}]' info:");
     EXPECT_EQ(pixel, "FFFFFF") << "black inverted is white";
     EXPECT_EQ(outside, "000000");
     EXPECT_EQ(_UIPRD(context, printer), uiOk);
@@ -302,8 +304,9 @@ TEST_F(Printing, NamesAndRefusedChangesLeaveThePrinterAsItWas) {
     short_settings.devmode = settings.devmode;
     short_settings.devmodesize = static_cast<uint16_t>(settings.devmodesize - 1);
     short_settings.copies = 9;
-    for (const Case& c : {Case{"unknown printer", unknown, uiNoRoom}, Case{"port not of the printer", bad_port, uiNoRoom},
-                          Case{"settings of another size", short_settings, uiWrongState}}) {
+    for (const Case& c :
+         {Case{"unknown printer", unknown, uiNoRoom}, Case{"port not of the printer", bad_port, uiNoRoom},
+          Case{"settings of another size", short_settings, uiWrongState}}) {
         EXPECT_EQ(_UIPRS(context, printer, &c.attributes), c.status) << c.what;
         uiPrAttrs now{};
         now.mask = uiPrCopies | uiPrLandscape;
@@ -314,9 +317,20 @@ TEST_F(Printing, NamesAndRefusedChangesLeaveThePrinterAsItWas) {
     }
     _UIPRF(context, &settings);
 
-    // The port may be named in any case.
+    // The port may be named in any case; another port of the same printer keeps the printer's settings.
+    uiPrAttrs scaled{};
+    scaled.mask = uiPrDevMode;
+    ASSERT_EQ(_UIPRG(context, printer, &scaled), uiOk);
+    static_cast<win::DEVMODE*>(scaled.devmode)->dmScale = 50;
+    ASSERT_EQ(_UIPRS(context, printer, &scaled), uiOk);
+    _UIPRF(context, &scaled);
     a.printer = text("pdf, file:");
     EXPECT_EQ(_UIPRS(context, printer, &a), uiOk);
+    EXPECT_EQ(name_of(printer), "PDF, FILE:");
+    scaled.mask = uiPrDevMode;
+    ASSERT_EQ(_UIPRG(context, printer, &scaled), uiOk);
+    EXPECT_EQ(static_cast<win::DEVMODE*>(scaled.devmode)->dmScale, 50);
+    _UIPRF(context, &scaled);
     EXPECT_EQ(_UIPRNP(context), uiWrongState);  // no printer is current
     EXPECT_EQ(_UIPRD(context, printer), uiOk);
 }
@@ -380,8 +394,10 @@ struct QueuePrinting : Printing {
     }
     void TearDown() override {
         setenv("PATH", saved_path.c_str(), 1);
-        if (saved_tmpdir.empty()) unsetenv("TMPDIR");
-        else setenv("TMPDIR", saved_tmpdir.c_str(), 1);
+        if (saved_tmpdir.empty())
+            unsetenv("TMPDIR");
+        else
+            setenv("TMPDIR", saved_tmpdir.c_str(), 1);
         unsetenv("WIN_PRINTCAP");
         unsetenv("WIN_PRINT_FILE");
         Printing::TearDown();
@@ -438,9 +454,9 @@ TEST_F(QueuePrinting, AJobForAQueueReachesThePrintCommandAsAPrivatePdf) {
     ASSERT_EQ(all.size(), 1u);
     const std::vector<std::string>& arguments = all[0];
     ASSERT_EQ(arguments.size(), 8u);
-    EXPECT_EQ(std::vector<std::string>(arguments.begin(), arguments.end() - 1),
-              (std::vector<std::string>{(bin / "lp").string(), "-s", "-dlab", "-n2", "-tPay slips", "-o",
-                                        "media=Letter"}));
+    EXPECT_EQ(
+        std::vector<std::string>(arguments.begin(), arguments.end() - 1),
+        (std::vector<std::string>{(bin / "lp").string(), "-s", "-dlab", "-n2", "-tPay slips", "-o", "media=Letter"}));
     EXPECT_EQ(arguments.back().rfind(spool.string() + "/", 0), 0u) << arguments.back();
     EXPECT_EQ(pages_in(copy_of_run(1)), 2);
     EXPECT_NE(run("pdftotext '" + copy_of_run(1) + "' -").find("Quarterly totals page 2"), std::string::npos);
@@ -532,6 +548,23 @@ TEST_F(QueuePrinting, QueueAndDocumentNamesArriveAsSingleArgumentsThatAreNoOptio
         EXPECT_EQ(pages_in(copy_of_run(1)), 1) << c.command;
     }
     EXPECT_TRUE(spool_is_empty());
+}
+
+TEST_F(QueuePrinting, TheDocumentNameArrivesInTheLayersSetAndAtMost64Characters) {
+    std::string latin(70, '\xe9');  // é in the Latin-1 set
+    uiPrAttrs a{};
+    a.mask = uiPrPrinter | uiPrDocName;
+    a.printer = text("lab");
+    a.docname = uiString{latin.data(), -1, 31};
+    uiPrinter* printer = _UIPRC(context, &a);
+    ASSERT_NE(printer, nullptr);
+    print_pages(printer, 1);
+    EXPECT_EQ(_UIPRD(context, printer), uiOk);
+    auto all = runs();
+    ASSERT_EQ(all.size(), 1u);
+    std::string expected = "-t";
+    for (int i = 0; i < 64; ++i) expected += "\xc3\xa9";
+    EXPECT_NE(std::find(all[0].begin(), all[0].end(), expected), all[0].end());
 }
 
 }  // namespace
