@@ -199,4 +199,34 @@ TEST_F(Toolbars, KeepTheGenericAttributesTheyAreMadeWith) {
     EXPECT_EQ(got.canvasmovable, 1);
 }
 
+TEST_F(Toolbars, ARightToLeftBarStartsAtItsRightEnd) {
+    // One button in a bar 120 pixels wide, 3 pixels from the leading end inside the bar's one-pixel border.
+    auto pixel = [&](int x, int y) { return seen_pixel(_UI0MGVH(context, canvas), 10 + x, 10 + y) & 0xFFFFFF; };
+    for (uint16_t direction : {uiOrderLeftToRight, uiOrderRightToLeft}) {
+        if (direction == uiOrderRightToLeft) {
+            uiAppAttrs right_to_left{};  // views take a reading order only in a right-to-left application
+            right_to_left.mask = uiAppLayoutOrder;
+            right_to_left.layout_order = uiOrderRightToLeft;
+            ASSERT_EQ(_UIAPS(context, &right_to_left), uiOk);
+        }
+        uiTbAttrs a = items({{uiCmdCut, uiTbPush}});
+        uiViewAttrs generic = logged(uiVwPosition | uiVwOuterSize | uiVwExtension);
+        generic.x = 10, generic.y = 10;
+        generic.outerwd = 120, generic.outerht = 28;
+        generic.extension_mask = uiVwExtDirection;
+        generic.direction = direction;
+        uiView* view = _UITBC(context, canvas, &generic, &a);
+        ASSERT_NE(view, nullptr);
+        _UIVWMP(context, view);
+        run_waiting();
+        const bool leading_left = direction == uiOrderLeftToRight;
+        const win::COLORREF ground = pixel(60, 14);
+        // The outline one pixel outside the box: at 3 from the left, or at 116 from the right end.
+        EXPECT_NE(pixel(leading_left ? 3 : 116, 14), ground) << direction;
+        EXPECT_EQ(pixel(leading_left ? 116 : 3, 14), ground) << direction;
+        EXPECT_EQ(_UIVWD(context, view), uiOk);
+        run_waiting();
+    }
+}
+
 }  // namespace
