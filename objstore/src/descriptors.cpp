@@ -140,13 +140,11 @@ OBJSTORE_API int _QZRQDS(yvContext* context, qzsQDesc* query, int n, const char*
     return 1;
 }
 
-OBJSTORE_API int32_t _QZRBFL(yvContext* context, const qzsStrcD* desc, const void* structure, int field) {
-    if (!desc || !structure || field < 0 || field >= desc->sdnflds) return 0;
-    int index = desc->sdfldP[field].fdmaxl;
-    if (index < 0 || index >= desc->sdnflds) return 0;
-    const qzsFieldD& length = desc->sdfldP[index];
-    const uint8_t* at = static_cast<const uint8_t*>(structure) + length.fdoffs;
-    switch (type_code(length.fdtype)) {
+namespace {
+
+/// The integer of an integer-typed field at `at`, widened; 0 for any other type.
+int32_t integer_at(uint16_t type, const uint8_t* at) {
+    switch (type_code(type)) {
         case 3:
             return load<uint8_t>(at);
         case 4:
@@ -164,24 +162,20 @@ OBJSTORE_API int32_t _QZRBFL(yvContext* context, const qzsStrcD* desc, const voi
     }
 }
 
+}  // namespace
+
+OBJSTORE_API int32_t _QZRBFL(yvContext* context, const qzsStrcD* desc, const void* structure, int field) {
+    if (!desc || !structure || field < 0 || field >= desc->sdnflds) return 0;
+    int index = desc->sdfldP[field].fdmaxl;
+    if (index < 0 || index >= desc->sdnflds) return 0;
+    const qzsFieldD& length = desc->sdfldP[index];
+    const uint8_t* at = static_cast<const uint8_t*>(structure) + length.fdoffs;
+    return integer_at(length.fdtype, at);
+}
+
 OBJSTORE_API int32_t _QZRGRF(yvContext* context, const uint8_t* record, int index) {
     if (!record || index < 0 || index >= record[1]) return 0;
     uint16_t word = load<uint16_t>(record + 2 + 2 * index);
     const uint8_t* at = record + (word & 0x7FF);
-    switch (type_code(word)) {
-        case 3:
-            return load<uint8_t>(at);
-        case 4:
-            return load<uint16_t>(at);
-        case 5:
-            return static_cast<int32_t>(load<uint32_t>(at));
-        case 6:
-            return load<int8_t>(at);
-        case 7:
-            return load<int16_t>(at);
-        case 8:
-            return load<int32_t>(at);
-        default:
-            return 0;
-    }
+    return integer_at(word, at);
 }

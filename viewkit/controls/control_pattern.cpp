@@ -2,16 +2,18 @@
 // the native window's messages, and labels with their mnemonic marker.
 #include "control_pattern.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
+#include <platform/lang/charset.h>
 #include <platform/window/gdi.h>
 
 #include "../core/strings.h"
 #include "../fonts/font_objects.h"
+#include "../windows/window_internal.h"
 #include "key_translation.h"
 #include "native_views.h"
-#include "../windows/window_internal.h"
 
 namespace viewkit::controls {
 namespace {
@@ -389,18 +391,34 @@ uiStatus import_label(yvContext* context, uiString* stored, const uiString* give
 
 std::string native_label(const uiString& stored, uint32_t mnemonic) {
     std::string text(string_view_of(stored));
-    if (mnemonic == 0 || mnemonic > 0x7F) return text;
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&') {
-            ++i;  // a doubled '&' stands for itself
+    if (mnemonic == 0) return text;
+    // Characters of the label's set (a byte each when the set is unknown); the code of a character is its bytes.
+    const lang::Charset* set = stored.charset ? lang::find_charset(stored.charset) : nullptr;
+    const std::string wanted = lang::Charset::encode(mnemonic);
+    auto length_at = [&](std::size_t i) { return set ? std::max<std::size_t>(1, set->char_length(text, i)) : 1; };
+    auto same_letter = [&](std::string_view c) {
+        if (set) return set->compare_nocase(c, wanted) == 0;
+        auto lower = [](unsigned char b) { return b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b; };
+        return c.size() == 1 && wanted.size() == 1 &&
+               lower(static_cast<unsigned char>(c[0])) == lower(static_cast<unsigned char>(wanted[0]));
+    };
+    // The first character that is the mnemonic itself, else the first that is the same letter in another case.
+    std::size_t exact = std::string::npos, folded = std::string::npos;
+    for (std::size_t i = 0; i < text.size() && exact == std::string::npos;) {
+        const std::size_t n = length_at(i);
+        if (n == 1 && text[i] == '&') {
+            i += 2;  // a doubled '&' stands for itself
             continue;
         }
-        if (lower(static_cast<unsigned char>(text[i])) == lower(static_cast<unsigned char>(mnemonic))) {
-            text.insert(i, 1, '&');
-            break;
-        }
+        const std::string_view c(text.data() + i, std::min(n, text.size() - i));
+        if (c == wanted)
+            exact = i;
+        else if (folded == std::string::npos && same_letter(c))
+            folded = i;
+        i += n;
     }
+    const std::size_t at = exact != std::string::npos ? exact : folded;
+    if (at != std::string::npos) text.insert(at, 1, '&');
     return text;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include <platform/lang/charset.h>
 #include <platform/window/api.h>
 
 #include "app.h"
@@ -359,9 +360,15 @@ VIEWKIT_API uiStatus _UITXGC(yvContext* context, const char* text, uint16_t char
     const uint16_t set = charset ? charset : default_charset(context);
     auto lead = static_cast<unsigned char>(text[0]);
     if (set != yvCharsetUtf8) {
-        // Single-byte sets: the byte is the code.
+        // Other sets: the character's bytes read as one number (a double-byte character is lead x 256 + trail);
+        // a set we do not know, or bytes that are no character of it, give the first byte and 1.
         *out_code = lead;
-        return set == 1 && lead >= 0x80 ? uiFailed : uiOk;
+        const lang::Charset* found = lang::find_charset(set);
+        if (!found) return uiFailed;
+        const lang::Decoded decoded = found->decode(std::string_view(text));
+        if (!decoded.valid) return uiFailed;
+        *out_code = decoded.code;
+        return uiOk;
     }
     std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
     std::size_t available = 0;

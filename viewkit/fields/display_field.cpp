@@ -48,6 +48,9 @@ struct Pair {
     uiWindow* window = nullptr;
     Look look;
     win::HWND edit = 0;
+    // Of the same style, never shown: it tells where the edit window would put the text of a field that is
+    // drawn, whichever field holds the edit window meanwhile.
+    win::HWND measure = 0;
     win::WNDPROC native = nullptr;  // the edit class's own procedure, put back before the window goes
     int uses = 0;
 };
@@ -130,7 +133,7 @@ int16_t placed_alignment(int16_t alignment, uint16_t direction) {
 }
 
 win::DWORD style_of(const Look& look) {
-    win::DWORD style = win::WS_CHILD | win::WS_CLIPSIBLINGS | win::ES_AUTOHSCROLL;
+    win::DWORD style = win::WS_CHILD | win::WS_CLIPSIBLINGS | win::WS_CLIPCHILDREN | win::ES_AUTOHSCROLL;
     if (look.bordered) style |= win::WS_BORDER;
     if (look.casefold == uiCaseUpper) style |= win::ES_UPPERCASE;
     if (look.casefold == uiCaseLower) style |= win::ES_LOWERCASE;
@@ -168,10 +171,11 @@ Pair* find_or_make_pair(uiView* view, const EditState& edit) {
     win::HWND parent = view->window ? view->window->native_window : 0;
     if (!parent) return nullptr;
     win::HWND hwnd = win::CreateWindow("edit", "", style_of(look), 0, 0, 0, 0, parent, win::HMENU(1), 0, nullptr);
-    if (!hwnd) return nullptr;
-    auto* pair = new (std::nothrow) Pair{view->window, look, hwnd, nullptr, 1};
+    win::HWND measure = win::CreateWindow("edit", "", style_of(look), 0, 0, 0, 0, parent, win::HMENU(1), 0, nullptr);
+    auto* pair = hwnd && measure ? new (std::nothrow) Pair{view->window, look, hwnd, measure, nullptr, 1} : nullptr;
     if (!pair) {
-        win::DestroyWindow(hwnd);
+        if (hwnd) win::DestroyWindow(hwnd);
+        if (measure) win::DestroyWindow(measure);
         return nullptr;
     }
     // The maximum length is the toolkit's, in characters.
@@ -190,23 +194,23 @@ void release_pair(Pair* pair) {
         win::SetWindowLong(pair->edit, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(pair->native));
         _UIZUTSETPARAMPROP(pair->edit, nullptr);
         win::DestroyWindow(pair->edit);
+        // The measuring window is a child of the same window: it is gone when the edit window is.
+        win::DestroyWindow(pair->measure);
     }
     delete pair;
 }
 
 // ---- drawing
 
-/// The system's colour of disabled text, as a cell of the default colormap.
-int32_t grey_cell(yvContext* context) {
-    const win::COLORREF grey = win::GetSysColor(win::COLOR_GRAYTEXT);
-    auto wide = [](int c) { return static_cast<uint16_t>(c * 257); };
-    int32_t cell = _UIWSFC(context, wide(win::GetRValue(grey)), wide(win::GetGValue(grey)), wide(win::GetBValue(grey)));
-    return cell < 0 ? 0 : cell;
-}
-
 /// The view's font, else the application's standard one.
 uiFont* font_of(yvContext* context, const uiView* view) {
     return view->font ? view->font : standard_font(context, standard_default);
+}
+
+/// The edit window shows and measures in the font the field is drawn in.
+void send_font(yvContext* context, const uiView* view, win::HWND hwnd) {
+    if (uiFont* font = font_of(context, view))
+        if (win::HFONT handle = font_handle(context, font)) win::SendMessage(hwnd, win::WM_SETFONT, handle, 0);
 }
 
 /// What the field shows: its text, or as many '*' as it has characters.
@@ -315,48 +319,74 @@ void draw_background(yvContext* context, uiView* view, win::HDC dc) {
     win::SetROP2(dc, old_rop);
 }
 
-/// Where the line of the field's font lies when the toolkit draws it: centred in the view.
-int16_t drawn_baseline(yvContext* context, const uiView* view) {
-    uiFontMetrics metrics{};
-    metrics.mask = uiFmAscent | uiFmDescent;
-    _UIFNGM(context, font_of(context, view), &metrics);
-    return centred_baseline(view, metrics.ascent, metrics.ascent + metrics.descent);
+/// Where the text lies while the field is drawn, in view coordinates: where the pair's edit window shows it at
+/// the view's size and in its font, so that the text stays put when the field borrows that window.
+win::RECT text_rectangle(yvContext* context, const uiView* view, const DisplayField& field) {
+    win::HWND measure = field.pair ? field.pair->measure : 0;
+    if (!measure) return {};
+    constexpr win::UINT quietly = win::SWP_NOREDRAW | win::SWP_NOZORDER;
+    win::SetWindowPos(measure, 0, view->x, view->y, view->width, view->height, quietly);
+    send_font(context, view, measure);
+    win::RECT format{};
+    win::SendMessage(measure, win::EM_GETRECT, 0, reinterpret_cast<win::LPARAM>(&format));
+    // The format rectangle is in the window's client area, inside its border.
+    win::RECT outer{};
+    win::GetWindowRect(measure, &outer);
+    win::POINT client{0, 0};
+    win::ClientToScreen(measure, &client);
+    win::OffsetRect(&format, client.x - outer.left, client.y - outer.top);
+    if (format.bottom > view->height) format.bottom = view->height - 4;
+    win::SetWindowPos(measure, 0, view->x, view->y, 0, 0, quietly);
+    return format;
 }
 
+/// The top of the text rectangle and the font's ascent, at most the rectangle's bottom.
+int16_t drawn_baseline(yvContext* context, const uiView* view, const DisplayField& field) {
+    uiFontMetrics metrics{};
+    metrics.mask = uiFmAscent;
+    _UIFNGM(context, font_of(context, view), &metrics);
+    const win::RECT text = text_rectangle(context, view, field);
+    return static_cast<int16_t>(std::min<int>(text.top + metrics.ascent, text.bottom));
+}
+
+/// The text format of the field's alignment; a secure field is drawn from the left.
+win::UINT text_format(const DisplayField& field, uint16_t direction) {
+    const int16_t alignment = field.edit.secure ? int16_t(uiAlignLeft) : field.edit.alignment;
+    switch (placed_alignment(alignment, direction)) {
+        case uiAlignCentre:
+            return win::DT_CENTER;
+        case uiAlignRight:
+            return win::DT_RIGHT;
+        default:
+            return win::DT_LEFT;
+    }
+}
+
+/// The text in the field's colours, each character on the field's background colour, clipped to the text
+/// rectangle.
 void draw(yvContext* context, uiView* view, DisplayField& field) {
     graphics::Graphics* g = graphics::graphics_of(context);
     if (!g || !g->current || !g->current->dc) return;
-    draw_background(context, view, g->current->dc);
+    win::HDC dc = g->current->dc;
+    draw_background(context, view, dc);
     const std::string text = shown_text(field);
     if (text.empty()) return;
-    uiGcAttrs saved{};
-    saved.mask = uiGcForeground;
-    _UIGRG(context, &saved);
-    uiTextRect extent{};
-    const auto length = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
-    uiFont* font = font_of(context, view);
-    _UITXME(context, text.data(), length, font, 0, 0, -1, &extent);
-    const Look look = look_of(view, field.edit);
-    const int16_t alignment = placed_alignment(look.alignment, look.direction);
-    const int w = view->width;
-    int x = text_inset;
-    if (alignment == uiAlignCentre) x = (w - extent.width) / 2;
-    if (alignment == uiAlignRight) x = w - text_inset - extent.width;
-    const int16_t baseline = drawn_baseline(context, view);
-    // On a pattern the text stands on its background colour, so that it can be read.
-    if (!string_view_of(view->bgpattern).empty()) {
-        win::HDC dc = g->current->dc;
-        win::HBRUSH paper = win::CreateSolidBrush(nearest(dc, background_of(context, view)));
-        const win::RECT cells{x, baseline + extent.y, x + extent.width, baseline + extent.y + extent.height};
-        win::FillRect(dc, &cells, paper);
-        win::DeleteObject(paper);
-    }
-    uiGcAttrs ink{};
-    ink.mask = uiGcForeground;
-    ink.foreground = (view->flags & view_flag::enabled) ? static_cast<int32_t>(view->fgcolor) : grey_cell(context);
-    _UIGRS(context, &ink);
-    _UIOTX(context, text.data(), length, font, static_cast<int16_t>(x), baseline, -1);
-    _UIGRS(context, &saved);
+    const bool enabled = view->flags & view_flag::enabled;
+    const win::COLORREF ink =
+        nearest(dc, enabled ? colour_of(context, view, view->fgcolor) : win::GetSysColor(win::COLOR_GRAYTEXT));
+    const win::COLORREF old_text = win::SetTextColor(dc, ink);
+    const win::COLORREF old_paper = win::SetBkColor(dc, nearest(dc, background_of(context, view)));
+    const int old_mode = win::SetBkMode(dc, win::OPAQUE);
+    win::HFONT font = font_handle(context, font_of(context, view));
+    win::HGDIOBJ old_font = font ? win::SelectObject(dc, font) : 0;
+    win::RECT rectangle = text_rectangle(context, view, field);
+    const auto length = static_cast<int>(std::min<std::size_t>(text.size(), INT32_MAX));
+    win::DrawText(dc, text.data(), length, &rectangle,
+                  text_format(field, view->direction) | win::DT_NOPREFIX | win::DT_SINGLELINE);
+    if (font) win::SelectObject(dc, old_font);
+    win::SetBkMode(dc, old_mode);
+    win::SetBkColor(dc, old_paper);
+    win::SetTextColor(dc, old_text);
 }
 
 void redraw(yvContext* context, uiView* view) {
@@ -364,17 +394,12 @@ void redraw(yvContext* context, uiView* view) {
 }
 
 /// While it holds the edit window the field's line is where that window has it.
-int16_t baseline(yvContext* context, uiView* view, void*) {
-    return is_borrowed(view) ? format_baseline(view) : drawn_baseline(context, view);
+int16_t baseline(yvContext* context, uiView* view, void* instance) {
+    return is_borrowed(view) ? format_baseline(view)
+                             : drawn_baseline(context, view, *static_cast<DisplayField*>(instance));
 }
 
 // ---- borrowing and giving back
-
-/// The edit window shows and measures in the font the field is drawn in.
-void send_font(yvContext* context, const uiView* view, win::HWND hwnd) {
-    if (uiFont* font = font_of(context, view))
-        if (win::HFONT handle = font_handle(context, font)) win::SendMessage(hwnd, win::WM_SETFONT, handle, 0);
-}
 
 /// Unlinked first: what the window hears while it goes (losing the native focus) is no longer the field's.
 /// Hiding it moves the native focus to its parent, and the toolkit's focus has already moved on.
@@ -469,9 +494,14 @@ void natural_size(yvContext* context, uiView* view, void* instance, int16_t* wid
     *height = static_cast<int16_t>(std::min(line + border, 0x7FFF));
 }
 
+/// The width in characters that surely fit: counted in the font's widest characters, as a field counts.
 int16_t cwidth_from(yvContext* context, const uiView* view) {
-    const int average = average_width_of(context, view, nullptr);
-    return static_cast<int16_t>(std::max(0, (view->width - 2 * border_width(view) - side_margin) / average));
+    const DisplayField* field = display_of(view);
+    win::HWND hwnd = field && field->pair ? field->pair->edit : 0;
+    if (hwnd) send_font(context, view, hwnd);
+    int widest = 1;
+    font_metrics(hwnd, nullptr, nullptr, &widest);
+    return static_cast<int16_t>(std::max(0, (view->width - 2 * border_width(view) - side_margin) / widest));
 }
 
 uiStatus resize_to_cwidth(yvContext* context, uiView* view, DisplayField& field) {
@@ -492,6 +522,11 @@ uiStatus change_alignment(yvContext* context, uiView* view, DisplayField& field,
     if (!fresh) {
         field.edit.alignment = old_alignment;
         return uiNoMemory;
+    }
+    // A secure field looks the same in every alignment: it keeps its pair.
+    if (fresh == field.pair) {
+        release_pair(fresh);
+        return uiOk;
     }
     const bool held = is_borrowed(view);
     if (held) give_back(context, view, field);
@@ -523,7 +558,7 @@ uiStatus apply(yvContext* context, uiView* view, DisplayField& field, const uiFi
     } else if ((a.mask & uiFiValue) && edit.maxlen && static_cast<std::size_t>(edit.maxlen) < value_count) {
         return uiConflicting;
     }
-    if ((a.mask & uiFiAlignment) && !creating && a.alignment != edit.alignment && !edit.secure) {
+    if ((a.mask & uiFiAlignment) && !creating && a.alignment != edit.alignment) {
         if (a.alignment < uiAlignCentre || a.alignment > uiAlignTrailing) return uiNoRoom;
         if (uiStatus status = change_alignment(context, view, field, a.alignment)) return status;
     }
@@ -650,6 +685,18 @@ void replay_press(uiView* view, DisplayField& field, const uiEvent& e) {
     selection_changed(view->context, view, field.edit);
 }
 
+/// A field that cannot borrow the edit window (its window is not shown) stays drawn, but still owns the
+/// selection and is the edit target as a borrowing one would be; it has no selection to cut or copy.
+void take_focus_drawn(yvContext* context, uiView* view, const EditState& edit) {
+    if (!edit.secure) _UISETA(context, view);
+    const bool changes = edit.editable && view->eventmode != uiEventModeCallback;
+    if (changes)
+        _UITGTA(context, view);
+    else
+        _UITGRE(context, view->window);
+    update_edit_commands(context, view->window, false, changes);
+}
+
 uiStatus drawn_event(yvContext* context, uiView* view, DisplayField& field, uiEvent* e) {
     switch (e->op) {
         case uiOpViewCreated:
@@ -660,6 +707,7 @@ uiStatus drawn_event(yvContext* context, uiView* view, DisplayField& field, uiEv
             return uiOk;
         case uiOpFocusIn:
             if (borrow(context, view, field)) return controls::event_slot(context, view, &field, e);
+            take_focus_drawn(context, view, field.edit);
             _UIEZCALLVWINSTANCE(context, e, view);
             return uiOk;
         case uiOpViewEnabled:

@@ -40,13 +40,14 @@ struct GcState {
 
 struct IconCache;
 
-/// Begin and end on printers belong to printing; until it fills these in, a printer only becomes current.
+/// Begin and end on printers belong to printing; until it fills these in, a printer only becomes current and
+/// has no colormap of its own.
 struct PrinterHooks {
     uiStatus (*begin)(yvContext* context, uiSurface* surface) = nullptr;
     uiStatus (*end)(yvContext* context, uiSurface* surface) = nullptr;
+    uiColormap* (*colormap)(uiSurface* surface) = nullptr;
 };
 PrinterHooks& printer_hooks();
-
 
 struct Graphics {
     uiSurface display{};

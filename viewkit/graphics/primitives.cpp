@@ -54,9 +54,12 @@ Corners widened(const GcState& gc, int x, int y, int width, int height) {
 
 /// Puts back the colours, background mode and raster operation that the graphic context realised.
 class RealisedSettings {
-public:
+  public:
     explicit RealisedSettings(win::HDC dc)
-        : dc_(dc), text_(win::GetTextColor(dc)), background_(win::GetBkColor(dc)), mode_(win::GetBkMode(dc)),
+        : dc_(dc),
+          text_(win::GetTextColor(dc)),
+          background_(win::GetBkColor(dc)),
+          mode_(win::GetBkMode(dc)),
           rop_(win::GetROP2(dc)) {}
     ~RealisedSettings() {
         win::SetTextColor(dc_, text_);
@@ -67,7 +70,7 @@ public:
     RealisedSettings(const RealisedSettings&) = delete;
     RealisedSettings& operator=(const RealisedSettings&) = delete;
 
-private:
+  private:
     win::HDC dc_;
     win::COLORREF text_, background_;
     int mode_, rop_;
@@ -100,13 +103,13 @@ void in_passes(yvContext* context, Graphics& g, win::HDC dc, Draw draw) {
 
 /// Selects a stock object for the call and puts the previous one back at the end.
 class StockObject {
-public:
+  public:
     StockObject(win::HDC dc, int stock) : dc_(dc), previous_(win::SelectObject(dc, win::GetStockObject(stock))) {}
     ~StockObject() { win::SelectObject(dc_, previous_); }
     StockObject(const StockObject&) = delete;
     StockObject& operator=(const StockObject&) = delete;
 
-private:
+  private:
     win::HDC dc_;
     win::HGDIOBJ previous_;
 };
@@ -122,24 +125,26 @@ bool rules_apply(const Graphics& g, win::HDC dc) {
            win::GetTextColor(dc) == palette_black;
 }
 
-void send_rule(win::HDC dc, int x, int y, int width, int height) {
+int send_rule(win::HDC dc, int x, int y, int width, int height) {
     win::RECT box{};
     win::GetClipBox(dc, &box);
     int left = std::max(x, static_cast<int>(box.left)), top = std::max(y, static_cast<int>(box.top));
-    int right = std::min(x + width, static_cast<int>(box.right)), bottom = std::min(y + height, static_cast<int>(box.bottom));
-    int16_t rule[6] = {static_cast<int16_t>(left), static_cast<int16_t>(top),
-                       static_cast<int16_t>(std::max(0, right - left)), static_cast<int16_t>(std::max(0, bottom - top)),
-                       0, 0};
-    win::Escape(dc, pattern_rect_escape, sizeof rule, rule, nullptr);
+    int right = std::min(x + width, static_cast<int>(box.right)),
+        bottom = std::min(y + height, static_cast<int>(box.bottom));
+    int16_t rule[6] = {static_cast<int16_t>(left),
+                       static_cast<int16_t>(top),
+                       static_cast<int16_t>(std::max(0, right - left)),
+                       static_cast<int16_t>(std::max(0, bottom - top)),
+                       0,
+                       0};
+    return win::Escape(dc, pattern_rect_escape, sizeof rule, rule, nullptr);
 }
 
 /// A horizontal or vertical line as a rule of the line width.
-void line_rule(const Graphics& g, win::HDC dc, int x1, int y1, int x2, int y2) {
+int line_rule(const Graphics& g, win::HDC dc, int x1, int y1, int x2, int y2) {
     int thickness = std::max<int>(1, g.gc.line_width), half = g.gc.line_width / 2;
-    if (x1 == x2)
-        send_rule(dc, x1 - half, std::min(y1, y2), thickness, std::abs(y2 - y1));
-    else
-        send_rule(dc, std::min(x1, x2), y1 - half, std::abs(x2 - x1), thickness);
+    if (x1 == x2) return send_rule(dc, x1 - half, std::min(y1, y2), thickness, std::abs(y2 - y1));
+    return send_rule(dc, std::min(x1, x2), y1 - half, std::abs(x2 - x1), thickness);
 }
 
 void rectangle_rules(const Graphics& g, win::HDC dc, const uiRect& r) {
@@ -179,7 +184,8 @@ int offscreen_rectangle(yvContext* context, Graphics& g, win::HDC dc, int x1, in
     win::COLORREF background = win::SetBkColor(memory, win::SetBkColor(dc, black));
     win::HGDIOBJ pen = win::SelectObject(memory, win::SelectObject(dc, win::GetStockObject(win::WHITE_PEN)));
     win::HGDIOBJ brush = win::SelectObject(memory, win::SelectObject(dc, win::GetStockObject(win::WHITE_BRUSH)));
-    win::HPALETTE memory_palette = palette ? win::SelectPalette(memory, palette, win::TRUE) : 0;
+    // The memory context draws in the palette the surface had, which its colours were realised for.
+    win::HPALETTE memory_palette = previous_palette ? win::SelectPalette(memory, previous_palette, win::TRUE) : 0;
     win::BitBlt(memory, 0, 0, width, height, dc, x, y, win::SRCCOPY);
     int result = win::Rectangle(memory, 0, 0, width, height);
     win::BitBlt(dc, x, y, width, height, memory, 0, 0, win::SRCCOPY);
@@ -272,10 +278,7 @@ int draw_line(yvContext* context, int x1, int y1, int x2, int y2) {
     if (!g) return 0;
     win::HDC dc = g->current->dc;
     if (y1 == y2 && x2 < x1) std::swap(x1, x2);
-    if ((x1 == x2 || y1 == y2) && rules_apply(*g, dc)) {
-        line_rule(*g, dc, x1, y1, x2, y2);
-        return 1;
-    }
+    if ((x1 == x2 || y1 == y2) && rules_apply(*g, dc)) return line_rule(*g, dc, x1, y1, x2, y2);
     int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
     int step_x = x2 > x1 ? 1 : -1, step_y = 0;
     if (dx == dy) step_y = y2 > y1 ? 1 : -1;
@@ -306,7 +309,8 @@ VIEWKIT_API void _UIOPLN(yvContext* context, const uiPoint* points, int16_t coun
 
 VIEWKIT_API int16_t _UIOSEG(yvContext* context, const uiPoint* points, int16_t count) {
     if (!drawing(context) || !points) return count;
-    for (int i = 0; i + 1 < count; i += 2) draw_line(context, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
+    for (int i = 0; i + 1 < count; i += 2)
+        draw_line(context, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
     return count;
 }
 
@@ -385,7 +389,8 @@ VIEWKIT_API void _UIORRS(yvContext* context, const uiRect* rectangles, const uiC
     for (int i = 0; i < count; ++i) {
         Corners c = widened(g->gc, rectangles[i].x, rectangles[i].y, rectangles[i].width, rectangles[i].height);
         in_passes(context, *g, dc, [&] {
-            win::RoundRect(dc, c.left, c.top, c.right + 1, c.bottom + 1, 2 * corners[i].x_radius, 2 * corners[i].y_radius);
+            win::RoundRect(dc, c.left, c.top, c.right + 1, c.bottom + 1, 2 * corners[i].x_radius,
+                           2 * corners[i].y_radius);
         });
     }
 }
@@ -427,7 +432,8 @@ VIEWKIT_API void _UIORFS(yvContext* context, const uiRect* rectangles, const uiC
     for (int i = 0; i < count; ++i) {
         Corners c = widened(g->gc, rectangles[i].x, rectangles[i].y, rectangles[i].width, rectangles[i].height);
         in_passes(context, *g, dc, [&] {
-            win::RoundRect(dc, c.left, c.top, c.right + 1, c.bottom + 1, 2 * corners[i].x_radius, 2 * corners[i].y_radius);
+            win::RoundRect(dc, c.left, c.top, c.right + 1, c.bottom + 1, 2 * corners[i].x_radius,
+                           2 * corners[i].y_radius);
         });
     }
 }
@@ -487,13 +493,15 @@ VIEWKIT_API void _UIOARS(yvContext* context, const uiArc* arcs, int16_t count) {
     if (!g || !usable(arcs, count)) return;
     win::HDC dc = g->current->dc;
     std::vector<Corners> boxes;
-    for (int i = 0; i < count; ++i) boxes.push_back(widened(g->gc, arcs[i].x, arcs[i].y, arcs[i].width, arcs[i].height));
+    for (int i = 0; i < count; ++i)
+        boxes.push_back(widened(g->gc, arcs[i].x, arcs[i].y, arcs[i].width, arcs[i].height));
     StockObject hollow(dc, win::NULL_BRUSH);
     for (int i = 0; i < count; ++i) {
         const Corners& c = boxes[static_cast<std::size_t>(i)];
         ArcPoints p = arc_points(arcs[i].start, arcs[i].end, c.left, c.top, c.right + 1, c.bottom + 1);
-        in_passes(context, *g, dc,
-                  [&] { win::Arc(dc, c.left, c.top, c.right + 1, c.bottom + 1, p.end.x, p.end.y, p.start.x, p.start.y); });
+        in_passes(context, *g, dc, [&] {
+            win::Arc(dc, c.left, c.top, c.right + 1, c.bottom + 1, p.end.x, p.end.y, p.start.x, p.start.y);
+        });
     }
 }
 
@@ -504,12 +512,12 @@ VIEWKIT_API void _UIOFAR(yvContext* context, const uiArc* arc) {
     int left = arc->x, top = arc->y, right = arc->x + arc->width, bottom = arc->y + arc->height;
     StockObject no_pen(dc, win::NULL_PEN);
     int a1 = wrapped(arc->start), a2 = wrapped(arc->end), span = a2 - a1;
-    // Equal angles, and spans within a degree of a full turn, fill the whole ellipse.
-    if (arc->start % full_turn == arc->end % full_turn || span > nearly_full_span) {
+    if (arc->start % full_turn == arc->end % full_turn) {
         in_passes(context, *g, dc, [&] { win::Ellipse(dc, left, top, right + 1, bottom + 1); });
         return;
     }
     ArcPoints p = arc_points(a1, a2, left, top, right, bottom);
+    // Only a narrow shape is too thin to fill: a wide one whose two points nearly meet is nearly whole.
     bool thin = span > 0 && span < small_span && squared_distance(p.start, p.end) < near_points;
     uint16_t arc_mode = g->gc.arc_mode;
     in_passes(context, *g, dc, [&] {
@@ -537,13 +545,13 @@ VIEWKIT_API void _UIOFAS(yvContext* context, const uiArc* arcs, int16_t count) {
     if (!g || !usable(arcs, count)) return;
     win::HDC dc = g->current->dc;
     std::vector<Corners> boxes;
-    for (int i = 0; i < count; ++i) boxes.push_back(widened(g->gc, arcs[i].x, arcs[i].y, arcs[i].width, arcs[i].height));
+    for (int i = 0; i < count; ++i)
+        boxes.push_back(widened(g->gc, arcs[i].x, arcs[i].y, arcs[i].width, arcs[i].height));
     uint16_t arc_mode = g->gc.arc_mode;
     StockObject no_pen(dc, win::NULL_PEN);
     for (int i = 0; i < count; ++i) {
         const Corners& c = boxes[static_cast<std::size_t>(i)];
-        int span = wrapped(arcs[i].end) - wrapped(arcs[i].start);
-        bool whole = arcs[i].start % full_turn == arcs[i].end % full_turn || span > nearly_full_span;
+        bool whole = arcs[i].start % full_turn == arcs[i].end % full_turn;
         ArcPoints p = arc_points(arcs[i].start, arcs[i].end, c.left, c.top, c.right, c.bottom);
         in_passes(context, *g, dc, [&] {
             if (whole)
@@ -579,8 +587,9 @@ void print_pixels(win::HDC target, win::HDC source, const uiRect& from, const ui
     info.bmiHeader.biHeight = from.height;
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biSizeImage = static_cast<win::DWORD>(bytes);
-    win::SetDIBitsToDevice(target, to.x, to.y, static_cast<win::DWORD>(from.width), static_cast<win::DWORD>(from.height), 0,
-                           0, 0, static_cast<win::UINT>(from.height), bits, &info, win::DIB_RGB_COLORS);
+    win::SetDIBitsToDevice(target, to.x, to.y, static_cast<win::DWORD>(from.width),
+                           static_cast<win::DWORD>(from.height), 0, 0, 0, static_cast<win::UINT>(from.height), bits,
+                           &info, win::DIB_RGB_COLORS);
     win::GlobalUnlock(block);
     win::GlobalFree(block);
 }
@@ -607,8 +616,11 @@ void copy_surface(yvContext* context, win::HDC source, int16_t width, int16_t he
                 win::BitBlt(dc, to.x, to.y, from.width, from.height, source, from.x, from.y, win::SRCCOPY);
             }
             break;
-        case uiSurfacePrinter: print_pixels(dc, source, from, to); break;
-        default: break;
+        case uiSurfacePrinter:
+            print_pixels(dc, source, from, to);
+            break;
+        default:
+            break;
     }
 }
 

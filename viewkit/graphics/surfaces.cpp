@@ -20,8 +20,7 @@ uiStatus begin_pixmap(yvContext* context, uiPixmap* pixmap) {
     int32_t first = -1, second = -1;
     standard_colors(context, pixmap->colormap, &first, &second);
     if (pixmap->colormap) select_palette(context, pixmap->colormap, pixmap->surface.dc);
-    return reset_gc(context, &pixmap->surface, ClipRect{}, pixmap->colormap, first, second, nullptr, nullptr, 0,
-                    false);
+    return reset_gc(context, &pixmap->surface, ClipRect{}, pixmap->colormap, first, second, nullptr, nullptr, 0, false);
 }
 
 uiStatus begin_bitmap(yvContext* context, uiBitmap* bitmap) {
@@ -35,8 +34,8 @@ uiStatus begin_bitmap(yvContext* context, uiBitmap* bitmap) {
 }
 
 uiStatus end_offscreen(yvContext* context, uiSurface* surface) {
-    uiColormap* colormap = surface->kind == uiSurfacePixmap ? reinterpret_cast<uiPixmap*>(surface)->colormap
-                                                             : mono_colormap(context);
+    uiColormap* colormap =
+        surface->kind == uiSurfacePixmap ? reinterpret_cast<uiPixmap*>(surface)->colormap : mono_colormap(context);
     if (colormap) unselect_palette(context, colormap);
     release_dc(context, surface);
     return uiOk;
@@ -44,7 +43,8 @@ uiStatus end_offscreen(yvContext* context, uiSurface* surface) {
 
 /// The colour part of a surface's attributes, from the device's capabilities.
 void fill_color_part(win::HDC dc, uiSurfaceAttrs& a) {
-    int bits = std::min(win::GetDeviceCaps(dc, win::BITSPIXEL), most_bits_counted);
+    const int device_bits = win::GetDeviceCaps(dc, win::BITSPIXEL);
+    const int bits = std::min(device_bits, most_bits_counted);
     int planes = win::GetDeviceCaps(dc, win::PLANES);
     int n = bits * planes;
     uint32_t colors = n >= 32 ? 0xFFFFFFFFu : (1u << n);
@@ -55,7 +55,8 @@ void fill_color_part(win::HDC dc, uiSurfaceAttrs& a) {
     }
     bool palette = win::GetDeviceCaps(dc, win::RASTERCAPS) & win::RC_PALETTE;
     if (a.mask & uiSfColor) a.color = colors > 2 ? 1 : 0;
-    if (a.mask & uiSfVisualClass) a.visual_class = (!palette && colors > many_colors - 1) ? uiVisualDirect : uiVisualIndexed;
+    if (a.mask & uiSfVisualClass)
+        a.visual_class = (!palette && colors > many_colors - 1) ? uiVisualDirect : uiVisualIndexed;
     if (a.mask & uiSfColors)
         a.colors = palette ? static_cast<uint32_t>(win::GetDeviceCaps(dc, win::SIZEPALETTE)) : colors;
     if (a.mask & uiSfBits) {
@@ -63,7 +64,7 @@ void fill_color_part(win::HDC dc, uiSurfaceAttrs& a) {
             a.monochrome = 1;
         } else {
             uint16_t each = palette ? static_cast<uint16_t>(win::GetDeviceCaps(dc, win::COLORRES) / 3)
-                                    : static_cast<uint16_t>(std::max(bits, planes) / 3);
+                                    : static_cast<uint16_t>(std::max(device_bits, planes) / 3);
             a.red_bits = a.green_bits = a.blue_bits = each;
         }
     }
@@ -135,9 +136,14 @@ uiColormap* surface_colormap(yvContext* context, uiSurface* surface, bool defaul
             uiColormap* colormap = view && view->window ? view->window->colormap : nullptr;
             return colormap ? colormap : (view ? default_colormap(context) : nullptr);
         }
-        case uiSurfacePixmap: return reinterpret_cast<uiPixmap*>(surface)->colormap;
-        case uiSurfaceBitmap: return default_for_bitmap ? mono_colormap(context) : nullptr;
-        default: return nullptr;
+        case uiSurfacePrinter:
+            return printer_hooks().colormap ? printer_hooks().colormap(surface) : nullptr;
+        case uiSurfacePixmap:
+            return reinterpret_cast<uiPixmap*>(surface)->colormap;
+        case uiSurfaceBitmap:
+            return default_for_bitmap ? mono_colormap(context) : nullptr;
+        default:
+            return nullptr;
     }
 }
 
@@ -222,10 +228,14 @@ VIEWKIT_API uiStatus _UISFDB(yvContext* context, uiSurface* surface) {
     if (uiStatus status = end_current_drawing(context)) return status;
     g->current = surface;
     switch (surface->kind) {
-        case uiSurfacePrinter: return printer_hooks().begin ? printer_hooks().begin(context, surface) : uiOk;
-        case uiSurfacePixmap: return begin_pixmap(context, reinterpret_cast<uiPixmap*>(surface));
-        case uiSurfaceBitmap: return begin_bitmap(context, reinterpret_cast<uiBitmap*>(surface));
-        default: return uiOk;
+        case uiSurfacePrinter:
+            return printer_hooks().begin ? printer_hooks().begin(context, surface) : uiOk;
+        case uiSurfacePixmap:
+            return begin_pixmap(context, reinterpret_cast<uiPixmap*>(surface));
+        case uiSurfaceBitmap:
+            return begin_bitmap(context, reinterpret_cast<uiBitmap*>(surface));
+        default:
+            return uiOk;
     }
 }
 
@@ -235,11 +245,17 @@ VIEWKIT_API uiStatus _UISFDE(yvContext* context) {
     uiSurface* surface = g->current;
     uiStatus status = uiOk;
     switch (surface->kind) {
-        case uiSurfaceView: return uiWrongState;
-        case uiSurfacePrinter: status = printer_hooks().end ? printer_hooks().end(context, surface) : uiOk; break;
+        case uiSurfaceView:
+            return uiWrongState;
+        case uiSurfacePrinter:
+            status = printer_hooks().end ? printer_hooks().end(context, surface) : uiOk;
+            break;
         case uiSurfacePixmap:
-        case uiSurfaceBitmap: status = end_offscreen(context, surface); break;
-        default: break;
+        case uiSurfaceBitmap:
+            status = end_offscreen(context, surface);
+            break;
+        default:
+            break;
     }
     if (status == uiOk) g->current = nullptr;
     return status;
@@ -292,7 +308,8 @@ VIEWKIT_API uiStatus _UISFG(yvContext* context, uiSurface* surface, uiSurfaceAtt
             if (a.mask & uiSfColors) a.colors = 2;
             return uiOk;
         }
-        default: return uiOk;
+        default:
+            return uiOk;
     }
 }
 

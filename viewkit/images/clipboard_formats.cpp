@@ -72,7 +72,9 @@ struct Reader {
 uint32_t little32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-uint16_t little16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t little16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 /// A channel of a bit mask scaled to eight bits.
 uint8_t channel(uint32_t pixel, uint32_t mask) {
@@ -94,7 +96,8 @@ bool contiguous(uint32_t mask) {
 
 bool write_tags(const uiImageTags& tags, std::vector<uint8_t>& out) {
     std::size_t size = stream_header;
-    for (uint16_t i = 0; i < tags.count; ++i) size += 8 + std::size_t(element_size(tags.tags[i].type)) * tags.tags[i].count;
+    for (uint16_t i = 0; i < tags.count; ++i)
+        size += 8 + std::size_t(element_size(tags.tags[i].type)) * tags.tags[i].count;
     try {
         out.clear();
         out.reserve(size);
@@ -168,7 +171,7 @@ uiStatus read_tags(yvContext* context, const uint8_t* data, std::size_t size, ui
     made.header = header;
     if (count) {
         made.tags = static_cast<uiImageTag*>(_UIAPCAL(context, std::size_t(count) * sizeof(uiImageTag)));
-        if (!made.tags) return uiNoClientMemory;
+        if (!made.tags) return uiNoMemory;
         std::memset(made.tags, 0, std::size_t(count) * sizeof(uiImageTag));
     }
     auto fail = [&](uiStatus status) {
@@ -189,13 +192,16 @@ uiStatus read_tags(yvContext* context, const uint8_t* data, std::size_t size, ui
         if (es && n > in.left / es) return fail(uiFailed);
         const uint8_t* values = nullptr;
         if (!in.take(std::size_t(n) * es, &values)) return fail(uiFailed);
-        if (!stored || !n) {
-            tag.count = stored ? n : 0;  // values of unknown types are skipped
+        tag.count = n;
+        if (!n) continue;
+        // Values of a type we do not know keep their room, as zeros, and are not read.
+        const std::size_t room = std::size_t(n) * (stored ? stored : es);
+        tag.values = _UIAPCAL(context, room);
+        if (!tag.values) return fail(uiNoMemory);
+        if (!stored) {
+            std::memset(tag.values, 0, room);
             continue;
         }
-        tag.count = n;
-        tag.values = _UIAPCAL(context, std::size_t(n) * stored);
-        if (!tag.values) return fail(uiNoClientMemory);
         for (uint32_t v = 0; v < n; ++v) {
             const uint8_t* value = values + std::size_t(v) * es;
             switch (tag.type) {

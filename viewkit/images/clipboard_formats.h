@@ -26,7 +26,8 @@ namespace viewkit::images {
 /// in memory.
 bool write_tags(const uiImageTags& tags, std::vector<uint8_t>& out);
 /// Fills the record from a stream, the arrays in the application's client memory. 1 for a stream that breaks its
-/// block, 13 when client memory fails; either way the record is left empty.
+/// block, 12 when client memory fails; either way the record is left empty. A tag of a value type we do not
+/// know keeps its count, with zeros for its values.
 uiStatus read_tags(yvContext* context, const uint8_t* data, std::size_t size, uiImageTags& tags);
 /// Frees what read_tags made and empties the record.
 void release_tags(yvContext* context, uiImageTags& tags);

@@ -24,7 +24,9 @@ namespace {
 
 constexpr std::size_t info_header = 40;
 
-std::size_t mono_stride(int width) { return (std::size_t(width) + 15) / 16 * 2; }
+std::size_t mono_stride(int width) {
+    return (std::size_t(width) + 15) / 16 * 2;
+}
 
 /// Hands a block to the clipboard; frees it when the clipboard will not take it.
 uiStatus hand_over(win::UINT format, win::HGLOBAL block) {
@@ -45,6 +47,10 @@ win::HGLOBAL block_of(const std::vector<uint8_t>& bytes) {
     std::memcpy(p, bytes.data(), bytes.size());
     win::GlobalUnlock(block);
     return block;
+}
+
+uint32_t little_endian32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
 void put_little(uint8_t* p, uint32_t v, int bytes) {
@@ -276,19 +282,29 @@ uiStatus writer_destroy(void* user) {
 
 // ---- the clipboard source
 
-struct ClipReader {
+/// What reading the clipboard's image needs: a copy of its data, or an inner source for a colour bitmap.
+struct ClipImage {
     enum Mode { none = 0, packed = 1, device = 2, mono = 3 };
-    yvContext* context = nullptr;
     Mode mode = none;
     std::vector<uint8_t> copy;  // the clipboard's block, or the monochrome bitmap's rows
     PackedDib dib;
     uiColorTable* table = nullptr;
     int width = 0, height = 0;
     uiImageSource* inner = nullptr;
-    uiImageRect rect{};
-    int next = 0;
+    win::HDC direct_dc = 0;  // a monochrome bitmap offered for a copy without rows
+    win::HBITMAP direct_bitmap = 0, previous_bitmap = 0;
 
-    void drop() {
+    void drop_direct() {
+        if (direct_dc) {
+            win::SelectObject(direct_dc, previous_bitmap);
+            win::DeleteDC(direct_dc);
+        }
+        if (direct_bitmap) win::DeleteObject(direct_bitmap);
+        direct_dc = 0;
+        direct_bitmap = previous_bitmap = 0;
+    }
+    void drop(yvContext* context) {
+        drop_direct();
         if (inner) _UIIMSD(context, inner);
         inner = nullptr;
         tables::destroy(context, table);
@@ -300,14 +316,23 @@ struct ClipReader {
     }
 };
 
+/// A source over the clipboard's image. What it reads and what a description made are kept apart, so that
+/// asking a reading source about itself leaves its reading alone.
+struct ClipReader {
+    yvContext* context = nullptr;
+    ClipImage reading, described;
+    uiImageRect rect{};
+    int next = 0;
+};
+
 bool monochrome_bitmap(win::HBITMAP bitmap, win::BITMAP* b) {
     return bitmap && win::GetObject(bitmap, sizeof *b, b) && b->bmPlanes == 1 && b->bmBitsPixel == 1;
 }
 
 /// Looks at the clipboard's image and makes what reading it needs.
-uiStatus analyse(ClipReader& r, uiImageDesc* d) {
-    r.drop();
-    if (!clipboard_is_open(r.context)) return uiWrongState;
+uiStatus analyse(yvContext* context, ClipImage& r, uiImageDesc* d) {
+    r.drop(context);
+    if (!clipboard_is_open(context)) return uiWrongState;
     // A monochrome bitmap keeps its bits; the layer offers every bitmap as a packed bitmap too.
     win::BITMAP b{};
     const win::HBITMAP bitmap =
@@ -318,8 +343,9 @@ uiStatus analyse(ClipReader& r, uiImageDesc* d) {
         } catch (const std::bad_alloc&) {
             return uiNoMemory;
         }
-        if (win::GetBitmapBits(bitmap, win::LONG(r.copy.size() - 1), r.copy.data()) <= 0) return r.drop(), uiFailed;
-        r.mode = ClipReader::mono;
+        if (win::GetBitmapBits(bitmap, win::LONG(r.copy.size() - 1), r.copy.data()) <= 0)
+            return r.drop(context), uiFailed;
+        r.mode = ClipImage::mono;
         r.width = b.bmWidth;
         r.height = b.bmHeight;
         d->width = int16_t(r.width);
@@ -335,16 +361,17 @@ uiStatus analyse(ClipReader& r, uiImageDesc* d) {
         const void* data = block ? win::GlobalLock(block) : nullptr;
         if (!data) return uiFailed;
         try {
-            r.copy.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + win::GlobalSize(block));
+            r.copy.assign(static_cast<const uint8_t*>(data),
+                          static_cast<const uint8_t*>(data) + win::GlobalSize(block));
         } catch (const std::bad_alloc&) {
             win::GlobalUnlock(block);
             return uiNoMemory;
         }
         win::GlobalUnlock(block);
-        if (parse_dib(r.copy.data(), r.copy.size(), r.dib)) return r.drop(), uiFailed;
-        if (r.dib.type() == uiImageIndex && !(r.table = tables::make(r.context, r.dib.colours)))
-            return r.drop(), uiNoMemory;
-        r.mode = ClipReader::packed;
+        if (parse_dib(r.copy.data(), r.copy.size(), r.dib)) return r.drop(context), uiFailed;
+        if (r.dib.type() == uiImageIndex && !(r.table = tables::make(context, r.dib.colours)))
+            return r.drop(context), uiNoMemory;
+        r.mode = ClipImage::packed;
         r.width = r.dib.width;
         r.height = r.dib.height;
         d->width = int16_t(r.width);
@@ -367,39 +394,45 @@ uiStatus analyse(ClipReader& r, uiImageDesc* d) {
             int n = win::GetDeviceCaps(image.dc, win::SIZEPALETTE);
             if (n <= 0) n = win::GetDeviceCaps(image.dc, win::NUMCOLORS);
             n = std::clamp(n, 0, 256);
-            palette->palNumEntries = win::WORD(win::GetSystemPaletteEntries(image.dc, 0, win::UINT(n), palette->palPalEntry));
+            palette->palNumEntries =
+                win::WORD(win::GetSystemPaletteEntries(image.dc, 0, win::UINT(n), palette->palPalEntry));
             if (palette->palNumEntries && (image.palette = win::CreatePalette(palette.get())))
                 image.flags |= DeviceImage::owns_palette;
         }
-        r.inner = new_device_source(r.context, image);
+        r.inner = new_device_source(context, image);
         if (!r.inner) return uiFailed;  // the device source released what it was given
-        r.mode = ClipReader::device;
-        uiStatus status = _UIIMST(r.context, r.inner, d);
-        if (status) r.drop();
+        r.mode = ClipImage::device;
+        uiStatus status = _UIIMST(context, r.inner, d);
+        if (status) r.drop(context);
         return status;
     }
     return uiFailed;
 }
 
-uiStatus reader_start(void* user, uiImageDesc* d) { return analyse(*static_cast<ClipReader*>(user), d); }
+uiStatus reader_start(void* user, uiImageDesc* d) {
+    auto* r = static_cast<ClipReader*>(user);
+    return analyse(r->context, r->reading, d);
+}
 
 uiStatus reader_describe(void* user, uiImageDesc* d) {
     auto* r = static_cast<ClipReader*>(user);
-    const uiStatus status = analyse(*r, d);
-    // The description's colour table stays with the source until it is read or destroyed; the rest goes.
-    if (r->inner) {
-        _UIIMSN(r->context, r->inner);
-    }
-    r->copy.clear();
-    r->copy.shrink_to_fit();
+    ClipImage& image = r->described;
+    const uiStatus status = analyse(r->context, image, d);
+    // The description's colour table stays with the source until the next description or the destroy; the
+    // rest goes.
+    if (image.inner) _UIIMSN(r->context, image.inner);
+    image.copy.clear();
+    image.copy.shrink_to_fit();
+    image.dib = PackedDib{};
     return status;
 }
 
 uiStatus reader_limit(const uiImageRect* rect, void* user) {
     auto* r = static_cast<ClipReader*>(user);
-    if (r->mode == ClipReader::device) return _UIIMSL(r->context, r->inner, rect);
-    if (rect->x < 0 || rect->y < 0 || rect->width <= 0 || rect->height <= 0 || rect->x + rect->width > r->width ||
-        rect->y + rect->height > r->height)
+    const ClipImage& image = r->reading;
+    if (image.mode == ClipImage::device) return _UIIMSL(r->context, image.inner, rect);
+    if (rect->x < 0 || rect->y < 0 || rect->width <= 0 || rect->height <= 0 || rect->x + rect->width > image.width ||
+        rect->y + rect->height > image.height)
         return uiFailed;
     r->rect = *rect;
     r->next = 0;
@@ -408,14 +441,15 @@ uiStatus reader_limit(const uiImageRect* rect, void* user) {
 
 uiStatus reader_read(uint8_t* row, void* user) {
     auto* r = static_cast<ClipReader*>(user);
-    if (r->mode == ClipReader::device) return _UIIMSB(r->context, r->inner, row);
+    const ClipImage& image = r->reading;
+    if (image.mode == ClipImage::device) return _UIIMSB(r->context, image.inner, row);
     if (r->next >= r->rect.height) return uiFailed;
     const int y = r->rect.y + r->next++;
-    if (r->mode == ClipReader::packed) {
-        r->dib.read_row(y, r->rect.x, r->rect.width, row);
+    if (image.mode == ClipImage::packed) {
+        image.dib.read_row(y, r->rect.x, r->rect.width, row);
         return uiOk;
     }
-    const uint8_t* in = &r->copy[std::size_t(y) * mono_stride(r->width)];
+    const uint8_t* in = &image.copy[std::size_t(y) * mono_stride(image.width)];
     std::memset(row, 0, std::size_t(r->rect.width + 7) / 8);
     for (int x = 0; x < r->rect.width; ++x) {
         const int sx = r->rect.x + x;
@@ -426,20 +460,48 @@ uiStatus reader_read(uint8_t* row, void* user) {
 
 uiStatus reader_end(void* user) {
     auto* r = static_cast<ClipReader*>(user);
+    ClipImage& image = r->reading;
     // The copy goes; the colour table that the description named stays until the next start or the destroy.
-    if (r->inner) _UIIMSN(r->context, r->inner);
-    r->copy.clear();
-    r->copy.shrink_to_fit();
-    r->dib = PackedDib{};
+    if (image.inner) _UIIMSN(r->context, image.inner);
+    image.drop_direct();
+    image.copy.clear();
+    image.copy.shrink_to_fit();
+    image.dib = PackedDib{};
     return uiOk;
 }
 
+/// Whether the window layer's bitmap calls take the packed bitmap as it lies: a plain header, no compression.
+bool drawable_as_it_lies(const std::vector<uint8_t>& copy, const PackedDib& dib) {
+    constexpr uint32_t plain_header = 40;
+    if (copy.size() < plain_header || little_endian32(copy.data()) != plain_header) return false;
+    if (little_endian32(copy.data() + 16) != 0) return false;  // compressed or with bit masks
+    return dib.depth == 1 || dib.depth == 4 || dib.depth == 8 || dib.depth == 24 || dib.depth == 32;
+}
+
+/// A packed bitmap is offered as its bits and header, a monochrome bitmap as a device context holding it.
 uiStatus reader_rows(void* user, uiImageDirect* direct) {
     auto* r = static_cast<ClipReader*>(user);
-    if (r->mode == ClipReader::device) return _UIIMSGN(r->context, r->inner, direct);
+    ClipImage& image = r->reading;
+    if (image.mode == ClipImage::device) return _UIIMSGN(r->context, image.inner, direct);
+    const uint16_t asked = direct->mask;
     direct->dc = 0;
     direct->bits = nullptr;
     direct->header = nullptr;
+    if (image.mode == ClipImage::packed && drawable_as_it_lies(image.copy, image.dib)) {
+        if (asked & uiImdirBits) direct->bits = const_cast<uint8_t*>(image.dib.bits);
+        if (asked & uiImdirHeader) direct->header = image.copy.data();
+    } else if (image.mode == ClipImage::mono && (asked & uiImdirDc)) {
+        if (!image.direct_dc) {
+            image.direct_bitmap = win::CreateBitmap(image.width, image.height, 1, 1, image.copy.data());
+            image.direct_dc = image.direct_bitmap ? win::CreateCompatibleDC(0) : 0;
+            if (!image.direct_dc) {
+                image.drop_direct();
+                return uiFailed;
+            }
+            image.previous_bitmap = win::HBITMAP(win::SelectObject(image.direct_dc, image.direct_bitmap));
+        }
+        direct->dc = image.direct_dc;
+    }
     return uiOk;
 }
 
@@ -453,7 +515,7 @@ uiStatus reader_get_tags(uiImageTags* tags, void* user) {
     if (!win::IsClipboardFormatAvailable(format)) return uiOk;
     const win::HGLOBAL block = win::HGLOBAL(win::GetClipboardData(format));
     const auto* data = block ? static_cast<const uint8_t*>(win::GlobalLock(block)) : nullptr;
-    if (!data) return uiOk;
+    if (!data) return uiFailed;  // announced but not given
     const uiStatus status = read_tags(r->context, data, win::GlobalSize(block), *tags);
     win::GlobalUnlock(block);
     return status;
@@ -469,13 +531,18 @@ uiStatus reader_filter(void*, uiImageDesc* d) {
     return uiOk;
 }
 
-uiStatus reader_negotiate(const uiImageDesc*, void*, uiImageDesc*) { return uiOk; }
-uiStatus reader_begin_rows(void*) { return uiOk; }
+uiStatus reader_negotiate(const uiImageDesc*, void*, uiImageDesc*) {
+    return uiOk;
+}
+uiStatus reader_begin_rows(void*) {
+    return uiOk;
+}
 
 uiStatus reader_destroy(void* user) {
     auto* r = static_cast<ClipReader*>(user);
     yvContext* context = r->context;
-    r->drop();
+    r->reading.drop(context);
+    r->described.drop(context);
     heap_delete(context, r);
     return uiOk;
 }

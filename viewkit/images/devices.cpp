@@ -30,9 +30,9 @@ struct Pixels {
 
     const uint8_t* at(int x, int y) const { return rgb.data() + (std::size_t(y) * std::size_t(width) + x) * 3; }
 
-    /// The whole bitmap through its device-independent bits, or pixel by pixel through the device context (in
-    /// which the bitmap is then selected).
-    uiStatus fetch(win::HDC dc, win::HBITMAP bitmap) {
+    /// The whole bitmap through its device-independent bits. When they cannot be had whole, `by_pixel` reads it
+    /// pixel by pixel through the device context (in which the bitmap is then selected); without, it fails.
+    uiStatus fetch(win::HDC dc, win::HBITMAP bitmap, bool by_pixel) {
         win::BITMAP b{};
         if (!bitmap || !win::GetObject(bitmap, sizeof b, &b) || b.bmWidth <= 0 || b.bmHeight <= 0) return uiFailed;
         width = b.bmWidth;
@@ -49,8 +49,7 @@ struct Pixels {
         info->bmiHeader.biWidth = width;
         info->bmiHeader.biHeight = height;
         info->bmiHeader.biBitCount = 24;
-        if (win::GetDIBits(dc, bitmap, 0, win::UINT(height), bits.data(), info.get(), win::DIB_RGB_COLORS) ==
-            height) {
+        if (win::GetDIBits(dc, bitmap, 0, win::UINT(height), bits.data(), info.get(), win::DIB_RGB_COLORS) == height) {
             for (int y = 0; y < height; ++y) {
                 const uint8_t* in = bits.data() + std::size_t(height - 1 - y) * stride;
                 uint8_t* out = rgb.data() + std::size_t(y) * std::size_t(width) * 3;
@@ -62,7 +61,7 @@ struct Pixels {
             }
             return uiOk;
         }
-        if (!dc) return uiFailed;
+        if (!dc || !by_pixel) return uiFailed;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 const win::COLORREF c = win::GetPixel(dc, x, y);
@@ -98,10 +97,12 @@ void put_row(const Pixels& pixels, int y, int x0, int width, uint16_t type, uiCo
     }
 }
 
-void describe_bits(uiImageDesc* d, uint16_t type) {
+/// The bit counts of a row type: 8 a component, or for grey and bilevel rows `index_bits` (a device source
+/// answers 8 for both, the consumer 1 for bilevel).
+void describe_bits(uiImageDesc* d, uint16_t type, uint16_t bilevel_bits = 1) {
     d->redbits = d->greenbits = d->bluebits = d->indexbits = 0;
     if (type == uiImageGrey || type == uiImageBilevel)
-        d->indexbits = type == uiImageBilevel ? 1 : 8;
+        d->indexbits = type == uiImageBilevel ? bilevel_bits : 8;
     else
         d->redbits = d->greenbits = d->bluebits = 8;
 }
@@ -124,7 +125,7 @@ struct DeviceReader {
     enum class Kind { device, bitmap, screen };
     yvContext* context = nullptr;
     Kind kind = Kind::device;
-    DeviceImage image{};      // device sources
+    DeviceImage image{};             // device sources
     uiColormap* colormap = nullptr;  // screen source
     win::HBITMAP captured = 0;       // screen source: the copy of the rectangle while reading
     int width = 0, height = 0;
@@ -148,7 +149,8 @@ struct DeviceReader {
             old_palette = win::SelectPalette(image.dc, image.palette, true);
             win::RealizePalette(image.dc);
         }
-        if (image.flags & DeviceImage::select_bitmap) old_bitmap = win::HBITMAP(win::SelectObject(image.dc, image.bitmap));
+        if (image.flags & DeviceImage::select_bitmap)
+            old_bitmap = win::HBITMAP(win::SelectObject(image.dc, image.bitmap));
         selected = true;
     }
     void unselect() {
@@ -168,7 +170,9 @@ struct DeviceReader {
 
 // ---- a retained bitmap, read in place
 
-int retained_depth(uint16_t type) { return type == uiImageBilevel ? 1 : type == uiImageRgb ? 24 : 8; }
+int retained_depth(uint16_t type) {
+    return type == uiImageBilevel ? 1 : type == uiImageRgb ? 24 : 8;
+}
 
 /// Size, depth and colours of the retained bitmap; 1 when it is missing or its header does not fit its type.
 uiStatus describe_retained(DeviceReader* r) {
@@ -245,10 +249,14 @@ void read_retained_row(const DeviceReader* r, int y, uint8_t* row) {
     for (int i = 0; i < width; ++i) {
         const int x = x0 + i;
         Rgb8 c;
-        if (held == uiImageRgb) c = {in[3 * x + 2], in[3 * x + 1], in[3 * x]};
-        else if (held == uiImageBilevel) c = retained_entry(r, (in[x >> 3] >> (7 - (x & 7))) & 1);
-        else if (held == uiImageGrey) c = {in[x], in[x], in[x]};
-        else c = retained_entry(r, in[x]);
+        if (held == uiImageRgb)
+            c = {in[3 * x + 2], in[3 * x + 1], in[3 * x]};
+        else if (held == uiImageBilevel)
+            c = retained_entry(r, (in[x >> 3] >> (7 - (x & 7))) & 1);
+        else if (held == uiImageGrey)
+            c = {in[x], in[x], in[x]};
+        else
+            c = retained_entry(r, in[x]);
         uint8_t* out = one_row.rgb.data() + std::size_t(i) * 3;
         out[0] = c.red, out[1] = c.green, out[2] = c.blue;
     }
@@ -278,7 +286,8 @@ uiStatus reader_describe(void* user, uiImageDesc* d) {
                 } else {
                     auto palette = std::make_unique<win::PALETTEENTRY[]>(256);
                     const int n = std::min(256, win::GetDeviceCaps(screen, win::SIZEPALETTE));
-                    const int got = n > 0 ? int(win::GetSystemPaletteEntries(screen, 0, win::UINT(n), palette.get())) : 0;
+                    const int got =
+                        n > 0 ? int(win::GetSystemPaletteEntries(screen, 0, win::UINT(n), palette.get())) : 0;
                     if (!(r->table = table_of_entries(r->context, palette.get(), got))) status = uiFailed;
                 }
                 r->own_table = r->table != nullptr;
@@ -296,7 +305,7 @@ uiStatus reader_describe(void* user, uiImageDesc* d) {
             if (!win::GetObject(r->image.bitmap, sizeof b, &b)) return uiFailed;
             r->width = b.bmWidth;
             r->height = b.bmHeight;
-            r->depth = b.bmBitsPixel == 1 ? 1 : device_depth(r->image.dc);
+            r->depth = device_depth(r->image.dc);
             r->type = r->image.type ? r->image.type : (r->depth > 8 ? uint16_t(uiImageRgb) : uint16_t(uiImageIndex));
             if (r->type == uiImageIndex && !r->table) {
                 if (r->image.flags & DeviceImage::table_given) {
@@ -304,10 +313,7 @@ uiStatus reader_describe(void* user, uiImageDesc* d) {
                 } else {
                     auto entries = std::make_unique<win::PALETTEENTRY[]>(256);
                     int n = 0;
-                    if (r->depth == 1) {
-                        entries[1] = {255, 255, 255, 0};
-                        n = 2;
-                    } else if (r->image.palette) {
+                    if (r->image.palette) {
                         n = int(win::GetPaletteEntries(r->image.palette, 0, 256, entries.get()));
                     } else {
                         n = std::min(256, win::GetDeviceCaps(r->image.dc, win::SIZEPALETTE));
@@ -323,19 +329,39 @@ uiStatus reader_describe(void* user, uiImageDesc* d) {
     d->width = int16_t(r->width);
     d->height = int16_t(r->height);
     d->type = r->type;
-    describe_bits(d, r->type);
+    describe_bits(d, r->type, r->kind == DeviceReader::Kind::device ? 8 : 1);
     d->colortable = r->type == uiImageIndex ? r->table : nullptr;
     return uiOk;
 }
 
+/// The type a device source will report, known before it starts.
+uint16_t device_type(const DeviceReader* r) {
+    if (r->image.type) return r->image.type;
+    const int depth = r->image.flags & DeviceImage::read_retained ? retained_depth(r->image.retained_type)
+                                                                  : device_depth(r->image.dc);
+    return depth > 8 ? uint16_t(uiImageRgb) : uint16_t(uiImageIndex);
+}
+
+/// Size, type, depth and colour table. The screen answers a colour table only where it has a palette; a device
+/// source only for indices read with a palette or from a retained bitmap.
 uiStatus reader_filter(void* user, uiImageDesc* d) {
     auto* r = static_cast<DeviceReader*>(user);
     d->mask &= uiImdSize | uiImdType | uiImdDepth | uiImdColorTable;
-    if (r->kind == DeviceReader::Kind::bitmap) d->mask &= uiImdSize | uiImdType;
+    if (r->kind == DeviceReader::Kind::screen) {
+        const win::HDC screen = win::GetDC(0);
+        if (!screen || !has_palette(screen)) d->mask &= ~uint32_t(uiImdColorTable);
+        if (screen) win::ReleaseDC(0, screen);
+    } else {
+        const bool from_palette = r->image.dc && has_palette(r->image.dc);
+        const bool retained = r->image.flags & DeviceImage::read_retained;
+        if (!(from_palette || retained) || device_type(r) != uiImageIndex) d->mask &= ~uint32_t(uiImdColorTable);
+    }
     return uiOk;
 }
 
-uiStatus reader_negotiate(const uiImageDesc*, void*, uiImageDesc*) { return uiOk; }
+uiStatus reader_negotiate(const uiImageDesc*, void*, uiImageDesc*) {
+    return uiOk;
+}
 
 uiStatus reader_limit(const uiImageRect* rect, void* user) {
     auto* r = static_cast<DeviceReader*>(user);
@@ -365,10 +391,10 @@ uiStatus reader_read(uint8_t* row, void* user) {
     if (!r->fetched) {
         uiStatus status = uiOk;
         if (r->kind == DeviceReader::Kind::screen) {
-            status = r->pixels.fetch(0, r->captured);
+            status = r->pixels.fetch(0, r->captured, true);
         } else {
             r->select();
-            status = r->pixels.fetch(r->image.dc, r->image.bitmap);
+            status = r->pixels.fetch(r->image.dc, r->image.bitmap, false);
             r->unselect();
         }
         if (status) return status;
@@ -422,16 +448,18 @@ uiStatus reader_destroy(void* user) {
 
 uiImageSource* make_source(yvContext* context, DeviceReader* r) {
     uiImageSourceAttrs ops{};
-    ops.mask = uiImsStart | uiImsLimit | uiImsRead | uiImsEnd | uiImsDescribe | uiImsDestroy | uiImsUserData |
-               uiImsFilter;
+    ops.mask = uiImsStart | uiImsLimit | uiImsRead | uiImsEnd | uiImsDescribe | uiImsDestroy | uiImsUserData;
     ops.start = reader_describe;
     ops.describe = reader_describe;
     ops.limit = reader_limit;
     ops.read = reader_read;
     ops.end = reader_end;
     ops.destroy = reader_destroy;
-    ops.filter = reader_filter;
     ops.userdata = r;
+    if (r->kind != DeviceReader::Kind::bitmap) {  // a bitmap answers its size and type only, by default
+        ops.mask |= uiImsFilter;
+        ops.filter = reader_filter;
+    }
     if (r->kind == DeviceReader::Kind::device) {
         ops.mask |= uiImsRows;
         ops.rows = reader_rows;
@@ -463,7 +491,7 @@ struct DibCollector {
     int width = 0, height = 0;
     DibResult* result = nullptr;
     int form = 0;
-    uint16_t type = 0;          // what the rows carry
+    uint16_t type = 0;              // what the rows carry
     uiColorTable* given = nullptr;  // printers: the image's own colours
     bool device_rows = false;
     uiImagePoint at{};
@@ -496,7 +524,9 @@ void set_colour(win::BITMAPINFO& info, int i, const Rgb8& c) {
     info.bmiColors[i].rgbReserved = 0;
 }
 
-std::size_t stride_of(int width, int depth) { return (std::size_t(width) * std::size_t(depth) + 31) / 32 * 4; }
+std::size_t stride_of(int width, int depth) {
+    return (std::size_t(width) * std::size_t(depth) + 31) / 32 * 4;
+}
 
 uiStatus collector_start(const uiImagePoint* position, uiImageDesc* d, void* user) {
     auto* c = static_cast<DibCollector*>(user);
@@ -514,7 +544,8 @@ uiStatus collector_start(const uiImagePoint* position, uiImageDesc* d, void* use
     Dib& dib = out.dib;
     switch (c->form) {
         case 1: {
-            const std::size_t stride = c->device_rows ? (std::size_t(w + 7) / 8 + 1) & ~std::size_t(1) : stride_of(w, 1);
+            const std::size_t stride =
+                c->device_rows ? (std::size_t(w + 7) / 8 + 1) & ~std::size_t(1) : stride_of(w, 1);
             if (!make_bits(dib, w, h, 1, stride)) return uiNoMemory;
             set_colour(dib.info, 0, {0, 0, 0});
             set_colour(dib.info, 1, {255, 255, 255});
@@ -592,7 +623,7 @@ uiStatus collector_output(const uint8_t* row, void* user) {
 
 uiStatus collector_end(void* user) {
     auto* c = static_cast<DibCollector*>(user);
-    if (c->form == 2) c->result->dib = Dib{};
+    if (c->form == 2) c->result->clear(c->context);
     return uiOk;
 }
 
@@ -601,7 +632,9 @@ uiStatus collector_filter(void*, uiImageDesc* d) {
     return uiOk;
 }
 
-uiStatus collector_negotiate(const uiImageDesc*, void*, uiImageDesc*) { return uiOk; }
+uiStatus collector_negotiate(const uiImageDesc*, void*, uiImageDesc*) {
+    return uiOk;
+}
 
 uiStatus collector_direct(void* user, uiImageDirect* direct) {
     auto* c = static_cast<DibCollector*>(user);
@@ -690,8 +723,8 @@ uiImageSource* new_device_source(yvContext* context, const DeviceImage& image) {
     return make_source(context, r);
 }
 
-uiImageConsumer* new_dib_consumer(yvContext* context, uiSurface* surface, win::HDC dc, uiColormap* colormap,
-                                  int width, int height, DibResult* result, uint16_t* type, bool explicit_request,
+uiImageConsumer* new_dib_consumer(yvContext* context, uiSurface* surface, win::HDC dc, uiColormap* colormap, int width,
+                                  int height, DibResult* result, uint16_t* type, bool explicit_request,
                                   bool device_rows, uiColorTable* table) {
     if (!context || !surface || !result || width <= 0 || height <= 0) return nullptr;
     uiSurfaceAttrs a{};
@@ -716,7 +749,10 @@ uiImageConsumer* new_dib_consumer(yvContext* context, uiSurface* surface, win::H
     c->result = result;
     c->form = form;
     c->type = row_type;
-    c->given = surface->kind == uiSurfacePrinter || explicit_request ? table : nullptr;
+    // Only a monochrome printer told that the image holds indices takes the image's own colours.
+    c->given = surface->kind == uiSurfacePrinter && !colour && !explicit_request && type && *type == uiImageIndex
+                   ? table
+                   : nullptr;
     c->device_rows = device_rows;
     uiImageConsumerAttrs ops{};
     ops.mask = uiImkStart | uiImkOutput | uiImkEnd | uiImkDestroy | uiImkUserData | uiImkBeginRows;

@@ -24,9 +24,10 @@ uiStatus filter_request(uiImDescOp filter, void* userdata, uiImageDesc& descript
     return status;
 }
 
-/// After an operation filled a filtered request: defaults for what was asked and not answered, then validity.
-bool settle(uiImageDesc& description, uint32_t asked) {
-    apply_defaults(description, asked, description.mask);
+/// After an operation filled a filtered request: defaults for what was asked and cut by the filter (whatever
+/// the operation wrote there), then validity.
+bool settle(uiImageDesc& description, uint32_t asked, uint32_t answered) {
+    apply_defaults(description, asked, answered);
     description.mask = asked & low_bits;
     return valid(description);
 }
@@ -152,10 +153,11 @@ VIEWKIT_API uiStatus _UIIMST(yvContext* context, uiImageSource* source, uiImageD
     if (source->state != uiImIdle) return uiWrongState;
     const uint32_t asked = description->mask & 0xFFFF;
     if (uiStatus status = filter_request(source->filter, source->userdata, *description)) return status;
+    const uint32_t answered = description->mask;
     if (!source->start || !source->limit || !source->read) return uiFailed;
     if (uiStatus status = source->start(source->userdata, description)) return status;
     source->state = uiImStarted;
-    if (!settle(*description, asked)) {
+    if (!settle(*description, asked, answered)) {
         _UIIMSN(context, source);
         return uiFailed;
     }
@@ -165,6 +167,7 @@ VIEWKIT_API uiStatus _UIIMST(yvContext* context, uiImageSource* source, uiImageD
 VIEWKIT_API uiStatus _UIIMSL(yvContext* context, uiImageSource* source, const uiImageRect* rectangle) {
     if (!context || !source || !rectangle) return uiFailed;
     if (source->state != uiImStarted) return uiWrongState;
+    if (!source->limit) return uiFailed;  // taken away by _UIIMSS after the start
     uiStatus status = source->limit(rectangle, source->userdata);
     if (status == uiOk) source->state = uiImReading;
     return status;
@@ -173,6 +176,7 @@ VIEWKIT_API uiStatus _UIIMSL(yvContext* context, uiImageSource* source, const ui
 VIEWKIT_API uiStatus _UIIMSB(yvContext* context, uiImageSource* source, uint8_t* row) {
     if (!context || !source || !row) return uiFailed;
     if (source->state != uiImReading) return uiWrongState;
+    if (!source->read) return uiFailed;
     return source->read(row, source->userdata);
 }
 
@@ -204,8 +208,9 @@ VIEWKIT_API uiStatus _UIIMSG(yvContext* context, uiImageSource* source, uiImageS
         if (m & uiImsColorTable) d.mask |= uiImdColorTable;
         const uint32_t asked = d.mask;
         if (uiStatus status = filter_request(source->filter, source->userdata, d)) return status;
+        const uint32_t answered = d.mask;
         if (uiStatus status = source->describe(source->userdata, &d)) return status;
-        apply_defaults(d, asked, d.mask);
+        apply_defaults(d, asked, answered);
         if (m & uiImsSize) {
             a->width = d.width;
             a->height = d.height;
@@ -281,13 +286,15 @@ VIEWKIT_API uiStatus _UIIMSR(yvContext* context, uiImageSource* source, uiImageT
 VIEWKIT_API uiStatus _UIIMSIN(yvContext* context, uiImageSource* source, const uiImageDesc* consumer_description,
                               uiImageDesc* source_description) {
     if (!context || !source || !consumer_description || !source_description) return uiFailed;
-    if (source->state == uiImIdle) return uiFailed;
+    // Negotiation comes between the start and the limit.
+    if (source->state != uiImStarted) return uiFailed;
     if (!source->negotiate) return uiOk;
     const uint32_t asked = source_description->mask & 0xFFFF;
     if (uiStatus status = filter_request(source->filter, source->userdata, *source_description)) return status;
+    const uint32_t answered = source_description->mask;
     // A source that refuses the consumer's description says so; its answer is not lost.
     uiStatus status = source->negotiate(consumer_description, source->userdata, source_description);
-    bool ok = settle(*source_description, asked);
+    bool ok = settle(*source_description, asked, answered);
     if (status) return status;
     return ok ? uiOk : uiFailed;
 }
@@ -324,12 +331,13 @@ VIEWKIT_API uiStatus _UIIMKT(yvContext* context, uiImageConsumer* consumer, cons
     if (consumer->state != uiImIdle) return uiWrongState;
     const uint32_t asked = description->mask & 0xFFFF;
     if (uiStatus status = filter_request(consumer->filter, consumer->userdata, *description)) return status;
+    const uint32_t answered = description->mask;
     if (!consumer->start || !consumer->output) return uiFailed;
     const uiImagePoint origin{0, 0};
     if (uiStatus status = consumer->start(position ? position : &origin, description, consumer->userdata))
         return status;
     consumer->state = uiImStarted;
-    if (!settle(*description, asked)) {
+    if (!settle(*description, asked, answered)) {
         _UIIMKN(context, consumer);
         return uiFailed;
     }
@@ -339,6 +347,7 @@ VIEWKIT_API uiStatus _UIIMKT(yvContext* context, uiImageConsumer* consumer, cons
 VIEWKIT_API uiStatus _UIIMKO(yvContext* context, uiImageConsumer* consumer, const uint8_t* row) {
     if (!context || !consumer || !row) return uiFailed;
     if (consumer->state != uiImStarted) return uiWrongState;
+    if (!consumer->output) return uiFailed;  // taken away by _UIIMKS after the start
     return consumer->output(row, consumer->userdata);
 }
 
@@ -412,8 +421,9 @@ VIEWKIT_API uiStatus _UIIMKIN(yvContext* context, uiImageConsumer* consumer, con
     if (!consumer->negotiate) return uiOk;
     const uint32_t asked = consumer_description->mask & 0xFFFF;
     if (uiStatus status = filter_request(consumer->filter, consumer->userdata, *consumer_description)) return status;
+    const uint32_t answered = consumer_description->mask;
     uiStatus status = consumer->negotiate(source_description, consumer->userdata, consumer_description);
-    bool ok = settle(*consumer_description, asked);
+    bool ok = settle(*consumer_description, asked, answered);
     if (status) return status;
     return ok ? uiOk : uiFailed;
 }

@@ -30,8 +30,9 @@ inline uint16_t widen5(int k) {
 inline uint16_t widen8(int v) {
     return uint16_t(v * 257);
 }
-inline uint8_t five_to_eight(int k) {
-    return uint8_t((k << 3) | (k >> 2));
+/// The colour tree takes a five-bit component as its eight-bit value with the low bits clear.
+inline int five_to_tree(int k) {
+    return k << 3;
 }
 inline std::size_t rgb_bin(int r5, int g5, int b5) {
     return std::size_t(r5) * 1024 + std::size_t(g5) * 32 + b5;
@@ -415,8 +416,8 @@ std::vector<Colour16> colour_tree(const Quantizer& q, int n) {
         const uint32_t count = q.histogram[bin];
         if (!count) continue;
         if (rgb) {
-            tree.insert(five_to_eight(int(bin >> 10) & 31), five_to_eight(int(bin >> 5) & 31),
-                        five_to_eight(int(bin) & 31), count);
+            tree.insert(five_to_tree(int(bin >> 10) & 31), five_to_tree(int(bin >> 5) & 31),
+                        five_to_tree(int(bin) & 31), count);
         } else if (q.type == uiImageIndex) {
             Rgb8 c = tables::entry(q.table, int(bin));
             tree.insert(c.red, c.green, c.blue, count);
@@ -427,9 +428,10 @@ std::vector<Colour16> colour_tree(const Quantizer& q, int n) {
     return tree.colours();
 }
 
-void quantize(Quantizer& q) {
+/// Chooses the colours; uiNoMemory (and no colours) when a working list cannot be had.
+uiStatus quantize(Quantizer& q) {
     q.result.clear();
-    if (q.histogram.empty() || q.maximum < 1) return;
+    if (q.histogram.empty() || q.maximum < 1) return uiOk;
     std::size_t distinct = 0;
     for (uint32_t c : q.histogram) distinct += c != 0;
     const int n = q.maximum;
@@ -437,7 +439,7 @@ void quantize(Quantizer& q) {
         if (std::size_t(n) >= distinct) {
             for (std::size_t b = 0; b < q.histogram.size(); ++b)
                 if (q.histogram[b]) q.result.push_back(bin_colour(q, b));
-            return;
+            return uiOk;
         }
         switch (q.method) {
             case uiQuantTree:
@@ -462,7 +464,9 @@ void quantize(Quantizer& q) {
         }
     } catch (const std::bad_alloc&) {
         q.result.clear();
+        return uiNoMemory;
     }
+    return uiOk;
 }
 
 // ---- consumer operations
@@ -543,9 +547,9 @@ uiStatus quantizer_output(const uint8_t* row, void* user_data) {
 
 uiStatus quantizer_end(void* user_data) {
     auto* q = static_cast<Quantizer*>(user_data);
-    quantize(*q);
+    const uiStatus status = quantize(*q);
     q->drop_collection();
-    return uiOk;
+    return status;
 }
 
 uiStatus quantizer_destroy(void* user_data) {

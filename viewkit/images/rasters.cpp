@@ -18,8 +18,9 @@ struct uiRaster {
     uiSurface* surface = nullptr;
     uiColormap* colormap = nullptr;
     int16_t width = 0, height = 0;
-    uint16_t kind = uiRasterDevice;
-    bool kept = false;  // the caller asked for a kind
+    uint16_t kind = uiRasterDevice;  // as asked, and as reported
+    uint16_t form = uiRasterDevice;  // what the bits are kept as (a device's own form follows the surface)
+    bool kept = false;               // the caller asked for a kind
     uiColorTable* table = nullptr;
     viewkit::images::Dib dib;
 };
@@ -103,6 +104,19 @@ bool make_dib(Dib& dib, int width, int height, uint16_t kind) {
     return true;
 }
 
+/// What a raster of the kind is kept as on the surface: grey, monochrome and indices as asked; any other kind is
+/// the surface's own form: monochrome where the surface shows no colour, indices of the colormap's colours on a
+/// palette display, else 24 bits.
+uint16_t form_of(yvContext* context, uiSurface* surface, uint16_t kind) {
+    if (kind == uiRasterGrey || kind == uiRasterMono || kind == uiRasterIndex) return kind;
+    uiSurfaceAttrs a{};
+    a.mask = uiSfKind | uiSfColor | uiSfVisualClass;
+    if (!surface || _UISFG(context, surface, &a) != uiOk) return uiRasterDevice;
+    if (!a.color) return uiRasterMono;
+    if (a.visual_class != uiVisualDirect && surface->kind != uiSurfacePrinter) return uiRasterIndex;
+    return uiRasterDevice;
+}
+
 uiRaster* new_raster(yvContext* context) {
     return heap_new<uiRaster>(context);
 }
@@ -136,7 +150,7 @@ uiStatus painter_start(const uiImagePoint* at, uiImageDesc* d, void* user) {
     p->width = d->width;
     p->height = d->height;
     p->next = 0;
-    d->type = image_type_of(r.kind);
+    d->type = image_type_of(r.form);
     d->redbits = d->greenbits = d->bluebits = d->indexbits = 0;
     if (d->type == uiImageGrey || d->type == uiImageBilevel)
         d->indexbits = d->type == uiImageGrey ? 8 : 1;
@@ -150,10 +164,10 @@ uiStatus painter_start(const uiImagePoint* at, uiImageDesc* d, void* user) {
 uiStatus painter_negotiate(const uiImageDesc* source, void* user, uiImageDesc* own) {
     auto* p = static_cast<Painter*>(user);
     uiRaster& r = *p->raster;
-    if (r.kind != uiRasterIndex || !p->adopt_table || r.table || !source->colortable) return uiOk;
+    if (r.form != uiRasterIndex || !p->adopt_table || r.table || !source->colortable) return uiOk;
     r.table = tables::copy(p->context, source->colortable);
     if (!r.table) return uiNoMemory;
-    set_entries(r.dib, r.kind, r.table);
+    set_entries(r.dib, r.form, r.table);
     own->colortable = r.table;
     return uiOk;
 }
@@ -236,7 +250,7 @@ uiStatus reader_describe(void* user, uiImageDesc* d) {
     const uiRaster& r = *static_cast<Reader*>(user)->raster;
     d->width = r.width;
     d->height = r.height;
-    d->type = image_type_of(r.kind);
+    d->type = image_type_of(r.form);
     d->redbits = d->greenbits = d->bluebits = d->indexbits = 0;
     if (d->type == uiImageGrey || d->type == uiImageBilevel)
         d->indexbits = d->type == uiImageGrey ? 8 : 1;
@@ -331,7 +345,7 @@ Turn turn_of(int32_t angle) {
 uint32_t background_of(const uiRaster& r) {
     if (r.dib.depth != 8) return r.dib.depth == 1 ? 1 : 0xFFFFFF;
     int best = 0, best_distance = 1 << 30;
-    const int n = r.kind == uiRasterGrey ? 256 : std::max(1, tables::count(r.table));
+    const int n = r.form == uiRasterGrey ? 256 : std::max(1, tables::count(r.table));
     for (int i = 0; i < n; ++i) {
         const auto& c = r.dib.info.bmiColors[i];
         const int d = (255 - c.rgbRed) + (255 - c.rgbGreen) + (255 - c.rgbBlue);
@@ -424,16 +438,17 @@ VIEWKIT_API uiRaster* _UIIMRC(yvContext* context, const uiRasterAttrs* a) {
     raster->colormap = colormap_given ? a->colormap : viewkit::graphics::default_colormap(context);
     // Every kind but grey, monochrome and indices is the device's own form, and is reported as asked.
     raster->kind = kind;
+    raster->form = form_of(context, raster->surface, kind);
     raster->kept = (a->mask & uiImrKind) != 0;
     raster->width = int16_t(width);
     raster->height = int16_t(height);
-    if (!make_dib(raster->dib, width, height, raster->kind)) {
+    if (!make_dib(raster->dib, width, height, raster->form)) {
         free_raster(context, raster);
         return nullptr;
     }
-    // Indices into a given colormap use its colours; otherwise the raster takes the table the image comes with,
-    // or the transfer's default cube.
-    if (raster->kind == uiRasterIndex && colormap_given) {
+    // Indices into a given colormap use its colours, and so does a palette display's own form; otherwise the
+    // raster takes the table the image comes with, or the transfer's default cube.
+    if (raster->form == uiRasterIndex && (colormap_given || raster->kind != uiRasterIndex)) {
         uiColorTable* colours = nullptr;
         if (viewkit::graphics::colormap_color_table(context, raster->colormap, &colours, nullptr) != uiOk ||
             !(raster->table = tables::copy(context, colours))) {
@@ -441,7 +456,7 @@ VIEWKIT_API uiRaster* _UIIMRC(yvContext* context, const uiRasterAttrs* a) {
             return nullptr;
         }
     }
-    set_entries(raster->dib, raster->kind, raster->table);
+    set_entries(raster->dib, raster->form, raster->table);
 
     uiImageConsumer* painter = new_painter(context, raster, !raster->table);
     if (!painter) {
@@ -456,7 +471,7 @@ VIEWKIT_API uiRaster* _UIIMRC(yvContext* context, const uiRasterAttrs* a) {
     _UIIMKD(context, painter);
     if (status == uiOk && monochrome_rows && sized && (a->width != width || a->height != height)) {
         Dib stretched;
-        if (a->width <= 0 || a->height <= 0 || !resize(raster->dib, stretched, a->width, a->height, raster->kind)) {
+        if (a->width <= 0 || a->height <= 0 || !resize(raster->dib, stretched, a->width, a->height, raster->form)) {
             status = uiFailed;
         } else {
             raster->dib = std::move(stretched);
@@ -464,7 +479,7 @@ VIEWKIT_API uiRaster* _UIIMRC(yvContext* context, const uiRasterAttrs* a) {
             raster->height = a->height;
         }
     }
-    if (status != uiOk || (raster->kind == uiRasterIndex && !raster->table)) {
+    if (status != uiOk || (raster->form == uiRasterIndex && !raster->table)) {
         free_raster(context, raster);
         return nullptr;
     }
@@ -520,19 +535,22 @@ VIEWKIT_API uiImageSource* _UIIMRSC(yvContext* context, uiRaster* raster) {
 VIEWKIT_API uiStatus _UIOIMR(yvContext* context, uiRaster* raster, const uiImageRect* source_rectangle,
                              const uiImagePoint* destination) {
     if (!context || !raster) return uiFailed;
-    const uiImageRect r = source_rectangle ? *source_rectangle : uiImageRect{0, 0, raster->width, raster->height};
-    if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || r.x + r.width > raster->width ||
-        r.y + r.height > raster->height)
-        return uiFailed;
+    const uiImageRect asked = source_rectangle ? *source_rectangle : uiImageRect{0, 0, raster->width, raster->height};
     uiSurface* surface = _UIGRGSU(context);
     if (!surface || !surface->dc) return uiFailed;  // nothing is being drawn
-    const auto dc = surface->dc;
-    const uiImagePoint at = destination ? *destination : uiImagePoint{0, 0};
-    const auto hdc = win::HDC(dc);
+    const uiImagePoint point = destination ? *destination : uiImagePoint{0, 0};
+    // What lies outside the raster is not drawn; the part inside keeps its place at the destination.
+    const int left = std::max<int>(asked.x, 0), top = std::max<int>(asked.y, 0);
+    const int right = std::min<int>(asked.x + asked.width, raster->width);
+    const int bottom = std::min<int>(asked.y + asked.height, raster->height);
+    if (right <= left || bottom <= top) return uiOk;
+    const int x = point.x + (left - asked.x), y = point.y + (top - asked.y);
+    const int width = right - left, height = bottom - top;
+    const auto hdc = win::HDC(surface->dc);
     win::SetStretchBltMode(hdc, win::COLORONCOLOR);
     const Dib& dib = raster->dib;
-    win::StretchDIBits(hdc, at.x, at.y, r.width, r.height, r.x, dib.height - r.y - r.height, r.width, r.height,
-                       dib.bits.data(), &dib.info, win::DIB_RGB_COLORS, win::SRCCOPY);
+    win::StretchDIBits(hdc, x, y, width, height, left, dib.height - top - height, width, height, dib.bits.data(),
+                       &dib.info, win::DIB_RGB_COLORS, win::SRCCOPY);
     return uiOk;
 }
 
@@ -558,11 +576,12 @@ VIEWKIT_API uiRaster* _UIIMRROT(yvContext* context, uiRaster* raster, int32_t an
     turned->surface = raster->surface;
     turned->colormap = raster->colormap;
     turned->kind = raster->kind;
+    turned->form = raster->form;
     turned->kept = raster->kept;
     turned->width = int16_t(width);
     turned->height = int16_t(height);
     if ((raster->table && !(turned->table = tables::copy(context, raster->table))) ||
-        !make_dib(turned->dib, width, height, turned->kind)) {
+        !make_dib(turned->dib, width, height, turned->form)) {
         free_raster(context, turned);
         return nullptr;
     }

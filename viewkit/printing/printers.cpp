@@ -353,11 +353,16 @@ uiStatus end_printer(yvContext* context, uiSurface* surface) {
     return uiOk;
 }
 
+uiColormap* colormap_of(uiSurface* surface) {
+    return reinterpret_cast<uiPrinter*>(surface)->colormap;
+}
+
 }  // namespace
 
 void install_hooks() {
     graphics::printer_hooks().begin = begin_printer;
     graphics::printer_hooks().end = end_printer;
+    graphics::printer_hooks().colormap = colormap_of;
 }
 
 uiPrinter* create(yvContext* context, const uiPrAttrs* attributes) {

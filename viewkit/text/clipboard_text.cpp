@@ -107,14 +107,19 @@ VIEWKIT_API uiStatus _UITXCLR(yvContext* context, char* buffer, uint16_t* out_ch
     if (!data) return uiFailed;
     std::string_view text = locked_text(block, data);
     if (buffer) {
-        // Carriage returns that stand before a line feed go; the copy keeps whole characters only.
+        // Every single-byte carriage return goes, found character by character so that no byte of a multibyte
+        // character is taken for one; the copy keeps whole characters only.
+        const lang::Charset* set = charset_of(context, charset);
         std::string plain;
         plain.reserve(text.size());
-        for (std::size_t i = 0; i < text.size(); ++i)
-            if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) plain.push_back(text[i]);
+        for (std::size_t i = 0; i < text.size();) {
+            std::size_t step = set ? set->char_length(text, i) : 1;
+            if (!step || i + step > text.size()) step = 1;
+            if (!(step == 1 && text[i] == '\r')) plain.append(text.substr(i, step));
+            i += step;
+        }
         std::size_t n = std::min<std::size_t>(plain.size(), size);
         if (n < plain.size()) {
-            const lang::Charset* set = charset_of(context, charset);
             std::size_t whole = 0;
             while (set && whole < n) {
                 std::size_t step = set->char_length(plain, whole);

@@ -86,57 +86,100 @@ win::SIZE FontDc::extent(std::string_view text) const {
     return size;
 }
 
+namespace {
+
+/// The pieces of one laid-out paragraph: stretches of visual positions whose characters read the same way and
+/// belong to the same run (`run_of` gives each character's run), in visual order.
+void visual_stretches(const lang::BidiLayout& layout, std::string_view text, const std::vector<uint16_t>& run_of,
+                      const std::vector<uint16_t>& charsets, uiFont* const* fonts, std::vector<Piece>* out) {
+    const std::size_t n = layout.levels.size();
+    auto bytes_of = [&](uint32_t c) { return layout.offsets[c + 1] - layout.offsets[c]; };
+    std::size_t visual_byte = 0;
+    for (std::size_t v = 0; v < n;) {
+        const uint32_t head = layout.visual_to_logical[v];
+        const bool rtl = layout.levels[head] & 1;
+        const uint16_t run = run_of[head];
+        std::size_t end = v, size = 0;
+        uint32_t first = head, last = head;
+        while (end < n) {
+            const uint32_t c = layout.visual_to_logical[end];
+            if (static_cast<bool>(layout.levels[c] & 1) != rtl || run_of[c] != run) break;
+            // Only neighbours in reading order: numbers inside a right-to-left stretch stand apart.
+            const uint32_t previous = end > v ? layout.visual_to_logical[end - 1] : c;
+            if (end > v && (rtl ? c + 1 != previous : previous + 1 != c)) break;
+            first = std::min(first, c);
+            last = std::max(last, c);
+            size += bytes_of(c);
+            ++end;
+        }
+        // The visual text holds each character once, in visual order, at the same byte sizes; a stretch of one
+        // direction is a contiguous range of the run's characters.
+        std::string logical(text.substr(layout.offsets[first], layout.offsets[last + 1] - layout.offsets[first]));
+        out->push_back(
+            Piece{layout.visual.substr(visual_byte, size), std::move(logical), charsets[run], fonts[run], rtl, run});
+        visual_byte += size;
+        v = end;
+    }
+}
+
+}  // namespace
+
 bool bidi_pieces(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
                  uint16_t count, bool right_to_left, std::vector<Piece>* out) {
     out->clear();
-    // Pieces in logical order first: per run, stretches of one direction.
+    // The runs are laid out as one paragraph, so that a blank between two runs reads with its neighbours; runs in
+    // sets of their own are laid out one by one.
+    std::vector<uint16_t> charsets;
+    for (uint16_t r = 0; r < count; ++r) charsets.push_back(font_charset(context, fonts[r]));
+    const bool one_set = std::all_of(charsets.begin(), charsets.end(), [&](uint16_t c) { return c == charsets[0]; });
+    auto set_for = [&](uint16_t charset) {
+        const lang::Charset* set = charset_of(context, charset);
+        return set ? set : &lang::utf8();
+    };
+    if (one_set && count > 1) {
+        std::string joined;
+        std::vector<std::size_t> starts;
+        for (uint16_t r = 0; r < count; ++r) {
+            starts.push_back(joined.size());
+            joined.append(run_text(texts[r], lengths ? lengths[r] : -1));
+        }
+        lang::BidiLayout layout;
+        if (!lang::bidi_layout(joined, *set_for(charsets[0]), right_to_left, &layout)) return false;
+        std::vector<uint16_t> run_of;
+        uint16_t run = 0;
+        for (std::size_t c = 0; c + 1 < layout.offsets.size(); ++c) {
+            while (run + 1 < count && layout.offsets[c] >= starts[run + 1]) ++run;
+            run_of.push_back(run);
+        }
+        visual_stretches(layout, joined, run_of, charsets, fonts, out);
+        // A run without characters still has its piece, where the run stands.
+        for (uint16_t r = 0; r < count; ++r) {
+            if (std::any_of(run_of.begin(), run_of.end(), [&](uint16_t x) { return x == r; })) continue;
+            auto at = std::find_if(out->begin(), out->end(), [&](const Piece& p) { return p.run > r; });
+            if (right_to_left) at = std::find_if(out->begin(), out->end(), [&](const Piece& p) { return p.run < r; });
+            out->insert(at, Piece{std::string(), std::string(), charsets[r], fonts[r], right_to_left, r});
+        }
+        return true;
+    }
+    // One run at a time: each laid out alone, the runs then ordered as the characters of a line are.
     std::vector<Piece> logical;
     for (uint16_t r = 0; r < count; ++r) {
-        std::string_view run = run_text(texts[r], lengths ? lengths[r] : -1);
-        uint16_t charset = font_charset(context, fonts[r]);
-        const lang::Charset* set = charset_of(context, charset);
-        if (!set) set = &lang::utf8();
+        std::string_view text = run_text(texts[r], lengths ? lengths[r] : -1);
         lang::BidiLayout layout;
-        if (!lang::bidi_layout(run, *set, right_to_left, &layout)) return false;
-        const std::size_t n = layout.levels.size();
-        if (n == 0) {
-            logical.push_back(Piece{std::string(), std::string(), charset, fonts[r], right_to_left, r});
+        if (!lang::bidi_layout(text, *set_for(charsets[r]), right_to_left, &layout)) return false;
+        if (layout.levels.empty()) {
+            logical.push_back(Piece{std::string(), std::string(), charsets[r], fonts[r], right_to_left, r});
             continue;
         }
-        // Within one run the layout itself gives the visual order; a piece is a stretch of visual positions
-        // whose characters read the same way.
-        std::size_t v = 0;
         std::vector<Piece> visual_pieces;
-        while (v < n) {
-            bool rtl = layout.levels[layout.visual_to_logical[v]] & 1;
-            std::size_t end = v;
-            std::string bytes;
-            while (end < n && static_cast<bool>(layout.levels[layout.visual_to_logical[end]] & 1) == rtl) ++end;
-            // The visual text holds each character once, in visual order, at the same byte sizes.
-            std::size_t begin_byte = 0;
-            for (std::size_t k = 0; k < v; ++k) {
-                uint32_t c = layout.visual_to_logical[k];
-                begin_byte += layout.offsets[c + 1] - layout.offsets[c];
-            }
-            std::size_t size = 0;
-            for (std::size_t k = v; k < end; ++k) {
-                uint32_t c = layout.visual_to_logical[k];
-                size += layout.offsets[c + 1] - layout.offsets[c];
-            }
-            // A stretch of one direction is a contiguous range of the run's characters.
-            uint32_t first = layout.visual_to_logical[v], last = first;
-            for (std::size_t k = v; k < end; ++k) {
-                first = std::min(first, layout.visual_to_logical[k]);
-                last = std::max(last, layout.visual_to_logical[k]);
-            }
-            std::string logical(run.substr(layout.offsets[first], layout.offsets[last + 1] - layout.offsets[first]));
-            visual_pieces.push_back(
-                Piece{layout.visual.substr(begin_byte, size), std::move(logical), charset, fonts[r], rtl, r});
-            v = end;
-        }
+        visual_stretches(layout, text, std::vector<uint16_t>(layout.levels.size(), 0), {charsets[r]}, fonts + r,
+                         &visual_pieces);
         // Back to the run's logical order of pieces, so that runs are ordered the same way as characters.
         if (right_to_left) std::reverse(visual_pieces.begin(), visual_pieces.end());
-        for (Piece& p : visual_pieces) logical.push_back(std::move(p));
+        for (Piece& p : visual_pieces) {
+            p.run = r;
+            logical.push_back(std::move(p));
+        }
     }
     // Runs in visual order: stretches against the paragraph's direction are reversed, and the whole line too in a
     // right-to-left paragraph.
@@ -148,7 +191,8 @@ bool bidi_pieces(yvContext* context, const char* const* texts, const int32_t* le
         }
         std::size_t end = i;
         while (end < logical.size() && logical[end].right_to_left != right_to_left) ++end;
-        std::reverse(logical.begin() + static_cast<std::ptrdiff_t>(i), logical.begin() + static_cast<std::ptrdiff_t>(end));
+        std::reverse(logical.begin() + static_cast<std::ptrdiff_t>(i),
+                     logical.begin() + static_cast<std::ptrdiff_t>(end));
         i = end;
     }
     if (right_to_left) std::reverse(logical.begin(), logical.end());
@@ -225,8 +269,8 @@ std::string strip_mnemonic(std::string_view label) {
     return out;
 }
 
-int32_t convert_case(yvContext* context, const char* text, int32_t length, uint16_t charset, char* buffer,
-                     int32_t size, bool upper) {
+int32_t convert_case(yvContext* context, const char* text, int32_t length, uint16_t charset, char* buffer, int32_t size,
+                     bool upper) {
     const lang::Charset* set = charset_of(context, charset);
     if (!set || !buffer || size <= 0 || !text) return 0;
     std::string_view s = run_text(text, length);

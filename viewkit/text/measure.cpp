@@ -2,6 +2,7 @@
 // device; character boundaries from the character set of the text.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include <platform/lang/bidi.h>
@@ -63,11 +64,12 @@ bool prefix_widths(yvContext* context, const std::vector<Run>& runs, std::vector
         FontDc dc(context, run.font);
         if (!dc.ok()) return false;
         std::vector<std::size_t> chars = char_offsets(context, run.text, run.font);
-        // The layer's advances add up, so each character is measured once: long texts stay linear.
+        // Each prefix is measured whole: a face's pairs and fractions make the sum of single characters drift
+        // from where the characters are drawn.
         int32_t last = 0;
         for (std::size_t k = 0; k < chars.size(); ++k) {
             std::size_t end = k + 1 < chars.size() ? chars[k + 1] : run.text.size();
-            last += dc.extent(run.text.substr(chars[k], end - chars[k])).cx;
+            last = dc.extent(run.text.substr(0, end)).cx;
             widths->push_back(base + last);
             if (offsets) offsets->push_back(byte_base + static_cast<int32_t>(chars[k]));
         }
@@ -80,11 +82,11 @@ bool prefix_widths(yvContext* context, const std::vector<Run>& runs, std::vector
 // ---- right-to-left applications: widths, carets and maps in visual terms
 
 struct VisualLine {
-    std::vector<int32_t> edge;         // x after each visual position
-    std::vector<uint32_t> visual;      // visual position of each character
-    std::vector<uint32_t> logical;     // character at each visual position
-    std::vector<bool> right_to_left;   // per character
-    std::vector<uint8_t> classes;      // per character, for the caret corrections
+    std::vector<int32_t> edge;        // x after each visual position
+    std::vector<uint32_t> visual;     // visual position of each character
+    std::vector<uint32_t> logical;    // character at each visual position
+    std::vector<bool> right_to_left;  // per character
+    std::vector<uint8_t> classes;     // per character, for the caret corrections
     bool paragraph_right_to_left = false;
 };
 
@@ -104,25 +106,21 @@ bool visual_line(yvContext* context, const std::vector<Run>& runs, uint16_t dire
     if (runs.empty()) return false;
     const uint16_t set_id = font_charset(context, runs[0].font);
     std::string joined;
-    std::vector<int32_t> widths;
+    std::vector<std::size_t> starts;
     for (const Run& run : runs) {
-        if (font_charset(context, run.font) != set_id) return false;
-        FontDc dc(context, run.font);
-        if (!dc.ok()) return false;
-        std::vector<std::size_t> chars = char_offsets(context, run.text, run.font);
-        for (std::size_t k = 0; k < chars.size(); ++k) {
-            std::size_t end = k + 1 < chars.size() ? chars[k + 1] : run.text.size();
-            widths.push_back(dc.extent(run.text.substr(chars[k], end - chars[k])).cx);
-        }
+        if (font_charset(context, run.font) != set_id || !run.font) return false;
+        starts.push_back(joined.size());
         joined.append(run.text);
     }
     const lang::Charset* set = charset_of(context, set_id);
     lang::BidiLayout layout;
     line->paragraph_right_to_left = direction == uiTextRightToLeft;
-    if (!set || !lang::bidi_layout(joined, *set, line->paragraph_right_to_left, &layout) ||
-        layout.levels.size() != widths.size()) {
-        *status = uiFailed;
-        return false;
+    if (!set || !lang::bidi_layout(joined, *set, line->paragraph_right_to_left, &layout)) return false;
+    const std::size_t n = layout.levels.size();
+    std::vector<std::size_t> run_of(n);
+    for (std::size_t c = 0, r = 0; c < n; ++c) {
+        while (r + 1 < runs.size() && layout.offsets[c] >= starts[r + 1]) ++r;
+        run_of[c] = r;
     }
     line->visual = layout.logical_to_visual;
     line->logical = layout.visual_to_logical;
@@ -130,8 +128,41 @@ bool visual_line(yvContext* context, const std::vector<Run>& runs, uint16_t dire
         line->right_to_left.push_back(level & 1);
         line->classes.push_back(class_of(level, line->paragraph_right_to_left));
     }
+    // Edges stretch by stretch of one run and one direction, each measured whole from the stretch's left edge:
+    // a left-to-right stretch by the characters up to the position, a right-to-left one by the characters from
+    // the position to the stretch's end in reading order.
+    line->edge.assign(n, 0);
     int32_t x = 0;
-    for (uint32_t c : line->logical) line->edge.push_back(x += widths[c]);
+    for (std::size_t v = 0; v < n;) {
+        const std::size_t run = run_of[line->logical[v]];
+        const bool rtl = line->right_to_left[line->logical[v]];
+        std::size_t end = v;
+        uint32_t first = line->logical[v], last = first;
+        // A stretch also ends where the next character is not the neighbour in reading order (numbers inside a
+        // right-to-left stretch stand apart from the left-to-right text before it).
+        auto continues = [&](std::size_t k) {
+            const uint32_t c = line->logical[k], previous = line->logical[k - 1];
+            return run_of[c] == run && line->right_to_left[c] == rtl && (rtl ? c + 1 == previous : previous + 1 == c);
+        };
+        while (end < n && (end == v || continues(end))) {
+            first = std::min(first, line->logical[end]);
+            last = std::max(last, line->logical[end]);
+            ++end;
+        }
+        FontDc dc(context, runs[run].font);
+        if (!dc.ok()) return false;
+        const std::string_view text(joined);
+        int32_t reached = x;
+        for (std::size_t k = v; k < end; ++k) {
+            const uint32_t c = line->logical[k];
+            const std::size_t from = rtl ? layout.offsets[c] : layout.offsets[first];
+            const std::size_t to = rtl ? layout.offsets[last + 1] : layout.offsets[c + 1];
+            reached = x + dc.extent(text.substr(from, to - from)).cx;
+            line->edge[k] = reached;
+        }
+        x = reached;
+        v = end;
+    }
     *status = uiOk;
     return true;
 }
@@ -179,7 +210,9 @@ std::vector<int32_t> visual_widths(const VisualLine& line) {
     return out;
 }
 
-int32_t left_of(const VisualLine& line, uint32_t v) { return v == 0 ? -1 : static_cast<int32_t>(line.logical[v - 1]); }
+int32_t left_of(const VisualLine& line, uint32_t v) {
+    return v == 0 ? -1 : static_cast<int32_t>(line.logical[v - 1]);
+}
 int32_t right_of(const VisualLine& line, uint32_t v) {
     return v + 1 >= line.logical.size() ? -1 : static_cast<int32_t>(line.logical[v + 1]);
 }
@@ -283,7 +316,19 @@ uiStatus caret_maps(yvContext* context, const std::vector<Run>& runs, uint16_t d
     return uiOk;
 }
 
-uint16_t clamp16(int32_t value) { return static_cast<uint16_t>(std::clamp<int32_t>(value, 0, 0xFFFF)); }
+/// Runs a measurement; memory that runs out answers `out_of_memory` instead of an exception.
+template <typename Result, typename Measure>
+Result guarded(Result out_of_memory, Measure measure) {
+    try {
+        return measure();
+    } catch (const std::bad_alloc&) {
+        return out_of_memory;
+    }
+}
+
+uint16_t clamp16(int32_t value) {
+    return static_cast<uint16_t>(std::clamp<int32_t>(value, 0, 0xFFFF));
+}
 
 }  // namespace
 
@@ -294,37 +339,45 @@ VIEWKIT_API uint16_t _UITXMA(yvContext* context, const char* text, int32_t lengt
     return _UITXMC(context, &text, &length, &font, 1, unused, direction);
 }
 
-VIEWKIT_API uint16_t _UITXMC(yvContext* context, const char* const* texts, const int32_t* lengths,
-                             uiFont* const* fonts, uint16_t count, uint16_t, uint16_t) {
-    int32_t width = 0;
-    if (!total_width(context, runs_of(texts, lengths, fonts, count), &width, nullptr, nullptr)) return 0;
-    return clamp16(width);
+VIEWKIT_API uint16_t _UITXMC(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
+                             uint16_t count, uint16_t, uint16_t) {
+    return guarded(uint16_t(0), [&]() -> uint16_t {
+        int32_t width = 0;
+        if (!total_width(context, runs_of(texts, lengths, fonts, count), &width, nullptr, nullptr)) return 0;
+        return clamp16(width);
+    });
 }
 
-VIEWKIT_API uiStatus _UITXME(yvContext* context, const char* text, int32_t length, uiFont* font, uint16_t,
-                             uint16_t, int16_t width_override, uiTextRect* out_rect) {
-    if (!out_rect) return uiMissing;
-    int32_t width = 0, height = 0, top = 0;
-    if (!total_width(context, runs_of(&text, &length, &font, 1), &width, &height, &top)) return uiFailed;
-    out_rect->x = 0;
-    out_rect->y = static_cast<int16_t>(top);
-    out_rect->width = width_override != -1 ? width_override : static_cast<int16_t>(std::min<int32_t>(width, 32767));
-    out_rect->height = static_cast<int16_t>(height);
-    return uiOk;
+VIEWKIT_API uiStatus _UITXME(yvContext* context, const char* text, int32_t length, uiFont* font, uint16_t, uint16_t,
+                             int16_t width_override, uiTextRect* out_rect) {
+    return guarded(uiStatus(uiNoMemory), [&]() -> uiStatus {
+        if (!out_rect) return uiMissing;
+        int32_t width = 0, height = 0, top = 0;
+        if (!total_width(context, runs_of(&text, &length, &font, 1), &width, &height, &top)) return uiFailed;
+        out_rect->x = 0;
+        out_rect->y = static_cast<int16_t>(top);
+        // A right-to-left application measures through the compound text, where the override is only a minimum.
+        if (width_override != -1)
+            width = right_to_left_app(context) ? std::max<int32_t>(width, width_override) : width_override;
+        out_rect->width = static_cast<int16_t>(std::min<int32_t>(width, 32767));
+        out_rect->height = static_cast<int16_t>(height);
+        return uiOk;
+    });
 }
 
-VIEWKIT_API uiStatus _UITXMF(yvContext* context, const char* const* texts, const int32_t* lengths,
-                             uiFont* const* fonts, uint16_t count, uint16_t, uint16_t, int16_t minimum_width,
-                             uiTextRect* out_rect) {
-    if (!out_rect || (count && (!texts || !fonts))) return uiFailed;
-    for (uint16_t r = 0; r < count; ++r)
-        if (!texts[r] || !fonts[r]) return uiFailed;
-    int32_t width = 0, height = 0, top = 0;
-    if (!total_width(context, runs_of(texts, lengths, fonts, count), &width, &height, &top)) return uiFailed;
-    if (minimum_width != -1) width = std::max<int32_t>(width, minimum_width);
-    *out_rect = uiTextRect{0, static_cast<int16_t>(top), static_cast<int16_t>(std::min<int32_t>(width, 32767)),
-                           static_cast<int16_t>(height)};
-    return uiOk;
+VIEWKIT_API uiStatus _UITXMF(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
+                             uint16_t count, uint16_t, uint16_t, int16_t minimum_width, uiTextRect* out_rect) {
+    return guarded(uiStatus(uiNoMemory), [&]() -> uiStatus {
+        if (!out_rect || (count && (!texts || !fonts))) return uiFailed;
+        for (uint16_t r = 0; r < count; ++r)
+            if (!texts[r] || !fonts[r]) return uiFailed;
+        int32_t width = 0, height = 0, top = 0;
+        if (!total_width(context, runs_of(texts, lengths, fonts, count), &width, &height, &top)) return uiFailed;
+        if (minimum_width != -1) width = std::max<int32_t>(width, minimum_width);
+        *out_rect = uiTextRect{0, static_cast<int16_t>(top), static_cast<int16_t>(std::min<int32_t>(width, 32767)),
+                               static_cast<int16_t>(height)};
+        return uiOk;
+    });
 }
 
 VIEWKIT_API uiStatus _UITXMB(yvContext* context, const char* text, int32_t length, uiFont* font, uint16_t unused,
@@ -332,54 +385,71 @@ VIEWKIT_API uiStatus _UITXMB(yvContext* context, const char* text, int32_t lengt
     return _UITXMD(context, &text, &length, &font, 1, unused, direction, out_widths);
 }
 
-VIEWKIT_API uiStatus _UITXMD(yvContext* context, const char* const* texts, const int32_t* lengths,
-                             uiFont* const* fonts, uint16_t count, uint16_t, uint16_t direction, int32_t* out_widths) {
-    if (right_to_left_app(context)) {
-        VisualLine line;
-        uiStatus status = uiOk;
-        if (visual_line(context, runs_of(texts, lengths, fonts, count), direction, &line, &status)) {
-            std::vector<int32_t> widths = visual_widths(line);
-            if (out_widths && !widths.empty()) std::memcpy(out_widths, widths.data(), widths.size() * sizeof(int32_t));
-            return uiOk;
+VIEWKIT_API uiStatus _UITXMD(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
+                             uint16_t count, uint16_t, uint16_t direction, int32_t* out_widths) {
+    return guarded(uiStatus(uiNoMemory), [&]() -> uiStatus {
+        if (right_to_left_app(context)) {
+            VisualLine line;
+            uiStatus status = uiOk;
+            if (visual_line(context, runs_of(texts, lengths, fonts, count), direction, &line, &status)) {
+                std::vector<int32_t> widths = visual_widths(line);
+                if (out_widths && !widths.empty())
+                    std::memcpy(out_widths, widths.data(), widths.size() * sizeof(int32_t));
+                return uiOk;
+            }
         }
-    }
-    std::vector<int32_t> widths;
-    if (!prefix_widths(context, runs_of(texts, lengths, fonts, count), &widths, nullptr)) return uiFailed;
-    if (out_widths && !widths.empty()) std::memcpy(out_widths, widths.data(), widths.size() * sizeof(int32_t));
-    return uiOk;
+        std::vector<int32_t> widths;
+        if (!prefix_widths(context, runs_of(texts, lengths, fonts, count), &widths, nullptr)) return uiFailed;
+        if (out_widths && !widths.empty()) std::memcpy(out_widths, widths.data(), widths.size() * sizeof(int32_t));
+        return uiOk;
+    });
 }
 
 VIEWKIT_API uiStatus _UITXSA(yvContext* context, const char* text, int32_t length, uiFont* font, uint16_t,
                              uint16_t direction, int32_t* out_carets, int32_t* out_map_a, int32_t* out_map_b) {
-    return caret_maps(context, runs_of(&text, &length, &font, 1), direction, out_carets, out_map_a, out_map_b);
+    return guarded(uiStatus(uiNoMemory), [&]() -> uiStatus {
+        return caret_maps(context, runs_of(&text, &length, &font, 1), direction, out_carets, out_map_a, out_map_b);
+    });
 }
 
-VIEWKIT_API uiStatus _UITXSB(yvContext* context, const char* const* texts, const int32_t* lengths,
-                             uiFont* const* fonts, uint16_t count, uint16_t, uint16_t direction, uint16_t,
-                             int32_t* out_carets, int32_t* out_map_a, int32_t* out_map_b) {
-    return caret_maps(context, runs_of(texts, lengths, fonts, count), direction, out_carets, out_map_a, out_map_b);
+VIEWKIT_API uiStatus _UITXSB(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
+                             uint16_t count, uint16_t, uint16_t direction, uint16_t, int32_t* out_carets,
+                             int32_t* out_map_a, int32_t* out_map_b) {
+    return guarded(uiStatus(uiNoMemory), [&]() -> uiStatus {
+        return caret_maps(context, runs_of(texts, lengths, fonts, count), direction, out_carets, out_map_a, out_map_b);
+    });
 }
 
 VIEWKIT_API uiStatus _UITXSC(yvContext* context, const char* text, int32_t length, uiFont* font, uint16_t direction,
                              int32_t position, int32_t* out_left, int32_t* out_right) {
-    return caret_neighbours(context, runs_of(&text, &length, &font, 1), direction, position, out_left, out_right);
+    return guarded(uiStatus(uiNoMemory), [&]() -> uiStatus {
+        return caret_neighbours(context, runs_of(&text, &length, &font, 1), direction, position, out_left, out_right);
+    });
 }
 
-VIEWKIT_API uiStatus _UITXSD(yvContext* context, const char* const* texts, const int32_t* lengths,
-                             uiFont* const* fonts, uint16_t count, uint16_t direction, int32_t position, int32_t* out_left,
+VIEWKIT_API uiStatus _UITXSD(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
+                             uint16_t count, uint16_t direction, int32_t position, int32_t* out_left,
                              int32_t* out_right) {
-    return caret_neighbours(context, runs_of(texts, lengths, fonts, count), direction, position, out_left, out_right);
+    return guarded(uiStatus(uiNoMemory), [&]() -> uiStatus {
+        return caret_neighbours(context, runs_of(texts, lengths, fonts, count), direction, position, out_left,
+                                out_right);
+    });
 }
 
 VIEWKIT_API uiStatus _UITXSE(yvContext* context, const char* text, int32_t length, uiFont* font, uint16_t direction,
                              int32_t index, int32_t* out_before, int32_t* out_after) {
-    return character_carets(context, runs_of(&text, &length, &font, 1), direction, index, out_before, out_after);
+    return guarded(uiStatus(uiNoMemory), [&]() -> uiStatus {
+        return character_carets(context, runs_of(&text, &length, &font, 1), direction, index, out_before, out_after);
+    });
 }
 
-VIEWKIT_API uiStatus _UITXSM(yvContext* context, const char* const* texts, const int32_t* lengths,
-                             uiFont* const* fonts, uint16_t count, uint16_t direction, int32_t index, int32_t* out_before,
+VIEWKIT_API uiStatus _UITXSM(yvContext* context, const char* const* texts, const int32_t* lengths, uiFont* const* fonts,
+                             uint16_t count, uint16_t direction, int32_t index, int32_t* out_before,
                              int32_t* out_after) {
-    return character_carets(context, runs_of(texts, lengths, fonts, count), direction, index, out_before, out_after);
+    return guarded(uiStatus(uiNoMemory), [&]() -> uiStatus {
+        return character_carets(context, runs_of(texts, lengths, fonts, count), direction, index, out_before,
+                                out_after);
+    });
 }
 
 // ---- character-set arithmetic
@@ -407,8 +477,7 @@ VIEWKIT_API uint16_t _UITXMS(yvContext* context, uint16_t charset) {
     return set ? static_cast<uint16_t>(set->max_char_length()) : 2;
 }
 
-VIEWKIT_API uiStatus _UITXCH(yvContext* context, const char* text, uint16_t charset, int32_t count,
-                             const char** out) {
+VIEWKIT_API uiStatus _UITXCH(yvContext* context, const char* text, uint16_t charset, int32_t count, const char** out) {
     const lang::Charset* set = charset_of(context, charset);
     if (!out || !set || !text) return uiFailed;
     std::string_view s(text);

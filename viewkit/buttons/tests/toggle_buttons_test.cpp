@@ -106,6 +106,12 @@ TEST_F(Checkboxes, KeepAmpersandsInTheirLabelsAndMarkTheMnemonicNatively) {
     mnemonic.mask = uiVwMnemonic;
     mnemonic.mnemonic = 'd';
     ASSERT_EQ(_UIVWS(context, view, &mnemonic), uiOk);
+    EXPECT_EQ(native_text(view), "R&&D &done");  // the letter itself before the same letter in another case
+    mnemonic.mnemonic = 'O';
+    ASSERT_EQ(_UIVWS(context, view, &mnemonic), uiOk);
+    EXPECT_EQ(native_text(view), "R&&D d&one");
+    mnemonic.mnemonic = 'D';
+    ASSERT_EQ(_UIVWS(context, view, &mnemonic), uiOk);
     EXPECT_EQ(native_text(view), "R&&&D done");
     uiCbAttrs got{};
     got.mask = uiCbLabel;

@@ -50,6 +50,26 @@ struct DisplayFields : DisplayFieldsFixture {
         win::testing::Pump();
         run_waiting();
     }
+    /// The dark pixels of a row's field as its window shows them: the canvas's while the field is drawn, the
+    /// borrowed edit window's while it has the focus. Columns and lines count from the field's top left corner.
+    std::vector<std::string> shown_ink(int row, uiView* view) {
+        const win::HWND from = _UI0MGVH(context, canvas);
+        const win::HWND hwnd = _UI0MGVH(context, view) ? _UI0MGVH(context, view) : from;
+        win::POINT corner{left, top + row_step * row};
+        win::MapWindowPoints(from, hwnd, &corner, 1);
+        std::vector<std::string> lines;
+        win::HDC dc = win::GetDC(hwnd);
+        for (int y = 0; y < height; ++y) {
+            std::string line;
+            for (int x = 0; x < width; ++x) {
+                const win::COLORREF c = win::GetPixel(dc, corner.x + x, corner.y + y) & 0xFFFFFF;
+                line += ((c & 0xFF) < 0x80 && ((c >> 8) & 0xFF) < 0x80 && (c >> 16) < 0x80) ? '#' : '.';
+            }
+            lines.push_back(line);
+        }
+        win::ReleaseDC(hwnd, dc);
+        return lines;
+    }
 };
 
 TEST_F(DisplayFields, DrawTheirTextAndEditItInABorrowedWindowWhileFocused) {
@@ -88,6 +108,48 @@ TEST_F(DisplayFields, DrawTheirTextAndEditItInABorrowedWindowWhileFocused) {
     ASSERT_EQ(_UIFIG(context, first, &got), uiOk);
     EXPECT_EQ(got.rendered, 0);
     EXPECT_EQ(got.alignment, uiAlignLeft);
+}
+
+/// The text is drawn where the borrowed edit window shows it, so that it does not move when the field takes
+/// the focus. The edit window's border is not in its own client area, so only the text is compared.
+TEST_F(DisplayFields, DrawTheirTextWhereTheBorrowedWindowShowsIt) {
+    struct Case {
+        uint16_t borderuse;
+        int16_t alignment;
+    } cases[] = {{1, uiAlignLeft}, {0, uiAlignLeft}, {1, uiAlignRight}, {0, uiAlignRight}, {1, uiAlignCentre}};
+    int row = 0;
+    for (const Case& c : cases) {
+        uiFiAttrs a{};
+        a.mask = uiFiAlignment;
+        a.alignment = c.alignment;
+        uiViewAttrs generic{};
+        generic.mask = uiVwPosition | uiVwOuterSize | uiVwBorderUse;
+        generic.x = left, generic.y = static_cast<int16_t>(top + row_step * row);
+        generic.outerwd = width, generic.outerht = height;
+        generic.borderuse = c.borderuse;
+        a.mask |= uiFiRendered | uiFiValue;
+        a.rendered = 1;
+        a.value = text("Hxg");
+        uiView* view = _UIFIC(context, canvas, &generic, &a);
+        ASSERT_NE(view, nullptr);
+        _UIVWMP(context, view);
+        redraw();
+        std::vector<std::string> drawn = shown_ink(row, view);
+        focus(view);
+        key(win::VK_HOME);
+        ASSERT_NE(_UI0MGVH(context, view), 0);
+        std::vector<std::string> borrowed = shown_ink(row, view);
+        if (c.borderuse) {
+            // Without the border: its line is the drawn field's, the edit window's lies outside its client area.
+            for (std::vector<std::string>* lines : {&drawn, &borrowed}) {
+                lines->front() = lines->back() = std::string(width, '.');
+                for (std::string& line : *lines) line.front() = line.back() = '.';
+            }
+        }
+        EXPECT_EQ(drawn, borrowed) << "row " << row;
+        EXPECT_GT(ink_width(drawn), 10) << "row " << row;
+        ++row;
+    }
 }
 
 TEST_F(DisplayFields, ShareOneWindowPerLookUntilTheLastOfThemGoes) {
@@ -255,6 +317,83 @@ TEST_F(DisplayFields, DrawASecureTextAsLeftAlignedStars) {
     EXPECT_EQ(value_of(hidden),
               "ab\xC3\xB1\xF0\x9F\x98\x80"
               "e");
+
+    // A new alignment is kept, and the stars stay on the left.
+    uiFiAttrs centred{};
+    centred.mask = uiFiAlignment;
+    centred.alignment = uiAlignCentre;
+    ASSERT_EQ(_UIFIS(context, hidden, &centred), uiOk);
+    redraw();
+    EXPECT_EQ(ink_of(0), ink_of(1));
+    centred.alignment = 9;
+    ASSERT_EQ(_UIFIG(context, hidden, &centred), uiOk);
+    EXPECT_EQ(centred.alignment, uiAlignCentre);
+}
+
+/// In a window that is not shown yet a field that gets the focus stays drawn, but owns the selection and is
+/// the edit target (when it can be edited) all the same.
+TEST_F(DisplayFields, TakeTheSelectionAndTheEditCommandsInAWindowNotShown) {
+    uiWindowAttrs attributes{};
+    attributes.mask = uiWnSize;
+    attributes.wd = 300, attributes.ht = 260;
+    window = _UIWNC(context, &attributes);
+    ASSERT_NE(window, nullptr);
+    content = _UIWNGC(context, window);
+    make_canvas();
+    struct Case {
+        int16_t editable;
+        bool target;
+    } cases[] = {{1, true}, {0, false}};
+    int row = 0;
+    for (const Case& c : cases) {
+        uiFiAttrs a{};
+        a.mask = uiFiEditable;
+        a.editable = c.editable;
+        uiView* view = display(row++, "text", &a);
+        ASSERT_NE(view, nullptr);
+        focus(view);
+        EXPECT_EQ(_UI0MGVH(context, view), 0);
+        EXPECT_EQ(_UISEOW(context, window), view);
+        EXPECT_EQ(_UITGOW(context, window), c.target ? view : nullptr);
+    }
+}
+
+/// The width in characters, from a size given at creation or a new size, drawn or borrowing, is counted in
+/// the font's widest characters, as a field counts it.
+TEST_F(DisplayFields, CountTheirWidthInTheFontsWidestCharacters) {
+    uiView* view = display(0, "x");
+    ASSERT_NE(view, nullptr);
+    auto cwidth = [&] {
+        uiFiAttrs a{};
+        a.mask = uiFiCwidth;
+        EXPECT_EQ(_UIFIG(context, view, &a), uiOk);
+        return a.cwidth;
+    };
+    auto resize = [&](int16_t wide) {
+        uiViewAttrs size{};
+        size.mask = uiVwOuterSize;
+        size.outerwd = wide, size.outerht = height;
+        ASSERT_EQ(_UIVWS(context, view, &size), uiOk);
+        run_waiting();
+    };
+    const int16_t created = cwidth();
+    resize(220);
+    const int16_t drawn = cwidth();
+    focus(view);
+    const win::HWND hwnd = _UI0MGVH(context, view);
+    ASSERT_NE(hwnd, 0);
+    resize(120);
+    win::HDC dc = win::GetDC(hwnd);
+    win::HGDIOBJ old = win::SelectObject(dc, static_cast<win::HGDIOBJ>(win::SendMessage(hwnd, win::WM_GETFONT, 0, 0)));
+    win::TEXTMETRIC metrics{};
+    win::GetTextMetrics(dc, &metrics);
+    win::SelectObject(dc, old);
+    win::ReleaseDC(hwnd, dc);
+    const int widest = metrics.tmMaxCharWidth, border = 2, margin = 13;
+    ASSERT_GT(widest, metrics.tmAveCharWidth);
+    EXPECT_EQ(created, (width - border - margin) / widest);
+    EXPECT_EQ(drawn, (220 - border - margin) / widest);
+    EXPECT_EQ(cwidth(), (120 - border - margin) / widest);
 }
 
 TEST_F(DisplayFields, KeepWhatWasTypedWhenTheyLoseTheFocusUnmapped) {

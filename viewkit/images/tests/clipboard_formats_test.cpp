@@ -49,6 +49,16 @@ TEST_F(TagsStream, ReadsWiderFieldsAndRefusesStreamsThatBreakTheirBlock) {
     EXPECT_EQ(static_cast<uint32_t*>(read.tags[0].values)[1], 4u);
     release_tags(context, read);
 
+    // A value type of another writer keeps its count; its values are not read.
+    const std::vector<uint8_t> other = {5, 1, 2, 0, 1, 0, 7, 0, 9, 6, 0, 0, 0, 2, 2, 0xAB, 0xCD, 0xEF, 0x01};
+    ASSERT_EQ(read_tags(context, other.data(), other.size(), read), uiOk);
+    ASSERT_EQ(read.count, 1);
+    EXPECT_EQ(read.tags[0].type, 6);
+    ASSERT_EQ(read.tags[0].count, 2u);
+    ASSERT_NE(read.tags[0].values, nullptr);
+    EXPECT_EQ(static_cast<uint8_t*>(read.tags[0].values)[0], 0);
+    release_tags(context, read);
+
     const std::vector<std::vector<uint8_t>> broken = {
         {},
         {1, 1, 2, 0, 1, 0},                             // header cut short

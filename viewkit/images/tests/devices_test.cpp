@@ -210,7 +210,8 @@ TEST_F(Surfaces, ARetainedBitmapIsReadInPlace) {
     // the bits over. Direct access gives the bitmap itself.
     for (bool white_first : {false, true}) {
         Kept bits(16, 2, 1,
-                  white_first ? std::vector<Rgb8>{{255, 255, 255}, {0, 0, 0}} : std::vector<Rgb8>{{0, 0, 0}, {255, 255, 255}});
+                  white_first ? std::vector<Rgb8>{{255, 255, 255}, {0, 0, 0}}
+                              : std::vector<Rgb8>{{0, 0, 0}, {255, 255, 255}});
         bits.dib.row(0)[0] = bits.dib.row(0)[1] = 0x0F;
         bits.dib.row(1)[0] = bits.dib.row(1)[1] = 0xF0;
         source = bits.source(context, uiImageBilevel, uiImageBilevel);
@@ -246,6 +247,40 @@ TEST_F(Surfaces, ARetainedBitmapIsReadInPlace) {
     _UIIMSD(context, source);
 }
 
+TEST_F(Surfaces, EachDeviceSourceDescribesItsOwnRows) {
+    uiBitmapAttrs b{uiBmSize, 16, 2};
+    uiBitmap* bitmap = _UIBMC(context, &b);
+    ASSERT_NE(bitmap, nullptr);
+    Kept kept_bits(16, 2, 1, {{0, 0, 0}, {255, 255, 255}});
+    struct Case {
+        const char* name;
+        uiImageSource* source;
+        bool filter;
+        uint16_t type, red, index;
+    };
+    // On a true-colour display: a bitmap answers only its size and type (the defaults give one index bit), a
+    // bilevel bitmap kept in memory counts eight, and neither a pixmap nor the screen has a colour table.
+    const Case cases[] = {
+        {"bitmap", _UIIMBSC(context, bitmap), false, uiImageBilevel, 0, 1},
+        {"kept bits", kept_bits.source(context, uiImageBilevel, uiImageBilevel), true, uiImageBilevel, 0, 8},
+        {"pixmap", _UIIMPSC(context, pixmap), true, uiImageRgb, 8, 0},
+        {"screen", _UIIMDSC(context, nullptr), true, uiImageRgb, 8, 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.source, nullptr) << c.name;
+        uiImageSourceAttrs a{};
+        a.mask = uiImsFilter | uiImsType | uiImsDepth | uiImsColorTable;
+        ASSERT_EQ(_UIIMSG(context, c.source, &a), uiOk) << c.name;
+        EXPECT_EQ(a.filter != nullptr, c.filter) << c.name;
+        EXPECT_EQ(a.type, c.type) << c.name;
+        EXPECT_EQ(a.redbits, c.red) << c.name;
+        EXPECT_EQ(a.indexbits, c.index) << c.name;
+        EXPECT_EQ(a.colortable, nullptr) << c.name;
+        _UIIMSD(context, c.source);
+    }
+    EXPECT_EQ(_UIBMD(context, bitmap), uiOk);
+}
+
 TEST_F(Surfaces, APaletteDisplayTakesItsColoursFromThePalette) {
     const win::DisplayProfile before = win::GetDisplayProfile();
     win::SetDisplayProfile(win::DisplayProfile::Palette);
@@ -255,7 +290,8 @@ TEST_F(Surfaces, APaletteDisplayTakesItsColoursFromThePalette) {
         uiColorDesc colour{};
         colour.mask = uiCdRgb | uiCdType;
         colour.type = uiCellShared;
-        colour.red = uint16_t(c.red * 257), colour.green = uint16_t(c.green * 257), colour.blue = uint16_t(c.blue * 257);
+        colour.red = uint16_t(c.red * 257), colour.green = uint16_t(c.green * 257),
+        colour.blue = uint16_t(c.blue * 257);
         int32_t cell = -1;
         ASSERT_EQ(_UICOAD(context, colormap, &colour, &cell), uiOk);
     }
@@ -322,16 +358,19 @@ TEST_F(Surfaces, AnExplicitRequestChoosesTheForm) {
         int form;  // 0: not made
     };
     const Case cases[] = {
-        {&bitmap->surface, 0, uiImageBilevel, 1}, {&pixmap->surface, 0, uiImageRgb, 5},
-        {&pixmap->surface, uiImageGrey, uiImageGrey, 3}, {&pixmap->surface, uiImageIndex, uiImageIndex, 3},
-        {&bitmap->surface, uiImageRgb, uiImageRgb, 5}, {&pixmap->surface, uiImageBilevel, uiImageBilevel, 1},
+        {&bitmap->surface, 0, uiImageBilevel, 1},
+        {&pixmap->surface, 0, uiImageRgb, 5},
+        {&pixmap->surface, uiImageGrey, uiImageGrey, 3},
+        {&pixmap->surface, uiImageIndex, uiImageIndex, 3},
+        {&bitmap->surface, uiImageRgb, uiImageRgb, 5},
+        {&pixmap->surface, uiImageBilevel, uiImageBilevel, 1},
         {&pixmap->surface, 7, 7, 0},
     };
     for (const Case& c : cases) {
         viewkit::images::DibResult result;
         uint16_t type = c.asked;
-        uiImageConsumer* consumer = viewkit::images::new_dib_consumer(context, c.surface, c.surface->dc, pixmap->colormap, 4,
-                                                                      4, &result, &type, true, false, nullptr);
+        uiImageConsumer* consumer = viewkit::images::new_dib_consumer(
+            context, c.surface, c.surface->dc, pixmap->colormap, 4, 4, &result, &type, true, false, nullptr);
         EXPECT_EQ(consumer != nullptr, c.form != 0) << c.asked;
         EXPECT_EQ(type, c.written) << c.asked;
         if (!consumer) continue;
@@ -341,6 +380,19 @@ TEST_F(Surfaces, AnExplicitRequestChoosesTheForm) {
         result.clear(context);
         _UIIMKD(context, consumer);
     }
+
+    // A bitmap surface takes its rows one by one as they come, and leaves nothing behind for the caller.
+    viewkit::images::DibResult result;
+    uint16_t type = 0;
+    uiImageConsumer* rows = viewkit::images::new_dib_consumer(
+        context, &bitmap->surface, bitmap->surface.dc, pixmap->colormap, 4, 4, &result, &type, false, false, nullptr);
+    ASSERT_NE(rows, nullptr);
+    MemorySource grey(context, Picture::constant_grey(4, 4, 200));
+    EXPECT_EQ(viewkit::images::transfer(context, rows, grey.get(), nullptr, nullptr, nullptr, false), uiOk);
+    EXPECT_EQ(result.form, 0);
+    EXPECT_EQ(result.dc, 0u);
+    EXPECT_TRUE(result.dib.bits.empty());
+    _UIIMKD(context, rows);
     EXPECT_EQ(_UIBMD(context, bitmap), uiOk);
 }
 
@@ -465,6 +517,48 @@ TEST_F(ClipboardImages, ColoursGreyAndBilevelImagesComeBack) {
     EXPECT_EQ(bits_back.picture.rows[0][1] & 0xF0, 0xF0);
     EXPECT_EQ(bits_back.picture.rows[1][0], 0x0F);
     EXPECT_EQ(bits_back.picture.rows[1][1] & 0xF0, 0x30);
+}
+
+TEST_F(ClipboardImages, ASourceAskedAboutItselfWhileReadingGoesOnReadingTheSameImage) {
+    MemorySource rgb(context, five_colours());
+    ASSERT_EQ(copy_to_clipboard(context, rgb.get()), uiOk);
+    uiImageSource* clipboard = _UIIMCSC(context);
+    ASSERT_NE(clipboard, nullptr);
+    ASSERT_EQ(_UICLOP(context, 0), uiOk);
+    uiImageDesc d = request(uiImdSize | uiImdType);
+    ASSERT_EQ(_UIIMST(context, clipboard, &d), uiOk);
+    uiImageSourceAttrs described{};
+    described.mask = uiImsSize | uiImsType;
+    // The packed bitmap it reads is offered as it is, for a copy without rows.
+    auto offers_its_bitmap = [&] {
+        ASSERT_EQ(_UIIMSG(context, clipboard, &described), uiOk);
+        EXPECT_EQ(described.width, 5);
+        EXPECT_EQ(described.type, uiImageRgb);
+        uiImageDirect direct{};
+        direct.mask = uiImdirBits | uiImdirHeader | uiImdirDc;
+        ASSERT_EQ(_UIIMSGN(context, clipboard, &direct), uiOk);
+        ASSERT_NE(direct.header, nullptr);
+        EXPECT_EQ(static_cast<const win::BITMAPINFO*>(direct.header)->bmiHeader.biBitCount, 24);
+        ASSERT_NE(direct.bits, nullptr);
+        EXPECT_EQ(static_cast<const uint8_t*>(direct.bits)[2], five[2].red);  // bottom row, first pixel
+        EXPECT_EQ(direct.dc, 0u);
+    };
+    offers_its_bitmap();
+    const uiImageRect whole{0, 0, 5, 3};
+    ASSERT_EQ(_UIIMSL(context, clipboard, &whole), uiOk);
+    uint8_t row[5 * 3] = {};
+    for (int y = 0; y < 3; ++y) {
+        ASSERT_EQ(_UIIMSB(context, clipboard, row), uiOk);
+        for (int x = 0; x < 5; ++x) {
+            const Rgb8 c{row[3 * x], row[3 * x + 1], row[3 * x + 2]};
+            EXPECT_EQ(c, five[std::size_t((x + y) % 5)]) << x << "," << y;
+        }
+        ASSERT_EQ(_UIIMSG(context, clipboard, &described), uiOk);
+        EXPECT_EQ(described.height, 3);
+    }
+    EXPECT_EQ(_UIIMSN(context, clipboard), uiOk);
+    _UICLCL(context);
+    _UIIMSD(context, clipboard);
 }
 
 /// A source of a picture with tags, for the tags' round trip.

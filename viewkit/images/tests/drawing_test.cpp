@@ -53,6 +53,20 @@ TEST_F(Drawing, RastersDrawTheirPartAtThePoint) {
     EXPECT_EQ(at(5, 6), pixels[5]);
     EXPECT_EQ(at(6, 7), pixels[10]);
     EXPECT_EQ(at(7, 6), (Rgb8{255, 255, 255}));  // outside the part: untouched
+
+    // A rectangle reaching past the raster draws the part inside it, where that part falls.
+    uiImageRect past{-1, 2, 3, 3};
+    uiImagePoint below{5, 10};
+    ASSERT_EQ(_UIOIMR(context, raster, &past, &below), uiOk);
+    EXPECT_EQ(at(5, 10), (Rgb8{255, 255, 255}));
+    EXPECT_EQ(at(6, 10), pixels[8]);
+    EXPECT_EQ(at(7, 10), pixels[9]);
+    EXPECT_EQ(at(8, 10), (Rgb8{255, 255, 255}));
+    EXPECT_EQ(at(6, 11), (Rgb8{255, 255, 255}));
+    uiImageRect beyond{4, 0, 2, 2};
+    uiImagePoint corner{0, 14};
+    EXPECT_EQ(_UIOIMR(context, raster, &beyond, &corner), uiOk);
+    EXPECT_EQ(at(0, 14), (Rgb8{255, 255, 255}));
     _UIIMRD(context, raster);
 
     uiRaster* mono = raster_of(context, Picture::bilevel(2, 1, {0x40}), uiRasterMono);

@@ -18,7 +18,8 @@ uiStatus count_start(void* u, uiImageDesc* d) {
     d->width = c->width;
     d->height = 2;
     d->type = uiImageRgb;
-    d->redbits = 3;  // ignored: this source's filter does not answer depth
+    d->mask |= uiImdDepth;
+    d->redbits = 3;  // ignored: this source's filter does not answer depth, whatever its start claims
     return uiOk;
 }
 uiStatus count_limit(const uiImageRect*, void*) {
@@ -106,7 +107,13 @@ TEST_F(Endpoints, SourceStatesAreKept) {
     EXPECT_EQ(_UIIMSL(context, s, &r), uiOk);
     EXPECT_EQ(_UIIMSB(context, s, row), uiOk);
     EXPECT_EQ(_UIIMSGN(context, s, &direct), uiWrongState);
-    _UIIMSD(context, s);  // a reading source is ended, then destroyed
+    uiImageDesc theirs = request(uiImdSize | uiImdType);
+    EXPECT_EQ(_UIIMSIN(context, s, &theirs, &d), uiFailed);  // negotiation is over once rows are limited
+    uiImageSourceAttrs no_read{};
+    no_read.mask = uiImsRead;
+    ASSERT_EQ(_UIIMSS(context, s, &no_read), uiOk);
+    EXPECT_EQ(_UIIMSB(context, s, row), uiFailed);  // an operation taken away is missing, not called
+    _UIIMSD(context, s);                            // a reading source is ended, then destroyed
     EXPECT_EQ(c.ends, 1);
     EXPECT_EQ(c.destroys, 1);
 }

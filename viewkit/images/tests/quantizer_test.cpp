@@ -105,6 +105,12 @@ TEST_F(Quantizer, ColourTreeMergesNeighbours) {
     EXPECT_LT(colours[0].red >> 8, 40);
     EXPECT_GT(colours[1].red >> 8, 190);
     EXPECT_LT(colours[1].blue >> 8, 40);
+
+    // The tree takes a five-bit component k as k x 8, and gives its leaves in the order of its pool: black stays
+    // first, the two whites that differ in the last bit of blue merge into one leaf.
+    const std::vector<Rgb8> three = {{255, 255, 255}, {0, 0, 0}, {255, 255, 247}};
+    auto merged = quantize(context, Picture::rgb(3, 1, three), uiQuantTree, 2);
+    EXPECT_EQ(merged, (std::vector<Colour>{{0, 0, 0}, {248 * 257, 248 * 257, 244 * 257}}));
 }
 
 TEST_F(Quantizer, BilevelImagesGiveBlackAndWhite) {

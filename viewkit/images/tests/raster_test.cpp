@@ -9,6 +9,9 @@
 #include <random>
 #include <sstream>
 
+#include <platform/window/gdi.h>
+
+#include "../../graphics/graphics_state.h"
 #include "../rasters.h"
 
 namespace {
@@ -183,6 +186,59 @@ TEST_F(Rasters, MonochromeRastersKeepTheirBitsAndReadBackAsBilevel) {
     _UIIMRD(context, doubled);
 }
 
+TEST_F(Rasters, TheOwnFormOfASurfaceWithoutColourIsMonochrome) {
+    uiBitmapAttrs b{uiBmSize, 8, 8};
+    uiBitmap* bitmap = _UIBMC(context, &b);
+    ASSERT_NE(bitmap, nullptr);
+    std::vector<Rgb8> pixels;
+    for (int i = 0; i < 8; ++i) pixels.push_back(i % 2 ? Rgb8{255, 255, 255} : Rgb8{0, 0, 0});
+    MemorySource source(context, Picture::rgb(8, 1, pixels));
+    uiRasterAttrs a{};
+    a.mask = uiImrSource | uiImrSurface;
+    a.source = source.get();
+    a.surface = &bitmap->surface;
+    uiRaster* raster = _UIIMRC(context, &a);
+    ASSERT_NE(raster, nullptr);
+    uiImageDesc reported{};
+    Picture back = read_back(context, raster, &reported);
+    EXPECT_EQ(reported.type, uiImageBilevel);
+    ASSERT_EQ(back.rows.size(), 1u);
+    EXPECT_EQ(back.rows[0][0], 0x55);
+    uiRasterAttrs got{};
+    got.mask = uiImrKind;
+    ASSERT_EQ(_UIIMRG(context, raster, &got), uiOk);
+    EXPECT_EQ(got.kind, uiRasterDevice);  // reported as asked
+    uiRaster* turned = _UIIMRROT(context, raster, degrees_180);
+    ASSERT_NE(turned, nullptr);
+    EXPECT_EQ(read_back(context, turned).rows[0][0], 0xAA);
+    _UIIMRD(context, turned);
+    _UIIMRD(context, raster);
+    _UIBMD(context, bitmap);
+}
+
+TEST_F(Rasters, OnAPaletteDisplayTheOwnFormIsIndicesOfTheColormap) {
+    struct PaletteDisplay {
+        win::DisplayProfile before = win::GetDisplayProfile();
+        PaletteDisplay() { win::SetDisplayProfile(win::DisplayProfile::Palette); }
+        ~PaletteDisplay() { win::SetDisplayProfile(before); }
+    } palette;
+    uiRaster* raster = make_raster(context, random_rgb(5, 3, 21));
+    ASSERT_NE(raster, nullptr);
+    uiImageDesc reported{};
+    Picture back = read_back(context, raster, &reported);
+    EXPECT_EQ(reported.type, uiImageIndex);
+    uiColorTable* colours = nullptr;
+    ASSERT_EQ(viewkit::graphics::colormap_color_table(context, _UIWSDP(context), &colours, nullptr), uiOk);
+    EXPECT_TRUE(viewkit::images::tables::same(reported.colortable, colours));
+    for (const auto& row : back.rows)
+        for (uint8_t index : row) EXPECT_LT(index, viewkit::images::tables::count(colours));
+    uiRasterAttrs got{};
+    got.mask = uiImrKind;
+    ASSERT_EQ(_UIIMRG(context, raster, &got), uiOk);
+    EXPECT_EQ(got.kind, uiRasterDevice);
+    _UIIMRD(context, raster);
+}
+
 TEST_F(Rasters, IndexedRastersCarryTheirTable) {
     uiRaster* indexed = make_raster(context, random_rgb(6, 6, 5), uiRasterIndex, true);
     ASSERT_NE(indexed, nullptr);
@@ -224,7 +280,6 @@ TEST_F(Rasters, AttributesAndRectangles) {
     uiImageRect outside{2, 2, 3, 2};
     EXPECT_EQ(_UIIMSL(context, source, &outside), uiFailed);
     _UIIMSD(context, source);
-    EXPECT_EQ(_UIOIMR(context, raster, &outside, nullptr), uiFailed);
     _UIIMRD(context, raster);
 
     // A source rectangle and no size: the rectangle's size.

@@ -303,7 +303,8 @@ VIEWKIT_API void _UIIMRD(yvContext* context, uiRaster* raster);
 VIEWKIT_API uiImageConsumer* _UIIMRKC(yvContext* context, uiRaster* raster);
 /// A source that reads the raster back.
 VIEWKIT_API uiImageSource* _UIIMRSC(yvContext* context, uiRaster* raster);
-/// Draws (part of) the raster on the current surface at a point. 1 when it cannot draw.
+/// Draws (part of) the raster on the current surface at a point; what lies outside the raster is not drawn.
+/// 1 when nothing is being drawn.
 VIEWKIT_API uiStatus _UIOIMR(yvContext* context, uiRaster* raster, const uiImageRect* source_rectangle,
                              const uiImagePoint* destination);
 /// A new raster turned clockwise by an angle whose high 16 bits are 1/64 degrees.

@@ -1235,6 +1235,12 @@ TEST(MenuCharacters, FirstCharacterCodes) {
     EXPECT_EQ(_UITXGC(context, "\xE9t", 31, &code), uiOk);
     EXPECT_EQ(code, 0xE9u);
     EXPECT_EQ(_UITXGC(context, "\xE2\x82", 2000, &code), uiFailed);
+    // A double-byte character of a multibyte set is one code; a set that is not known gives its first byte.
+    EXPECT_EQ(_UITXGC(context, "\x82\xA0x", 832, &code), uiOk);
+    EXPECT_EQ(code, 0x82A0u);
+    EXPECT_EQ(_UITXGC(context, "\x82\xA0x", 9999, &code), uiFailed);
+    EXPECT_EQ(code, 0x82u);
+    EXPECT_EQ(_UITXGC(context, "\xE9", 1, &code), uiFailed);  // no character of ASCII
 }
 
 }  // namespace

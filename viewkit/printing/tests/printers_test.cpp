@@ -139,6 +139,12 @@ TEST_F(Printing, APageKeepsTextAsTextAndShapesAsVectors) {
     EXPECT_EQ(surface.height, 1056 - 2 * 24);
 
     ASSERT_EQ(_UISFDB(context, reinterpret_cast<uiSurface*>(printer)), uiOk);
+    // The graphic context draws through the printer's colormap.
+    uiPrAttrs held{};
+    held.mask = uiPrColormap;
+    ASSERT_EQ(_UIPRG(context, printer, &held), uiOk);
+    ASSERT_NE(held.colormap, nullptr);
+    EXPECT_EQ(_UIGRGCP(context), held.colormap);
     uiFont* font = sans(context, 12);
     ASSERT_NE(font, nullptr);
     _UIOTX(context, "Corner", -1, font, 0, 20, -1);

@@ -99,18 +99,25 @@ TEST_F(HebrewApp, RunsInTwoFontsAreOrderedAsOneLine) {
     uiFont* latin = font("Courier", 1200);
     ASSERT_NE(hebrew, nullptr);
     ASSERT_NE(latin, nullptr);
-    const std::string first = shalom + " ", second = "world 123", third = " " + olam;
-    const char* texts[] = {first.c_str(), second.c_str(), third.c_str()};
-    uiFont* fonts[] = {hebrew, latin, hebrew};
-    for (bool right_to_left : {false, true}) {
-        std::vector<viewkit::text::Piece> pieces;
-        ASSERT_TRUE(viewkit::text::bidi_pieces(context, texts, nullptr, fonts, 3, right_to_left, &pieces));
-        std::string visual;
-        for (const auto& piece : pieces) {
-            visual += piece.text;
-            EXPECT_EQ(piece.font, piece.run == 1 ? latin : hebrew);
+    struct Line {
+        std::string first, second, third;
+    };
+    // The middle run is Latin, or only the blank between two Hebrew words, which reads with them.
+    const Line lines[] = {{shalom + " ", "world 123", " " + olam}, {shalom, " ", olam}, {"abc ", shalom, " 12"}};
+    for (const Line& line : lines) {
+        const char* texts[] = {line.first.c_str(), line.second.c_str(), line.third.c_str()};
+        uiFont* fonts[] = {hebrew, latin, hebrew};
+        for (bool right_to_left : {false, true}) {
+            std::vector<viewkit::text::Piece> pieces;
+            ASSERT_TRUE(viewkit::text::bidi_pieces(context, texts, nullptr, fonts, 3, right_to_left, &pieces));
+            std::string visual;
+            for (const auto& piece : pieces) {
+                visual += piece.text;
+                EXPECT_EQ(piece.font, piece.run == 1 ? latin : hebrew);
+            }
+            EXPECT_EQ(visual, fribidi(line.first + line.second + line.third, right_to_left))
+                << line.first + line.second + line.third << (right_to_left ? " rtl" : " ltr");
         }
-        EXPECT_EQ(visual, fribidi(first + second + third, right_to_left)) << (right_to_left ? "rtl" : "ltr");
     }
 }
 
@@ -141,11 +148,25 @@ TEST_F(HebrewApp, CaretsOfRightToLeftTextRunFromTheRight) {
     EXPECT_EQ(after, 1);
     EXPECT_EQ(_UITXSE(context, word.c_str(), -1, helv, uiTextRightToLeft, 4, &before, &after), uiMissing);
 
+    // A width given for the rectangle is a minimum here.
+    uiTextRect rect{};
+    ASSERT_EQ(_UITXME(context, word.c_str(), -1, helv, 0, uiTextRightToLeft, int16_t(total + 30), &rect), uiOk);
+    EXPECT_EQ(rect.width, total + 30);
+    ASSERT_EQ(_UITXME(context, word.c_str(), -1, helv, 0, uiTextRightToLeft, 1, &rect), uiOk);
+    EXPECT_EQ(rect.width, total);
+
     // Latin in a left-to-right paragraph measures as it would anywhere.
     std::vector<int32_t> latin(3);
     ASSERT_EQ(_UITXMB(context, "abc", -1, helv, 0, uiTextLeftToRight, latin.data()), uiOk);
     EXPECT_LT(latin[0], latin[1]);
     EXPECT_EQ(latin[2], _UITXMA(context, "abc", -1, helv, 0, uiTextLeftToRight));
+    // Each caret stands where the text before it ends, measured whole.
+    const std::string kerned = "AVAWAY To Wa Ty iiiiiiiiiiiiiiii lllllllll fififi";
+    std::vector<int32_t> prefixes(kerned.size());
+    uiFont* ten = font("Helv", 1000);
+    ASSERT_EQ(_UITXMB(context, kerned.c_str(), -1, ten, 0, uiTextLeftToRight, prefixes.data()), uiOk);
+    for (std::size_t k = 1; k <= kerned.size(); ++k)
+        ASSERT_EQ(prefixes[k - 1], _UITXMA(context, kerned.c_str(), int32_t(k), ten, 0, uiTextLeftToRight)) << k;
 }
 
 }  // namespace
@@ -230,6 +251,7 @@ TEST_F(Text, UnicodeHebrewWithLatinIsDrawnInTheWitnessOrder) {
         "\u05E9\u05DC\u05D5\u05DD world \u05E2\u05D5\u05DC\u05DD",
         "ab \u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD cd",
         "\u05E9\u05DC\u05D5\u05DD, 12 abc",
+        "ab \u05E9\u05DC\u05D5\u05DD 12",  // the number after the Hebrew word stands before it
     };
     for (bool right_to_left : {false, true})
         for (const std::string& line : lines) {

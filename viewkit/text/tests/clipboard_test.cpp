@@ -37,6 +37,8 @@ TEST_F(ClipboardText, LineFeedsGetReturnsOnTheWayOutAndLoseThemOnTheWayIn) {
         {"a\r\nb", std::string("a\r\nb\0", 5), "a\nb"},
         {"\n\n", std::string("\r\n\r\n\0", 5), "\n\n"},
         {"", std::string("\0", 1), ""},
+        {"a\rb\r", std::string("a\rb\r\0", 5), "ab"},  // a return on its own goes too
+        {"\r\r\n", std::string("\r\r\n\0", 4), "\n"},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(_UITXCLW(context, c.written.data(), 0, static_cast<int32_t>(c.written.size())), uiOk);

@@ -23,6 +23,18 @@ TEST_F(Text, WidthsAddUpAndEmptyTextIsZero) {
     EXPECT_EQ(_UITXMC(context, texts, lengths, none, 2, 0, 1), 0);
 }
 
+TEST_F(Text, EachCaretStandsWhereThePrefixBeforeItEnds) {
+    // Pairs that a face may kern, and narrow letters whose fractions add up.
+    const std::string text = "AVAWAY To Wa Ty iiiiiiiiiiiiiiii lllllllll fififi";
+    for (uint32_t size : {800u, 1000u, 1200u, 1800u}) {
+        uiFont* helv = font("Helv", size);
+        std::vector<int32_t> widths(text.size());
+        ASSERT_EQ(_UITXMB(context, text.c_str(), -1, helv, 0, 1, widths.data()), uiOk);
+        for (std::size_t k = 1; k <= text.size(); ++k)
+            ASSERT_EQ(widths[k - 1], _UITXMA(context, text.c_str(), int32_t(k), helv, 0, 1)) << size << " " << k;
+    }
+}
+
 TEST_F(Text, RectanglesTakeOverridesMinimumsAndTheLargestRun) {
     uiFont* small = font("Helv", 1200);
     uiFont* large = font("Helv", 2400);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <viewkit/text.h>
 
@@ -79,6 +80,25 @@ TEST_F(Text, ALayoutThatRunsOutOfMemoryAnswersTwelveAndDrawsNothing) {
     EXPECT_GT(count_pixels(surface->surface.dc, 40, 40, [](win::COLORREF c) { return c != 0xFFFFFF; }), 0);
     _UISFDE(context);
     _UIPMD(context, surface);
+}
+
+TEST_F(Text, MeasuringThatRunsOutOfMemoryAnswersTwelve) {
+    uiFont* helv = font("Helv", 1400);
+    std::string line;
+    for (int i = 0; i < 40000; ++i) line += "\xD7\xA9";
+    const int32_t length = static_cast<int32_t>(line.size());
+    std::vector<int32_t> widths(40001), a(40001), b(40001);
+    int32_t left = 0, right = 0;
+    fail_from = 64 * 1024;
+    uiStatus by_character = uiOk, maps = uiOk, neighbours = uiOk;
+    EXPECT_NO_THROW(by_character = _UITXMB(context, line.c_str(), length, helv, 0, 1, widths.data()));
+    EXPECT_NO_THROW(maps = _UITXSA(context, line.c_str(), length, helv, 0, 1, widths.data(), a.data(), b.data()));
+    EXPECT_NO_THROW(neighbours = _UITXSC(context, line.c_str(), length, helv, 1, 5, &left, &right));
+    fail_from = 0;
+    EXPECT_EQ(by_character, uiNoMemory);
+    EXPECT_EQ(maps, uiNoMemory);
+    EXPECT_EQ(neighbours, uiNoMemory);
+    EXPECT_EQ(_UITXSC(context, line.c_str(), 200, helv, 1, 5, &left, &right), uiOk);
 }
 
 }  // namespace
