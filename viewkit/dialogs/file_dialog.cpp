@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <platform/lang/convert.h>
 #include <platform/window/api.h>
 #include <platform/window/messages.h>
 #include <platform/window/styles.h>
@@ -15,6 +16,7 @@
 #include "../core/app.h"
 #include "../core/messages.h"
 #include "../core/strings.h"
+#include "../text/internal.h"
 #include "../windows/window_internal.h"
 
 using namespace viewkit;
@@ -22,6 +24,7 @@ namespace fs = std::filesystem;
 
 struct uiFileDialog {
     uint16_t type = uiFileOpen;
+    // The object's texts are kept in the window layer's set; records bring and take them in their own.
     std::string title, message;
     uint16_t selectfile = 1;
     uint32_t filterdata = 0;
@@ -35,24 +38,33 @@ struct uiFileDialog {
     int32_t fgcolor = 0, bgcolor = 0;
     uint32_t reserved = 0;
     yvContext* context = nullptr;
-    std::string last_directory;  // where the last run ended
+    std::string last_directory;        // where the last run ended
     std::string type_text, name_text;  // the boxes' texts at the last OK
-    std::string chosen;  // the full path the last accepted OK stands for
+    std::string chosen;                // the full path the last accepted OK stands for
     win::HWND hwnd = 0;
 };
 
 namespace {
 
 constexpr std::size_t text_limit = 255;
-uiFileDialog* running_dialog = nullptr;  // one file dialog is open at a time
+// Module-wide, as one file dialog is open at a time: the dialog, the lists' replaced procedures, whether the
+// pending release in the directory list has been made a double click, and the current-directory text's ground.
+uiFileDialog* running_dialog = nullptr;
 win::WNDPROC list_procedure = nullptr;
+win::WNDPROC directory_list_procedure = nullptr;
+bool release_doubled = true;
+win::HBRUSH directory_text_brush = 0;
+win::COLORREF directory_text_ground = 0;
+constexpr win::COLORREF directory_text_colour = win::RGB(128, 0, 0);
 
 std::string cut(std::string text) {
     if (text.size() > text_limit) text.resize(text_limit);
     return text;
 }
 
-bool readable(const uiString& s) { return !((s.length != 0 && !s.text) || s.length < -1); }
+bool readable(const uiString& s) {
+    return !((s.length != 0 && !s.text) || s.length < -1);
+}
 
 /// Directory part (with its '/') and name part of a path.
 std::pair<std::string, std::string> split(const std::string& path) {
@@ -64,6 +76,29 @@ std::pair<std::string, std::string> split(const std::string& path) {
 std::string with_slash(std::string directory) {
     if (!directory.empty() && directory.back() != '/') directory += '/';
     return directory;
+}
+
+/// A record's text in the window layer's set.
+std::string layer_of(yvContext* context, const uiString& s) {
+    return text::layer_text(context, string_view_of(s), s.charset);
+}
+
+/// A text of the window layer in the application's set.
+std::string application_text(yvContext* context, std::string_view text) {
+    const lang::Charset* set = text::charset_of(context, 0);
+    if (!set || set->id() == yvCharsetUtf8) return std::string(text);
+    return lang::convert(text, lang::utf8(), *set);
+}
+
+/// Calls the filter for one listed name; the directory is the dialog's current-directory text.
+bool filter_accepts(const uiFileDialog& d, const std::string& directory, const std::string& listed) {
+    std::string folder = application_text(d.context, directory), name = application_text(d.context, listed);
+    std::string full = with_slash(folder) + name, empty;
+    uiString a{folder.data(), static_cast<int16_t>(folder.size()), 0};
+    uiString b{name.data(), static_cast<int16_t>(name.size()), 0};
+    uiString c{full.data(), static_cast<int16_t>(full.size()), 0};
+    uiString e{empty.data(), 0, uiCharsetLiteral};  // the fifth and sixth arguments are one empty string
+    return d.filterproc(d.filterdata, &a, &b, &c, &e, &e) != 0;
 }
 
 /// The file types as (description, patterns) pairs: the text's last character separates them.
@@ -89,7 +124,7 @@ std::vector<std::pair<std::string, std::string>> file_types(const std::string& t
 std::string with_default_extension(const uiFileDialog& d, const std::string& name) {
     if (name.empty() || name.find('.') != std::string::npos) return name;
     for (const auto& [description, patterns] : file_types(d.filetypes)) {
-        if (d.type_text.empty() || description.compare(0, d.type_text.size(), d.type_text) != 0) continue;
+        if (description.compare(0, d.type_text.size(), d.type_text) != 0) continue;
         std::string first = patterns.substr(0, patterns.find(';'));
         std::size_t dot = first.find('.');
         if (dot == std::string::npos) return name;
@@ -108,18 +143,60 @@ win::LRESULT file_list_proc(win::HWND hwnd, win::UINT message, win::WPARAM wpara
     uiFileDialog* d = running_dialog;
     if (d && d->directory_mode && message == win::WM_LBUTTONDBLCLK) return 0;
     if (d && !d->directory_mode && d->filterproc && (message == win::LB_ADDSTRING || message == win::LB_INSERTSTRING)) {
-        std::string directory = win::GetWindowTextString(win::GetDlgItem(d->hwnd, win::stc1));
-        std::string name = reinterpret_cast<const char*>(lparam);
-        std::string full = with_slash(directory) + name;
-        std::string empty;
-        uiString a{directory.data(), static_cast<int16_t>(directory.size()), yvCharsetUtf8};
-        uiString b{name.data(), static_cast<int16_t>(name.size()), yvCharsetUtf8};
-        uiString c{full.data(), static_cast<int16_t>(full.size()), yvCharsetUtf8};
-        uiString e{empty.data(), 0, uiCharsetLiteral};
-        uiString e2 = e;
-        if (!d->filterproc(d->filterdata, &a, &b, &c, &e, &e2)) return 0;
+        const std::string directory = win::GetWindowTextString(win::GetDlgItem(d->hwnd, win::stc1));
+        if (!filter_accepts(*d, directory, reinterpret_cast<const char*>(lparam))) return 0;
     }
     return win::CallWindowProc(list_procedure, hwnd, message, wparam, lparam);
+}
+
+/// In directory mode one click opens a directory: the release that follows a press is passed on, then made a
+/// double click and released again; real double clicks are swallowed.
+win::LRESULT directory_list_proc(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+    switch (message) {
+        case win::WM_LBUTTONDOWN:
+            release_doubled = false;
+            break;
+        case win::WM_LBUTTONUP:
+            if (release_doubled) break;
+            release_doubled = true;
+            win::CallWindowProc(directory_list_procedure, hwnd, message, wparam, lparam);
+            win::CallWindowProc(directory_list_procedure, hwnd, win::WM_LBUTTONDBLCLK, wparam, lparam);
+            return win::CallWindowProc(directory_list_procedure, hwnd, message, wparam, lparam);
+        case win::WM_LBUTTONDBLCLK:
+            return 0;
+        default:
+            break;
+    }
+    return win::CallWindowProc(directory_list_procedure, hwnd, message, wparam, lparam);
+}
+
+/// Directory mode has no name box: the file list takes the left column, under the message when there is one.
+void lay_out_directory_mode(win::HWND dialog, bool with_message) {
+    const long units = win::GetDialogBaseUnits();
+    const int x_unit = win::LOWORD(units), y_unit = win::HIWORD(units);
+    win::HWND files = win::GetDlgItem(dialog, win::lst1);
+    win::RECT r{};
+    win::GetWindowRect(files, &r);
+    win::MoveWindow(files, 6 * x_unit / 4, (with_message ? 30 : 16) * y_unit / 8, r.right - r.left, 89 * y_unit / 10,
+                    1);
+    win::HWND directories = win::GetDlgItem(dialog, win::lst2);
+    win::WNDPROC replaced = reinterpret_cast<win::WNDPROC>(
+        win::SetWindowLong(directories, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(directory_list_proc)));
+    if (!directory_list_procedure) directory_list_procedure = replaced;
+    release_doubled = true;
+}
+
+/// The current-directory text of directory mode: dark red on the dialog's own ground.
+win::UINT directory_text_colours(win::HWND dialog, win::HDC dc) {
+    if (!directory_text_brush) {
+        win::HDC dialog_dc = win::GetDC(dialog);
+        directory_text_ground = win::GetPixel(dialog_dc, 1, 1);
+        win::ReleaseDC(dialog, dialog_dc);
+        directory_text_brush = win::CreateSolidBrush(directory_text_ground);
+    }
+    win::SetTextColor(dc, directory_text_colour);
+    win::SetBkColor(dc, directory_text_ground);
+    return directory_text_brush;
 }
 
 void add_message(win::HWND dialog, const std::string& message) {
@@ -178,14 +255,7 @@ win::UINT hook(win::HWND dialog, win::UINT message, win::WPARAM wparam, win::LPA
                     std::string name(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
                     win::SendMessage(files, win::LB_GETTEXT, i, reinterpret_cast<win::LPARAM>(name.data()));
                     name.resize(static_cast<std::size_t>(std::max(length, 0)));
-                    std::string full = with_slash(directory) + name, empty;
-                    uiString a{directory.data(), static_cast<int16_t>(directory.size()), yvCharsetUtf8};
-                    uiString b{name.data(), static_cast<int16_t>(name.size()), yvCharsetUtf8};
-                    uiString c{full.data(), static_cast<int16_t>(full.size()), yvCharsetUtf8};
-                    uiString e{empty.data(), 0, uiCharsetLiteral};
-                    uiString e2 = e;
-                    if (!d->filterproc(d->filterdata, &a, &b, &c, &e, &e2))
-                        win::SendMessage(files, win::LB_DELETESTRING, i, 0);
+                    if (!filter_accepts(*d, directory, name)) win::SendMessage(files, win::LB_DELETESTRING, i, 0);
                 }
             }
             if (!d->message.empty()) add_message(dialog, d->message);
@@ -193,8 +263,14 @@ win::UINT hook(win::HWND dialog, win::UINT message, win::WPARAM wparam, win::LPA
                 win::ShowWindow(win::GetDlgItem(dialog, win::edt1), win::SW_HIDE);
                 win::SetDlgItemText(dialog, win::stc3, std::string(message_text(Msg::files_in_directory)).c_str());
                 win::SetDlgItemText(dialog, win::stc2, std::string(message_text(Msg::file_types_label)).c_str());
+                lay_out_directory_mode(dialog, !d->message.empty());
             }
-            return 0;
+            return 1;
+        }
+        case win::WM_CTLCOLOR: {
+            const win::HWND control = static_cast<win::HWND>(win::LOWORD(static_cast<uintptr_t>(lparam)));
+            if (!d->directory_mode || control != win::GetDlgItem(dialog, win::stc1)) return 0;
+            return directory_text_colours(dialog, static_cast<win::HDC>(wparam));
         }
         case win::WM_COMMAND: {
             if (win::LOWORD(wparam) == win::IDCANCEL) {
@@ -207,12 +283,13 @@ win::UINT hook(win::HWND dialog, win::UINT message, win::WPARAM wparam, win::LPA
             const std::string current = win::GetWindowTextString(win::GetDlgItem(dialog, win::stc1));
             d->last_directory = current;
             if (d->directory_mode) {
-                if (win::GetFocus() != win::GetDlgItem(dialog, win::IDOK) &&
-                    win::GetFocus() != win::GetDlgItem(dialog, win::lst1))
-                    return 0;
+                // Elsewhere, Enter in the directory list opens the selected directory.
+                if (win::GetFocus() != win::GetDlgItem(dialog, win::IDOK)) return 0;
                 std::string checked = with_slash(current);
                 if (d->dircheckproc) {
-                    uiString text{checked.data(), static_cast<int16_t>(checked.size()), 0};
+                    // In the application's set; the length counts the terminating NUL as well.
+                    std::string text_of_check = application_text(d->context, checked);
+                    uiString text{text_of_check.data(), static_cast<int16_t>(text_of_check.size() + 1), 0};
                     if (!d->dircheckproc(d->dircheckdata, &text)) return 1;
                 }
                 d->chosen = checked;
@@ -221,7 +298,8 @@ win::UINT hook(win::HWND dialog, win::UINT message, win::WPARAM wparam, win::LPA
             }
             std::string typed = d->name_text;
             std::size_t start = typed.find_first_not_of(" \t");
-            typed = start == std::string::npos ? std::string() : typed.substr(start, typed.find_last_not_of(" \t") - start + 1);
+            typed = start == std::string::npos ? std::string()
+                                               : typed.substr(start, typed.find_last_not_of(" \t") - start + 1);
             if (typed.find_first_of("*?") != std::string::npos) return 0;  // a pattern: the dialog filters
             fs::path resolved = !typed.empty() && typed[0] == '/' ? fs::path(typed) : fs::path(current) / typed;
             std::error_code error;
@@ -229,8 +307,9 @@ win::UINT hook(win::HWND dialog, win::UINT message, win::WPARAM wparam, win::LPA
             auto [directory, name] = split(resolved.lexically_normal().string());
             name = with_default_extension(*d, name);
             if (d->type == uiFileSaveChecked && !valid_name(name)) {
-                std::string text = typed.empty() ? std::string()
-                                                 : cut(typed + "\n" + std::string(message_text(Msg::file_name_invalid)));
+                std::string text = typed.empty()
+                                       ? std::string()
+                                       : cut(typed + "\n" + std::string(message_text(Msg::file_name_invalid)));
                 win::MessageBox(dialog, text.c_str(), std::string(message_text(Msg::save)).c_str(),
                                 win::MB_OK | win::MB_ICONEXCLAMATION);
                 return 1;
@@ -247,6 +326,8 @@ win::UINT hook(win::HWND dialog, win::UINT message, win::WPARAM wparam, win::LPA
         }
         case win::WM_DESTROY:
             d->hwnd = 0;
+            if (directory_text_brush) win::DeleteObject(directory_text_brush);
+            directory_text_brush = 0;
             return 0;
         default:
             return 0;
@@ -263,16 +344,16 @@ uiStatus apply(yvContext* context, uiFileDialog* d, const uiFdAttrs& a, bool cre
     std::string path_directory, path_name;
     if (a.mask & uiFdFileName) {
         if (!readable(a.filename)) return uiFailed;
-        p.filename = std::string(string_view_of(a.filename));
+        p.filename = layer_of(context, a.filename);
         if (!p.filename.empty() && (p.filename.find('/') != std::string::npos)) return uiNoRoom;
     }
     if (a.mask & uiFdDirectory) {
         if (!readable(a.directory)) return uiFailed;
-        p.directory = std::string(string_view_of(a.directory));
+        p.directory = layer_of(context, a.directory);
     }
     if (a.mask & uiFdPath) {
         if (!readable(a.path)) return uiFailed;
-        p.path = std::string(string_view_of(a.path));
+        p.path = layer_of(context, a.path);
         std::tie(path_directory, path_name) = split(p.path);
         if (!p.path.empty() && path_name.empty()) return uiNoRoom;
         if ((a.mask & uiFdDirectory) && with_slash(p.directory) != path_directory) return uiConflicting;
@@ -286,14 +367,20 @@ uiStatus apply(yvContext* context, uiFileDialog* d, const uiFdAttrs& a, bool cre
     if ((a.mask & uiFdCreator) && !readable(a.creator)) return uiFailed;
 
     if (a.mask & uiFdType) d->type = a.type;
-    if (a.mask & uiFdTitle) d->title = std::string(string_view_of(a.title));
-    if (a.mask & uiFdMessage) d->message = std::string(string_view_of(a.message));
-    if (a.mask & uiFdDirectory) d->directory = p.directory;
-    else if (a.mask & uiFdPath) d->directory = path_directory;
-    if (a.mask & uiFdFileName) d->filename = p.filename;
-    else if (a.mask & uiFdPath) d->filename = path_name;
-    if (a.mask & uiFdPath) d->path = p.path;
-    else if (a.mask & (uiFdDirectory | uiFdFileName)) d->path = with_slash(d->directory) + d->filename;
+    if (a.mask & uiFdTitle) d->title = layer_of(context, a.title);
+    if (a.mask & uiFdMessage) d->message = layer_of(context, a.message);
+    if (a.mask & uiFdDirectory)
+        d->directory = p.directory;
+    else if (a.mask & uiFdPath)
+        d->directory = path_directory;
+    if (a.mask & uiFdFileName)
+        d->filename = p.filename;
+    else if (a.mask & uiFdPath)
+        d->filename = path_name;
+    if (a.mask & uiFdPath)
+        d->path = p.path;
+    else
+        d->path = with_slash(d->directory) + d->filename;
     if (a.mask & uiFdFilter) {
         d->filterdata = a.filterdata;
         d->filterproc = a.filterproc;
@@ -304,12 +391,11 @@ uiStatus apply(yvContext* context, uiFileDialog* d, const uiFdAttrs& a, bool cre
     }
     if (a.mask & uiFdSelectFile) d->selectfile = a.selectfile;
     if (a.mask & uiFdSelectDir) d->directory_mode = a.selectdir;
-    if (a.mask & uiFdFileType) d->filetypes = std::string(string_view_of(a.filetype)).substr(0, 511);
-    if (a.mask & uiFdCreator) d->creator = std::string(string_view_of(a.creator));
+    if (a.mask & uiFdFileType) d->filetypes = layer_of(context, a.filetype).substr(0, 511);
+    if (a.mask & uiFdCreator) d->creator = layer_of(context, a.creator);
     if (a.mask & uiFdFgColor) d->fgcolor = a.fgcolor;
     if (a.mask & uiFdBgColor) d->bgcolor = a.bgcolor;
     if (a.mask & uiFdReserved) d->reserved = a.reserved;
-    (void)context;
     return uiOk;
 }
 
@@ -347,13 +433,16 @@ VIEWKIT_API uiStatus _UIFDG(yvContext* context, uiFileDialog* dialog, uiFdAttrs*
         uint32_t bit;
         uiString* out;
         const std::string* value;
-    } texts[] = {{uiFdMessage, &a.message, &dialog->message},   {uiFdFileName, &a.filename, &dialog->filename},
-                 {uiFdPath, &a.path, &dialog->path},            {uiFdDirectory, &a.directory, &dialog->directory},
-                 {uiFdFileType, &a.filetype, &dialog->filetypes}, {uiFdCreator, &a.creator, &dialog->creator},
+    } texts[] = {{uiFdMessage, &a.message, &dialog->message},
+                 {uiFdFileName, &a.filename, &dialog->filename},
+                 {uiFdPath, &a.path, &dialog->path},
+                 {uiFdDirectory, &a.directory, &dialog->directory},
+                 {uiFdFileType, &a.filetype, &dialog->filetypes},
+                 {uiFdCreator, &a.creator, &dialog->creator},
                  {uiFdTitle, &a.title, &dialog->title}};
     for (const Text& t : texts) {
         if (!(wanted & t.bit)) continue;
-        if (uiStatus status = client_string_from(context, t.out, *t.value)) {
+        if (uiStatus status = client_string_from(context, t.out, application_text(context, *t.value))) {
             a.mask = exported;
             _UIFDF(context, &a);
             a.mask = wanted;
@@ -411,9 +500,10 @@ VIEWKIT_API uiStatus _UIFDRU(yvContext* context, uiFileDialog* d, uint16_t* canc
     }
     filter.push_back('\0');
     std::string start = !d->directory.empty() ? d->directory : d->last_directory;
-    if (start.size() > 1 && start.back() == '/') start.pop_back();
+    while (start.size() > 1 && start.back() == '/') start.pop_back();
     std::string caption = d->title;
-    if (caption.empty() && d->directory_mode) caption = std::string(message_text(Msg::select_directory));
+    if (caption.empty() && d->directory_mode)
+        caption = std::string(message_text(Msg::select_directory));
     else if (caption.empty() && d->type == uiFileSaveChecked && !d->message.empty())
         caption = std::string(message_text(Msg::save_as));
 
@@ -438,7 +528,9 @@ VIEWKIT_API uiStatus _UIFDRU(yvContext* context, uiFileDialog* d, uint16_t* canc
     ofn.lpfnHook = hook;
     d->chosen.clear();
     const bool open = d->type == uiFileOpen && !d->directory_mode;
+    app->flags |= app_flag::expose_at_once;  // a standard dialog is running
     const bool chose = open ? win::GetOpenFileName(&ofn) : win::GetSaveFileName(&ofn);
+    app->flags &= ~app_flag::expose_at_once;
 
     if (chose) {
         if (d->directory_mode) {
@@ -464,4 +556,6 @@ VIEWKIT_API uiStatus _UIFDRU(yvContext* context, uiFileDialog* d, uint16_t* canc
     return uiOk;
 }
 
-VIEWKIT_API uint16_t _UIFDQC(yvContext*) { return 1; }
+VIEWKIT_API uint16_t _UIFDQC(yvContext*) {
+    return 1;
+}

@@ -11,6 +11,7 @@
 #include "../core/messages.h"
 #include "../core/strings.h"
 #include "../graphics/graphics_state.h"
+#include "../text/internal.h"
 #include "printers.h"
 
 namespace viewkit::printing {
@@ -53,8 +54,12 @@ win::BOOL cancel_proc(win::HWND dialog, win::UINT message, win::WPARAM, win::LPA
             win::SetWindowText(dialog, caption.c_str());
             win::SetDlgItemText(dialog, id::cancel, std::string(message_text(Msg::cancel)).c_str());
             win::SetDlgItemText(dialog, id::printing, std::string(message_text(Msg::printing)).c_str());
-            win::SetDlgItemText(dialog, id::document, std::string(string_view_of(showing.printer->docname)).c_str());
-            if (win::HMENU menu = win::GetSystemMenu(dialog, 0)) win::DeleteMenu(menu, win::SC_CLOSE, win::MF_BYCOMMAND);
+            win::SetDlgItemText(dialog, id::document,
+                                text::layer_text(showing.context, string_view_of(showing.printer->docname),
+                                                 showing.printer->docname.charset)
+                                    .c_str());
+            if (win::HMENU menu = win::GetSystemMenu(dialog, 0))
+                win::DeleteMenu(menu, win::SC_CLOSE, win::MF_BYCOMMAND);
             return 1;
         }
         case win::WM_COMMAND:

@@ -14,6 +14,7 @@
 #include "../core/app.h"
 #include "../core/strings.h"
 #include "../graphics/graphics_state.h"
+#include "../text/internal.h"
 #include "../windows/window_internal.h"
 #include "printers.h"
 
@@ -109,7 +110,9 @@ uiStatus make_dc(uiPrinter* printer) {
     return uiOk;
 }
 
-std::string reported_name(const uiPrinter* printer) { return printer->device + ", " + printer->port; }
+std::string reported_name(const uiPrinter* printer) {
+    return printer->device + ", " + printer->port;
+}
 
 namespace {
 
@@ -137,7 +140,7 @@ uiStatus apply(yvContext* context, uiPrinter* printer, const uiPrAttrs& a, bool 
     // The device and port.
     const std::vector<Device> list = devices();
     const Device* chosen = nullptr;
-    std::string port;
+    std::string port, new_port;  // new_port: another port of the current device, which keeps its settings
     bool device_changes = false, name_given_empty = false;
     if (mask & uiPrPrinter) {
         std::string_view text = string_view_of(a.printer);
@@ -153,20 +156,25 @@ uiStatus apply(yvContext* context, uiPrinter* printer, const uiPrAttrs& a, bool 
             if (!same) {
                 chosen = find_device(list, device);
                 if (!chosen) return fail(uiNoRoom);
-                if (!port.empty() &&
-                    std::none_of(chosen->ports.begin(), chosen->ports.end(),
-                                 [&](const std::string& p) { return same_ignoring_case(p, port); }))
-                    return fail(uiNoRoom);
+                auto listed = std::find_if(chosen->ports.begin(), chosen->ports.end(),
+                                           [&](const std::string& p) { return same_ignoring_case(p, port); });
+                if (!port.empty() && listed == chosen->ports.end()) return fail(uiNoRoom);
+                if (same_ignoring_case(chosen->name, printer->device)) {
+                    new_port = *listed;
+                    chosen = nullptr;
+                }
             }
         }
         device_changes = chosen != nullptr;
     }
     if (device_changes) {
         bind(printer, *chosen);
-        if (!port.empty()) printer->port = *std::find_if(chosen->ports.begin(), chosen->ports.end(),
-                                                          [&](const std::string& p) { return same_ignoring_case(p, port); });
+        if (!port.empty())
+            printer->port = *std::find_if(chosen->ports.begin(), chosen->ports.end(),
+                                          [&](const std::string& p) { return same_ignoring_case(p, port); });
         printer->flags |= flag::system_settings;
     }
+    if (!new_port.empty()) printer->port = new_port;
     // The settings.
     bool changed = false;
     if (mask & uiPrDevMode) {
@@ -197,7 +205,8 @@ uiStatus apply(yvContext* context, uiPrinter* printer, const uiPrAttrs& a, bool 
             return fail(status);
         printer->outputfile = output;
     }
-    if (changed && !device_changes) printer->flags &= ~flag::system_settings;
+    // Also right after another device was chosen: the call's own settings are no longer the device's.
+    if (changed) printer->flags &= ~flag::system_settings;
     if (make_dc(printer) != uiOk) {
         if (mask & uiPrOutputFile) {
             _UIZUTSTRINGFREEINTERNAL(context, &printer->outputfile);
@@ -207,7 +216,7 @@ uiStatus apply(yvContext* context, uiPrinter* printer, const uiPrAttrs& a, bool 
     }
     if (mask & uiPrOutputFile) _UIZUTSTRINGFREEINTERNAL(context, &old_output);
     // What remains cannot fail.
-    if (device_changes || name_given_empty || creating) {
+    if (device_changes || !new_port.empty() || name_given_empty || creating) {
         std::string name = name_given_empty ? reported_name(printer) : printer->device;
         if (!port.empty()) name = reported_name(printer);
         uiString fresh{};
@@ -255,8 +264,8 @@ uiStatus reset_drawing(yvContext* context, uiPrinter* printer) {
     graphics::standard_colors(context, colormap, &first, &second);
     if (colormap) graphics::select_palette(context, colormap, printer->surface.dc);
     graphics::ClipRect clip{0, 0, printer->page_width, printer->page_height};
-    uiStatus status = graphics::reset_gc(context, &printer->surface, clip, colormap, first, second, nullptr,
-                                         nullptr, 0, false);
+    uiStatus status =
+        graphics::reset_gc(context, &printer->surface, clip, colormap, first, second, nullptr, nullptr, 0, false);
     printer->flags &= ~flag::not_drawing;
     return status;
 }
@@ -283,6 +292,23 @@ void abort_job(uiPrinter* printer) {
     job_over(printer);
 }
 
+}  // namespace
+
+std::string document_name(yvContext* context, const uiPrinter* printer) {
+    constexpr std::size_t longest = 64;  // characters
+    std::string name = text::layer_text(context, string_view_of(printer->docname), printer->docname.charset);
+    std::size_t characters = 0, end = 0;
+    while (end < name.size() && characters < longest) {
+        ++characters;
+        ++end;
+        while (end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) ++end;
+    }
+    name.resize(end);
+    return name;
+}
+
+namespace {
+
 uiStatus begin_printer(yvContext* context, uiSurface* surface) {
     auto* printer = reinterpret_cast<uiPrinter*>(surface);
     App* app = app_of(context);
@@ -291,7 +317,7 @@ uiStatus begin_printer(yvContext* context, uiSurface* surface) {
         return reset_drawing(context, printer);
     }
     if (running_job().printer && running_job().printer != printer) return uiWrongState;
-    std::string docname(string_view_of(printer->docname).substr(0, 64));
+    const std::string docname = document_name(context, printer);
     running_job() = RunningJob{printer, false};
     printer->flags &= ~flag::cancelled;
     show_cancel_dialog(context, printer);
@@ -316,8 +342,10 @@ uiStatus end_printer(yvContext* context, uiSurface* surface) {
     auto* printer = reinterpret_cast<uiPrinter*>(surface);
     if (!(printer->flags & flag::not_drawing)) {
         graphics::release_dc(context, surface);
-        if (printer->colormap) graphics::unselect_palette(context, printer->colormap);
-        else if (uiColormap* colormap = graphics::default_colormap(context)) graphics::unselect_palette(context, colormap);
+        if (printer->colormap)
+            graphics::unselect_palette(context, printer->colormap);
+        else if (uiColormap* colormap = graphics::default_colormap(context))
+            graphics::unselect_palette(context, colormap);
         printer->flags |= flag::not_drawing;
     }
     enable_after_modal(context, false);
@@ -358,7 +386,8 @@ uiPrinter* create(yvContext* context, const uiPrAttrs* attributes) {
         bool landscape = printer->settings.dmOrientation == win::DMORIENT_LANDSCAPE;
         printer->flags = landscape ? printer->flags | flag::landscape : printer->flags & ~flag::landscape;
     }
-    if (printer->settings.dmFields & win::DM_COPIES) printer->copies = static_cast<uint16_t>(printer->settings.dmCopies);
+    if (printer->settings.dmFields & win::DM_COPIES)
+        printer->copies = static_cast<uint16_t>(printer->settings.dmCopies);
     return printer;
 }
 
@@ -397,14 +426,16 @@ uiStatus get(yvContext* context, uiPrinter* printer, uiPrAttrs* a) {
     out.printer = out.docname = out.outputfile = uiString{};
     out.devmode = nullptr;
     if (mask & uiPrColormap) out.colormap = printer->colormap;
-    if ((mask & uiPrPrinter) && client_string_from(context, &out.printer, string_view_of(printer->name), printer->name.charset))
+    if ((mask & uiPrPrinter) &&
+        client_string_from(context, &out.printer, string_view_of(printer->name), printer->name.charset))
         return undo(uiNoClientMemory);
     if (mask & uiPrRendered) out.rendered = 0;
     if (mask & uiPrUserData1) out.userdata1 = printer->userdata1;
     if (mask & uiPrUserData2) out.userdata2 = printer->userdata2;
     if (mask & uiPrUserData3) out.userdata3 = printer->userdata3;
     if (mask & uiPrCancelDialog) out.canceldialog = (printer->flags & flag::cancel_dialog) ? 1 : 0;
-    if ((mask & uiPrDocName) && client_string_from(context, &out.docname, string_view_of(printer->docname), printer->docname.charset))
+    if ((mask & uiPrDocName) &&
+        client_string_from(context, &out.docname, string_view_of(printer->docname), printer->docname.charset))
         return undo(uiNoClientMemory);
     if (mask & uiPrFirstPage) out.firstpage = printer->first_page;
     if (mask & uiPrLastPage) out.lastpage = printer->last_page;
@@ -484,7 +515,10 @@ uiStatus finish_job(yvContext* context, uiPrinter* printer) {
     uiStatus status = uiOk;
     if ((printer->flags & flag::document_started) && !(printer->flags & flag::cancelled)) {
         close_cancel_dialog(printer);
+        App* app = app_of(context);
+        if (app) app->flags |= app_flag::expose_at_once;  // the end of a print job is running
         if (win::EndDoc(printer->surface.dc) <= 0) status = uiSystemCallFailed;
+        if (app) app->flags &= ~app_flag::expose_at_once;
     } else if (printer->flags & flag::document_started) {
         win::AbortDoc(printer->surface.dc);
     }
@@ -496,8 +530,12 @@ uiStatus finish_job(yvContext* context, uiPrinter* printer) {
 
 using namespace viewkit::printing;
 
-VIEWKIT_API uiPrinter* _UIPRC(yvContext* context, const uiPrAttrs* attributes) { return create(context, attributes); }
-VIEWKIT_API uiStatus _UIPRD(yvContext* context, uiPrinter* printer) { return destroy(context, printer); }
+VIEWKIT_API uiPrinter* _UIPRC(yvContext* context, const uiPrAttrs* attributes) {
+    return create(context, attributes);
+}
+VIEWKIT_API uiStatus _UIPRD(yvContext* context, uiPrinter* printer) {
+    return destroy(context, printer);
+}
 VIEWKIT_API uiStatus _UIPRS(yvContext* context, uiPrinter* printer, const uiPrAttrs* attributes) {
     return set(context, printer, attributes);
 }
@@ -518,6 +556,12 @@ VIEWKIT_API uiStatus _UIPRU(yvContext*, uiPrAttrs* a) {
     if (a) a->mask &= ~(uiPrUserData1 | uiPrUserData2);
     return uiOk;
 }
-VIEWKIT_API uiStatus _UIPRGB(yvContext* context, uiPrBand* band) { return next_band(context, band); }
-VIEWKIT_API uiStatus _UIPRNP(yvContext* context) { return new_page(context); }
-VIEWKIT_API uiStatus _UIPRQJ(yvContext* context, uiPrinter* printer) { return finish_job(context, printer); }
+VIEWKIT_API uiStatus _UIPRGB(yvContext* context, uiPrBand* band) {
+    return next_band(context, band);
+}
+VIEWKIT_API uiStatus _UIPRNP(yvContext* context) {
+    return new_page(context);
+}
+VIEWKIT_API uiStatus _UIPRQJ(yvContext* context, uiPrinter* printer) {
+    return finish_job(context, printer);
+}

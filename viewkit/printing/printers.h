@@ -81,6 +81,8 @@ std::string output_of(const uiPrinter* printer);
 void restore_put_aside(yvContext* context, uiPrinter* printer);
 /// "device, port".
 std::string reported_name(const uiPrinter* printer);
+/// The document name as the job and its dialog show it: in the window layer's set, at most 64 characters.
+std::string document_name(yvContext* context, const uiPrinter* printer);
 
 }  // namespace viewkit::printing
 

@@ -48,7 +48,7 @@ struct Item {
 };
 
 struct Entry {
-    int16_t x = 0, y = 0, width = 0, height = 0;  // the button box
+    int16_t x = 0, y = 0, width = 0, height = 0;                          // the button box
     int16_t label_x = 0, label_y = 0, label_width = 0, label_height = 0;  // label extent, y the negative ascent
     int16_t offset_x = 0, offset_y = 0;
     int16_t area_width = 0, area_height = 0;
@@ -82,10 +82,10 @@ struct Standard {
 };
 
 constexpr Standard standards[] = {
-    {Msg(7), "HELP", true},     {Msg(8), "ABOUT", false},    {Msg(9), "CUT", false},   {Msg(10), "COPY", false},
-    {Msg(11), "PASTE", false},  {Msg(12), "CLEAR", false},   {Msg(21), "FONT", true},  {Msg(21), "FONT", true},
-    {Msg(21), "FONT", true},    {Msg(21), "FONT", true},     {Msg(13), "QUIT", false}, {Msg(14), "CHSPRNT", false},
-    {Msg(15), "PGSTP", true},   {Msg(16), "PRINT", false},   {Msg(17), "WN", true},    {Msg(18), "UNDO", false},
+    {Msg(7), "HELP", true},    {Msg(8), "ABOUT", false},  {Msg(9), "CUT", false},   {Msg(10), "COPY", false},
+    {Msg(11), "PASTE", false}, {Msg(12), "CLEAR", false}, {Msg(21), "FONT", true},  {Msg(21), "FONT", true},
+    {Msg(21), "FONT", true},   {Msg(21), "FONT", true},   {Msg(13), "QUIT", false}, {Msg(14), "CHSPRNT", false},
+    {Msg(15), "PGSTP", true},  {Msg(16), "PRINT", false}, {Msg(17), "WN", true},    {Msg(18), "UNDO", false},
 };
 
 uiView* create_slot(yvContext*, uiViewClass*, uiView*, const uiViewAttrs*, void*, uint16_t);
@@ -157,7 +157,6 @@ void inner_size(const uiView* view, int16_t* width, int16_t* height) {
 void measure_labels(yvContext* context, Toolbar& bar) {
     for (Entry& e : bar.entries) {
         const Item& item = bar.items[e.item];
-        if (item.type == uiTbSeparator) continue;
         const std::string& text = item.label.empty() ? std::string(" ") : item.label;
         uiTextRect r{};
         _UITXME(context, text.data(), static_cast<int32_t>(text.size()), item.font, 0, 0, -1, &r);
@@ -183,7 +182,7 @@ void lay_out(yvContext* context, Toolbar& bar) {
     int p = margin;
     for (Entry& e : bar.entries) {
         const Item& item = bar.items[e.item];
-        if (labels && item.type != uiTbSeparator) {
+        if (labels) {
             e.offset_x = static_cast<int16_t>((e.width + e.label_x - e.label_width) / 2);
             e.offset_y = static_cast<int16_t>(e.height - e.label_y + 1);
         } else {
@@ -205,10 +204,9 @@ void lay_out(yvContext* context, Toolbar& bar) {
             p += e.height + 1;
             if (!item.label.empty()) p += gap + e.area_height;
         }
-        if (bar.view->direction != direction_left_to_right)
-            e.x = static_cast<int16_t>(bar.inner_width - e.width - e.x);
-        const int left = bar.labels_measured ? std::min(e.x - 1, e.x + e.offset_x - e.label_x)
-                                             : std::min(e.x - 1, e.x + e.offset_x);
+        if (bar.view->direction != direction_left_to_right) e.x = static_cast<int16_t>(bar.inner_width - e.width - e.x);
+        const int left =
+            bar.labels_measured ? std::min(e.x - 1, e.x + e.offset_x - e.label_x) : std::min(e.x - 1, e.x + e.offset_x);
         e.hit_left = static_cast<int16_t>(left);
         e.hit_top = static_cast<int16_t>(e.y - 1);
         e.hit_right = static_cast<int16_t>(left + std::max<int>(e.width + 2, e.area_width));
@@ -252,8 +250,18 @@ void damage_all(yvContext* context, uiView* view) {
 }
 
 void damage_box(yvContext* context, const Toolbar& bar, const Entry& e) {
-    uiViewRect r{static_cast<int16_t>(e.x + drawing_inset(bar.view)), static_cast<int16_t>(e.y + drawing_inset(bar.view)),
-                 e.width, e.height};
+    uiViewRect r{static_cast<int16_t>(e.x + drawing_inset(bar.view)),
+                 static_cast<int16_t>(e.y + drawing_inset(bar.view)), e.width, e.height};
+    _UIVWAD(context, bar.view, &r);
+}
+
+/// The box less its bevel, where only the icon changes; a button that is on keeps its icon moved by the bevel,
+/// so its inside reaches to the far edge less one bevel.
+void damage_inside(yvContext* context, const Toolbar& bar, const Entry& e) {
+    const int16_t b = drawing_inset(bar.view);
+    const int16_t less = static_cast<int16_t>(bar.items[e.item].state ? bar.bevel : 2 * bar.bevel);
+    uiViewRect r{static_cast<int16_t>(e.x + b + bar.bevel), static_cast<int16_t>(e.y + b + bar.bevel),
+                 static_cast<int16_t>(std::max(0, e.width - less)), static_cast<int16_t>(std::max(0, e.height - less))};
     _UIVWAD(context, bar.view, &r);
 }
 
@@ -276,19 +284,19 @@ void apply_standard(yvContext* context, Item& item, bool* ignore_hidden) {
 /// How much a changed item asks to redraw: 1 its inside, 2 its box, 3 new labels, 4 and 5 a new layout.
 enum Redraw { none = 0, inside = 1, box = 2, labels = 3, sizes = 4, shown = 5 };
 
-uiStatus apply_item(yvContext* context, Toolbar& bar, Item& item, const uiMenuItemAttrs& a, bool initial,
-                    int* redraw, bool* icon_changed) {
+uiStatus apply_item(yvContext* context, Toolbar& bar, Item& item, const uiMenuItemAttrs& a, bool initial, int* redraw,
+                    bool* icon_changed) {
     const uint32_t m = a.mask;
     if (!initial && (m & item_only_at_creation)) return uiCreationOnly;
-    if ((m & item_type) && a.type > uiTbSeparator) return uiMissing;
     bool ignore_hidden = false;
     if (initial) {
         item = Item{};
         item.font = bar.view->font;
-        if (m & item_id) {
-            item.id = a.id;
-            if (item.id >= first_standard && item.id <= last_standard) apply_standard(context, item, &ignore_hidden);
-        }
+    }
+    // Only an initial record gets this far with an id, a type or the standard texts.
+    if (m & item_id) {
+        item.id = a.id;
+        if (item.id >= first_standard && item.id <= last_standard) apply_standard(context, item, &ignore_hidden);
     }
     if ((m & item_enabled) && item.enabled != (a.enabled != 0)) {
         item.enabled = a.enabled != 0;
@@ -300,6 +308,8 @@ uiStatus apply_item(yvContext* context, Toolbar& bar, Item& item, const uiMenuIt
     }
     if (m & item_startgroup) item.startgroup = a.startgroup != 0;
     if (m & item_type) {
+        // What the record gave before its type stays with the item, whether the type is good or not.
+        if (a.type > uiTbSeparator) return uiMissing;
         item.type = static_cast<uint8_t>(a.type);
         if (item.type == uiTbSeparator) return uiOk;
     }
@@ -315,7 +325,7 @@ uiStatus apply_item(yvContext* context, Toolbar& bar, Item& item, const uiMenuIt
     if ((m & item_font) && a.font != item.font) {
         item.font = a.font;
         bar.labels_measured = false;
-        if (bar.show_labels == uiTbLabelsShown) *redraw = std::max(*redraw, int(labels));
+        if (bar.show_labels == uiTbLabelsShown && !item.label.empty()) *redraw = std::max(*redraw, int(labels));
     }
     if (m & item_help) item.help = text_of(a.help);
     if (m & item_icon) {
@@ -325,7 +335,10 @@ uiStatus apply_item(yvContext* context, Toolbar& bar, Item& item, const uiMenuIt
     return uiOk;
 }
 
-uiStatus set_items(yvContext* context, Toolbar& bar, uint16_t count, uiMenuItemAttrs* const* records) {
+/// Replaces the items (`replaced` says so) unless the records are missing or the heap is exhausted; the result is
+/// the first record's error, the items of later records being made all the same.
+uiStatus set_items(yvContext* context, Toolbar& bar, uint16_t count, uiMenuItemAttrs* const* records, bool* replaced) {
+    *replaced = false;
     if (count && !records) return uiMissing;
     std::vector<Item> fresh;
     try {
@@ -337,8 +350,8 @@ uiStatus set_items(yvContext* context, Toolbar& bar, uint16_t count, uiMenuItemA
     for (uint16_t i = 0; i < count; ++i) {
         int redraw = none;
         bool icon = false;
-        if (!records[i]) continue;
-        uiStatus status = apply_item(context, bar, fresh[i], *records[i], true, &redraw, &icon);
+        const uiMenuItemAttrs nothing{};
+        uiStatus status = apply_item(context, bar, fresh[i], records[i] ? *records[i] : nothing, true, &redraw, &icon);
         if (status != uiOk && result == uiOk) result = status;
     }
     // The old layout points into the old items: it goes with them.
@@ -348,11 +361,14 @@ uiStatus set_items(yvContext* context, Toolbar& bar, uint16_t count, uiMenuItemA
     bar.entries.clear();
     bar.pressed = -1;
     bar.laid_out = false;
+    *replaced = true;
     return result;
 }
 
 uiStatus apply_toolbar(yvContext* context, Toolbar& bar, const uiTbAttrs& a, bool creating) {
     int level = 0;
+    // New items drop the old layout; whether there was one still decides whether the view is redrawn.
+    const bool had_layout = bar.laid_out;
     if (a.mask & uiTbShowLabels) {
         if (a.showlabels > uiTbLabelsShown) return uiNoRoom;
         if ((a.showlabels == uiTbLabelsShown) != (bar.show_labels == uiTbLabelsShown)) level = 3;
@@ -368,11 +384,14 @@ uiStatus apply_toolbar(yvContext* context, Toolbar& bar, const uiTbAttrs& a, boo
             level = 2;
         }
     }
+    uiStatus result = uiOk;
     if (a.mask & uiTbMenu) {
-        if (uiStatus status = set_items(context, bar, a.nitems, a.items)) return status;
+        bool replaced = false;
+        result = set_items(context, bar, a.nitems, a.items, &replaced);
+        if (!replaced) return result;
         level = 1;
     }
-    if (creating || level == 0 || !bar.laid_out) return uiOk;
+    if (creating || level == 0 || !had_layout) return result;
     if (level == 3) {
         bar.labels_measured = false;
         lay_out(context, bar);
@@ -380,7 +399,7 @@ uiStatus apply_toolbar(yvContext* context, Toolbar& bar, const uiTbAttrs& a, boo
         build_layout(context, bar);
     }
     damage_all(context, bar.view);
-    return uiOk;
+    return result;
 }
 
 // ---- geometry and drawing
@@ -473,11 +492,32 @@ void draw_button(yvContext* context, const Toolbar& bar, const Entry& e, bool pr
     _UIOFRT(context, &inside);
     _UIGRS(context, &saved);
     const int16_t shift = pressed ? bar.bevel : 0;
-    draw_icon(context, bar, item, static_cast<int16_t>(inside.x + shift), static_cast<int16_t>(inside.y + shift));
+    const int16_t icon_x = static_cast<int16_t>(inside.x + shift), icon_y = static_cast<int16_t>(inside.y + shift);
+    // An icon larger than the inside is cut to it, so that it never covers the frame.
+    uiGcAttrs clip{};
+    clip.mask = uiGcClip;
+    _UIGRG(context, &clip);
+    const uiGcAttrs kept = clip;
+    const int left = std::max<int>(icon_x, clip.clip_x), top = std::max<int>(icon_y, clip.clip_y);
+    const int right = std::min<int>(icon_x + inside.width, clip.clip_x + clip.clip_width);
+    const int bottom = std::min<int>(icon_y + inside.height, clip.clip_y + clip.clip_height);
+    clip.clip_x = static_cast<int16_t>(left), clip.clip_y = static_cast<int16_t>(top);
+    clip.clip_width = static_cast<int16_t>(std::max(0, right - left));
+    clip.clip_height = static_cast<int16_t>(std::max(0, bottom - top));
+    _UIGRS(context, &clip);
+    draw_icon(context, bar, item, icon_x, icon_y);
+    _UIGRS(context, &kept);
 }
 
 bool looks_pressed(const Toolbar& bar, std::size_t index) {
     return bar.items[bar.entries[index].item].state || (int(index) == bar.pressed && bar.drawn_pressed);
+}
+
+/// Whether the view's size across the bar is no longer the one laid out.
+bool across_changed(const Toolbar& bar) {
+    int16_t w = 0, h = 0;
+    inner_size(bar.view, &w, &h);
+    return bar.horizontal ? h != bar.inner_height : w != bar.inner_width;
 }
 
 void draw(yvContext* context, Toolbar& bar, const uiEvent& e) {
@@ -485,7 +525,8 @@ void draw(yvContext* context, Toolbar& bar, const uiEvent& e) {
     int16_t w = 0, h = 0;
     inner_size(bar.view, &w, &h);
     const bool horizontal = is_horizontal(bar, w, h);
-    if (horizontal != bar.horizontal || (horizontal ? h != bar.inner_height : w != bar.inner_width)) lay_out(context, bar);
+    if (horizontal != bar.horizontal || (horizontal ? h != bar.inner_height : w != bar.inner_width))
+        lay_out(context, bar);
     const int16_t b = drawing_inset(bar.view);
     const auto& x = e.data.expose;
     for (std::size_t i = 0; i < bar.entries.size(); ++i) {
@@ -496,7 +537,8 @@ void draw(yvContext* context, Toolbar& bar, const uiEvent& e) {
             entry.hit_top + b > x.y + x.height)
             continue;
         const int16_t left = static_cast<int16_t>(entry.x + b - 1), top = static_cast<int16_t>(entry.y + b - 1);
-        const int16_t right = static_cast<int16_t>(entry.x + b + entry.width), bottom = static_cast<int16_t>(entry.y + b + entry.height);
+        const int16_t right = static_cast<int16_t>(entry.x + b + entry.width),
+                      bottom = static_cast<int16_t>(entry.y + b + entry.height);
         _UIOLIN(context, left, top, left, bottom);
         _UIOLIN(context, right, top, right, bottom);
         _UIOLIN(context, left, top, right, top);
@@ -504,7 +546,8 @@ void draw(yvContext* context, Toolbar& bar, const uiEvent& e) {
         draw_button(context, bar, entry, looks_pressed(bar, i));
         if (bar.show_labels == uiTbLabelsShown && !item.label.empty())
             _UIOTX(context, item.label.data(), static_cast<int32_t>(item.label.size()), item.font,
-                   static_cast<int16_t>(entry.x + b + entry.offset_x), static_cast<int16_t>(entry.y + b + entry.offset_y), -1);
+                   static_cast<int16_t>(entry.x + b + entry.offset_x),
+                   static_cast<int16_t>(entry.y + b + entry.offset_y), -1);
     }
 }
 
@@ -535,8 +578,12 @@ void begin_help(yvContext* context, Toolbar& bar, Item& item) {
     uiEvent event{};
     event.op = app_menu ? uiOpAppItemHighlight : uiOpWindowItemHighlight;
     event.target = app_menu ? nullptr : bar.view->window;
-    uiToolbarHelp help{item.help.c_str(), static_cast<int32_t>(item.help.size()), item.id,
-                       item.state ? uint16_t(1) : uint16_t(0), default_charset(context), 1};
+    uiToolbarHelp help{item.help.c_str(),
+                       static_cast<int32_t>(item.help.size()),
+                       item.id,
+                       item.state ? uint16_t(1) : uint16_t(0),
+                       default_charset(context),
+                       1};
     unsigned char* p = event.data.bytes;
     auto put = [&p](const auto& field) {
         std::memcpy(p, &field, sizeof field);
@@ -673,13 +720,14 @@ uiStatus release(yvContext* context, Toolbar& bar, const uiEvent& e) {
     // The command may rebuild this toolbar: nothing below uses the item or entry found above.
     if (runs) run_command(context, bar, bar.items[bar.entries[index].item]);
     if (_UIVWID(context, bar.view)) return uiOk;  // the command destroyed the toolbar
-    for (std::size_t i = 0; i < bar.entries.size(); ++i) {
+    int again = -1;
+    for (std::size_t i = 0; i < bar.entries.size() && again < 0; ++i) {
         const Item& now = bar.items[bar.entries[i].item];
-        if (now.id == id && now.icon == icon) {
-            redraw_entry(context, bar, i);
-            break;
-        }
+        if (now.id == id && now.icon == icon) again = int(i);
     }
+    for (std::size_t i = 0; i < bar.entries.size() && again < 0; ++i)
+        if (bar.items[bar.entries[i].item].id == id) again = int(i);
+    if (again >= 0) redraw_entry(context, bar, std::size_t(again));
     end_help(context, bar);
     return uiOk;
 }
@@ -697,8 +745,6 @@ uiView* create_slot(yvContext* context, uiViewClass*, uiView* parent, const uiVi
     if (!bar) return nullptr;
     uiViewAttrs copy{};
     if (generic) copy = *generic;
-    // Whether the bar is a tab stop is decided here, once: a set may no longer change it.
-    copy.mask &= generic_set_cut | uiVwNavigable | uiVwTabStop;
     if (!(copy.mask & uiVwFont)) {
         copy.mask |= uiVwFont;
         copy.font = toolbar_font(context);
@@ -777,7 +823,7 @@ uiStatus event_slot(yvContext* context, uiView* view, void* instance, uiEvent* e
             check_tip_pointer(context);
             break;
         case uiOpResize:
-            if (bar.laid_out) damage_all(context, view);
+            if (bar.laid_out && (view->flags & view_flag::mapped) && across_changed(bar)) damage_all(context, view);
             break;
         case uiOpGeometryRequest:
             result = geometry_answer(context, bar, e);
@@ -814,7 +860,9 @@ uiStatus export_item(yvContext* context, const Toolbar& bar, const Item& item, u
     if (m & item_ole) a->oleclientgroup = 0;
     (void)bar;
     // Strings last, each freed again when a later one fails.
-    a->label = a->icon = a->help = uiString{};
+    if (m & item_label) a->label = uiString{};
+    if (m & item_icon) a->icon = uiString{};
+    if (m & item_help) a->help = uiString{};
     if ((m & item_label) && client_string_from(context, &a->label, item.label) != uiOk) return uiNoMemory;
     if ((m & item_icon) && client_string_from(context, &a->icon, item.icon) != uiOk) {
         _UIZUTSTRINGFREECLIENT(context, &a->label);
@@ -836,7 +884,7 @@ void free_item(yvContext* context, uiMenuItemAttrs* a) {
 
 Item* item_with(Toolbar& bar, uint16_t id, std::size_t* index) {
     for (std::size_t i = 0; i < bar.items.size(); ++i)
-        if (bar.items[i].id == id && bar.items[i].type != uiTbSeparator) {
+        if (bar.items[i].id == id) {
             *index = i;
             return &bar.items[i];
         }
@@ -867,7 +915,11 @@ uiStatus set_item(yvContext* context, Toolbar& bar, uint16_t id, const uiMenuIte
         redraw = std::max(redraw, same ? int(inside) : int(sizes));
     }
     if (redraw <= box && entry >= 0) {
-        redraw_entry(context, bar, std::size_t(entry));
+        const Entry& e = bar.entries[std::size_t(entry)];
+        if (redraw == inside)
+            damage_inside(context, bar, e);
+        else
+            damage_box(context, bar, e);
         return uiOk;
     }
     if (redraw == labels) {

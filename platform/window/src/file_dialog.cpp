@@ -113,10 +113,22 @@ void copy_out(char* buffer, DWORD size, const std::string& text) {
     buffer[n] = 0;
 }
 
-// OK: a pattern filters, a directory opens, a name ends the dialog when it passes the checks.
+/// Opens the directory selected in the directory list; false when none is selected.
+bool open_selected_directory(HWND dialog) {
+    HWND dirs = GetDlgItem(dialog, lst2);
+    int index = static_cast<int>(SendMessage(dirs, LB_GETCURSEL, 0, 0));
+    std::string entry = index >= 0 ? list_text(dirs, index) : std::string();
+    if (entry.size() <= 2) return false;
+    change_directory(dialog, entry.substr(1, entry.size() - 2));
+    return true;
+}
+
+// OK: in the directory list it opens the selected directory; else a pattern filters, a directory opens, and a
+// name ends the dialog when it passes the checks.
 bool accept(HWND dialog) {
     FileDialog* d = of(dialog);
     OPENFILENAME* ofn = d->ofn;
+    if (GetFocus() == GetDlgItem(dialog, lst2) && open_selected_directory(dialog)) return false;
     std::string typed = GetWindowTextString(GetDlgItem(dialog, edt1));
     std::size_t start = typed.find_first_not_of(" \t");
     if (start == std::string::npos) return false;
@@ -191,7 +203,11 @@ BOOL file_dialog_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             ofn->lpfnHook(dialog, WM_INITDIALOG, wParam, reinterpret_cast<LPARAM>(ofn));
         return TRUE;
     }
-    if ((ofn->Flags & OFN_ENABLEHOOK) && ofn->lpfnHook && ofn->lpfnHook(dialog, message, wParam, lParam)) return TRUE;
+    if ((ofn->Flags & OFN_ENABLEHOOK) && ofn->lpfnHook) {
+        // A hook that answers WM_CTLCOLOR answers with its brush.
+        if (const UINT answer = ofn->lpfnHook(dialog, message, wParam, lParam))
+            return message == WM_CTLCOLOR ? static_cast<BOOL>(answer) : TRUE;
+    }
     if (message != WM_COMMAND) return FALSE;
     WORD code = HIWORD(static_cast<std::uintptr_t>(lParam));
     switch (LOWORD(wParam)) {
@@ -211,12 +227,7 @@ BOOL file_dialog_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         case lst2:
-            if (code == LBN_DBLCLK) {
-                HWND dirs = GetDlgItem(dialog, lst2);
-                int index = static_cast<int>(SendMessage(dirs, LB_GETCURSEL, 0, 0));
-                std::string entry = index >= 0 ? list_text(dirs, index) : std::string();
-                if (entry.size() > 2) change_directory(dialog, entry.substr(1, entry.size() - 2));
-            }
+            if (code == LBN_DBLCLK) open_selected_directory(dialog);
             return TRUE;
         case cmb1:
             if (code == CBN_SELCHANGE) {

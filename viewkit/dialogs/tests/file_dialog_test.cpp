@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <viewkit/viewkit.h>
 
@@ -104,9 +106,11 @@ TEST_F(FileDialogs, SavingAddsTheTypesExtensionAsksAboutThatPathAndLeavesTheCurr
 }
 
 std::set<std::string> offered;
-uint16_t only_sql(uint32_t, uiString*, uiString* name, uiString* path, uiString*, uiString*) {
+bool one_empty_string = true;
+uint16_t only_sql(uint32_t, uiString*, uiString* name, uiString* path, uiString* empty1, uiString* empty2) {
     std::string n(name->text, name->length);
     offered.insert(n);
+    one_empty_string = one_empty_string && empty1 == empty2 && empty1->length == 0 && empty1->charset == 31;
     return n.size() > 4 && n.compare(n.size() - 4, 4, ".sql") == 0;
 }
 
@@ -127,6 +131,7 @@ TEST_F(FileDialogs, OpeningListsEveryNameForAllFilesAndTheFilterPicksWithExactCa
     EXPECT_EQ(got(dialog, uiFdPath), folder.string() + "/query.sql");
     // "*.*" offers names without a dot too.
     EXPECT_EQ(offered, (std::set<std::string>{"Existing Report.txt", "README", "notes.SQL", "query.sql"}));
+    EXPECT_TRUE(one_empty_string);
     EXPECT_EQ(_UIFDD(context, dialog), uiOk);
 }
 
@@ -161,6 +166,43 @@ TEST_F(FileDialogs, RecordsAreCheckedBeforeAnythingChanges) {
     a.filename = text("other");
     ASSERT_EQ(_UIFDS(context, dialog, &a), uiOk);
     EXPECT_EQ(got(dialog, uiFdPath), "/tmp/a/other");
+    // A name given in another character set comes back in the application's.
+    a.filename = {const_cast<char*>("caf\xe9"), -1, 31};
+    ASSERT_EQ(_UIFDS(context, dialog, &a), uiOk);
+    EXPECT_EQ(got(dialog, uiFdFileName), "caf\xc3\xa9");
+    EXPECT_EQ(got(dialog, uiFdPath), "/tmp/a/caf\xc3\xa9");
+    EXPECT_EQ(_UIFDD(context, dialog), uiOk);
+}
+
+std::vector<std::string> checked_directories;
+uint16_t second_time(uint32_t, uiString* directory) {
+    // The length counts the terminating NUL.
+    const bool counted = directory->length > 0 && directory->text[directory->length - 1] == '\0';
+    checked_directories.emplace_back(directory->text, counted ? directory->length - 1 : 0);
+    return checked_directories.size() >= 2;
+}
+
+TEST_F(FileDialogs, ADirectoryIsChosenWithOKWhenItsCheckAcceptsIt) {
+    checked_directories.clear();
+    std::string directory = folder.string();
+    uiFdAttrs a{};
+    a.mask = uiFdDirectory | uiFdSelectDir | uiFdDirCheck | uiFdTitle;
+    a.directory = text(directory);
+    a.selectdir = 1;
+    a.dircheckproc = second_time;
+    a.title = text("Pick Folder");
+    uiFileDialog* dialog = _UIFDC(context, &a);
+    ASSERT_NE(dialog, nullptr);
+    // From the first control back past Cancel to OK; the check refuses the first press and takes the second.
+    to_dialog("Pick Folder", "key shift+Tab shift+Tab && " + press_while("Return", "^Pick Folder$"));
+    uint16_t cancelled = 7;
+    ASSERT_EQ(_UIFDRU(context, dialog, &cancelled), uiOk);
+    input_done();
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_EQ(checked_directories, (std::vector<std::string>{directory + "/", directory + "/"}));
+    EXPECT_EQ(got(dialog, uiFdDirectory), directory + "/");
+    EXPECT_EQ(got(dialog, uiFdPath), directory + "/");
+    EXPECT_EQ(got(dialog, uiFdFileName), "");
     EXPECT_EQ(_UIFDD(context, dialog), uiOk);
 }
 

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <platform/window/gdi.h>
 #include <viewkit/viewkit.h>
 
 #include "../../tests/fixture.h"
@@ -322,9 +323,20 @@ TEST_F(Printing, NamesAndRefusedChangesLeaveThePrinterAsItWas) {
     }
     _UIPRF(context, &settings);
 
-    // The port may be named in any case.
+    // The port may be named in any case; another port of the same printer keeps the printer's settings.
+    uiPrAttrs scaled{};
+    scaled.mask = uiPrDevMode;
+    ASSERT_EQ(_UIPRG(context, printer, &scaled), uiOk);
+    static_cast<win::DEVMODE*>(scaled.devmode)->dmScale = 50;
+    ASSERT_EQ(_UIPRS(context, printer, &scaled), uiOk);
+    _UIPRF(context, &scaled);
     a.printer = text("pdf, file:");
     EXPECT_EQ(_UIPRS(context, printer, &a), uiOk);
+    EXPECT_EQ(name_of(printer), "PDF, FILE:");
+    scaled.mask = uiPrDevMode;
+    ASSERT_EQ(_UIPRG(context, printer, &scaled), uiOk);
+    EXPECT_EQ(static_cast<win::DEVMODE*>(scaled.devmode)->dmScale, 50);
+    _UIPRF(context, &scaled);
     EXPECT_EQ(_UIPRNP(context), uiWrongState);  // no printer is current
     EXPECT_EQ(_UIPRD(context, printer), uiOk);
 }
@@ -542,6 +554,23 @@ TEST_F(QueuePrinting, QueueAndDocumentNamesArriveAsSingleArgumentsThatAreNoOptio
         EXPECT_EQ(pages_in(copy_of_run(1)), 1) << c.command;
     }
     EXPECT_TRUE(spool_is_empty());
+}
+
+TEST_F(QueuePrinting, TheDocumentNameArrivesInTheLayersSetAndAtMost64Characters) {
+    std::string latin(70, '\xe9');  // é in the Latin-1 set
+    uiPrAttrs a{};
+    a.mask = uiPrPrinter | uiPrDocName;
+    a.printer = text("lab");
+    a.docname = uiString{latin.data(), -1, 31};
+    uiPrinter* printer = _UIPRC(context, &a);
+    ASSERT_NE(printer, nullptr);
+    print_pages(printer, 1);
+    EXPECT_EQ(_UIPRD(context, printer), uiOk);
+    auto all = runs();
+    ASSERT_EQ(all.size(), 1u);
+    std::string expected = "-t";
+    for (int i = 0; i < 64; ++i) expected += "\xc3\xa9";
+    EXPECT_NE(std::find(all[0].begin(), all[0].end(), expected), all[0].end());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "../../tests/pixels.h"
 #include "toolbar_fixture.h"
 
 namespace {
@@ -133,6 +134,99 @@ TEST_F(Toolbars, RunCommandsOnReleaseAndKeepRadioGroupsApart) {
     run_waiting();
     EXPECT_TRUE(log.of(uiOpWindowCommand).empty());
     EXPECT_TRUE(state(5));
+}
+
+TEST_F(Toolbars, ANewItemListIsRedrawnAndKeepsWhatABadRecordGave) {
+    uiTbAttrs a = items({{uiCmdCut, uiTbPush}, {uiCmdCopy, uiTbPush}, {uiCmdPaste, uiTbPush}});
+    uiView* view = toolbar(&a);
+    ASSERT_NE(view, nullptr);
+    // The third button's outline, against the ground past the last button.
+    auto pixel = [&](int x, int y) { return seen_pixel(_UI0MGVH(context, canvas), 10 + x, 10 + y) & 0xFFFFFF; };
+    const win::COLORREF ground = pixel(68, 14);
+    ASSERT_NE(pixel(44, 14), ground);
+
+    uiTbAttrs one = items({{uiCmdCut, uiTbPush}, {0x1234, 7}});
+    records[1].mask |= 0x100 | 0x400;
+    records[1].enabled = 0;
+    records[1].startgroup = 1;
+    EXPECT_EQ(_UITBS(context, view, &one), uiMissing);
+    run_waiting();
+    EXPECT_EQ(pixel(44, 14), ground);  // the old third button is gone from the screen too
+
+    // The bad type is refused, but the number and flags before it are the item's.
+    uiMenuItemAttrs got{};
+    got.mask = 0x100 | 0x400 | 0x8;
+    got.label = {const_cast<char*>("kept"), -1, 0};
+    ASSERT_EQ(_UITBGI(context, view, 0x1234, &got), uiOk);
+    EXPECT_EQ(got.enabled, 0);
+    EXPECT_EQ(got.startgroup, 1);
+    EXPECT_EQ(got.label.length, 0);
+    _UITBIF(context, &got);
+    got.mask = 0x200;
+    got.label = {const_cast<char*>("kept"), -1, 0};
+    ASSERT_EQ(_UITBGI(context, view, uiCmdCut, &got), uiOk);
+    EXPECT_STREQ(got.label.text, "kept");  // a get fills only what its mask names
+}
+
+TEST_F(Toolbars, KeepTheGenericAttributesTheyAreMadeWith) {
+    // A window's toolbar keeps the border width it is made with, as every frame bar does.
+    uiTbAttrs a = items({{uiCmdCut, uiTbPush}});
+    uiViewAttrs bar{};
+    bar.mask = uiVwBorderUse | uiVwBorderWidth;
+    bar.borderuse = 1;
+    bar.borderwd = 3;
+    uiWindowAttrs w{};
+    w.mask = uiWnSize | uiWnExtension;
+    w.wd = 200, w.ht = 100;
+    w.extension_mask = uiWnExtHorizontalToolbarType | uiWnExtHorizontalToolbarClass;
+    w.htatype = 2;
+    w.htaclass = uiWindowPart{_UITBVC(context), &bar, &a};
+    uiWindow* framed = _UIWNC(context, &w);
+    ASSERT_NE(framed, nullptr);
+    uiViewAttrs got{};
+    got.mask = uiVwBorderWidth;
+    ASSERT_EQ(_UIVWG(context, _UIWNGHT(context, framed), &got), uiOk);
+    EXPECT_EQ(got.borderwd, 3);
+    EXPECT_EQ(_UIWND(context, framed), uiOk);
+
+    // A creation-only attribute is taken when the toolbar is made.
+    uiViewAttrs generic = logged(uiVwPosition | uiVwCanvasMovable);
+    generic.canvasmovable = 1;
+    uiView* view = _UITBC(context, canvas, &generic, &a);
+    ASSERT_NE(view, nullptr);
+    got.mask = uiVwCanvasMovable;
+    ASSERT_EQ(_UIVWG(context, view, &got), uiOk);
+    EXPECT_EQ(got.canvasmovable, 1);
+}
+
+TEST_F(Toolbars, ARightToLeftBarStartsAtItsRightEnd) {
+    // One button in a bar 120 pixels wide, 3 pixels from the leading end inside the bar's one-pixel border.
+    auto pixel = [&](int x, int y) { return seen_pixel(_UI0MGVH(context, canvas), 10 + x, 10 + y) & 0xFFFFFF; };
+    for (uint16_t direction : {uiOrderLeftToRight, uiOrderRightToLeft}) {
+        if (direction == uiOrderRightToLeft) {
+            uiAppAttrs right_to_left{};  // views take a reading order only in a right-to-left application
+            right_to_left.mask = uiAppLayoutOrder;
+            right_to_left.layout_order = uiOrderRightToLeft;
+            ASSERT_EQ(_UIAPS(context, &right_to_left), uiOk);
+        }
+        uiTbAttrs a = items({{uiCmdCut, uiTbPush}});
+        uiViewAttrs generic = logged(uiVwPosition | uiVwOuterSize | uiVwExtension);
+        generic.x = 10, generic.y = 10;
+        generic.outerwd = 120, generic.outerht = 28;
+        generic.extension_mask = uiVwExtDirection;
+        generic.direction = direction;
+        uiView* view = _UITBC(context, canvas, &generic, &a);
+        ASSERT_NE(view, nullptr);
+        _UIVWMP(context, view);
+        run_waiting();
+        const bool leading_left = direction == uiOrderLeftToRight;
+        const win::COLORREF ground = pixel(60, 14);
+        // The outline one pixel outside the box: at 3 from the left, or at 116 from the right end.
+        EXPECT_NE(pixel(leading_left ? 3 : 116, 14), ground) << direction;
+        EXPECT_EQ(pixel(leading_left ? 116 : 3, 14), ground) << direction;
+        EXPECT_EQ(_UIVWD(context, view), uiOk);
+        run_waiting();
+    }
 }
 
 }  // namespace
