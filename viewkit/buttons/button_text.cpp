@@ -17,6 +17,10 @@ void show_label(const uiView* view, const uiString& stored) {
     win::SetWindowText(view->native_window, controls::native_label(stored, view->mnemonic).c_str());
 }
 
+void show_instance_label(const uiView* view, const void* instance) {
+    show_label(view, static_cast<const LabelledInstance*>(instance)->label);
+}
+
 uiStatus store_label(yvContext* context, uiView* view, uiString* stored, const uiString* given, bool show) {
     if (uiStatus status = controls::import_label(context, stored, given)) return status;
     if (show) show_label(view, *stored);

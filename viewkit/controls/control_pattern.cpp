@@ -9,9 +9,9 @@
 
 #include "../core/strings.h"
 #include "../fonts/font_objects.h"
+#include "../windows/window_internal.h"
 #include "key_translation.h"
 #include "native_views.h"
-#include "../windows/window_internal.h"
 
 namespace viewkit::controls {
 namespace {
@@ -196,12 +196,16 @@ uiView* create(yvContext* context, const Family& family, uiView* parent, const u
     if (family.apply && family.apply(context, view, instance, attributes) != uiOk) return fail();
     if (_UIVRS(context, view, &copy, nullptr) != uiOk) return fail();
     sync_native_state(context, view, copy.mask);
+    // The family's record showed the label before the view had its mnemonic.
+    if ((copy.mask & uiVwMnemonic) && family.show_label) family.show_label(view, instance);
     if (!(copy.mask & (uiVwInnerSize | uiVwOuterSize)) && family.natural_size) {
         uiViewAttrs size{};
         size.mask = uiVwOuterSize;
         size.outerwd = view->width;
         size.outerht = view->height;
         family.natural_size(context, view, instance, &size.outerwd, &size.outerht);
+        // A bar of the root frame takes its default length from the screen when it floats.
+        docked_size(view, &size.outerwd, &size.outerht);
         if (_UIVRS(context, view, &size, nullptr) != uiOk) return fail();
     }
     native::place(view);

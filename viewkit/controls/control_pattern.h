@@ -65,6 +65,9 @@ struct Family {
     /// The family's own window messages, tried before the default handler: true when done, with the result.
     bool (*message)(uiView* view, win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam,
                     win::LRESULT* result) = nullptr;
+    /// Shows the family's label in the native window again, marked for the view's mnemonic; null for families
+    /// whose native window shows no label.
+    void (*show_label)(const uiView* view, const void* instance) = nullptr;
     /// Frees what the instance holds (not the record itself).
     void (*release)(yvContext* context, void* instance) = nullptr;
     /// The y of the text baseline in the view's outer rectangle, for the generic get; null: none reported.

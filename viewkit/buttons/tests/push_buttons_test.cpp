@@ -27,7 +27,6 @@ struct PushButtons : ButtonWindow {
         win::testing::Key(code);
         run_waiting();
     }
-
 };
 
 TEST_F(PushButtons, TheFirstMappedEnabledFlaggedButtonIsTheDefaultOrCancelButton) {
@@ -158,7 +157,8 @@ TEST_F(Labels, GiveTheirTextBackTerminatedAndWhole) {
     for (const Case& c : cases) {
         char buffer[64];
         std::memset(buffer, 'x', sizeof buffer);
-        win::SendMessage(hwnd, win::WM_GETTEXT, static_cast<win::WPARAM>(c.size), reinterpret_cast<win::LPARAM>(buffer));
+        win::SendMessage(hwnd, win::WM_GETTEXT, static_cast<win::WPARAM>(c.size),
+                         reinterpret_cast<win::LPARAM>(buffer));
         EXPECT_EQ(std::string(buffer), c.expected) << c.size;
         EXPECT_EQ(buffer[c.size], 'x') << c.size;  // nothing written past the given size
     }
@@ -191,6 +191,111 @@ TEST_F(Labels, ReportTheCharacterWidthTheyWereGivenAndTakeNoChildrenOrFocus) {
     ASSERT_EQ(_UIVWG(context, view, &focus), uiOk);
     EXPECT_EQ(focus.navigable, 0);
     EXPECT_EQ(focus.tabstop, 0);
+}
+
+}  // namespace
+
+namespace {
+
+struct LabelledControls : ButtonWindow {
+    void SetUp() override { open(true); }
+
+    using Create = uiView* (*)(yvContext*, uiView*, uiViewAttrs*, const char*);
+    struct Family {
+        const char* name;
+        Create create;
+    };
+    static constexpr Family checkbox{"checkbox", [](yvContext* c, uiView* p, uiViewAttrs* g, const char* l) {
+                                         uiCbAttrs a{};
+                                         a.mask = uiCbLabel;
+                                         a.label = text(l);
+                                         return _UICBC(c, p, g, &a);
+                                     }};
+    static constexpr Family radio{"radio", [](yvContext* c, uiView* p, uiViewAttrs* g, const char* l) {
+                                      uiRdAttrs a{};
+                                      a.mask = uiRdLabel;
+                                      a.label = text(l);
+                                      return _UIRDC(c, p, g, &a);
+                                  }};
+    static constexpr Family push_button{"push button", [](yvContext* c, uiView* p, uiViewAttrs* g, const char* l) {
+                                            uiPbAttrs a{};
+                                            a.mask = uiPbLabel;
+                                            a.label = text(l);
+                                            return _UIPBC(c, p, g, &a);
+                                        }};
+
+    uiViewAttrs sizes(uiView* view) {
+        uiViewAttrs a{};
+        a.mask = uiVwInnerSize | uiVwOuterSize;
+        EXPECT_EQ(_UIVWG(context, view, &a), uiOk);
+        return a;
+    }
+};
+
+// A mnemonic given at creation marks the label the control starts with.
+TEST_F(LabelledControls, MarkTheMnemonicTheyAreCreatedWith) {
+    for (const Family& family : {checkbox, radio, push_button}) {
+        uiViewAttrs attributes = placed(uiVwMnemonic);
+        attributes.mnemonic = 'p';
+        uiView* view = family.create(context, content, &attributes, "Apply");
+        ASSERT_NE(view, nullptr) << family.name;
+        EXPECT_EQ(native_text(view), "A&pply") << family.name;
+    }
+}
+
+// The natural size is what the inside of a control needs: a border goes round it.
+TEST_F(LabelledControls, PutTheirBorderRoundTheirNaturalSize) {
+    for (const Family& family : {checkbox, radio}) {
+        uiViewAttrs plain = placed();
+        uiView* unframed = family.create(context, content, &plain, "Framed");
+        uiViewAttrs bordered = placed(uiVwBorderUse);
+        bordered.borderuse = 1;
+        uiView* framed = family.create(context, content, &bordered, "Framed");
+        ASSERT_NE(unframed, nullptr) << family.name;
+        ASSERT_NE(framed, nullptr) << family.name;
+        const uiViewAttrs natural = sizes(unframed), round = sizes(framed);
+        EXPECT_EQ(round.innerwd, natural.outerwd) << family.name;
+        EXPECT_EQ(round.innerht, natural.outerht) << family.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+/// Documents as top-level windows, with a label of the client's for the root frame's status bar.
+struct AStatusLabel : StartedWindowSystem {
+    uiLbAttrs label{};
+    uiWindowAttrs root{};
+    uiWsAttrs frame{};
+
+    const uiWsAttrs* window_system_attributes() override {
+        label.mask = uiLbLabel;
+        label.label = {const_cast<char*>("Ready"), -1, 0};
+        root.mask = uiWnExtension;
+        root.extension_mask = uiWnExtStatusType | uiWnExtStatusClass;
+        root.statustype = 2;
+        root.statusclass.view_class = _UILBVC(context);
+        root.statusclass.class_attributes = &label;
+        frame.mask = uiWsRootFrame | uiWsTopLevelDocs;
+        frame.root_frame = &root;
+        frame.top_level_documents = 1;
+        return &frame;
+    }
+    void SetUp() override {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        StartedWindowSystem::SetUp();
+    }
+};
+
+// A floating bar made without a size spans the screen, whatever the size its control would take.
+TEST_F(AStatusLabel, SpansTheScreenWhenItsBarFloats) {
+    uiView* bar = _UIWNGST(context, nullptr);
+    ASSERT_NE(bar, nullptr);
+    uiViewAttrs size{};
+    size.mask = uiVwOuterSize;
+    ASSERT_EQ(_UIVWG(context, bar, &size), uiOk);
+    EXPECT_EQ(size.outerwd, win::GetSystemMetrics(win::SM_CXFULLSCREEN));
 }
 
 }  // namespace
