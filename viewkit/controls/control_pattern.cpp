@@ -239,7 +239,13 @@ uiStatus get_slot(yvContext* context, uiView* view, void* instance, uiViewAttrs*
     if (!view || !attributes || !instance) return uiMissing;
     const Family& family = *static_cast<InstanceHeader*>(instance)->family;
     uint32_t asked = attributes->mask;
-    if ((asked & uiVwBaseline) && family.baseline) attributes->baseline = family.baseline(context, view, instance);
+    if ((asked & uiVwBaseline) && family.baseline) {
+        attributes->baseline = family.baseline(context, view, instance);
+    } else if ((asked & uiVwBaseline) && (family.generic_keep & uiVwBaseline)) {
+        // A control that says nothing of its own centres one line of its font.
+        const win::TEXTMETRIC metrics = native_text_metrics(view->native_window);
+        attributes->baseline = centred_baseline(view, metrics.tmAscent, metrics.tmHeight);
+    }
     unset(family, context, attributes);
     uiStatus status = _UIVRG(context, view, attributes);
     attributes->mask = asked;

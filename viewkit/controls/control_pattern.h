@@ -70,7 +70,8 @@ struct Family {
     void (*show_label)(const uiView* view, const void* instance) = nullptr;
     /// Frees what the instance holds (not the record itself).
     void (*release)(yvContext* context, void* instance) = nullptr;
-    /// The y of the text baseline in the view's outer rectangle, for the generic get; null: none reported.
+    /// The y of the text baseline in the view's outer rectangle, for the generic get; null: one line of the view's
+    /// font centred in its inner height, when the family reports a baseline at all.
     int16_t (*baseline)(yvContext* context, uiView* view, void* instance) = nullptr;
 
     /// The native class's procedure, taken the first time a control of the family is subclassed.
