@@ -86,7 +86,7 @@ void after_create(yvContext*, uiView* view, void* instance, const uiViewAttrs&) 
 }
 
 void natural_size(yvContext* context, uiView* view, void* instance, int16_t* width, int16_t* height) {
-    std::string shown = native_label(static_cast<Radio*>(instance)->head.label, view->mnemonic);
+    std::string shown = native_label(context, static_cast<Radio*>(instance)->head.label, view->mnemonic);
     // The native text, cut at a character boundary within the first characters.
     std::size_t end = 0, characters = 0;
     while (end < shown.size() && characters < measured_characters) {

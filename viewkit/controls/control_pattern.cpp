@@ -4,11 +4,13 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <platform/window/gdi.h>
 
 #include "../core/strings.h"
 #include "../fonts/font_objects.h"
+#include "../text/internal.h"
 #include "../windows/window_internal.h"
 #include "key_translation.h"
 #include "native_views.h"
@@ -397,20 +399,39 @@ uiStatus import_label(yvContext* context, uiString* stored, const uiString* give
     return uiOk;
 }
 
-std::string native_label(const uiString& stored, uint32_t mnemonic) {
+std::string native_label(yvContext* context, const uiString& stored, uint32_t mnemonic) {
     std::string text(string_view_of(stored));
-    if (mnemonic == 0 || mnemonic > 0x7F) return text;
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&') {
-            ++i;  // a doubled '&' stands for itself
+    if (mnemonic == 0) return text;
+    const lang::Charset* set = text::charset_of(context, stored.charset);
+    struct Character {
+        std::size_t at;
+        uint32_t code;
+    };
+    std::vector<Character> characters;
+    for (std::size_t at = 0; at < text.size();) {
+        if (text[at] == '&') {
+            at += 2;  // a doubled '&' stands for itself
             continue;
         }
-        if (lower(static_cast<unsigned char>(text[i])) == lower(static_cast<unsigned char>(mnemonic))) {
-            text.insert(i, 1, '&');
-            break;
-        }
+        const std::size_t length = set ? set->char_length(text, at) : 1;
+        if (length == 0) break;
+        const uint32_t code =
+            set ? set->decode(std::string_view(text).substr(at, length)).code : static_cast<unsigned char>(text[at]);
+        characters.push_back({at, code});
+        at += length;
     }
+    // The character that is the mnemonic itself, else the first that is it but for case.
+    auto lower = [set](uint32_t code) {
+        if (set) return set->lower_code(code);
+        return code >= 'A' && code <= 'Z' ? code + ('a' - 'A') : code;
+    };
+    auto marked = [&](auto&& matches) {
+        for (const Character& c : characters)
+            if (matches(c.code)) return text.insert(c.at, 1, '&'), true;
+        return false;
+    };
+    if (!marked([&](uint32_t code) { return code == mnemonic; }))
+        marked([&](uint32_t code) { return lower(code) == lower(mnemonic); });
     return text;
 }
 

@@ -155,8 +155,9 @@ win::HBRUSH control_colours(yvContext* context, uiView* view, win::HDC dc);
 
 /// Labels keep every '&' doubled, so that the native window shows them literally.
 uiStatus import_label(yvContext* context, uiString* stored, const uiString* given);
-/// The native window text: the stored label with one '&' before the first character that is the mnemonic.
-std::string native_label(const uiString& stored, uint32_t mnemonic);
+/// The native window text: the stored label with one '&' before the first character that is the mnemonic, or
+/// else before the first that is the mnemonic but for case.
+std::string native_label(yvContext* context, const uiString& stored, uint32_t mnemonic);
 /// A client copy of a stored label, with the doubled '&' folded back.
 uiStatus export_label(yvContext* context, uiString* out, const uiString& stored);
 

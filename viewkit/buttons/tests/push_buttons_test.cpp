@@ -243,6 +243,33 @@ TEST_F(LabelledControls, MarkTheMnemonicTheyAreCreatedWith) {
     }
 }
 
+// The marker goes before the character that is the mnemonic, else before the first that is it but for case.
+TEST_F(LabelledControls, MarkTheCharacterThatIsTheMnemonicBeforeOneOfAnotherCase) {
+    const struct {
+        const char* label;
+        uint32_t mnemonic;
+        const char* shown;
+    } cases[] = {
+        {"an Apple", 'A', "an &Apple"},          {"an apple", 'A', "&an apple"},
+        {"R&D dept", 'd', "R&&D &dept"},         {"caf\xC3\xA9 CAF\xC3\x89", 0xC389, "caf\xC3\xA9 CAF&\xC3\x89"},
+        {"CAF\xC3\x89", 0xC3A9, "CAF&\xC3\x89"}, {"none", 'x', "none"},
+    };
+    uiViewAttrs attributes = placed();
+    uiView* view = checkbox.create(context, content, &attributes, "");
+    ASSERT_NE(view, nullptr);
+    for (const auto& c : cases) {
+        uiCbAttrs a{};
+        a.mask = uiCbLabel;
+        a.label = text(c.label);
+        ASSERT_EQ(_UICBS(context, view, &a), uiOk);
+        uiViewAttrs mnemonic{};
+        mnemonic.mask = uiVwMnemonic;
+        mnemonic.mnemonic = c.mnemonic;
+        ASSERT_EQ(_UIVWS(context, view, &mnemonic), uiOk);
+        EXPECT_EQ(native_text(view), c.shown) << c.label;
+    }
+}
+
 // The natural size is what the inside of a control needs: a border goes round it.
 TEST_F(LabelledControls, PutTheirBorderRoundTheirNaturalSize) {
     for (const Family& family : {checkbox, radio}) {

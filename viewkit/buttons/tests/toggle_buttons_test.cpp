@@ -104,7 +104,7 @@ TEST_F(Checkboxes, KeepAmpersandsInTheirLabelsAndMarkTheMnemonicNatively) {
     EXPECT_EQ(native_text(view), "R&&D done");
     uiViewAttrs mnemonic{};
     mnemonic.mask = uiVwMnemonic;
-    mnemonic.mnemonic = 'd';
+    mnemonic.mnemonic = 'D';
     ASSERT_EQ(_UIVWS(context, view, &mnemonic), uiOk);
     EXPECT_EQ(native_text(view), "R&&&D done");
     uiCbAttrs got{};
@@ -299,8 +299,9 @@ TEST_F(ColouredToggles, PaintTheBackgroundTheyWereGiven) {
         uiRdAttrs radio{};
         radio.mask = uiRdLabel;
         radio.label = text("Hi");
-        const std::pair<const char*, uiView*> toggles[] = {{"checkbox", _UICBC(context, parent, &box_at, &box)},
-                                                           {"radio button", _UIRDC(context, parent, &radio_at, &radio)}};
+        const std::pair<const char*, uiView*> toggles[] = {
+            {"checkbox", _UICBC(context, parent, &box_at, &box)},
+            {"radio button", _UIRDC(context, parent, &radio_at, &radio)}};
         for (auto [name, view] : toggles) {
             ASSERT_NE(view, nullptr) << name;
             _UIVWMP(context, view);
