@@ -299,7 +299,7 @@ uiStatus apply_shared(uiView* view, EditState& state, const Attrs& a) {
             // mapping stay as they are.
             state.alignment = a.alignment;
             auto style = static_cast<win::DWORD>(win::GetWindowLong(hwnd, win::GWL_STYLE));
-            style = (style & ~(win::ES_CENTER | win::ES_RIGHT)) | alignment_style(state.alignment);
+            style = (style & ~(win::ES_CENTER | win::ES_RIGHT)) | alignment_style(view, state.alignment);
             win::SetWindowLong(hwnd, win::GWL_STYLE, static_cast<win::LONG_PTR>(style));
             win::InvalidateRect(hwnd, nullptr, 1);
         }
@@ -369,20 +369,25 @@ void lift_native_limit(yvContext*, uiView* view, void*) {
     win::SendMessage(view->native_window, win::EM_LIMITTEXT, 0, 0);
 }
 
-win::DWORD alignment_style(int16_t alignment) {
+win::DWORD alignment_style(const uiView* view, int16_t alignment) {
+    // The leading edge is the right one in a right-to-left view, and the trailing edge then the left one.
+    const bool right_to_left = view && view->direction == uiOrderRightToLeft;
     switch (alignment) {
         case uiAlignCentre:
             return win::ES_CENTER;
         case uiAlignRight:
-        case uiAlignTrailing:
             return win::ES_RIGHT;
+        case uiAlignLeading:
+            return right_to_left ? win::ES_RIGHT : win::ES_LEFT;
+        case uiAlignTrailing:
+            return right_to_left ? win::ES_LEFT : win::ES_RIGHT;
         default:
             return win::ES_LEFT;
     }
 }
 
 win::DWORD edit_style(const uiView* view, const EditState& state) {
-    win::DWORD style = alignment_style(state.alignment) | controls::border_style(view);
+    win::DWORD style = alignment_style(view, state.alignment) | controls::border_style(view);
     if (state.secure) style |= win::ES_PASSWORD;
     if (state.casefold == uiCaseLower) style |= win::ES_LOWERCASE;
     if (state.casefold == uiCaseUpper) style |= win::ES_UPPERCASE;

@@ -103,6 +103,8 @@ void natural_size(yvContext*, uiView* view, void* instance, int16_t* width, int1
 
 void after_create(yvContext*, uiView* view, void* instance, const uiViewAttrs& generic) {
     auto& field = *static_cast<Field*>(instance);
+    // The record was applied before the generic attributes gave the view its event mode.
+    apply_read_only(view, field.edit);
     // A size given at creation names the width in characters, unless the record named that too.
     if ((generic.mask & (uiVwInnerSize | uiVwOuterSize)) && !field.cwidth_given)
         field.edit.cwidth = cwidth_of(view, view->width);

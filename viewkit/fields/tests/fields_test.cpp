@@ -517,6 +517,60 @@ TEST_F(OffscreenFields, KeepTextFontLimitAndReadOnlyStateWhenTheAlignmentChanges
     EXPECT_FALSE(win::GetWindowLong(hwnd, win::GWL_STYLE) & win::ES_READONLY);
 }
 
+// The leading edge is the right one in a right-to-left view, at creation and when the alignment changes.
+TEST_F(OffscreenFields, AlignTheirLeadingEdgeRightInARightToLeftView) {
+    uiAppAttrs layout{};
+    layout.mask = uiAppLayoutOrder;
+    layout.layout_order = uiOrderRightToLeft;
+    ASSERT_EQ(_UIAPS(context, &layout), uiOk);
+    uiViewAttrs page{};
+    page.mask = uiVwPosition | uiVwOuterSize | uiVwExtension;
+    page.outerwd = 280, page.outerht = 200;
+    page.extension_mask = uiVwExtDirection;
+    page.direction = uiOrderRightToLeft;
+    uiView* right_to_left = _UIDNC(context, content, &page, nullptr);
+    ASSERT_NE(right_to_left, nullptr);
+    const struct {
+        uiView* parent;
+        int16_t alignment;
+        bool right;
+    } cases[] = {
+        {right_to_left, uiAlignLeading, true}, {right_to_left, uiAlignTrailing, false},
+        {right_to_left, uiAlignLeft, false},   {right_to_left, uiAlignRight, true},
+        {content, uiAlignLeading, false},      {content, uiAlignTrailing, true},
+    };
+    for (const auto& c : cases) {
+        uiFiAttrs a{};
+        a.mask = uiFiAlignment;
+        a.alignment = c.alignment;
+        uiViewAttrs generic{};
+        uiView* made = _UIFIC(context, c.parent, &generic, &a);
+        ASSERT_NE(made, nullptr);
+        auto right = [&](uiView* view) {
+            return (win::GetWindowLong(_UI0MGVH(context, view), win::GWL_STYLE) & win::ES_RIGHT) != 0;
+        };
+        EXPECT_EQ(right(made), c.right) << c.alignment << (c.parent == content ? " left to right" : "");
+        // Set afterwards on a centred field, it comes out the same.
+        uiFiAttrs centred{};
+        centred.mask = uiFiAlignment;
+        centred.alignment = uiAlignCentre;
+        uiView* set = _UIFIC(context, c.parent, &generic, &centred);
+        ASSERT_NE(set, nullptr);
+        ASSERT_EQ(_UIFIS(context, set, &a), uiOk);
+        EXPECT_EQ(right(set), c.right) << c.alignment << " set";
+    }
+}
+
+// A field made in event mode 1 is read-only natively from the start, as it is when the mode is set later.
+TEST_F(OffscreenFields, AreReadOnlyWhenMadeForTheApplicationsInputOnly) {
+    uiViewAttrs generic{};
+    generic.mask = uiVwEventMode;
+    generic.eventmode = uiEventModeCallback;
+    uiView* view = _UIFIC(context, content, &generic, nullptr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(win::GetWindowLong(_UI0MGVH(context, view), win::GWL_STYLE) & win::ES_READONLY);
+}
+
 TEST_F(OffscreenFields, DriveAnAttachedScrollBarByTheirLines) {
     uiTeAttrs start{};
     start.mask = uiTeCheight;
