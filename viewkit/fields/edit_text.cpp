@@ -114,13 +114,17 @@ uiWindow* window_of(const uiView* view) {
 
 void take_focus(yvContext* context, uiView* view, EditState& state) {
     win::HWND hwnd = view->native_window;
-    // A field selects its whole text or puts back the kept selection; a text edit keeps the selection its
-    // native window has.
-    if (!state.multiline && state.alwayshome && !state.clicked)
-        set_native_selection(hwnd, state, 0, -1);
-    else if (!state.multiline && !state.alwayshome)
+    // A field with alwayshome that the keyboard comes to takes its kept selection: its whole text once it was
+    // left, or what its creation gave. Without alwayshome it keeps the selection its native window has. A
+    // text edit keeps its native selection too.
+    if (!state.multiline && state.alwayshome && !state.clicked) {
         set_native_selection(hwnd, state, static_cast<int64_t>(state.stored_first),
                              static_cast<int64_t>(state.stored_last));
+    } else if (!state.multiline && !state.alwayshome) {
+        native_selection(hwnd, state, &state.stored_first, &state.stored_last);
+        set_native_selection(hwnd, state, static_cast<int64_t>(state.stored_first),
+                             static_cast<int64_t>(state.stored_last));
+    }
     state.clicked = false;
     // A secure field offers nothing to copy.
     if (!state.secure) _UISETA(context, view);
@@ -310,14 +314,19 @@ uiStatus apply_shared(uiView* view, EditState& state, const Attrs& a) {
     if (a.mask & text_attr::maxlen) state.maxlen = a.maxlen;
     // An empty value on an empty text changes nothing.
     if ((a.mask & text_attr::value) && !(value.empty() && present == 0)) set_native_text(hwnd, state, value);
+    // What creation gives is also the selection kept for the first visit; later sets go to the native window
+    // alone.
+    const bool creating = !(view->flags & view_flag::created);
     if (a.mask & text_attr::cursorpos) {
         const int32_t caret = std::max(0, a.cursorpos);
-        state.stored_first = state.stored_last = static_cast<std::size_t>(caret);
+        if (creating) state.stored_first = state.stored_last = static_cast<std::size_t>(caret);
         set_native_selection(hwnd, state, caret, caret);
     }
     if ((a.mask & text_attr::selection) && a.fselect >= 0 && (a.lselect >= a.fselect || a.lselect == -1)) {
-        state.stored_first = static_cast<std::size_t>(a.fselect);
-        state.stored_last = a.lselect < 0 ? unlimited : static_cast<std::size_t>(a.lselect);
+        if (creating) {
+            state.stored_first = static_cast<std::size_t>(a.fselect);
+            state.stored_last = a.lselect < 0 ? unlimited : static_cast<std::size_t>(a.lselect);
+        }
         set_native_selection(hwnd, state, a.fselect, a.lselect);
     }
     return uiOk;

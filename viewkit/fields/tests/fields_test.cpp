@@ -622,6 +622,45 @@ TEST_F(OffscreenFields, AFieldLeftSelectsItsWholeText) {
     EXPECT_EQ(last, 11u);
 }
 
+// The keyboard's first visit to a field with alwayshome selects what its creation gave, every later one its
+// whole text; a selection set in between is the native window's until the field is visited.
+TEST_F(OffscreenFields, ComeToTheSelectionTheyWereMadeWithThenToTheirWholeText) {
+    uiFiAttrs a{};
+    a.mask = uiFiValue | uiFiCursorPos;
+    a.value = text("hello world");
+    a.cursorpos = 2;
+    uiView* view = field(&a);
+    uiView* other = field(nullptr);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(other, nullptr);
+    auto selection = [&] {
+        win::DWORD first = 99, last = 99;
+        win::SendMessage(_UI0MGVH(context, view), win::EM_GETSEL, reinterpret_cast<win::WPARAM>(&first),
+                         reinterpret_cast<win::LPARAM>(&last));
+        return std::pair<int, int>(static_cast<int>(first), static_cast<int>(last));
+    };
+    focus(view);
+    EXPECT_EQ(selection(), std::make_pair(2, 2));
+    focus(other);
+    uiFiAttrs part{};
+    part.mask = uiFiSelection;
+    part.fselect = 1, part.lselect = 3;
+    ASSERT_EQ(_UIFIS(context, view, &part), uiOk);
+    EXPECT_EQ(selection(), std::make_pair(1, 3));
+    focus(view);
+    EXPECT_EQ(selection(), std::make_pair(0, 11));
+
+    // Without alwayshome a visit keeps the selection the native window has.
+    uiFiAttrs stay{};
+    stay.mask = uiFiAlwaysHome;
+    stay.alwayshome = 0;
+    ASSERT_EQ(_UIFIS(context, view, &stay), uiOk);
+    focus(other);
+    ASSERT_EQ(_UIFIS(context, view, &part), uiOk);
+    focus(view);
+    EXPECT_EQ(selection(), std::make_pair(1, 3));
+}
+
 // A text edit keeps its selection when it gets the focus, and a new size counts its width in the font's widest
 // characters and its height in lines without their internal leading.
 TEST_F(OffscreenFields, ATextEditKeepsItsSelectionAndCountsANewSize) {
