@@ -2,6 +2,7 @@
 // the native window's messages, and labels with their mnemonic marker.
 #include "control_pattern.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -95,6 +96,10 @@ void sync_native_state(yvContext* context, const uiView* view, uint32_t mask) {
 uiStatus geometry_answer(yvContext* context, const Family& family, uiView* view, void* instance, uiEvent* event) {
     int16_t width = view->width, height = view->height;
     if (family.natural_size) family.natural_size(context, view, instance, &width, &height);
+    // The request and its answers are inside the border, which the core takes off and puts back.
+    const int border = 2 * border_of(view);
+    width = static_cast<int16_t>(std::max(0, width - border));
+    height = static_cast<int16_t>(std::max(0, height - border));
     auto* g = static_cast<uiViewGeometry*>(event->data.request.record);
     if (!g) return uiMissing;
     g->answer[0] = g->width ? std::min(g->width, width) : width;

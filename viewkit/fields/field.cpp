@@ -6,6 +6,7 @@
 
 #include <platform/window/gdi.h>
 #include <viewkit/fields.h>
+#include <viewkit/views.h>
 
 #include "../controls/control_pattern.h"
 #include "../controls/native_views.h"
@@ -116,6 +117,18 @@ void command(yvContext* context, uiView* view, uintptr_t, intptr_t lparam) {
 
 bool event(yvContext* context, uiView* view, void* instance, uiEvent* e) {
     auto& edit = static_cast<Field*>(instance)->edit;
+    if (e->op == uiOpGeometryRequest) {
+        // A field wants the size its width in characters gives, whatever the proposal; the core puts the
+        // border round it.
+        auto* g = static_cast<uiViewGeometry*>(e->data.request.record);
+        if (!g) return true;
+        int16_t width = 0, height = 0;
+        size_from_cwidth(view, edit, &width, &height);
+        const int border = 2 * border_width(view);
+        g->answer[0] = g->answer[2] = static_cast<int16_t>(std::max(0, width - border));
+        g->answer[1] = g->answer[3] = static_cast<int16_t>(std::max(0, height - border));
+        return true;
+    }
     if (e->op == uiOpResize) {
         // A size the field took from its own width in characters keeps that width.
         int16_t own_width = 0, own_height = 0;

@@ -1,5 +1,7 @@
 #include <cstring>
 
+#include <viewkit/views.h>
+
 #include <platform/window/gdi.h>
 
 #include "buttons_fixture.h"
@@ -267,6 +269,23 @@ TEST_F(LabelledControls, MarkTheCharacterThatIsTheMnemonicBeforeOneOfAnotherCase
         mnemonic.mnemonic = c.mnemonic;
         ASSERT_EQ(_UIVWS(context, view, &mnemonic), uiOk);
         EXPECT_EQ(native_text(view), c.shown) << c.label;
+    }
+}
+
+// A geometry request through the core is answered with the size the control takes by itself, border and all.
+TEST_F(LabelledControls, AnswerAGeometryRequestWithTheSizeTheyTakeByThemselves) {
+    for (const Family& family : {checkbox, radio, push_button}) {
+        for (uint16_t border : {0, 1}) {
+            uiViewAttrs attributes = placed(uiVwBorderUse);
+            attributes.borderuse = border;
+            uiView* view = family.create(context, content, &attributes, "Sized");
+            ASSERT_NE(view, nullptr) << family.name;
+            uiViewGeometry g{};
+            ASSERT_EQ(_UIVWGR(context, view, &g), uiOk) << family.name;
+            const uiViewAttrs taken = sizes(view);
+            EXPECT_EQ(g.answer[0], taken.outerwd) << family.name << " border " << border;
+            EXPECT_EQ(g.answer[1], taken.outerht) << family.name << " border " << border;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Fields and text edits on the offscreen host, with injected input.
 #include <platform/window/gdi.h>
 #include <viewkit/agent.h>
+#include <viewkit/views.h>
 
 #include "fields_fixture.h"
 
@@ -558,6 +559,25 @@ TEST_F(OffscreenFields, AlignTheirLeadingEdgeRightInARightToLeftView) {
         ASSERT_NE(set, nullptr);
         ASSERT_EQ(_UIFIS(context, set, &a), uiOk);
         EXPECT_EQ(right(set), c.right) << c.alignment << " set";
+    }
+}
+
+// A geometry request is answered with the size the width in characters gives, whatever was proposed.
+TEST_F(OffscreenFields, AnswerAGeometryRequestWithTheSizeOfTheirWidthInCharacters) {
+    uiFiAttrs a{};
+    a.mask = uiFiCwidth;
+    a.cwidth = 8;
+    uiView* view = field(&a);
+    ASSERT_NE(view, nullptr);
+    uiViewAttrs taken{};
+    taken.mask = uiVwOuterSize;
+    ASSERT_EQ(_UIVWG(context, view, &taken), uiOk);
+    for (auto [width, height] : {std::pair<int16_t, int16_t>{0, 0}, {300, 100}, {20, 5}}) {
+        uiViewGeometry g{};
+        g.width = width, g.height = height;
+        ASSERT_EQ(_UIVWGR(context, view, &g), uiOk);
+        for (int i : {0, 2}) EXPECT_EQ(g.answer[i], taken.outerwd) << width << " answer " << i;
+        for (int i : {1, 3}) EXPECT_EQ(g.answer[i], taken.outerht) << height << " answer " << i;
     }
 }
 
