@@ -581,6 +581,37 @@ TEST_F(OffscreenFields, AnswerAGeometryRequestWithTheSizeOfTheirWidthInCharacter
     }
 }
 
+// The width in characters gives the width: at creation beside a size, whose height stays, and when set, which
+// makes the field one line high again.
+TEST_F(OffscreenFields, TakeTheirWidthFromTheirWidthInCharacters) {
+    uiView* plain = field(nullptr);
+    ASSERT_NE(plain, nullptr);
+    auto size = [&](uiView* view) {
+        uiViewAttrs got{};
+        got.mask = uiVwOuterSize;
+        EXPECT_EQ(_UIVWG(context, view, &got), uiOk);
+        return std::pair<int, int>(got.outerwd, got.outerht);
+    };
+    const int one_line = size(plain).second, border = 2;
+    uiFiAttrs a{};
+    a.mask = uiFiCwidth;
+    a.cwidth = 10;
+    uiViewAttrs given{};
+    given.mask = uiVwOuterSize;
+    given.outerwd = 400, given.outerht = 40;
+    uiView* both = _UIFIC(context, content, &given, &a);
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(size(both), std::make_pair(10 * average_width(both) + 13 + border, 40));
+
+    a.cwidth = 5;
+    ASSERT_EQ(_UIFIS(context, both, &a), uiOk);
+    EXPECT_EQ(size(both), std::make_pair(5 * average_width(both) + 13 + border, one_line));
+    uiFiAttrs got{};
+    got.mask = uiFiCwidth;
+    ASSERT_EQ(_UIFIG(context, both, &got), uiOk);
+    EXPECT_EQ(got.cwidth, 5);
+}
+
 // A field made in event mode 1 is read-only natively from the start, as it is when the mode is set later.
 TEST_F(OffscreenFields, AreReadOnlyWhenMadeForTheApplicationsInputOnly) {
     uiViewAttrs generic{};
