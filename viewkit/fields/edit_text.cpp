@@ -328,6 +328,8 @@ uiStatus apply_shared(uiView* view, EditState& state, const Attrs& a) {
             state.stored_last = a.lselect < 0 ? unlimited : static_cast<std::size_t>(a.lselect);
         }
         set_native_selection(hwnd, state, a.fselect, a.lselect);
+        // A focused control's Cut, Copy and Clear follow the selection it was given.
+        if (!creating && view->context) selection_changed(view->context, view, state);
     }
     return uiOk;
 }
@@ -666,6 +668,7 @@ bool edit_event(yvContext* context, uiView* view, EditState& state, win::WNDPROC
             return true;
         case uiOpViewActivated:
             if (window_of(view) && window_of(view)->focus_owner == view) {
+                selection_changed(context, view, state);
                 if (state.editable && view->eventmode != uiEventModeCallback)
                     _UITGTA(context, view);
                 else

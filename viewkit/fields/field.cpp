@@ -72,15 +72,14 @@ int16_t cwidth_of(const uiView* view, int width) {
     return static_cast<int16_t>(std::max(0, (width - 2 * border_width(view) - side_margin) / widest));
 }
 
-/// Sizes the view from its width in characters: one line high, or as high as it is with `keep_height` (a size
-/// given with the width in characters at creation keeps its height).
-uiStatus resize_to_cwidth(yvContext* context, uiView* view, const EditState& edit, bool keep_height) {
+/// Sizes the view from its width in characters, one line high.
+uiStatus resize_to_cwidth(yvContext* context, uiView* view, const EditState& edit) {
     int16_t width = 0, height = 0;
     size_from_cwidth(view, edit, &width, &height);
     uiViewAttrs size{};
     size.mask = uiVwOuterSize;
     size.outerwd = width;
-    size.outerht = keep_height ? view->height : height;
+    size.outerht = height;
     docked_size(view, &size.outerwd, &size.outerht);
     return _UIVRS(context, view, &size, nullptr);
 }
@@ -94,7 +93,7 @@ uiStatus apply(yvContext* context, uiView* view, void* instance, const void* att
     if (a.mask & uiFiCwidth) {
         edit.cwidth = std::max<int16_t>(0, a.cwidth);
         if (view->flags & view_flag::created) {
-            if (uiStatus status = resize_to_cwidth(context, view, edit, false)) return status;
+            if (uiStatus status = resize_to_cwidth(context, view, edit)) return status;
         } else {
             static_cast<Field*>(instance)->cwidth_given = true;
         }
@@ -106,16 +105,14 @@ void natural_size(yvContext*, uiView* view, void* instance, int16_t* width, int1
     size_from_cwidth(view, static_cast<Field*>(instance)->edit, width, height);
 }
 
-void after_create(yvContext* context, uiView* view, void* instance, const uiViewAttrs& generic) {
+void after_create(yvContext*, uiView* view, void* instance, const uiViewAttrs& generic) {
     auto& field = *static_cast<Field*>(instance);
     // The record was applied before the generic attributes gave the view its event mode.
     apply_read_only(view, field.edit);
-    // A size given at creation names the width in characters, unless the record named that too: then the
-    // width in characters gives the width, and the size its height.
-    if (!(generic.mask & (uiVwInnerSize | uiVwOuterSize))) return;
-    if (field.cwidth_given)
-        resize_to_cwidth(context, view, field.edit, true);
-    else
+    // A size given at creation names the width in characters, unless the record named that too. Given both,
+    // the view keeps the size: a saved form holds both, and its width must come back as it was saved (the
+    // width in characters counts the widest characters, a size made from it the average ones).
+    if ((generic.mask & (uiVwInnerSize | uiVwOuterSize)) && !field.cwidth_given)
         field.edit.cwidth = cwidth_of(view, view->width);
 }
 

@@ -581,8 +581,8 @@ TEST_F(OffscreenFields, AnswerAGeometryRequestWithTheSizeOfTheirWidthInCharacter
     }
 }
 
-// The width in characters gives the width: at creation beside a size, whose height stays, and when set, which
-// makes the field one line high again.
+// A width in characters set later gives the width and makes the field one line high again; given beside a size
+// at creation, the size stands (a saved form comes back as it was saved).
 TEST_F(OffscreenFields, TakeTheirWidthFromTheirWidthInCharacters) {
     uiView* plain = field(nullptr);
     ASSERT_NE(plain, nullptr);
@@ -601,7 +601,7 @@ TEST_F(OffscreenFields, TakeTheirWidthFromTheirWidthInCharacters) {
     given.outerwd = 400, given.outerht = 40;
     uiView* both = _UIFIC(context, content, &given, &a);
     ASSERT_NE(both, nullptr);
-    EXPECT_EQ(size(both), std::make_pair(10 * average_width(both) + 13 + border, 40));
+    EXPECT_EQ(size(both), std::make_pair(400, 40));
 
     a.cwidth = 5;
     ASSERT_EQ(_UIFIS(context, both, &a), uiOk);
