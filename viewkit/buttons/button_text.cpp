@@ -14,7 +14,11 @@ namespace viewkit::buttons {
 
 void show_label(const uiView* view, const uiString& stored) {
     if (!view->native_window) return;
-    win::SetWindowText(view->native_window, controls::native_label(stored, view->mnemonic).c_str());
+    win::SetWindowText(view->native_window, controls::native_label(view->context, stored, view->mnemonic).c_str());
+}
+
+void show_instance_label(const uiView* view, const void* instance) {
+    show_label(view, static_cast<const LabelledInstance*>(instance)->label);
 }
 
 uiStatus store_label(yvContext* context, uiView* view, uiString* stored, const uiString* given, bool show) {

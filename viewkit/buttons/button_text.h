@@ -28,6 +28,8 @@ void release_label(yvContext* context, void* instance);
 uiStatus store_label(yvContext* context, uiView* view, uiString* stored, const uiString* given, bool show);
 /// Shows the stored label in the native window again (the mnemonic may have changed).
 void show_label(const uiView* view, const uiString& stored);
+/// The same for a labelled family's instance record (the family's show_label step).
+void show_instance_label(const uiView* view, const void* instance);
 
 struct TextSize {
     int width = 0, height = 0;

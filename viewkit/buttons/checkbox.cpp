@@ -95,8 +95,10 @@ void natural_size(yvContext* context, uiView* view, void* instance, int16_t* wid
         view->kind != uiKindStatusBar)
         return;
     TextSize text = measure(context, view, string_view_of(static_cast<Checkbox*>(instance)->head.label));
-    *width = static_cast<int16_t>(6 * win::GetSystemMetrics(win::SM_CXBORDER) + glyph_width + text.width);
-    *height = static_cast<int16_t>(6 * win::GetSystemMetrics(win::SM_CYBORDER) + text.height);
+    // The inside of the box; its border goes round it.
+    const int border = 2 * border_of(view);
+    *width = static_cast<int16_t>(6 * win::GetSystemMetrics(win::SM_CXBORDER) + glyph_width + text.width + border);
+    *height = static_cast<int16_t>(6 * win::GetSystemMetrics(win::SM_CYBORDER) + text.height + border);
 }
 
 void command(yvContext* context, uiView* view, uintptr_t, intptr_t lparam) {
@@ -122,6 +124,7 @@ const Family family{
     .apply = apply,
     .natural_size = natural_size,
     .command = command,
+    .show_label = show_instance_label,
     .release = release_label,
 };
 

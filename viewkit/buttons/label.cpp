@@ -169,7 +169,7 @@ void paint(uiView* view, const Label& label, win::HDC dc) {
     win::SetBkColor(dc, background);
     win::SetBkMode(dc, win::TRANSPARENT);
     win::SetTextColor(dc, text);
-    std::string shown = native_label(label.head.label, view->mnemonic);
+    std::string shown = native_label(context, label.head.label, view->mnemonic);
     win::HFONT font = view->font ? font_handle(context, view->font) : 0;
     win::HGDIOBJ previous =
         win::SelectObject(dc, font ? static_cast<win::HGDIOBJ>(font) : win::GetStockObject(win::DEFAULT_GUI_FONT));

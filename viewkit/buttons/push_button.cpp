@@ -161,6 +161,7 @@ const Family family{
     .natural_size = natural_size,
     .command = command,
     .event = event,
+    .show_label = show_instance_label,
     .release = release_label,
 };
 

@@ -86,7 +86,7 @@ void after_create(yvContext*, uiView* view, void* instance, const uiViewAttrs&) 
 }
 
 void natural_size(yvContext* context, uiView* view, void* instance, int16_t* width, int16_t* height) {
-    std::string shown = native_label(static_cast<Radio*>(instance)->head.label, view->mnemonic);
+    std::string shown = native_label(context, static_cast<Radio*>(instance)->head.label, view->mnemonic);
     // The native text, cut at a character boundary within the first characters.
     std::size_t end = 0, characters = 0;
     while (end < shown.size() && characters < measured_characters) {
@@ -95,8 +95,10 @@ void natural_size(yvContext* context, uiView* view, void* instance, int16_t* wid
         ++characters;
     }
     TextSize text = measure(context, view, std::string_view(shown).substr(0, end));
-    *width = static_cast<int16_t>(text.width + text_allowance);
-    *height = static_cast<int16_t>(text.height + text.descent);
+    // The inside of the button; its border goes round it.
+    const int border = 2 * border_of(view);
+    *width = static_cast<int16_t>(text.width + text_allowance + border);
+    *height = static_cast<int16_t>(text.height + text.descent + border);
 }
 
 /// Deselects the coordinated radios of the group and shows the radio selected.
@@ -152,6 +154,7 @@ const Family family{
     .after_create = after_create,
     .command = command,
     .event = event,
+    .show_label = show_instance_label,
     .release = release_label,
 };
 

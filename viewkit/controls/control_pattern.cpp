@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <platform/lang/charset.h>
 #include <platform/window/gdi.h>
 
 #include "../core/strings.h"
 #include "../fonts/font_objects.h"
+#include "../text/internal.h"
 #include "../windows/window_internal.h"
 #include "key_translation.h"
 #include "native_views.h"
@@ -95,6 +97,10 @@ void sync_native_state(yvContext* context, const uiView* view, uint32_t mask) {
 uiStatus geometry_answer(yvContext* context, const Family& family, uiView* view, void* instance, uiEvent* event) {
     int16_t width = view->width, height = view->height;
     if (family.natural_size) family.natural_size(context, view, instance, &width, &height);
+    // The request and its answers are inside the border, which the core takes off and puts back.
+    const int border = 2 * border_of(view);
+    width = static_cast<int16_t>(std::max(0, width - border));
+    height = static_cast<int16_t>(std::max(0, height - border));
     auto* g = static_cast<uiViewGeometry*>(event->data.request.record);
     if (!g) return uiMissing;
     g->answer[0] = g->width ? std::min(g->width, width) : width;
@@ -198,12 +204,16 @@ uiView* create(yvContext* context, const Family& family, uiView* parent, const u
     if (family.apply && family.apply(context, view, instance, attributes) != uiOk) return fail();
     if (_UIVRS(context, view, &copy, nullptr) != uiOk) return fail();
     sync_native_state(context, view, copy.mask);
+    // The family's record showed the label before the view had its mnemonic.
+    if ((copy.mask & uiVwMnemonic) && family.show_label) family.show_label(view, instance);
     if (!(copy.mask & (uiVwInnerSize | uiVwOuterSize)) && family.natural_size) {
         uiViewAttrs size{};
         size.mask = uiVwOuterSize;
         size.outerwd = view->width;
         size.outerht = view->height;
         family.natural_size(context, view, instance, &size.outerwd, &size.outerht);
+        // A bar of the root frame takes its default length from the screen when it floats.
+        docked_size(view, &size.outerwd, &size.outerht);
         if (_UIVRS(context, view, &size, nullptr) != uiOk) return fail();
     }
     native::place(view);
@@ -237,7 +247,13 @@ uiStatus get_slot(yvContext* context, uiView* view, void* instance, uiViewAttrs*
     if (!view || !attributes || !instance) return uiMissing;
     const Family& family = *static_cast<InstanceHeader*>(instance)->family;
     uint32_t asked = attributes->mask;
-    if ((asked & uiVwBaseline) && family.baseline) attributes->baseline = family.baseline(context, view, instance);
+    if ((asked & uiVwBaseline) && family.baseline) {
+        attributes->baseline = family.baseline(context, view, instance);
+    } else if ((asked & uiVwBaseline) && (family.generic_keep & uiVwBaseline)) {
+        // A control that says nothing of its own centres one line of its font.
+        const win::TEXTMETRIC metrics = native_text_metrics(view->native_window);
+        attributes->baseline = centred_baseline(view, metrics.tmAscent, metrics.tmHeight);
+    }
     unset(family, context, attributes);
     uiStatus status = _UIVRG(context, view, attributes);
     attributes->mask = asked;
@@ -389,36 +405,39 @@ uiStatus import_label(yvContext* context, uiString* stored, const uiString* give
     return uiOk;
 }
 
-std::string native_label(const uiString& stored, uint32_t mnemonic) {
+std::string native_label(yvContext* context, const uiString& stored, uint32_t mnemonic) {
     std::string text(string_view_of(stored));
     if (mnemonic == 0) return text;
-    // Characters of the label's set (a byte each when the set is unknown); the code of a character is its bytes.
-    const lang::Charset* set = stored.charset ? lang::find_charset(stored.charset) : nullptr;
-    const std::string wanted = lang::Charset::encode(mnemonic);
-    auto length_at = [&](std::size_t i) { return set ? std::max<std::size_t>(1, set->char_length(text, i)) : 1; };
-    auto same_letter = [&](std::string_view c) {
-        if (set) return set->compare_nocase(c, wanted) == 0;
-        auto lower = [](unsigned char b) { return b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b; };
-        return c.size() == 1 && wanted.size() == 1 &&
-               lower(static_cast<unsigned char>(c[0])) == lower(static_cast<unsigned char>(wanted[0]));
+    const lang::Charset* set = text::charset_of(context, stored.charset);
+    struct Character {
+        std::size_t at;
+        uint32_t code;
     };
-    // The first character that is the mnemonic itself, else the first that is the same letter in another case.
-    std::size_t exact = std::string::npos, folded = std::string::npos;
-    for (std::size_t i = 0; i < text.size() && exact == std::string::npos;) {
-        const std::size_t n = length_at(i);
-        if (n == 1 && text[i] == '&') {
-            i += 2;  // a doubled '&' stands for itself
+    std::vector<Character> characters;
+    for (std::size_t at = 0; at < text.size();) {
+        if (text[at] == '&') {
+            at += 2;  // a doubled '&' stands for itself
             continue;
         }
-        const std::string_view c(text.data() + i, std::min(n, text.size() - i));
-        if (c == wanted)
-            exact = i;
-        else if (folded == std::string::npos && same_letter(c))
-            folded = i;
-        i += n;
+        const std::size_t length = set ? set->char_length(text, at) : 1;
+        if (length == 0) break;
+        const uint32_t code =
+            set ? set->decode(std::string_view(text).substr(at, length)).code : static_cast<unsigned char>(text[at]);
+        characters.push_back({at, code});
+        at += length;
     }
-    const std::size_t at = exact != std::string::npos ? exact : folded;
-    if (at != std::string::npos) text.insert(at, 1, '&');
+    // The character that is the mnemonic itself, else the first that is it but for case.
+    auto lower = [set](uint32_t code) {
+        if (set) return set->lower_code(code);
+        return code >= 'A' && code <= 'Z' ? code + ('a' - 'A') : code;
+    };
+    auto marked = [&](auto&& matches) {
+        for (const Character& c : characters)
+            if (matches(c.code)) return text.insert(c.at, 1, '&'), true;
+        return false;
+    };
+    if (!marked([&](uint32_t code) { return code == mnemonic; }))
+        marked([&](uint32_t code) { return lower(code) == lower(mnemonic); });
     return text;
 }
 

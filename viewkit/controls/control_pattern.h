@@ -65,9 +65,13 @@ struct Family {
     /// The family's own window messages, tried before the default handler: true when done, with the result.
     bool (*message)(uiView* view, win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam,
                     win::LRESULT* result) = nullptr;
+    /// Shows the family's label in the native window again, marked for the view's mnemonic; null for families
+    /// whose native window shows no label.
+    void (*show_label)(const uiView* view, const void* instance) = nullptr;
     /// Frees what the instance holds (not the record itself).
     void (*release)(yvContext* context, void* instance) = nullptr;
-    /// The y of the text baseline in the view's outer rectangle, for the generic get; null: none reported.
+    /// The y of the text baseline in the view's outer rectangle, for the generic get; null: one line of the view's
+    /// font centred in its inner height, when the family reports a baseline at all.
     int16_t (*baseline)(yvContext* context, uiView* view, void* instance) = nullptr;
 
     /// The native class's procedure, taken the first time a control of the family is subclassed.
@@ -152,8 +156,8 @@ win::HBRUSH control_colours(yvContext* context, uiView* view, win::HDC dc);
 /// Labels keep every '&' doubled, so that the native window shows them literally.
 uiStatus import_label(yvContext* context, uiString* stored, const uiString* given);
 /// The native window text: the stored label with one '&' before the first character that is the mnemonic, or
-/// failing that before the first that is the same letter in another case.
-std::string native_label(const uiString& stored, uint32_t mnemonic);
+/// else before the first that is the mnemonic but for case.
+std::string native_label(yvContext* context, const uiString& stored, uint32_t mnemonic);
 /// A client copy of a stored label, with the doubled '&' folded back.
 uiStatus export_label(yvContext* context, uiString* out, const uiString& stored);
 

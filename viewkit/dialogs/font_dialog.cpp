@@ -1,8 +1,9 @@
 // The font dialog behind the menus' font commands: a template of our own with the installed font families,
-// the style, the size in points, strike-out and underline, and a sample in the font as chosen so far. It
-// edits a window font record and leaves the choice for the application's next font lookup.
+// the style, the size in points (with a tenth where one is wanted), strike-out and underline, and a sample in the font
+// as chosen so far. It edits a window font record and leaves the choice for the application's next font lookup.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,8 @@ namespace {
 namespace id = font_dialog_id;
 
 constexpr int points_per_inch = 72;
-constexpr uint32_t hundredths_per_point = 100;
-constexpr int smallest_points = 1, largest_points = 999;
+constexpr uint32_t tenths_per_point = 10, hundredths_per_tenth = 10;
+constexpr uint32_t smallest_tenths = 10, largest_tenths = 9999;  // 1 to 999.9 points
 constexpr const char* sample_text = "AaBbYyZz 123";
 
 struct StyleChoice {
@@ -43,7 +44,7 @@ constexpr std::array<StyleChoice, 4> styles = {{
 /// What one run of the dialog works on.
 struct Run {
     win::LOGFONT logical{};  // in: the record's font; out, on OK: the choice
-    int points = 12;         // the size shown and chosen
+    uint32_t tenths = 120;   // the size shown and chosen, in tenths of a point
     int dpi = 96;
     FontSwitches switches;
     std::vector<std::string> families;
@@ -61,7 +62,8 @@ win::DialogTemplate font_template() {
     t.caption = font_dialog_title;
     t.items = {
         {"static", "&Font:", id::face_label, 8, 6, 110, 10, child},
-        {"listbox", "", id::face, 8, 18, 110, 86, child | win::WS_TABSTOP | win::WS_BORDER | win::WS_VSCROLL | win::LBS_NOTIFY},
+        {"listbox", "", id::face, 8, 18, 110, 86,
+         child | win::WS_TABSTOP | win::WS_BORDER | win::WS_VSCROLL | win::LBS_NOTIFY},
         {"static", "Font st&yle:", id::style_label, 126, 6, 70, 10, child},
         {"listbox", "", id::style, 126, 18, 70, 50, child | win::WS_TABSTOP | win::WS_BORDER | win::LBS_NOTIFY},
         {"static", "&Size:", id::size_label, 204, 6, 48, 10, child},
@@ -78,8 +80,34 @@ win::DialogTemplate font_template() {
     return t;
 }
 
-int height_for_points(int points, int dpi) {
-    return -((points * dpi + points_per_inch / 2) / points_per_inch);
+int height_for_tenths(uint32_t tenths, int dpi) {
+    const int scale = points_per_inch * static_cast<int>(tenths_per_point);
+    return -((static_cast<int>(tenths) * dpi + scale / 2) / scale);
+}
+
+/// A size as the box shows it: whole points, and the tenth when there is one ("10.5").
+std::string size_text(uint32_t tenths) {
+    std::string text = std::to_string(tenths / tenths_per_point);
+    if (tenths % tenths_per_point) text += "." + std::to_string(tenths % tenths_per_point);
+    return text;
+}
+
+/// A typed size in tenths of a point: whole points, with at most one decimal; nothing otherwise.
+std::optional<uint32_t> typed_tenths(const std::string& typed) {
+    const std::size_t first = typed.find_first_not_of(' '), last = typed.find_last_not_of(' ');
+    if (first == std::string::npos) return std::nullopt;
+    const std::string text = typed.substr(first, last - first + 1);
+    const std::size_t point = text.find('.');
+    const std::string whole = text.substr(0, point);
+    const std::string tenth = point == std::string::npos ? "" : text.substr(point + 1);
+    auto digits = [](const std::string& s) { return s.find_first_not_of("0123456789") == std::string::npos; };
+    if (whole.empty() || whole.size() > 3 || !digits(whole) || tenth.size() > 1 || !digits(tenth) ||
+        (point != std::string::npos && tenth.empty()))
+        return std::nullopt;
+    const uint32_t tenths = static_cast<uint32_t>(std::stoi(whole)) * tenths_per_point +
+                            (tenth.empty() ? 0 : static_cast<uint32_t>(tenth[0] - '0'));
+    if (tenths < smallest_tenths || tenths > largest_tenths) return std::nullopt;
+    return tenths;
 }
 
 std::string item_text(win::HWND dialog, int list, int index) {
@@ -97,7 +125,7 @@ int selected(win::HWND dialog, int list) {
 }
 
 /// The font as the controls show it now.
-win::LOGFONT shown_font(win::HWND dialog, const Run& run, int* out_points) {
+win::LOGFONT shown_font(win::HWND dialog, const Run& run, uint32_t* out_tenths) {
     win::LOGFONT logical = run.logical;
     int face = selected(dialog, id::face);
     if (face >= 0) {
@@ -113,17 +141,17 @@ win::LOGFONT shown_font(win::HWND dialog, const Run& run, int* out_points) {
     }
     logical.lfStrikeOut = win::IsDlgButtonChecked(dialog, id::strike_out) ? 1 : 0;
     logical.lfUnderline = win::IsDlgButtonChecked(dialog, id::underline) ? 1 : 0;
-    win::BOOL typed = 0;
-    int points = static_cast<int>(win::GetDlgItemInt(dialog, id::size, &typed, 0));
-    if (!typed || points < smallest_points || points > largest_points) points = run.points;
-    logical.lfHeight = height_for_points(points, run.dpi);
-    *out_points = points;
+    char typed[32] = {};
+    win::GetDlgItemText(dialog, id::size, typed, sizeof typed);
+    const uint32_t tenths = typed_tenths(typed).value_or(run.tenths);
+    logical.lfHeight = height_for_tenths(tenths, run.dpi);
+    *out_tenths = tenths;
     return logical;
 }
 
 void show_sample(win::HWND dialog, Run& run) {
-    int points = 0;
-    win::LOGFONT logical = shown_font(dialog, run, &points);
+    uint32_t tenths = 0;
+    win::LOGFONT logical = shown_font(dialog, run, &tenths);
     win::HFONT font = win::CreateFontIndirect(&logical);
     win::SendDlgItemMessage(dialog, id::sample, win::WM_SETFONT, static_cast<win::WPARAM>(font), 1);
     if (run.sample) win::DeleteObject(run.sample);
@@ -148,11 +176,12 @@ void fill_controls(win::HWND dialog, const Run& run) {
     if (chosen >= 0) win::SendDlgItemMessage(dialog, id::face, win::LB_SETCURSEL, static_cast<win::WPARAM>(chosen), 0);
     const bool italic = run.logical.lfItalic != 0, bold = run.logical.lfWeight >= win::FW_BOLD;
     for (std::size_t i = 0; i < styles.size(); ++i) {
-        win::SendDlgItemMessage(dialog, id::style, win::LB_ADDSTRING, 0, reinterpret_cast<win::LPARAM>(styles[i].label));
+        win::SendDlgItemMessage(dialog, id::style, win::LB_ADDSTRING, 0,
+                                reinterpret_cast<win::LPARAM>(styles[i].label));
         if (styles[i].italic == italic && styles[i].bold == bold)
             win::SendDlgItemMessage(dialog, id::style, win::LB_SETCURSEL, i, 0);
     }
-    win::SetDlgItemInt(dialog, id::size, static_cast<win::UINT>(run.points), 0);
+    win::SetDlgItemText(dialog, id::size, size_text(run.tenths).c_str());
     win::CheckDlgButton(dialog, id::strike_out, run.logical.lfStrikeOut ? 1 : 0);
     win::CheckDlgButton(dialog, id::underline, run.logical.lfUnderline ? 1 : 0);
     win::SetDlgItemText(dialog, id::sample, sample_text);
@@ -173,7 +202,7 @@ win::BOOL dialog_proc(win::HWND dialog, win::UINT message, win::WPARAM wparam, w
         case win::WM_COMMAND: {
             const int control = win::LOWORD(wparam);
             if (control == win::IDOK) {
-                run->logical = shown_font(dialog, *run, &run->points);
+                run->logical = shown_font(dialog, *run, &run->tenths);
                 run->ok = true;
                 win::EndDialog(dialog, win::IDOK);
             } else if (control == win::IDCANCEL) {
@@ -217,7 +246,7 @@ uiStatus run_font_command(yvContext* context, uiWindowFont* record, const FontSw
     if (!app_of(context) || !record) return uiMissing;
     Run run;
     run.logical = record->logical;
-    run.points = static_cast<int>(std::clamp<uint32_t>(record->spec.size / hundredths_per_point, smallest_points, largest_points));
+    run.tenths = record->spec.size / hundredths_per_tenth;
     run.switches = switches;
     run.families = win::InstalledFontFamilies();
     if (win::HDC dc = measuring_dc(context, record->surface)) run.dpi = win::GetDeviceCaps(dc, win::LOGPIXELSY);
@@ -225,7 +254,7 @@ uiStatus run_font_command(yvContext* context, uiWindowFont* record, const FontSw
     const win::LOGFONT before = record->logical;
     if (run.ok) record->logical = run.logical;
     // The choice waits for the next lookup whichever button ended the dialog.
-    if (uiStatus status = rebuild_font_spec(context, record, static_cast<uint32_t>(run.points) * hundredths_per_point)) {
+    if (uiStatus status = rebuild_font_spec(context, record, run.tenths * hundredths_per_tenth)) {
         record->logical = before;
         return status;
     }

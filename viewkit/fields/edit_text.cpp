@@ -114,13 +114,17 @@ uiWindow* window_of(const uiView* view) {
 
 void take_focus(yvContext* context, uiView* view, EditState& state) {
     win::HWND hwnd = view->native_window;
-    // A field selects its whole text or puts back the kept selection; a text edit keeps the selection its
-    // native window has.
-    if (!state.multiline && state.alwayshome && !state.clicked)
-        set_native_selection(hwnd, state, 0, -1);
-    else if (!state.multiline && !state.alwayshome)
+    // A field with alwayshome that the keyboard comes to takes its kept selection: its whole text once it was
+    // left, or what its creation gave. Without alwayshome it keeps the selection its native window has. A
+    // text edit keeps its native selection too.
+    if (!state.multiline && state.alwayshome && !state.clicked) {
         set_native_selection(hwnd, state, static_cast<int64_t>(state.stored_first),
                              static_cast<int64_t>(state.stored_last));
+    } else if (!state.multiline && !state.alwayshome) {
+        native_selection(hwnd, state, &state.stored_first, &state.stored_last);
+        set_native_selection(hwnd, state, static_cast<int64_t>(state.stored_first),
+                             static_cast<int64_t>(state.stored_last));
+    }
     state.clicked = false;
     // A secure field offers nothing to copy.
     if (!state.secure) _UISETA(context, view);
@@ -299,7 +303,7 @@ uiStatus apply_shared(uiView* view, EditState& state, const Attrs& a) {
             // mapping stay as they are.
             state.alignment = a.alignment;
             auto style = static_cast<win::DWORD>(win::GetWindowLong(hwnd, win::GWL_STYLE));
-            style = (style & ~(win::ES_CENTER | win::ES_RIGHT)) | alignment_style(state.alignment);
+            style = (style & ~(win::ES_CENTER | win::ES_RIGHT)) | alignment_style(view, state.alignment);
             win::SetWindowLong(hwnd, win::GWL_STYLE, static_cast<win::LONG_PTR>(style));
             win::InvalidateRect(hwnd, nullptr, 1);
         }
@@ -310,15 +314,22 @@ uiStatus apply_shared(uiView* view, EditState& state, const Attrs& a) {
     if (a.mask & text_attr::maxlen) state.maxlen = a.maxlen;
     // An empty value on an empty text changes nothing.
     if ((a.mask & text_attr::value) && !(value.empty() && present == 0)) set_native_text(hwnd, state, value);
+    // What creation gives is also the selection kept for the first visit; later sets go to the native window
+    // alone.
+    const bool creating = !(view->flags & view_flag::created);
     if (a.mask & text_attr::cursorpos) {
         const int32_t caret = std::max(0, a.cursorpos);
-        state.stored_first = state.stored_last = static_cast<std::size_t>(caret);
+        if (creating) state.stored_first = state.stored_last = static_cast<std::size_t>(caret);
         set_native_selection(hwnd, state, caret, caret);
     }
     if ((a.mask & text_attr::selection) && a.fselect >= 0 && (a.lselect >= a.fselect || a.lselect == -1)) {
-        state.stored_first = static_cast<std::size_t>(a.fselect);
-        state.stored_last = a.lselect < 0 ? unlimited : static_cast<std::size_t>(a.lselect);
+        if (creating) {
+            state.stored_first = static_cast<std::size_t>(a.fselect);
+            state.stored_last = a.lselect < 0 ? unlimited : static_cast<std::size_t>(a.lselect);
+        }
         set_native_selection(hwnd, state, a.fselect, a.lselect);
+        // A focused control's Cut, Copy and Clear follow the selection it was given.
+        if (!creating && view->context) selection_changed(view->context, view, state);
     }
     return uiOk;
 }
@@ -369,20 +380,25 @@ void lift_native_limit(yvContext*, uiView* view, void*) {
     win::SendMessage(view->native_window, win::EM_LIMITTEXT, 0, 0);
 }
 
-win::DWORD alignment_style(int16_t alignment) {
+win::DWORD alignment_style(const uiView* view, int16_t alignment) {
+    // The leading edge is the right one in a right-to-left view, and the trailing edge then the left one.
+    const bool right_to_left = view && view->direction == uiOrderRightToLeft;
     switch (alignment) {
         case uiAlignCentre:
             return win::ES_CENTER;
         case uiAlignRight:
-        case uiAlignTrailing:
             return win::ES_RIGHT;
+        case uiAlignLeading:
+            return right_to_left ? win::ES_RIGHT : win::ES_LEFT;
+        case uiAlignTrailing:
+            return right_to_left ? win::ES_LEFT : win::ES_RIGHT;
         default:
             return win::ES_LEFT;
     }
 }
 
 win::DWORD edit_style(const uiView* view, const EditState& state) {
-    win::DWORD style = alignment_style(state.alignment) | controls::border_style(view);
+    win::DWORD style = alignment_style(view, state.alignment) | controls::border_style(view);
     if (state.secure) style |= win::ES_PASSWORD;
     if (state.casefold == uiCaseLower) style |= win::ES_LOWERCASE;
     if (state.casefold == uiCaseUpper) style |= win::ES_UPPERCASE;
@@ -652,6 +668,7 @@ bool edit_event(yvContext* context, uiView* view, EditState& state, win::WNDPROC
             return true;
         case uiOpViewActivated:
             if (window_of(view) && window_of(view)->focus_owner == view) {
+                selection_changed(context, view, state);
                 if (state.editable && view->eventmode != uiEventModeCallback)
                     _UITGTA(context, view);
                 else

@@ -92,8 +92,8 @@ void bordered_by_default(const void* attributes, uiViewAttrs* generic);
 void lift_native_limit(yvContext* context, uiView* view, void* instance);
 /// The native styles both families take from the state: alignment, border, case folding, password.
 win::DWORD edit_style(const uiView* view, const EditState& state);
-/// The native alignment style of an alignment value.
-win::DWORD alignment_style(int16_t alignment);
+/// The native alignment style of an alignment value in the view's reading order.
+win::DWORD alignment_style(const uiView* view, int16_t alignment);
 /// The width of the view's border in pixels, 0 without one.
 int border_width(const uiView* view);
 /// Posts the family's change event, as the user's change would.

@@ -6,10 +6,12 @@
 
 #include <platform/window/gdi.h>
 #include <viewkit/fields.h>
+#include <viewkit/views.h>
 
 #include "../controls/control_pattern.h"
 #include "../controls/native_views.h"
 #include "../core/strings.h"
+#include "../windows/window_internal.h"
 #include "display_field.h"
 #include "edit_text.h"
 
@@ -70,13 +72,15 @@ int16_t cwidth_of(const uiView* view, int width) {
     return static_cast<int16_t>(std::max(0, (width - 2 * border_width(view) - side_margin) / widest));
 }
 
+/// Sizes the view from its width in characters, one line high.
 uiStatus resize_to_cwidth(yvContext* context, uiView* view, const EditState& edit) {
     int16_t width = 0, height = 0;
     size_from_cwidth(view, edit, &width, &height);
     uiViewAttrs size{};
     size.mask = uiVwOuterSize;
     size.outerwd = width;
-    size.outerht = view->height ? view->height : height;
+    size.outerht = height;
+    docked_size(view, &size.outerwd, &size.outerht);
     return _UIVRS(context, view, &size, nullptr);
 }
 
@@ -103,7 +107,11 @@ void natural_size(yvContext*, uiView* view, void* instance, int16_t* width, int1
 
 void after_create(yvContext*, uiView* view, void* instance, const uiViewAttrs& generic) {
     auto& field = *static_cast<Field*>(instance);
-    // A size given at creation names the width in characters, unless the record named that too.
+    // The record was applied before the generic attributes gave the view its event mode.
+    apply_read_only(view, field.edit);
+    // A size given at creation names the width in characters, unless the record named that too. Given both,
+    // the view keeps the size: a saved form holds both, and its width must come back as it was saved (the
+    // width in characters counts the widest characters, a size made from it the average ones).
     if ((generic.mask & (uiVwInnerSize | uiVwOuterSize)) && !field.cwidth_given)
         field.edit.cwidth = cwidth_of(view, view->width);
 }
@@ -114,6 +122,18 @@ void command(yvContext* context, uiView* view, uintptr_t, intptr_t lparam) {
 
 bool event(yvContext* context, uiView* view, void* instance, uiEvent* e) {
     auto& edit = static_cast<Field*>(instance)->edit;
+    if (e->op == uiOpGeometryRequest) {
+        // A field wants the size its width in characters gives, whatever the proposal; the core puts the
+        // border round it.
+        auto* g = static_cast<uiViewGeometry*>(e->data.request.record);
+        if (!g) return true;
+        int16_t width = 0, height = 0;
+        size_from_cwidth(view, edit, &width, &height);
+        const int border = 2 * border_width(view);
+        g->answer[0] = g->answer[2] = static_cast<int16_t>(std::max(0, width - border));
+        g->answer[1] = g->answer[3] = static_cast<int16_t>(std::max(0, height - border));
+        return true;
+    }
     if (e->op == uiOpResize) {
         // A size the field took from its own width in characters keeps that width.
         int16_t own_width = 0, own_height = 0;

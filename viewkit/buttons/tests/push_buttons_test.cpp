@@ -1,5 +1,7 @@
 #include <cstring>
 
+#include <viewkit/views.h>
+
 #include <platform/window/gdi.h>
 
 #include "buttons_fixture.h"
@@ -27,7 +29,6 @@ struct PushButtons : ButtonWindow {
         win::testing::Key(code);
         run_waiting();
     }
-
 };
 
 TEST_F(PushButtons, TheFirstMappedEnabledFlaggedButtonIsTheDefaultOrCancelButton) {
@@ -158,7 +159,8 @@ TEST_F(Labels, GiveTheirTextBackTerminatedAndWhole) {
     for (const Case& c : cases) {
         char buffer[64];
         std::memset(buffer, 'x', sizeof buffer);
-        win::SendMessage(hwnd, win::WM_GETTEXT, static_cast<win::WPARAM>(c.size), reinterpret_cast<win::LPARAM>(buffer));
+        win::SendMessage(hwnd, win::WM_GETTEXT, static_cast<win::WPARAM>(c.size),
+                         reinterpret_cast<win::LPARAM>(buffer));
         EXPECT_EQ(std::string(buffer), c.expected) << c.size;
         EXPECT_EQ(buffer[c.size], 'x') << c.size;  // nothing written past the given size
     }
@@ -191,6 +193,155 @@ TEST_F(Labels, ReportTheCharacterWidthTheyWereGivenAndTakeNoChildrenOrFocus) {
     ASSERT_EQ(_UIVWG(context, view, &focus), uiOk);
     EXPECT_EQ(focus.navigable, 0);
     EXPECT_EQ(focus.tabstop, 0);
+}
+
+}  // namespace
+
+namespace {
+
+struct LabelledControls : ButtonWindow {
+    void SetUp() override { open(true); }
+
+    using Create = uiView* (*)(yvContext*, uiView*, uiViewAttrs*, const char*);
+    struct Family {
+        const char* name;
+        Create create;
+    };
+    static constexpr Family checkbox{"checkbox", [](yvContext* c, uiView* p, uiViewAttrs* g, const char* l) {
+                                         uiCbAttrs a{};
+                                         a.mask = uiCbLabel;
+                                         a.label = text(l);
+                                         return _UICBC(c, p, g, &a);
+                                     }};
+    static constexpr Family radio{"radio", [](yvContext* c, uiView* p, uiViewAttrs* g, const char* l) {
+                                      uiRdAttrs a{};
+                                      a.mask = uiRdLabel;
+                                      a.label = text(l);
+                                      return _UIRDC(c, p, g, &a);
+                                  }};
+    static constexpr Family push_button{"push button", [](yvContext* c, uiView* p, uiViewAttrs* g, const char* l) {
+                                            uiPbAttrs a{};
+                                            a.mask = uiPbLabel;
+                                            a.label = text(l);
+                                            return _UIPBC(c, p, g, &a);
+                                        }};
+
+    uiViewAttrs sizes(uiView* view) {
+        uiViewAttrs a{};
+        a.mask = uiVwInnerSize | uiVwOuterSize;
+        EXPECT_EQ(_UIVWG(context, view, &a), uiOk);
+        return a;
+    }
+};
+
+// A mnemonic given at creation marks the label the control starts with.
+TEST_F(LabelledControls, MarkTheMnemonicTheyAreCreatedWith) {
+    for (const Family& family : {checkbox, radio, push_button}) {
+        uiViewAttrs attributes = placed(uiVwMnemonic);
+        attributes.mnemonic = 'p';
+        uiView* view = family.create(context, content, &attributes, "Apply");
+        ASSERT_NE(view, nullptr) << family.name;
+        EXPECT_EQ(native_text(view), "A&pply") << family.name;
+    }
+}
+
+// The marker goes before the character that is the mnemonic, else before the first that is it but for case.
+TEST_F(LabelledControls, MarkTheCharacterThatIsTheMnemonicBeforeOneOfAnotherCase) {
+    const struct {
+        const char* label;
+        uint32_t mnemonic;
+        const char* shown;
+    } cases[] = {
+        {"an Apple", 'A', "an &Apple"},          {"an apple", 'A', "&an apple"},
+        {"R&D dept", 'd', "R&&D &dept"},         {"caf\xC3\xA9 CAF\xC3\x89", 0xC389, "caf\xC3\xA9 CAF&\xC3\x89"},
+        {"CAF\xC3\x89", 0xC3A9, "CAF&\xC3\x89"}, {"none", 'x', "none"},
+    };
+    uiViewAttrs attributes = placed();
+    uiView* view = checkbox.create(context, content, &attributes, "");
+    ASSERT_NE(view, nullptr);
+    for (const auto& c : cases) {
+        uiCbAttrs a{};
+        a.mask = uiCbLabel;
+        a.label = text(c.label);
+        ASSERT_EQ(_UICBS(context, view, &a), uiOk);
+        uiViewAttrs mnemonic{};
+        mnemonic.mask = uiVwMnemonic;
+        mnemonic.mnemonic = c.mnemonic;
+        ASSERT_EQ(_UIVWS(context, view, &mnemonic), uiOk);
+        EXPECT_EQ(native_text(view), c.shown) << c.label;
+    }
+}
+
+// A geometry request through the core is answered with the size the control takes by itself, border and all.
+TEST_F(LabelledControls, AnswerAGeometryRequestWithTheSizeTheyTakeByThemselves) {
+    for (const Family& family : {checkbox, radio, push_button}) {
+        for (uint16_t border : {0, 1}) {
+            uiViewAttrs attributes = placed(uiVwBorderUse);
+            attributes.borderuse = border;
+            uiView* view = family.create(context, content, &attributes, "Sized");
+            ASSERT_NE(view, nullptr) << family.name;
+            uiViewGeometry g{};
+            ASSERT_EQ(_UIVWGR(context, view, &g), uiOk) << family.name;
+            const uiViewAttrs taken = sizes(view);
+            EXPECT_EQ(g.answer[0], taken.outerwd) << family.name << " border " << border;
+            EXPECT_EQ(g.answer[1], taken.outerht) << family.name << " border " << border;
+        }
+    }
+}
+
+// The natural size is what the inside of a control needs: a border goes round it.
+TEST_F(LabelledControls, PutTheirBorderRoundTheirNaturalSize) {
+    for (const Family& family : {checkbox, radio}) {
+        uiViewAttrs plain = placed();
+        uiView* unframed = family.create(context, content, &plain, "Framed");
+        uiViewAttrs bordered = placed(uiVwBorderUse);
+        bordered.borderuse = 1;
+        uiView* framed = family.create(context, content, &bordered, "Framed");
+        ASSERT_NE(unframed, nullptr) << family.name;
+        ASSERT_NE(framed, nullptr) << family.name;
+        const uiViewAttrs natural = sizes(unframed), round = sizes(framed);
+        EXPECT_EQ(round.innerwd, natural.outerwd) << family.name;
+        EXPECT_EQ(round.innerht, natural.outerht) << family.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+/// Documents as top-level windows, with a label of the client's for the root frame's status bar.
+struct AStatusLabel : StartedWindowSystem {
+    uiLbAttrs label{};
+    uiWindowAttrs root{};
+    uiWsAttrs frame{};
+
+    const uiWsAttrs* window_system_attributes() override {
+        label.mask = uiLbLabel;
+        label.label = {const_cast<char*>("Ready"), -1, 0};
+        root.mask = uiWnExtension;
+        root.extension_mask = uiWnExtStatusType | uiWnExtStatusClass;
+        root.statustype = 2;
+        root.statusclass.view_class = _UILBVC(context);
+        root.statusclass.class_attributes = &label;
+        frame.mask = uiWsRootFrame | uiWsTopLevelDocs;
+        frame.root_frame = &root;
+        frame.top_level_documents = 1;
+        return &frame;
+    }
+    void SetUp() override {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        StartedWindowSystem::SetUp();
+    }
+};
+
+// A floating bar made without a size spans the screen, whatever the size its control would take.
+TEST_F(AStatusLabel, SpansTheScreenWhenItsBarFloats) {
+    uiView* bar = _UIWNGST(context, nullptr);
+    ASSERT_NE(bar, nullptr);
+    uiViewAttrs size{};
+    size.mask = uiVwOuterSize;
+    ASSERT_EQ(_UIVWG(context, bar, &size), uiOk);
+    EXPECT_EQ(size.outerwd, win::GetSystemMetrics(win::SM_CXFULLSCREEN));
 }
 
 }  // namespace

@@ -305,8 +305,9 @@ TEST_F(ColouredToggles, PaintTheBackgroundTheyWereGiven) {
         uiRdAttrs radio{};
         radio.mask = uiRdLabel;
         radio.label = text("Hi");
-        const std::pair<const char*, uiView*> toggles[] = {{"checkbox", _UICBC(context, parent, &box_at, &box)},
-                                                           {"radio button", _UIRDC(context, parent, &radio_at, &radio)}};
+        const std::pair<const char*, uiView*> toggles[] = {
+            {"checkbox", _UICBC(context, parent, &box_at, &box)},
+            {"radio button", _UIRDC(context, parent, &radio_at, &radio)}};
         for (auto [name, view] : toggles) {
             ASSERT_NE(view, nullptr) << name;
             _UIVWMP(context, view);

@@ -82,7 +82,8 @@ struct FontDialog : OnDisplay {
     /// Presses a key until the dialog is gone (a key sent while the dialog is still settling can be lost).
     static std::string until_closed(const std::string& key) {
         return "&& for i in 1 2 3 4 5 6; do xdotool search --onlyvisible --name '^Font$' >/dev/null || break; "
-               "xdotool key " + key + "; sleep 0.8; done";
+               "xdotool key " +
+               key + "; sleep 0.8; done";
     }
     size_t chosen_events() const {
         return std::count_if(window_events.begin(), window_events.end(),
@@ -150,8 +151,8 @@ TEST_F(FontDialog, OkPostsTheEditedRecordAndCancelStillLeavesTheChoiceForTheNext
     // gets it with those added.
     choose_font_then(until_closed("Escape"));
     serve_for(std::chrono::milliseconds(2500));
-    ASSERT_TRUE(serve_until([] { return !win::FindWindow(nullptr, viewkit::font_dialog_title); },
-                            std::chrono::seconds(5)));
+    ASSERT_TRUE(
+        serve_until([] { return !win::FindWindow(nullptr, viewkit::font_dialog_title); }, std::chrono::seconds(5)));
     serve_for(std::chrono::milliseconds(300));
     EXPECT_EQ(chosen_events(), 1u);
     Looked after_cancel = look_up("DejaVu Serif", uiFnStyle, uiFnItalic | uiFnUnderline);
@@ -196,8 +197,8 @@ struct DialogReader {
 
 TEST_F(FontDialog, DisabledOrHiddenFontCommandsGreyTheirGroups) {
     // Size disabled, style (the fourth command id) hidden, and the third id, which greys nothing, disabled.
-    open({font_item(uiCmdFont1, true, false), font_item(uiCmdFont2, false, false),
-          font_item(uiCmdFont4, true, true), font_item(uiCmdFont3, false, false)});
+    open({font_item(uiCmdFont1, true, false), font_item(uiCmdFont2, false, false), font_item(uiCmdFont4, true, true),
+          font_item(uiCmdFont3, false, false)});
     DialogReader::enabled().clear();
     win::UINT timer = win::SetTimer(0, 0, 20, &DialogReader::tick);
     choose_font_then(until_closed("Escape"));
@@ -243,8 +244,7 @@ TEST_F(FontDialog, OpensOnTheCurrentFamilyAndListsFamilyNames) {
     ASSERT_TRUE(serve_until([] { return !FamilyReader::listed().empty(); }, std::chrono::seconds(10)));
     win::KillTimer(0, timer);
     serve_for(std::chrono::milliseconds(300));
-    for (const std::string& family : FamilyReader::listed())
-        EXPECT_EQ(family.find(" ["), std::string::npos) << family;
+    for (const std::string& family : FamilyReader::listed()) EXPECT_EQ(family.find(" ["), std::string::npos) << family;
     uiFmAttrs record{};
     record.mask = uiFmFont;
     ASSERT_EQ(_UIFMG(context, _UIWNGF(context, document), &record), uiOk);
@@ -253,6 +253,30 @@ TEST_F(FontDialog, OpensOnTheCurrentFamilyAndListsFamilyNames) {
     _UIFMF(context, &record);
     EXPECT_NE(FamilyReader::selected(), "(none)") << "face " << face.lfFaceName;
     EXPECT_EQ(FamilyReader::selected(), win::InstalledFamilyOf(face)) << "face " << face.lfFaceName;
+}
+
+// The size box takes a size with a tenth of a point, shows it so and gives it back unless another is typed.
+TEST_F(FontDialog, ASizeWithATenthOfAPointIsTakenAndKept) {
+    open({font_item(uiCmdFont1, true, false)});
+    uiWindowFont* record = _UIWNGF(context, document);
+    ASSERT_NE(record, nullptr);
+    auto size = [&] {
+        uiFmAttrs got{};
+        got.mask = uiFmFont;
+        EXPECT_EQ(_UIFMG(context, record, &got), uiOk);
+        const uint32_t value = got.font ? got.font->size : 0;
+        _UIFMF(context, &got);
+        return value;
+    };
+
+    // From the family list, past the style list, to the size box.
+    choose_font_then("key Tab Tab ctrl+a && xdotool type 9.5 && sleep 0.3 " + until_closed("Return"));
+    ASSERT_TRUE(serve_until([&] { return chosen_events() == 1; }, std::chrono::seconds(10)));
+    EXPECT_EQ(size(), 950u);
+
+    choose_font_then(until_closed("Return"));
+    ASSERT_TRUE(serve_until([&] { return chosen_events() == 2; }, std::chrono::seconds(10)));
+    EXPECT_EQ(size(), 950u) << "the size left alone";
 }
 
 }  // namespace

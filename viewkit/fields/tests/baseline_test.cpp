@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <platform/window/gdi.h>
+#include <viewkit/buttons.h>
 #include <viewkit/fonts.h>
 #include <viewkit/lists.h>
 
@@ -80,18 +81,37 @@ struct Baselines : DisplayFieldsFixture {
         win::ReleaseDC(hwnd, dc);
         return lowest;
     }
+
+    using Make = std::function<uiView*(uiViewAttrs*)>;
+
+    /// Makes a control with the text in the font and holds its reported baseline against its ink.
+    void check(const char* what, const Make& make, int slot) {
+        SCOPED_TRACE(what);
+        uiFontMetrics metrics{};
+        metrics.mask = uiFmAscent;
+        ASSERT_EQ(_UIFNGM(context, font, &metrics), uiOk);
+        ASSERT_GT(metrics.ascent, 12);
+        uiViewAttrs generic = placed(slot);
+        uiView* view = make(&generic);
+        ASSERT_NE(view, nullptr);
+        _UIVWMP(context, view);
+        win::testing::Pump();
+        run_waiting();
+        const int baseline = baseline_of(view);
+        const int ink = lowest_ink(view, generic);
+        ASSERT_GE(ink, metrics.ascent / 2);
+        EXPECT_NEAR(baseline, ink + 1, 1);
+        // The whole ascent fits above the line, inside the view.
+        EXPECT_GE(baseline - metrics.ascent, -1);
+        EXPECT_LE(baseline, control_height);
+    }
 };
 
 TEST_F(Baselines, LieJustBelowTheTextEveryTextControlDraws) {
-    uiFontMetrics metrics{};
-    metrics.mask = uiFmAscent;
-    ASSERT_EQ(_UIFNGM(context, font, &metrics), uiOk);
-    ASSERT_GT(metrics.ascent, 12);
-
     uiString item = text(letters);
     const struct {
         const char* what;
-        std::function<uiView*(uiViewAttrs*)> make;
+        Make make;
     } controls[] = {
         {"field",
          [&](uiViewAttrs* g) {
@@ -146,22 +166,46 @@ TEST_F(Baselines, LieJustBelowTheTextEveryTextControlDraws) {
          }},
     };
     int slot = 0;
-    for (const auto& control : controls) {
-        SCOPED_TRACE(control.what);
-        uiViewAttrs generic = placed(slot++);
-        uiView* view = control.make(&generic);
-        ASSERT_NE(view, nullptr);
-        _UIVWMP(context, view);
-        win::testing::Pump();
-        run_waiting();
-        const int baseline = baseline_of(view);
-        const int ink = lowest_ink(view, generic);
-        ASSERT_GE(ink, metrics.ascent / 2);
-        EXPECT_NEAR(baseline, ink + 1, 1);
-        // The whole ascent fits above the line, inside the view.
-        EXPECT_GE(baseline - metrics.ascent, -1);
-        EXPECT_LE(baseline, control_height);
-    }
+    for (const auto& control : controls) check(control.what, control.make, slot++);
+}
+
+TEST_F(Baselines, LieJustBelowTheTextOfLabelsAndButtons) {
+    uiString label = text(letters);
+    const struct {
+        const char* what;
+        Make make;
+    } controls[] = {
+        {"label",
+         [&](uiViewAttrs* g) {
+             uiLbAttrs a{};
+             a.mask = uiLbLabel;
+             a.label = label;
+             return _UILBC(context, canvas, g, &a);
+         }},
+        {"push button",
+         [&](uiViewAttrs* g) {
+             uiPbAttrs a{};
+             a.mask = uiPbLabel;
+             a.label = label;
+             return _UIPBC(context, canvas, g, &a);
+         }},
+        {"checkbox",
+         [&](uiViewAttrs* g) {
+             uiCbAttrs a{};
+             a.mask = uiCbLabel;
+             a.label = label;
+             return _UICBC(context, canvas, g, &a);
+         }},
+        {"radio button",
+         [&](uiViewAttrs* g) {
+             uiRdAttrs a{};
+             a.mask = uiRdLabel;
+             a.label = label;
+             return _UIRDC(context, canvas, g, &a);
+         }},
+    };
+    int slot = 0;
+    for (const auto& control : controls) check(control.what, control.make, slot++);
 }
 
 }  // namespace

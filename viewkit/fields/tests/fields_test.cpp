@@ -1,6 +1,7 @@
 // Fields and text edits on the offscreen host, with injected input.
 #include <platform/window/gdi.h>
 #include <viewkit/agent.h>
+#include <viewkit/views.h>
 
 #include "fields_fixture.h"
 
@@ -517,6 +518,110 @@ TEST_F(OffscreenFields, KeepTextFontLimitAndReadOnlyStateWhenTheAlignmentChanges
     EXPECT_FALSE(win::GetWindowLong(hwnd, win::GWL_STYLE) & win::ES_READONLY);
 }
 
+// The leading edge is the right one in a right-to-left view, at creation and when the alignment changes.
+TEST_F(OffscreenFields, AlignTheirLeadingEdgeRightInARightToLeftView) {
+    uiAppAttrs layout{};
+    layout.mask = uiAppLayoutOrder;
+    layout.layout_order = uiOrderRightToLeft;
+    ASSERT_EQ(_UIAPS(context, &layout), uiOk);
+    uiViewAttrs page{};
+    page.mask = uiVwPosition | uiVwOuterSize | uiVwExtension;
+    page.outerwd = 280, page.outerht = 200;
+    page.extension_mask = uiVwExtDirection;
+    page.direction = uiOrderRightToLeft;
+    uiView* right_to_left = _UIDNC(context, content, &page, nullptr);
+    ASSERT_NE(right_to_left, nullptr);
+    const struct {
+        uiView* parent;
+        int16_t alignment;
+        bool right;
+    } cases[] = {
+        {right_to_left, uiAlignLeading, true}, {right_to_left, uiAlignTrailing, false},
+        {right_to_left, uiAlignLeft, false},   {right_to_left, uiAlignRight, true},
+        {content, uiAlignLeading, false},      {content, uiAlignTrailing, true},
+    };
+    for (const auto& c : cases) {
+        uiFiAttrs a{};
+        a.mask = uiFiAlignment;
+        a.alignment = c.alignment;
+        uiViewAttrs generic{};
+        uiView* made = _UIFIC(context, c.parent, &generic, &a);
+        ASSERT_NE(made, nullptr);
+        auto right = [&](uiView* view) {
+            return (win::GetWindowLong(_UI0MGVH(context, view), win::GWL_STYLE) & win::ES_RIGHT) != 0;
+        };
+        EXPECT_EQ(right(made), c.right) << c.alignment << (c.parent == content ? " left to right" : "");
+        // Set afterwards on a centred field, it comes out the same.
+        uiFiAttrs centred{};
+        centred.mask = uiFiAlignment;
+        centred.alignment = uiAlignCentre;
+        uiView* set = _UIFIC(context, c.parent, &generic, &centred);
+        ASSERT_NE(set, nullptr);
+        ASSERT_EQ(_UIFIS(context, set, &a), uiOk);
+        EXPECT_EQ(right(set), c.right) << c.alignment << " set";
+    }
+}
+
+// A geometry request is answered with the size the width in characters gives, whatever was proposed.
+TEST_F(OffscreenFields, AnswerAGeometryRequestWithTheSizeOfTheirWidthInCharacters) {
+    uiFiAttrs a{};
+    a.mask = uiFiCwidth;
+    a.cwidth = 8;
+    uiView* view = field(&a);
+    ASSERT_NE(view, nullptr);
+    uiViewAttrs taken{};
+    taken.mask = uiVwOuterSize;
+    ASSERT_EQ(_UIVWG(context, view, &taken), uiOk);
+    for (auto [width, height] : {std::pair<int16_t, int16_t>{0, 0}, {300, 100}, {20, 5}}) {
+        uiViewGeometry g{};
+        g.width = width, g.height = height;
+        ASSERT_EQ(_UIVWGR(context, view, &g), uiOk);
+        for (int i : {0, 2}) EXPECT_EQ(g.answer[i], taken.outerwd) << width << " answer " << i;
+        for (int i : {1, 3}) EXPECT_EQ(g.answer[i], taken.outerht) << height << " answer " << i;
+    }
+}
+
+// A width in characters set later gives the width and makes the field one line high again; given beside a size
+// at creation, the size stands (a saved form comes back as it was saved).
+TEST_F(OffscreenFields, TakeTheirWidthFromTheirWidthInCharacters) {
+    uiView* plain = field(nullptr);
+    ASSERT_NE(plain, nullptr);
+    auto size = [&](uiView* view) {
+        uiViewAttrs got{};
+        got.mask = uiVwOuterSize;
+        EXPECT_EQ(_UIVWG(context, view, &got), uiOk);
+        return std::pair<int, int>(got.outerwd, got.outerht);
+    };
+    const int one_line = size(plain).second, border = 2;
+    uiFiAttrs a{};
+    a.mask = uiFiCwidth;
+    a.cwidth = 10;
+    uiViewAttrs given{};
+    given.mask = uiVwOuterSize;
+    given.outerwd = 400, given.outerht = 40;
+    uiView* both = _UIFIC(context, content, &given, &a);
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(size(both), std::make_pair(400, 40));
+
+    a.cwidth = 5;
+    ASSERT_EQ(_UIFIS(context, both, &a), uiOk);
+    EXPECT_EQ(size(both), std::make_pair(5 * average_width(both) + 13 + border, one_line));
+    uiFiAttrs got{};
+    got.mask = uiFiCwidth;
+    ASSERT_EQ(_UIFIG(context, both, &got), uiOk);
+    EXPECT_EQ(got.cwidth, 5);
+}
+
+// A field made in event mode 1 is read-only natively from the start, as it is when the mode is set later.
+TEST_F(OffscreenFields, AreReadOnlyWhenMadeForTheApplicationsInputOnly) {
+    uiViewAttrs generic{};
+    generic.mask = uiVwEventMode;
+    generic.eventmode = uiEventModeCallback;
+    uiView* view = _UIFIC(context, content, &generic, nullptr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(win::GetWindowLong(_UI0MGVH(context, view), win::GWL_STYLE) & win::ES_READONLY);
+}
+
 TEST_F(OffscreenFields, DriveAnAttachedScrollBarByTheirLines) {
     uiTeAttrs start{};
     start.mask = uiTeCheight;
@@ -566,6 +671,45 @@ TEST_F(OffscreenFields, AFieldLeftSelectsItsWholeText) {
                      reinterpret_cast<win::LPARAM>(&last));
     EXPECT_EQ(first, 0u);
     EXPECT_EQ(last, 11u);
+}
+
+// The keyboard's first visit to a field with alwayshome selects what its creation gave, every later one its
+// whole text; a selection set in between is the native window's until the field is visited.
+TEST_F(OffscreenFields, ComeToTheSelectionTheyWereMadeWithThenToTheirWholeText) {
+    uiFiAttrs a{};
+    a.mask = uiFiValue | uiFiCursorPos;
+    a.value = text("hello world");
+    a.cursorpos = 2;
+    uiView* view = field(&a);
+    uiView* other = field(nullptr);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(other, nullptr);
+    auto selection = [&] {
+        win::DWORD first = 99, last = 99;
+        win::SendMessage(_UI0MGVH(context, view), win::EM_GETSEL, reinterpret_cast<win::WPARAM>(&first),
+                         reinterpret_cast<win::LPARAM>(&last));
+        return std::pair<int, int>(static_cast<int>(first), static_cast<int>(last));
+    };
+    focus(view);
+    EXPECT_EQ(selection(), std::make_pair(2, 2));
+    focus(other);
+    uiFiAttrs part{};
+    part.mask = uiFiSelection;
+    part.fselect = 1, part.lselect = 3;
+    ASSERT_EQ(_UIFIS(context, view, &part), uiOk);
+    EXPECT_EQ(selection(), std::make_pair(1, 3));
+    focus(view);
+    EXPECT_EQ(selection(), std::make_pair(0, 11));
+
+    // Without alwayshome a visit keeps the selection the native window has.
+    uiFiAttrs stay{};
+    stay.mask = uiFiAlwaysHome;
+    stay.alwayshome = 0;
+    ASSERT_EQ(_UIFIS(context, view, &stay), uiOk);
+    focus(other);
+    ASSERT_EQ(_UIFIS(context, view, &part), uiOk);
+    focus(view);
+    EXPECT_EQ(selection(), std::make_pair(1, 3));
 }
 
 // A text edit keeps its selection when it gets the focus, and a new size counts its width in the font's widest

@@ -368,6 +368,35 @@ TEST_F(PopUpEditsInAFrame, AFieldsCutTakesTheSelectionCommandsAway) {
     EXPECT_EQ(toolbar_states()[3], '0');
 }
 
+// A selection the application gives a focused field brings Cut, Copy and Clear at once, and the window's
+// activation brings them up to date with the native selection.
+TEST_F(PopUpEditsInAFrame, AFieldsSelectionSetByTheApplicationGivesTheSelectionCommands) {
+    uiFiAttrs a{};
+    a.mask = uiFiValue;
+    a.value = text("hello world");
+    uiView* view = field(&a);
+    ASSERT_NE(view, nullptr);
+    focus(view);
+    uiFiAttrs caret{};
+    caret.mask = uiFiCursorPos;
+    caret.cursorpos = 3;
+    ASSERT_EQ(_UIFIS(context, view, &caret), uiOk);
+    key(win::VK_SHIFT);
+    EXPECT_EQ(toolbar_states().substr(0, 2), "00");
+    uiFiAttrs part{};
+    part.mask = uiFiSelection;
+    part.fselect = 0, part.lselect = 5;
+    ASSERT_EQ(_UIFIS(context, view, &part), uiOk);
+    EXPECT_EQ(toolbar_states().substr(0, 2), "11");
+
+    win::SendMessage(_UI0MGVH(context, view), win::EM_SETSEL, 0, win::MAKELPARAM(2, 2));
+    deliver(view, uiOpViewActivated);
+    EXPECT_EQ(toolbar_states().substr(0, 2), "00");
+    win::SendMessage(_UI0MGVH(context, view), win::EM_SETSEL, 0, win::MAKELPARAM(0, 5));
+    deliver(view, uiOpViewActivated);
+    EXPECT_EQ(toolbar_states().substr(0, 2), "11");
+}
+
 // Line-end keys move the edit field's caret on a closed list and pick an item on an open one;
 // Shift+Control+Insert copies.
 TEST_F(PopUpEdits, LineEndKeysAndEveryInsertReachTheEditField) {
