@@ -457,6 +457,34 @@ TEST_F(MenuApp, HelpModeReportsTheNextChosenItemThenRunsIt) {
     EXPECT_EQ(seen[0].op, uiOpWindowCommand);
 }
 
+TEST_F(MenuApp, MenuMessagesThatAViewsWindowReceivesReachTheMenus) {
+    start(true);
+    uiMenuItemAttrs save = command("Save", 21, uiMiHelp);
+    save.help = uiString{const_cast<char*>("Writes the ledger"), -1, 0};
+    Menu own;
+    own.sub("File", std::move(Menu().add(save)));
+    uiMenuDesc desc = own.desc();
+    uiWindow* window = document("Ledger", &desc);
+    pump();
+    ASSERT_EQ(_UIWSGA(context), window);
+    uiView* view = _UIVWC(context, nullptr, _UIWNGC(context, window), nullptr, nullptr);
+    ASSERT_NE(view, nullptr);
+    win::HWND hwnd = _UI0MGVH(context, view);
+    ASSERT_NE(hwnd, 0);
+    win::HMENU file = dropdown(bar_of(window), 0);
+    const win::UINT number = win::GetMenuItemID(file, 0);
+    pump();
+    seen.clear();
+    win::PostMessage(hwnd, win::WM_MENUSELECT, number, win::MAKELPARAM(win::MF_HILITE, static_cast<win::WORD>(file)));
+    win::PostMessage(hwnd, win::WM_COMMAND, number, 0);
+    pump();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].op, uiOpWindowItemHighlight);
+    EXPECT_EQ(seen[0].help, "Writes the ledger");
+    EXPECT_EQ(seen[1].op, uiOpWindowCommand);
+    EXPECT_EQ(seen[1].item, 21);
+}
+
 TEST_F(MenuApp, ReplacedItemsLeaveTheCommandTable) {
     start(true);
     Menu first;
