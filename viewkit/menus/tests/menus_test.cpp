@@ -353,6 +353,44 @@ TEST_F(MenuApp, CommandsBecomeEventsAndMarksFollowTheChoice) {
     }
 }
 
+TEST_F(MenuApp, AChosenRadioItemUnchecksTheHiddenMembersOfItsGroup) {
+    start(true);
+    uiMenuItemAttrs large = typed("Large", 43, uiItemRadio, true);
+    large.mask |= uiMiHidden;
+    large.hidden = 1;
+    Menu own;
+    own.sub("Size", std::move(Menu()
+                                  .add(typed("Small", 41, uiItemRadio, false, true))
+                                  .add(typed("Medium", 42, uiItemRadio))
+                                  .add(large)
+                                  .add(typed("Grid", 44, uiItemCheck, true))));
+    uiMenuDesc desc = own.desc();
+    uiWindow* window = document("Size", &desc);
+    win::HMENU size = dropdown(bar_of(window), 0);
+    ASSERT_EQ(entries(size).size(), 3u);
+    auto checked = [&](uint16_t id) {
+        uiMenuItemAttrs item{};
+        item.mask = uiMiState;
+        EXPECT_EQ(_UIWNGI(context, window, id, &item), uiOk);
+        return item.state;
+    };
+    choose(window, size, 1);  // Medium
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].item, 42);
+    EXPECT_EQ(checked(42), 1);
+    // The hidden Large ends the group and loses its mark; the check item after it keeps its own.
+    EXPECT_EQ(checked(43), 0);
+    EXPECT_EQ(checked(44), 1);
+    uiMenuItemAttrs show{};
+    show.mask = uiMiHidden;
+    show.hidden = 0;
+    ASSERT_EQ(_UIWNSI(context, window, 43, &show), uiOk);
+    size = dropdown(bar_of(window), 0);
+    ASSERT_EQ(entries(size).size(), 4u);
+    EXPECT_FALSE(state_at(size, 2) & win::MF_CHECKED);
+    EXPECT_TRUE(state_at(size, 1) & win::MF_CHECKED);
+}
+
 TEST_F(MenuApp, HighlightsReportTheItemLeftAndTheItemNowHighlighted) {
     Menu app;
     app.sub("Tools", std::move(Menu().add(command("Options", 20))), 2);
