@@ -107,14 +107,18 @@ VIEWKIT_API uiStatus _UITXCLR(yvContext* context, char* buffer, uint16_t* out_ch
     if (!data) return uiFailed;
     std::string_view text = locked_text(block, data);
     if (buffer) {
-        // Carriage returns that stand before a line feed go; the copy keeps whole characters only.
+        // Line ends come back as line feeds alone: every carriage return that is a character of its own goes.
+        // The copy keeps whole characters only.
+        const lang::Charset* set = charset_of(context, charset);
         std::string plain;
         plain.reserve(text.size());
-        for (std::size_t i = 0; i < text.size(); ++i)
-            if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) plain.push_back(text[i]);
+        for (std::size_t i = 0; i < text.size();) {
+            const std::size_t step = set ? std::max<std::size_t>(set->char_length(text, i), 1) : 1;
+            if (!(step == 1 && text[i] == '\r')) plain.append(text.substr(i, step));
+            i += step;
+        }
         std::size_t n = std::min<std::size_t>(plain.size(), size);
         if (n < plain.size()) {
-            const lang::Charset* set = charset_of(context, charset);
             std::size_t whole = 0;
             while (set && whole < n) {
                 std::size_t step = set->char_length(plain, whole);
@@ -148,7 +152,8 @@ VIEWKIT_API uiStatus _UITXCLW(yvContext* context, const char* text, uint16_t cha
             recorded = yvCharsetUtf8;
         }
     }
-    const unsigned char id[2] = {static_cast<unsigned char>(recorded & 0xFF), static_cast<unsigned char>(recorded >> 8)};
+    const unsigned char id[2] = {static_cast<unsigned char>(recorded & 0xFF),
+                                 static_cast<unsigned char>(recorded >> 8)};
     win::HGLOBAL id_block = block_with(id, sizeof id);
     if (!id_block) return uiFailed;
     if (!win::SetClipboardData(private_format, id_block)) {

@@ -36,6 +36,7 @@ TEST_F(ClipboardText, LineFeedsGetReturnsOnTheWayOutAndLoseThemOnTheWayIn) {
         {"a\nb", std::string("a\r\nb\0", 5), "a\nb"},
         {"a\r\nb", std::string("a\r\nb\0", 5), "a\nb"},
         {"\n\n", std::string("\r\n\r\n\0", 5), "\n\n"},
+        {"a\rb\r", std::string("a\rb\r\0", 5), "ab"},  // a return of its own goes as well
         {"", std::string("\0", 1), ""},
     };
     for (const Case& c : cases) {
@@ -127,8 +128,13 @@ TEST_F(Text, NativeControlTextGetsReturnsAndLabelsLoseTheirMarkers) {
         const char* label;
         uint32_t mnemonic;
         const char* stripped;
-    } labels[] = {{"&File", 'F', "File"}, {"Sa&ve", 'v', "Save"}, {"R&&D", '&', "R&D"}, {"End&", 0, "End"},
-                  {"", 0, ""}, {"&\xC3\xA9t\xC3\xA9", 0xC3A9, "\xC3\xA9t\xC3\xA9"}, {"plain", 0, "plain"}};
+    } labels[] = {{"&File", 'F', "File"},
+                  {"Sa&ve", 'v', "Save"},
+                  {"R&&D", '&', "R&D"},
+                  {"End&", 0, "End"},
+                  {"", 0, ""},
+                  {"&\xC3\xA9t\xC3\xA9", 0xC3A9, "\xC3\xA9t\xC3\xA9"},
+                  {"plain", 0, "plain"}};
     for (const Label& l : labels) {
         uiString label{const_cast<char*>(l.label), -1, 0};
         EXPECT_EQ(viewkit::text::get_mnemonic(context, label), l.mnemonic) << l.label;
