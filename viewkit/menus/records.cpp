@@ -8,6 +8,8 @@
 #include <string>
 #include <unordered_set>
 
+#include <platform/lang/charset.h>
+
 #include "core/messages.h"
 #include "core/strings.h"
 #include "fonts/font_objects.h"
@@ -113,10 +115,43 @@ uint32_t code_at(std::string_view text, std::size_t at, std::size_t length) {
     return code;
 }
 
+std::string utf8_of(uint32_t code) {
+    std::string text;
+    if (code < 0x80) {
+        text += static_cast<char>(code);
+    } else if (code < 0x800) {
+        text += static_cast<char>(0xC0 | (code >> 6));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        text += static_cast<char>(0xE0 | (code >> 12));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (code >> 18));
+        text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return text;
+}
+
+/// The other case of a character beyond ASCII, when it is one character again; else the code itself.
+uint32_t other_case(uint32_t code, bool upper) {
+    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return code;
+    const lang::Charset& set = lang::utf8();
+    const std::string text = utf8_of(code);
+    const std::string changed = upper ? set.to_upper(text) : set.to_lower(text);
+    if (changed.empty() || set.char_length(changed, 0) != changed.size()) return code;
+    return code_at(changed, 0, changed.size());
+}
+
 uint32_t lower_case(uint32_t code) {
     if (code >= 'A' && code <= 'Z') return code + 32;
-    if ((code >= 0xC0 && code <= 0xDE && code != 0xD7)) return code + 32;
-    return code;
+    return code < 0x80 ? code : other_case(code, false);
+}
+
+bool has_other_case(uint32_t code) {
+    return lower_case(code) != code || upper_case(code) != code;
 }
 
 /// Where the mnemonic stands in a stored label (its '&' doubled): the byte offset, or npos. Doubled '&' are
@@ -236,8 +271,7 @@ uiStatus set_label(yvContext* context, MenuRecord* record, MenuItem* item, const
     if (given(a, uiMiAccelerator)) key = a.accelerator;
     std::string stored = doubled(label);
     std::size_t at = find_mnemonic(stored, mnemonic, false);
-    if (at == std::string::npos && mnemonic < 0x80 && std::isalpha(static_cast<int>(mnemonic)))
-        at = find_mnemonic(stored, mnemonic, true);
+    if (at == std::string::npos && has_other_case(mnemonic)) at = find_mnemonic(stored, mnemonic, true);
     if (at != std::string::npos)
         item->mnemonic = code_at(stored, at, char_length(stored, at));
     else if (!record->pulldown && !stored.empty())
@@ -308,8 +342,7 @@ bool is_font_id(uint16_t id) {
 
 uint32_t upper_case(uint32_t code) {
     if (code >= 'a' && code <= 'z') return code - 32;
-    if (code >= 0xE0 && code <= 0xFE && code != 0xF7) return code - 32;
-    return code;
+    return code < 0x80 ? code : other_case(code, true);
 }
 
 std::string standard_text(yvContext* context, uint16_t id) {

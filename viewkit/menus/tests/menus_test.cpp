@@ -274,21 +274,26 @@ TEST_F(MenuApp, LabelsKeepTheirAmpersandsAndMnemonicsFallBackToTheFirstCharacter
     research.mnemonic = 'D';
     uiMenuItemAttrs zebra = command("Zebra", 2, uiMiMnemonic);
     zebra.mnemonic = 'q';
+    // A mnemonic beyond ASCII finds its other case in the label too (Cyrillic small zhe, capital Zhe there).
+    uiMenuItemAttrs beetle = command("\xD0\x94\xD0\xBE\xD0\xBC \xD0\x96\xD1\x83\xD0\xBA", 3, uiMiMnemonic);
+    beetle.mnemonic = 0x436;
     Menu own;
-    own.sub("Teams", std::move(Menu().add(research).add(zebra)));
+    own.sub("Teams", std::move(Menu().add(research).add(zebra).add(beetle)));
     uiMenuDesc desc = own.desc();
     uiWindow* window = document("Teams", &desc);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(entries(dropdown(bar_of(window), 0)), (Strings{"R&&&D", "&Zebra"}));
+    EXPECT_EQ(entries(dropdown(bar_of(window), 0)),
+              (Strings{"R&&&D", "&Zebra", "\xD0\x94\xD0\xBE\xD0\xBC &\xD0\x96\xD1\x83\xD0\xBA"}));
 
     uiWindowAttrs got{};
     got.mask = uiWnMenu;
     ASSERT_EQ(_UIWNG(context, window, &got), uiOk);
     ASSERT_EQ(got.menu.nitems, 1);
     const uiMenuDesc& items = got.menu.items[0]->submenu;
-    ASSERT_EQ(items.nitems, 2);
+    ASSERT_EQ(items.nitems, 3);
     EXPECT_EQ(std::string(items.items[0]->label.text, items.items[0]->label.length), "R&D");
     EXPECT_EQ(items.items[0]->mnemonic, static_cast<uint32_t>('D'));
+    EXPECT_EQ(items.items[2]->mnemonic, 0x416u);  // the character found
     EXPECT_FALSE(items.items[0]->mask & (uiMiTearOff | uiMiHelp));
     _UIWNF(context, &got);
     EXPECT_EQ(got.menu.items, nullptr);
