@@ -528,6 +528,33 @@ TEST_F(MenuApp, MenuMessagesThatAViewsWindowReceivesReachTheMenus) {
     EXPECT_EQ(seen[1].item, 21);
 }
 
+TEST_F(MenuApp, AKeyThatEndsHelpModeInAViewGivesBackTheApplicationsCursor) {
+    start(true);
+    uiMenuItemAttrs find = command("Find", 4, uiMiAccelerator);
+    find.accelerator = uiKey{win::VK_F5, 0, 0, 0};
+    Menu own;
+    own.sub("File", std::move(Menu().add(find)));
+    uiMenuDesc desc = own.desc();
+    uiWindow* window = document("Keys", &desc);
+    uiView* view = _UIVWC(context, nullptr, _UIWNGC(context, window), nullptr, nullptr);
+    ASSERT_NE(view, nullptr);
+    uiWsAttrs cursor{};
+    cursor.mask = uiWsCursor;
+    cursor.cursor = uiString{const_cast<char*>("crosshair"), -1, 0};
+    ASSERT_EQ(_UIWSS(context, &cursor), uiOk);
+    win::SetFocus(_UI0MGVH(context, view));
+    pump();
+    ASSERT_EQ(_SSUIAPSF_SETFLAG(context, uiFlagHelpMode, 1), uiOk);
+    EXPECT_EQ(win::GetCursor(), win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_HELP)));
+    seen.clear();
+    win::testing::Key(win::VK_F5);
+    pump();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].op, uiOpWindowItemHelp);
+    EXPECT_EQ(seen[1].op, uiOpWindowCommand);
+    EXPECT_EQ(win::GetCursor(), win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_CROSS)));
+}
+
 TEST_F(MenuApp, ReplacedItemsLeaveTheCommandTable) {
     start(true);
     Menu first;
