@@ -132,6 +132,7 @@ void note_not_handled(uint16_t* not_handled, bool value) {
 win::LRESULT handle_key(yvContext* context, App* app, uiView* view, win::UINT message, win::WPARAM wparam,
                         win::LPARAM lparam, uint16_t* not_handled) {
     uiEvent event{};
+    const bool help_mode_before = menus::help_mode(context);
     KeyAnswer answer = translate_key(context, view, message, wparam, lparam, &event);
     bool is_char = message == win::WM_CHAR;
     unsigned character = static_cast<unsigned>(wparam);
@@ -150,6 +151,9 @@ win::LRESULT handle_key(yvContext* context, App* app, uiView* view, win::UINT me
             help.op = uiOpHelpRequest;
             help.target = view;
             deliver_view_event(context, view, &help);
+        } else if (menus::help_mode(context) != help_mode_before) {
+            // The key turned help mode on or off: the pointer shows the cursor that counts now.
+            set_cursor(context, view->window);
         }
         return 0;
     }
@@ -595,7 +599,18 @@ VIEWKIT_API intptr_t _UIVWZDEFWNDPROC(uiView* view, uiNativeWindow window, unsig
         case win::WM_HSCROLL:
         case win::WM_VSCROLL: {
             win::LRESULT result = 0;
-            if (native::route_child_message(window, message, wparam, lparam, &result))
+            if (native::route_child_message(window, message, wparam, lparam, &result) ||
+                (message == win::WM_COMMAND &&
+                 menus::window_message(context, window, message, wparam, lparam, &result)))
+                note_not_handled(not_handled, false);
+            return result;
+        }
+        case win::WM_DRAWITEM:
+        case win::WM_MEASUREITEM:
+        case win::WM_MENUSELECT: {
+            // Owner-drawn menu entries and the highlight of an entry, for menus this view's window shows.
+            win::LRESULT result = 0;
+            if (menus::window_message(context, window, message, wparam, lparam, &result))
                 note_not_handled(not_handled, false);
             return result;
         }

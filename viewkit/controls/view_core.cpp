@@ -90,7 +90,7 @@ win::LRESULT procedure(win::HWND hwnd, win::UINT message, win::WPARAM wparam, wi
             paint_border(context, view, hwnd);
             return 0;
         case win::WM_ERASEBKGND:
-            return 1;  // the expose clears what it repaints
+            return erase_native_background(context, view, hwnd) ? 1 : 0;
         case win::WM_CANCELMODE:
             if (win::GetCapture() == hwnd) win::ReleaseCapture();
             return 0;

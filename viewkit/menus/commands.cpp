@@ -1,6 +1,7 @@
 // Menu commands: command numbers turned into events, delivered at once for the application, its windows and views; the
 // Window drop-down's own commands and the window list dialog; menu keys and accelerators; and the menu
 // messages of the native windows that show bars.
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <string>
@@ -148,7 +149,10 @@ void check_native(MenuItem* item, bool checked) {
                            win::MF_BYCOMMAND | (checked ? win::MF_CHECKED : win::MF_UNCHECKED));
 }
 
-/// The chosen radio item becomes the checked one of its group; false when it was checked already.
+/// The chosen radio item becomes the checked one of its group; false when it was checked already. The group
+/// runs from the nearest shown item before the choice that starts a group (or from the item after the nearest
+/// shown item that is no radio item) to the item before the next shown item that starts a group or is no
+/// radio item; hidden items inside those bounds belong to it and are unchecked as well.
 bool choose_radio(MenuItem* chosen) {
     if (chosen->checked()) return false;
     ItemList* list = chosen->parent;
@@ -159,30 +163,39 @@ bool choose_radio(MenuItem* chosen) {
         if (items[index] == chosen) break;
     if (index == items.size()) return true;
     auto radio = [](const MenuItem* item) { return item->type == uiItemRadio; };
-    std::size_t start = index;
-    while (!(items[start]->marks & item_mark::group_start) && start > 0) {
-        std::size_t before = start - 1;
-        while (before > 0 && items[before]->hidden()) --before;
-        if (items[before]->hidden()) {
-            start = before;
+    auto starts_group = [](const MenuItem* item) { return (item->marks & item_mark::group_start) != 0; };
+    std::size_t start = 0;
+    if (starts_group(chosen)) {
+        start = index;
+    } else {
+        for (std::size_t at = index; at-- > 0;) {
+            if (items[at]->hidden()) continue;
+            if (starts_group(items[at]) && radio(items[at])) {
+                start = at;
+                break;
+            }
+            if (!radio(items[at])) {
+                start = at + 1;
+                break;
+            }
+        }
+    }
+    std::size_t end = items.size() - 1;
+    for (std::size_t at = index + 1; at < items.size(); ++at) {
+        if (items[at]->hidden()) continue;
+        if (starts_group(items[at]) || !radio(items[at])) {
+            end = at - 1;
             break;
         }
-        if (!radio(items[before])) break;
-        start = before;
-        if (items[start]->marks & item_mark::group_start) break;
-    }
-    std::size_t end = index;
-    for (std::size_t next = index + 1; next < items.size(); ++next) {
-        if (items[next]->hidden()) continue;
-        if ((items[next]->marks & item_mark::group_start) || !radio(items[next])) break;
-        end = next;
     }
     for (std::size_t i = start; i <= end; ++i) {
         MenuItem* item = items[i];
-        if (!radio(item)) continue;
+        if (item->type == uiItemSeparator) continue;
         const bool on = item == chosen;
-        if (on) item->marks |= item_mark::checked;
-        else item->marks &= ~item_mark::checked;
+        if (on)
+            item->marks |= item_mark::checked;
+        else
+            item->marks &= ~item_mark::checked;
         check_native(item, on);
     }
     return true;
@@ -218,6 +231,18 @@ std::string text_of(int number) {
     return std::string(message_text(static_cast<Msg>(number)));
 }
 
+/// The longest title that a list of documents shows, in characters.
+constexpr std::size_t title_characters = 63;
+
+std::string cut_to_characters(std::string_view text, std::size_t characters) {
+    std::size_t end = 0;
+    for (std::size_t counted = 0; end < text.size() && counted < characters; ++counted) {
+        auto lead = static_cast<unsigned char>(text[end]);
+        end += lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 4;
+    }
+    return std::string(text.substr(0, std::min(end, text.size())));
+}
+
 win::BOOL more_windows_procedure(win::HWND dialog, win::UINT message, win::WPARAM w_param, win::LPARAM l_param) {
     static std::map<win::HWND, yvContext*> contexts;
     auto choose = [&]() {
@@ -246,7 +271,7 @@ win::BOOL more_windows_procedure(win::HWND dialog, win::UINT message, win::WPARA
             long selected = 0;
             std::vector<uiWindow*> list = documents(app);
             for (std::size_t i = 0; i < list.size(); ++i) {
-                std::string title(string_view_of(list[i]->title));
+                const std::string title = cut_to_characters(string_view_of(list[i]->title), title_characters);
                 auto at = win::SendDlgItemMessage(dialog, list_box_id, win::LB_ADDSTRING, 0,
                                                   reinterpret_cast<win::LPARAM>(title.c_str()));
                 win::SendDlgItemMessage(dialog, list_box_id, win::LB_SETITEMDATA, static_cast<win::WPARAM>(at),
@@ -258,7 +283,8 @@ win::BOOL more_windows_procedure(win::HWND dialog, win::UINT message, win::WPARA
         }
         case win::WM_COMMAND:
             if (win::LOWORD(w_param) == ok_id ||
-                (win::LOWORD(w_param) == list_box_id && win::HIWORD(static_cast<std::uintptr_t>(l_param)) == win::LBN_DBLCLK)) {
+                (win::LOWORD(w_param) == list_box_id &&
+                 win::HIWORD(static_cast<std::uintptr_t>(l_param)) == win::LBN_DBLCLK)) {
                 choose();
                 return 1;
             }
@@ -268,7 +294,8 @@ win::BOOL more_windows_procedure(win::HWND dialog, win::UINT message, win::WPARA
                 return 1;
             }
             return 0;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -303,7 +330,8 @@ int window_command(yvContext* context, App* app, uint16_t number) {
             // One Tile entry tiles the way the application's tile style says.
             if (client)
                 win::SendMessage(client, win::WM_MDITILE,
-                                 tile_style_of_app(app) == tile_horizontal_only ? tile_horizontally : tile_vertically, 0);
+                                 tile_style_of_app(app) == tile_horizontal_only ? tile_horizontally : tile_vertically,
+                                 0);
             return 1;
         case command::tile_horizontal:
             if (client) win::SendMessage(client, win::WM_MDITILE, tile_horizontally, 0);
@@ -311,8 +339,11 @@ int window_command(yvContext* context, App* app, uint16_t number) {
         case command::tile_vertical:
             if (client) win::SendMessage(client, win::WM_MDITILE, tile_vertically, 0);
             return 1;
-        case command::more_windows: run_more_windows(context, app); return 1;
-        default: break;
+        case command::more_windows:
+            run_more_windows(context, app);
+            return 1;
+        default:
+            break;
     }
     if (number < command::first_document || number >= command::more_windows) return 0;
     std::vector<uiWindow*> list = documents(app);
@@ -435,8 +466,6 @@ void edit_commands_changed(yvContext* context, uiWindow* window, uint16_t flags)
         }
 }
 
-
-
 bool attach_bar_window(win::HWND hwnd, win::HMENU bar) {
     // The toolkit's window procedures hand the bar's messages to window_message.
     return win::IsWindow(hwnd) && win::SetMenu(hwnd, bar);
@@ -453,8 +482,10 @@ void detach_window(win::HWND hwnd) {
 
 /// While a pop-up menu is tracked its owner's menu messages come here too.
 void subclass_for_tracking(yvContext* context, win::HWND hwnd, bool on) {
-    if (on) subclass(context, hwnd);
-    else detach_window(hwnd);
+    if (on)
+        subclass(context, hwnd);
+    else
+        detach_window(hwnd);
 }
 
 bool subclassed_window(win::HWND hwnd) {
@@ -483,12 +514,16 @@ int dispatch_command(yvContext* context, uint16_t number) {
     MenuRecord* record = item ? item->record : nullptr;
     if (state->help_mode) {
         set_help_mode(context, false);
-        if (from_app || !record || !record->window) deliver_ws(context, uiOpAppItemHelp, id);
-        else deliver_window(context, record->window, uiOpWindowItemHelp, id, 0);
+        if (from_app || !record || !record->window)
+            deliver_ws(context, uiOpAppItemHelp, id);
+        else
+            deliver_window(context, record->window, uiOpWindowItemHelp, id, 0);
     }
     uiWindow* active = active_window(context);
     switch (range) {
-        case command::about: deliver_ws(context, uiOpAbout); return 1;
+        case command::about:
+            deliver_ws(context, uiOpAbout);
+            return 1;
         case command::edit: {
             EditState edit = edit_state(context, active);
             uint16_t op = id == uiCmdCut ? uiOpCut : id == uiCmdCopy ? uiOpCopy : uiOpClear;
@@ -498,14 +533,21 @@ int dispatch_command(yvContext* context, uint16_t number) {
                 edit_commands_changed(context, active, edit_flag::refresh_paste | edit_flag::has_target);
             return 1;
         }
-        case command::unused: return 1;
+        case command::unused:
+            return 1;
         case command::font:
             run_font(context, from_app, active, record && record->window ? record->window : active);
             return 1;
-        case command::paste: deliver_view_op(context, edit_state(context, active).edit_target, uiOpPaste); return 1;
-        case command::exit: deliver_ws(context, uiOpQuitRequest); return 1;
-        case command::window: return window_command(context, app, number);
-        default: break;
+        case command::paste:
+            deliver_view_op(context, edit_state(context, active).edit_target, uiOpPaste);
+            return 1;
+        case command::exit:
+            deliver_ws(context, uiOpQuitRequest);
+            return 1;
+        case command::window:
+            return window_command(context, app, number);
+        default:
+            break;
     }
     if (item->id < 0x8000) {
         if (item->type == uiItemCheck) {
@@ -645,8 +687,8 @@ int is_system_command(yvContext* context, uint16_t id, uiWindow* window) {
     return state->app_menu && find_item(state->app_menu->top, id) ? 1 : 0;
 }
 
-bool window_message(yvContext* context, win::HWND hwnd, win::UINT message, win::WPARAM w_param,
-                    win::LPARAM l_param, win::LRESULT* result) {
+bool window_message(yvContext* context, win::HWND hwnd, win::UINT message, win::WPARAM w_param, win::LPARAM l_param,
+                    win::LRESULT* result) {
     MenuState* state = state_of(context);
     if (!state) return false;
     switch (message) {
@@ -705,7 +747,8 @@ bool window_message(yvContext* context, win::HWND hwnd, win::UINT message, win::
             *result = 0;
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <unordered_set>
 
+#include <platform/lang/charset.h>
+
 #include "core/messages.h"
 #include "core/strings.h"
 #include "fonts/font_objects.h"
@@ -76,15 +78,24 @@ uint16_t range_of(const MenuItem& item) {
 
 Special special_of(uint16_t id) {
     switch (id) {
-        case uiCmdFont1: return font1;
-        case uiCmdFont2: return font2;
-        case uiCmdFont4: return font4;
-        case uiCmdFont3: return font3;
-        case uiCmdAbout: return about;
-        case uiCmdHelp: return help;
-        case uiCmdExit: return exit;
-        case uiCmdWindow: return window;
-        default: return special_count;
+        case uiCmdFont1:
+            return font1;
+        case uiCmdFont2:
+            return font2;
+        case uiCmdFont4:
+            return font4;
+        case uiCmdFont3:
+            return font3;
+        case uiCmdAbout:
+            return about;
+        case uiCmdHelp:
+            return help;
+        case uiCmdExit:
+            return exit;
+        case uiCmdWindow:
+            return window;
+        default:
+            return special_count;
     }
 }
 
@@ -104,10 +115,43 @@ uint32_t code_at(std::string_view text, std::size_t at, std::size_t length) {
     return code;
 }
 
+std::string utf8_of(uint32_t code) {
+    std::string text;
+    if (code < 0x80) {
+        text += static_cast<char>(code);
+    } else if (code < 0x800) {
+        text += static_cast<char>(0xC0 | (code >> 6));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        text += static_cast<char>(0xE0 | (code >> 12));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (code >> 18));
+        text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return text;
+}
+
+/// The other case of a character beyond ASCII, when it is one character again; else the code itself.
+uint32_t other_case(uint32_t code, bool upper) {
+    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return code;
+    const lang::Charset& set = lang::utf8();
+    const std::string text = utf8_of(code);
+    const std::string changed = upper ? set.to_upper(text) : set.to_lower(text);
+    if (changed.empty() || set.char_length(changed, 0) != changed.size()) return code;
+    return code_at(changed, 0, changed.size());
+}
+
 uint32_t lower_case(uint32_t code) {
     if (code >= 'A' && code <= 'Z') return code + 32;
-    if ((code >= 0xC0 && code <= 0xDE && code != 0xD7)) return code + 32;
-    return code;
+    return code < 0x80 ? code : other_case(code, false);
+}
+
+bool has_other_case(uint32_t code) {
+    return lower_case(code) != code || upper_case(code) != code;
 }
 
 /// Where the mnemonic stands in a stored label (its '&' doubled): the byte offset, or npos. Doubled '&' are
@@ -190,8 +234,8 @@ void free_list(yvContext* context, ItemList& list) {
     destroy_native(list.native);
 }
 
-uiStatus create_item(yvContext* context, MenuRecord* record, const uiMenuItemAttrs& a, uiWindow* window,
-                     MenuItem** out, ItemList* parent);
+uiStatus create_item(yvContext* context, MenuRecord* record, const uiMenuItemAttrs& a, uiWindow* window, MenuItem** out,
+                     ItemList* parent);
 
 uiStatus build_list(yvContext* context, MenuRecord* record, const uiMenuDesc& description, uiWindow* window,
                     ItemList& list) {
@@ -227,8 +271,7 @@ uiStatus set_label(yvContext* context, MenuRecord* record, MenuItem* item, const
     if (given(a, uiMiAccelerator)) key = a.accelerator;
     std::string stored = doubled(label);
     std::size_t at = find_mnemonic(stored, mnemonic, false);
-    if (at == std::string::npos && mnemonic < 0x80 && std::isalpha(static_cast<int>(mnemonic)))
-        at = find_mnemonic(stored, mnemonic, true);
+    if (at == std::string::npos && has_other_case(mnemonic)) at = find_mnemonic(stored, mnemonic, true);
     if (at != std::string::npos)
         item->mnemonic = code_at(stored, at, char_length(stored, at));
     else if (!record->pulldown && !stored.empty())
@@ -299,8 +342,7 @@ bool is_font_id(uint16_t id) {
 
 uint32_t upper_case(uint32_t code) {
     if (code >= 'a' && code <= 'z') return code - 32;
-    if (code >= 0xE0 && code <= 0xFE && code != 0xF7) return code - 32;
-    return code;
+    return code < 0x80 ? code : other_case(code, true);
 }
 
 std::string standard_text(yvContext* context, uint16_t id) {
@@ -310,7 +352,8 @@ std::string standard_text(yvContext* context, uint16_t id) {
     if (row->message == menu_msg::about) {
         App* app = app_of(context);
         std::string_view name;
-        if (app) name = resolved_length(app->second_name) ? string_view_of(app->second_name) : string_view_of(app->name);
+        if (app)
+            name = resolved_length(app->second_name) ? string_view_of(app->second_name) : string_view_of(app->name);
         // The name goes in as text, never as a format.
         if (std::size_t at = text.find("{}"); at != std::string::npos) text.replace(at, 2, name);
     }
@@ -325,6 +368,8 @@ std::string standard_title(yvContext* context, uint16_t id) {
     if (!row || !row->mnemonic) return plain;
     std::size_t at = find_mnemonic(plain, static_cast<unsigned char>(row->mnemonic), false);
     if (at == std::string::npos) at = find_mnemonic(plain, static_cast<unsigned char>(row->mnemonic), true);
+    // A translated title without the row's letter is marked at its first character, as items are.
+    if (at == std::string::npos && !plain.empty()) at = 0;
     if (at != std::string::npos) plain.insert(at, "&");
     return plain;
 }
@@ -361,8 +406,8 @@ uiStatus build_native_text(yvContext* context, MenuRecord* record, MenuItem* ite
 
 namespace {
 
-uiStatus create_item(yvContext* context, MenuRecord* record, const uiMenuItemAttrs& a, uiWindow* window,
-                     MenuItem** out, ItemList* parent) {
+uiStatus create_item(yvContext* context, MenuRecord* record, const uiMenuItemAttrs& a, uiWindow* window, MenuItem** out,
+                     ItemList* parent) {
     MenuState* state = state_of(context);
     MenuItem* item = heap_new<MenuItem>(context);
     if (!item) return uiNoMemory;
@@ -453,7 +498,8 @@ uiStatus append_item(win::HMENU menu, MenuItem* item, bool title) {
     std::string text(string_view_of(item->native_text));
     if (title)
         if (std::size_t tab = text.find('\t'); tab != std::string::npos) text[tab] = ' ';
-    const bool owner_drawn = !title && ((item->state & item_state::owner_drawn) || (item->parent && item->parent->has_owner_drawn));
+    const bool owner_drawn =
+        !title && ((item->state & item_state::owner_drawn) || (item->parent && item->parent->has_owner_drawn));
     const char* data = text.c_str();
     if (owner_drawn) {
         flags |= win::MF_OWNERDRAW;
@@ -509,8 +555,10 @@ int write_level(yvContext* context, MenuRecord* record, ItemList& list, win::HME
         }
         uint8_t saved_state = item->state;
         if (is_font_id(item->id) && (item->mask & uiMiId)) {
-            if (any_font_enabled) item->state |= item_state::enabled;
-            else item->state &= ~item_state::enabled;
+            if (any_font_enabled)
+                item->state |= item_state::enabled;
+            else
+                item->state &= ~item_state::enabled;
         }
         if (item->submenu) {
             if (build_dropdown(context, record, *item->submenu) != uiOk ||
@@ -627,8 +675,8 @@ uiStatus apply_item_attrs(yvContext* context, MenuRecord* record, MenuItem* item
             fresh_list = heap_new<ItemList>(context);
             if (!fresh_list) return uiNoMemory;
             fresh_list->owner = item;
-            if (uiStatus status =
-                    build_list(context, record, a.submenu, item->parent ? item->parent->window : nullptr, *fresh_list)) {
+            if (uiStatus status = build_list(context, record, a.submenu, item->parent ? item->parent->window : nullptr,
+                                             *fresh_list)) {
                 heap_delete(context, fresh_list);
                 return status;
             }
@@ -710,8 +758,8 @@ uiStatus apply_item_attrs(yvContext* context, MenuRecord* record, MenuItem* item
     flag(uiMiHidden, a.hidden, item->state, item_state::hidden);
     flag(uiMiState, a.state, item->marks, item_mark::checked);
     if (given(a, uiMiOleClientGroup)) item->ole_group = a.oleclientgroup;
-    item->mask |= a.mask & (uiMiSubmenu | uiMiLabel | uiMiIcon | uiMiMnemonic | uiMiEnabled | uiMiHidden |
-                            uiMiState | uiMiOleClientGroup);
+    item->mask |= a.mask & (uiMiSubmenu | uiMiLabel | uiMiIcon | uiMiMnemonic | uiMiEnabled | uiMiHidden | uiMiState |
+                            uiMiOleClientGroup);
     if (drop_list) item->mask &= ~static_cast<uint32_t>(uiMiSubmenu);
     return uiOk;
 }
@@ -728,8 +776,10 @@ uiStatus export_item(yvContext* context, const MenuItem* item, uint32_t mask, ui
     if (mask & uiMiId) out->id = item->id;
     if (mask & uiMiMnemonic) out->mnemonic = item->mnemonic;
     if (mask & uiMiAccelerator) {
-        if (item->accelerator.keycap || item->accelerator.keyval) out->accelerator = item->accelerator;
-        else clear(uiMiAccelerator);
+        if (item->accelerator.keycap || item->accelerator.keyval)
+            out->accelerator = item->accelerator;
+        else
+            clear(uiMiAccelerator);
     }
     if (mask & uiMiHidden) out->hidden = item->hidden() ? 1 : 0;
     if (mask & uiMiEnabled) out->enabled = item->enabled() ? 1 : 0;

@@ -20,8 +20,8 @@ constexpr int pattern_tile = 8;  // fill patterns repeat every 8 pixels
 
 /// A colour cell of a view as an RGB colour, from its window's colormap or the application's default one.
 uint32_t cell_colour(yvContext* context, const uiView* view, uint32_t cell) {
-    uiColormap* colormap = view->window && view->window->colormap ? view->window->colormap
-                                                                   : graphics::default_colormap(context);
+    uiColormap* colormap =
+        view->window && view->window->colormap ? view->window->colormap : graphics::default_colormap(context);
     return _UICPZCOLORREF(context, colormap, static_cast<int32_t>(cell)) & 0xFFFFFF;
 }
 
@@ -79,7 +79,8 @@ win::RECT frame_rect(const uiView* view, const Place& place) {
 }
 
 win::RECT native_rect(const Place& place, const uiViewRect& r) {
-    return {place.origin_x + r.x, place.origin_y + r.y, place.origin_x + r.x + r.width, place.origin_y + r.y + r.height};
+    return {place.origin_x + r.x, place.origin_y + r.y, place.origin_x + r.x + r.width,
+            place.origin_y + r.y + r.height};
 }
 
 bool unbounded(const uiViewRect& r) {
@@ -131,14 +132,12 @@ struct Repaint {
 };
 Repaint repainting;
 
-
 bool transparent_pattern(const uiView* view) {
     constexpr std::string_view transparent = "transparent";
     if (!view->bgpattern.text || view->bgpattern.length <= 0) return false;
     std::string_view name(view->bgpattern.text, static_cast<std::size_t>(view->bgpattern.length));
     return name.size() == transparent.size() &&
-           std::equal(name.begin(), name.end(), transparent.begin(),
-                      [](char a, char b) { return (a | 0x20) == b; });
+           std::equal(name.begin(), name.end(), transparent.begin(), [](char a, char b) { return (a | 0x20) == b; });
 }
 
 /// Fills the damaged part of the view (`clip`, native coordinates) with its background: its fill pattern (0
@@ -355,6 +354,23 @@ bool paint_window(yvContext* context, uiWindow* window) {
     return paint_native_view(context, content, window->native_window);
 }
 
+bool erase_native_background(yvContext* context, uiView* view, win::HWND hwnd) {
+    win::RECT box{};
+    if (!hwnd || !win::GetUpdateRect(hwnd, &box, win::FALSE)) {
+        view->flags &= ~view_flag::background_painted;
+        return false;
+    }
+    win::HRGN region = win::CreateRectRgn(box.left, box.top, box.right, box.bottom);
+    if (!region) return false;
+    Place place = place_of(view);
+    place.hwnd = hwnd;
+    erase_background(context, view, place, region);
+    win::DeleteObject(region);
+    // The expose that follows leaves the background as it is now.
+    view->flags |= view_flag::background_painted;
+    return true;
+}
+
 bool paint_native_view(yvContext* context, uiView* content, win::HWND hwnd) {
     App* app = app_of(context);
     if (!app || !content || !(content->flags & view_flag::created) || !hwnd) return false;
@@ -514,8 +530,10 @@ bool idle_updates(yvContext* context) {
     for (uiWindow* window = app->first_window; window; window = window->next)
         if (window->native_window && window->native_window != win::GetDesktopWindow())
             win::UpdateWindow(window->native_window);
-    if (App* still = app_of(context); still == app) app->flags = (app->flags & ~app_flag::expose_at_once) | before;
-    else return false;
+    if (App* still = app_of(context); still == app)
+        app->flags = (app->flags & ~app_flag::expose_at_once) | before;
+    else
+        return false;
     for (uiView* view = app->update_head; view; view = view->update_next) {
         if (!view->window || !(view->window->flags & window_flag::shown)) continue;
         unlist_update(app, view);
@@ -687,7 +705,8 @@ VIEWKIT_API uiStatus _UIVWFD(yvContext* context, uiView* view, const uiViewPoint
     if (!place.hwnd) return uiFailed;
     win::POINT p{point->x, point->y};
     win::ScreenToClient(place.hwnd, &p);
-    if (out_point) *out_point = {static_cast<int16_t>(p.x - place.origin_x), static_cast<int16_t>(p.y - place.origin_y)};
+    if (out_point)
+        *out_point = {static_cast<int16_t>(p.x - place.origin_x), static_cast<int16_t>(p.y - place.origin_y)};
     return uiOk;
 }
 

@@ -21,6 +21,9 @@ int expose_view(yvContext* context, uiView* view, uiEvent* event);
 /// Turns the pending paint of a view's own native window into an expose event for the view; false when the
 /// view cannot take one yet.
 bool paint_native_view(yvContext* context, uiView* view, uint16_t hwnd);
+/// Paints the background of a view's own native window where it awaits repainting, and marks it painted, so
+/// that the expose that follows does not paint it again; false when nothing awaits repainting.
+bool erase_native_background(yvContext* context, uiView* view, uint16_t hwnd);
 /// Delivers a draw event inside a drawing bracket on the view.
 int draw_view(yvContext* context, uiView* view, uiEvent* event);
 /// Delivers a key event: to the class, to the callback, then up the tree and to the window as a window key.

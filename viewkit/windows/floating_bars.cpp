@@ -30,10 +30,14 @@ uiView* bar_of(win::HWND hwnd) {
 /// The focus slot of a bar's area: horizontal toolbar 4, vertical toolbar 5, status bar 6.
 int focus_slot(const uiView* view) {
     switch (view->kind) {
-        case uiKindHorizontalFrameBar: return 4;
-        case uiKindVerticalFrameBar: return 5;
-        case uiKindStatusBar: return 6;
-        default: return 0;
+        case uiKindHorizontalFrameBar:
+            return 4;
+        case uiKindVerticalFrameBar:
+            return 5;
+        case uiKindStatusBar:
+            return 6;
+        default:
+            return 0;
     }
 }
 
@@ -50,8 +54,8 @@ void paint_strip(win::HWND hwnd, bool active) {
         win::FrameRect(dc, &frame, static_cast<win::HBRUSH>(win::GetStockObject(win::BLACK_BRUSH)));
     }
     const win::RECT strip{edge, edge, width - edge, edge + strip_height() - 1};
-    if (win::HBRUSH brush = win::CreateSolidBrush(
-            win::GetSysColor(active ? win::COLOR_ACTIVECAPTION : win::COLOR_INACTIVECAPTION))) {
+    if (win::HBRUSH brush =
+            win::CreateSolidBrush(win::GetSysColor(active ? win::COLOR_ACTIVECAPTION : win::COLOR_INACTIVECAPTION))) {
         win::FillRect(dc, &strip, brush);
         win::DeleteObject(brush);
     }
@@ -90,8 +94,8 @@ win::LRESULT floating_procedure(win::HWND hwnd, win::UINT message, win::WPARAM w
         case win::WM_ACTIVATE:
             // The bar takes the keyboard when it was the last focus of its area.
             if (win::LOWORD(wparam) != win::WA_INACTIVE)
-                if (uiView* bar = bar_of(hwnd); bar && bar->window && focus_slot(bar) &&
-                                                bar->window->area_focus[focus_slot(bar)] == bar)
+                if (uiView* bar = bar_of(hwnd);
+                    bar && bar->window && focus_slot(bar) && bar->window->area_focus[focus_slot(bar)] == bar)
                     win::SetFocus(single_child(hwnd));
             return 0;
         case win::WM_DESTROY:
@@ -106,7 +110,12 @@ bool register_floating_class() {
     static bool registered = false;
     if (registered) return true;
     win::WNDCLASS wc{};
+    wc.style = win::CS_DBLCLKS | win::CS_GLOBALCLASS;
     wc.lpfnWndProc = floating_procedure;
+    wc.hIcon = win::LoadIcon(0, win::MAKEINTRESOURCE(win::IDI_APPLICATION));
+    wc.hCursor = win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_ARROW));
+    // The desktop's colour, where the bar leaves any of the window uncovered.
+    wc.hbrBackground = static_cast<win::HBRUSH>(win::COLOR_BACKGROUND + 1);
     wc.lpszClassName = floating_class_name;
     registered = win::RegisterClass(&wc) != 0;
     return registered;
@@ -117,8 +126,8 @@ bool register_floating_class() {
 bool floats(const uiView* view, uint16_t node_kind) {
     const uiWindow* window = view->window;
     App* app = window ? app_of(window->context) : nullptr;
-    const bool bar_kind = node_kind == uiKindVerticalFrameBar || node_kind == uiKindHorizontalFrameBar ||
-                          node_kind == uiKindStatusBar;
+    const bool bar_kind =
+        node_kind == uiKindVerticalFrameBar || node_kind == uiKindHorizontalFrameBar || node_kind == uiKindStatusBar;
     return bar_kind && window->kind == uiWindowRootFrame && top_level_documents(app);
 }
 
@@ -126,9 +135,9 @@ win::HWND create_floating_window(uiView* view) {
     if (!register_floating_class()) return 0;
     App* app = app_of(view->context);
     const std::string title = app ? std::string(string_view_of(app->name)) : std::string();
-    win::HWND hwnd = win::CreateWindowEx(win::WS_EX_TOPMOST, floating_class_name, title.c_str(),
-                                         win::WS_POPUP | win::WS_BORDER | win::WS_CLIPCHILDREN, 0, 0, 0, 0, 0, 0, 0,
-                                         nullptr);
+    win::HWND hwnd =
+        win::CreateWindowEx(win::WS_EX_TOPMOST, floating_class_name, title.c_str(),
+                            win::WS_POPUP | win::WS_BORDER | win::WS_CLIPCHILDREN, 0, 0, 0, 0, 0, 0, 0, nullptr);
     if (!hwnd) return 0;
     win::SetProp(hwnd, single_child_property, win::HANDLE{1});
     constexpr win::UINT frame_only =

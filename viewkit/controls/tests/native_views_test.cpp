@@ -1,3 +1,4 @@
+#include "../../tests/pixels.h"
 #include "controls_fixture.h"
 
 namespace {
@@ -187,6 +188,30 @@ TEST_F(NativeViews, AClickElsewhereAsksTheFocusOwnerAndIsEatenWhenItRefuses) {
     EXPECT_EQ(not_handled, 0);
     refuse_for = view;  // the window is the active one: the click is eaten
     EXPECT_EQ(handle(view, win::WM_MOUSEACTIVATE, 0, 0, &not_handled), intptr_t(win::MA_NOACTIVATEANDEAT));
+}
+
+TEST_F(NativeViews, AViewWindowPaintsItsBackgroundWhenAskedToEraseIt) {
+    uiViewAttrs attributes = logged(uiVwPosition | uiVwOuterSize);
+    attributes.x = 10, attributes.y = 10, attributes.outerwd = 40, attributes.outerht = 30;
+    uiView* view = _UIVWC(context, nullptr, content, &attributes, nullptr);
+    ASSERT_NE(view, nullptr);
+    _UIVWMP(context, view);
+    run_waiting();
+    win::HWND hwnd = _UI0MGVH(context, view);
+    ASSERT_NE(hwnd, 0);
+    constexpr win::COLORREF marker = win::RGB(1, 2, 3);
+    fill_client(hwnd, marker);
+    ASSERT_EQ(seen_pixel(hwnd, 5, 5), marker);
+    win::HDC dc = win::GetDC(hwnd);
+    // Nothing awaits repainting: nothing is painted.
+    win::ValidateRect(hwnd, nullptr);
+    EXPECT_EQ(win::SendMessage(hwnd, win::WM_ERASEBKGND, dc, 0), 0);
+    EXPECT_EQ(seen_pixel(hwnd, 5, 5), marker);
+    // With a part to repaint, the view's background covers it, although the view does not clear damage.
+    win::InvalidateRect(hwnd, nullptr, win::FALSE);
+    EXPECT_EQ(win::SendMessage(hwnd, win::WM_ERASEBKGND, dc, 0), 1);
+    EXPECT_NE(seen_pixel(hwnd, 5, 5), marker);
+    win::ReleaseDC(hwnd, dc);
 }
 
 }  // namespace

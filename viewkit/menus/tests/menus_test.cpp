@@ -274,21 +274,26 @@ TEST_F(MenuApp, LabelsKeepTheirAmpersandsAndMnemonicsFallBackToTheFirstCharacter
     research.mnemonic = 'D';
     uiMenuItemAttrs zebra = command("Zebra", 2, uiMiMnemonic);
     zebra.mnemonic = 'q';
+    // A mnemonic beyond ASCII finds its other case in the label too (Cyrillic small zhe, capital Zhe there).
+    uiMenuItemAttrs beetle = command("\xD0\x94\xD0\xBE\xD0\xBC \xD0\x96\xD1\x83\xD0\xBA", 3, uiMiMnemonic);
+    beetle.mnemonic = 0x436;
     Menu own;
-    own.sub("Teams", std::move(Menu().add(research).add(zebra)));
+    own.sub("Teams", std::move(Menu().add(research).add(zebra).add(beetle)));
     uiMenuDesc desc = own.desc();
     uiWindow* window = document("Teams", &desc);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(entries(dropdown(bar_of(window), 0)), (Strings{"R&&&D", "&Zebra"}));
+    EXPECT_EQ(entries(dropdown(bar_of(window), 0)),
+              (Strings{"R&&&D", "&Zebra", "\xD0\x94\xD0\xBE\xD0\xBC &\xD0\x96\xD1\x83\xD0\xBA"}));
 
     uiWindowAttrs got{};
     got.mask = uiWnMenu;
     ASSERT_EQ(_UIWNG(context, window, &got), uiOk);
     ASSERT_EQ(got.menu.nitems, 1);
     const uiMenuDesc& items = got.menu.items[0]->submenu;
-    ASSERT_EQ(items.nitems, 2);
+    ASSERT_EQ(items.nitems, 3);
     EXPECT_EQ(std::string(items.items[0]->label.text, items.items[0]->label.length), "R&D");
     EXPECT_EQ(items.items[0]->mnemonic, static_cast<uint32_t>('D'));
+    EXPECT_EQ(items.items[2]->mnemonic, 0x416u);  // the character found
     EXPECT_FALSE(items.items[0]->mask & (uiMiTearOff | uiMiHelp));
     _UIWNF(context, &got);
     EXPECT_EQ(got.menu.items, nullptr);
@@ -351,6 +356,44 @@ TEST_F(MenuApp, CommandsBecomeEventsAndMarksFollowTheChoice) {
         send_number(window, number);
         EXPECT_TRUE(seen.empty()) << number;
     }
+}
+
+TEST_F(MenuApp, AChosenRadioItemUnchecksTheHiddenMembersOfItsGroup) {
+    start(true);
+    uiMenuItemAttrs large = typed("Large", 43, uiItemRadio, true);
+    large.mask |= uiMiHidden;
+    large.hidden = 1;
+    Menu own;
+    own.sub("Size", std::move(Menu()
+                                  .add(typed("Small", 41, uiItemRadio, false, true))
+                                  .add(typed("Medium", 42, uiItemRadio))
+                                  .add(large)
+                                  .add(typed("Grid", 44, uiItemCheck, true))));
+    uiMenuDesc desc = own.desc();
+    uiWindow* window = document("Size", &desc);
+    win::HMENU size = dropdown(bar_of(window), 0);
+    ASSERT_EQ(entries(size).size(), 3u);
+    auto checked = [&](uint16_t id) {
+        uiMenuItemAttrs item{};
+        item.mask = uiMiState;
+        EXPECT_EQ(_UIWNGI(context, window, id, &item), uiOk);
+        return item.state;
+    };
+    choose(window, size, 1);  // Medium
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].item, 42);
+    EXPECT_EQ(checked(42), 1);
+    // The hidden Large ends the group and loses its mark; the check item after it keeps its own.
+    EXPECT_EQ(checked(43), 0);
+    EXPECT_EQ(checked(44), 1);
+    uiMenuItemAttrs show{};
+    show.mask = uiMiHidden;
+    show.hidden = 0;
+    ASSERT_EQ(_UIWNSI(context, window, 43, &show), uiOk);
+    size = dropdown(bar_of(window), 0);
+    ASSERT_EQ(entries(size).size(), 4u);
+    EXPECT_FALSE(state_at(size, 2) & win::MF_CHECKED);
+    EXPECT_TRUE(state_at(size, 1) & win::MF_CHECKED);
 }
 
 TEST_F(MenuApp, HighlightsReportTheItemLeftAndTheItemNowHighlighted) {
@@ -455,6 +498,61 @@ TEST_F(MenuApp, HelpModeReportsTheNextChosenItemThenRunsIt) {
     choose(window, file, 0);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].op, uiOpWindowCommand);
+}
+
+TEST_F(MenuApp, MenuMessagesThatAViewsWindowReceivesReachTheMenus) {
+    start(true);
+    uiMenuItemAttrs save = command("Save", 21, uiMiHelp);
+    save.help = uiString{const_cast<char*>("Writes the ledger"), -1, 0};
+    Menu own;
+    own.sub("File", std::move(Menu().add(save)));
+    uiMenuDesc desc = own.desc();
+    uiWindow* window = document("Ledger", &desc);
+    pump();
+    ASSERT_EQ(_UIWSGA(context), window);
+    uiView* view = _UIVWC(context, nullptr, _UIWNGC(context, window), nullptr, nullptr);
+    ASSERT_NE(view, nullptr);
+    win::HWND hwnd = _UI0MGVH(context, view);
+    ASSERT_NE(hwnd, 0);
+    win::HMENU file = dropdown(bar_of(window), 0);
+    const win::UINT number = win::GetMenuItemID(file, 0);
+    pump();
+    seen.clear();
+    win::PostMessage(hwnd, win::WM_MENUSELECT, number, win::MAKELPARAM(win::MF_HILITE, static_cast<win::WORD>(file)));
+    win::PostMessage(hwnd, win::WM_COMMAND, number, 0);
+    pump();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].op, uiOpWindowItemHighlight);
+    EXPECT_EQ(seen[0].help, "Writes the ledger");
+    EXPECT_EQ(seen[1].op, uiOpWindowCommand);
+    EXPECT_EQ(seen[1].item, 21);
+}
+
+TEST_F(MenuApp, AKeyThatEndsHelpModeInAViewGivesBackTheApplicationsCursor) {
+    start(true);
+    uiMenuItemAttrs find = command("Find", 4, uiMiAccelerator);
+    find.accelerator = uiKey{win::VK_F5, 0, 0, 0};
+    Menu own;
+    own.sub("File", std::move(Menu().add(find)));
+    uiMenuDesc desc = own.desc();
+    uiWindow* window = document("Keys", &desc);
+    uiView* view = _UIVWC(context, nullptr, _UIWNGC(context, window), nullptr, nullptr);
+    ASSERT_NE(view, nullptr);
+    uiWsAttrs cursor{};
+    cursor.mask = uiWsCursor;
+    cursor.cursor = uiString{const_cast<char*>("crosshair"), -1, 0};
+    ASSERT_EQ(_UIWSS(context, &cursor), uiOk);
+    win::SetFocus(_UI0MGVH(context, view));
+    pump();
+    ASSERT_EQ(_SSUIAPSF_SETFLAG(context, uiFlagHelpMode, 1), uiOk);
+    EXPECT_EQ(win::GetCursor(), win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_HELP)));
+    seen.clear();
+    win::testing::Key(win::VK_F5);
+    pump();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].op, uiOpWindowItemHelp);
+    EXPECT_EQ(seen[1].op, uiOpWindowCommand);
+    EXPECT_EQ(win::GetCursor(), win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_CROSS)));
 }
 
 TEST_F(MenuApp, ReplacedItemsLeaveTheCommandTable) {
