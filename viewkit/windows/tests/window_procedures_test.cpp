@@ -167,12 +167,16 @@ TEST_F(Procedures, TheHelpKeyAsksTheActiveWindowAtOnce) {
     uiWindow* document = make(uiWindowDocument);
     ASSERT_EQ(_UIWNSH(context, document), uiOk);
     ASSERT_EQ(_UIWSGA(context), document);
+    auto asked = [&] {
+        int count = 0;
+        for (const Seen& s : log.events) count += s.op == uiOpWindowHelp && s.target == document;
+        return count;
+    };
+    // Delivered with the key itself, not queued: no loop has run and no further message came.
     win::SendMessage(native(document), win::WM_KEYDOWN, win::VK_F1, 0);
+    EXPECT_EQ(asked(), 1);
     win::SendMessage(native(document), win::WM_KEYUP, win::VK_F1, 0);
-    // Delivered, not queued: no loop has run.
-    int asked = 0;
-    for (const Seen& s : log.events) asked += s.op == uiOpWindowHelp && s.target == document;
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(asked(), 1);
     serve();
     EXPECT_EQ(log.count(uiOpWindowKey), 0);  // the help key is no key of the window
 }
