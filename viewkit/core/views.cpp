@@ -344,10 +344,11 @@ uiView* create_generic(yvContext* context, uiViewClass* view_class, void* instan
     uiView* view = _UIVWZNEW(context, nullptr, parent, &copy, view_class);
     if (!view) return nullptr;
     view->instance = instance;
-    if (frame_bar) {
-        view->kind = app->pending_node_kind;
-        view->flags |= view_flag::frame_bar;
-    }
+    // One of a window's own views (content, scroll bar, frame bar) knows its kind from the start, so that the
+    // class's create can already find it in its window.
+    const bool window_view = parent && !parent->parent && parent->window && app->pending_node_kind;
+    if (window_view) view->kind = app->pending_node_kind;
+    if (frame_bar) view->flags |= view_flag::frame_bar;
     if (wants_own_window(view, wanted)) {
         if (!native::create_core_window(context, view)) {
             view->instance = nullptr;
@@ -363,6 +364,7 @@ uiView* create_generic(yvContext* context, uiViewClass* view_class, void* instan
         _UIVWZFREE(context, view, 1);
         return nullptr;
     }
+    if (window_view && view->kind == uiKindContent) view->window->kind_views[kind_slot(uiKindContent)] = view;
     return view;
 }
 
