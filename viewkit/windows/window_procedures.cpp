@@ -439,7 +439,7 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
         case win::WM_SYSCOMMAND:
             if ((wparam & 0xFFF0) == win::SC_MINIMIZE) {
                 toolbar::cancel_showing_tip(context);
-                window->flags |= iconified;
+                if (!(window->flags & iconified)) window->flags |= iconified | iconified_unreported;
             }
             return {};
         case win::WM_HSCROLL:
@@ -670,6 +670,11 @@ win::LRESULT client_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wpa
             break;
         case win::WM_CANCELMODE:
             win::ClipCursor(nullptr);
+            break;
+        case win::WM_SETCURSOR:
+            // The pointer on the bare document area has left whatever view it was over.
+            if (static_cast<win::HWND>(wparam) == hwnd)
+                if (uiWindow* window = record_of(frame)) native::pointer_crossing(window->context, nullptr);
             break;
         default:
             break;

@@ -227,3 +227,32 @@ TEST_F(Procedures, IconAndCursorNamesThatNameNothingFallBack) {
 
 }  // namespace
 }  // namespace window_tests
+
+namespace window_tests {
+namespace {
+
+TEST_F(Procedures, ThePointerOnTheBareDocumentAreaHasLeftTheViewItWasOver) {
+    start(false);
+    uiWindow* document = make(uiWindowDocument, 120, 80);
+    ASSERT_EQ(_UIWNSH(context, document), uiOk);
+    uiView* content = _UIWNGC(context, document);
+    uiViewAttrs a{};
+    a.mask = uiVwCallback;
+    a.callback = record;
+    a.userdata = reinterpret_cast<uintptr_t>(&log);
+    ASSERT_EQ(_UIVWS(context, content, &a), uiOk);
+    serve();
+    win::testing::MouseMove(native(document), 20, 20);
+    serve();
+    ASSERT_EQ(log.count(uiOpPointerEnter), 1);
+    uiNativeSystem handles{};
+    ASSERT_EQ(_UI0MGNS(context, &handles), uiOk);
+    win::SendMessage(handles.mdi_client, win::WM_SETCURSOR, handles.mdi_client, win::MAKELPARAM(win::HTCLIENT, 0));
+    serve();
+    int left = 0;
+    for (const Seen& s : log.events) left += s.op == uiOpPointerLeave && s.target == content;
+    EXPECT_EQ(left, 1);
+}
+
+}  // namespace
+}  // namespace window_tests
