@@ -256,3 +256,31 @@ TEST_F(Procedures, ThePointerOnTheBareDocumentAreaHasLeftTheViewItWasOver) {
 
 }  // namespace
 }  // namespace window_tests
+
+namespace window_tests {
+namespace {
+
+TEST_F(Procedures, AFrameMaximizedWhileTheApplicationIsInactiveBringsItsDocumentBackActive) {
+    start(false);
+    uiWindow* document = make(uiWindowDocument, 120, 80);
+    ASSERT_EQ(_UIWNSH(context, document), uiOk);
+    serve();
+    ASSERT_EQ(_UIWSGA(context), document);
+    win::HWND other = win::CreateWindow("static", "other", win::WS_POPUP | win::WS_CAPTION, 0, 0, 50, 50, 0, 0, 0, nullptr);
+    win::ShowWindow(other, win::SW_SHOW);
+    win::SetActiveWindow(other);
+    serve();
+    EXPECT_EQ(_UIWSGA(context), nullptr);
+    uiWindowAttrs a{};
+    a.mask = uiWnExtension;
+    a.extension_mask = uiWnExtMaximized;
+    a.maximized = 1;
+    ASSERT_EQ(_UIWNS(context, root(), &a), uiOk);
+    serve();
+    EXPECT_EQ(win::GetActiveWindow(), native(root()));
+    EXPECT_EQ(_UIWSGA(context), document);
+    win::DestroyWindow(other);
+}
+
+}  // namespace
+}  // namespace window_tests
