@@ -667,8 +667,9 @@ bool answer_field_query(yvContext* context, DisplayField& field, uiEvent* e) {
             answer = export_text(context, &request->text, edit.secure ? std::string() : field.stored);
             break;
         case uiQaAskSelection: {
-            const std::size_t last =
-                edit.stored_last == static_cast<std::size_t>(-1) ? count_characters(field.stored, false) : edit.stored_last;
+            const std::size_t last = edit.stored_last == static_cast<std::size_t>(-1)
+                                         ? count_characters(field.stored, false)
+                                         : edit.stored_last;
             request->start = static_cast<int32_t>(edit.stored_first);
             request->end = static_cast<int32_t>(last);
             break;

@@ -266,7 +266,8 @@ TEST_F(Procedures, AFrameMaximizedWhileTheApplicationIsInactiveBringsItsDocument
     ASSERT_EQ(_UIWNSH(context, document), uiOk);
     serve();
     ASSERT_EQ(_UIWSGA(context), document);
-    win::HWND other = win::CreateWindow("static", "other", win::WS_POPUP | win::WS_CAPTION, 0, 0, 50, 50, 0, 0, 0, nullptr);
+    win::HWND other =
+        win::CreateWindow("static", "other", win::WS_POPUP | win::WS_CAPTION, 0, 0, 50, 50, 0, 0, 0, nullptr);
     win::ShowWindow(other, win::SW_SHOW);
     win::SetActiveWindow(other);
     serve();
