@@ -329,6 +329,14 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
         uiKey key{};
         const int handled = translate_key(context, message, wparam, lparam, &key);
         if (answer_help_request(context) && !app_of(context)) return taken();
+        // F10 and the like over an icon (the window's, or the frame's active document's) are the window
+        // layer's: only the menu keys and the help key take them.
+        constexpr win::LPARAM alt_context = win::LPARAM{1} << 29;
+        const uiWindow* front = app->active;
+        const bool over_icon =
+            (window->flags & iconified) || (!top_level_documents(app) && front && (front->flags & iconified));
+        if (message == win::WM_SYSKEYDOWN && !(lparam & alt_context) && over_icon && handled != 1 && handled != 3)
+            return {};
         switch (handled) {
             case 1:
             case 3: return taken();

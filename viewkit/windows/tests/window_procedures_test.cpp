@@ -162,6 +162,21 @@ TEST_F(Procedures, ActivationFollowsTheFramesActiveDocument) {
 namespace window_tests {
 namespace {
 
+TEST_F(Procedures, AFunctionKeyWithoutAltOverAnIconIsLeftToTheWindowLayer) {
+    start(true);
+    uiWindow* document = make(uiWindowDocument);
+    ASSERT_EQ(_UIWNSH(context, document), uiOk);
+    serve();
+    win::SendMessage(native(document), win::WM_SYSKEYDOWN, win::VK_F5, 0);
+    serve();
+    EXPECT_EQ(log.count(uiOpWindowKey), 1);  // a window key while the window is open
+    win::ShowWindow(native(document), win::SW_SHOWMINIMIZED);
+    serve();
+    win::SendMessage(native(document), win::WM_SYSKEYDOWN, win::VK_F5, 0);
+    serve();
+    EXPECT_EQ(log.count(uiOpWindowKey), 1);
+}
+
 TEST_F(Procedures, TheHelpKeyAsksTheActiveWindowAtOnce) {
     start(true);
     uiWindow* document = make(uiWindowDocument);
