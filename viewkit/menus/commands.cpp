@@ -436,7 +436,8 @@ void edit_commands_changed(yvContext* context, uiWindow* window, uint16_t flags)
 }
 
 void refresh_edit_commands(yvContext* context, uiWindow* window) {
-    if (!window) return;
+    // The frame is never the active window; what its bars show follows its active document.
+    if (!window || window != active_window(context)) return;
     using namespace edit_flag;
     uint16_t flags = refresh_cut_copy_clear | refresh_paste;
     if (window->selection_owner) flags |= has_owner;
