@@ -300,3 +300,32 @@ TEST_F(Procedures, AFrameMaximizedWhileTheApplicationIsInactiveBringsItsDocument
 
 }  // namespace
 }  // namespace window_tests
+
+namespace window_tests {
+namespace {
+
+TEST_F(Procedures, APressOnADialogThatAModalOneShutsOutBringsTheModalOneForward) {
+    start(true);
+    uiWindow* below = make(3);
+    ASSERT_EQ(_UIWNSH(context, below), uiOk);
+    uiWindow* modal = make(3, 200, 120, uiModal);
+    ASSERT_EQ(_UIWNSH(context, modal), uiOk);
+    serve();
+    ASSERT_FALSE(win::IsWindowEnabled(native(below)));
+    win::HWND other =
+        win::CreateWindow("static", "other", win::WS_POPUP | win::WS_CAPTION, 0, 0, 50, 50, 0, 0, 0, nullptr);
+    for (const win::UINT press : {win::WM_LBUTTONDOWN, win::WM_RBUTTONDOWN, win::WM_MBUTTONDOWN}) {
+        win::ShowWindow(other, win::SW_SHOW);
+        win::SetActiveWindow(other);
+        serve();
+        ASSERT_EQ(_UIWSGA(context), nullptr) << press;
+        EXPECT_EQ(
+            win::SendMessage(native(below), win::WM_SETCURSOR, native(below), win::MAKELPARAM(win::HTCLIENT, press)),
+            0);
+        EXPECT_EQ(win::GetActiveWindow(), native(modal)) << press;
+    }
+    win::DestroyWindow(other);
+}
+
+}  // namespace
+}  // namespace window_tests
