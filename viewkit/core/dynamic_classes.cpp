@@ -69,6 +69,7 @@ VIEWKIT_API uiStatus _UIZDLREGISTERCLASS(const char* base_name, const char* clas
     } else {
         description.style = win::CS_DBLCLKS;
         description.lpfnWndProc = win::DefWindowProc;
+        description.hIcon = win::LoadIcon(0, win::MAKEINTRESOURCE(win::IDI_APPLICATION));
         description.hCursor = win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_ARROW));
     }
     if (out_base_procedure) *out_base_procedure = description.lpfnWndProc;

@@ -68,6 +68,7 @@ constexpr uint32_t focus_elsewhere = 0x800000;   // at the last menu-bar hit the
 constexpr uint32_t bar_press_held = 0x1000000;   // a menu-bar press waits for the activation to be served
 constexpr uint32_t on_menu_bar = 0x2000000;      // the last hit test found the pointer on the menu bar
 constexpr uint32_t restore_pending = 0x4000000;  // a document's restore command waits for its move
+constexpr uint32_t iconified_unreported = 0x8000000;  // the window menu's Minimize came before the size change
 }  // namespace window_flag
 
 /// Separator lines of a window's frame bars.

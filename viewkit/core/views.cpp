@@ -9,6 +9,7 @@
 #include "strings.h"
 #include "../controls/native_views.h"
 #include "../fields/display_field.h"
+#include "../graphics/graphics_state.h"
 #include "../windows/window_internal.h"
 
 namespace viewkit {
@@ -176,7 +177,32 @@ bool parent_canvas_moved(const uiView* view) {
     return view->parent && (view->parent->canvas_x || view->parent->canvas_y);
 }
 
+/// The surface, and for the display the view, being drawn on.
+struct Drawing {
+    uiSurface* surface = nullptr;
+    uiView* view = nullptr;
+};
+
+Drawing current_drawing(yvContext* context) {
+    App* app = app_of(context);
+    graphics::Graphics* g = app ? app->graphics : nullptr;
+    if (!g || !g->current) return {};
+    return Drawing{g->current, g->current == &g->display ? g->display.view : nullptr};
+}
+
+/// Drawing that applying attributes ended goes on where it was.
+void resume_drawing(yvContext* context, const Drawing& before) {
+    App* app = app_of(context);
+    graphics::Graphics* g = app ? app->graphics : nullptr;
+    if (!before.surface || !g || g->current) return;
+    if (before.surface != &g->display)
+        _UISFDB(context, before.surface);
+    else if (before.view)
+        _UIVWDB(context, before.view);
+}
+
 uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
+    const Drawing drawing = current_drawing(context);
     uint32_t mask = a.mask;
     bool repaint = false;
     if (mask & uiVwCallback) {
@@ -232,6 +258,8 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
                        is_mapped(view);
     if (moves) invalidate_frame(context, view);
     if (mask & (uiVwPosition | uiVwInnerSize | uiVwOuterSize)) parent_covered_stale(view);
+    bool placed = false;  // the view moved or changed its size
+    if ((mask & uiVwPosition) && (view->x != a.x || view->y != a.y)) placed = true;
     if (mask & uiVwPosition) view->x = a.x, view->y = a.y;
     if (mask & (uiVwInnerSize | uiVwOuterSize)) {
         int16_t border = (view->flags & view_flag::bordered) ? static_cast<int16_t>(2 * view->border_width) : 0;
@@ -246,9 +274,17 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
             view->applied_width = view->width;
             view->applied_height = view->height;
             if (_UIEZENQUEUERESIZE(context, view)) return uiFailed;
+            placed = true;
         }
     }
     if (moves) invalidate_frame(context, view);
+    // A view drawn in its parent's window has no window of its own to hear of it: it is told at once.
+    if (placed && (view->flags & view_flag::windowless) && (view->flags & view_flag::created)) {
+        uiEvent resize{};
+        resize.op = uiOpResize;
+        resize.target = view;
+        deliver_view_event(context, view, &resize);
+    }
     // The toolkit's own view window and a control host's follow the view; control families place theirs
     // themselves.
     if ((view->core_window || view->attached_window) &&
@@ -269,6 +305,7 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
         if (a.extension_mask & uiVwExtDefaultKeys) view->defaultkeys = a.defaultkeys;
     }
     if (repaint && is_mapped(view)) invalidate_frame(context, view);
+    resume_drawing(context, drawing);
     return uiOk;
 }
 
@@ -344,10 +381,11 @@ uiView* create_generic(yvContext* context, uiViewClass* view_class, void* instan
     uiView* view = _UIVWZNEW(context, nullptr, parent, &copy, view_class);
     if (!view) return nullptr;
     view->instance = instance;
-    if (frame_bar) {
-        view->kind = app->pending_node_kind;
-        view->flags |= view_flag::frame_bar;
-    }
+    // One of a window's own views (content, scroll bar, frame bar) knows its kind from the start, so that the
+    // class's create can already find it in its window.
+    const bool window_view = parent && !parent->parent && parent->window && app->pending_node_kind;
+    if (window_view) view->kind = app->pending_node_kind;
+    if (frame_bar) view->flags |= view_flag::frame_bar;
     if (wants_own_window(view, wanted)) {
         if (!native::create_core_window(context, view)) {
             view->instance = nullptr;
@@ -363,6 +401,7 @@ uiView* create_generic(yvContext* context, uiViewClass* view_class, void* instan
         _UIVWZFREE(context, view, 1);
         return nullptr;
     }
+    if (window_view && view->kind == uiKindContent) view->window->kind_views[kind_slot(uiKindContent)] = view;
     return view;
 }
 

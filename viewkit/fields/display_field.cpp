@@ -12,6 +12,7 @@
 
 #include <platform/lang/charset.h>
 #include <platform/window/gdi.h>
+#include <viewkit/agent.h>
 #include <viewkit/graphics.h>
 #include <viewkit/text.h>
 
@@ -697,8 +698,44 @@ void take_focus_drawn(yvContext* context, uiView* view, const EditState& edit) {
     update_edit_commands(context, view->window, false, changes);
 }
 
+/// The test agent's questions while the field is drawn: a display-only field with its stored text and
+/// selection. A secure field's text is never given out.
+bool answer_field_query(yvContext* context, DisplayField& field, uiEvent* e) {
+    auto* request = static_cast<uiQaFieldRequest*>(e->data.request.record);
+    if (!request || request->mask != uiRqQaField) return false;
+    EditState& edit = field.edit;
+    uiStatus answer = uiOk;
+    switch (request->action) {
+        case uiQaAskAttributes:
+            request->attributes = static_cast<uint16_t>(uiQaFieldPresent | uiQaFieldReadOnly | uiQaFieldNoCaret |
+                                                        (edit.secure ? uiQaFieldSecure : 0));
+            break;
+        case uiQaAskText:
+            answer = export_text(context, &request->text, edit.secure ? std::string() : field.stored);
+            break;
+        case uiQaAskSelection: {
+            const std::size_t last = edit.stored_last == static_cast<std::size_t>(-1)
+                                         ? count_characters(field.stored, false)
+                                         : edit.stored_last;
+            request->start = static_cast<int32_t>(edit.stored_first);
+            request->end = static_cast<int32_t>(last);
+            break;
+        }
+        case uiQaAskSetSelection:
+            edit.stored_first = static_cast<std::size_t>(std::max(0, request->start));
+            edit.stored_last = static_cast<std::size_t>(std::max(request->start, request->end));
+            break;
+        default:
+            return false;
+    }
+    e->data.request.answered = static_cast<uint16_t>(answer);
+    return true;
+}
+
 uiStatus drawn_event(yvContext* context, uiView* view, DisplayField& field, uiEvent* e) {
     switch (e->op) {
+        case uiOpRequestFirst:
+            return answer_field_query(context, field, e) ? uiOk : uiFailed;
         case uiOpViewCreated:
         case uiOpMayLoseFocus:
         case uiOpRightButtonPress:

@@ -466,6 +466,16 @@ void edit_commands_changed(yvContext* context, uiWindow* window, uint16_t flags)
         }
 }
 
+void refresh_edit_commands(yvContext* context, uiWindow* window) {
+    // The frame is never the active window; what its bars show follows its active document.
+    if (!window || window != active_window(context)) return;
+    using namespace edit_flag;
+    uint16_t flags = refresh_cut_copy_clear | refresh_paste;
+    if (window->selection_owner) flags |= has_owner;
+    if (window->edit_target) flags |= has_target;
+    edit_commands_changed(context, window, flags);
+}
+
 bool attach_bar_window(win::HWND hwnd, win::HMENU bar) {
     // The toolkit's window procedures hand the bar's messages to window_message.
     return win::IsWindow(hwnd) && win::SetMenu(hwnd, bar);

@@ -103,6 +103,9 @@ void set_edit_probe(EditProbe probe);
 /// (flag 0x4 when it has one) or edit target (0x8) changed: Cut, Copy and Clear with flag 0x40, Paste (while
 /// the clipboard holds something) with 0x80. The selection side calls it.
 void edit_commands_changed(yvContext* context, uiWindow* window, uint16_t flags);
+/// All four standard edit commands, from the window's selection owner, edit target and the clipboard; only for
+/// the application's active window.
+void refresh_edit_commands(yvContext* context, uiWindow* window);
 /// The root frame's horizontal toolbar, which shows the standard edit commands too when it is a toolbar
 /// view; null without one. With frame_mode_only, null also with top-level documents.
 uiView* root_toolbar(yvContext* context, bool frame_mode_only = false);

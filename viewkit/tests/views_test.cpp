@@ -320,6 +320,16 @@ TEST_F(Views, DynamicClassEntriesStayPutAndRegisterOnce) {
     uiDynClassEntry* orphan = _UIZDLGETDYNCLASS(context, "vk_test_orphan");
     EXPECT_EQ(_UIZDLREGISTERCLASS("no such base", "vk_test_orphan", orphan, pass_on, &base), uiClassNotRegistered);
     EXPECT_EQ(_UIZDLGETDYNCLASS(context, nullptr), nullptr);
+    // Without a base the class starts from a plain description and passes on to the default procedure.
+    uiDynClassEntry* plain = _UIZDLGETDYNCLASS(context, "vk_test_plain");
+    ASSERT_EQ(_UIZDLREGISTERCLASS(nullptr, "vk_test_plain", plain, pass_on, &base), uiOk);
+    EXPECT_EQ(base, reinterpret_cast<uiWindowProcedure>(win::DefWindowProc));
+    win::WNDCLASS made{};
+    ASSERT_TRUE(win::GetClassInfo(plain->instance, "vk_test_plain", &made));
+    EXPECT_EQ(made.style, static_cast<unsigned>(win::CS_DBLCLKS | win::CS_GLOBALCLASS));
+    EXPECT_EQ(made.cbWndExtra, 4);
+    EXPECT_EQ(made.hIcon, win::LoadIcon(0, win::MAKEINTRESOURCE(win::IDI_APPLICATION)));
+    EXPECT_EQ(made.hCursor, win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_ARROW)));
 }
 
 }  // namespace

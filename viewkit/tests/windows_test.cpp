@@ -208,6 +208,40 @@ TEST_F(Windows, WithoutASizeAWindowTakesTheSizeItsContentAsksFor) {
     run_waiting();
 }
 
+/// A class that makes its views generically and notes what the window already holds as its content then.
+uiView* content_during_create = nullptr;
+uiView* create_and_look(yvContext* context, uiViewClass* view_class, uiView* parent, const uiViewAttrs* attributes,
+                        void*, uint16_t) {
+    uiView* view = _UIVRC(context, view_class, nullptr, parent, attributes);
+    content_during_create = view ? _UIWNGC(context, _UIVWGW(context, view)) : nullptr;
+    return view;
+}
+
+TEST_F(Windows, AContentViewIsTheWindowsContentAlreadyInsideItsClassesCreate) {
+    uiVcAttrs class_attributes{};
+    class_attributes.mask = uiVcName | uiVcCreate;
+    class_attributes.name = uiString{const_cast<char*>("looking"), -1, 0};
+    class_attributes.create = create_and_look;
+    uiViewClass* looking = _UIVCC(context, &class_attributes);
+    ASSERT_NE(looking, nullptr);
+    content_during_create = nullptr;
+    uiWindowAttrs attributes{};
+    attributes.mask = uiWnContent | uiWnSize;
+    attributes.wd = 200, attributes.ht = 100;
+    attributes.content = uiWindowPart{looking, nullptr, nullptr};
+    uiWindow* window = _UIWNC(context, &attributes);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(content_during_create, nullptr);
+    EXPECT_EQ(content_during_create, _UIWNGC(context, window));
+    // A view of the class made below the content is no window view of its own.
+    content_during_create = nullptr;
+    uiView* child = _UIVWC(context, looking, _UIWNGC(context, window), nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(content_during_create, _UIWNGC(context, window));
+    EXPECT_EQ(_UIWND(context, window), uiOk);
+    run_waiting();
+}
+
 TEST_F(Windows, KindsDropWhatTheyCannotTake) {
     uiWindowAttrs a{};
     a.mask = uiWnTitle | uiWnAppMenu | uiWnCanClose | uiWnMouseRelative | uiWnIncrements;

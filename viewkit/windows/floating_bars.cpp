@@ -3,6 +3,7 @@
 // caption strip to drag it by. The bar's control is the single child of that window and fills it.
 #include <platform/window/gdi.h>
 
+#include "../controls/native_views.h"
 #include "../core/strings.h"
 #include "window_internal.h"
 
@@ -101,6 +102,15 @@ win::LRESULT floating_procedure(win::HWND hwnd, win::UINT message, win::WPARAM w
         case win::WM_DESTROY:
             win::RemoveProp(hwnd, single_child_property);
             return 0;
+        case win::WM_COMMAND:
+        case win::WM_CTLCOLOR:
+        case win::WM_HSCROLL:
+        case win::WM_VSCROLL: {
+            // What the bar's controls tell their parent goes to their views, as in any toolkit window.
+            win::LRESULT result = 0;
+            if (native::route_child_message(hwnd, message, wparam, lparam, &result)) return result;
+            return win::DefWindowProc(hwnd, message, wparam, lparam);
+        }
         default:
             return win::DefWindowProc(hwnd, message, wparam, lparam);
     }

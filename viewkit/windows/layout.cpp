@@ -201,8 +201,9 @@ uiStatus layout(yvContext* context, uiWindow* window) {
 
 void size_changed(yvContext* context, uiWindow* window, unsigned kind, int, int) {
     if (kind == win::SIZE_MINIMIZED) {
-        if (!(window->flags & iconified)) {
-            window->flags |= iconified;
+        // Also when the window menu's Minimize flagged the window iconified already.
+        if (!(window->flags & iconified) || (window->flags & iconified_unreported)) {
+            window->flags = (window->flags | iconified) & ~iconified_unreported;
             post_window_event(context, window, uiOpWindowIconified);
         }
         return;
@@ -210,7 +211,7 @@ void size_changed(yvContext* context, uiWindow* window, unsigned kind, int, int)
     const bool was_iconified = window->flags & iconified;
     if (kind == win::SIZE_MAXIMIZED) {
         window->flags |= maximized;
-        window->flags &= ~iconified;
+        window->flags &= ~(iconified | iconified_unreported);
         if (was_iconified) post_window_event(context, window, uiOpWindowDeiconified);
         layout(context, window);
         return;
@@ -218,13 +219,13 @@ void size_changed(yvContext* context, uiWindow* window, unsigned kind, int, int)
     if (was_iconified) {
         if (window->flags & maximized) {
             // Iconified from the maximized state: it comes back maximized.
-            window->flags &= ~iconified;
+            window->flags &= ~(iconified | iconified_unreported);
             post_window_event(context, window, uiOpWindowDeiconified);
             show_as_maximized(window);
             return;
         }
         post_window_event(context, window, uiOpWindowDeiconified);
-        window->flags &= ~iconified;
+        window->flags &= ~(iconified | iconified_unreported);
         if (window->flags & move_pending)
             win::SetWindowPos(window->native_window, 0, window->x, window->y, 0, 0,
                               win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);

@@ -6,6 +6,7 @@
 
 #include "../controls/native_views.h"
 #include "../core/strings.h"
+#include "../toolbar/tool_tips.h"
 #include "window_internal.h"
 #include "controls/native_views.h"
 #include "menus/menus_internal.h"
@@ -274,6 +275,34 @@ win::LRESULT passed_on(yvContext* context, win::UINT message, win::WPARAM wparam
     return result;
 }
 
+/// The help key leaves a request behind in the key translation; it is answered at once, by the active window
+/// or else by the window system. True when there was one.
+bool answer_help_request(yvContext* context) {
+    App* app = app_of(context);
+    if (!app || !menus::take_help_request(context)) return false;
+    uiEvent help{};
+    if (uiWindow* active = app->active) {
+        help.op = uiOpWindowHelp;
+        help.target = active;
+        deliver_window_event(context, active, &help);
+    } else {
+        help.op = uiOpHelpUnhandled;
+        _UIEDWS(context, &help);
+    }
+    return true;
+}
+
+/// A pop-up list of the active window that is dropped down goes up again.
+void close_dropped_list(yvContext* context) {
+    App* app = app_of(context);
+    uiView* owner = app && app->active ? app->active->focus_owner : nullptr;
+    if (!owner || owner->view_class != _UIPLVC(context) || (owner->flags & view_flag::windowless) ||
+        !owner->native_window)
+        return;
+    if (win::SendMessage(owner->native_window, win::CB_GETDROPPEDSTATE, 0, 0))
+        win::SendMessage(owner->native_window, win::CB_SHOWDROPDOWN, win::FALSE, 0);
+}
+
 /// The handling every kind of window shares.
 Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
     yvContext* context = window->context;
@@ -292,25 +321,23 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
         win::HWND frame = menus::bar_window_of(context, window);
         return taken(win::DefWindowProc(frame ? frame : window->native_window, message, wparam, lparam));
     }
-    // The help key leaves a request behind in the key translation; it is answered at once, by the active
-    // window or else by the window system.
-    if (menus::take_help_request(context)) {
-        uiEvent help{};
-        if (uiWindow* active = app->active) {
-            help.op = uiOpWindowHelp;
-            help.target = active;
-            deliver_window_event(context, active, &help);
-        } else {
-            help.op = uiOpHelpUnhandled;
-            _UIEDWS(context, &help);
-        }
-        if (!app_of(context)) return taken();
-    }
+    // A help request that a key translation elsewhere left behind.
+    if (answer_help_request(context) && !app_of(context)) return taken();
     // Keys: one translation for the whole toolkit, which also runs the menu keys.
     if (message == win::WM_KEYDOWN || message == win::WM_SYSKEYDOWN || message == win::WM_CHAR ||
         message == win::WM_SYSCHAR) {
         uiKey key{};
-        switch (translate_key(context, message, wparam, lparam, &key)) {
+        const int handled = translate_key(context, message, wparam, lparam, &key);
+        if (answer_help_request(context) && !app_of(context)) return taken();
+        // F10 and the like over an icon (the window's, or the frame's active document's) are the window
+        // layer's: only the menu keys and the help key take them.
+        constexpr win::LPARAM alt_context = win::LPARAM{1} << 29;
+        const uiWindow* front = app->active;
+        const bool over_icon =
+            (window->flags & iconified) || (!top_level_documents(app) && front && (front->flags & iconified));
+        if (message == win::WM_SYSKEYDOWN && !(lparam & alt_context) && over_icon && handled != 1 && handled != 3)
+            return {};
+        switch (handled) {
             case 1:
             case 3: return taken();
             case 2: {
@@ -395,7 +422,17 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
             note_menu_bar_hit(window, hit == win::HTMENU);
             return taken(hit);
         }
+        case win::WM_PARENTNOTIFY:
+            if (win::LOWORD(wparam) == win::WM_LBUTTONDOWN)
+                if (WindowSystemState* ws = window_system_of(context); ws && ws->mdi_client) {
+                    win::POINT at{static_cast<int16_t>(win::LOWORD(static_cast<uintptr_t>(lparam))),
+                                  static_cast<int16_t>(win::HIWORD(static_cast<uintptr_t>(lparam)))};
+                    win::ClientToScreen(window->native_window, &at);
+                    if (win::WindowFromPoint(at) == ws->mdi_client) close_dropped_list(context);
+                }
+            return {};
         case win::WM_NCLBUTTONDOWN:
+            close_dropped_list(context);
             if (wparam == win::HTMENU && hold_bar_press(context, window, lparam)) return taken();
             return {};
         case win::WM_WINDOWPOSCHANGING:
@@ -408,7 +445,10 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
         case win::WM_COMMAND:
             return {};  // menus took theirs above; a native control's goes to its view
         case win::WM_SYSCOMMAND:
-            if ((wparam & 0xFFF0) == win::SC_MINIMIZE) window->flags |= iconified;
+            if ((wparam & 0xFFF0) == win::SC_MINIMIZE) {
+                toolbar::cancel_showing_tip(context);
+                if (!(window->flags & iconified)) window->flags |= iconified | iconified_unreported;
+            }
             return {};
         case win::WM_HSCROLL:
         case win::WM_VSCROLL:
@@ -474,6 +514,7 @@ win::LRESULT root_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wpara
             return 0;
         case win::WM_ACTIVATEAPP:
             ws->application_active = wparam != 0;
+            if (!wparam) toolbar::cancel_showing_tip(context);
             return win::DefFrameProc(hwnd, client, message, wparam, lparam);
         case win::WM_WINDOWPOSCHANGED:
             store_position(window);
@@ -526,10 +567,38 @@ win::LRESULT mdi_document_procedure(win::HWND hwnd, win::UINT message, win::WPAR
             if ((wparam & 0xFFF0) == win::SC_RESTORE) window->flags |= restore_pending;
             break;
         case win::WM_MOVE:
-            window->flags &= ~restore_pending;
+            if (window->flags & restore_pending) {
+                // A restored document is laid out again for its restored client area.
+                window->flags &= ~restore_pending;
+                win::RECT client{};
+                win::GetClientRect(hwnd, &client);
+                win::SendMessage(hwnd, win::WM_SIZE, win::SIZE_RESTORED,
+                                 win::MAKELPARAM(static_cast<win::WORD>(client.right - client.left),
+                                                 static_cast<win::WORD>(client.bottom - client.top)));
+                if (!record_of(hwnd)) return win::DefMDIChildProc(hwnd, message, wparam, lparam);
+            }
             break;
         case win::WM_CHILDACTIVATE:
-        case win::WM_MOUSEACTIVATE:
+            if (ws) ws->document_just_activated = true;
+            break;
+        case win::WM_MOUSEACTIVATE: {
+            if (ws) ws->document_just_activated = true;
+            App* app = app_of(context);
+            const auto hit = static_cast<int16_t>(win::LOWORD(static_cast<uintptr_t>(lparam)));
+            // A click on the frame of the active document gives the native focus back to its focus owner.
+            if (app && app->active == window && hit != win::HTCLIENT && window->focus_owner != app->pending_focus) {
+                app->pending_focus = window->focus_owner;
+                restore_native_focus(context);
+            }
+            if (win::HIWORD(static_cast<uintptr_t>(lparam)) == win::WM_RBUTTONDOWN && !(window->flags & active)) {
+                win::PostMessage(hwnd, win::WM_SETFOCUS, 0, 0);
+                return win::MA_ACTIVATE;
+            }
+            break;
+        }
+        case win::WM_PARENTNOTIFY:
+            if (win::LOWORD(wparam) == win::WM_RBUTTONDOWN) win::SendMessage(hwnd, win::WM_SETFOCUS, 0, 0);
+            if (!record_of(hwnd)) return win::DefMDIChildProc(hwnd, message, wparam, lparam);
             if (ws) ws->document_just_activated = true;
             break;
         case win::WM_MDIACTIVATE: {
@@ -567,8 +636,9 @@ win::LRESULT top_level_procedure(win::HWND hwnd, win::UINT message, win::WPARAM 
 }
 
 win::LRESULT dialog_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
-    if (message == win::WM_SETCURSOR && win::HIWORD(static_cast<uintptr_t>(lparam)) == win::WM_LBUTTONDOWN &&
-        !win::IsWindowEnabled(hwnd)) {
+    const auto mouse = static_cast<win::UINT>(win::HIWORD(static_cast<uintptr_t>(lparam)));
+    const bool press = mouse == win::WM_LBUTTONDOWN || mouse == win::WM_RBUTTONDOWN || mouse == win::WM_MBUTTONDOWN;
+    if (message == win::WM_SETCURSOR && press && !win::IsWindowEnabled(hwnd)) {
         // A click on a window that a modal one shuts out brings the modal one forward.
         uiWindow* window = record_of(hwnd);
         App* app = window ? app_of(window->context) : nullptr;
@@ -579,7 +649,12 @@ win::LRESULT dialog_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wpa
         return 0;
     }
     if (message == win::WM_MOUSEACTIVATE) {
-        if (uiWindow* window = record_of(hwnd)) shared_handler(window, message, wparam, lparam);
+        uiWindow* window = record_of(hwnd);
+        if (!window) return win::MA_ACTIVATE;
+        shared_handler(window, message, wparam, lparam);
+        // A right button activates no control, so the window takes the focus itself.
+        if (mouse == win::WM_RBUTTONDOWN && record_of(hwnd) && !(window->flags & window_flag::active))
+            win::PostMessage(hwnd, win::WM_SETFOCUS, 0, 0);
         return win::MA_ACTIVATE;
     }
     return top_level_procedure(hwnd, message, wparam, lparam);
@@ -603,6 +678,11 @@ win::LRESULT client_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wpa
             break;
         case win::WM_CANCELMODE:
             win::ClipCursor(nullptr);
+            break;
+        case win::WM_SETCURSOR:
+            // The pointer on the bare document area has left whatever view it was over.
+            if (static_cast<win::HWND>(wparam) == hwnd)
+                if (uiWindow* window = record_of(frame)) native::pointer_crossing(window->context, nullptr);
             break;
         default:
             break;
@@ -666,6 +746,8 @@ uiStatus window_activated(yvContext* context, uiWindow* window, bool active) {
         if (window->kind != uiWindowRootFrame) app->active = window;
         post_to_window(context, window, uiOpWindowActivated);
         post_to_kind_views(context, window, uiOpViewActivated);
+        // The application menu and the frame's toolbar serve whichever window is active.
+        menus::refresh_edit_commands(context, window);
         return uiOk;
     }
     window->flags &= ~window_flag::active;

@@ -272,12 +272,35 @@ TEST_F(Agent, FieldQueriesGoToTheViewsClassAndSecureTextStaysInside) {
     place.mask = uiVwPosition | uiVwOuterSize;
     place.y = 80, place.outerwd = 100, place.outerht = 20;
     uiFiAttrs display{};
-    display.mask = uiFiRendered;
+    display.mask = uiFiRendered | uiFiValue;
     display.rendered = 1;
+    display.value = uiString{const_cast<char*>("Total 42"), -1, 0};
     uiView* display_only = _UIFIC(context, content, &place, &display);
     ASSERT_NE(display_only, nullptr);
     _UIVWMP(context, display_only);
     EXPECT_EQ(ask("field " + entry(display_only)), std::vector<std::string>{"7"});
+    EXPECT_EQ(ask("lines " + entry(display_only)), std::vector<std::string>{"0\tTotal 42"});
+    EXPECT_EQ(ask("selection " + entry(display_only)), std::vector<std::string>{"0 0 0 8"});
+    EXPECT_EQ(ask("select " + entry(display_only) + " 0 2 0 5"), std::vector<std::string>{"ok"});
+    EXPECT_EQ(ask("selection " + entry(display_only)), std::vector<std::string>{"0 2 0 5"});
+    display.mask |= uiFiSecure;
+    display.secure = 1;
+    display.value = uiString{const_cast<char*>("pin 1234"), -1, 0};
+    place.x = 150;
+    uiView* secure_display = _UIFIC(context, content, &place, &display);
+    ASSERT_NE(secure_display, nullptr);
+    EXPECT_EQ(ask("field " + entry(secure_display)), std::vector<std::string>{std::to_string(7 | uiQaFieldSecure)});
+    EXPECT_TRUE(ask("lines " + entry(secure_display)).empty());
+    // It is found at its place in its parent's window, and its parent is the view it lies in.
+    win::POINT point{50, 90};
+    win::ClientToScreen(hwnd, &point);
+    auto at = ask("at " + std::to_string(point.x) + " " + std::to_string(point.y));
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_EQ(fields(at[0])[1], hex(display_only));
+    EXPECT_EQ(fields(at[0])[4], "TextField");
+    auto parent = ask("parent " + entry(display_only));
+    ASSERT_EQ(parent.size(), 1u);
+    EXPECT_EQ(fields(parent[0])[1], hex(content));
 
     EXPECT_EQ(ask("field " + entry(hidden))[0],
               std::to_string(uiQaFieldPresent | uiQaFieldMultiLine | uiQaFieldSecure));
@@ -299,10 +322,10 @@ TEST_F(Agent, FieldQueriesGoToTheViewsClassAndSecureTextStaysInside) {
 
     // Native children of the window come after its views; a password edit's text is not in them.
     auto children = ask("children " + std::to_string(hwnd) + " 0");
-    ASSERT_EQ(children.size(), 5u);
-    EXPECT_EQ(fields(children[3])[0], std::to_string(edit));
-    EXPECT_EQ(fields(children[3]).size() > 6 ? fields(children[3])[6] : "", "");
-    EXPECT_EQ(fields(children[4])[6], "caf\xC3\xA9 au lait");
+    ASSERT_EQ(children.size(), 6u);
+    EXPECT_EQ(fields(children[4])[0], std::to_string(edit));
+    EXPECT_EQ(fields(children[4]).size() > 6 ? fields(children[4])[6] : "", "");
+    EXPECT_EQ(fields(children[5])[6], "caf\xC3\xA9 au lait");
     win::DestroyWindow(edit);
     win::DestroyWindow(plain);
 }

@@ -152,6 +152,23 @@ TEST_F(DisplayFields, DrawTheirTextWhereTheBorrowedWindowShowsIt) {
     }
 }
 
+TEST_F(DisplayFields, AWiderFieldHoldsMoreCharactersAtOnce) {
+    uiView* field = display(0, "hello");
+    ASSERT_NE(field, nullptr);
+    uiFiAttrs got{};
+    got.mask = uiFiCwidth;
+    ASSERT_EQ(_UIFIG(context, field, &got), uiOk);
+    const int16_t narrow = got.cwidth;
+    uiViewAttrs wider{};
+    wider.mask = uiVwOuterSize;
+    wider.outerwd = 2 * width;
+    wider.outerht = height;
+    ASSERT_EQ(_UIVWS(context, field, &wider), uiOk);
+    // Drawn in its parent's window, the field hears of its new size with the set, not only when the loop runs.
+    ASSERT_EQ(_UIFIG(context, field, &got), uiOk);
+    EXPECT_GT(got.cwidth, narrow);
+}
+
 TEST_F(DisplayFields, ShareOneWindowPerLookUntilTheLastOfThemGoes) {
     uiFiAttrs right{};
     right.mask = uiFiAlignment;

@@ -870,6 +870,37 @@ TEST_F(MenuApp, PasteComesUpOnceCopyFilledTheClipboard) {
     EXPECT_FALSE(state_at(edit, 1) & win::MF_GRAYED);
 }
 
+TEST_F(MenuApp, AWindowThatBecomesActiveAgainShowsWhatTheClipboardNowHolds) {
+    ASSERT_TRUE(win::OpenClipboard(0));
+    win::EmptyClipboard();
+    win::CloseClipboard();
+    start(true);
+    Menu own;
+    own.sub("Edit", std::move(Menu().add(standard(uiCmdCopy)).add(standard(uiCmdPaste))));
+    uiMenuDesc desc = own.desc();
+    uiWindow* editor = document("Editor", &desc);
+    win::SetActiveWindow(native(editor));
+    pump();
+    uiView* content = _UIWNGC(context, editor);
+    ASSERT_EQ(_UITGTA(context, content), uiOk);
+    win::HMENU edit = dropdown(bar_of(editor), 0);
+    ASSERT_TRUE(state_at(edit, 1) & win::MF_GRAYED);
+    uiWindow* other = document("Other", nullptr);
+    win::SetActiveWindow(native(other));
+    pump();
+    ASSERT_EQ(_UIWSGA(context), other);
+    // Another program fills the clipboard while the editor is in the background.
+    uiEvent copy{};
+    copy.op = uiOpCopy;
+    copy_to_clipboard(context, &copy, 0);
+    EXPECT_TRUE(state_at(edit, 1) & win::MF_GRAYED);
+    win::SetActiveWindow(native(editor));
+    pump();
+    ASSERT_EQ(_UIWSGA(context), editor);
+    EXPECT_FALSE(state_at(edit, 1) & win::MF_GRAYED);
+    EXPECT_TRUE(state_at(edit, 0) & win::MF_GRAYED);  // still nothing selected to copy
+}
+
 TEST_F(MenuApp, ControlF4ClosesTheDocumentAndAltF4TheFrame) {
     start(false);
     uiWindow* window = document("Letter", nullptr);

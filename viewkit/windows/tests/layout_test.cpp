@@ -264,6 +264,20 @@ TEST_F(Layout, AWindowMovedWhileIconifiedMovesWhenRestoredAndAMaximizedOneComesB
     EXPECT_EQ(log.count(uiOpWindowDeiconified), 2);
 }
 
+TEST_F(Layout, MinimizingFromTheWindowMenuReportsTheWindowIconified) {
+    start(true);
+    uiWindow* window = make(uiWindowDocument, 200, 100);
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+    serve();
+    win::SendMessage(native(window), win::WM_SYSCOMMAND, win::SC_MINIMIZE, 0);
+    EXPECT_TRUE(win::IsIconic(native(window)));
+    win::SendMessage(native(window), win::WM_SYSCOMMAND, win::SC_RESTORE, 0);
+    EXPECT_FALSE(win::IsIconic(native(window)));
+    serve();
+    EXPECT_EQ(log.count(uiOpWindowIconified), 1);
+    EXPECT_EQ(log.count(uiOpWindowDeiconified), 1);
+}
+
 TEST_F(Layout, DockedWindowsSitUnderTheDocumentAreaUnlessTheFrameHasAStatusBar) {
     start(false);
     uiWindow* docked = make(6, 100, 30);

@@ -162,17 +162,36 @@ TEST_F(Procedures, ActivationFollowsTheFramesActiveDocument) {
 namespace window_tests {
 namespace {
 
+TEST_F(Procedures, AFunctionKeyWithoutAltOverAnIconIsLeftToTheWindowLayer) {
+    start(true);
+    uiWindow* document = make(uiWindowDocument);
+    ASSERT_EQ(_UIWNSH(context, document), uiOk);
+    serve();
+    win::SendMessage(native(document), win::WM_SYSKEYDOWN, win::VK_F5, 0);
+    serve();
+    EXPECT_EQ(log.count(uiOpWindowKey), 1);  // a window key while the window is open
+    win::ShowWindow(native(document), win::SW_SHOWMINIMIZED);
+    serve();
+    win::SendMessage(native(document), win::WM_SYSKEYDOWN, win::VK_F5, 0);
+    serve();
+    EXPECT_EQ(log.count(uiOpWindowKey), 1);
+}
+
 TEST_F(Procedures, TheHelpKeyAsksTheActiveWindowAtOnce) {
     start(true);
     uiWindow* document = make(uiWindowDocument);
     ASSERT_EQ(_UIWNSH(context, document), uiOk);
     ASSERT_EQ(_UIWSGA(context), document);
+    auto asked = [&] {
+        int count = 0;
+        for (const Seen& s : log.events) count += s.op == uiOpWindowHelp && s.target == document;
+        return count;
+    };
+    // Delivered with the key itself, not queued: no loop has run and no further message came.
     win::SendMessage(native(document), win::WM_KEYDOWN, win::VK_F1, 0);
+    EXPECT_EQ(asked(), 1);
     win::SendMessage(native(document), win::WM_KEYUP, win::VK_F1, 0);
-    // Delivered, not queued: no loop has run.
-    int asked = 0;
-    for (const Seen& s : log.events) asked += s.op == uiOpWindowHelp && s.target == document;
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(asked(), 1);
     serve();
     EXPECT_EQ(log.count(uiOpWindowKey), 0);  // the help key is no key of the window
 }
@@ -219,6 +238,93 @@ TEST_F(Procedures, IconAndCursorNamesThatNameNothingFallBack) {
             EXPECT_EQ(cursor_over_client() == cross, named) << name;
         }
     }
+}
+
+}  // namespace
+}  // namespace window_tests
+
+namespace window_tests {
+namespace {
+
+TEST_F(Procedures, ThePointerOnTheBareDocumentAreaHasLeftTheViewItWasOver) {
+    start(false);
+    uiWindow* document = make(uiWindowDocument, 120, 80);
+    ASSERT_EQ(_UIWNSH(context, document), uiOk);
+    uiView* content = _UIWNGC(context, document);
+    uiViewAttrs a{};
+    a.mask = uiVwCallback;
+    a.callback = record;
+    a.userdata = reinterpret_cast<uintptr_t>(&log);
+    ASSERT_EQ(_UIVWS(context, content, &a), uiOk);
+    serve();
+    win::testing::MouseMove(native(document), 20, 20);
+    serve();
+    ASSERT_EQ(log.count(uiOpPointerEnter), 1);
+    uiNativeSystem handles{};
+    ASSERT_EQ(_UI0MGNS(context, &handles), uiOk);
+    win::SendMessage(handles.mdi_client, win::WM_SETCURSOR, handles.mdi_client, win::MAKELPARAM(win::HTCLIENT, 0));
+    serve();
+    int left = 0;
+    for (const Seen& s : log.events) left += s.op == uiOpPointerLeave && s.target == content;
+    EXPECT_EQ(left, 1);
+}
+
+}  // namespace
+}  // namespace window_tests
+
+namespace window_tests {
+namespace {
+
+TEST_F(Procedures, AFrameMaximizedWhileTheApplicationIsInactiveBringsItsDocumentBackActive) {
+    start(false);
+    uiWindow* document = make(uiWindowDocument, 120, 80);
+    ASSERT_EQ(_UIWNSH(context, document), uiOk);
+    serve();
+    ASSERT_EQ(_UIWSGA(context), document);
+    win::HWND other =
+        win::CreateWindow("static", "other", win::WS_POPUP | win::WS_CAPTION, 0, 0, 50, 50, 0, 0, 0, nullptr);
+    win::ShowWindow(other, win::SW_SHOW);
+    win::SetActiveWindow(other);
+    serve();
+    EXPECT_EQ(_UIWSGA(context), nullptr);
+    uiWindowAttrs a{};
+    a.mask = uiWnExtension;
+    a.extension_mask = uiWnExtMaximized;
+    a.maximized = 1;
+    ASSERT_EQ(_UIWNS(context, root(), &a), uiOk);
+    serve();
+    EXPECT_EQ(win::GetActiveWindow(), native(root()));
+    EXPECT_EQ(_UIWSGA(context), document);
+    win::DestroyWindow(other);
+}
+
+}  // namespace
+}  // namespace window_tests
+
+namespace window_tests {
+namespace {
+
+TEST_F(Procedures, APressOnADialogThatAModalOneShutsOutBringsTheModalOneForward) {
+    start(true);
+    uiWindow* below = make(3);
+    ASSERT_EQ(_UIWNSH(context, below), uiOk);
+    uiWindow* modal = make(3, 200, 120, uiModal);
+    ASSERT_EQ(_UIWNSH(context, modal), uiOk);
+    serve();
+    ASSERT_FALSE(win::IsWindowEnabled(native(below)));
+    win::HWND other =
+        win::CreateWindow("static", "other", win::WS_POPUP | win::WS_CAPTION, 0, 0, 50, 50, 0, 0, 0, nullptr);
+    for (const win::UINT press : {win::WM_LBUTTONDOWN, win::WM_RBUTTONDOWN, win::WM_MBUTTONDOWN}) {
+        win::ShowWindow(other, win::SW_SHOW);
+        win::SetActiveWindow(other);
+        serve();
+        ASSERT_EQ(_UIWSGA(context), nullptr) << press;
+        EXPECT_EQ(
+            win::SendMessage(native(below), win::WM_SETCURSOR, native(below), win::MAKELPARAM(win::HTCLIENT, press)),
+            0);
+        EXPECT_EQ(win::GetActiveWindow(), native(modal)) << press;
+    }
+    win::DestroyWindow(other);
 }
 
 }  // namespace
