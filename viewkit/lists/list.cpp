@@ -41,7 +41,7 @@ struct List {
     // items changed since.
     int extent_width;
     int extent_room;
-    int extent_character;  // the widest character of the list's font, 0 until read
+    int extent_character;               // the widest character of the list's font, 0 until read
     int16_t advances[printable_count];  // the widths of the printable ASCII characters in that font
 };
 
@@ -434,14 +434,15 @@ void natural_size(yvContext*, uiView* view, void* instance, int16_t* width, int1
     *height = clamp16(std::max(1, item_count(view)) * m.item_height + m.frame);
 }
 
+/// The request and its answers are inside the border, which the core takes off and puts back.
 uiStatus geometry_answer(uiView* view, List& list, uiViewGeometry* g) {
     if (!g) return uiMissing;
     Metrics m = metrics(view, list);
-    int rows = g->height ? std::max(1, (g->height - m.frame) / m.item_height) : std::max(1, item_count(view));
-    int smaller = rows * m.item_height + m.frame;
+    int rows = g->height ? std::max(1, g->height / m.item_height) : std::max(1, item_count(view));
+    int smaller = rows * m.item_height;
     bool whole = !g->height || smaller == g->height;
     int larger = whole ? smaller : smaller + m.item_height;
-    int natural = win::GetSystemMetrics(win::SM_CXVSCROLL) + m.item_width + 2 + m.frame;
+    int natural = win::GetSystemMetrics(win::SM_CXVSCROLL) + m.item_width + 2;
     g->answer[0] = clamp16(g->width ? std::min<int>(natural, g->width) : natural);
     g->answer[1] = clamp16(smaller);
     g->answer[2] = clamp16(g->width ? std::max<int>(natural, g->width) : natural);
