@@ -301,7 +301,7 @@ win::LRESULT window_procedure(const Family& family, win::HWND hwnd, win::UINT me
     if (message == win::WM_CHAR) {
         bool forward = true, wait = false;
         native::collect_dbcs_char(context, static_cast<unsigned>(wparam), &forward, &wait);
-        if (wait) return 0;
+        if (wait) return family.lead_bytes_reach_native ? pass_on(family, view, hwnd, message, wparam, lparam) : 0;
     }
     win::LRESULT result = 0;
     if (family.message && family.message(view, hwnd, message, wparam, lparam, &result)) return result;

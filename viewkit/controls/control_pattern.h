@@ -73,6 +73,9 @@ struct Family {
     /// The y of the text baseline in the view's outer rectangle, for the generic get; null: one line of the view's
     /// font centred in its inner height, when the family reports a baseline at all.
     int16_t (*baseline)(yvContext* context, uiView* view, void* instance) = nullptr;
+    /// Whether the lead byte of a double-byte character that the toolkit holds back still goes on to the native
+    /// window (which searches its items by it).
+    bool lead_bytes_reach_native = false;
 
     /// The native class's procedure, taken the first time a control of the family is subclassed.
     mutable win::WNDPROC native_procedure = nullptr;

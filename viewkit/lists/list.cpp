@@ -21,6 +21,9 @@ using namespace viewkit::controls;
 
 constexpr uint32_t generic_keep = 0xFFFFFE3F;  // no canvasmovable, canvasx/y or mnemonic
 constexpr uint16_t cache_slack = 8;
+// The list box's right-to-left reading order: a style bit at creation and, later, a message with that bit.
+constexpr win::DWORD right_to_left_style = 0x4000;
+constexpr win::UINT reading_order_message = win::WM_USER + 0x26;
 constexpr uint32_t navigation_first = win::VK_PRIOR, navigation_last = win::VK_DOWN;
 
 /// The printable ASCII characters, whose widths a list keeps to tell which texts may not fit.
@@ -41,7 +44,7 @@ struct List {
     // items changed since.
     int extent_width;
     int extent_room;
-    int extent_character;  // the widest character of the list's font, 0 until read
+    int extent_character;               // the widest character of the list's font, 0 until read
     int16_t advances[printable_count];  // the widths of the printable ASCII characters in that font
 };
 
@@ -245,6 +248,7 @@ win::DWORD style(const uiView* view, const void* instance) {
     win::DWORD style = win::WS_VSCROLL | win::WS_HSCROLL | win::LBS_NOTIFY;
     style |= border_style(view);
     if (list.style == uiTlMultiple) style |= win::LBS_EXTENDEDSEL;
+    if (view->direction == uiOrderRightToLeft) style |= right_to_left_style;
     return style;
 }
 
@@ -434,14 +438,15 @@ void natural_size(yvContext*, uiView* view, void* instance, int16_t* width, int1
     *height = clamp16(std::max(1, item_count(view)) * m.item_height + m.frame);
 }
 
+/// The request and its answers are inside the border, which the core takes off and puts back.
 uiStatus geometry_answer(uiView* view, List& list, uiViewGeometry* g) {
     if (!g) return uiMissing;
     Metrics m = metrics(view, list);
-    int rows = g->height ? std::max(1, (g->height - m.frame) / m.item_height) : std::max(1, item_count(view));
-    int smaller = rows * m.item_height + m.frame;
+    int rows = g->height ? std::max(1, g->height / m.item_height) : std::max(1, item_count(view));
+    int smaller = rows * m.item_height;
     bool whole = !g->height || smaller == g->height;
     int larger = whole ? smaller : smaller + m.item_height;
-    int natural = win::GetSystemMetrics(win::SM_CXVSCROLL) + m.item_width + 2 + m.frame;
+    int natural = win::GetSystemMetrics(win::SM_CXVSCROLL) + m.item_width + 2;
     g->answer[0] = clamp16(g->width ? std::min<int>(natural, g->width) : natural);
     g->answer[1] = clamp16(smaller);
     g->answer[2] = clamp16(g->width ? std::max<int>(natural, g->width) : natural);
@@ -478,9 +483,26 @@ bool event(yvContext* context, uiView* view, void* instance, uiEvent* e) {
     }
 }
 
+/// Keeps the pointer on the list's own scroll bar while its thumb is dragged; any other scroll message, or the
+/// end of a mouse mode, lets it go.
+void confine_to_scroll_bar(win::HWND hwnd, win::UINT msg, win::WPARAM wparam) {
+    win::RECT bar{};
+    if (msg == win::WM_CANCELMODE || win::LOWORD(wparam) != win::SB_THUMBTRACK || !win::GetWindowRect(hwnd, &bar)) {
+        win::ClipCursor(nullptr);
+        return;
+    }
+    if (msg == win::WM_VSCROLL)
+        bar.left = std::max(bar.left, bar.right - win::GetSystemMetrics(win::SM_CXVSCROLL));
+    else
+        bar.top = std::max(bar.top, bar.bottom - win::GetSystemMetrics(win::SM_CYHSCROLL));
+    win::ClipCursor(&bar);
+}
+
 bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam,
              win::LRESULT* result) {
-    if (msg == win::WM_CANCELMODE) win::ClipCursor(nullptr);
+    const bool scrolling = msg == win::WM_HSCROLL || msg == win::WM_VSCROLL;
+    if ((scrolling || msg == win::WM_CANCELMODE) && view->eventmode != uiEventModeCallback)
+        confine_to_scroll_bar(hwnd, msg, wparam);
     if (msg == win::WM_SIZE)
         if (List* list = list_of(view)) list_resized(view, *list);
     if (msg == win::WM_SETFONT)
@@ -489,11 +511,11 @@ bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, wi
             list->extent_character = 0;
         }
     // While the application takes the input, the list's own scroll bars stay put.
-    if ((msg == win::WM_HSCROLL || msg == win::WM_VSCROLL) && view->eventmode == uiEventModeCallback) {
+    if (scrolling && view->eventmode == uiEventModeCallback) {
         *result = 0;
         return true;
     }
-    (void)hwnd, (void)wparam, (void)lparam;
+    (void)lparam;
     return false;
 }
 
@@ -526,8 +548,19 @@ uiStatus client_item(yvContext* context, uiView* view, int index, uiString* out,
     return _UIZUTSTRINGEXPORT(context, out, &source);
 }
 
-uiViewClass list_class = class_record<family>("tlist", event_mask::keys,
-                                              uiClassBuiltIn | uiClassNoResizeEvents | uiClassNoMapEvents | 0x100);
+/// A new reading order is told to the list box, which draws its items again.
+uiStatus class_set_slot(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes) {
+    uiStatus status = set_slot(context, view, instance, attributes);
+    if (status != uiOk || !right_to_left_support(app_of(context)) || !view->native_window) return status;
+    if ((attributes->mask & uiVwExtension) && (attributes->extension_mask & uiVwExtDirection)) {
+        send(view, reading_order_message, view->direction == uiOrderRightToLeft ? right_to_left_style : 0);
+        win::InvalidateRect(view->native_window, nullptr, win::TRUE);
+    }
+    return status;
+}
+
+uiViewClass list_class = class_record<family>(
+    "tlist", event_mask::keys, uiClassBuiltIn | uiClassNoResizeEvents | uiClassNoMapEvents | 0x100, class_set_slot);
 
 const Family family{
     .view_class = &list_class,
@@ -545,6 +578,7 @@ const Family family{
     .message = message,
     .release = release,
     .baseline = baseline,
+    .lead_bytes_reach_native = true,
 };
 
 }  // namespace

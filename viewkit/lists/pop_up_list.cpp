@@ -24,6 +24,9 @@ constexpr int edit_margin = 2, caret_width = 1;  // an edit field's margin on ea
 constexpr int probe_width = 200;
 constexpr int shown_items = 10;  // the drop-down shows at most this many items without scrolling
 constexpr int no_items_width = 100;
+// The combo box's right-to-left reading order: a style bit at creation and, later, a message with that bit.
+constexpr win::DWORD right_to_left_style = 0x8000;
+constexpr win::UINT reading_order_message = win::WM_USER + 0x31;
 
 struct PopUp {
     InstanceHeader header;
@@ -37,6 +40,9 @@ struct PopUp {
 };
 
 win::WNDPROC edit_base = nullptr;  // the edit window's procedure from before the subclassing
+// Nonzero while a pop-up list's box is losing the focus: a button release that the box takes meanwhile is the
+// box's own and makes no toolkit event.
+int losing_focus = 0;
 
 extern const Family family;
 
@@ -258,6 +264,7 @@ win::DWORD style(const uiView* view, const void* instance) {
         style |= win::CBS_DROPDOWNLIST;
     else if (pop.style == uiPlWithEdit)
         style |= win::CBS_DROPDOWN | win::CBS_AUTOHSCROLL;
+    if (view->direction == uiOrderRightToLeft) style |= right_to_left_style;
     return style;
 }
 
@@ -425,13 +432,43 @@ bool event(yvContext* context, uiView* view, void* instance, uiEvent* e) {
     }
 }
 
-bool message(uiView* view, win::HWND, win::UINT msg, win::WPARAM wparam, win::LPARAM, win::LRESULT*) {
+bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam,
+             win::LRESULT* result) {
     PopUp* pop = pop_up_of(view);
     if (!pop || !view->context) return false;
+    auto pass_on = [&] { return win::CallWindowProc(native_procedure_of(view), hwnd, msg, wparam, lparam); };
+    // The colours and notifications of the box's own edit field and list are the box's business.
+    if ((msg == win::WM_CTLCOLOR || msg == win::WM_COMMAND) && win::LOWORD(static_cast<uintptr_t>(lparam)) != 0) {
+        *result = pass_on();
+        return true;
+    }
+    if (msg == win::WM_KILLFOCUS) {
+        check(view->context, view, *pop);
+        ++losing_focus;
+        *result = pass_on();
+        --losing_focus;
+        return true;
+    }
+    if (msg == win::WM_LBUTTONUP && losing_focus) {
+        *result = pass_on();
+        return true;
+    }
     bool closing = msg == win::CB_SHOWDROPDOWN && !wparam;
     bool press_while_open = msg == win::WM_LBUTTONDOWN && send(view, win::CB_GETDROPPEDSTATE);
-    if (msg == win::WM_KILLFOCUS || closing || press_while_open) check(view->context, view, *pop);
+    if (closing || press_while_open) check(view->context, view, *pop);
     return false;
+}
+
+/// A new reading order closes the list and is told to the combo box, which draws itself again.
+uiStatus class_set_slot(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes) {
+    uiStatus status = set_slot(context, view, instance, attributes);
+    if (status != uiOk || !right_to_left_support(app_of(context)) || !view->native_window) return status;
+    if ((attributes->mask & uiVwExtension) && (attributes->extension_mask & uiVwExtDirection)) {
+        send(view, win::CB_SHOWDROPDOWN, win::FALSE);
+        send(view, reading_order_message, view->direction == uiOrderRightToLeft ? right_to_left_style : 0);
+        win::InvalidateRect(view->native_window, nullptr, win::TRUE);
+    }
+    return status;
 }
 
 /// An editable list has its line where its edit field has it; the other shows its value centred.
@@ -455,7 +492,7 @@ uiStatus client_text(yvContext* context, uiString* out, const std::string& text)
 }
 
 uiViewClass pop_up_class =
-    class_record<family>("poplist", event_mask::keys, uiClassBuiltIn | uiClassNoMapEvents | 0x100);
+    class_record<family>("poplist", event_mask::keys, uiClassBuiltIn | uiClassNoMapEvents | 0x100, class_set_slot);
 
 const Family family{
     .view_class = &pop_up_class,

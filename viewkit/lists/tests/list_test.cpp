@@ -4,6 +4,8 @@
 
 #include <platform/window/gdi.h>
 
+#include <viewkit/views.h>
+
 #include "../../controls/tests/controls_fixture.h"
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 struct Lists : DocumentWindow {
     void SetUp() override { open(true); }
 
-    uiView* make(uint16_t style, std::vector<std::string> texts, uiTlAttrs* extra = nullptr) {
+    uiView* make(uint16_t style, std::vector<std::string> texts, uiTlAttrs* extra = nullptr, uint16_t border = 0) {
         std::vector<uiString> items;
         for (auto& t : texts) items.push_back({t.data(), static_cast<int16_t>(t.size()), 0});
         uiTlAttrs a = extra ? *extra : uiTlAttrs{};
@@ -19,7 +21,8 @@ struct Lists : DocumentWindow {
         a.selectstyle = style;
         a.itemcnt = static_cast<uint16_t>(items.size());
         a.items = items.data();
-        uiViewAttrs generic = logged();
+        uiViewAttrs generic = logged(border ? uint32_t(uiVwBorderUse) : 0u);
+        generic.borderuse = border;
         return _UITLC(context, content, &generic, &a);
     }
 
@@ -139,6 +142,30 @@ TEST_F(Lists, NaturalSizeShowsEveryItemBesideTheScrollBar) {
     EXPECT_GT(size(few).first, win::GetSystemMetrics(win::SM_CXVSCROLL) + 40);
     EXPECT_EQ(size(few).first, size(more).first);
     EXPECT_EQ(size(more).second, 2 * size(few).second);
+}
+
+// A geometry request through the core is answered with the size the list takes by itself, border and all, and
+// a proposed height is counted in whole rows inside the border.
+TEST_F(Lists, AnswerAGeometryRequestWithTheSizeTheyTakeByThemselves) {
+    for (uint16_t border : {0, 1}) {
+        uiView* list = make(uiTlSingle, {"one", "two", "three"}, nullptr, border);
+        ASSERT_NE(list, nullptr);
+        uiViewAttrs taken{};
+        taken.mask = uiVwOuterSize;
+        ASSERT_EQ(_UIVWG(context, list, &taken), uiOk);
+        uiViewGeometry g{};
+        ASSERT_EQ(_UIVWGR(context, list, &g), uiOk);
+        for (int i : {0, 2}) EXPECT_EQ(g.answer[i], taken.outerwd) << "border " << border << " answer " << i;
+        for (int i : {1, 3}) EXPECT_EQ(g.answer[i], taken.outerht) << "border " << border << " answer " << i;
+
+        const int row = (taken.outerht - 2 * border) / 3;
+        g = uiViewGeometry{};
+        g.width = taken.outerwd;
+        g.height = static_cast<int16_t>(taken.outerht + row / 2);
+        ASSERT_EQ(_UIVWGR(context, list, &g), uiOk);
+        EXPECT_EQ(g.answer[1], taken.outerht) << "border " << border;
+        EXPECT_EQ(g.answer[3], taken.outerht + row) << "border " << border;
+    }
 }
 
 TEST_F(Lists, NotifyPostsTheSelectionEvent) {

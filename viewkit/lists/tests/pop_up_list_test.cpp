@@ -156,6 +156,32 @@ TEST_F(PopUps, NotifyPostsTheValue) {
     EXPECT_EQ(uiListEventIndex(&seen[0].event), 2);
 }
 
+// A new reading order closes an open list, in an application that reads right to left; elsewhere the list
+// stays as it was.
+TEST_F(PopUps, ANewReadingOrderClosesAnOpenList) {
+    for (uint16_t order : {uiOrderLeftToRight, uiOrderRightToLeft}) {
+        uiAppAttrs layout{};
+        layout.mask = uiAppLayoutOrder;
+        layout.layout_order = order;
+        ASSERT_EQ(_UIAPS(context, &layout), uiOk);
+        uiView* pop = make(uiPlDropDown, 5);
+        ASSERT_NE(pop, nullptr);
+        _UIVWMP(context, pop);
+        run_waiting();
+        win::HWND hwnd = _UI0MGVH(context, pop);
+        win::SendMessage(hwnd, win::CB_SHOWDROPDOWN, win::TRUE, 0);
+        ASSERT_TRUE(win::SendMessage(hwnd, win::CB_GETDROPPEDSTATE, 0, 0)) << order;
+        uiViewAttrs direction{};
+        direction.mask = uiVwExtension;
+        direction.extension_mask = uiVwExtDirection;
+        direction.direction = uiOrderRightToLeft;
+        ASSERT_EQ(_UIVWS(context, pop, &direction), uiOk);
+        EXPECT_EQ(win::SendMessage(hwnd, win::CB_GETDROPPEDSTATE, 0, 0) != 0, order == uiOrderLeftToRight) << order;
+        win::SendMessage(hwnd, win::CB_SHOWDROPDOWN, win::FALSE, 0);
+        run_waiting();
+    }
+}
+
 /// A shown pop-up list with the focus, worked by keys and the edit commands.
 struct PopUpEdits : Fields {
     std::vector<std::string> texts{"red", "green", "blue"};
