@@ -16,6 +16,7 @@
 #include "../core/messages.h"
 #include "../core/objects.h"
 #include "../core/strings.h"
+#include "../text/internal.h"
 #include "../windows/window_internal.h"
 
 using namespace viewkit;
@@ -69,7 +70,9 @@ uiAlert* alert_of(win::HWND hwnd) {
     return found == table.end() ? nullptr : found->second;
 }
 
-uint32_t lower(uint32_t c) { return c < 128 ? static_cast<uint32_t>(std::tolower(static_cast<int>(c))) : c; }
+uint32_t lower(uint32_t c) {
+    return c < 128 ? static_cast<uint32_t>(std::tolower(static_cast<int>(c))) : c;
+}
 
 /// The character after the first single '&', 0 for none.
 uint32_t mnemonic_of(const std::string& label) {
@@ -88,8 +91,10 @@ uint32_t mnemonic_of(const std::string& label) {
 std::string stripped(const std::string& label) {
     std::string out;
     for (std::size_t i = 0; i < label.size(); ++i) {
-        if (label[i] == '&' && i + 1 < label.size()) ++i;
-        else if (label[i] == '&') continue;
+        if (label[i] == '&' && i + 1 < label.size())
+            ++i;
+        else if (label[i] == '&')
+            continue;
         out += label[i];
     }
     return out;
@@ -195,6 +200,11 @@ uint16_t close_answer(const uiAlert* alert) {
     if ((alert->buttons & uiAlertYes) && (alert->buttons & uiAlertNo)) return 0;
     if (alert->buttons & uiAlertYes) return uiAlertYes;
     return uiAlertNo;
+}
+
+/// Right-to-left text: the application supports it and the alert reads right to left.
+bool reads_right_to_left(const uiAlert* alert) {
+    return alert->direction == 2 && right_to_left_support(app_of(alert->context));
 }
 
 void forget_window(uiAlert* alert) {
@@ -340,7 +350,8 @@ win::LRESULT alert_proc(win::HWND hwnd, win::UINT message, win::WPARAM wparam, w
             win::SetBkColor(dc, alert->bg_rgb);
             win::HGDIOBJ old = win::SelectObject(dc, win::GetStockObject(win::DEFAULT_GUI_FONT));
             win::DrawText(dc, alert->message.c_str(), static_cast<int>(alert->message.size()), &text,
-                          win::DT_NOPREFIX | win::DT_NOCLIP | win::DT_WORDBREAK | (rtl ? win::DT_RIGHT : 0));
+                          win::DT_NOPREFIX | win::DT_NOCLIP | win::DT_WORDBREAK |
+                              (reads_right_to_left(alert) ? win::DT_RIGHT : 0));
             win::SelectObject(dc, old);
             win::EndPaint(hwnd, &paint);
             return 0;
@@ -393,19 +404,27 @@ bool register_class() {
     return win::RegisterClass(&wc) != 0;
 }
 
-/// The longest word of the message (the first of equal ones).
-std::string longest_word(const std::string& text) {
-    std::string best, word;
-    auto flush = [&] {
-        if (word.size() > best.size()) best = word;
-        word.clear();
+/// The longest word of the message by characters of its set (the first of equal ones); words end at
+/// blanks and line feeds.
+std::string longest_word(const lang::Charset& charset, std::string_view text) {
+    std::string_view best;
+    std::size_t best_chars = 0, start = 0, chars = 0, pos = 0;
+    auto word_ends = [&](std::size_t end) {
+        if (chars > best_chars) best = text.substr(start, end - start), best_chars = chars;
+        chars = 0;
     };
-    for (char c : text) {
-        if (c == ' ' || c == '\n') flush();
-        else word += c;
+    while (pos < text.size()) {
+        const std::size_t length = charset.char_length(text, pos);
+        if (text[pos] == ' ' || text[pos] == '\n') {
+            word_ends(pos);
+            start = pos + length;
+        } else {
+            ++chars;
+        }
+        pos += length;
     }
-    flush();
-    return best;
+    word_ends(pos);
+    return std::string(best);
 }
 
 uiStatus build(yvContext* context, uiAlert* alert) {
@@ -417,9 +436,9 @@ uiStatus build(yvContext* context, uiAlert* alert) {
     } else if (app->root) {
         owner = static_cast<win::HWND>(app->root->native_window);
     }
-    win::HWND hwnd = win::CreateWindowEx(win::WS_EX_DLGMODALFRAME, alert_class, alert->title.c_str(),
-                                         win::WS_POPUP | win::WS_CAPTION | win::WS_CLIPCHILDREN, 0, 0, 0, 0,
-                                         owner, 0, 0, context);
+    win::HWND hwnd =
+        win::CreateWindowEx(win::WS_EX_DLGMODALFRAME, alert_class, alert->title.c_str(),
+                            win::WS_POPUP | win::WS_CAPTION | win::WS_CLIPCHILDREN, 0, 0, 0, 0, owner, 0, 0, context);
     if (!hwnd) return uiSystemCallFailed;
     alert->hwnd = hwnd;
     alerts_by_window()[hwnd] = alert;
@@ -440,7 +459,8 @@ uiStatus build(yvContext* context, uiAlert* alert) {
     }
     const int screen_width = win::GetSystemMetrics(win::SM_CXSCREEN);
     const int screen_height = win::GetSystemMetrics(win::SM_CYSCREEN);
-    std::string word = longest_word(alert->message);
+    const lang::Charset* charset = text::charset_of(context, 0);
+    std::string word = longest_word(charset ? *charset : lang::utf8(), alert->message);
     win::SIZE word_size{};
     if (!word.empty()) win::GetTextExtentPoint(dc, word.c_str(), static_cast<int>(word.size()) + 1, &word_size);
     int content = std::max<int>(300, word_size.cx);
@@ -448,7 +468,8 @@ uiStatus build(yvContext* context, uiAlert* alert) {
     const int width = content + 100;
     win::RECT measure{0, 0, content, 60};
     int text_height = win::DrawText(dc, alert->message.c_str(), static_cast<int>(alert->message.size()), &measure,
-                                    win::DT_CALCRECT | win::DT_WORDBREAK | win::DT_NOCLIP | win::DT_NOPREFIX);
+                                    win::DT_CALCRECT | win::DT_WORDBREAK | win::DT_NOCLIP | win::DT_NOPREFIX |
+                                        (reads_right_to_left(alert) ? win::DT_RIGHT : 0));
     win::SelectObject(dc, old);
     win::ReleaseDC(hwnd, dc);
 
@@ -469,7 +490,8 @@ uiStatus build(yvContext* context, uiAlert* alert) {
     int left[3] = {gap, (alert->buttons & uiAlertYes) ? 2 * gap + button_width : gap,
                    (button_width + gap) * (n - 1) + gap};
     if (alert->direction == 2 && n > 1) {
-        if (n == 3) std::swap(left[0], left[2]);
+        if (n == 3)
+            std::swap(left[0], left[2]);
         else {
             int present[2], k = 0;
             for (int i = 0; i < 3; ++i)
@@ -488,10 +510,9 @@ uiStatus build(yvContext* context, uiAlert* alert) {
             style |= win::BS_DEFPUSHBUTTON;
             default_index = alert->count;
         }
-        win::HWND button = win::CreateWindowEx(0, "button", alert->labels[i].c_str(), style, left[i],
-                                               alert->button_top, button_width, button_height, hwnd,
-                                               static_cast<win::HMENU>(ids[i]), 0,
-                                               nullptr);
+        win::HWND button =
+            win::CreateWindowEx(0, "button", alert->labels[i].c_str(), style, left[i], alert->button_top, button_width,
+                                button_height, hwnd, static_cast<win::HMENU>(ids[i]), 0, nullptr);
         if (!button) {
             forget_window(alert);
             return uiSystemCallFailed;
@@ -503,7 +524,8 @@ uiStatus build(yvContext* context, uiAlert* alert) {
             win::SetWindowLong(button, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(button_proc)));
         if (!button_procedure) button_procedure = replaced;
     }
-    alert->focus_index = static_cast<uint16_t>(default_index >= 0 ? default_index : (alert->count ? alert->count - 1 : 0));
+    alert->focus_index =
+        static_cast<uint16_t>(default_index >= 0 ? default_index : (alert->count ? alert->count - 1 : 0));
     note_dialog_owner(context);
     toolkit_showing = true;
     win::ShowWindow(hwnd, win::SW_SHOWNORMAL);
@@ -547,8 +569,10 @@ VIEWKIT_API uiAlert* _UIALC(yvContext* context, uiAlAttrs* attributes) {
 VIEWKIT_API uiStatus _UIALD(yvContext* context, uiAlert* alert) {
     if (!alert) return uiOk;
     if (alert->state != idle) finish(alert);
-    if (alert->loop_running) alert->destroy_pending = true;
-    else heap_delete(context, alert);
+    if (alert->loop_running)
+        alert->destroy_pending = true;
+    else
+        heap_delete(context, alert);
     return uiOk;
 }
 

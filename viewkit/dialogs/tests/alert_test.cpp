@@ -1,6 +1,11 @@
 // Alerts worked with real input on the test X server.
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include <platform/window/gdi.h>
 #include <viewkit/viewkit.h>
 
 #include "dialogs_fixture.h"
@@ -34,7 +39,8 @@ TEST_F(Alerts, ModalRunsAnswerWithTheKeyTypedEachTimeNeverAnEarlierAnswer) {
     struct Case {
         const char* keys;
         uint16_t answer;
-    } cases[] = {{"n", uiAlertNo}, {"Return", uiAlertYes}, {"Escape", uiAlertCancel}, {"Tab Tab Return", uiAlertCancel}};
+    } cases[] = {
+        {"n", uiAlertNo}, {"Return", uiAlertYes}, {"Escape", uiAlertCancel}, {"Tab Tab Return", uiAlertCancel}};
     for (const Case& c : cases) {
         keys_later(c.keys);
         uint16_t answer = 0xFFFF;
@@ -187,6 +193,146 @@ TEST_F(Alerts, MnemonicsOfLabelsSetAlone) {
         ASSERT_EQ(_UIALHI(context, alert), uiOk);
         EXPECT_EQ(_UIALD(context, alert), uiOk);
     }
+}
+
+/// The buttons of a shown alert from left to right: their ids and left edges in the alert's client area.
+struct Row {
+    std::vector<int> ids, lefts;
+    int width = 0, top = -1;
+    bool same_size = true;
+};
+
+Row button_row(win::HWND alert) {
+    std::vector<std::pair<int, int>> found;
+    Row row;
+    int height = -1;
+    for (int id : {uiAlertYes, uiAlertNo, uiAlertCancel}) {
+        win::HWND button = win::GetDlgItem(alert, id);
+        if (!button) continue;
+        win::RECT r{};
+        win::GetWindowRect(button, &r);
+        win::POINT corner{r.left, r.top};
+        win::ScreenToClient(alert, &corner);
+        found.emplace_back(corner.x, id);
+        if (row.top >= 0 && (row.top != corner.y || row.width != r.right - r.left || height != r.bottom - r.top))
+            row.same_size = false;
+        row.top = corner.y, row.width = r.right - r.left, height = r.bottom - r.top;
+    }
+    std::sort(found.begin(), found.end());
+    for (auto [left, id] : found) row.lefts.push_back(left), row.ids.push_back(id);
+    return row;
+}
+
+int window_width(win::HWND hwnd) {
+    win::RECT r{};
+    win::GetWindowRect(hwnd, &r);
+    return r.right - r.left;
+}
+
+// The buttons present stand evenly spaced across the whole window width in the order yes, no, cancel;
+// direction 2 mirrors that order (also without the application's right-to-left support).
+TEST_F(Alerts, TheButtonsStandEvenlySpacedAndRightToLeftMirrorsThem) {
+    constexpr int yes = uiAlertYes, no = uiAlertNo, cancel = uiAlertCancel;
+    struct Case {
+        uint16_t buttons, direction;
+        std::vector<int> order;
+    } cases[] = {
+        {yes | no | cancel, 1, {yes, no, cancel}},
+        {yes | no | cancel, 2, {cancel, no, yes}},
+        {yes | no, 2, {no, yes}},
+        {no | cancel, 1, {no, cancel}},
+        {yes | cancel, 2, {cancel, yes}},
+        {no, 2, {no}},
+        {0, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "buttons " << c.buttons << ", direction " << c.direction);
+        uiAlAttrs a{};
+        a.mask = uiAlButtons | uiAlDirection;
+        a.buttons = c.buttons;
+        a.direction = c.direction;
+        uiAlert* alert = _UIALC(context, &a);
+        ASSERT_NE(alert, nullptr);
+        ASSERT_EQ(_UIALSH(context, alert), uiOk);
+        const Row row = button_row(alert_window());
+        EXPECT_EQ(row.ids, c.order);
+        EXPECT_TRUE(row.same_size);
+        const int n = static_cast<int>(row.ids.size());
+        const int gap = (window_width(alert_window()) - n * row.width) / (n + 1);
+        EXPECT_GT(gap, 0);
+        for (int k = 0; k < n; ++k) EXPECT_EQ(row.lefts[k], gap + k * (row.width + gap)) << "button " << k;
+        ASSERT_EQ(_UIALHI(context, alert), uiOk);
+        EXPECT_EQ(_UIALD(context, alert), uiOk);
+    }
+}
+
+// The text is as wide as the message's longest word, counted in characters (not bytes), the first of equal
+// ones, at least 300 pixels and at most the screen width less 100; the window is 100 pixels wider.
+TEST_F(Alerts, TheTextIsAsWideAsTheLongestWordInCharacters) {
+    const std::string wide(45, 'm'), narrow(45, 'n');
+    std::string accented;
+    for (int i = 0; i < 35; ++i) accented += "\xC3\xA9";  // 35 characters of 70 bytes
+    auto shown_width = [&](const std::string& message) {
+        uiAlert* alert = make(uiAlertYes, 0, message.c_str());
+        EXPECT_NE(alert, nullptr);
+        if (!alert) return 0;
+        EXPECT_EQ(_UIALSH(context, alert), uiOk);
+        const int width = window_width(alert_window());
+        EXPECT_EQ(_UIALHI(context, alert), uiOk);
+        EXPECT_EQ(_UIALD(context, alert), uiOk);
+        return width;
+    };
+    const int by_wide = shown_width(wide);
+    ASSERT_GT(by_wide, 400) << "45 m's should be wider than the 300-pixel least text width";
+    const int screen = win::GetSystemMetrics(win::SM_CXSCREEN);
+    struct Case {
+        std::string message;
+        int width;
+    } cases[] = {
+        {accented + " " + wide, by_wide},
+        {wide + "\n" + narrow, by_wide},
+        {"Ok?", 400},
+        {std::string(400, 'm'), screen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.substr(0, 12));
+        EXPECT_EQ(shown_width(c.message), c.width);
+    }
+}
+
+// Direction 2 mirrors the icon and the text box; the text itself stands at the box's right only when the
+// application supports right-to-left text, so here it starts at the box's left, right of nothing but margin.
+TEST_F(Alerts, RightToLeftWithoutTheApplicationsSupportMirrorsTheBoxNotTheText) {
+    uiAlAttrs a{};
+    a.mask = uiAlButtons | uiAlMessage | uiAlDirection | uiAlIcon;
+    a.buttons = uiAlertYes;
+    a.message = {const_cast<char*>("Ok"), -1, 0};
+    a.direction = 2;
+    a.icon = 99;  // no icon: nothing else is drawn beside the text
+    uiAlert* alert = _UIALC(context, &a);
+    ASSERT_NE(alert, nullptr);
+    ASSERT_EQ(_UIALSH(context, alert), uiOk);
+    win::HWND hwnd = alert_window();
+    win::UpdateWindow(hwnd);
+    serve_for(100ms);
+    win::RECT client{};
+    win::GetClientRect(hwnd, &client);
+    win::HDC dc = win::GetDC(hwnd);
+    const win::COLORREF ground = win::GetPixel(dc, 2, 2) & 0xFFFFFF;
+    int first = -1, last = -1;
+    for (int x = 0; x < client.right; ++x)
+        for (int y = 18; y < 40; ++y)
+            if ((win::GetPixel(dc, x, y) & 0xFFFFFF) != ground) {
+                if (first < 0) first = x;
+                last = x;
+            }
+    win::ReleaseDC(hwnd, dc);
+    const int box_left = window_width(hwnd) - 300 - 80;  // the least text width is 300
+    ASSERT_GE(first, 0) << "the message was drawn";
+    EXPECT_GE(first, box_left);
+    EXPECT_LT(last, box_left + 60) << "drawn at the right of its box";
+    ASSERT_EQ(_UIALHI(context, alert), uiOk);
+    EXPECT_EQ(_UIALD(context, alert), uiOk);
 }
 
 }  // namespace
