@@ -332,7 +332,8 @@ namespace viewkit {
 namespace {
 
 win::HCURSOR load_cursor(yvContext* context, std::string_view name) {
-    if (name.empty() || name == "default") return 0;
+    auto same = [](std::string_view a, std::string_view b) { return !AsciiCaseLess{}(a, b) && !AsciiCaseLess{}(b, a); };
+    if (name.empty() || same(name, "default")) return 0;
     struct Named {
         std::string_view name;
         win::WORD id;
@@ -340,7 +341,7 @@ win::HCURSOR load_cursor(yvContext* context, std::string_view name) {
     constexpr Named system_cursors[] = {
         {"insertion", win::IDC_IBEAM}, {"crosshair", win::IDC_CROSS}, {"busy", win::IDC_WAIT}};
     for (const Named& n : system_cursors)
-        if (name == n.name) return win::LoadCursor(0, win::MAKEINTRESOURCE(n.id));
+        if (same(name, n.name)) return win::LoadCursor(0, win::MAKEINTRESOURCE(n.id));
     if (name.front() == '<') {
         // "<module>cursor": a cursor of a module that is already there; a name never loads one.
         const std::size_t end = name.find('>');

@@ -2,6 +2,7 @@
 // disable and enable steps, layout and the window procedures.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -27,6 +28,17 @@ struct uiWindowFont {
 
 namespace viewkit {
 
+/// Orders names without regard to ASCII letter case.
+struct AsciiCaseLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+        auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) {
+            return lower(static_cast<unsigned char>(x)) < lower(static_cast<unsigned char>(y));
+        });
+    }
+};
+
 /// The window system's native state of one application; made by the window-system start, freed by its stop.
 struct WindowSystemState {
     win::HWND mdi_client = 0;
@@ -38,7 +50,7 @@ struct WindowSystemState {
     uiWindow* docked_bottom = nullptr;
     win::HWND last_activated = 0;
     uiWindowFont* font = nullptr;
-    std::map<std::string, win::HCURSOR, std::less<>> cursors;  // by name; 0 for a name that names none
+    std::map<std::string, win::HCURSOR, AsciiCaseLess> cursors;  // by name in any case; 0 for one that names none
     uint16_t documents = 0;  // documents in the frame's document area
     bool menu_open = false;
     bool scrolling = false;

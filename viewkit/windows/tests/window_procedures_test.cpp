@@ -229,12 +229,12 @@ TEST_F(Procedures, IconAndCursorNamesThatNameNothingFallBack) {
     };
     const win::HCURSOR cross = win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_CROSS));
     for (int round = 0; round < 2; ++round) {  // the second time from the cache
-        for (const char* name : {"crosshair", "no-such-cursor", "<nosuchmodule>CURSOR"}) {
+        for (const char* name : {"crosshair", "no-such-cursor", "<nosuchmodule>CURSOR", "CrossHair"}) {
             uiWindowAttrs a{};
             a.mask = uiWnCursor;
             a.cursor = text(name);
             ASSERT_EQ(_UIWNS(context, document, &a), uiOk);
-            const bool named = std::string_view(name) == "crosshair";
+            const bool named = std::string_view(name) == "crosshair" || std::string_view(name) == "CrossHair";
             EXPECT_EQ(cursor_over_client() == cross, named) << name;
         }
     }
