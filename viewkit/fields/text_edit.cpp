@@ -212,7 +212,10 @@ void resized(const uiView* view, EditState& edit) {
 }
 
 void after_create(yvContext*, uiView* view, void* instance, const uiViewAttrs& generic) {
-    if (generic.mask & (uiVwInnerSize | uiVwOuterSize)) lines_of(view, static_cast<TextEdit*>(instance)->edit);
+    auto& edit = static_cast<TextEdit*>(instance)->edit;
+    // The record was applied before the generic attributes gave the view its event mode.
+    apply_read_only(view, edit);
+    if (generic.mask & (uiVwInnerSize | uiVwOuterSize)) lines_of(view, edit);
 }
 
 void command(yvContext* context, uiView* view, uintptr_t, intptr_t lparam) {

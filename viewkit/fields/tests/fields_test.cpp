@@ -612,14 +612,19 @@ TEST_F(OffscreenFields, TakeTheirWidthFromTheirWidthInCharacters) {
     EXPECT_EQ(got.cwidth, 5);
 }
 
-// A field made in event mode 1 is read-only natively from the start, as it is when the mode is set later.
+// A field or text edit made in event mode 1 is read-only natively from the start, as it is when the mode is
+// set later.
 TEST_F(OffscreenFields, AreReadOnlyWhenMadeForTheApplicationsInputOnly) {
     uiViewAttrs generic{};
     generic.mask = uiVwEventMode;
     generic.eventmode = uiEventModeCallback;
-    uiView* view = _UIFIC(context, content, &generic, nullptr);
-    ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(win::GetWindowLong(_UI0MGVH(context, view), win::GWL_STYLE) & win::ES_READONLY);
+    uiView* field = _UIFIC(context, content, &generic, nullptr);
+    uiView* text_edit = _UITEC(context, content, &generic, nullptr);
+    for (uiView* view : {field, text_edit}) {
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(win::GetWindowLong(_UI0MGVH(context, view), win::GWL_STYLE) & win::ES_READONLY)
+            << (view == field ? "field" : "text edit");
+    }
 }
 
 TEST_F(OffscreenFields, DriveAnAttachedScrollBarByTheirLines) {
