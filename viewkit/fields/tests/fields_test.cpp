@@ -657,6 +657,51 @@ TEST_F(OffscreenFields, DriveAnAttachedScrollBarByTheirLines) {
     ASSERT_EQ(_UISBN(context, bar), uiOk);
     run_waiting();
     EXPECT_EQ(win::SendMessage(_UI0MGVH(context, edit), win::EM_GETFIRSTVISIBLELINE, 0, 0), 3);
+
+    // Text scrolled by other means moves the bar to its first visible line.
+    win::SendMessage(_UI0MGVH(context, edit), win::EM_LINESCROLL, 0, win::MAKELPARAM(2, 0));
+    run_waiting();
+    ASSERT_EQ(_UISBG(context, bar, &read), uiOk);
+    EXPECT_EQ(read.thumbvalue, 5);
+}
+
+// A horizontal bar of a text edit whose lines scroll sideways follows the caret's column in characters.
+TEST_F(OffscreenFields, MoveAnAttachedHorizontalBarWithTheCaretsColumn) {
+    uiTeAttrs start{};
+    start.mask = uiTeWrapStyle;
+    start.wrapstyle = 1;
+    uiView* edit = text_edit(&start);
+    ASSERT_NE(edit, nullptr);
+    uiSbAttrs values{};
+    values.mask = uiSbScrollee | uiSbHorizontal;
+    values.horizontal = 1;
+    values.scrollee = edit;
+    uiView* bar = _UISBC(context, content, nullptr, &values);
+    ASSERT_NE(bar, nullptr);
+    run_waiting();
+    uiTeAttrs lines{};
+    lines.mask = uiTeValue;
+    lines.value = text("short\n\xC3\xA9t\xC3\xA9 and a much longer line");
+    ASSERT_EQ(_UITES(context, edit, &lines), uiOk);
+    run_waiting();
+    focus(edit);
+    uiSbAttrs read{};
+    read.mask = 0xFF;
+    ASSERT_EQ(_UISBG(context, bar, &read), uiOk);
+    EXPECT_EQ(read.maximum, 26);
+    const struct {
+        int32_t caret;
+        int16_t column;
+    } cases[] = {{9, 3}, {2, 2}, {32, 26}, {6, 0}};
+    for (const auto& c : cases) {
+        uiTeAttrs caret{};
+        caret.mask = uiTeCursorPos;
+        caret.cursorpos = c.caret;
+        ASSERT_EQ(_UITES(context, edit, &caret), uiOk);
+        key(win::VK_SHIFT);
+        ASSERT_EQ(_UISBG(context, bar, &read), uiOk);
+        EXPECT_EQ(read.thumbvalue, c.column) << "caret at " << c.caret;
+    }
 }
 
 // A field that loses the focus selects its whole text, ready for the next visit.
