@@ -122,6 +122,22 @@ TEST_F(OffscreenFields, RefuseValuesAndLimitsThatBreakTheMaximumLengthAndCreatio
     longer.mask = uiTeWrapStyle;
     EXPECT_EQ(_UITES(context, edit, &longer), uiCreationOnly);
     EXPECT_EQ(edit_value_of(edit), "a\nb");
+    // A text set counts as modified.
+    EXPECT_EQ(win::SendMessage(_UI0MGVH(context, edit), win::EM_GETMODIFY, 0, 0), 1);
+
+    // A text the window refuses is reported, and the text stays.
+    static win::WNDPROC below = nullptr;
+    win::HWND hwnd = _UI0MGVH(context, edit);
+    below = reinterpret_cast<win::WNDPROC>(win::GetWindowLong(hwnd, win::GWL_WNDPROC));
+    win::WNDPROC refusing = [](win::HWND window, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam) {
+        return msg == win::WM_SETTEXT ? win::LRESULT{0} : win::CallWindowProc(below, window, msg, wparam, lparam);
+    };
+    win::SetWindowLong(hwnd, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(refusing));
+    longer.mask = uiTeValue;
+    longer.value = text("c");
+    EXPECT_EQ(_UITES(context, edit, &longer), uiFailed);
+    EXPECT_EQ(edit_value_of(edit), "a\nb");
+    win::SetWindowLong(hwnd, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(below));
 }
 
 TEST_F(OffscreenFields, KeepTheMaximumLengthForTypedMultibyteText) {
