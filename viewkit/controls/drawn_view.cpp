@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "../views/internal.h"
+#include "../windows/window_internal.h"
 #include "control_pattern.h"
 #include "native_views.h"
-#include "../windows/window_internal.h"
 
 namespace viewkit::controls {
 namespace {
@@ -195,19 +195,31 @@ void natural_size(yvContext*, uiView* view, void*, int16_t* width, int16_t* heig
     docked_size(view, width, height);
 }
 
-void after_create(yvContext* context, uiView* view, void* instance, const uiViewAttrs& generic) {
+void after_create(yvContext*, uiView* view, void* instance, const uiViewAttrs& generic) {
     const auto& drawn = *static_cast<Drawn*>(instance);
     // A right-to-left canvas starts at its right edge.
+    // Nothing is drawn yet, so the origin and the one it moves from are mirrored alike, whether or not the
+    // canvas moves, and no pixels move.
     if (view->direction != uiOrderRightToLeft || drawn.canvas_width == 0 || (generic.mask & uiVwCanvas)) return;
-    int x = view->width - drawn.canvas_width - view->canvas_x - border_of(view) - 1;
-    move_origin(context, view, static_cast<int16_t>(x), view->canvas_y);
+    auto mirrored = [&](int16_t x) {
+        return static_cast<int16_t>(view->width - drawn.canvas_width - x - border_of(view) - 1);
+    };
+    view->canvas_x = mirrored(view->canvas_x);
+    view->previous_canvas_x = mirrored(view->previous_canvas_x);
+    if (view->first_child) view->flags |= view_flag::covered_stale;
 }
 
 uiStatus set(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes) {
     auto* drawn = static_cast<Drawn*>(instance);
     if (!view || !drawn || !attributes) return uiMissing;
     const int16_t x = view->canvas_x, y = view->canvas_y, w = inner_width(view), h = inner_height(view);
+    const uint16_t direction = view->direction;
     if (uiStatus status = apply_generic(context, view, family, *attributes)) return status;
+    // A canvas that turns to the other reading order keeps its place from the other edge.
+    if (view->direction != direction && (view->flags & view_flag::canvas_movable)) {
+        const int mirrored = view->width - drawn->canvas_width - view->canvas_x - border_of(view);
+        move_origin(context, view, static_cast<int16_t>(mirrored), view->canvas_y);
+    }
     if (drawn->autoscrolled &&
         (x != view->canvas_x || y != view->canvas_y || w != inner_width(view) || h != inner_height(view)))
         update_bars(context, view, *drawn);
@@ -307,7 +319,7 @@ bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, wi
         return native::post_late(context, view, e) == uiOk;
     }
     if (msg >= win::WM_MOUSEFIRST && msg <= win::WM_MBUTTONDBLCLK) {
-        native::client_mouse(view, msg, wparam, lparam);
+        native::client_mouse(view, msg, wparam, lparam, true);
         return true;
     }
     return false;

@@ -7,6 +7,7 @@
 
 #include "../core/strings.h"
 #include "../menus/menus_internal.h"
+#include "../views/internal.h"
 #include "../windows/window_internal.h"
 #include "control_pattern.h"
 #include "key_translation.h"
@@ -438,14 +439,21 @@ void collect_dbcs_char(yvContext* context, unsigned character, bool* pass_on, bo
     }
 }
 
-void client_mouse(uiView* view, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam) {
+void client_mouse(uiView* view, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam, bool drawn) {
     yvContext* context = view->context;
     win::POINT point = win::MAKEPOINT(lparam);
     win::POINT canvas{point.x - view->canvas_x, point.y - view->canvas_y};
-    uiView* child = has_windowless_children(view) ? child_at(view, canvas) : nullptr;
-    if (!child || !(child->flags & view_flag::enabled)) {
-        if (!child) view->pointer_over_child = false;
+    // A drawn view looks for a child only where its children paint, and keeps the child's cursor anywhere
+    // there; a disabled child takes the pointer from it without acting on it.
+    const bool covered = drawn ? in_covered_region(view, point.x, point.y) : has_windowless_children(view);
+    uiView* child = covered ? child_at(view, canvas) : nullptr;
+    if (!child) {
+        if (!drawn || !covered) view->pointer_over_child = false;
         post_pointer(context, msg, wparam, point, view);
+        return;
+    }
+    if (!(child->flags & view_flag::enabled)) {
+        if (!drawn) post_pointer(context, msg, wparam, point, view);
         return;
     }
     pointer_crossing(context, child);

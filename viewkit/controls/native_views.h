@@ -38,7 +38,7 @@ bool set_cursor(yvContext* context, uiWindow* window);
 
 /// Client mouse messages of a view's own window: a shown windowless child under the pointer takes them (a
 /// left press also moves the focus to it), else the view itself.
-void client_mouse(uiView* view, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
+void client_mouse(uiView* view, win::UINT message, win::WPARAM wparam, win::LPARAM lparam, bool drawn = false);
 
 /// Registers a window class of the toolkit's own for views' windows: double clicks, global, 4 bytes of window
 /// data, the arrow cursor, no background, and an icon only when asked. False when the layer refuses.

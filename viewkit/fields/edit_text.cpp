@@ -313,7 +313,12 @@ uiStatus apply_shared(uiView* view, EditState& state, const Attrs& a) {
     apply_read_only(view, state);
     if (a.mask & text_attr::maxlen) state.maxlen = a.maxlen;
     // An empty value on an empty text changes nothing.
-    if ((a.mask & text_attr::value) && !(value.empty() && present == 0)) set_native_text(hwnd, state, value);
+    if ((a.mask & text_attr::value) && !(value.empty() && present == 0)) {
+        const bool taken = set_native_text(hwnd, state, value);
+        // A text edit's new text counts as modified; one its window refuses ends the set, the text as it was.
+        if (state.multiline && !taken) return uiFailed;
+        if (state.multiline) win::SendMessage(hwnd, win::EM_SETMODIFY, 1, 0);
+    }
     // What creation gives is also the selection kept for the first visit; later sets go to the native window
     // alone.
     const bool creating = !(view->flags & view_flag::created);
@@ -547,12 +552,13 @@ void set_native_selection(win::HWND hwnd, const EditState& state, int64_t first,
     win::SendMessage(hwnd, win::EM_SETSELEX, a, static_cast<win::LPARAM>(b));
 }
 
-void set_native_text(win::HWND hwnd, EditState& state, std::string_view text) {
+bool set_native_text(win::HWND hwnd, EditState& state, std::string_view text) {
     std::string copy(text);
     bool held = state.setting_text;
     state.setting_text = true;
-    win::SetWindowText(hwnd, copy.c_str());
+    const bool taken = win::SetWindowText(hwnd, copy.c_str()) != 0;
     state.setting_text = held;
+    return taken;
 }
 
 std::size_t room(win::HWND hwnd, const EditState& state) {

@@ -63,8 +63,8 @@ std::string native_text(win::HWND hwnd);
 void native_selection(win::HWND hwnd, const EditState& state, std::size_t* first, std::size_t* last);
 /// Sets the native selection from character positions; (0, -1) selects everything.
 void set_native_selection(win::HWND hwnd, const EditState& state, int64_t first, int64_t last);
-/// Replaces the native text with the toolkit holding back the change event.
-void set_native_text(win::HWND hwnd, EditState& state, std::string_view text);
+/// Replaces the native text with the toolkit holding back the change event; false when the window refuses it.
+bool set_native_text(win::HWND hwnd, EditState& state, std::string_view text);
 
 /// How many characters may still be inserted in place of the present selection (SIZE_MAX without a limit).
 std::size_t room(win::HWND hwnd, const EditState& state);

@@ -74,17 +74,38 @@ uiStatus update_maxima(yvContext* context, uiView* view, TextEdit& te) {
     return uiOk;
 }
 
+/// A bar's new value, sent when it differs and lies within the bar's range.
+void set_bar_value(yvContext* context, Bar& bar, int16_t value) {
+    if (value < 0 || value == bar.value || value > bar.maximum) return;
+    bar.value = value;
+    uiScrollValues values{};
+    values.mask = uiSvValue;
+    values.value = value;
+    tell_bar(context, bar, values);
+}
+
 /// The vertical bar follows the first visible line.
 void update_value(yvContext* context, uiView* view, TextEdit& te) {
     if (te.scrolling || !te.vertical.view) return;
     auto first =
         clamp16(static_cast<std::size_t>(win::SendMessage(view->native_window, win::EM_GETFIRSTVISIBLELINE, 0, 0)));
-    if (first == te.vertical.value || first > te.vertical.maximum) return;
-    te.vertical.value = first;
-    uiScrollValues values{};
-    values.mask = uiSvValue;
-    values.value = first;
-    tell_bar(context, te.vertical, values);
+    set_bar_value(context, te.vertical, first);
+}
+
+/// The horizontal bar follows the caret's column, in characters from the start of its line.
+void update_column(yvContext* context, uiView* view, TextEdit& te) {
+    if (te.scrolling || !te.horizontal.view) return;
+    win::HWND hwnd = view->native_window;
+    std::size_t first = 0, last = 0;
+    native_selection(hwnd, te.edit, &first, &last);
+    const std::string text = native_text(hwnd);
+    const std::size_t caret = byte_offset(text, last, true);
+    const auto line = win::SendMessage(hwnd, win::EM_LINEFROMCHAR, caret, 0);
+    const auto start = win::SendMessage(hwnd, win::EM_LINEINDEX, static_cast<win::WPARAM>(line), 0);
+    if (start < 0 || static_cast<std::size_t>(start) > caret) return;
+    const auto from = static_cast<std::size_t>(start);
+    set_bar_value(context, te.horizontal,
+                  clamp16(count_characters(std::string_view(text).substr(from, caret - from), true)));
 }
 
 uiStatus attach_bar(yvContext* context, TextEdit& te, bool horizontal, uiView* bar_view) {
@@ -212,7 +233,10 @@ void resized(const uiView* view, EditState& edit) {
 }
 
 void after_create(yvContext*, uiView* view, void* instance, const uiViewAttrs& generic) {
-    if (generic.mask & (uiVwInnerSize | uiVwOuterSize)) lines_of(view, static_cast<TextEdit*>(instance)->edit);
+    auto& edit = static_cast<TextEdit*>(instance)->edit;
+    // The record was applied before the generic attributes gave the view its event mode.
+    apply_read_only(view, edit);
+    if (generic.mask & (uiVwInnerSize | uiVwOuterSize)) lines_of(view, edit);
 }
 
 void command(yvContext* context, uiView* view, uintptr_t, intptr_t lparam) {
@@ -263,6 +287,38 @@ bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, wi
     return edit_message(view, edit->edit, native_procedure_of(view), hwnd, msg, wparam, lparam, result);
 }
 
+/// What follows a message the window has handled: the attached bars keep up with the text and the caret.
+void after_message(win::HWND hwnd, win::UINT msg) {
+    if (!win::IsWindow(hwnd)) return;
+    auto* view = static_cast<uiView*>(_UIZUTGETPARAMPROP(hwnd));
+    TextEdit* te = view && view->context ? edit_of(view) : nullptr;
+    if (!te) return;
+    yvContext* context = view->context;
+    switch (msg) {
+        case win::WM_SHOWWINDOW:
+            update_maxima(context, view, *te);
+            break;
+        case win::WM_KEYUP:
+        case win::WM_LBUTTONUP:
+            if (view->eventmode != uiEventModeCallback) update_column(context, view, *te);
+            break;
+        case win::WM_PAINT:
+            update_column(context, view, *te);
+            break;
+        default:
+            break;
+    }
+    // Asking for the first visible line (by either of its numbers) is what the update itself does.
+    constexpr win::UINT first_visible_line_other = 0x00CE;
+    if (msg != win::EM_GETFIRSTVISIBLELINE && msg != first_visible_line_other) update_value(context, view, *te);
+}
+
+win::LRESULT procedure(win::HWND hwnd, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam) {
+    const win::LRESULT result = window_procedure(family, hwnd, msg, wparam, lparam);
+    after_message(hwnd, msg);
+    return result;
+}
+
 uiViewClass edit_class = class_record<family>("tedit", event_mask::keys,
                                               uiClassBuiltIn | uiClassNoMapEvents | uiClassGetsActivation |
                                                   uiClassFramed | uiClassScrollsHorizontally | uiClassScrollsVertically,
@@ -276,7 +332,7 @@ int16_t baseline(yvContext*, uiView* view, void*) {
 const Family family{
     .view_class = &edit_class,
     .native_class = "edit",
-    .procedure = Slots<family>::procedure,
+    .procedure = procedure,
     .instance_size = sizeof(TextEdit),
     .generic_keep = generic_keep,
     .notification_op = uiOpTextEditChanged,

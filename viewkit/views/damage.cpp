@@ -252,6 +252,11 @@ void draw_3d_frames(yvContext* context, const uiView* view, const Place& place, 
 
 }  // namespace
 
+bool in_covered_region(uiView* view, int x, int y) {
+    win::HRGN covered = covered_region(view);
+    return covered && win::PtInRegion(covered, x, y);
+}
+
 uint16_t native_of(const uiView* view, int* x, int* y) {
     Place place = place_of(view);
     if (x) *x = place.origin_x;

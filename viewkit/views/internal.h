@@ -32,6 +32,9 @@ int deliver_key(yvContext* context, uiView* view, uiEvent* event);
 void forget_view_drawing(yvContext* context, uiView* view);
 /// A window key that the views left: keyboard navigation, the window's callback, the window system.
 void window_key_after_views(yvContext* context, uiWindow* window, uiEvent* event);
+/// Whether a point of a view's native window lies where its shown children paint in it (windowless children
+/// and the frames of framed 3-D controls).
+bool in_covered_region(uiView* view, int x, int y);
 /// Deletes the clip regions kept for a view's exposes (all of them for null).
 void drop_paint_nodes(yvContext* context, uiView* view);
 

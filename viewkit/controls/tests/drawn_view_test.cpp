@@ -204,6 +204,61 @@ TEST_F(DrawnViews, ExposeTheirWindowAndGiveThePointerToWindowlessChildren) {
     win::testing::Click(hwnd, 60, 25);
     run_waiting();
     EXPECT_EQ(log.of(uiOpFocusIn, child).size(), 1u);
+
+    // A disabled child keeps the pointer from the view, and nothing acts on it.
+    uiViewAttrs disabled{};
+    disabled.mask = uiVwEnabled;
+    disabled.enabled = 0;
+    ASSERT_EQ(_UIVWS(context, child, &disabled), uiOk);
+    ASSERT_EQ(_UIFST(context, view), uiOk);
+    run_waiting();
+    log.seen.clear();
+    win::testing::MouseMove(hwnd, 62, 26);
+    win::testing::Click(hwnd, 62, 26);
+    run_waiting();
+    for (uiView* target : {view, child})
+        for (uint16_t op : {uiOpPointerMotion, uiOpButtonPress, uiOpButtonRelease, uiOpFocusIn})
+            EXPECT_TRUE(log.of(op, target).empty()) << op << (target == view ? " view" : " child");
+}
+
+// In right-to-left order a canvas starts at its right edge: the origin made is outer width - canvas width - 1,
+// whether the view scrolls or not, unless the creation named an origin.
+TEST_F(DrawnViews, StartARightToLeftCanvasAtItsRightEdge) {
+    uiAppAttrs layout{};
+    layout.mask = uiAppLayoutOrder;
+    layout.layout_order = uiOrderRightToLeft;
+    ASSERT_EQ(_UIAPS(context, &layout), uiOk);
+    const struct {
+        uint16_t autoscrolled;
+        bool origin_given;
+        int16_t x;
+    } cases[] = {{0, false, -101}, {1, false, -101}, {0, true, -7}};
+    for (const auto& c : cases) {
+        uiViewAttrs attributes =
+            logged(uiVwOuterSize | uiVwExtension | (c.origin_given ? uiVwCanvas | uiVwCanvasMovable : 0u));
+        attributes.outerwd = 200, attributes.outerht = 100;
+        attributes.extension_mask = uiVwExtDirection;
+        attributes.direction = uiOrderRightToLeft;
+        attributes.canvasmovable = 1;
+        attributes.canvasx = -7;
+        uiDnAttrs values{};
+        values.mask = uiDnAutoScrolled | uiDnCanvasSize;
+        values.autoscrolled = c.autoscrolled;
+        values.canvaswd = 300, values.canvasht = 100;
+        uiView* view = _UIDNC(context, content, &attributes, &values);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(origin_of(view).first, c.x) << c.autoscrolled << (c.origin_given ? " given" : "");
+        if (!c.origin_given) continue;
+        // Turned to the other order and back, a movable canvas keeps its place from the other edge.
+        for (auto [order, x] : {std::pair{uiOrderLeftToRight, -93}, std::pair{uiOrderRightToLeft, -7}}) {
+            uiViewAttrs turned{};
+            turned.mask = uiVwExtension;
+            turned.extension_mask = uiVwExtDirection;
+            turned.direction = order;
+            ASSERT_EQ(_UIVWS(context, view, &turned), uiOk);
+            EXPECT_EQ(origin_of(view).first, x) << order;
+        }
+    }
 }
 
 TEST_F(DrawnViews, LetGoOfTheirBarsWhenTheyGo) {

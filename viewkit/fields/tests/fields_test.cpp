@@ -122,6 +122,22 @@ TEST_F(OffscreenFields, RefuseValuesAndLimitsThatBreakTheMaximumLengthAndCreatio
     longer.mask = uiTeWrapStyle;
     EXPECT_EQ(_UITES(context, edit, &longer), uiCreationOnly);
     EXPECT_EQ(edit_value_of(edit), "a\nb");
+    // A text set counts as modified.
+    EXPECT_EQ(win::SendMessage(_UI0MGVH(context, edit), win::EM_GETMODIFY, 0, 0), 1);
+
+    // A text the window refuses is reported, and the text stays.
+    static win::WNDPROC below = nullptr;
+    win::HWND hwnd = _UI0MGVH(context, edit);
+    below = reinterpret_cast<win::WNDPROC>(win::GetWindowLong(hwnd, win::GWL_WNDPROC));
+    win::WNDPROC refusing = [](win::HWND window, win::UINT msg, win::WPARAM wparam, win::LPARAM lparam) {
+        return msg == win::WM_SETTEXT ? win::LRESULT{0} : win::CallWindowProc(below, window, msg, wparam, lparam);
+    };
+    win::SetWindowLong(hwnd, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(refusing));
+    longer.mask = uiTeValue;
+    longer.value = text("c");
+    EXPECT_EQ(_UITES(context, edit, &longer), uiFailed);
+    EXPECT_EQ(edit_value_of(edit), "a\nb");
+    win::SetWindowLong(hwnd, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(below));
 }
 
 TEST_F(OffscreenFields, KeepTheMaximumLengthForTypedMultibyteText) {
@@ -612,14 +628,19 @@ TEST_F(OffscreenFields, TakeTheirWidthFromTheirWidthInCharacters) {
     EXPECT_EQ(got.cwidth, 5);
 }
 
-// A field made in event mode 1 is read-only natively from the start, as it is when the mode is set later.
+// A field or text edit made in event mode 1 is read-only natively from the start, as it is when the mode is
+// set later.
 TEST_F(OffscreenFields, AreReadOnlyWhenMadeForTheApplicationsInputOnly) {
     uiViewAttrs generic{};
     generic.mask = uiVwEventMode;
     generic.eventmode = uiEventModeCallback;
-    uiView* view = _UIFIC(context, content, &generic, nullptr);
-    ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(win::GetWindowLong(_UI0MGVH(context, view), win::GWL_STYLE) & win::ES_READONLY);
+    uiView* field = _UIFIC(context, content, &generic, nullptr);
+    uiView* text_edit = _UITEC(context, content, &generic, nullptr);
+    for (uiView* view : {field, text_edit}) {
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(win::GetWindowLong(_UI0MGVH(context, view), win::GWL_STYLE) & win::ES_READONLY)
+            << (view == field ? "field" : "text edit");
+    }
 }
 
 TEST_F(OffscreenFields, DriveAnAttachedScrollBarByTheirLines) {
@@ -652,6 +673,51 @@ TEST_F(OffscreenFields, DriveAnAttachedScrollBarByTheirLines) {
     ASSERT_EQ(_UISBN(context, bar), uiOk);
     run_waiting();
     EXPECT_EQ(win::SendMessage(_UI0MGVH(context, edit), win::EM_GETFIRSTVISIBLELINE, 0, 0), 3);
+
+    // Text scrolled by other means moves the bar to its first visible line.
+    win::SendMessage(_UI0MGVH(context, edit), win::EM_LINESCROLL, 0, win::MAKELPARAM(2, 0));
+    run_waiting();
+    ASSERT_EQ(_UISBG(context, bar, &read), uiOk);
+    EXPECT_EQ(read.thumbvalue, 5);
+}
+
+// A horizontal bar of a text edit whose lines scroll sideways follows the caret's column in characters.
+TEST_F(OffscreenFields, MoveAnAttachedHorizontalBarWithTheCaretsColumn) {
+    uiTeAttrs start{};
+    start.mask = uiTeWrapStyle;
+    start.wrapstyle = 1;
+    uiView* edit = text_edit(&start);
+    ASSERT_NE(edit, nullptr);
+    uiSbAttrs values{};
+    values.mask = uiSbScrollee | uiSbHorizontal;
+    values.horizontal = 1;
+    values.scrollee = edit;
+    uiView* bar = _UISBC(context, content, nullptr, &values);
+    ASSERT_NE(bar, nullptr);
+    run_waiting();
+    uiTeAttrs lines{};
+    lines.mask = uiTeValue;
+    lines.value = text("short\n\xC3\xA9t\xC3\xA9 and a much longer line");
+    ASSERT_EQ(_UITES(context, edit, &lines), uiOk);
+    run_waiting();
+    focus(edit);
+    uiSbAttrs read{};
+    read.mask = 0xFF;
+    ASSERT_EQ(_UISBG(context, bar, &read), uiOk);
+    EXPECT_EQ(read.maximum, 26);
+    const struct {
+        int32_t caret;
+        int16_t column;
+    } cases[] = {{9, 3}, {2, 2}, {32, 26}, {6, 0}};
+    for (const auto& c : cases) {
+        uiTeAttrs caret{};
+        caret.mask = uiTeCursorPos;
+        caret.cursorpos = c.caret;
+        ASSERT_EQ(_UITES(context, edit, &caret), uiOk);
+        key(win::VK_SHIFT);
+        ASSERT_EQ(_UISBG(context, bar, &read), uiOk);
+        EXPECT_EQ(read.thumbvalue, c.column) << "caret at " << c.caret;
+    }
 }
 
 // A field that loses the focus selects its whole text, ready for the next visit.
