@@ -18,23 +18,23 @@ uiStatus put_through_bitmap(yvContext* context, win::HDC dc, uiColormap* colorma
                             const uiImageRect& to) {
     const win::HBITMAP bitmap = win::CreateCompatibleBitmap(dc, dib.width, dib.height);
     if (!bitmap) return uiNoMemory;
-    win::HPALETTE palette = colormap ? graphics::lock_palette(context, colormap) : 0;
-    uiStatus status = uiOk;
-    if (colormap && !palette) status = uiFailed;
+    // No colormap, or one whose palette cannot be built, leaves nothing to draw the bitmap's colours with.
+    win::HPALETTE palette = graphics::lock_palette(context, colormap);
+    uiStatus status = palette ? uiOk : uiFailed;
     win::HPALETTE previous = 0;
-    if (!status && palette) {
+    if (!status) {
         previous = win::SelectPalette(dc, palette, true);
         win::RealizePalette(dc);
     }
-    if (!status && win::SetDIBits(dc, bitmap, 0, win::UINT(dib.height), dib.bits.data(), &dib.info,
-                                  win::DIB_RGB_COLORS) <= 0)
+    if (!status &&
+        win::SetDIBits(dc, bitmap, 0, win::UINT(dib.height), dib.bits.data(), &dib.info, win::DIB_RGB_COLORS) <= 0)
         status = uiFailed;
     win::HDC memory = 0;
     if (!status && !(memory = win::CreateCompatibleDC(dc))) status = uiNoMemory;
     if (!status) {
         const win::HGDIOBJ old_bitmap = win::SelectObject(memory, bitmap);
-        win::HPALETTE old_palette = palette ? win::SelectPalette(memory, palette, true) : 0;
-        if (palette) win::RealizePalette(memory);
+        win::HPALETTE old_palette = win::SelectPalette(memory, palette, true);
+        win::RealizePalette(memory);
         win::BitBlt(dc, to.x, to.y, to.width, to.height, memory, 0, 0, win::SRCCOPY);
         if (old_palette) win::SelectPalette(memory, old_palette, true);
         win::SelectObject(memory, old_bitmap);
@@ -85,8 +85,8 @@ VIEWKIT_API uiStatus _UIOIM(yvContext* context, uiImageSource* source, const uiI
     uiColormap* colormap = graphics::surface_colormap(context, surface, true);
     if (!colormap) colormap = graphics::default_colormap(context);
     DibResult result;
-    uiImageConsumer* consumer = new_dib_consumer(context, surface, dc, colormap, collect.width, collect.height,
-                                                 &result, &type, false, false, table);
+    uiImageConsumer* consumer = new_dib_consumer(context, surface, dc, colormap, collect.width, collect.height, &result,
+                                                 &type, false, false, table);
     if (!consumer) return uiFailed;
     uiStatus status = transfer(context, consumer, source, options, &from, &collect, false);
     if (!status && result.form != 2 && !result.pending && !result.dib.bits.empty()) {

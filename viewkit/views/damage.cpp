@@ -232,6 +232,14 @@ win::HRGN covered_region(uiView* view) {
     return covered;
 }
 
+/// Whether a view's expose leaves out what its children paint: any view with children, except one of a
+/// built-in class that frees its own views and does not clip its children, which draws over them.
+bool keeps_off_children(const uiView* view) {
+    if (!view->first_child) return false;
+    const uiViewClass* view_class = view->view_class;
+    return !view_class || !(view_class->flags & uiClassBuiltIn) || (view_class->flags & uiClassClipsChildren);
+}
+
 /// The sunken frames of a view's framed 3-D children where they lie in the damage.
 void draw_3d_frames(yvContext* context, const uiView* view, const Place& place, win::HRGN damage) {
     win::HDC dc = 0;
@@ -445,8 +453,9 @@ int expose_view(yvContext* context, uiView* view, uiEvent* event) {
         return 0;
     }
 
-    // Windowless children paint their own part of the damage first.
-    for (uiView* child = view->first_child; child; child = child->next_sibling) {
+    // A view that keeps off its children: windowless children paint their own part of the damage first.
+    const bool off_children = keeps_off_children(view);
+    for (uiView* child = off_children ? view->first_child : nullptr; child; child = child->next_sibling) {
         if (!is_shown(child) || !(child->flags & view_flag::windowless)) continue;
         Place child_place = place_of(child);
         win::RECT child_frame = frame_rect(child, child_place);
@@ -466,15 +475,16 @@ int expose_view(yvContext* context, uiView* view, uiEvent* event) {
         deliver_view_event(context, child, &child_event);
         current_repaint = saved;
     }
-    win::HRGN covered = covered_region(view);
-    if (!covered) {
+    win::HRGN covered = off_children ? covered_region(view) : 0;
+    if (off_children && !covered) {
         win::DeleteObject(region);
         return uiSystemCallFailed;
     }
-    draw_3d_frames(context, view, place, region);
+    if (off_children) draw_3d_frames(context, view, place, region);
 
     win::HRGN own = win::CreateRectRgn(0, 0, 0, 0);
-    int left = win::CombineRgn(own, region, covered, win::RGN_DIFF);
+    int left =
+        covered ? win::CombineRgn(own, region, covered, win::RGN_DIFF) : win::CombineRgn(own, region, 0, win::RGN_COPY);
     int code = 0;
     if (left != win::NULLREGION && left != win::ERROR) {
         if ((view->flags & view_flag::clear_damage) && !(view->flags & view_flag::background_painted))

@@ -2,6 +2,7 @@
 // part of it, the pending-update list, scrolling, geometry requests and delivery by the event masks.
 #include <platform/window/gdi.h>
 
+#include "../../core/objects.h"
 #include "../../tests/pixels.h"
 #include "fixture.h"
 
@@ -43,7 +44,6 @@ struct Damage : DocumentWindow {
         return list;
     }
 };
-
 
 TEST_F(Damage, AnExposeRepaintsOnlyTheDamage) {
     paint_marker();
@@ -135,6 +135,49 @@ TEST_F(Damage, AChildsWindowKeepsItsOwnDamageAndTheParentOffIt) {
     EXPECT_EQ(label_pixel(2, 2), marker);
 }
 
+// A view keeps its repaint off what its windowless children draw, and lets them draw first; a built-in class
+// that does not clip its children draws over them instead, and they are not exposed.
+TEST_F(Damage, AnExposeLeavesWindowlessChildrenTheirAreaUnlessTheClassDrawsOverThem) {
+    uiView* box = child(content, 20, 20, 120, 80);
+    ASSERT_NE(box, nullptr);
+    uiViewAttrs place{};
+    place.mask = uiVwPosition | uiVwOuterSize | uiVwBgColor;
+    place.x = 10, place.y = 5, place.outerwd = 60, place.outerht = 20;
+    place.bgcolor = 0;  // black, where the box is white
+    uiFiAttrs display{};
+    display.mask = uiFiRendered;
+    display.rendered = 1;
+    uiView* field = _UIFIC(context, box, &place, &display);
+    ASSERT_NE(field, nullptr);
+    _UIVWMP(context, field);
+    run_waiting();
+    const win::HWND own = _UI0MGVH(context, box);
+    auto box_pixel = [&](int x, int y) {
+        win::HDC dc = win::GetDC(own);
+        win::COLORREF colour = win::GetPixel(dc, x, y);
+        win::ReleaseDC(own, dc);
+        return colour;
+    };
+    const win::COLORREF white = 0xFFFFFF, black = 0;
+    uiViewClass draws_over{};
+    draws_over.flags = uiClassBuiltIn;
+    uiViewClass clips = draws_over;
+    clips.flags = uiClassBuiltIn | uiClassClipsChildren;
+    const struct {
+        uiViewClass* view_class;
+        win::COLORREF under_field;
+    } cases[] = {{nullptr, black}, {&clips, black}, {&draws_over, white}};
+    for (const auto& c : cases) {
+        box->view_class = c.view_class;
+        fill_client(own, marker);
+        _UIVWAD(context, box, nullptr);
+        run_waiting();
+        EXPECT_EQ(box_pixel(5, 60), white) << c.view_class;
+        EXPECT_EQ(box_pixel(40, 15), c.under_field) << c.view_class;
+    }
+    box->view_class = nullptr;
+}
+
 TEST_F(Damage, ShowingHidingAndRecolouringAViewRepaintItsArea) {
     uiView* view = child(content, 50, 40, 60, 30);
     run_waiting();
@@ -210,12 +253,14 @@ TEST(Rectangles, IntersectionUnionAndWhereAPointLies) {
         uiViewRect a, b, meet;
         int16_t answer;
     };
-    for (const Case& c : {Case{{0, 0, 10, 10}, {10, 0, 5, 5}, {10, 0, 0, 0}, 0},
-                          Case{{0, 0, 10, 10}, {5, 5, 10, 10}, {5, 5, 5, 5}, 5},
-                          Case{unbounded, {1, 2, 3, 4}, {1, 2, 3, 4}, 1}, Case{{1, 2, 3, 4}, unbounded, {1, 2, 3, 4}, 1}}) {
+    for (const Case& c :
+         {Case{{0, 0, 10, 10}, {10, 0, 5, 5}, {10, 0, 0, 0}, 0}, Case{{0, 0, 10, 10}, {5, 5, 10, 10}, {5, 5, 5, 5}, 5},
+          Case{unbounded, {1, 2, 3, 4}, {1, 2, 3, 4}, 1}, Case{{1, 2, 3, 4}, unbounded, {1, 2, 3, 4}, 1}}) {
         uiViewRect out{};
         EXPECT_EQ(_UIRTX(&out, &c.a, &c.b) != 0, c.answer != 0);
-        if (c.answer > 1) { EXPECT_EQ(_UIRTX(&out, &c.a, &c.b), c.answer); }
+        if (c.answer > 1) {
+            EXPECT_EQ(_UIRTX(&out, &c.a, &c.b), c.answer);
+        }
         EXPECT_EQ(out.x, c.meet.x);
         EXPECT_EQ(out.width, c.meet.width);
         EXPECT_EQ(out.height, c.meet.height);
@@ -227,7 +272,10 @@ TEST(Rectangles, IntersectionUnionAndWhereAPointLies) {
     EXPECT_EQ(_UIRTUN(&out, &a, &unbounded), -1);
     EXPECT_EQ(_UIRTUN(&out, &unbounded, &a), -1);
     EXPECT_EQ(out.width, -1);
-    auto point = [](int x, int y) { return static_cast<uint32_t>(static_cast<uint16_t>(x)) | (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16); };
+    auto point = [](int x, int y) {
+        return static_cast<uint32_t>(static_cast<uint16_t>(x)) |
+               (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16);
+    };
     EXPECT_EQ(_UIRTWH(&a, point(10, 5)), uiRtRight);
     EXPECT_EQ(_UIRTWH(&a, point(-1, -1)), uiRtLeft | uiRtAbove);
     EXPECT_EQ(_UIRTWH(&a, point(3, 10)), uiRtBelow);
@@ -448,7 +496,7 @@ TEST_F(Damage, ScrollEventsNeedAClassThatScrollsThatWay) {
     scroll.op = uiOpScrollNotice2;
     scroll.target = view;
     EXPECT_EQ(_UIVWSF(context, &scroll), uiOk);  // vertical
-    scroll.data.bytes[0] = 1;                     // horizontal
+    scroll.data.bytes[0] = 1;                    // horizontal
     EXPECT_EQ(_UIVWSF(context, &scroll), uiNotScrollable);
     run_waiting();
 }
