@@ -3,7 +3,6 @@
 // click added or removed.
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,7 +10,9 @@
 
 #include "../controls/control_pattern.h"
 #include "../controls/native_views.h"
+#include "../core/objects.h"
 #include "../core/strings.h"
+#include "../fonts/font_objects.h"
 #include "item_texts.h"
 
 namespace viewkit::lists {
@@ -26,11 +27,6 @@ constexpr win::DWORD right_to_left_style = 0x4000;
 constexpr win::UINT reading_order_message = win::WM_USER + 0x26;
 constexpr uint32_t navigation_first = win::VK_PRIOR, navigation_last = win::VK_DOWN;
 
-/// The printable ASCII characters, whose widths a list keeps to tell which texts may not fit.
-constexpr int first_printable = 0x20, last_printable = 0x7F;
-constexpr int printable_count = last_printable - first_printable + 1;
-constexpr int kerning_slack = 1;  // pixels a pair of characters may gain by kerning
-
 struct List {
     InstanceHeader header;
     uint16_t style;     // uiTlSingle or uiTlMultiple
@@ -39,13 +35,6 @@ struct List {
     uint16_t capacity;
     int16_t changed;  // the item whose selection changed last, -1 when none is known
     int widest;       // the widest item text, -1 until measured again
-    // What the sideways extent was made from: the widest text among the items that may not fit in
-    // `extent_room` pixels (measured exactly), or a width within that room when every item fits; -1 when the
-    // items changed since.
-    int extent_width;
-    int extent_room;
-    int extent_character;               // the widest character of the list's font, 0 until read
-    int16_t advances[printable_count];  // the widths of the printable ASCII characters in that font
 };
 
 extern const Family family;
@@ -237,7 +226,6 @@ uiStatus init(yvContext*, void* instance, const void* attributes) {
     list.style = uiTlSingle;
     list.changed = -1;
     list.widest = -1;
-    list.extent_width = -1;
     if (const auto* a = static_cast<const uiTlAttrs*>(attributes))
         if ((a->mask & uiTlSelectStyle) && a->selectstyle == uiTlMultiple) list.style = uiTlMultiple;
     return uiOk;
@@ -257,16 +245,22 @@ uiStatus apply(yvContext* context, uiView* view, void* instance, const void* att
     return apply_attributes(context, view, *static_cast<List*>(instance), *static_cast<const uiTlAttrs*>(attributes));
 }
 
-/// The widths of item texts in the list's font.
+/// The widths of item texts in the list's font, measured on the application's screen DC (the list's own
+/// when there is none).
 class ItemWidths {
   public:
-    explicit ItemWidths(uiView* view) : view_(view), dc_(win::GetDC(view->native_window)) {
+    explicit ItemWidths(uiView* view) : view_(view) {
+        if (FontState* fonts = font_state(view->context)) {
+            if (!fonts->screen_dc) fonts->screen_dc = win::GetDC(0);
+            dc_ = fonts->screen_dc;
+        }
+        if (!dc_) dc_ = win::GetDC(view->native_window), own_ = true;
         auto font = static_cast<win::HFONT>(send(view, win::WM_GETFONT));
         if (font) old_ = win::SelectObject(dc_, font), selected_ = true;
     }
     ~ItemWidths() {
         if (selected_) win::SelectObject(dc_, old_);
-        win::ReleaseDC(view_->native_window, dc_);
+        if (own_) win::ReleaseDC(view_->native_window, dc_);
     }
     ItemWidths(const ItemWidths&) = delete;
     ItemWidths& operator=(const ItemWidths&) = delete;
@@ -276,16 +270,19 @@ class ItemWidths {
         if (length < 0) return 0;
         text_.resize(static_cast<std::size_t>(length) + 1);
         send(view_, win::LB_GETTEXT, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(text_.data()));
+        return of(std::string_view(text_.data(), static_cast<std::size_t>(length)));
+    }
+    int of(std::string_view text) {
         win::SIZE size{};
-        win::GetTextExtentPoint(dc_, text_.c_str(), static_cast<int>(length), &size);
+        win::GetTextExtentPoint(dc_, text.data(), static_cast<int>(text.size()), &size);
         return size.cx;
     }
 
   private:
     uiView* view_;
-    win::HDC dc_;
+    win::HDC dc_ = 0;
     win::HGDIOBJ old_ = 0;
-    bool selected_ = false;
+    bool selected_ = false, own_ = false;
     std::string text_;
 };
 
@@ -299,110 +296,17 @@ int widest_item(uiView* view, List& list) {
     return widest;
 }
 
-/// Lists of up to this many items measure every text: reading the font's widths costs more.
-constexpr int measured_outright = 64;
-
-int extent_frame() {
-    return 4 * win::GetSystemMetrics(win::SM_CXBORDER);
-}
-
-/// The room for item texts before the list needs to scroll sideways.
-int text_room(uiView* view) {
-    win::RECT client{};
-    win::GetClientRect(view->native_window, &client);
-    return std::max(0, static_cast<int>(client.right) - extent_frame());
-}
-
-/// Measures only the texts that may be wider than `room`. A printable ASCII character is as wide as its
-/// advance, give or take a pixel of kerning, and no other byte is wider than the font's widest character; so
-/// most texts are known to fit without being measured. Measuring every text of a long list would cost more
-/// than filling it.
-class LongItems {
-  public:
-    LongItems(uiView* view, const List& list, int room) : view_(view), list_(list), room_(room) {}
-
-    /// Reads the font's widths into the list.
-    static void read_font(uiView* view, List& list) {
-        win::HDC dc = win::GetDC(view->native_window);
-        win::HGDIOBJ old = 0;
-        auto font = static_cast<win::HFONT>(send(view, win::WM_GETFONT));
-        if (font) old = win::SelectObject(dc, font);
-        win::TEXTMETRIC tm{};
-        win::GetTextMetrics(dc, &tm);
-        list.extent_character = std::max<int>(1, tm.tmMaxCharWidth);
-        int widths[printable_count] = {};
-        if (!win::GetCharWidth(dc, first_printable, last_printable, widths))
-            std::fill(std::begin(widths), std::end(widths), list.extent_character);
-        for (int i = 0; i < printable_count; ++i)
-            list.advances[i] = static_cast<int16_t>(std::clamp(widths[i], 0, static_cast<int>(INT16_MAX)));
-        if (font) win::SelectObject(dc, old);
-        win::ReleaseDC(view->native_window, dc);
-    }
-
-    /// The item's width when it may not fit, else 0.
-    int width_of(int index) {
-        win::LRESULT length = send(view_, win::LB_GETTEXTLEN, static_cast<win::WPARAM>(index));
-        if (length <= 0) return 0;
-        text_.resize(static_cast<std::size_t>(length) + 1);
-        send(view_, win::LB_GETTEXT, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(text_.data()));
-        long long bound = 0;
-        for (int i = 0; i < length && bound <= room_; ++i) {
-            auto byte = static_cast<unsigned char>(text_[static_cast<std::size_t>(i)]);
-            const bool printable = byte >= first_printable && byte <= last_printable;
-            bound += printable ? list_.advances[byte - first_printable] + kerning_slack : list_.extent_character;
-        }
-        if (bound <= room_) return 0;
-        if (!widths_) widths_.emplace(view_);
-        return widths_->of(index);
-    }
-
-  private:
-    uiView* view_;
-    const List& list_;
-    int room_;
-    std::string text_;
-    std::optional<ItemWidths> widths_;
-};
-
-void send_extent(uiView* view, int width) {
-    send(view, win::LB_SETHORIZONTALEXTENT, static_cast<win::WPARAM>(std::min(width + extent_frame(), 0x7FFF)));
-}
-
-/// Lets the list scroll sideways as far as its widest item needs.
+/// Lets the list scroll sideways as far as its widest item needs, whether or not it fits the list's width.
 void update_extent(uiView* view, List& list) {
-    const int room = text_room(view);
-    int width = 0;
-    if (list.widest >= 0) {
-        width = list.widest;
-    } else if (const int n = item_count(view); n <= measured_outright) {
-        ItemWidths widths(view);
-        for (int i = 0; i < n; ++i) width = std::max(width, widths.of(i));
-    } else {
-        if (!list.extent_character) LongItems::read_font(view, list);
-        LongItems items(view, list, room);
-        for (int i = 0; i < n; ++i) width = std::max(width, items.width_of(i));
-    }
-    list.extent_width = width;
-    list.extent_room = room;
-    send_extent(view, width);
+    const int frame = 4 * win::GetSystemMetrics(win::SM_CXBORDER);
+    send(view, win::LB_SETHORIZONTALEXTENT,
+         static_cast<win::WPARAM>(std::min(widest_item(view, list) + frame, 0x7FFF)));
 }
 
 /// An inserted item widens the list's extent without measuring the others again.
-void item_inserted(uiView* view, List& list, int index) {
-    if (list.widest >= 0) list.widest = std::max(list.widest, ItemWidths(view).of(index));
-    if (list.extent_width < 0 || list.extent_room != text_room(view)) return update_extent(view, list);
-    if (list.widest >= 0) {
-        list.extent_width = list.widest;
-    } else {
-        if (!list.extent_character) LongItems::read_font(view, list);
-        list.extent_width = std::max(list.extent_width, LongItems(view, list, list.extent_room).width_of(index));
-    }
-    send_extent(view, list.extent_width);
-}
-
-/// A narrower list may need to scroll for items that fitted before.
-void list_resized(uiView* view, List& list) {
-    if (list.extent_width >= 0 && text_room(view) < list.extent_room) update_extent(view, list);
+void item_inserted(uiView* view, List& list, std::string_view text) {
+    if (list.widest >= 0) list.widest = std::max(list.widest, ItemWidths(view).of(text));
+    update_extent(view, list);
 }
 
 struct Metrics {
@@ -503,13 +407,8 @@ bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, wi
     const bool scrolling = msg == win::WM_HSCROLL || msg == win::WM_VSCROLL;
     if ((scrolling || msg == win::WM_CANCELMODE) && view->eventmode != uiEventModeCallback)
         confine_to_scroll_bar(hwnd, msg, wparam);
-    if (msg == win::WM_SIZE)
-        if (List* list = list_of(view)) list_resized(view, *list);
     if (msg == win::WM_SETFONT)
-        if (List* list = list_of(view)) {  // the next change measures again
-            list->extent_width = -1;
-            list->extent_character = 0;
-        }
+        if (List* list = list_of(view)) list->widest = -1;  // the next change and size measure again
     // While the application takes the input, the list's own scroll bars stay put.
     if (scrolling && view->eventmode == uiEventModeCallback) {
         *result = 0;
@@ -691,7 +590,7 @@ VIEWKIT_API uiStatus _UITLIN(yvContext* context, uiView* view, int16_t index, co
     win::LRESULT r = send(view, win::LB_INSERTSTRING, static_cast<win::WPARAM>(static_cast<intptr_t>(index)),
                           reinterpret_cast<win::LPARAM>(text.c_str()));
     if (r < 0) return uiFailed;
-    item_inserted(view, *list, static_cast<int>(r));
+    item_inserted(view, *list, text.c_str());
     if (list->style == uiTlMultiple) return refresh_cache(context, view, *list);
     return uiOk;
 }

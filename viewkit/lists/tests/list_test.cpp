@@ -259,3 +259,52 @@ TEST_F(Lists, ScrollBarsComeAndGoWithTheItemsThatDoNotFit) {
 }
 
 }  // namespace
+
+// The sideways extent is the widest item and a little frame, also when every item fits the list's width, for
+// lists short and long, set whole, inserted into and deleted from.
+TEST_F(Lists, TheSidewaysExtentIsTheWidestItemWhetherOrNotItFits) {
+    uiView* list = make(uiTlSingle, {});
+    ASSERT_NE(list, nullptr);
+    uiViewAttrs size{};
+    size.mask = uiVwOuterSize;
+    size.outerwd = 400, size.outerht = 60;
+    ASSERT_EQ(_UIVWS(context, list, &size), uiOk);
+    _UIVWMP(context, list);
+    run_waiting();
+    win::HWND hwnd = _UI0MGVH(context, list);
+    auto width_of = [&](const std::string& text) {
+        win::HDC dc = win::GetDC(hwnd);
+        win::HGDIOBJ old =
+            win::SelectObject(dc, static_cast<win::HGDIOBJ>(win::SendMessage(hwnd, win::WM_GETFONT, 0, 0)));
+        win::SIZE extent{};
+        win::GetTextExtentPoint(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        win::SelectObject(dc, old);
+        win::ReleaseDC(hwnd, dc);
+        return static_cast<int>(extent.cx);
+    };
+    const int frame = 4 * win::GetSystemMetrics(win::SM_CXBORDER);
+    auto extent = [&] { return static_cast<int>(win::SendMessage(hwnd, win::LB_GETHORIZONTALEXTENT, 0, 0)); };
+
+    const std::string widest = "the widest of them";
+    ASSERT_LT(width_of(widest) + frame, 400 - win::GetSystemMetrics(win::SM_CXVSCROLL)) << "every item fits";
+    for (int count : {3, 64, 65, 300}) {
+        SCOPED_TRACE(count);
+        std::vector<std::string> texts(static_cast<std::size_t>(count), "short");
+        texts[static_cast<std::size_t>(count) / 2] = widest;
+        std::vector<uiString> items;
+        for (std::string& text : texts) items.push_back({text.data(), static_cast<int16_t>(text.size()), 0});
+        uiTlAttrs whole{};
+        whole.mask = uiTlItems;
+        whole.itemcnt = static_cast<uint16_t>(items.size());
+        whole.items = items.data();
+        ASSERT_EQ(_UITLS(context, list, &whole), uiOk);
+        EXPECT_EQ(extent(), width_of(widest) + frame);
+
+        std::string wider = "an even wider item than that";
+        uiString item{wider.data(), static_cast<int16_t>(wider.size()), 0};
+        ASSERT_EQ(_UITLIN(context, list, 1, &item), uiOk);
+        EXPECT_EQ(extent(), width_of(wider) + frame);
+        ASSERT_EQ(_UITLDL(context, list, 1, 1), uiOk);
+        EXPECT_EQ(extent(), width_of(widest) + frame);
+    }
+}
