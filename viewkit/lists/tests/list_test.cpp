@@ -228,8 +228,8 @@ TEST_F(Lists, ScrollBarsComeAndGoWithTheItemsThatDoNotFit) {
     ASSERT_EQ(_UITLDL(context, list, 0, 11), uiOk);
     EXPECT_EQ(range(win::SB_VERT), -1);
 
-    // A long list measures only the texts that may not fit: a wide one among many short ones still shows
-    // the bar, set whole or inserted, and texts that fitted need it once the list is narrower.
+    // In a long list a wide text among many short ones shows the bar, set whole or inserted, and texts that
+    // fitted need it once the list is narrower.
     std::vector<std::string> texts(200, "short");
     texts[150] = wide;
     std::vector<uiString> items;
