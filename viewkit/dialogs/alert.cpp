@@ -6,6 +6,8 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <platform/window/api.h>
 #include <platform/window/gdi.h>
@@ -74,15 +76,23 @@ uint32_t lower(uint32_t c) {
     return c < 128 ? static_cast<uint32_t>(std::tolower(static_cast<int>(c))) : c;
 }
 
+/// The lower case of a single-byte character of the set.
+uint32_t lower(const lang::Charset* set, unsigned char c) {
+    if (c < 0x80 || !set || !set->single_byte()) return lower(c);
+    const char one = static_cast<char>(c);
+    const std::string folded = set->to_lower(std::string_view(&one, 1));
+    return folded.size() == 1 ? static_cast<unsigned char>(folded[0]) : c;
+}
+
 /// The character after the first single '&', 0 for none.
-uint32_t mnemonic_of(const std::string& label) {
+uint32_t mnemonic_of(const std::string& label, const lang::Charset* set) {
     for (std::size_t i = 0; i + 1 < label.size(); ++i) {
         if (label[i] != '&') continue;
         if (label[i + 1] == '&') {
             ++i;
             continue;
         }
-        return lower(static_cast<unsigned char>(label[i + 1]));
+        return lower(set, static_cast<unsigned char>(label[i + 1]));
     }
     return 0;
 }
@@ -100,22 +110,42 @@ std::string stripped(const std::string& label) {
     return out;
 }
 
+/// The length of the character at `pos` in the application's language.
+std::size_t character_at(const lang::Charset* set, const std::string& text, std::size_t pos) {
+    const std::size_t n = set ? set->char_length(text, pos) : 1;
+    return n ? std::min(n, text.size() - pos) : 1;
+}
+
 /// A plain label with its mnemonic marked: a "(X)" group takes it, else the first single-byte character
-/// that the other two buttons do not use, else the first character.
-std::string prepare_label(const std::string& plain, const uint32_t mnemonics[3], int self) {
+/// that the other two buttons do not use, else the first character. In a multibyte language a label that
+/// begins with a multibyte character and has no free single-byte one stays without a marker.
+std::string prepare_label(const std::string& plain, const uint32_t mnemonics[3], int self, const lang::Charset* set) {
     if (plain.empty()) return {};
-    for (std::size_t i = 0; i + 2 < plain.size(); ++i)
-        if (plain[i] == '(' && plain[i + 2] == ')' && static_cast<unsigned char>(plain[i + 1]) < 0x80)
-            return plain.substr(0, i + 1) + "&" + plain.substr(i + 1);
-    for (std::size_t i = 0; i < plain.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(plain[i]);
-        if (c >= 0x80 || c == '&') continue;
+    std::vector<std::size_t> starts;
+    for (std::size_t pos = 0; pos < plain.size(); pos += character_at(set, plain, pos)) starts.push_back(pos);
+    auto single = [&](std::size_t k) {
+        const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : plain.size();
+        return end - starts[k] == 1;
+    };
+    auto is = [&](std::size_t k, char c) { return single(k) && plain[starts[k]] == c; };
+    for (std::size_t k = 0; k + 2 < starts.size(); ++k)
+        if (is(k, '(') && single(k + 1) && is(k + 2, ')'))
+            return plain.substr(0, starts[k + 1]) + "&" + plain.substr(starts[k + 1]);
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        const auto c = static_cast<unsigned char>(plain[starts[k]]);
+        if (!single(k) || c == '&') continue;
         bool taken = false;
         for (int other = 0; other < 3; ++other)
-            if (other != self && mnemonics[other] == lower(c)) taken = true;
-        if (!taken) return plain.substr(0, i) + "&" + plain.substr(i);
+            if (other != self && mnemonics[other] == lower(set, c)) taken = true;
+        if (!taken) return plain.substr(0, starts[k]) + "&" + plain.substr(starts[k]);
     }
+    if (set && !set->single_byte() && !single(0)) return plain;
     return "&" + plain;
+}
+
+/// The set of the application's language, whose characters the labels' mnemonics step by.
+const lang::Charset* language_set(yvContext* context) {
+    return text::charset_of(context, 0);
 }
 
 win::COLORREF system_background(bool use3d) {
@@ -160,8 +190,8 @@ uiStatus apply(yvContext* context, uiAlert* alert, const uiAlAttrs& a) {
         labels[i] = alert->labels[i];
         if (!(a.mask & bits[i])) continue;
         if (readable(*given[i])) return uiFailed;
-        labels[i] = prepare_label(std::string(string_view_of(*given[i])), mnemonics, i);
-        if (!labels[i].empty()) mnemonics[i] = mnemonic_of(labels[i]);
+        labels[i] = prepare_label(std::string(string_view_of(*given[i])), mnemonics, i, language_set(context));
+        if (!labels[i].empty()) mnemonics[i] = mnemonic_of(labels[i], language_set(context));
     }
     if ((a.mask & uiAlMessage) && readable(a.message)) return uiFailed;
     if ((a.mask & uiAlTitle) && readable(a.title)) return uiFailed;
@@ -504,7 +534,7 @@ uiStatus build(yvContext* context, uiAlert* alert) {
     int default_index = -1;
     for (int i = 0; i < 3; ++i) {
         if (!(alert->buttons & ids[i])) continue;
-        if (!alert->labels[i].empty()) alert->mnemonics[i] = mnemonic_of(alert->labels[i]);
+        if (!alert->labels[i].empty()) alert->mnemonics[i] = mnemonic_of(alert->labels[i], language_set(context));
         win::DWORD style = win::WS_CHILD | win::WS_VISIBLE | win::WS_TABSTOP;
         if (alert->default_button == ids[i]) {
             style |= win::BS_DEFPUSHBUTTON;

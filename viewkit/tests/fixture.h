@@ -7,12 +7,15 @@
 struct StartedApp : ::testing::Test {
     yvContext* context = nullptr;
 
+    /// The application's start record; null for the defaults.
+    virtual const uiAppAttrs* application_attributes() { return nullptr; }
+
     void SetUp() override {
         static bool registered = _SSUIAPST(7, 0, 1) == uiOk;
         ASSERT_TRUE(registered);
         context = _YVCNC();
         ASSERT_NE(context, nullptr);
-        ASSERT_EQ(_UIAPST(context, nullptr), uiOk);
+        ASSERT_EQ(_UIAPST(context, application_attributes()), uiOk);
     }
 
     void TearDown() override {

@@ -159,19 +159,53 @@ TEST_F(Alerts, LabelsGetMnemonicsTheOtherButtonsDoNotUseAndComeBackPlain) {
 }
 
 // Where the marker goes: a "(X)" group takes it even at the start; a default label has no mnemonic that
-// others must avoid until the alert is laid out; a blank is a character like any other.
-TEST_F(Alerts, MnemonicsOfLabelsSetAlone) {
-    struct Case {
-        const char* yes;
-        const char* no;
-        const char* cancel;
-        const char* shown[3];
-    } cases[] = {
-        {nullptr, nullptr, "(C)", {"&Yes", "&No", "(&C)"}},
-        {nullptr, "Yes please", nullptr, {"&Yes", "&Yes please", "&Cancel"}},
-        {"ab", "a b", nullptr, {"&ab", "a& b", "&Cancel"}},
-    };
-    for (const Case& c : cases) {
+// others must avoid until the alert is laid out; a blank is a character like any other. The characters are
+// those of the application's language: in a single-byte one every character may take the marker (its case
+// folded), in a multibyte one only single-byte characters, and a label that begins with a multibyte character
+// and has no free single-byte one stays without a marker (never one inside a character).
+constexpr uint16_t latin1 = 31, shift_jis = 832, utf8 = 2000;  // character-set ids
+
+struct LabelCase {
+    uint16_t charset;  // of the application
+    const char* yes;
+    const char* no;
+    const char* cancel;
+    const char* shown[3];
+};
+
+const LabelCase label_cases[] = {
+    {utf8, nullptr, nullptr, "(C)", {"&Yes", "&No", "(&C)"}},
+    {utf8, nullptr, "Yes please", nullptr, {"&Yes", "&Yes please", "&Cancel"}},
+    {utf8, "ab", "a b", nullptr, {"&ab", "a& b", "&Cancel"}},
+    {utf8, "\u306F\u3044", "\u3044\u3044\u3048", nullptr, {"\u306F\u3044", "\u3044\u3044\u3048", "&Cancel"}},
+    {utf8, "\u306F\u3044(Y)", "\u3044y", "\u3044x", {"\u306F\u3044(&Y)", "\u3044y", "\u3044&x"}},
+    {latin1,
+     "\xC9t\xE9",
+     "\xE9"
+     "cole",
+     nullptr,
+     {"&\xC9t\xE9", "\xE9&cole", "&Cancel"}},
+    {shift_jis,
+     "\x83\x41",
+     "\x83\x41(N)",
+     "\x83\x41"
+     "c",
+     {"\x83\x41", "\x83\x41(&N)", "\x83\x41&c"}},
+};
+
+/// Alerts of an application whose language is the parameter's character set.
+struct AlertLabels : Alerts, ::testing::WithParamInterface<uint16_t> {
+    uiAppAttrs language{};
+    const uiAppAttrs* application_attributes() override {
+        language.mask = uiAppDefaultCharset;
+        language.default_charset = GetParam();
+        return &language;
+    }
+};
+
+TEST_P(AlertLabels, TakeTheirMnemonicsWhenSetAlone) {
+    for (const LabelCase& c : label_cases) {
+        if (c.charset != GetParam()) continue;
         SCOPED_TRACE(c.shown[0] + std::string("|") + c.shown[1] + "|" + c.shown[2]);
         uiAlAttrs a{};
         a.mask = uiAlButtons;
@@ -194,6 +228,8 @@ TEST_F(Alerts, MnemonicsOfLabelsSetAlone) {
         EXPECT_EQ(_UIALD(context, alert), uiOk);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, AlertLabels, ::testing::Values(utf8, latin1, shift_jis));
 
 /// The buttons of a shown alert from left to right: their ids and left edges in the alert's client area.
 struct Row {
