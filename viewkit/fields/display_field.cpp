@@ -615,7 +615,7 @@ void release(yvContext* context, void* instance) {
 
 uiView* create_slot(yvContext* context, uiViewClass*, uiView* parent, const uiViewAttrs* generic, void* attributes,
                     uint16_t kind) {
-    return create(context, parent, generic, static_cast<const uiFiAttrs*>(attributes), kind);
+    return create(context, parent, generic, static_cast<uiFiAttrs*>(attributes), kind);
 }
 
 uiStatus generic_set(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes) {
@@ -804,9 +804,14 @@ bool is_display_field(const uiView* view) {
     return display_of(view) != nullptr;
 }
 
-uiView* create(yvContext* context, uiView* parent, const uiViewAttrs* generic, const uiFiAttrs* attributes,
-               uint16_t kind) {
+uiView* create(yvContext* context, uiView* parent, const uiViewAttrs* generic, uiFiAttrs* attributes, uint16_t kind) {
     if (!app_of(context) || !parent) return nullptr;
+    // The caller's record shows the defaults its mask leaves out (the mask stays as it was).
+    if (attributes) {
+        if (!(attributes->mask & uiFiAlignment)) attributes->alignment = uiAlignLeft;
+        if (!(attributes->mask & uiFiCaseFold)) attributes->casefold = uiCaseAsTyped;
+        if (!(attributes->mask & uiFiSecure)) attributes->secure = 0;
+    }
     void* memory = _SYVMMAL(context, sizeof(DisplayField));
     if (!memory) return nullptr;
     auto* field = new (memory) DisplayField;

@@ -13,9 +13,9 @@ namespace viewkit::fields::display {
 /// Whether a view is a display field (drawn, or holding a borrowed window).
 bool is_display_field(const uiView* view);
 
-/// Creation, from the field class's create operation; either record may be null. Null on failure.
-uiView* create(yvContext* context, uiView* parent, const uiViewAttrs* generic, const uiFiAttrs* attributes,
-               uint16_t kind);
+/// Creation, from the field class's create operation; either record may be null. Null on failure. The defaults of
+/// alignment, casefold and secure go into the field record where its mask leaves them out.
+uiView* create(yvContext* context, uiView* parent, const uiViewAttrs* generic, uiFiAttrs* attributes, uint16_t kind);
 /// _UIFIG, _UIFIS (creation-only bits already refused) and _UIFIRE of a display field.
 uiStatus get(yvContext* context, uiView* view, uiFiAttrs* attributes);
 uiStatus set(yvContext* context, uiView* view, const uiFiAttrs* attributes);

@@ -171,7 +171,7 @@ int16_t baseline(yvContext*, uiView* view, void*) {
 /// A field made with rendered 1 is a display field.
 uiView* create_slot(yvContext* context, uiViewClass* view_class, uiView* parent, const uiViewAttrs* generic,
                     void* attributes, uint16_t kind) {
-    const auto* a = static_cast<const uiFiAttrs*>(attributes);
+    auto* a = static_cast<uiFiAttrs*>(attributes);
     if (a && (a->mask & uiFiRendered) && a->rendered == 1) return display::create(context, parent, generic, a, kind);
     return Slots<family>::create(context, view_class, parent, generic, attributes, kind);
 }

@@ -469,7 +469,7 @@ TEST_F(DisplayFields, AreReadOnlyWhenNotEditableOrInEventModeOne) {
     }
 }
 
-TEST_F(DisplayFields, CountCharactersOfLongTextsWhileDrawnAndLeaveTheCallersRecordAlone) {
+TEST_F(DisplayFields, CountCharactersOfLongTextsWhileDrawnAndShowTheirDefaultsInTheCallersRecord) {
     // 20000 four-byte characters: 80000 bytes.
     std::string big;
     for (int i = 0; i < 20000; ++i) big += "\xF0\x9F\x98\x80";
@@ -478,11 +478,21 @@ TEST_F(DisplayFields, CountCharactersOfLongTextsWhileDrawnAndLeaveTheCallersReco
     a.value = text(big.c_str());
     a.maxlen = 20000;
     a.rendered = 1;
-    a.alignment = 77, a.casefold = 77, a.secure = 77;  // not in the mask: neither read nor written
-    const uiFiAttrs before = a;
+    a.alignment = 77, a.casefold = 77, a.secure = 77;  // not in the mask: not read, given their defaults
+    uiFiAttrs expected = a;
+    expected.alignment = uiAlignLeft, expected.casefold = uiCaseAsTyped, expected.secure = 0;
     uiView* view = _UIFIC(context, canvas, nullptr, &a);  // no generic record either
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(std::memcmp(&a, &before, sizeof a), 0);
+    EXPECT_EQ(std::memcmp(&a, &expected, sizeof a), 0) << a.alignment << " " << a.casefold << " " << a.secure;
+
+    // What the mask names stays as given.
+    uiFiAttrs named = a;
+    named.mask = uiFiRendered | uiFiAlignment | uiFiCaseFold | uiFiSecure;
+    named.alignment = uiAlignCentre, named.casefold = uiCaseUpper, named.secure = 1;
+    const uiFiAttrs given = named;
+    uiView* other = _UIFIC(context, canvas, nullptr, &named);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(std::memcmp(&named, &given, sizeof named), 0);
     EXPECT_EQ(_UI0MGVH(context, view), 0);
 
     uiString x = text("x"), two = text("xy");
