@@ -104,6 +104,7 @@ TEST_F(ToolTips, MoveFromButtonToButtonEndingTheFirstHelpBeforeTheSecondDelay) {
     expect_tip_for(second, 0, "Copy", tip);
 }
 
+// Without a tip the help ends, like a tip's, when the pointer leaves the button.
 TEST_F(ToolTips, ReportHelpWithoutATipWhenLabelsAreShownOrNone) {
     for (uint16_t labels : {uint16_t(uiTbNoLabels), uint16_t(uiTbLabelsShown)}) {
         uiTbAttrs a = items({{uiCmdCut, uiTbPush}, {uiCmdCopy, uiTbPush}});
@@ -120,6 +121,15 @@ TEST_F(ToolTips, ReportHelpWithoutATipWhenLabelsAreShownOrNone) {
         move_away();
         wait(501);
         EXPECT_EQ(log.of(uiOpWindowItemUnhighlight).size(), 1u) << labels;
+        // Out of every window of the application, where no other view hears the pointer, the help ends too.
+        move_onto(view, 0);
+        wait(501);
+        ASSERT_EQ(log.of(uiOpWindowItemHighlight).size(), 2u) << labels;
+        win::testing::MouseMove(_UI0MGVH(context, canvas), -4000, -4000);
+        win::testing::Pump();
+        run_waiting();
+        wait(501);
+        EXPECT_EQ(log.of(uiOpWindowItemUnhighlight).size(), 2u) << labels;
         _UIVWD(context, view);
         run_waiting();
     }
