@@ -238,17 +238,20 @@ void rename(yvContext* context, uiPrinter* printer, const std::string& name) {
 }
 
 /// Brings the printer in line with the system's printers before a dialog. A printer the system no longer has
-/// gives way to the default printer (and its name to the default's); a port the printer no longer has, to its
-/// usual one. With `settings` the printer takes the device's own settings. 0, or 1 when no device context can
-/// be made for it (the printer keeps the one it had).
+/// gives way to the default printer (and its name to the default's): that answers the binding's result, and
+/// the printer also takes a device context of the default printer when one can be made (else it keeps the one
+/// it had until the dialog makes its own), so that it never draws to the printer that went. A port the printer
+/// no longer has gives way to its usual one. With `settings` the printer takes the device's own settings. 0, or
+/// 1 when no device context can be made for a printer still there (the printer keeps the one it had).
 uiStatus refresh_from_system(yvContext* context, uiPrinter* printer, bool settings) {
     const std::vector<Device> list = devices();
     const Device* device = find_device(list, printer->device);
     if (!device) {
-        bind(printer, list.front());
+        const uiStatus bound = bind(printer, list.front());
         printer->flags |= flag::system_settings;
         rename(context, printer, printer->device);
-        return make_dc(printer) == uiOk ? uiOk : uiFailed;
+        if (bound == uiOk) make_dc(printer);
+        return bound;
     }
     if (std::none_of(device->ports.begin(), device->ports.end(),
                      [&](const std::string& port) { return same_port(port, printer->port); }))
