@@ -4,6 +4,7 @@
 
 #include <platform/window/gdi.h>
 
+#include <viewkit/fonts.h>
 #include <viewkit/views.h>
 
 #include "../../controls/tests/controls_fixture.h"
@@ -142,6 +143,22 @@ TEST_F(Lists, NaturalSizeShowsEveryItemBesideTheScrollBar) {
     EXPECT_GT(size(few).first, win::GetSystemMetrics(win::SM_CXVSCROLL) + 40);
     EXPECT_EQ(size(few).first, size(more).first);
     EXPECT_EQ(size(more).second, 2 * size(few).second);
+
+    // A larger font measures the texts again.
+    uiViewGeometry before{};
+    ASSERT_EQ(_UIVWGR(context, few, &before), uiOk);
+    uiFontSpec spec{};
+    spec.mask = uiFnFace | uiFnSize;
+    spec.face = {const_cast<char*>("DejaVu Sans"), -1, 0};
+    spec.size = 2400;
+    uiViewAttrs font{};
+    font.mask = uiVwFont;
+    font.font = _UIFNLK(context, &spec);
+    ASSERT_NE(font.font, nullptr);
+    ASSERT_EQ(_UIVWS(context, few, &font), uiOk);
+    uiViewGeometry after{};
+    ASSERT_EQ(_UIVWGR(context, few, &after), uiOk);
+    EXPECT_GT(after.answer[0], before.answer[0] + 40);
 }
 
 // A geometry request through the core is answered with the size the list takes by itself, border and all, and
