@@ -121,7 +121,22 @@ void after_create(yvContext* context, uiView* view, void* instance, const uiView
         apply_cwidth(context, view, label.cwidth);
 }
 
-bool event(yvContext*, uiView*, void*, uiEvent* e) {
+/// A label asked for its size answers the extent of its text whatever was proposed: it cannot fold its line.
+void answer_geometry(yvContext* context, uiView* view, const Label& label, uiEvent* e) {
+    auto* g = static_cast<uiViewGeometry*>(e->data.request.record);
+    if (!g) return;
+    const TextSize text = measure(context, view, string_view_of(label.head.label));
+    const auto width = static_cast<int16_t>(std::min(text.width, int(INT16_MAX)));
+    const auto height = static_cast<int16_t>(std::min(text.height, int(INT16_MAX)));
+    g->answer[0] = g->answer[2] = width;
+    g->answer[1] = g->answer[3] = height;
+}
+
+bool event(yvContext* context, uiView* view, void* instance, uiEvent* e) {
+    if (e->op == uiOpGeometryRequest) {
+        answer_geometry(context, view, *static_cast<Label*>(instance), e);
+        return true;
+    }
     // Labels take no keys.
     return e->op == uiOpKey;
 }

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <utility>
 
 #include <viewkit/views.h>
 
@@ -170,6 +171,34 @@ TEST_F(Labels, GiveTheirTextBackTerminatedAndWhole) {
     EXPECT_EQ(std::string(got.label.text, static_cast<std::size_t>(got.label.length)), "R&D: \xC3\xA9t\xC3\xA9");
     EXPECT_EQ(got.alignment, uiLbLeading);
     _UILBF(context, &got);
+}
+
+// Asked for its size, a label answers the extent of its text (its border round it), whatever was proposed.
+TEST_F(Labels, AnswerAGeometryRequestWithTheirTextWhateverIsProposed) {
+    // The extent of the text in the layer's standard font, which a label without a font of its own draws in.
+    win::HDC dc = win::GetDC(0);
+    win::HGDIOBJ previous = win::SelectObject(dc, win::GetStockObject(win::DEFAULT_GUI_FONT));
+    win::SIZE extent{};
+    win::GetTextExtentPoint(dc, "Sized", 5, &extent);
+    win::SelectObject(dc, previous);
+    win::ReleaseDC(0, dc);
+    for (uint16_t border : {0, 1}) {
+        uiLbAttrs a{};
+        a.mask = uiLbLabel;
+        a.label = text("Sized");
+        uiViewAttrs attributes = placed(uiVwBorderUse);
+        attributes.borderuse = border;
+        uiView* view = _UILBC(context, content, &attributes, &a);
+        ASSERT_NE(view, nullptr);
+        const int frame = border ? 2 : 0;
+        for (auto [width, height] : {std::pair<int16_t, int16_t>{0, 0}, {300, 80}, {4, 3}}) {
+            uiViewGeometry g{};
+            g.width = width, g.height = height;
+            ASSERT_EQ(_UIVWGR(context, view, &g), uiOk);
+            for (int i : {0, 2}) EXPECT_EQ(g.answer[i], extent.cx + frame) << width << " border " << border;
+            for (int i : {1, 3}) EXPECT_EQ(g.answer[i], extent.cy + frame) << height << " border " << border;
+        }
+    }
 }
 
 TEST_F(Labels, ReportTheCharacterWidthTheyWereGivenAndTakeNoChildrenOrFocus) {
