@@ -1,6 +1,8 @@
 #include <cstring>
 #include <utility>
+#include <vector>
 
+#include <viewkit/lists.h>
 #include <viewkit/views.h>
 
 #include <platform/window/gdi.h>
@@ -198,6 +200,42 @@ TEST_F(Labels, AnswerAGeometryRequestWithTheirTextWhateverIsProposed) {
             for (int i : {0, 2}) EXPECT_EQ(g.answer[i], extent.cx + frame) << width << " border " << border;
             for (int i : {1, 3}) EXPECT_EQ(g.answer[i], extent.cy + frame) << height << " border " << border;
         }
+    }
+}
+
+// A press on a label or on a drawn page (views that take no focus from it) puts away a dropped-down list.
+TEST_F(Labels, APressPutsAwayTheDroppedListOfTheActiveWindow) {
+    ASSERT_EQ(_UIWNRA(context, window), uiOk);
+    std::vector<uiString> items{text("north"), text("south")};
+    uiPlAttrs list{};
+    list.mask = uiPlItems;
+    list.itemcnt = static_cast<uint16_t>(items.size());
+    list.items = items.data();
+    uiViewAttrs place = placed(uiVwOuterSize);
+    place.outerwd = 120, place.outerht = 24;
+    uiView* pop = _UIPLC(context, content, &place, &list);
+    ASSERT_NE(pop, nullptr);
+    _UIVWMP(context, pop);
+    uiLbAttrs a{};
+    a.mask = uiLbLabel;
+    a.label = text("Press");
+    uiView* pressed_label = label(&a);
+    uiView* page = drawn_page(150, 100, 60);
+    ASSERT_NE(pressed_label, nullptr);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(_UIFST(context, pop), uiOk);
+    run_waiting();
+    const win::HWND combo = _UI0MGVH(context, pop);
+    for (uiView* view : {pressed_label, page}) {
+        SCOPED_TRACE(view == page ? "drawn page" : "label");
+        win::SendMessage(combo, win::CB_SHOWDROPDOWN, win::TRUE, 0);
+        ASSERT_NE(win::SendMessage(combo, win::CB_GETDROPPEDSTATE, 0, 0), 0);
+        win::SendMessage(_UI0MGVH(context, view), win::WM_LBUTTONDOWN, win::MK_LBUTTON, win::MAKELPARAM(3, 3));
+        EXPECT_EQ(win::SendMessage(combo, win::CB_GETDROPPEDSTATE, 0, 0), 0);
+        win::SendMessage(_UI0MGVH(context, view), win::WM_LBUTTONUP, 0, win::MAKELPARAM(3, 3));
+        run_waiting();
+        ASSERT_EQ(_UIFST(context, pop), uiOk);
+        run_waiting();
     }
 }
 
