@@ -236,7 +236,17 @@ bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, wi
     }
 }
 
-uiViewClass label_class = class_record<family>("label", 0, uiClassBuiltIn | uiClassNoResizeEvents | uiClassNoMapEvents);
+/// A new reading order moves the text of a label aligned to its leading or trailing edge: it is drawn again.
+uiStatus class_set_slot(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes) {
+    uiStatus status = set_slot(context, view, instance, attributes);
+    if (status != uiOk) return status;
+    const bool direction_given = (attributes->mask & uiVwExtension) && (attributes->extension_mask & uiVwExtDirection);
+    if (direction_given && right_to_left_support(app_of(context))) damage(view);
+    return status;
+}
+
+uiViewClass label_class =
+    class_record<family>("label", 0, uiClassBuiltIn | uiClassNoResizeEvents | uiClassNoMapEvents, class_set_slot);
 
 const Family family{
     .view_class = &label_class,

@@ -239,6 +239,52 @@ TEST_F(Labels, APressPutsAwayTheDroppedListOfTheActiveWindow) {
     }
 }
 
+// In a right-to-left application a label at its leading edge moves its text when its reading order turns.
+TEST_F(Labels, DrawTheirTextAgainWhenTheReadingOrderTurns) {
+    uiAppAttrs layout{};
+    layout.mask = uiAppLayoutOrder;
+    layout.layout_order = uiOrderRightToLeft;
+    ASSERT_EQ(_UIAPS(context, &layout), uiOk);
+    uiLbAttrs a{};
+    a.mask = uiLbLabel;
+    a.label = text("WWW");
+    uiView* view = label(&a, uiVwOuterSize | uiVwExtension);
+    ASSERT_NE(view, nullptr);
+    uiViewAttrs size{};
+    size.mask = uiVwOuterSize | uiVwExtension;
+    size.outerwd = 200, size.outerht = 20;
+    size.extension_mask = uiVwExtDirection;
+    size.direction = uiOrderLeftToRight;
+    ASSERT_EQ(_UIVWS(context, view, &size), uiOk);
+    run_waiting();
+    win::HWND hwnd = _UI0MGVH(context, view);
+    win::UpdateWindow(hwnd);
+    // The first column from the left that holds a dark pixel of the text.
+    auto first_dark_column = [&] {
+        win::HDC dc = win::GetDC(hwnd);
+        int found = -1;
+        for (int x = 0; x < 200 && found < 0; ++x)
+            for (int y = 0; y < 20; ++y)
+                if ((win::GetPixel(dc, x, y) & 0xFF) < 0x80) {
+                    found = x;
+                    break;
+                }
+        win::ReleaseDC(hwnd, dc);
+        return found;
+    };
+    const int left = first_dark_column();
+    ASSERT_GE(left, 0);
+    EXPECT_LT(left, 100);
+    uiViewAttrs turned{};
+    turned.mask = uiVwExtension;
+    turned.extension_mask = uiVwExtDirection;
+    turned.direction = uiOrderRightToLeft;
+    ASSERT_EQ(_UIVWS(context, view, &turned), uiOk);
+    run_waiting();
+    win::UpdateWindow(hwnd);
+    EXPECT_GT(first_dark_column(), 100);
+}
+
 TEST_F(Labels, ReportTheCharacterWidthTheyWereGivenAndTakeNoChildrenOrFocus) {
     uiLbAttrs a{};
     a.mask = uiLbCharWidth;
