@@ -109,7 +109,7 @@ void natural_size(yvContext* context, uiView* view, void* instance, int16_t* wid
     } else if (label.creating && text.italic) {
         w += italic_allowance;
     }
-    const int border = 2 * view->border_width;
+    const int border = 2 * border_of(view);
     *width = static_cast<int16_t>(std::min(w + border, int(INT16_MAX)));
     *height = static_cast<int16_t>(std::min(h + border, int(INT16_MAX)));
 }

@@ -175,7 +175,8 @@ TEST_F(Labels, GiveTheirTextBackTerminatedAndWhole) {
     _UILBF(context, &got);
 }
 
-// Asked for its size, a label answers the extent of its text (its border round it), whatever was proposed.
+// A label takes the extent of its text, its border round it, and answers a geometry request with that
+// whatever was proposed.
 TEST_F(Labels, AnswerAGeometryRequestWithTheirTextWhateverIsProposed) {
     // The extent of the text in the layer's standard font, which a label without a font of its own draws in.
     win::HDC dc = win::GetDC(0);
@@ -192,6 +193,12 @@ TEST_F(Labels, AnswerAGeometryRequestWithTheirTextWhateverIsProposed) {
         attributes.borderuse = border;
         uiView* view = _UILBC(context, content, &attributes, &a);
         ASSERT_NE(view, nullptr);
+        // Made without a size, its inside is its text.
+        uiViewAttrs inner{};
+        inner.mask = uiVwInnerSize;
+        ASSERT_EQ(_UIVWG(context, view, &inner), uiOk);
+        EXPECT_EQ(inner.innerwd, extent.cx) << "border " << border;
+        EXPECT_EQ(inner.innerht, extent.cy) << "border " << border;
         const int frame = border ? 2 : 0;
         for (auto [width, height] : {std::pair<int16_t, int16_t>{0, 0}, {300, 80}, {4, 3}}) {
             uiViewGeometry g{};
