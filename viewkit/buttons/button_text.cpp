@@ -38,9 +38,9 @@ uiStatus labelled_set_slot(yvContext* context, uiView* view, void* instance, con
 
 uiStatus toggle_set_slot(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes) {
     uiStatus status = labelled_set_slot(context, view, instance, attributes);
+    if (status != uiOk) return status;
     const bool direction_given = (attributes->mask & uiVwExtension) && (attributes->extension_mask & uiVwExtDirection);
-    if (status != uiOk || !direction_given || !right_to_left_support(app_of(context)) || !view->native_window)
-        return status;
+    if (!direction_given || !right_to_left_support(app_of(context)) || !view->native_window) return status;
     constexpr win::DWORD right_to_left_styles = 0x6020;  // the text left of the box, read right to left
     auto style = static_cast<win::DWORD>(win::GetWindowLong(view->native_window, win::GWL_STYLE));
     style &= ~right_to_left_styles;
