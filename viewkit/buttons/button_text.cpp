@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include <platform/window/gdi.h>
+#include <platform/window/messages.h>
+#include <platform/window/styles.h>
 
 #include "../controls/control_pattern.h"
 #include "../controls/native_views.h"
@@ -31,6 +33,21 @@ uiStatus labelled_set_slot(yvContext* context, uiView* view, void* instance, con
     uiStatus status = controls::set_slot(context, view, instance, attributes);
     if (status == uiOk && (attributes->mask & uiVwMnemonic))
         show_label(view, static_cast<LabelledInstance*>(instance)->label);
+    return status;
+}
+
+uiStatus toggle_set_slot(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes) {
+    uiStatus status = labelled_set_slot(context, view, instance, attributes);
+    if (status != uiOk) return status;
+    const bool direction_given = (attributes->mask & uiVwExtension) && (attributes->extension_mask & uiVwExtDirection);
+    if (!direction_given || !right_to_left_support(app_of(context)) || !view->native_window) return status;
+    constexpr win::DWORD right_to_left_styles = 0x6020;  // the text left of the box, read right to left
+    auto style = static_cast<win::DWORD>(win::GetWindowLong(view->native_window, win::GWL_STYLE));
+    style &= ~right_to_left_styles;
+    if (view->direction == uiOrderRightToLeft) style |= right_to_left_styles;
+    // The button message changes only the button's type, so the other style bits are written first.
+    win::SetWindowLong(view->native_window, win::GWL_STYLE, static_cast<win::LONG_PTR>(style));
+    win::SendMessage(view->native_window, win::BM_SETSTYLE, style, win::TRUE);
     return status;
 }
 

@@ -20,6 +20,9 @@ struct LabelledInstance {
 
 /// The set slot of the buttons: the shared one, then the label shown again for a new mnemonic.
 uiStatus labelled_set_slot(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes);
+/// The set slot of the checkbox and the radio: the buttons' one, then, in a right-to-left application given a
+/// reading order, the native button restyled for it (the box to the right of its text in right-to-left order).
+uiStatus toggle_set_slot(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes);
 /// The release step of a labelled family: frees the stored label.
 void release_label(yvContext* context, void* instance);
 

@@ -110,7 +110,7 @@ void command(yvContext* context, uiView* view, uintptr_t, intptr_t lparam) {
 }
 
 uiViewClass box_class = class_record<family>(
-    "checkbox", event_mask::keys, uiClassBuiltIn | uiClassNoResizeEvents | uiClassNoMapEvents, labelled_set_slot);
+    "checkbox", event_mask::keys, uiClassBuiltIn | uiClassNoResizeEvents | uiClassNoMapEvents, toggle_set_slot);
 
 const Family family{
     .view_class = &box_class,

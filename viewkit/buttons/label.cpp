@@ -109,7 +109,7 @@ void natural_size(yvContext* context, uiView* view, void* instance, int16_t* wid
     } else if (label.creating && text.italic) {
         w += italic_allowance;
     }
-    const int border = 2 * view->border_width;
+    const int border = 2 * border_of(view);
     *width = static_cast<int16_t>(std::min(w + border, int(INT16_MAX)));
     *height = static_cast<int16_t>(std::min(h + border, int(INT16_MAX)));
 }
@@ -121,7 +121,22 @@ void after_create(yvContext* context, uiView* view, void* instance, const uiView
         apply_cwidth(context, view, label.cwidth);
 }
 
-bool event(yvContext*, uiView*, void*, uiEvent* e) {
+/// A label asked for its size answers the extent of its text whatever was proposed: it cannot fold its line.
+void answer_geometry(yvContext* context, uiView* view, const Label& label, uiEvent* e) {
+    auto* g = static_cast<uiViewGeometry*>(e->data.request.record);
+    if (!g) return;
+    const TextSize text = measure(context, view, string_view_of(label.head.label));
+    const auto width = static_cast<int16_t>(std::min(text.width, int(INT16_MAX)));
+    const auto height = static_cast<int16_t>(std::min(text.height, int(INT16_MAX)));
+    g->answer[0] = g->answer[2] = width;
+    g->answer[1] = g->answer[3] = height;
+}
+
+bool event(yvContext* context, uiView* view, void* instance, uiEvent* e) {
+    if (e->op == uiOpGeometryRequest) {
+        answer_geometry(context, view, *static_cast<Label*>(instance), e);
+        return true;
+    }
     // Labels take no keys.
     return e->op == uiOpKey;
 }
@@ -221,7 +236,17 @@ bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, wi
     }
 }
 
-uiViewClass label_class = class_record<family>("label", 0, uiClassBuiltIn | uiClassNoResizeEvents | uiClassNoMapEvents);
+/// A new reading order moves the text of a label aligned to its leading or trailing edge: it is drawn again.
+uiStatus class_set_slot(yvContext* context, uiView* view, void* instance, const uiViewAttrs* attributes) {
+    uiStatus status = set_slot(context, view, instance, attributes);
+    if (status != uiOk) return status;
+    const bool direction_given = (attributes->mask & uiVwExtension) && (attributes->extension_mask & uiVwExtDirection);
+    if (direction_given && right_to_left_support(app_of(context))) damage(view);
+    return status;
+}
+
+uiViewClass label_class =
+    class_record<family>("label", 0, uiClassBuiltIn | uiClassNoResizeEvents | uiClassNoMapEvents, class_set_slot);
 
 const Family family{
     .view_class = &label_class,

@@ -138,7 +138,7 @@ bool event(yvContext*, uiView*, void*, uiEvent* e) {
 }
 
 uiViewClass radio_class = class_record<family>(
-    "radio", event_mask::keys, uiClassBuiltIn | uiClassNoResizeEvents | uiClassNoMapEvents, labelled_set_slot);
+    "radio", event_mask::keys, uiClassBuiltIn | uiClassNoResizeEvents | uiClassNoMapEvents, toggle_set_slot);
 
 const Family family{
     .view_class = &radio_class,

@@ -297,7 +297,7 @@ bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, wi
             if (!paint_native_view(context, view, hwnd)) win::ValidateRect(hwnd, nullptr);
             return true;
         case win::WM_ERASEBKGND:
-            *result = 1;  // the expose clears what it repaints
+            *result = erase_native_background(context, view, hwnd) ? 1 : 0;
             return true;
         case win::WM_CANCELMODE:
             if (win::GetCapture() == hwnd) win::ReleaseCapture();

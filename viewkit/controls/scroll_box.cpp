@@ -6,6 +6,7 @@
 
 #include "../core/app.h"
 #include "../core/objects.h"
+#include "../windows/window_internal.h"
 #include "native_views.h"
 
 namespace viewkit::controls {
@@ -132,8 +133,18 @@ bool bar_wanted(const uiSxAttrs* a, uint32_t bit, uint16_t type) {
     return !a || !(a->mask & bit) || type == uiSxBarPresent;
 }
 
+/// The generic view of a new scroll box, made while the application says which node kind is being made.
+uiView* make_view(yvContext* context, ScrollBox* box, uiView* parent, uiViewAttrs* generic, uint16_t kind) {
+    App* app = app_of(context);
+    const uint16_t outer_kind = app ? app->pending_node_kind : 0;
+    if (app) app->pending_node_kind = kind;
+    uiView* view = _UIVRC(context, &box_class, box, parent, generic);
+    if (app && app_of(context) == app) app->pending_node_kind = outer_kind;
+    return view;
+}
+
 uiView* create_slot(yvContext* context, uiViewClass*, uiView* parent, const uiViewAttrs* generic, void* attributes,
-                    uint16_t) {
+                    uint16_t kind) {
     const auto* a = static_cast<const uiSxAttrs*>(attributes);
     uiViewAttrs copy{};
     if (generic) copy = *generic;
@@ -144,7 +155,7 @@ uiView* create_slot(yvContext* context, uiViewClass*, uiView* parent, const uiVi
     auto* box = static_cast<ScrollBox*>(_SYVMMAL(context, sizeof(ScrollBox)));
     if (!box) return nullptr;
     *box = {};
-    uiView* view = _UIVRC(context, &box_class, box, parent, &copy);
+    uiView* view = make_view(context, box, parent, &copy, kind);
     if (!view) {
         _SYVMMFR(context, box);
         return nullptr;
@@ -172,6 +183,8 @@ uiView* create_slot(yvContext* context, uiViewClass*, uiView* parent, const uiVi
             std::min<int>(vertical_bar_width(context) + (sized ? a->contentwd : default_content_side), INT16_MAX));
         size.innerht = static_cast<int16_t>(
             std::min<int>(horizontal_bar_height(context) + (sized ? a->contentht : default_content_side), INT16_MAX));
+        // A bar of the root frame that floats takes its length from the screen.
+        docked_size(view, &size.innerwd, &size.innerht);
         if (_UIVWS(context, view, &size) != uiOk) return fail();
     }
     lay_out(context, view, *box);

@@ -305,6 +305,10 @@ void after_message(win::HWND hwnd, win::UINT msg) {
         case win::WM_PAINT:
             update_column(context, view, *te);
             break;
+        case win::WM_PASTE:
+            // Whoever sent it, the edit commands follow the selection the paste left.
+            selection_changed(context, view, te->edit);
+            break;
         default:
             break;
     }

@@ -1,5 +1,8 @@
 #include <cstring>
+#include <utility>
+#include <vector>
 
+#include <viewkit/lists.h>
 #include <viewkit/views.h>
 
 #include <platform/window/gdi.h>
@@ -170,6 +173,123 @@ TEST_F(Labels, GiveTheirTextBackTerminatedAndWhole) {
     EXPECT_EQ(std::string(got.label.text, static_cast<std::size_t>(got.label.length)), "R&D: \xC3\xA9t\xC3\xA9");
     EXPECT_EQ(got.alignment, uiLbLeading);
     _UILBF(context, &got);
+}
+
+// A label takes the extent of its text, its border round it, and answers a geometry request with that
+// whatever was proposed.
+TEST_F(Labels, AnswerAGeometryRequestWithTheirTextWhateverIsProposed) {
+    // The extent of the text in the layer's standard font, which a label without a font of its own draws in.
+    win::HDC dc = win::GetDC(0);
+    win::HGDIOBJ previous = win::SelectObject(dc, win::GetStockObject(win::DEFAULT_GUI_FONT));
+    win::SIZE extent{};
+    win::GetTextExtentPoint(dc, "Sized", 5, &extent);
+    win::SelectObject(dc, previous);
+    win::ReleaseDC(0, dc);
+    for (uint16_t border : {0, 1}) {
+        uiLbAttrs a{};
+        a.mask = uiLbLabel;
+        a.label = text("Sized");
+        uiViewAttrs attributes = placed(uiVwBorderUse);
+        attributes.borderuse = border;
+        uiView* view = _UILBC(context, content, &attributes, &a);
+        ASSERT_NE(view, nullptr);
+        // Made without a size, its inside is its text.
+        uiViewAttrs inner{};
+        inner.mask = uiVwInnerSize;
+        ASSERT_EQ(_UIVWG(context, view, &inner), uiOk);
+        EXPECT_EQ(inner.innerwd, extent.cx) << "border " << border;
+        EXPECT_EQ(inner.innerht, extent.cy) << "border " << border;
+        const int frame = border ? 2 : 0;
+        for (auto [width, height] : {std::pair<int16_t, int16_t>{0, 0}, {300, 80}, {4, 3}}) {
+            uiViewGeometry g{};
+            g.width = width, g.height = height;
+            ASSERT_EQ(_UIVWGR(context, view, &g), uiOk);
+            for (int i : {0, 2}) EXPECT_EQ(g.answer[i], extent.cx + frame) << width << " border " << border;
+            for (int i : {1, 3}) EXPECT_EQ(g.answer[i], extent.cy + frame) << height << " border " << border;
+        }
+    }
+}
+
+// A press on a label or on a drawn page (views that take no focus from it) puts away a dropped-down list.
+TEST_F(Labels, APressPutsAwayTheDroppedListOfTheActiveWindow) {
+    ASSERT_EQ(_UIWNRA(context, window), uiOk);
+    std::vector<uiString> items{text("north"), text("south")};
+    uiPlAttrs list{};
+    list.mask = uiPlItems;
+    list.itemcnt = static_cast<uint16_t>(items.size());
+    list.items = items.data();
+    uiViewAttrs place = placed(uiVwOuterSize);
+    place.outerwd = 120, place.outerht = 24;
+    uiView* pop = _UIPLC(context, content, &place, &list);
+    ASSERT_NE(pop, nullptr);
+    _UIVWMP(context, pop);
+    uiLbAttrs a{};
+    a.mask = uiLbLabel;
+    a.label = text("Press");
+    uiView* pressed_label = label(&a);
+    uiView* page = drawn_page(150, 100, 60);
+    ASSERT_NE(pressed_label, nullptr);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(_UIFST(context, pop), uiOk);
+    run_waiting();
+    const win::HWND combo = _UI0MGVH(context, pop);
+    for (uiView* view : {pressed_label, page}) {
+        SCOPED_TRACE(view == page ? "drawn page" : "label");
+        win::SendMessage(combo, win::CB_SHOWDROPDOWN, win::TRUE, 0);
+        ASSERT_NE(win::SendMessage(combo, win::CB_GETDROPPEDSTATE, 0, 0), 0);
+        win::SendMessage(_UI0MGVH(context, view), win::WM_LBUTTONDOWN, win::MK_LBUTTON, win::MAKELPARAM(3, 3));
+        EXPECT_EQ(win::SendMessage(combo, win::CB_GETDROPPEDSTATE, 0, 0), 0);
+        win::SendMessage(_UI0MGVH(context, view), win::WM_LBUTTONUP, 0, win::MAKELPARAM(3, 3));
+        run_waiting();
+        ASSERT_EQ(_UIFST(context, pop), uiOk);
+        run_waiting();
+    }
+}
+
+// In a right-to-left application a label at its leading edge moves its text when its reading order turns.
+TEST_F(Labels, DrawTheirTextAgainWhenTheReadingOrderTurns) {
+    uiAppAttrs layout{};
+    layout.mask = uiAppLayoutOrder;
+    layout.layout_order = uiOrderRightToLeft;
+    ASSERT_EQ(_UIAPS(context, &layout), uiOk);
+    uiLbAttrs a{};
+    a.mask = uiLbLabel;
+    a.label = text("WWW");
+    uiView* view = label(&a, uiVwOuterSize | uiVwExtension);
+    ASSERT_NE(view, nullptr);
+    uiViewAttrs size{};
+    size.mask = uiVwOuterSize | uiVwExtension;
+    size.outerwd = 200, size.outerht = 20;
+    size.extension_mask = uiVwExtDirection;
+    size.direction = uiOrderLeftToRight;
+    ASSERT_EQ(_UIVWS(context, view, &size), uiOk);
+    run_waiting();
+    win::HWND hwnd = _UI0MGVH(context, view);
+    win::UpdateWindow(hwnd);
+    // The first column from the left that holds a dark pixel of the text.
+    auto first_dark_column = [&] {
+        win::HDC dc = win::GetDC(hwnd);
+        int found = -1;
+        for (int x = 0; x < 200 && found < 0; ++x)
+            for (int y = 0; y < 20; ++y)
+                if ((win::GetPixel(dc, x, y) & 0xFF) < 0x80) {
+                    found = x;
+                    break;
+                }
+        win::ReleaseDC(hwnd, dc);
+        return found;
+    };
+    const int left = first_dark_column();
+    ASSERT_GE(left, 0);
+    EXPECT_LT(left, 100);
+    uiViewAttrs turned{};
+    turned.mask = uiVwExtension;
+    turned.extension_mask = uiVwExtDirection;
+    turned.direction = uiOrderRightToLeft;
+    ASSERT_EQ(_UIVWS(context, view, &turned), uiOk);
+    run_waiting();
+    win::UpdateWindow(hwnd);
+    EXPECT_GT(first_dark_column(), 100);
 }
 
 TEST_F(Labels, ReportTheCharacterWidthTheyWereGivenAndTakeNoChildrenOrFocus) {

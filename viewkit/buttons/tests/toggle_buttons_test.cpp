@@ -323,4 +323,73 @@ TEST_F(ColouredToggles, PaintTheBackgroundTheyWereGiven) {
     }
 }
 
+struct Toggles : ButtonWindow {
+    void SetUp() override { open(true); }
+
+    /// A checkbox and a radio button, mapped.
+    std::pair<uiView*, uiView*> make() {
+        uiViewAttrs box_at = placed(), radio_at = placed();
+        uiCbAttrs box{};
+        box.mask = uiCbLabel;
+        box.label = text("Box");
+        uiRdAttrs radio{};
+        radio.mask = uiRdLabel;
+        radio.label = text("Radio");
+        std::pair<uiView*, uiView*> made{_UICBC(context, content, &box_at, &box),
+                                         _UIRDC(context, content, &radio_at, &radio)};
+        for (uiView* view : {made.first, made.second})
+            if (view) _UIVWMP(context, view);
+        run_waiting();
+        return made;
+    }
+
+    win::DWORD style_of(uiView* view) {
+        return static_cast<win::DWORD>(win::GetWindowLong(_UI0MGVH(context, view), win::GWL_STYLE));
+    }
+};
+
+// The space bar toggles a focused checkbox and is taken there; a radio leaves it to its window.
+TEST_F(Toggles, TheCheckboxTakesTheSpaceBarAndTheRadioLeavesIt) {
+    auto [box, radio] = make();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(radio, nullptr);
+    uiWindowAttrs keys{};
+    keys.mask = uiWnCallback;
+    keys.callback = log_event;
+    keys.userdata = reinterpret_cast<uintptr_t>(&log);
+    ASSERT_EQ(_UIWNS(context, window, &keys), uiOk);
+    for (auto [view, goes_on] : {std::pair{box, false}, std::pair{radio, true}}) {
+        ASSERT_EQ(_UIFST(context, view), uiOk);
+        run_waiting();
+        log.seen.clear();
+        win::testing::Key(win::VK_SPACE, " ");
+        run_waiting();
+        EXPECT_EQ(native_check(view), 1) << (view == box ? "checkbox" : "radio");
+        EXPECT_EQ(!log.of(uiOpWindowKey).empty(), goes_on) << (view == box ? "checkbox" : "radio");
+    }
+}
+
+// In a right-to-left application a new reading order puts the box on the other side of the text.
+TEST_F(Toggles, TurnTheirBoxToTheReadingOrder) {
+    uiAppAttrs layout{};
+    layout.mask = uiAppLayoutOrder;
+    layout.layout_order = uiOrderRightToLeft;
+    ASSERT_EQ(_UIAPS(context, &layout), uiOk);
+    auto [box, radio] = make();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(radio, nullptr);
+    for (uiView* view : {box, radio}) {
+        for (uint16_t order : {uiOrderRightToLeft, uiOrderLeftToRight, uiOrderRightToLeft}) {
+            uiViewAttrs turned{};
+            turned.mask = uiVwExtension;
+            turned.extension_mask = uiVwExtDirection;
+            turned.direction = order;
+            ASSERT_EQ(_UIVWS(context, view, &turned), uiOk);
+            const win::DWORD style = style_of(view);
+            EXPECT_EQ((style & win::BS_LEFTTEXT) != 0, order == uiOrderRightToLeft) << order;
+            EXPECT_EQ(style & win::BS_TYPEMASK, view == box ? win::BS_CHECKBOX : win::BS_RADIOBUTTON);
+        }
+    }
+}
+
 }  // namespace

@@ -190,28 +190,36 @@ TEST_F(NativeViews, AClickElsewhereAsksTheFocusOwnerAndIsEatenWhenItRefuses) {
     EXPECT_EQ(handle(view, win::WM_MOUSEACTIVATE, 0, 0, &not_handled), intptr_t(win::MA_NOACTIVATEANDEAT));
 }
 
+// A view window and a drawn view's window alike.
 TEST_F(NativeViews, AViewWindowPaintsItsBackgroundWhenAskedToEraseIt) {
-    uiViewAttrs attributes = logged(uiVwPosition | uiVwOuterSize);
-    attributes.x = 10, attributes.y = 10, attributes.outerwd = 40, attributes.outerht = 30;
-    uiView* view = _UIVWC(context, nullptr, content, &attributes, nullptr);
-    ASSERT_NE(view, nullptr);
-    _UIVWMP(context, view);
-    run_waiting();
-    win::HWND hwnd = _UI0MGVH(context, view);
-    ASSERT_NE(hwnd, 0);
-    constexpr win::COLORREF marker = win::RGB(1, 2, 3);
-    fill_client(hwnd, marker);
-    ASSERT_EQ(seen_pixel(hwnd, 5, 5), marker);
-    win::HDC dc = win::GetDC(hwnd);
-    // Nothing awaits repainting: nothing is painted.
-    win::ValidateRect(hwnd, nullptr);
-    EXPECT_EQ(win::SendMessage(hwnd, win::WM_ERASEBKGND, dc, 0), 0);
-    EXPECT_EQ(seen_pixel(hwnd, 5, 5), marker);
-    // With a part to repaint, the view's background covers it, although the view does not clear damage.
-    win::InvalidateRect(hwnd, nullptr, win::FALSE);
-    EXPECT_EQ(win::SendMessage(hwnd, win::WM_ERASEBKGND, dc, 0), 1);
-    EXPECT_NE(seen_pixel(hwnd, 5, 5), marker);
-    win::ReleaseDC(hwnd, dc);
+    for (bool drawn : {false, true}) {
+        SCOPED_TRACE(drawn ? "drawn view" : "view");
+        uiViewAttrs attributes = logged(uiVwPosition | uiVwOuterSize);
+        attributes.x = 10, attributes.y = 10, attributes.outerwd = 40, attributes.outerht = 30;
+        uiDnAttrs plain{};
+        uiView* view = drawn ? _UIDNC(context, content, &attributes, &plain)
+                             : _UIVWC(context, nullptr, content, &attributes, nullptr);
+        ASSERT_NE(view, nullptr);
+        _UIVWMP(context, view);
+        run_waiting();
+        win::HWND hwnd = _UI0MGVH(context, view);
+        ASSERT_NE(hwnd, 0);
+        constexpr win::COLORREF marker = win::RGB(1, 2, 3);
+        fill_client(hwnd, marker);
+        ASSERT_EQ(seen_pixel(hwnd, 5, 5), marker);
+        win::HDC dc = win::GetDC(hwnd);
+        // Nothing awaits repainting: nothing is painted.
+        win::ValidateRect(hwnd, nullptr);
+        EXPECT_EQ(win::SendMessage(hwnd, win::WM_ERASEBKGND, dc, 0), 0);
+        EXPECT_EQ(seen_pixel(hwnd, 5, 5), marker);
+        // With a part to repaint, the view's background covers it, although the view does not clear damage.
+        win::InvalidateRect(hwnd, nullptr, win::FALSE);
+        EXPECT_EQ(win::SendMessage(hwnd, win::WM_ERASEBKGND, dc, 0), 1);
+        EXPECT_NE(seen_pixel(hwnd, 5, 5), marker);
+        win::ReleaseDC(hwnd, dc);
+        ASSERT_EQ(_UIVWD(context, view), uiOk);
+        run_waiting();
+    }
 }
 
 }  // namespace

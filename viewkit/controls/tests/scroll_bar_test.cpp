@@ -194,6 +194,42 @@ TEST_F(ScrollBars, TurnUserActionsIntoScrollEventsForTheBarAndItsScrollee) {
     EXPECT_TRUE(log.of(uiOpScroll).empty());
 }
 
+// A focused bar takes the navigation keys and moves with them; every other key, and a navigation key with
+// Alt, goes on to the bar's callback.
+TEST_F(ScrollBars, TakeTheNavigationKeysAndPassTheOthersOn) {
+    uiSbAttrs values{};
+    values.mask = uiSbRange | uiSbThumbSize;
+    values.minimum = 0, values.maximum = 100, values.thumbsize = 10;
+    uiView* view = bar(values, 120);
+    ASSERT_NE(view, nullptr);
+    uiViewAttrs navigable{};
+    navigable.mask = uiVwNavigable;
+    navigable.navigable = 1;
+    ASSERT_EQ(_UIVWS(context, view, &navigable), uiOk);
+    ASSERT_EQ(_UIFST(context, view), uiOk);
+    run_waiting();
+    const struct {
+        const char* name;
+        win::UINT key;
+        bool alt;
+        bool passed_on;
+        int16_t value;
+    } cases[] = {
+        {"Down", win::VK_DOWN, false, false, 1}, {"End", win::VK_END, false, false, 90},
+        {"Home", win::VK_HOME, false, false, 0}, {"Alt+Down", win::VK_DOWN, true, true, 0},
+        {"F5", win::VK_F5, false, true, 0},      {"Enter", win::VK_RETURN, false, true, 0},
+    };
+    for (const auto& c : cases) {
+        log.seen.clear();
+        win::testing::SetModifiers(false, false, c.alt);
+        win::testing::Key(c.key);
+        win::testing::SetModifiers(false, false, false);
+        run_waiting();
+        EXPECT_EQ(!log.of(uiOpKey, view).empty(), c.passed_on) << c.name;
+        EXPECT_EQ(values_of(view).thumbvalue, c.value) << c.name;
+    }
+}
+
 TEST_F(ScrollBars, TellTheirScrolleeWhenTheyTakeItAndLetItGo) {
     uiSbAttrs start{};
     start.mask = uiSbScrollee;

@@ -1,3 +1,5 @@
+#include <platform/window/gdi.h>
+
 #include "controls_fixture.h"
 
 namespace {
@@ -95,8 +97,12 @@ TEST_F(ScrollBoxes, SetTheContentSizeAndRefuseCreationOnlyBits) {
     struct Case {
         uint32_t mask;
         uiStatus expected;
-    } cases[] = {{uiSxVerticalBar, uiCreationOnly}, {uiSxHorizontalBar, uiCreationOnly}, {uiSxContent, uiCreationOnly},
-                 {0x40, uiCreationOnly},           {0x100, uiCreationOnly},           {uiSxVerticalLabel, uiOk},
+    } cases[] = {{uiSxVerticalBar, uiCreationOnly},
+                 {uiSxHorizontalBar, uiCreationOnly},
+                 {uiSxContent, uiCreationOnly},
+                 {0x40, uiCreationOnly},
+                 {0x100, uiCreationOnly},
+                 {uiSxVerticalLabel, uiOk},
                  {uiSxContentSize, uiOk}};
     for (const Case& c : cases) {
         uiSxAttrs a{};
@@ -160,6 +166,42 @@ TEST_F(ScrollBoxes, NotifyTheContentOfEachBarsValues) {
     EXPECT_EQ(scrolls[0].event.data.scroll.horizontal, 0);
     EXPECT_EQ(scrolls[1].event.data.scroll.horizontal, 1);
     EXPECT_EQ(scrolls[0].event.data.scroll.reason, uiScrollFinal);
+}
+
+}  // namespace
+
+namespace {
+
+/// Documents as top-level windows, with a scroll box for the root frame's status bar.
+struct AStatusScrollBox : StartedWindowSystem {
+    uiWindowAttrs root{};
+    uiWsAttrs frame{};
+
+    const uiWsAttrs* window_system_attributes() override {
+        root.mask = uiWnExtension;
+        root.extension_mask = uiWnExtStatusType | uiWnExtStatusClass;
+        root.statustype = 2;
+        root.statusclass.view_class = _UISXVC(context);
+        frame.mask = uiWsRootFrame | uiWsTopLevelDocs;
+        frame.root_frame = &root;
+        frame.top_level_documents = 1;
+        return &frame;
+    }
+    void SetUp() override {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        StartedWindowSystem::SetUp();
+    }
+};
+
+// A floating bar made without a size spans the screen, whatever its content would take.
+TEST_F(AStatusScrollBox, SpansTheScreenWhenItsBarFloats) {
+    uiView* bar = _UIWNGST(context, nullptr);
+    ASSERT_NE(bar, nullptr);
+    uiViewAttrs size{};
+    size.mask = uiVwInnerSize;
+    ASSERT_EQ(_UIVWG(context, bar, &size), uiOk);
+    EXPECT_EQ(size.innerwd, win::GetSystemMetrics(win::SM_CXFULLSCREEN));
+    EXPECT_NE(_UISXGC(context, bar), nullptr);
 }
 
 }  // namespace

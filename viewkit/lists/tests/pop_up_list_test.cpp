@@ -394,6 +394,23 @@ TEST_F(PopUpEditsInAFrame, AFieldsCutTakesTheSelectionCommandsAway) {
     EXPECT_EQ(toolbar_states()[3], '0');
 }
 
+// A paste sent to a text edit's window, from wherever, takes Cut, Copy and Clear away with the selection.
+TEST_F(PopUpEditsInAFrame, APasteSentToATextEditTakesTheSelectionCommandsAway) {
+    uiTeAttrs a{};
+    a.mask = uiTeValue;
+    a.value = text("hello world");
+    uiView* view = text_edit(&a);
+    ASSERT_NE(view, nullptr);
+    focus(view);
+    put_on_clipboard("bye");
+    win::SendMessage(_UI0MGVH(context, view), win::EM_SETSEL, 0, 5);
+    key(win::VK_SHIFT);
+    ASSERT_EQ(toolbar_states(), "1111");
+    win::SendMessage(_UI0MGVH(context, view), win::WM_PASTE, 0, 0);
+    EXPECT_EQ(edit_value_of(view), "bye world");
+    EXPECT_EQ(toolbar_states(), "0010");
+}
+
 // A selection the application gives a focused field brings Cut, Copy and Clear at once, and the window's
 // activation brings them up to date with the native selection.
 TEST_F(PopUpEditsInAFrame, AFieldsSelectionSetByTheApplicationGivesTheSelectionCommands) {
