@@ -424,18 +424,17 @@ int32_t window_colour_cell(yvContext* context, uiWindow* window) {
                    static_cast<uint16_t>(win::GetBValue(colour) * to_16_bits));
 }
 
-bool is_dialog(const uiWindow* window) {
-    return window && (window->kind == 3 || window->kind == 4);
-}
-
-/// The font a new view starts with: the application's default font (the dialog font, which is the same
-/// font, for a dialog's top view), or its parent's. Unless the caller's record names a font, the record is
-/// given the parent's (or the dialog's), so that the set that follows applies it to the view's native window.
-void start_font(yvContext* context, uiView* view, const uiWindow* window, const uiView* parent,
-                uiViewAttrs* attributes) {
-    const bool given = attributes && (attributes->mask & uiVwFont);
-    view->font = !given && parent ? parent->font : standard_font(context, standard_default);
-    if (given || !(parent || is_dialog(window)) || !attributes || !view->font) return;
+/// The font a new view starts with: its parent's, which the caller's record is given unless it names a font
+/// itself, so that the set that follows also gives it to the view's native window. A record that names one
+/// starts the view on the application's default font until the set applies the record's. A window's top view
+/// has none: views without a font show the application's, and the resource files save no font for them.
+void start_font(yvContext* context, uiView* view, const uiView* parent, uiViewAttrs* attributes) {
+    if (attributes && (attributes->mask & uiVwFont)) {
+        view->font = standard_font(context, standard_default);
+        return;
+    }
+    view->font = parent ? parent->font : nullptr;
+    if (!attributes || !view->font) return;
     attributes->font = view->font;
     attributes->mask |= uiVwFont;
 }
@@ -478,7 +477,7 @@ VIEWKIT_API uiView* _UIVWZNEW(yvContext* context, uiWindow* window, uiView* pare
     if (attributes && (attributes->mask & uiVwExtension) && (attributes->extension_mask & uiVwExtDirection))
         view->direction = attributes->direction;
     if (!right_to_left_support(app_of(context))) view->direction = direction_left_to_right;
-    start_font(context, view, window, parent, attributes);
+    start_font(context, view, parent, attributes);
     // In a window with the three-dimensional look the controls stand on the system's window colour.
     if (parent && passes_3d_test(parent) && on_window_colour(view_class)) {
         const int32_t cell = window_colour_cell(context, parent->window);
