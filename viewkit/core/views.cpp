@@ -9,6 +9,7 @@
 #include "strings.h"
 #include "../controls/native_views.h"
 #include "../fields/display_field.h"
+#include "../fonts/font_objects.h"
 #include "../graphics/graphics_state.h"
 #include "../windows/window_internal.h"
 
@@ -405,6 +406,40 @@ uiView* create_generic(yvContext* context, uiViewClass* view_class, void* instan
     return view;
 }
 
+namespace {
+/// The built-in controls that stand on the window colour in a three-dimensional window: not those that hold
+/// other views, nor the toolbar, the label and the scroll box, which show their parent's background.
+bool on_window_colour(const uiViewClass* view_class) {
+    if (!view_class || !(view_class->flags & uiClassBuiltIn) || (view_class->flags & uiClassClipsChildren))
+        return false;
+    const std::string_view name = string_view_of(view_class->name);
+    return name != "toolbar" && name != "label" && name != "scrollbox";
+}
+
+int32_t window_colour_cell(yvContext* context, uiWindow* window) {
+    constexpr int to_16_bits = 257;  // 0xFF becomes 0xFFFF
+    const win::COLORREF colour = win::GetSysColor(win::COLOR_WINDOW);
+    return _UIWNFC(context, window, static_cast<uint16_t>(win::GetRValue(colour) * to_16_bits),
+                   static_cast<uint16_t>(win::GetGValue(colour) * to_16_bits),
+                   static_cast<uint16_t>(win::GetBValue(colour) * to_16_bits));
+}
+
+/// The font a new view starts with: its parent's, which the caller's record is given unless it names a font
+/// itself, so that the set that follows also gives it to the view's native window. A record that names one
+/// starts the view on the application's default font until the set applies the record's. A window's top view
+/// has none: views without a font show the application's, and the resource files save no font for them.
+void start_font(yvContext* context, uiView* view, const uiView* parent, uiViewAttrs* attributes) {
+    if (attributes && (attributes->mask & uiVwFont)) {
+        view->font = standard_font(context, standard_default);
+        return;
+    }
+    view->font = parent ? parent->font : nullptr;
+    if (!attributes || !view->font) return;
+    attributes->font = view->font;
+    attributes->mask |= uiVwFont;
+}
+}  // namespace
+
 bool passes_3d_test(const uiView* view) {
     return view->window && (view->window->flags & window_flag::use_3d) &&
            (!view->view_class || !(view->view_class->flags & uiClassFramed) ||
@@ -432,13 +467,25 @@ VIEWKIT_API uiView* _UIVWZNEW(yvContext* context, uiWindow* window, uiView* pare
         view->fgcolor = parent->fgcolor;
         view->bgcolor = parent->bgcolor;
         view->direction = parent->direction;
-        if (!(attributes && (attributes->mask & uiVwFont))) view->font = parent->font;
         pattern = &parent->bgpattern;
     } else if (window) {
         view->fgcolor = window->fgcolor;
         view->bgcolor = window->bgcolor;
         view->direction = window->direction;
         pattern = &window->bgpattern;
+    }
+    if (attributes && (attributes->mask & uiVwExtension) && (attributes->extension_mask & uiVwExtDirection))
+        view->direction = attributes->direction;
+    if (!right_to_left_support(app_of(context))) view->direction = direction_left_to_right;
+    start_font(context, view, parent, attributes);
+    // In a window with the three-dimensional look the controls stand on the system's window colour.
+    if (parent && passes_3d_test(parent) && on_window_colour(view_class)) {
+        const int32_t cell = window_colour_cell(context, parent->window);
+        if (cell < 0) {
+            heap_delete(context, view);
+            return nullptr;
+        }
+        view->bgcolor = static_cast<uint32_t>(cell);
     }
     if (pattern && pattern->text && string_from(context, &view->bgpattern, string_view_of(*pattern), pattern->charset)) {
         heap_delete(context, view);

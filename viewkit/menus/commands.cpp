@@ -508,7 +508,24 @@ void deliver_to_view(yvContext* context, uiView* view, uiEvent* event) {
     deliver_view_event(context, view, event);
 }
 
-int dispatch_command(yvContext* context, uint16_t number) {
+namespace {
+/// The window whose menu holds a chosen item, which hears a help request for it: a window menu's window, the
+/// window a pop-up menu was popped up in, and for the entries of the Window drop-down the window whose bar it is
+/// (the frame's, when the frame shows the application menu alone).
+uiWindow* window_of_menu(yvContext* context, const MenuRecord* record, win::HWND bar_window) {
+    MenuState* state = state_of(context);
+    if (record && record->pulldown)
+        return state->current_pulldown && state->current_pulldown->view ? state->current_pulldown->view->window
+                                                                        : nullptr;
+    if (record) return record->window;
+    auto bar = state->bars.find(bar_window);
+    if (bar == state->bars.end()) return active_window(context);
+    App* app = app_of(context);
+    return bar->second.window ? bar->second.window : app->root;
+}
+}  // namespace
+
+int dispatch_command(yvContext* context, uint16_t number, win::HWND bar_window) {
     App* app = app_of(context);
     MenuState* state = state_of(context);
     if (!app || !state || number >= command::system_first) return 0;
@@ -524,10 +541,10 @@ int dispatch_command(yvContext* context, uint16_t number) {
     MenuRecord* record = item ? item->record : nullptr;
     if (state->help_mode) {
         set_help_mode(context, false);
-        if (from_app || !record || !record->window)
+        if (from_app)
             deliver_ws(context, uiOpAppItemHelp, id);
         else
-            deliver_window(context, record->window, uiOpWindowItemHelp, id, 0);
+            deliver_window(context, window_of_menu(context, record, bar_window), uiOpWindowItemHelp, id, 0);
     }
     uiWindow* active = active_window(context);
     switch (range) {
@@ -705,7 +722,7 @@ bool window_message(yvContext* context, win::HWND hwnd, win::UINT message, win::
         case win::WM_COMMAND:
             // Menus and accelerators send no control handle.
             if (win::LOWORD(static_cast<std::uintptr_t>(l_param)) != 0) return false;
-            if (!dispatch_command(context, win::LOWORD(w_param))) return false;
+            if (!dispatch_command(context, win::LOWORD(w_param), hwnd)) return false;
             *result = 0;
             return true;
         case win::WM_MEASUREITEM: {

@@ -71,8 +71,9 @@ void menu_select(yvContext* context, win::WPARAM id, win::LPARAM l_param);
 /// and the pointer shows the help cursor.
 bool help_mode(yvContext* context);
 void set_help_mode(yvContext* context, bool on);
-/// Runs a menu command number: 1 when it was the toolkit's and handled, 0 otherwise.
-int dispatch_command(yvContext* context, uint16_t number);
+/// Runs a menu command number: 1 when it was the toolkit's and handled, 0 otherwise. `bar_window` is the
+/// native window whose bar the command came from, when it came from one.
+int dispatch_command(yvContext* context, uint16_t number, win::HWND bar_window = 0);
 /// The menu keys (accelerators, Alt+F4, Ctrl+F4, Ctrl+F6, F1, Insert): 1 used up, 2 not a menu key,
 /// 3 handled (the caller marks the key handled), 4 leave it to the window layer.
 int menu_key(yvContext* context, const uiKey& key);

@@ -1,4 +1,5 @@
 #include <utility>
+#include <vector>
 
 #include <platform/window/gdi.h>
 
@@ -390,6 +391,172 @@ TEST_F(Toggles, TurnTheirBoxToTheReadingOrder) {
             EXPECT_EQ(style & win::BS_TYPEMASK, view == box ? win::BS_CHECKBOX : win::BS_RADIOBUTTON);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What a control takes from the view it is made in: its font and, from its own record, its reading order,
+// both there when its native window is made.
+struct NewControls : ButtonWindow {
+    void SetUp() override { open(true); }
+
+    static constexpr win::DWORD toggle_right_to_left = 0x6020, label_right_to_left = 0x8000;
+
+    struct Made {
+        const char* name;
+        uiView* view;
+        win::DWORD right_to_left_style;
+    };
+    std::vector<Made> make_all(uiView* parent, uiViewAttrs generic) {
+        uiCbAttrs box{};
+        box.mask = uiCbLabel;
+        box.label = text("Box");
+        uiRdAttrs radio{};
+        radio.mask = uiRdLabel;
+        radio.label = text("Radio");
+        uiLbAttrs label{};
+        label.mask = uiLbLabel;
+        label.label = text("Label");
+        uiViewAttrs a = generic, b = generic, c = generic;
+        return {{"checkbox", _UICBC(context, parent, &a, &box), toggle_right_to_left},
+                {"radio button", _UIRDC(context, parent, &b, &radio), toggle_right_to_left},
+                {"label", _UILBC(context, parent, &c, &label), label_right_to_left}};
+    }
+    win::LRESULT native_font(uiView* view) { return win::SendMessage(_UI0MGVH(context, view), win::WM_GETFONT, 0, 0); }
+};
+
+TEST_F(NewControls, TakeTheFontOfTheViewTheyAreMadeIn) {
+    uiFontSpec spec{};
+    spec.mask = uiFnFace | uiFnSize;
+    spec.face = text("DejaVu Sans");
+    spec.size = 1800;
+    uiFont* font = _UIFNLK(context, &spec);
+    ASSERT_NE(font, nullptr);
+    uiView* page = drawn_page(0, 280, 200);
+    ASSERT_NE(page, nullptr);
+    uiViewAttrs set{};
+    set.mask = uiVwFont;
+    set.font = font;
+    ASSERT_EQ(_UIVWS(context, page, &set), uiOk);
+    // One control given the font outright shows what the native window holds for it.
+    uiViewAttrs given = placed(uiVwFont);
+    given.font = font;
+    uiLbAttrs label{};
+    label.mask = uiLbLabel;
+    label.label = text("Given");
+    uiView* reference = _UILBC(context, page, &given, &label);
+    ASSERT_NE(reference, nullptr);
+    const win::LRESULT shown = native_font(reference);
+    ASSERT_NE(shown, 0);
+    for (const Made& made : make_all(page, placed())) {
+        ASSERT_NE(made.view, nullptr) << made.name;
+        EXPECT_EQ(native_font(made.view), shown) << made.name;
+        uiViewAttrs got{};
+        got.mask = uiVwFont;
+        ASSERT_EQ(_UIVWG(context, made.view, &got), uiOk);
+        EXPECT_EQ(got.font, font) << made.name;
+    }
+
+    // A class's own create sees it in its record: the parent's font, unless the record names one.
+    uiViewAttrs record{};
+    record.mask = uiVwPosition;
+    uiView* bare = _UIVWZNEW(context, nullptr, page, &record, nullptr);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_TRUE(record.mask & uiVwFont);
+    EXPECT_EQ(record.font, font);
+    _UIVWZFREE(context, bare, 1);
+    uiViewAttrs named{};
+    named.mask = uiVwFont;
+    named.font = nullptr;
+    bare = _UIVWZNEW(context, nullptr, page, &named, nullptr);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(named.font, nullptr);
+    _UIVWZFREE(context, bare, 1);
+}
+
+TEST_F(NewControls, AreMadeInTheReadingOrderTheirRecordGives) {
+    uiAppAttrs order{};
+    order.mask = uiAppLayoutOrder;
+    order.layout_order = uiOrderRightToLeft;
+    ASSERT_EQ(_UIAPS(context, &order), uiOk);
+    struct Case {
+        uint16_t parent_direction, given;  // 0: the record gives none
+        bool right_to_left;
+    };
+    const Case cases[] = {
+        {uiOrderLeftToRight, uiOrderRightToLeft, true},
+        {uiOrderRightToLeft, uiOrderLeftToRight, false},
+        {uiOrderRightToLeft, 0, true},
+        {uiOrderLeftToRight, 0, false},
+    };
+    for (const Case& c : cases) {
+        uiView* page = drawn_page(0, 280, 200);
+        ASSERT_NE(page, nullptr);
+        uiViewAttrs parent_order{};
+        parent_order.mask = uiVwExtension;
+        parent_order.extension_mask = uiVwExtDirection;
+        parent_order.direction = c.parent_direction;
+        ASSERT_EQ(_UIVWS(context, page, &parent_order), uiOk);
+        next_y = 5;
+        uiViewAttrs generic = placed(c.given ? uint32_t{uiVwExtension} : 0u);
+        generic.extension_mask = uiVwExtDirection;
+        generic.direction = c.given;
+        for (const Made& made : make_all(page, generic)) {
+            ASSERT_NE(made.view, nullptr) << made.name;
+            const auto style =
+                static_cast<win::DWORD>(win::GetWindowLong(_UI0MGVH(context, made.view), win::GWL_STYLE));
+            EXPECT_EQ((style & made.right_to_left_style) == made.right_to_left_style, c.right_to_left)
+                << made.name << " in " << c.parent_direction << " given " << c.given;
+        }
+        ASSERT_EQ(_UIVWD(context, page), uiOk);
+        run_waiting();
+    }
+}
+
+TEST_F(NewControls, StandOnTheWindowColourInAThreeDimensionalWindow) {
+    uiWindowAttrs attributes{};
+    attributes.mask = uiWnSize | uiWnExtension;
+    attributes.wd = 300, attributes.ht = 260;
+    attributes.extension_mask = uiWnExtUse3D;
+    attributes.use3D = 1;
+    ASSERT_EQ(_UIWND(context, window), uiOk);
+    window = _UIWNC(context, &attributes);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+    content = _UIWNGC(context, window);
+    const win::COLORREF white = win::GetSysColor(win::COLOR_WINDOW);
+    const int32_t window_colour =
+        _UIWNFC(context, window, win::GetRValue(white) * 257, win::GetGValue(white) * 257, win::GetBValue(white) * 257);
+    ASSERT_NE(window_colour, uiNoColour);
+    auto background = [&](uiView* view) {
+        uiViewAttrs got{};
+        got.mask = uiVwBgColor;
+        EXPECT_EQ(_UIVWG(context, view, &got), uiOk);
+        return static_cast<int32_t>(got.bgcolor);
+    };
+    const int32_t face = background(content);
+    ASSERT_NE(face, window_colour);
+    // The label shows the dialog behind it; a plain page keeps it for what is drawn on it.
+    std::vector<Made> made = make_all(content, placed());
+    for (const Made& m : made) {
+        ASSERT_NE(m.view, nullptr) << m.name;
+        EXPECT_EQ(background(m.view), std::string(m.name) == "label" ? face : window_colour) << m.name;
+    }
+    uiView* page = drawn_page(150, 200, 100);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(background(page), face);
+    // In a window without the look they keep their parent's background.
+    attributes.use3D = 0;
+    uiWindow* plain = _UIWNC(context, &attributes);
+    ASSERT_NE(plain, nullptr);
+    uiView* plain_content = _UIWNGC(context, plain);
+    for (const Made& m : make_all(plain_content, placed())) {
+        ASSERT_NE(m.view, nullptr) << m.name;
+        EXPECT_EQ(background(m.view), background(plain_content)) << m.name;
+    }
+    EXPECT_EQ(_UIWND(context, plain), uiOk);
 }
 
 }  // namespace

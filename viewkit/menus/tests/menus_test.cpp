@@ -121,6 +121,7 @@ struct Seen {
     uint16_t checked;
     uint32_t user_value;
     std::string help{};  // of a highlight
+    void* target = nullptr;
 };
 std::vector<Seen> seen;
 
@@ -141,8 +142,8 @@ void record(yvContext*, uiEvent* event, uintptr_t) {
         case uiOpWindowItemHelp:
         case uiOpCloseRequest:
         case uiOpWindowKey:
-            seen.push_back(
-                {event->op, event->data.command.item, event->data.command.checked, event->data.command.user_value});
+            seen.push_back({event->op, event->data.command.item, event->data.command.checked,
+                            event->data.command.user_value, "", event->target});
             break;
         case uiOpAppItemHighlight:
         case uiOpWindowItemHighlight: {
@@ -458,11 +459,12 @@ TEST_F(MenuApp, HelpModeReportsTheNextChosenItemThenRunsIt) {
     uiMenuDesc app_desc = app.desc();
     start(true, &app_desc);
     Menu own;
-    own.sub("File", std::move(Menu().add(command("Save", 21))));
+    own.sub("File", std::move(Menu().add(command("Save", 21)))).add(standard(uiCmdWindow));
     uiMenuDesc desc = own.desc();
     uiWindow* window = document("Ledger", &desc);
     win::HMENU bar = bar_of(window);
-    win::HMENU tools = dropdown(bar, 0), file = dropdown(bar, 1);
+    win::HMENU tools = dropdown(bar, 0), file = dropdown(bar, 1), documents = dropdown(bar, 2);
+    ASSERT_EQ(entries(documents), (Strings{"&1. Ledger"}));
     uint16_t on = 9;
     EXPECT_EQ(_SSUIAPSF_SETFLAG(context, 3, 1), uiUnknownFlag);
     EXPECT_EQ(_SSUIAPGF_GETFLAG(context, 3, &on), uiUnknownFlag);
@@ -495,6 +497,13 @@ TEST_F(MenuApp, HelpModeReportsTheNextChosenItemThenRunsIt) {
         ASSERT_EQ(_SSUIAPGF_GETFLAG(context, uiFlagHelpMode, &on), uiOk);
         EXPECT_EQ(on, 0) << "one choice ends the mode";
     }
+    // An entry of the Window drop-down asks the window whose bar it is, for the Window item.
+    ASSERT_EQ(_SSUIAPSF_SETFLAG(context, uiFlagHelpMode, 1), uiOk);
+    choose(window, documents, 0);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].op, uiOpWindowItemHelp);
+    EXPECT_EQ(seen[0].item, uiCmdWindow);
+    EXPECT_EQ(seen[0].target, window);
     choose(window, file, 0);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].op, uiOpWindowCommand);
@@ -1224,6 +1233,21 @@ TEST_F(PopupApp, TheChosenCommandGoesToTheViewWithTheUserValue) {
     EXPECT_EQ(seen[0].op, uiOpMenuCommand);
     EXPECT_EQ(seen[0].item, 6);
     EXPECT_EQ(seen[0].user_value, 77u);
+
+    // In help mode the window it was popped up in hears the help request first.
+    ASSERT_EQ(_SSUIAPSF_SETFLAG(context, uiFlagHelpMode, 1), uiOk);
+    pump();
+    seen.clear();
+    win::testing::Key(win::VK_DOWN);
+    win::testing::Key(win::VK_RETURN);
+    ASSERT_EQ(_UIPUPOP(context, pulldown, content, 10, 10, 78), uiOk);
+    pump();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].op, uiOpWindowItemHelp);
+    EXPECT_EQ(seen[0].item, 5);
+    EXPECT_EQ(seen[0].target, window);
+    EXPECT_EQ(seen[1].op, uiOpMenuCommand);
+    EXPECT_EQ(seen[1].user_value, 78u);
 
     uiPullDown* empty = _UIPUC(context, nullptr);
     ASSERT_NE(empty, nullptr);
