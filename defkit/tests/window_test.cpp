@@ -175,6 +175,27 @@ TEST_F(Windows, ADialogIsSavedWithoutAMenuBar) {
     _UIWND(context, dialog);
 }
 
+TEST_F(Windows, AWindowMadeWithoutAContentClassSavesItsDrawnContentAndLoadsItBack) {
+    uiWindowAttrs a{};
+    a.mask = uiWnTitle | uiWnSize;
+    a.title = text("Plain");
+    a.wd = 160;
+    a.ht = 90;
+    uiWindow* window = _UIWNC(context, &a);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(_KAZUWSV(context, window, root, "plain"), 0);
+    yvString saved{};
+    ASSERT_EQ(_KAZNGCS(context, root, "plain.contentclass", &saved), 0);
+    EXPECT_EQ(std::string(saved.text, saved.length), "drawn");
+    _KAZCFR(context, saved.text);
+    _UIWND(context, window);
+    uiWindow* loaded = nullptr;
+    ASSERT_EQ(_KAZUWLD(context, &loaded, nullptr, root, "plain"), 0);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(_UIVWGC(context, _UIWNGC(context, loaded)), _UIDNVC(context));
+    _UIWND(context, loaded);
+}
+
 TEST_F(Windows, AChildOfAnUnknownClassIsSkippedAndAFailedLoadLeavesNothingNamed) {
     uiWindow* window = make_document();
     ASSERT_NE(window, nullptr);

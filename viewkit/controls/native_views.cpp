@@ -260,8 +260,10 @@ void place(const uiView* view) {
         x += p->x;
         y += p->y;
     }
-    // A bordered toolbar or status bar sits inside the frame its window draws round it.
-    const int inset = (view->flags & view_flag::frame_bar) && (view->flags & view_flag::bordered) && view->core_window
+    // A bordered toolbar or status bar of the toolkit's own window classes sits inside the frame its window
+    // draws round it.
+    const bool toolkit_window = view->core_window || view->view_class == _UIDNVC(view->context);
+    const int inset = (view->flags & view_flag::frame_bar) && (view->flags & view_flag::bordered) && toolkit_window
                           ? view->border_width
                           : 0;
     win::SetWindowPos(view->native_window, 0, x + inset, y + inset, view->width - 2 * inset, view->height - 2 * inset,

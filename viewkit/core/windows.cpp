@@ -532,6 +532,12 @@ void place_floating_bars(yvContext* context, uiWindow* window, const uiWindowAtt
         move(vertical, 0, (horizontal ? horizontal->height : 0) + caption / 2);
 }
 
+/// A window's view given no class is a drawn view, with the generic attributes given; class attributes
+/// without their class mean nothing.
+uiWindowPart without_class(yvContext* context, const uiWindowPart* part) {
+    return uiWindowPart{_UIDNVC(context), part ? part->attributes : nullptr, nullptr};
+}
+
 /// The bar's own part, given through the window's attributes for a client-chosen class.
 const uiWindowPart* part_if(bool given, const uiWindowPart& part) {
     return given ? &part : nullptr;
@@ -550,16 +556,15 @@ uiStatus create_frame_bars(yvContext* context, uiWindow* window, const uiWindowA
         {window->status_type, 5, uiKindStatusBar, part_if(ext & uiWnExtStatusClass, a.statusclass)},
         {window->vta_type, 3, uiKindVerticalFrameBar, part_if(ext & uiWnExtVerticalToolbarClass, a.vtaclass)},
     };
-    // The root frame's bars float when documents are top-level windows: a drawn view unless a class is given,
-    // so that each has a window of its own.
+    // A bar is a drawn view unless a class is given. The root frame's bars float when documents are
+    // top-level windows, each in a window of its own.
     const bool floating = window->kind == uiWindowRootFrame && top_level_documents(app_of(context));
     for (const Bar& bar : bars) {
         if (bar.type != 2) continue;
         uiWindowPart drawn{};
         const uiWindowPart* part = bar.part;
-        if (floating && (!part || !part->view_class)) {
-            if (part) drawn = *part;
-            drawn.view_class = _UIDNVC(context);
+        if (!part || !part->view_class) {
+            drawn = without_class(context, part);
             part = &drawn;
         }
         uiView* view = create_node(context, window, part, bar.node_kind);
@@ -577,7 +582,7 @@ uiStatus create_views(yvContext* context, uiWindow* window, const uiWindowAttrs&
     window->top_view->native_window = window->native_window;
     window->top_view->flags |= view_flag::created;
     if (window->kind == uiWindowRootFrame) return create_frame_bars(context, window, a);
-    // Scroll bars, the vertical first: type 2 the toolkit's own, type 3 of the client's class.
+    // Scroll bars, the vertical first: type 2 the toolkit's own, type 3 of the client's class, else a drawn view.
     struct Scroll {
         uint16_t type;
         int slot;
@@ -596,13 +601,17 @@ uiStatus create_views(yvContext* context, uiWindow* window, const uiWindowAttrs&
         bar.horizontal = scroll.node_kind == uiKindHorizontalScrollBar ? 1 : 0;
         bar.reversedir = bar.horizontal && window->direction == uiOrderRightToLeft ? 1 : 0;
         const uiWindowPart own{_UISBVC(context), nullptr, &bar};
-        uiView* view = create_node(context, window, scroll.type == 3 ? scroll.part : &own, scroll.node_kind);
+        const uiWindowPart drawn =
+            scroll.part && scroll.part->view_class ? *scroll.part : without_class(context, scroll.part);
+        uiView* view = create_node(context, window, scroll.type == 3 ? &drawn : &own, scroll.node_kind);
         if (!view) return scroll.type == 2 ? uiFailed : uiModalStackFull;
         window->kind_views[scroll.slot] = view;
     }
     if (uiStatus status = create_frame_bars(context, window, a)) return status;
+    // The content view is a drawn view unless a class is given.
     uiWindowPart content_part{};
     if (a.mask & uiWnContent) content_part = a.content;
+    if (!content_part.view_class) content_part = without_class(context, &content_part);
     uiViewAttrs content_attrs{};
     if (content_part.attributes) content_attrs = *content_part.attributes;
     if (!(content_attrs.mask & uiVwFgColor)) {
@@ -617,7 +626,7 @@ uiStatus create_views(yvContext* context, uiWindow* window, const uiWindowAttrs&
     // A drawn content view scrolls with the window's own scroll bars unless its attributes say otherwise.
     uiDnAttrs drawn{};
     const bool own_bars = window->vsa_type == 2 || window->hsa_type == 2;
-    if (content_part.view_class && content_part.view_class == _UIDNVC(context) && own_bars) {
+    if (content_part.view_class == _UIDNVC(context) && own_bars) {
         if (content_part.class_attributes) drawn = *static_cast<const uiDnAttrs*>(content_part.class_attributes);
         if (!(drawn.mask & uiDnAutoScrolled)) {
             drawn.mask |= uiDnAutoScrolled;

@@ -617,6 +617,68 @@ TEST_F(Windows, AFreedFrameBarIsNoLongerTheWindows) {
     EXPECT_EQ(asker.status_bar, nullptr);  // the bar went before the content view
 }
 
+void record_view_event(yvContext*, uiEvent* event, uintptr_t user_data) {
+    reinterpret_cast<std::vector<uint16_t>*>(user_data)->push_back(event->op);
+}
+
+TEST_F(Windows, WithoutAClassAWindowsViewsAreDrawnViewsAndTheContentScrollsWithTheWindowsBars) {
+    uiWindowAttrs a{};
+    a.mask = uiWnSize | uiWnVerticalScrollType | uiWnHorizontalScrollType | uiWnExtension;
+    a.wd = 200;
+    a.ht = 100;
+    a.vsatype = a.hsatype = 2;
+    a.extension_mask = uiWnExtHorizontalToolbarType | uiWnExtVerticalToolbarType | uiWnExtStatusType;
+    a.htatype = a.vtatype = a.statustype = 2;
+    uiWindow* window = _UIWNC(context, &a);
+    ASSERT_NE(window, nullptr);
+    uiView* content = _UIWNGC(context, window);
+    ASSERT_NE(content, nullptr);
+    for (uiView* view : {content, _UIWNGHT(context, window), _UIWNGVT(context, window), _UIWNGST(context, window)})
+        EXPECT_EQ(_UIVWGC(context, view), _UIDNVC(context));
+    ASSERT_EQ(_UIWNSH(context, window), uiOk);
+    run_waiting();
+    uiDnAttrs drawn{};
+    drawn.mask = uiDnAutoScrolled | uiDnVerticalBar | uiDnHorizontalBar;
+    EXPECT_EQ(_UIDNG(context, content, &drawn), uiOk);
+    EXPECT_EQ(drawn.autoscrolled, 1);
+    EXPECT_EQ(drawn.vertical_bar, _UIWNGV(context, window));
+    EXPECT_EQ(drawn.horizontal_bar, _UIWNGH(context, window));
+    // The content answers a geometry request with its size.
+    uiViewAttrs size{};
+    size.mask = uiVwOuterSize;
+    ASSERT_EQ(_UIVWG(context, content, &size), uiOk);
+    uiViewGeometry geometry{};
+    geometry.width = geometry.height = 10;
+    ASSERT_EQ(_UIVWGR(context, content, &geometry), uiOk);
+    EXPECT_EQ(geometry.answer[0], size.outerwd);
+    EXPECT_EQ(geometry.answer[1], size.outerht);
+
+    // A click on the content of a window made without a content class reaches its callback as a press and a
+    // release.
+    uiWindowAttrs plain{};
+    plain.mask = uiWnSize;
+    plain.wd = 200;
+    plain.ht = 100;
+    uiWindow* clicked = _UIWNC(context, &plain);
+    ASSERT_NE(clicked, nullptr);
+    std::vector<uint16_t> ops;
+    uiViewAttrs callback{};
+    callback.mask = uiVwCallback;
+    callback.callback = record_view_event;
+    callback.userdata = reinterpret_cast<uintptr_t>(&ops);
+    ASSERT_EQ(_UIVWS(context, _UIWNGC(context, clicked), &callback), uiOk);
+    ASSERT_EQ(_UIWNSH(context, clicked), uiOk);
+    run_waiting();
+    ops.clear();
+    win::testing::Click(_UI0MGVH(context, _UIWNGC(context, clicked)), 50, 40);
+    run_waiting();
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), uiOpButtonPress), 1);
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), uiOpButtonRelease), 1);
+    EXPECT_EQ(_UIWND(context, clicked), uiOk);
+    EXPECT_EQ(_UIWND(context, window), uiOk);
+    run_waiting();
+}
+
 TEST_F(Windows, ViewsOfAWindowThatGoesGetNoResizeAndTheFocusOwnerLosesTheFocusWhenItGoes) {
     uiWindow* window = make(uiWindowDocument, 200, 100);
     ASSERT_NE(window, nullptr);

@@ -45,9 +45,9 @@ TEST_F(NativeWindows, AGenericViewOwnsAWindowOfTheViewClassThatFollowsIt) {
     char name[64] = {};
     win::GetClassName(hwnd, name, sizeof name);
     EXPECT_STREQ(name, "vkit_viewcore");
-    // The window content view has one too, and the child's sits in it.
+    // The window's content view, a drawn view, has a window of its own too, and the child's sits in it.
     win::GetClassName(hwnd_of(content), name, sizeof name);
-    EXPECT_STREQ(name, "vkit_viewcore");
+    EXPECT_STREQ(name, "vkit_drawn");
     EXPECT_EQ(win::GetParent(hwnd), hwnd_of(content));
     EXPECT_TRUE(win::IsWindowVisible(hwnd));
 
