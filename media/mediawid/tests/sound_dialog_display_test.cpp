@@ -300,7 +300,7 @@ TEST_F(SoundInWindowsOfTheirOwn, TheSettingsPanelIsADialogOverTheSoundDialogAndE
     struct Seen {
         std::string panel, owner, transient_for, type, focus;
         XGeometry panel_place, owner_place;
-        int tries = 0;
+        int tries = 0, focus_tries = 0;
         bool closed_by_test = false;
         uiTimer* timer = nullptr;
     };
@@ -308,7 +308,8 @@ TEST_F(SoundInWindowsOfTheirOwn, TheSettingsPanelIsADialogOverTheSoundDialogAndE
     static SoundInWindowsOfTheirOwn* self;
     seen = Seen{};
     self = this;
-    // Looks at the panel from outside once the X server shows it; gives up after 10 s and closes it itself.
+    // Looks at the panel from outside once the X server shows it and it has the keyboard (at most 5 s more); gives up
+    // after 10 s without the panel and closes it itself.
     uiTimerAttrs t{uiTimerCallback,
                    [](yvContext* context, uiEvent*, uintptr_t) {
                        uiWindow* panel = self->dialog->panel;
@@ -324,9 +325,15 @@ TEST_F(SoundInWindowsOfTheirOwn, TheSettingsPanelIsADialogOverTheSoundDialogAndE
                            _UIWNHI(context, panel);
                            return;
                        }
+                       // The keyboard follows the map: the window layer hands it over once the server has shown
+                       // the panel, so a look made just after the map can come before it.
+                       seen.focus = x_query("xdotool getwindowfocus");
+                       if (seen.focus != seen.panel && ++seen.focus_tries < 50) {
+                           _UITMSC(context, seen.timer, 100);
+                           return;
+                       }
                        seen.transient_for = x_query("xprop -id " + seen.panel + " WM_TRANSIENT_FOR");
                        seen.type = x_query("xprop -id " + seen.panel + " _NET_WM_WINDOW_TYPE");
-                       seen.focus = x_query("xdotool getwindowfocus");
                        seen.panel_place = x_geometry(seen.panel);
                        seen.owner_place = x_geometry(seen.owner);
                        std::system("xdotool key Escape >/dev/null 2>&1 &");
