@@ -1,6 +1,11 @@
 #include "src/page_marks.h"
 
+#include <algorithm>
+#include <vector>
+
+#include <QGlyphRun>
 #include <QPainter>
+#include <QTextLayout>
 
 #include "src/gdi_state.h"
 
@@ -30,6 +35,53 @@ QFont without_ligatures(QFont font) {
 QRegion clip_of(Dc& dc) {
     QRegion clip = dc_clip(dc);
     return clip.contains(dc.visible.boundingRect()) ? QRegion() : clip;
+}
+
+bool has_right_to_left(const QString& text) {
+    for (const QChar c : text) {
+        const QChar::Direction d = c.direction();
+        if (d == QChar::DirR || d == QChar::DirAL || d == QChar::DirRLE || d == QChar::DirRLO || d == QChar::DirRLI)
+            return true;
+    }
+    return false;
+}
+
+/// Text on the page with its first cell at the left of `at`, on the baseline through it. A right-to-left run is
+/// shaped as the painter would shape it, then written glyph by glyph from left to right: the file then holds
+/// each word as one stretch of text, which extractors read whole whether they follow the page or the file.
+void draw_page_text(QPainter& painter, QPointF at, const QString& text) {
+    if (!has_right_to_left(text)) {
+        painter.drawText(at, text);
+        return;
+    }
+    QTextLayout layout(text, painter.font(), painter.device());
+    QTextOption option;
+    option.setTextDirection(painter.layoutDirection());
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid()) return;
+    const QPointF origin = at - QPointF(line.naturalTextRect().left(), line.ascent());
+    for (QGlyphRun run : line.glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> places = run.positions();
+        std::vector<qsizetype> order(static_cast<std::size_t>(glyphs.size()));
+        for (qsizetype i = 0; i < glyphs.size(); ++i) order[static_cast<std::size_t>(i)] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](qsizetype a, qsizetype b) { return places[a].x() < places[b].x(); });
+        QList<quint32> left_to_right;
+        QList<QPointF> their_places;
+        for (qsizetype i : order) {
+            left_to_right.push_back(glyphs[i]);
+            their_places.push_back(places[i]);
+        }
+        run.setGlyphIndexes(left_to_right);
+        run.setPositions(their_places);
+        run.setRightToLeft(false);
+        painter.drawGlyphRun(origin, run);
+    }
 }
 
 void apply_clip(QPainter& painter, const QRegion& clip) {
@@ -174,13 +226,13 @@ void paint_marks(const Dc& dc, QPainter& painter) {
                 painter.setFont(mark.font);
                 painter.setPen(mark.color);
                 if (mark.angle == 0) {
-                    painter.drawText(mark.at, mark.text);
+                    draw_page_text(painter, mark.at, mark.text);
                     break;
                 }
                 painter.save();
                 painter.translate(mark.at);
                 painter.rotate(mark.angle);
-                painter.drawText(QPointF(0, 0), mark.text);
+                draw_page_text(painter, QPointF(0, 0), mark.text);
                 painter.restore();
                 break;
         }

@@ -228,6 +228,11 @@ TEST_F(Printing, LinesReachThePageAsRunsOfText) {
     EXPECT_NE(line_of("world").find("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"), std::string::npos) << words;
     EXPECT_NE(line_of("morning").find("\xD7\x91\xD7\x95\xD7\xA7\xD7\xA8 \xD7\x98\xD7\x95\xD7\x91"), std::string::npos)
         << words;
+    // Read in the file's own order, as the extractor's raw mode does, every Hebrew word is still whole.
+    const std::string raw = run("pdftotext -raw '" + file + "' - 2>&1");
+    for (const char* word :
+         {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "\xD7\x91\xD7\x95\xD7\xA7\xD7\xA8", "\xD7\x98\xD7\x95\xD7\x91"})
+        EXPECT_NE(raw.find(word), std::string::npos) << word << " in " << raw;
 }
 
 /// An application whose text is Hebrew in ISO 8859-8, read right to left, printing.
