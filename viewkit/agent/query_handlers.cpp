@@ -197,24 +197,6 @@ Located view_of(uiQaWindowInfo* info) {
     return find_view([&](uiView* view) { return view->native_window == hwnd && !windowless(view); });
 }
 
-/// The content view of a toolkit window, when an entry names the window itself.
-Located content_of(uiQaWindowInfo* info) {
-    if (!info || info->record || !is_window_record(info->native_window)) return {};
-    auto* window = static_cast<uiWindow*>(_UIZUTGETPARAMPROP(info->native_window));
-    for (yvContext* context : agent_link().contexts)
-        if (App* app = app_of(context))
-            for (uiWindow* w = app->first_window; w; w = w->next)
-                if (w == window && window->kind_views[0]) return Located{context, window->kind_views[0]};
-    return {};
-}
-
-/// A toolkit window's entry stands for its content view.
-void describe_window_content(const Located& content, uiQaWindowInfo* info) {
-    info->record = content.view;
-    info->item = nullptr;
-    describe(content.context, content.view, info);
-}
-
 template <class Handler>
 Handler next_handler(uint16_t service) {
     const AgentEntries& e = agent_link().entries;
@@ -261,15 +243,13 @@ int enumerate_children(yvContext* context, uiView* parent, uiQaChildCallback cal
     return 0;
 }
 
-/// The deepest shown windowless view under a point of its host's client area.
+/// The topmost shown windowless child of a view under a point of its host's client area. Any view is searched,
+/// as its windowless children show in its window, not only one whose class clips its children.
 uiView* windowless_at(uiView* view, win::POINT point) {
     for (uiView* child = view->last_child; child; child = child->previous_sibling) {
         if (!windowless(child) || !shown(child)) continue;
         uiQaRect r = frame_of(child);
-        if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) {
-            uiView* deeper = windowless_at(child, point);
-            return deeper ? deeper : child;
-        }
+        if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) return child;
     }
     return nullptr;
 }
@@ -390,7 +370,6 @@ using namespace viewkit;
 VIEWKIT_API int _UIQAEC_ENUMCHILDREN(uiQaWindowInfo* info, uiQaChildCallback callback, uintptr_t user_data) {
     if (!agent_link().bound || !callback || !info) return 0;
     Located found = view_of(info);
-    if (!found.view) found = content_of(info);
     auto next = next_handler<EnumChildren>(uiQaEnumChildren);
     if (found.view) {
         if (is_built_in_control(found.view)) {
@@ -424,9 +403,9 @@ VIEWKIT_API int _UIQAGAP_GETATPOINT(uiQaWindowInfo* info, int32_t x, int32_t y, 
         return next ? next(info, x, y, out) : 0;
     }
     agent_link().entries.copy_info(info, out);
-    Located found = claim(out) ? known_view(out->record) : content_of(out);
+    if (!claim(out)) return 0;
+    Located found = known_view(out->record);
     if (!found.view) return 0;
-    if (!out->record) describe_window_content(found, out);
     win::POINT point{x, y};
     win::ScreenToClient(host_of(found.view), &point);
     uiView* target = found.view;

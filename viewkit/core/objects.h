@@ -154,6 +154,10 @@ void move_canvas(yvContext* context, uiView* view, int16_t x, int16_t y);
 bool drawn_in_3d(const uiView* view);
 /// A view's background cell as an RGB colour, from its window's colormap or the application's default one.
 uint32_t background_of(yvContext* context, const uiView* view);
+/// Where the canvas origin of the view's clipping ancestor lies in the client area of `hwnd` (the window being
+/// drawn in): the view's fill patterns, its background as well as what it draws, are tiled from there, so that
+/// they line up with the patterns of the views around it and move with a scrolled canvas.
+void pattern_anchor(const uiView* view, uint16_t hwnd, int* x, int* y);
 /// Where a view draws: its native window (or that of the windowed ancestor it draws in) and the offset of
 /// its view coordinates there (position and canvas offsets included).
 uint16_t native_of(const uiView* view, int* x, int* y);
@@ -179,6 +183,9 @@ struct uiView {
     uiView* parent = nullptr;
     uiView* first_child = nullptr;
     uiView* last_child = nullptr;
+    // the ancestor (or the view itself) whose canvas origin anchors the view's fill patterns; null for "the
+    // window's content view", which is looked up when needed (a frame bar's views come before it)
+    uiView* clipping_ancestor = nullptr;
     uiWindow* window = nullptr;
     void* instance = nullptr;
     uiViewClass* view_class = nullptr;

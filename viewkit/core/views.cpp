@@ -450,6 +450,23 @@ bool drawn_in_3d(const uiView* view) {
     return view && view->view_class && (view->view_class->flags & uiClassFramed) && passes_3d_test(view);
 }
 
+namespace {
+/// The view whose canvas origin anchors a new view's fill patterns: the outermost of the view and its ancestors
+/// whose class clips its children, going no higher than the first such one whose canvas moves. Without one, a
+/// window's top view and the views right below it anchor their own, and the others the window's content view
+/// (null: it is looked up when needed, as a frame bar's views are made before it).
+uiView* find_clipping_ancestor(uiView* view) {
+    uiView* found = nullptr;
+    for (uiView* node = view; node; node = node->parent) {
+        if (!node->view_class || !(node->view_class->flags & uiClassClipsChildren)) continue;
+        found = node;
+        if (node->flags & view_flag::canvas_movable) break;
+    }
+    if (found) return found;
+    return !view->parent || !view->parent->parent ? view : nullptr;
+}
+}  // namespace
+
 }  // namespace viewkit
 
 using namespace viewkit;
@@ -521,6 +538,7 @@ VIEWKIT_API uiView* _UIVWZNEW(yvContext* context, uiWindow* window, uiView* pare
         }
     }
     if (parent) link_last(parent, view);
+    view->clipping_ancestor = find_clipping_ancestor(view);
     return view;
 }
 

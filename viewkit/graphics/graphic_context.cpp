@@ -166,7 +166,7 @@ win::HRGN make_clip_region(Graphics& g, const uiGcAttrs& a, win::HRGN given, boo
 void align_brush(Graphics& g, win::HDC dc, int extra_x, int extra_y) {
     if (g.current->kind != uiSurfaceView) return;
     int ox = 0, oy = 0;
-    view_offset(g, &ox, &oy);
+    if (g.current->view) pattern_anchor(g.current->view, g.current->window, &ox, &oy);
     win::HGDIOBJ brush = win::SelectObject(dc, win::GetStockObject(win::WHITE_BRUSH));
     if (brush != win::GetStockObject(win::WHITE_BRUSH) && brush != win::GetStockObject(win::BLACK_BRUSH))
         win::UnrealizeObject(brush);

@@ -141,8 +141,8 @@ bool transparent_pattern(const uiView* view) {
 }
 
 /// Fills the damaged part of the view (`clip`, native coordinates) with its background: its fill pattern (0
-/// bits in the foreground colour, 1 bits in the background), tiled from the view's canvas origin so that its
-/// children's patterns line up with it, else its background colour.
+/// bits in the foreground colour, 1 bits in the background), tiled from its clipping ancestor's canvas origin,
+/// else its background colour.
 void erase_background(yvContext* context, uiView* view, const Place& place, win::HRGN clip) {
     if (transparent_pattern(view)) return;
     win::HDC dc = win::GetDC(place.hwnd);
@@ -157,8 +157,10 @@ void erase_background(yvContext* context, uiView* view, const Place& place, win:
         win::SetTextColor(dc, foreground_of(context, view));
         win::SetBkColor(dc, paper);
         auto wrap = [](int v) { return ((v % pattern_tile) + pattern_tile) % pattern_tile; };
+        int anchor_x = 0, anchor_y = 0;
+        pattern_anchor(view, place.hwnd, &anchor_x, &anchor_y);
         win::UnrealizeObject(brush);
-        win::SetBrushOrg(dc, wrap(place.origin_x), wrap(place.origin_y));
+        win::SetBrushOrg(dc, wrap(anchor_x), wrap(anchor_y));
     } else {
         brush = win::CreateSolidBrush(paper);
     }
@@ -263,6 +265,21 @@ void draw_3d_frames(yvContext* context, const uiView* view, const Place& place, 
 bool in_covered_region(uiView* view, int x, int y) {
     win::HRGN covered = covered_region(view);
     return covered && win::PtInRegion(covered, x, y);
+}
+
+void pattern_anchor(const uiView* view, uint16_t hwnd, int* x, int* y) {
+    constexpr int content_slot = 0;
+    const uiView* anchor = view->clipping_ancestor;
+    if (!anchor && view->window) anchor = view->window->kind_views[content_slot];
+    if (!anchor) anchor = view;
+    const Place place = place_of(anchor);
+    win::POINT point{place.origin_x, place.origin_y};
+    if (place.hwnd && hwnd && place.hwnd != hwnd) {
+        win::ClientToScreen(place.hwnd, &point);
+        win::ScreenToClient(hwnd, &point);
+    }
+    *x = point.x;
+    *y = point.y;
 }
 
 uint16_t native_of(const uiView* view, int* x, int* y) {

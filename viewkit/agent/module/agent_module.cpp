@@ -86,9 +86,10 @@ struct ChildSearch {
     std::vector<win::HWND> found;
 };
 
+/// A window's shown children: a hidden one (a display field's edit waiting for the focus) is nothing to drive.
 win::BOOL collect_child(win::HWND child, win::LPARAM data) {
     auto* search = reinterpret_cast<ChildSearch*>(data);
-    if (win::GetParent(child) == search->parent) search->found.push_back(child);
+    if (win::GetParent(child) == search->parent && win::IsWindowVisible(child)) search->found.push_back(child);
     return 1;
 }
 

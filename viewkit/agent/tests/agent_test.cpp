@@ -189,8 +189,13 @@ TEST_F(Agent, ViewsAreFoundInTheirOwnWindows) {
     for (const std::string& line : ask("windows")) listed |= fields(line)[0] == std::to_string(top);
     EXPECT_TRUE(listed);
 
-    // The window's entries are its content view's children, each in its own window of the view class.
-    auto children = ask("children " + std::to_string(hwnd) + " 0");
+    // The window's entry is its content view's window; the content's entries are its children, each in its own
+    // window of the view class.
+    auto in_window = ask("children " + std::to_string(hwnd) + " 0");
+    ASSERT_EQ(in_window.size(), 1u);
+    EXPECT_EQ(fields(in_window[0])[0], std::to_string(_UI0MGVH(context, content)));
+    EXPECT_EQ(fields(in_window[0])[1], hex(content));
+    auto children = ask("children " + entry(content));
     ASSERT_EQ(children.size(), 2u);
     EXPECT_EQ(fields(children[0])[0], std::to_string(_UI0MGVH(context, left)));
     EXPECT_EQ(fields(children[0])[1], hex(left));
@@ -228,7 +233,7 @@ TEST_F(Agent, ViewsAreFoundInTheirOwnWindows) {
     uiView* bar = _UISBC(context, content, &bar_attributes, nullptr);
     ASSERT_NE(bar, nullptr);
     _UIVWMP(context, bar);
-    children = ask("children " + std::to_string(hwnd) + " 0");
+    children = ask("children " + entry(content));
     ASSERT_EQ(children.size(), 3u);
     EXPECT_EQ(fields(children[2])[0], std::to_string(_UI0MGVH(context, bar)));
     EXPECT_EQ(fields(children[2])[1], hex(bar));
@@ -241,6 +246,31 @@ TEST_F(Agent, ViewsAreFoundInTheirOwnWindows) {
     ASSERT_EQ(made_up.size(), 1u);
     EXPECT_EQ(fields(made_up[0])[1], hex(content));  // whose window holds all the others
     EXPECT_EQ(ask("field " + std::to_string(hwnd) + " 12345678"), std::vector<std::string>{"0"});
+}
+
+// A window's entries are the views that have native windows in it: its content view and its scroll bar.
+TEST_F(Agent, AWindowsEntriesAreItsOwnViews) {
+    uiWindowAttrs attributes{};
+    attributes.mask = uiWnSize | uiWnVerticalScrollType;
+    attributes.wd = 200;
+    attributes.ht = 100;
+    attributes.vsatype = 2;
+    uiWindow* scrolled = _UIWNC(context, &attributes);
+    ASSERT_NE(scrolled, nullptr);
+    ASSERT_EQ(_UIWNSH(context, scrolled), uiOk);
+    uiView* inside = make(_UIWNGC(context, scrolled), 5, 5, 40, 30);
+    ASSERT_NE(inside, nullptr);
+    auto children = ask("children " + std::to_string(_UI0MGWH(context, scrolled)) + " 0");
+    ASSERT_EQ(children.size(), 2u);
+    int content_entries = 0, bars = 0;
+    for (const std::string& line : children) {
+        content_entries += fields(line)[1] == hex(_UIWNGC(context, scrolled));
+        bars += fields(line)[3] == std::to_string(uiQaScrollBar) && fields(line)[4] == "ScrollBar";
+    }
+    EXPECT_EQ(content_entries, 1);
+    EXPECT_EQ(bars, 1);
+    EXPECT_EQ(ask("children " + entry(_UIWNGC(context, scrolled))).size(), 1u);
+    _UIWND(context, scrolled);
 }
 
 TEST_F(Agent, FieldQueriesGoToTheViewsClassAndSecureTextStaysInside) {
@@ -263,7 +293,7 @@ TEST_F(Agent, FieldQueriesGoToTheViewsClassAndSecureTextStaysInside) {
     EXPECT_EQ(open.start, 2);
     EXPECT_EQ(open.end, 5);
 
-    auto described = ask("children " + std::to_string(hwnd) + " 0");
+    auto described = ask("children " + entry(content));
     ASSERT_EQ(described.size(), 2u);  // the two notes
     EXPECT_EQ(fields(described[0])[4], "note");
 
@@ -320,12 +350,14 @@ TEST_F(Agent, FieldQueriesGoToTheViewsClassAndSecureTextStaysInside) {
     EXPECT_EQ(ask("select " + plain_entry + " 0 2 0 5"), std::vector<std::string>{"ok"});
     EXPECT_EQ(ask("selection " + plain_entry), std::vector<std::string>{"0 2 0 5"});
 
-    // Native children of the window come after its views; a password edit's text is not in them.
+    // Native children of the window come after its content view; a password edit's text is not in them.
     auto children = ask("children " + std::to_string(hwnd) + " 0");
-    ASSERT_EQ(children.size(), 6u);
-    EXPECT_EQ(fields(children[4])[0], std::to_string(edit));
-    EXPECT_EQ(fields(children[4]).size() > 6 ? fields(children[4])[6] : "", "");
-    EXPECT_EQ(fields(children[5])[6], "caf\xC3\xA9 au lait");
+    ASSERT_EQ(children.size(), 3u);
+    EXPECT_EQ(fields(children[0])[1], hex(content));
+    EXPECT_EQ(fields(children[1])[0], std::to_string(edit));
+    EXPECT_EQ(fields(children[1]).size() > 6 ? fields(children[1])[6] : "", "");
+    EXPECT_EQ(fields(children[2])[6], "caf\xC3\xA9 au lait");
+    EXPECT_EQ(ask("children " + entry(content)).size(), 4u);  // the notes and the display fields
     win::DestroyWindow(edit);
     win::DestroyWindow(plain);
 }
@@ -370,7 +402,7 @@ TEST_F(Agent, ToolbarButtonsAreControlsOfTheirOwn) {
     EXPECT_TRUE(ask("children " + toolbar_entry).empty());
     _UIVWMP(context, toolbar);
 
-    auto listed = ask("children " + std::to_string(hwnd) + " 0");
+    auto listed = ask("children " + entry(content));
     ASSERT_EQ(listed.size(), 1u);
     const std::vector<int> frame = rect_of(fields(listed[0])[5]);
 

@@ -303,3 +303,65 @@ TEST_F(NativeWindows, AnExposeClearsTheDamageWithTheViewsPattern) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fill patterns line up across views: a view's background and what it draws are tiled from the canvas origin of
+// the view that clips it (the drawn view it lies in when that one scrolls, else the outermost drawn view, here the
+// content view), not from the view's own corner.
+TEST_F(NativeWindows, PatternsAreTiledFromTheCanvasOfTheViewThatClips) {
+    struct Case {
+        uint16_t movable;
+        int16_t canvas_x, canvas_y;
+    };
+    for (Case c : {Case{1, -3, -2}, Case{0, 0, 0}}) {
+        SCOPED_TRACE(c.movable);
+        uiViewAttrs outer{};
+        outer.mask = uiVwPosition | uiVwOuterSize | uiVwBgPattern | uiVwCanvasMovable;
+        outer.x = 10, outer.y = 9, outer.outerwd = 90, outer.outerht = 60;
+        outer.bgpattern = uiString{const_cast<char*>("bats"), -1, 0};
+        outer.canvasmovable = c.movable;
+        uiDnAttrs canvas{};
+        canvas.mask = uiDnCanvasSize;
+        canvas.canvaswd = canvas.canvasht = 200;
+        uiView* parent = _UIDNC(context, content, &outer, &canvas);
+        ASSERT_NE(parent, nullptr);
+        _UIVWMP(context, parent);
+        if (c.movable) {
+            uiViewAttrs scrolled{};
+            scrolled.mask = uiVwCanvas;
+            scrolled.canvasx = c.canvas_x, scrolled.canvasy = c.canvas_y;
+            ASSERT_EQ(_UIVWS(context, parent, &scrolled), uiOk);
+        }
+        uiView* inner = child(parent, 5, 6, 24, 16);  // takes the parent's pattern and colours
+        ASSERT_NE(inner, nullptr);
+        run_waiting();
+        const win::HWND outer_window = hwnd_of(parent), inner_window = hwnd_of(inner);
+        // Where the inner view's pixel (0, 0) lies in the parent's window, and a place as far again along the
+        // tile to its right, outside the inner view.
+        const int left = c.canvas_x + 5 + 32, top = c.canvas_y + 6;
+        auto lined_up = [&](const char* what) {
+            int differing = 0;
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                    differing += pixel(inner_window, x, y) != pixel(outer_window, left + x, top + y);
+            EXPECT_EQ(differing, 0) << what;
+        };
+        lined_up("background");
+
+        // Drawing another pattern in both views: the graphics are tiled from the same place.
+        uiString brick{const_cast<char*>("brickside"), -1, 0};
+        uiRect everything{-50, -50, 300, 300};
+        for (uiView* view : {parent, inner}) {
+            ASSERT_EQ(_UIVWDB(context, view), uiOk);
+            ASSERT_EQ(_UIGRSP(context, &brick), uiOk);
+            _UIOFRT(context, &everything);
+            ASSERT_EQ(_UIVWDE(context), uiOk);
+        }
+        lined_up("drawing");
+        ASSERT_EQ(_UIVWD(context, parent), uiOk);
+        run_waiting();
+    }
+}
+
+}  // namespace
