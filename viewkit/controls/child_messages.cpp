@@ -16,8 +16,12 @@ bool route_child_message(win::HWND, win::UINT message, win::WPARAM wparam, win::
     }
     if (message == win::WM_CTLCOLOR) {
         // The control and the kind of control are in lparam; the DC is in wparam.
+        // In a window with the three-dimensional look the window layer's own colours stand, as for every
+        // native control, unless the view was given colours or is a field without a frame; elsewhere the
+        // control takes its view's colours, also those it has from its parent.
         uiView* control = view_of(win::LOWORD(static_cast<uintptr_t>(lparam)));
-        if (!control || !controls::family_of(control) || !(control->flags & view_flag::own_colours)) return false;
+        if (!control || !controls::family_of(control)) return false;
+        if (!(control->flags & view_flag::own_colours) && passes_3d_test(control)) return false;
         *result = controls::control_colours(control->context, control, static_cast<win::HDC>(wparam));
         return *result != 0;
     }

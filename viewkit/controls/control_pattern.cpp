@@ -12,6 +12,7 @@
 
 #include "../core/strings.h"
 #include "../fonts/font_objects.h"
+#include "../graphics/graphics_state.h"
 #include "../text/internal.h"
 #include "../windows/window_internal.h"
 #include "key_translation.h"
@@ -376,15 +377,29 @@ win::HBRUSH control_colours(yvContext* context, uiView* view, win::HDC dc) {
     win::SetTextColor(dc, text);
     win::SetBkColor(dc, background);
     win::SetBkMode(dc, win::OPAQUE);
-    if (view->control_brush && view->control_brush_colour != background) {
+    const bool patterned = !string_view_of(view->bgpattern).empty();
+    if (view->control_brush && (view->control_brush_colour != background || view->control_brush_text != text ||
+                                view->control_brush_patterned != patterned)) {
         win::DeleteObject(view->control_brush);
         view->control_brush = 0;
     }
     if (!view->control_brush) {
-        view->control_brush = win::CreateSolidBrush(background);
+        // The view's fill pattern in its two colours, else its background colour.
+        if (patterned &&
+            graphics::create_pattern_brush(context, view->bgpattern, &view->control_brush, text, background) != uiOk)
+            view->control_brush = 0;
+        if (!view->control_brush) view->control_brush = win::CreateSolidBrush(background);
         view->control_brush_colour = background;
+        view->control_brush_text = text;
+        view->control_brush_patterned = patterned;
     }
-    return view->control_brush ? view->control_brush : static_cast<win::HBRUSH>(win::GetStockObject(win::WHITE_BRUSH));
+    if (!view->control_brush) return static_cast<win::HBRUSH>(win::GetStockObject(win::WHITE_BRUSH));
+    // A pattern lines up with the view's scrolled canvas, as the view's own background does.
+    constexpr int pattern_tile = 8;
+    auto wrap = [](int v) { return ((v % pattern_tile) + pattern_tile) % pattern_tile; };
+    win::UnrealizeObject(view->control_brush);
+    win::SetBrushOrg(dc, wrap(view->canvas_x), wrap(view->canvas_y));
+    return view->control_brush;
 }
 
 bool is_editable(const uiView* view) {

@@ -152,8 +152,9 @@ void release_instance(yvContext* context, uiView* view);
 /// Whether the user may change the control's text.
 bool is_editable(const uiView* view);
 
-/// The parent's answer to WM_CTLCOLOR for a control with colours of its own: the DC gets the view's text and
-/// background colours, and the answer is a brush of its background (kept with the view).
+/// The parent's answer to WM_CTLCOLOR for a control that takes its view's colours: the DC gets the view's text
+/// and background colours, and the answer is a brush of its fill pattern or background (kept with the view),
+/// lined up with the view's canvas; the stock white brush when none can be made.
 win::HBRUSH control_colours(yvContext* context, uiView* view, win::HDC dc);
 
 /// Labels keep every '&' doubled, so that the native window shows them literally.

@@ -207,8 +207,10 @@ struct uiView {
     bool damaged_listed = false, update_listed = false;
     uiWindowProcedure native_procedure = nullptr;  // what the native window had before the toolkit's
     void (*command_hook)(yvContext* context, uiView* view, uintptr_t wparam, intptr_t lparam) = nullptr;
-    uint16_t control_brush = 0;  // the brush a native control paints its own background with, and its colour
-    uint32_t control_brush_colour = 0;
+    // The brush a native control paints its own background with, and the colours and pattern it was made from.
+    uint16_t control_brush = 0;
+    uint32_t control_brush_colour = 0, control_brush_text = 0;
+    bool control_brush_patterned = false;
     bool core_window = false;         // the native window is the toolkit's own view window, made for this view
     bool attached_window = false;     // the native window and the instance are a control host's (_UIVWZATTACHNATIVE)
     bool pointer_over_child = false;  // the pointer is over a windowless child drawn in the view's window

@@ -239,6 +239,7 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
     if ((mask & uiVwBgPattern) && !strings_equal(context, view->bgpattern, a.bgpattern, true)) {
         repaint = true;
         view->flags |= view_flag::own_colours;
+        if (view->control_brush) win::DeleteObject(view->control_brush), view->control_brush = 0;
         _UIZUTSTRINGFREEINTERNAL(context, &view->bgpattern);
         _UIZUTSTRINGIMPORT(context, &view->bgpattern, &a.bgpattern);
     }

@@ -81,6 +81,8 @@ uiStatus init_record(yvContext* context, App* app, uiWindow* window, uint16_t ki
     window->max_width = static_cast<int16_t>(w);
     window->max_height = static_cast<int16_t>(h - win::GetSystemMetrics(win::SM_CYMENU));
     window->flags |= enabled | colormap_redraw;
+    // An application that asked for three-dimensional controls at the start gets windows in that look.
+    if (app->flags & app_flag::auto_subclass) window->flags |= use_3d;
     const bool sdi = app->flags & app_flag::top_level_documents;
     switch (kind) {
         case uiWindowRootFrame:

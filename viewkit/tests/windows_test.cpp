@@ -350,6 +350,53 @@ TEST(WindowSystem, TopLevelDocumentsHaveARootFrameWithoutAWindowOfItsOwn) {
     EXPECT_EQ(_YVCND(context), 0);
 }
 
+// An application that asks for three-dimensional controls at the start gets every window in that look, on the
+// button face, unless the window's record says otherwise.
+TEST(WindowSystem, AskedForThreeDimensionalControlsEveryWindowHasTheLook) {
+    ASSERT_TRUE(offscreen);
+    ASSERT_EQ(_SSUIAPST(7, 0, 1), uiOk);
+    yvContext* context = _YVCNC();
+    ASSERT_EQ(_UIAPST(context, nullptr), uiOk);
+    uiWsAttrs attributes{};
+    attributes.mask = uiWsAutoSubclass;
+    attributes.auto_subclass = 1;
+    ASSERT_EQ(_UIWSST(context, &attributes), uiOk);
+    auto look = [&](uiWindow* window) {
+        uiWindowAttrs got{};
+        got.mask = uiWnExtension | uiWnBgColor;
+        got.extension_mask = uiWnExtUse3D;
+        EXPECT_EQ(_UIWNG(context, window, &got), uiOk);
+        uiColorDesc colour{};
+        colour.mask = uiCdRgb;
+        EXPECT_EQ(_UICOFI(context, _UIWSDP(context), static_cast<int32_t>(got.bgcolor), &colour), uiOk);
+        const bool on_face = win::RGB(colour.red >> 8, colour.green >> 8, colour.blue >> 8) ==
+                             (win::GetSysColor(win::COLOR_BTNFACE) & 0xFFFFFF);
+        _UIWNF(context, &got);
+        return std::pair{got.use3D, on_face};
+    };
+    uiWindow* root = nullptr;
+    ASSERT_EQ(_UIWSGR(context, &root), uiOk);
+    EXPECT_EQ(look(root), std::pair(uint16_t{1}, true));
+    uiWindowAttrs dialog{};
+    dialog.mask = uiWnType;
+    dialog.type = 3;
+    uiWindow* made[] = {_UIWNC(context, nullptr), _UIWNC(context, &dialog)};
+    for (uiWindow* window : made) {
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(look(window), std::pair(uint16_t{1}, true));
+    }
+    uiWindowAttrs flat{};
+    flat.mask = uiWnExtension;
+    flat.extension_mask = uiWnExtUse3D;
+    flat.use3D = 0;
+    uiWindow* plain = _UIWNC(context, &flat);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(look(plain), std::pair(uint16_t{0}, false));
+    EXPECT_EQ(_UIWSSH(context), uiOk);
+    EXPECT_EQ(_UIAPSH(context), uiOk);
+    EXPECT_EQ(_YVCND(context), 0);
+}
+
 // With documents in windows of their own, a modal window (a modal document or a dialog) is owned by the window it
 // comes up over, the active one, and centred over it; hidden again, it belongs to none.
 TEST(WindowSystem, AModalWindowIsOwnedByTheActiveWindowAndComesUpOverIt) {

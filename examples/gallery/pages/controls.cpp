@@ -116,8 +116,15 @@ uiView* label(gallery::Canvas& canvas, int16_t x, int16_t y, int16_t width, cons
     return gallery::label(canvas, x, y, width, 20, words, gallery::sans(canvas.context, 10, bold), &form);
 }
 
+// Check boxes and radio buttons stand on the form's colour, as the labels do; the page under the form is white.
+uiViewAttrs on_form(gallery::Canvas& canvas, uiViewAttrs at) {
+    at.mask |= uiVwBgColor;
+    at.bgcolor = static_cast<uint32_t>(canvas.colour(gallery::form_grey, gallery::form_grey, gallery::form_grey));
+    return at;
+}
+
 uiView* checkbox(gallery::Canvas& canvas, int16_t y, uintptr_t which, const char* words, bool three_state) {
-    uiViewAttrs at = gallery::placed(left, y, 200, 22, on_checkbox, which);
+    uiViewAttrs at = on_form(canvas, gallery::placed(left, y, 200, 22, on_checkbox, which));
     uiCbAttrs a{};
     a.mask = uiCbLabel | uiCbStyle;
     a.label = gallery::text(words);
@@ -126,7 +133,7 @@ uiView* checkbox(gallery::Canvas& canvas, int16_t y, uintptr_t which, const char
 }
 
 uiView* radio(gallery::Canvas& canvas, int16_t y, uintptr_t which, const char* words) {
-    uiViewAttrs at = gallery::placed(left, y, 200, 22, on_radio, which);
+    uiViewAttrs at = on_form(canvas, gallery::placed(left, y, 200, 22, on_radio, which));
     if (which == 0) {
         at.mask |= uiVwGroup;
         at.group = 1;

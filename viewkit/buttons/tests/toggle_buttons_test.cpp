@@ -3,6 +3,8 @@
 
 #include <platform/window/gdi.h>
 
+#include <viewkit/lists.h>
+
 #include "buttons_fixture.h"
 
 namespace {
@@ -321,6 +323,93 @@ TEST_F(ColouredToggles, PaintTheBackgroundTheyWereGiven) {
                 << name << (parent == page ? " on the drawn page" : " in the window");
             win::ReleaseDC(hwnd, dc);
         }
+    }
+}
+
+TEST_F(ColouredToggles, TakeTheirParentsColoursUnlessTheWindowHasTheThreeDimensionalLook) {
+    // A checkbox, a radio button and an empty list on a page coloured orange. Outside the look they take the
+    // colours their views have from the page; with it the window layer's own colours stand unless the view was
+    // given some: a colour, or a pattern ("solid" fills with the foreground colour). The layer paints toggles
+    // on the background colour and lists with the brush, so the pattern is looked for in the list only.
+    enum Given { nothing, colour, pattern };
+    struct Case {
+        uint16_t use3d;
+        Given given;
+        const char* toggles;  // "page", "face", "own" or nullptr (not looked at)
+        const char* list;     // "page", "window", "own" or "foreground"
+    } cases[] = {
+        {0, nothing, "page", "page"}, {1, nothing, "face", "window"},      {0, colour, "own", "own"},
+        {1, colour, "own", "own"},    {0, pattern, nullptr, "foreground"}, {1, pattern, nullptr, "foreground"},
+    };
+    for (const Case& c : cases) {
+        uiWindowAttrs w{};
+        w.mask = uiWnSize | uiWnExtension;
+        w.wd = 300, w.ht = 200;
+        w.extension_mask = uiWnExtUse3D;
+        w.use3D = c.use3d;
+        uiWindow* shown = _UIWNC(context, &w);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(_UIWNSH(context, shown), uiOk);
+        const int32_t orange = _UIWNFC(context, shown, 0xFFFF, 0xC000, 0);
+        const int32_t green = _UIWNFC(context, shown, 0, 0xC000, 0x4000);
+        const int32_t blue = _UIWNFC(context, shown, 0, 0, 0xFFFF);
+        ASSERT_TRUE(orange != uiNoColour && green != uiNoColour && blue != uiNoColour);
+        uiViewAttrs page_at{};
+        page_at.mask = uiVwPosition | uiVwOuterSize | uiVwBgColor;
+        page_at.outerwd = 280, page_at.outerht = 150;
+        page_at.bgcolor = static_cast<uint32_t>(orange);
+        uiDnAttrs plain{};
+        uiView* page = _UIDNC(context, _UIWNGC(context, shown), &page_at, &plain);
+        ASSERT_NE(page, nullptr);
+        _UIVWMP(context, page);
+        next_y = 5;
+        auto at = [&](int16_t height) {
+            uiViewAttrs a = placed(uiVwOuterSize);
+            a.outerwd = 200, a.outerht = height;
+            if (c.given == colour) a.mask |= uiVwBgColor, a.bgcolor = static_cast<uint32_t>(green);
+            if (c.given == pattern) {
+                a.mask |= uiVwFgColor | uiVwBgPattern;
+                a.fgcolor = static_cast<uint32_t>(blue);
+                a.bgpattern = text("solid");
+            }
+            return a;
+        };
+        uiViewAttrs box_at = at(22), radio_at = at(22), list_at = at(60);
+        uiCbAttrs box{};
+        box.mask = uiCbLabel;
+        box.label = text("Hi");
+        uiRdAttrs radio{};
+        radio.mask = uiRdLabel;
+        radio.label = text("Hi");
+        uiTlAttrs list{};
+        struct Control {
+            const char* name;
+            uiView* view;
+            const char* expected;
+        } controls[] = {{"checkbox", _UICBC(context, page, &box_at, &box), c.toggles},
+                        {"radio button", _UIRDC(context, page, &radio_at, &radio), c.toggles},
+                        {"list", _UITLC(context, page, &list_at, &list), c.list}};
+        for (const Control& control : controls) {
+            ASSERT_NE(control.view, nullptr) << control.name;
+            _UIVWMP(context, control.view);
+            run_waiting();
+            if (!control.expected) continue;
+            const std::string expected = control.expected;
+            const win::COLORREF wanted = expected == "page"     ? win::RGB(0xFF, 0xC0, 0)
+                                         : expected == "own"    ? win::RGB(0, 0xC0, 0x40)
+                                         : expected == "face"   ? win::GetSysColor(win::COLOR_BTNFACE) & 0xFFFFFF
+                                         : expected == "window" ? win::GetSysColor(win::COLOR_WINDOW) & 0xFFFFFF
+                                                                : win::RGB(0, 0, 0xFF);
+            win::HWND hwnd = _UI0MGVH(context, control.view);
+            win::InvalidateRect(hwnd, nullptr, win::TRUE);
+            win::UpdateWindow(hwnd);
+            win::HDC dc = win::GetDC(hwnd);
+            EXPECT_EQ(win::GetPixel(dc, 150, 11) & 0xFFFFFF, wanted)
+                << control.name << ", look " << c.use3d << ", given " << c.given << ": wanted " << expected;
+            win::ReleaseDC(hwnd, dc);
+        }
+        ASSERT_EQ(_UIWND(context, shown), uiOk);
+        run_waiting();
     }
 }
 
