@@ -76,6 +76,9 @@ uiView* pop_up(gallery::Canvas& canvas, uiView* box, std::vector<uiString> items
 
 uiView* field(gallery::Canvas& canvas, uiView* box, const char* text) {
     uiViewAttrs at = gallery::placed(0, 0, 150, control_height, nullptr);
+    // A field stands out white from the grey box it is laid out in.
+    at.mask |= uiVwBgColor;
+    at.bgcolor = static_cast<uint32_t>(canvas.colour(0xFFFF, 0xFFFF, 0xFFFF));
     uiFiAttrs a{};
     a.mask = uiFiValue;
     a.value = gallery::text(text);
