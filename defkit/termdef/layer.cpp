@@ -135,6 +135,8 @@ int start_from_window_system(yvContext* context) {
         path = settings.second_string.length < 0
                    ? std::string(settings.second_string.text)
                    : std::string(settings.second_string.text, size_t(settings.second_string.length));
+    // Freeing the settings leaves their second string to us.
+    _UIZUTSTRINGFREECLIENT(context, &settings.second_string);
     kazFile* file = nullptr;
     if (!path.empty()) {
         kazFileOptions options{kazFilePath | kazFileAccess, path.c_str(), kazAccessRead, nullptr, nullptr, 0};

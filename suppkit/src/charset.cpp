@@ -156,13 +156,18 @@ int between(yvContext* context, yvString* text, yvString* target) {
     if (!text->text) return yvCsNoText;
     std::size_t length = length_of(*text);
     if (length == 0) return yvCsNothingToDo;
+    // The identifiers are compared as given: 0 and the application's own identifier differ here, and such a
+    // text is converted (in place, the set being the same) and tagged with the target's identifier.
+    if (text->charset == target->charset) return yvCsNothingToDo;
     const lang::Charset* source = charset_for(*state, text->charset);
     const lang::Charset* destination = charset_for(*state, target->charset);
+    if (text->charset == yvCharsetAscii && target->charset != yvCharsetApplication && destination &&
+        destination->ascii_based())
+        return yvCsNothingToDo;
     if (!source || !destination) return yvCsNoText;
-    if (source == destination || (source->id() == yvCharsetAscii && destination->ascii_based())) return yvCsNothingToDo;
     if (lang::converts_in_place(*source, *destination)) {
         lang::convert_in_place({text->text, length}, *source, *destination);
-        text->charset = destination->id();
+        text->charset = target->charset;
         return yvCsInPlace;
     }
     char* converted = nullptr;

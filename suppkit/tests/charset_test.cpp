@@ -149,6 +149,39 @@ TEST_F(Charsets, LongTextsAreMeasuredAndConvertedWhole) {
     EXPECT_EQ(_YVCSCVD(context, &same, &target), yvCsNothingToDo);
 }
 
+TEST_F(Charsets, IdentifiersAreComparedAsTheyAreGiven) {
+    // 0 names the application's set, but only equal identifiers are nothing to do: between 0 and the
+    // application's own identifier the text is converted in place and takes the target's tag.
+    const std::uint16_t application = lang::default_charset().id();
+    struct Case {
+        std::uint16_t from, to;
+        int status;
+    };
+    const Case cases[] = {
+        {yvCharsetApplication, application, yvCsInPlace},
+        {application, yvCharsetApplication, yvCsInPlace},
+        {9999, 9999, yvCsNothingToDo},  // equal, whether known or not
+        {9999, application, yvCsNoText},
+        // ASCII into the application's set named by 0 is converted like any other set
+        {yvCharsetAscii, yvCharsetApplication,
+         lang::default_charset().single_byte() ? int{yvCsInPlace} : int{yvCsNewBuffer}},
+    };
+    for (const Case& c : cases) {
+        std::string text = "plain";
+        yvString source = tagged(text, c.from);
+        yvString target{nullptr, 0, c.to};
+        ASSERT_EQ(_YVCSCVD(context, &source, &target), c.status) << c.from << " to " << c.to;
+        EXPECT_EQ(text, "plain");
+        EXPECT_EQ(source.charset, c.status == yvCsInPlace ? c.to : c.from) << c.from << " to " << c.to;
+        if (c.status == yvCsNewBuffer) {
+            EXPECT_EQ(std::string(target.text, target.length), "plain");
+            _SYVMMFR(context, target.text);
+        } else {
+            EXPECT_EQ(target.text, nullptr);
+        }
+    }
+}
+
 TEST_F(Charsets, SingleCharactersAreTheirBytesLeadByteHigh) {
     std::string sjis = iconv("\u65e5", "UTF-8", "SHIFT_JIS");
     ASSERT_EQ(sjis.size(), 2u);

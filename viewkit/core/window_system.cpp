@@ -16,6 +16,9 @@ namespace viewkit {
 namespace {
 
 constexpr const char* system_name = "windows";
+/// What a root frame without a window of its own keeps of its extension mask: the low word, less the two bits
+/// that are never applied.
+constexpr uint32_t top_level_root_extension = 0xFFFCu;
 
 bool started(App* app) {
     return app && (app->flags & app_flag::ws_started);
@@ -145,7 +148,7 @@ VIEWKIT_API uiStatus _UIWSST(yvContext* context, const uiWsAttrs* attributes) {
         root.mask &= ~static_cast<uint32_t>(uiWnMenu);
         if (app->flags & app_flag::top_level_documents) {
             root.mask &= uiWnExtension;
-            root.extension_mask &= ~0x3u;
+            root.extension_mask &= top_level_root_extension;
         }
         root.mask |= uiWnType;
         root.type = uiWindowRootFrame;
@@ -233,8 +236,8 @@ VIEWKIT_API uiStatus _UIWSG(yvContext* context, uiWsAttrs* attributes) {
 
 VIEWKIT_API void _UIWSF(yvContext* context, uiWsAttrs* attributes) {
     if (!attributes) return;
+    // The second string is left to the caller, who frees its copy with _UIZUTSTRINGFREECLIENT.
     if (attributes->mask & uiWsCursor) _UIZUTSTRINGFREECLIENT(context, &attributes->cursor);
-    if (attributes->mask & uiWsSecondString) _UIZUTSTRINGFREECLIENT(context, &attributes->second_string);
     if ((attributes->mask & uiWsMenuBar) && attributes->menu_bar) _UIMNF(context, attributes->menu_bar);
 }
 

@@ -338,10 +338,22 @@ uiStatus apply_attributes(yvContext* context, uiWindow* window, const uiWindowAt
 }
 
 /// Shows a window normally, maximized or iconified without the procedures taking it as activation.
-void show_as(uiWindow* window, int command) {
+void show_as(win::HWND native, int command) {
     toolkit_showing = true;
-    win::ShowWindow(window->native_window, command);
+    win::ShowWindow(native, command);
     toolkit_showing = false;
+}
+void show_as(uiWindow* window, int command) {
+    show_as(window->native_window, command);
+}
+
+/// In the frame, the active document when it is maximized: while it is, no other document shows normally.
+win::HWND maximized_active_document(yvContext* context, const uiWindow* window) {
+    App* app = app_of(context);
+    WindowSystemState* ws = window_system_of(context);
+    if (window->kind != uiWindowDocument || !app || top_level_documents(app) || !ws || !ws->mdi_client) return 0;
+    const auto answer = static_cast<uintptr_t>(win::SendMessage(ws->mdi_client, win::WM_MDIGETACTIVE, 0, 0));
+    return win::HIWORD(answer) ? static_cast<win::HWND>(win::LOWORD(answer)) : 0;
 }
 
 void apply_native(yvContext* context, uiWindow* window, const uiWindowAttrs& a, bool was_maximized) {
@@ -350,13 +362,16 @@ void apply_native(yvContext* context, uiWindow* window, const uiWindowAttrs& a, 
     const bool state_given = ext & (uiWnExtMaximized | uiWnExtIconified);
     const bool shown_now = window->flags & shown;
     const bool plain_now = !(window->flags & (maximized | iconified));
-    // A shown window leaving the maximized or iconified state, or moved while maximized, is restored first.
+    // A shown window leaving the maximized or iconified state, or moved while maximized, is restored first; in
+    // the frame, a maximized active document is restored in its stead.
+    const win::HWND maximized_active =
+        shown_now && plain_now && (state_given || was_maximized) ? maximized_active_document(context, window) : 0;
     if (shown_now && plain_now &&
-        ((state_given && (was_maximized || win::IsIconic(window->native_window))) ||
+        ((state_given && (was_maximized || maximized_active || win::IsIconic(window->native_window))) ||
          (was_maximized && (a.mask & (uiWnPosition | uiWnSize))))) {
         // Restoring reports the old place and size; the record's own are put back after it.
         const int16_t x = window->x, y = window->y, width = window->width, height = window->height;
-        show_as(window, win::SW_SHOWNORMAL);
+        show_as(maximized_active ? maximized_active : window->native_window, win::SW_SHOWNORMAL);
         window->x = x, window->y = y, window->width = width, window->height = height;
         win::SetWindowPos(window->native_window, 0, x, y, 0, 0,
                           win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);

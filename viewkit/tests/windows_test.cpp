@@ -511,6 +511,36 @@ TEST_F(Windows, SynchronisingDrawsTheWaitingViewsOfShownWindowsAtOnce) {
     EXPECT_EQ(draws(), 3);
 }
 
+/// What a class heard at the window system's stop, in order: 'd' a destroy event of one of its views, 'r' its
+/// release.
+std::string heard_at_stop;
+uiStatus note_destroy(yvContext*, uiView*, void*, uiEvent* event) {
+    if (event->op == uiOpViewDestroy) heard_at_stop += 'd';
+    return 0;
+}
+int note_release(yvContext*, uiViewClass*) {
+    heard_at_stop += 'r';
+    return 0;
+}
+
+TEST_F(Windows, AtTheStopAClassHearsItsViewsGoBeforeItIsReleased) {
+    uiVcAttrs class_attributes{};
+    class_attributes.mask = uiVcName | uiVcEvent | uiVcRelease;
+    class_attributes.name = uiString{const_cast<char*>("noting"), -1, 0};
+    class_attributes.event = note_destroy;
+    class_attributes.release = note_release;
+    uiViewClass* noting = _UIVCC(context, &class_attributes);
+    ASSERT_NE(noting, nullptr);
+    uiWindowAttrs attributes{};
+    attributes.mask = uiWnContent;
+    attributes.content = uiWindowPart{noting, nullptr, nullptr};
+    ASSERT_NE(_UIWNC(context, &attributes), nullptr);
+    heard_at_stop.clear();
+    ASSERT_EQ(_UIWSSH(context), uiOk);
+    EXPECT_EQ(heard_at_stop, "dr");
+    ASSERT_EQ(_UIWSST(context, nullptr), uiOk);
+}
+
 TEST_F(Windows, WindowSystemAttributesOfTheSecondStringAndTheReadingOrder) {
     ASSERT_EQ(_UIWSSH(context), uiOk);
     uiWsAttrs start{};
@@ -523,8 +553,11 @@ TEST_F(Windows, WindowSystemAttributesOfTheSecondStringAndTheReadingOrder) {
     ASSERT_EQ(_UIWSG(context, &got), uiOk);
     EXPECT_EQ(std::string(got.second_string.text, static_cast<size_t>(got.second_string.length)), "reports");
     EXPECT_EQ(got.right_to_left_kind, 99u);  // left alone without right-to-left support
+    // Freeing the record leaves the second string's copy to its caller.
+    const char* copy = got.second_string.text;
     _UIWSF(context, &got);
-    EXPECT_EQ(got.second_string.text, nullptr);
+    EXPECT_EQ(got.second_string.text, copy);
+    EXPECT_EQ(_UIZUTSTRINGFREECLIENT(context, &got.second_string), uiOk);
 
     // The reading order changes only with right-to-left support, which then has a kind to report.
     uiWsAttrs order{};

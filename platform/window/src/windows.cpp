@@ -722,6 +722,20 @@ void detail::arrange_minimized(HWND parent) {
     }
 }
 
+namespace {
+// Of the documents of one multiple-document client only one is maximized at a time.
+void restore_maximized_siblings(const Window& document) {
+    Window* client = window(document.parent);
+    if (!client) return;
+    const std::vector<HWND> siblings = client->children;
+    for (HWND sibling : siblings) {
+        Window* other = window(sibling);
+        if (other && other != &document && other->maximized && (other->ex_style & WS_EX_MDICHILD))
+            ShowWindow(sibling, SW_RESTORE);
+    }
+}
+}  // namespace
+
 BOOL ShowWindow(HWND hwnd, int command) {
     Window* w = window(hwnd);
     if (!w) return FALSE;
@@ -742,6 +756,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
             send(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
             break;
         case SW_SHOWMAXIMIZED: {
+            if (w->parent && (w->ex_style & WS_EX_MDICHILD)) restore_maximized_siblings(*w);
             if (!w->maximized && !w->minimized) w->restore_rect = w->rect;
             w->maximized = true;
             w->minimized = false;

@@ -169,6 +169,27 @@ TEST_F(DocumentArea, MinimisedDocumentsLineUpAtTheBottomAndComeBackWhereTheyWere
     DestroyWindow(frame);
 }
 
+// Only one document of the area is maximized at a time: maximizing another restores it to its place.
+TEST_F(DocumentArea, MaximizingADocumentRestoresTheOneMaximizedBefore) {
+    const DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+    auto [frame, sheets] = make_sheets(CreatePopupMenu(), {style, style});
+    ASSERT_EQ(sheets.size(), 2u);
+    MoveWindow(sheets[0], 30, 40, 300, 200, TRUE);
+    ShowWindow(sheets[0], SW_SHOWMAXIMIZED);
+    ASSERT_TRUE(IsZoomed(sheets[0]));
+    ShowWindow(sheets[1], SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(IsZoomed(sheets[1]));
+    EXPECT_FALSE(IsZoomed(sheets[0]));
+    RECT r;
+    GetWindowRect(sheets[0], &r);
+    EXPECT_EQ(r.right - r.left, 300);
+    EXPECT_EQ(r.bottom - r.top, 200);
+    SendMessage(area_of_frame, WM_MDIMAXIMIZE, sheets[0], 0);
+    EXPECT_TRUE(IsZoomed(sheets[0]));
+    EXPECT_FALSE(IsZoomed(sheets[1]));
+    DestroyWindow(frame);
+}
+
 // A document's window menu moves and sizes it from the keyboard: arrows a step at a time (the first arrow of a
 // direction picks the edge to size), Enter keeps the new place, Escape puts the old one back.
 TEST_F(DocumentArea, MoveAndSizeFromTheWindowMenuTakeTheArrowKeys) {

@@ -381,8 +381,7 @@ TEST(FloatingBars, TheRootFramesBarsFloatWhenDocumentsAreTopLevelWindows) {
         win::GetWindowRect(around, &outer);
         EXPECT_EQ(win::SendMessage(around, win::WM_NCHITTEST, 0, win::MAKELPARAM(outer.left + 5, outer.top + 2)),
                   win::HTCAPTION);
-        EXPECT_NE(win::SendMessage(around, win::WM_NCHITTEST, 0,
-                                   win::MAKELPARAM(outer.left + 5, outer.bottom - 3)),
+        EXPECT_NE(win::SendMessage(around, win::WM_NCHITTEST, 0, win::MAKELPARAM(outer.left + 5, outer.bottom - 3)),
                   win::HTCAPTION);
         // The root frame is no window of the application's here, so its bars answer none.
         EXPECT_EQ(_UIVWGW(context, bar), nullptr);
@@ -403,8 +402,8 @@ TEST(FloatingBars, TheRootFramesBarsFloatWhenDocumentsAreTopLevelWindows) {
     side.mask = uiVwOuterSize;
     ASSERT_EQ(_UIVWG(context, _UIWNGVT(context, nullptr), &side), uiOk);
     EXPECT_EQ(side.outerwd, 30);
-    EXPECT_EQ(side.outerht, caption + win::GetSystemMetrics(win::SM_CYFULLSCREEN) - caption / 2 -
-                                (caption / 2 + 28) - (caption / 2 + 20));
+    EXPECT_EQ(side.outerht, caption + win::GetSystemMetrics(win::SM_CYFULLSCREEN) - caption / 2 - (caption / 2 + 28) -
+                                (caption / 2 + 20));
 
     EXPECT_EQ(_UIWSSH(context), uiOk);
     for (win::HWND around : floating) EXPECT_FALSE(win::IsWindow(around));
@@ -538,6 +537,38 @@ TEST_F(Layout, ARightToLeftWindowHasItsVerticalScrollBarAtTheLeft) {
     EXPECT_EQ(placed(_UIWNGC(context, window)).left, sv);
     EXPECT_EQ(placed(_UIWNGH(context, window)).left, sv);
     EXPECT_EQ(placed(_UIWNGC(context, window)).right, sv + 120);
+}
+
+TEST_F(Layout, ADocumentAskedToShowNormallyRestoresTheMaximizedActiveOne) {
+    start(false);
+    uiWindow* first = make(uiWindowDocument, 160, 90);
+    uiWindow* second = make(uiWindowDocument, 160, 90);
+    ASSERT_EQ(_UIWNSH(context, first), uiOk);
+    ASSERT_EQ(_UIWNSH(context, second), uiOk);
+    uiWindowAttrs state{};
+    state.mask = uiWnExtension;
+    state.extension_mask = uiWnExtMaximized;
+    state.maximized = 1;
+    ASSERT_EQ(_UIWNS(context, second, &state), uiOk);
+    ASSERT_TRUE(win::IsZoomed(native(second)));
+    // While the active document is maximized the first cannot be seen as it is: that one is restored.
+    state.maximized = 0;
+    ASSERT_EQ(_UIWNS(context, first, &state), uiOk);
+    EXPECT_FALSE(win::IsZoomed(native(second)));
+    EXPECT_FALSE(win::IsZoomed(native(first)));
+    uiWindowAttrs got{};
+    got.mask = uiWnExtension;
+    got.extension_mask = uiWnExtMaximized;
+    ASSERT_EQ(_UIWNG(context, second, &got), uiOk);
+    EXPECT_EQ(got.maximized, 0);
+    // Maximizing one document restores the other.
+    state.maximized = 1;
+    ASSERT_EQ(_UIWNS(context, first, &state), uiOk);
+    ASSERT_EQ(_UIWNS(context, second, &state), uiOk);
+    EXPECT_TRUE(win::IsZoomed(native(second)));
+    EXPECT_FALSE(win::IsZoomed(native(first)));
+    ASSERT_EQ(_UIWNG(context, first, &got), uiOk);
+    EXPECT_EQ(got.maximized, 0);
 }
 
 TEST_F(Layout, AMaximizedDocumentHiddenInTheFrameComesBackMaximized) {

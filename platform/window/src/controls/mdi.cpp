@@ -232,9 +232,8 @@ LRESULT mdiclient_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_MDIMAXIMIZE: {
+            // Maximizing a document restores the one that was maximized before.
             HWND child = static_cast<HWND>(wParam);
-            for (HWND c : m->children)
-                if (c != child && IsZoomed(c)) ShowWindow(c, SW_RESTORE);
             ShowWindow(child, SW_SHOWMAXIMIZED);
             activate_child(hwnd, m, child);
             return 0;
