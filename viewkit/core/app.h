@@ -113,6 +113,7 @@ struct App {
     std::optional<uint16_t> tile_style;
     uint16_t pending_node_kind = 0;  // the node kind of the window view being created, 0 outside that
     uiWindow* laying_out = nullptr;  // the window whose layout is placing its views
+    bool help_mode = false;          // a click or menu choice asks for help instead of acting
 
     uintptr_t client_user_data = 0;
     uiClientAllocate allocate = nullptr;

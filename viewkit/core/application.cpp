@@ -429,8 +429,6 @@ VIEWKIT_API uiStatus _SSUIAPSF_SETFLAG(yvContext* context, uint16_t flag, uint16
                 app->flags &= ~app_flag::expose_at_once;
             return uiOk;
         case uiFlagHelpMode:
-            // Help mode lives with the menus, which the window-system start makes.
-            if (!(app->flags & app_flag::ws_started)) return uiWrongState;
             menus::set_help_mode(context, on != 0);
             return uiOk;
         default: return uiUnknownFlag;

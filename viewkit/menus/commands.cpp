@@ -539,7 +539,7 @@ int dispatch_command(yvContext* context, uint16_t number, win::HWND bar_window) 
     }
     const uint16_t id = item ? item->id : static_cast<uint16_t>(uiCmdWindow);
     MenuRecord* record = item ? item->record : nullptr;
-    if (state->help_mode) {
+    if (help_mode(context)) {
         set_help_mode(context, false);
         if (from_app)
             deliver_ws(context, uiOpAppItemHelp, id);

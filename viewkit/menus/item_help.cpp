@@ -98,16 +98,18 @@ void report_left(yvContext* context, MenuState* state) {
 }  // namespace
 
 bool help_mode(yvContext* context) {
-    MenuState* state = state_of(context);
-    return state && state->help_mode;
+    App* app = app_of(context);
+    return app && app->help_mode;
 }
 
 void set_help_mode(yvContext* context, bool on) {
-    MenuState* state = state_of(context);
-    if (!state || state->help_mode == on) return;
-    state->help_mode = on;
-    // The pointer shows the mode at once; the next pointer move lets the window under it choose again.
-    win::SetCursor(win::LoadCursor(0, win::MAKEINTRESOURCE(on ? win::IDC_HELP : win::IDC_ARROW)));
+    App* app = app_of(context);
+    if (!app || app->help_mode == on) return;
+    app->help_mode = on;
+    // The pointer shows the mode at once, once there are windows; the next pointer move lets the window under
+    // it choose again.
+    if (state_of(context))
+        win::SetCursor(win::LoadCursor(0, win::MAKEINTRESOURCE(on ? win::IDC_HELP : win::IDC_ARROW)));
 }
 
 void menu_select(yvContext* context, win::WPARAM id, win::LPARAM l_param) {

@@ -164,7 +164,6 @@ struct MenuState {
     uiPullDown* current_pulldown = nullptr;
     std::vector<uiPullDown*> pulldowns;  // alive; their menus go with the state
     uiWindow* showing = nullptr;  // a document that is being shown counts as shown already
-    bool help_mode = false;
     bool help_request = false;
     struct {
         bool shown = false;  // an item was reported highlighted and not yet left

@@ -187,8 +187,11 @@ TEST_F(Application, FlagsAndFixedAnswers) {
     EXPECT_EQ(_SSUIAPGF_GETFLAG(context, uiFlagExposeAtOnce, &on), uiOk);
     EXPECT_EQ(on, 1);
     EXPECT_EQ(_SSUIAPSF_SETFLAG(context, 3, 1), uiUnknownFlag);
-    // Help mode belongs to the menus, which come with the window system.
-    EXPECT_EQ(_SSUIAPSF_SETFLAG(context, uiFlagHelpMode, 1), uiWrongState);
+    // Help mode is the application's, before and without a window system.
+    EXPECT_EQ(_SSUIAPSF_SETFLAG(context, uiFlagHelpMode, 1), uiOk);
+    EXPECT_EQ(_SSUIAPGF_GETFLAG(context, uiFlagHelpMode, &on), uiOk);
+    EXPECT_EQ(on, 1);
+    EXPECT_EQ(_SSUIAPSF_SETFLAG(context, uiFlagHelpMode, 0), uiOk);
     EXPECT_EQ(_UIHPIN(context), uiNotSupported);
     EXPECT_EQ(_UIAPQP(), uiPlatformCode);
     uint16_t v[6];
