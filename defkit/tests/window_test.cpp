@@ -92,7 +92,9 @@ struct Windows : SerialTest {
         uiLbAttrs label{};
         label.mask = uiLbLabel;
         label.label = text("Customer:");
-        _KAZUVSN(context, _UILBC(context, pane, &place, &label), "caption");
+        uiViewAttrs caption = place;
+        caption.innerwd = 121;  // not a whole number of average characters of any font the examples use
+        _KAZUVSN(context, _UILBC(context, pane, &caption, &label), "caption");
         place.y = 40;
         uiPbAttrs button{};
         button.mask = uiPbLabel;
@@ -140,6 +142,13 @@ TEST_F(Windows, ADocumentSavedLiveIsMadeAgainAndSavesTheSame) {
     uiView* send = _KAZUVF(context, content, "send");
     ASSERT_NE(send, nullptr);
     EXPECT_EQ(_KAZUVF(context, content, "secret"), nullptr);
+    uiView* caption = _KAZUVF(context, content, "caption");
+    ASSERT_NE(caption, nullptr);
+    uiViewAttrs shape{};
+    shape.mask = uiVwInnerSize | uiVwFont;
+    ASSERT_EQ(_UIVWG(context, caption, &shape), uiOk);
+    EXPECT_EQ(shape.innerwd, 121);
+    EXPECT_EQ(shape.innerht, 24);
     uiViewAttrs events{};
     events.mask = uiVwCallback;
     ASSERT_EQ(_UIVWG(context, send, &events), uiOk);

@@ -306,6 +306,14 @@ TEST_F(Labels, ReportTheCharacterWidthTheyWereGivenAndTakeNoChildrenOrFocus) {
     ASSERT_EQ(_UILBS(context, view, &a), uiOk);
     ASSERT_EQ(_UILBG(context, view, &got), uiOk);
     EXPECT_EQ(got.cwidth, 30);
+    // A width between two whole numbers of characters has none.
+    uiViewAttrs size{};
+    size.mask = uiVwInnerSize;
+    ASSERT_EQ(_UIVWG(context, view, &size), uiOk);
+    size.innerwd += 1;
+    ASSERT_EQ(_UIVWS(context, view, &size), uiOk);
+    ASSERT_EQ(_UILBG(context, view, &got), uiOk);
+    EXPECT_EQ(got.cwidth, 0);
 
     EXPECT_EQ(_UIPBC(context, view, nullptr, nullptr), nullptr);
     uiViewAttrs focus{};
