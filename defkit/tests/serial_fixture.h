@@ -10,13 +10,16 @@
 
 class SerialTest : public ::testing::Test {
   protected:
+    /// The application's start record; null for the defaults.
+    virtual const uiAppAttrs* application_attributes() { return nullptr; }
+
     void SetUp() override {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         static bool registered = _SSUIAPST(7, 0, 1) == uiOk;
         ASSERT_TRUE(registered);
         context = _YVCNC();
         ASSERT_NE(context, nullptr);
-        ASSERT_EQ(_UIAPST(context, nullptr), uiOk);
+        ASSERT_EQ(_UIAPST(context, application_attributes()), uiOk);
         ASSERT_EQ(_UIWSST(context, nullptr), uiOk);
         ASSERT_EQ(_KAZSU(context, nullptr), 0);
         ASSERT_EQ(_KAZUSU(context), 0);

@@ -92,7 +92,9 @@ struct Windows : SerialTest {
         uiLbAttrs label{};
         label.mask = uiLbLabel;
         label.label = text("Customer:");
-        _KAZUVSN(context, _UILBC(context, pane, &place, &label), "caption");
+        uiViewAttrs caption = place;
+        caption.innerwd = 121;  // not a whole number of average characters of any font the examples use
+        _KAZUVSN(context, _UILBC(context, pane, &caption, &label), "caption");
         place.y = 40;
         uiPbAttrs button{};
         button.mask = uiPbLabel;
@@ -119,11 +121,53 @@ struct Windows : SerialTest {
         EXPECT_EQ(_KAZSNW(context, node, path, &bytes, flush, nullptr, kazStreamPlain), 0);
         return bytes;
     }
+
+    /// What a view's font is and measures.
+    struct FontFacts {
+        std::string face;
+        uint32_t size = 0;
+        uint16_t style = 0, weight = 0, cs = 0;
+        int16_t average_width = 0, line_spacing = 0;
+        bool operator==(const FontFacts&) const = default;
+    };
+    FontFacts font_of(uiView* view) {
+        uiViewAttrs attributes{};
+        attributes.mask = uiVwFont;
+        EXPECT_EQ(_UIVWG(context, view, &attributes), uiOk);
+        FontFacts facts;
+        uiFontSpec spec{};
+        spec.mask = uiFnFace | uiFnSize | uiFnStyle | uiFnWeight | uiFnCharset;
+        if (_UIFNG(context, attributes.font, &spec) != uiOk) return facts;
+        facts.face = std::string(spec.face.text, static_cast<std::size_t>(spec.face.length));
+        facts.size = spec.size, facts.style = spec.style, facts.weight = spec.weight, facts.cs = spec.cs;
+        _UIFNF(context, &spec);
+        uiFontMetrics metrics{};
+        metrics.mask = uiFmAverageWidth | uiFmLineSpacing;
+        _UIFNGM(context, attributes.font, &metrics);
+        facts.average_width = metrics.average_width, facts.line_spacing = metrics.line_spacing;
+        return facts;
+    }
+
+    /// A document saved, made again from what was saved and saved once more holds the same bytes; its label
+    /// comes back as wide as it was and in the same font. `face` is the application's default font.
+    void saved_made_again_and_saved_the_same(const char* face);
 };
 
-TEST_F(Windows, ADocumentSavedLiveIsMadeAgainAndSavesTheSame) {
+/// Windows of an application in a single-byte character set, whose default font is not the system font.
+struct SingleByteWindows : Windows {
+    const uiAppAttrs* application_attributes() override {
+        start.mask = uiAppLanguage;
+        start.language = "FRENCH_FRANCE.ISO-8859-1";
+        return &start;
+    }
+    uiAppAttrs start{};
+};
+
+void Windows::saved_made_again_and_saved_the_same(const char* face) {
     uiWindow* window = make_document();
     ASSERT_NE(window, nullptr);
+    const FontFacts made = font_of(_KAZUVF(context, _UIWNGC(context, window), "caption"));
+    EXPECT_EQ(made.face, face);
     ASSERT_EQ(_KAZUWSV(context, window, root, "first"), 0);
     EXPECT_EQ(_KAZNTY(context, root, "first.contentclass"), kazTypeChars);
     EXPECT_EQ(_KAZNNC(context, root, "first.content.subviews"), 2);  // the private label is left out
@@ -140,6 +184,14 @@ TEST_F(Windows, ADocumentSavedLiveIsMadeAgainAndSavesTheSame) {
     uiView* send = _KAZUVF(context, content, "send");
     ASSERT_NE(send, nullptr);
     EXPECT_EQ(_KAZUVF(context, content, "secret"), nullptr);
+    uiView* caption = _KAZUVF(context, content, "caption");
+    ASSERT_NE(caption, nullptr);
+    uiViewAttrs shape{};
+    shape.mask = uiVwInnerSize | uiVwFont;
+    ASSERT_EQ(_UIVWG(context, caption, &shape), uiOk);
+    EXPECT_EQ(shape.innerwd, 121);
+    EXPECT_EQ(shape.innerht, 24);
+    EXPECT_EQ(font_of(caption), made);
     uiViewAttrs events{};
     events.mask = uiVwCallback;
     ASSERT_EQ(_UIVWG(context, send, &events), uiOk);
@@ -158,6 +210,14 @@ TEST_F(Windows, ADocumentSavedLiveIsMadeAgainAndSavesTheSame) {
     EXPECT_EQ(bytes_of(root, "first"), bytes_of(root, "second"));
     _KAZUWDP(context, loaded);
     _UIWND(context, loaded);
+}
+
+TEST_F(Windows, ADocumentSavedLiveIsMadeAgainAndSavesTheSame) {
+    saved_made_again_and_saved_the_same("System");
+}
+
+TEST_F(SingleByteWindows, ADocumentSavedLiveIsMadeAgainAndSavesTheSame) {
+    saved_made_again_and_saved_the_same("MS Sans Serif");
 }
 
 TEST_F(Windows, ADialogIsSavedWithoutAMenuBar) {

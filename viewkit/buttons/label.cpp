@@ -288,8 +288,11 @@ VIEWKIT_API uiStatus _UILBG(yvContext* context, uiView* view, uiLbAttrs* a) {
         uiViewAttrs size{};
         size.mask = uiVwInnerSize;
         _UIVWG(context, view, &size);
+        // A width that is not a whole number of characters is not one: 0, so that a saved label keeps its
+        // width in pixels instead of coming back a few pixels narrower.
         const int average = measure(context, view, {}).average_width;
-        a->cwidth = average > 0 ? static_cast<uint16_t>(std::max(size.innerwd / average - 1, 0)) : 0;
+        const int characters = average > 0 ? size.innerwd / average : 0;
+        a->cwidth = characters > 0 && characters * average == size.innerwd ? static_cast<uint16_t>(characters - 1) : 0;
     }
     if (a->mask & uiLbLabel) return controls::export_label(context, &a->label, label->head.label);
     return uiOk;

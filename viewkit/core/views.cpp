@@ -4,14 +4,14 @@
 
 #include <platform/window/api.h>
 
-#include "app.h"
-#include "objects.h"
-#include "strings.h"
 #include "../controls/native_views.h"
 #include "../fields/display_field.h"
 #include "../fonts/font_objects.h"
 #include "../graphics/graphics_state.h"
 #include "../windows/window_internal.h"
+#include "app.h"
+#include "objects.h"
+#include "strings.h"
 
 namespace viewkit {
 
@@ -44,13 +44,20 @@ bool creating_frame_bar(yvContext* context, const uiView* parent) {
 /// Where a window keeps its view of a node kind; -1 for plain views.
 int kind_slot(uint16_t kind) {
     switch (kind) {
-        case uiKindContent: return 0;
-        case uiKindVerticalScrollBar: return 1;
-        case uiKindHorizontalScrollBar: return 2;
-        case uiKindVerticalFrameBar: return 3;
-        case uiKindHorizontalFrameBar: return 4;
-        case uiKindStatusBar: return 5;
-        default: return -1;
+        case uiKindContent:
+            return 0;
+        case uiKindVerticalScrollBar:
+            return 1;
+        case uiKindHorizontalScrollBar:
+            return 2;
+        case uiKindVerticalFrameBar:
+            return 3;
+        case uiKindHorizontalFrameBar:
+            return 4;
+        case uiKindStatusBar:
+            return 5;
+        default:
+            return -1;
     }
 }
 
@@ -222,7 +229,8 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
         }
     }
     if (mask & uiVwClearDamage) set_flag(view, view_flag::clear_damage, a.cleardamage);
-    if ((mask & uiVwCanvas) && (view->flags & view_flag::canvas_movable)) move_canvas(context, view, a.canvasx, a.canvasy);
+    if ((mask & uiVwCanvas) && (view->flags & view_flag::canvas_movable))
+        move_canvas(context, view, a.canvasx, a.canvasy);
     if (mask & uiVwEventMask)
         view->event_mask = a.eventmask;
     else if (view->event_mask == 0)
@@ -235,7 +243,8 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
     } else if (!(view->flags & view_flag::event_modes)) {
         view->flags |= view_flag::class_first;
     }
-    if ((mask & uiVwBorderBevel) && view->borderbevel != a.borderbevel) view->borderbevel = a.borderbevel, repaint = true;
+    if ((mask & uiVwBorderBevel) && view->borderbevel != a.borderbevel)
+        view->borderbevel = a.borderbevel, repaint = true;
     if ((mask & uiVwBgPattern) && !strings_equal(context, view->bgpattern, a.bgpattern, true)) {
         repaint = true;
         view->flags |= view_flag::own_colours;
@@ -256,8 +265,8 @@ uiStatus apply(yvContext* context, uiView* view, const uiViewAttrs& a) {
     if ((mask & uiVwBorderWidth) && (view->flags & view_flag::frame_bar))
         view->border_width = (view->flags & view_flag::bordered) ? a.borderwd : 0;
     // A windowless view is drawn by its parent's window: both where it was and where it goes are damaged.
-    const bool moves = (mask & (uiVwPosition | uiVwInnerSize | uiVwOuterSize)) && (view->flags & view_flag::windowless) &&
-                       is_mapped(view);
+    const bool moves = (mask & (uiVwPosition | uiVwInnerSize | uiVwOuterSize)) &&
+                       (view->flags & view_flag::windowless) && is_mapped(view);
     if (moves) invalidate_frame(context, view);
     if (mask & (uiVwPosition | uiVwInnerSize | uiVwOuterSize)) parent_covered_stale(view);
     bool placed = false;  // the view moved or changed its size
@@ -425,17 +434,18 @@ int32_t window_colour_cell(yvContext* context, uiWindow* window) {
                    static_cast<uint16_t>(win::GetBValue(colour) * to_16_bits));
 }
 
-/// The font a new view starts with: its parent's, which the caller's record is given unless it names a font
-/// itself, so that the set that follows also gives it to the view's native window. A record that names one
-/// starts the view on the application's default font until the set applies the record's. A window's top view
-/// has none: views without a font show the application's, and the resource files save no font for them.
-void start_font(yvContext* context, uiView* view, const uiView* parent, uiViewAttrs* attributes) {
-    if (attributes && (attributes->mask & uiVwFont)) {
-        view->font = standard_font(context, standard_default);
-        return;
-    }
-    view->font = parent ? parent->font : nullptr;
-    if (!attributes || !view->font) return;
+bool is_dialog(const uiWindow* window) {
+    return window && (window->kind == 3 || window->kind == 4);
+}
+
+/// The font a new view starts with: the application's default font (the dialog font, which is the same
+/// font, for a dialog's top view), or its parent's. Unless the caller's record names a font, the record is
+/// given the parent's (or the dialog's), so that the set that follows applies it to the view's native window.
+void start_font(yvContext* context, uiView* view, const uiWindow* window, const uiView* parent,
+                uiViewAttrs* attributes) {
+    const bool given = attributes && (attributes->mask & uiVwFont);
+    view->font = !given && parent ? parent->font : standard_font(context, standard_default);
+    if (given || !(parent || is_dialog(window)) || !attributes || !view->font) return;
     attributes->font = view->font;
     attributes->mask |= uiVwFont;
 }
@@ -495,7 +505,7 @@ VIEWKIT_API uiView* _UIVWZNEW(yvContext* context, uiWindow* window, uiView* pare
     if (attributes && (attributes->mask & uiVwExtension) && (attributes->extension_mask & uiVwExtDirection))
         view->direction = attributes->direction;
     if (!right_to_left_support(app_of(context))) view->direction = direction_left_to_right;
-    start_font(context, view, parent, attributes);
+    start_font(context, view, window, parent, attributes);
     // In a window with the three-dimensional look the controls stand on the system's window colour.
     if (parent && passes_3d_test(parent) && on_window_colour(view_class)) {
         const int32_t cell = window_colour_cell(context, parent->window);
@@ -505,7 +515,8 @@ VIEWKIT_API uiView* _UIVWZNEW(yvContext* context, uiWindow* window, uiView* pare
         }
         view->bgcolor = static_cast<uint32_t>(cell);
     }
-    if (pattern && pattern->text && string_from(context, &view->bgpattern, string_view_of(*pattern), pattern->charset)) {
+    if (pattern && pattern->text &&
+        string_from(context, &view->bgpattern, string_view_of(*pattern), pattern->charset)) {
         heap_delete(context, view);
         return nullptr;
     }

@@ -480,6 +480,31 @@ TEST_F(Windows, WithoutColoursOfTheirOwnWindowsTakeTheSystemColours) {
     _UIWNF(context, &got);
 }
 
+TEST_F(Windows, TheirViewsStartOnTheApplicationsDefaultFontAlsoInDialogs) {
+    // The application's default font is the system font in an application that is not single-byte.
+    uiFont* standard = _UISFGA(context, nullptr, 0);
+    ASSERT_NE(standard, nullptr);
+    for (uint16_t kind : {uint16_t{uiWindowDocument}, uint16_t{3}, uint16_t{4}}) {
+        SCOPED_TRACE(kind);
+        uiWindow* window = make(kind, 200, 120);
+        ASSERT_NE(window, nullptr);
+        uiView* content = _UIWNGC(context, window);
+        ASSERT_NE(content, nullptr);
+        uiViewAttrs got{};
+        got.mask = uiVwFont;
+        ASSERT_EQ(_UIVWG(context, content, &got), uiOk);
+        EXPECT_EQ(got.font, standard);
+        uiViewAttrs record{};
+        uiView* child = _UIVWC(context, nullptr, content, &record, nullptr);
+        ASSERT_NE(child, nullptr);
+        got.font = nullptr;
+        ASSERT_EQ(_UIVWG(context, child, &got), uiOk);
+        EXPECT_EQ(got.font, standard);
+        ASSERT_EQ(_UIWND(context, window), uiOk);
+        run_waiting();
+    }
+}
+
 namespace {
 
 TEST_F(Windows, SynchronisingDrawsTheWaitingViewsOfShownWindowsAtOnce) {

@@ -178,13 +178,6 @@ TEST_F(Labels, GiveTheirTextBackTerminatedAndWhole) {
 // A label takes the extent of its text, its border round it, and answers a geometry request with that
 // whatever was proposed.
 TEST_F(Labels, AnswerAGeometryRequestWithTheirTextWhateverIsProposed) {
-    // The extent of the text in the layer's standard font, which a label without a font of its own draws in.
-    win::HDC dc = win::GetDC(0);
-    win::HGDIOBJ previous = win::SelectObject(dc, win::GetStockObject(win::DEFAULT_GUI_FONT));
-    win::SIZE extent{};
-    win::GetTextExtentPoint(dc, "Sized", 5, &extent);
-    win::SelectObject(dc, previous);
-    win::ReleaseDC(0, dc);
     for (uint16_t border : {0, 1}) {
         uiLbAttrs a{};
         a.mask = uiLbLabel;
@@ -193,6 +186,15 @@ TEST_F(Labels, AnswerAGeometryRequestWithTheirTextWhateverIsProposed) {
         attributes.borderuse = border;
         uiView* view = _UILBC(context, content, &attributes, &a);
         ASSERT_NE(view, nullptr);
+        // The extent of the text in the font that the label shows, the one its window holds.
+        const auto font = static_cast<win::HGDIOBJ>(win::SendMessage(_UI0MGVH(context, view), win::WM_GETFONT, 0, 0));
+        ASSERT_NE(font, win::HGDIOBJ{});
+        win::HDC dc = win::GetDC(0);
+        win::HGDIOBJ previous = win::SelectObject(dc, font);
+        win::SIZE extent{};
+        win::GetTextExtentPoint(dc, "Sized", 5, &extent);
+        win::SelectObject(dc, previous);
+        win::ReleaseDC(0, dc);
         // Made without a size, its inside is its text.
         uiViewAttrs inner{};
         inner.mask = uiVwInnerSize;
@@ -306,6 +308,14 @@ TEST_F(Labels, ReportTheCharacterWidthTheyWereGivenAndTakeNoChildrenOrFocus) {
     ASSERT_EQ(_UILBS(context, view, &a), uiOk);
     ASSERT_EQ(_UILBG(context, view, &got), uiOk);
     EXPECT_EQ(got.cwidth, 30);
+    // A width between two whole numbers of characters has none.
+    uiViewAttrs size{};
+    size.mask = uiVwInnerSize;
+    ASSERT_EQ(_UIVWG(context, view, &size), uiOk);
+    size.innerwd += 1;
+    ASSERT_EQ(_UIVWS(context, view, &size), uiOk);
+    ASSERT_EQ(_UILBG(context, view, &got), uiOk);
+    EXPECT_EQ(got.cwidth, 0);
 
     EXPECT_EQ(_UIPBC(context, view, nullptr, nullptr), nullptr);
     uiViewAttrs focus{};

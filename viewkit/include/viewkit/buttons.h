@@ -119,7 +119,8 @@ VIEWKIT_API uint16_t _UIPBU(yvContext* context, uiPbAttrs* attributes);
 enum {
     uiLbAlignment = 0x1,
     uiLbLabel = 0x2,
-    uiLbCharWidth = 0x4,  // the width in average characters of the view's font
+    uiLbCharWidth = 0x4,  // the width in average characters of the view's font (cwidth + 1 of them); get
+                          // reports 0 for a width that is not a whole number of them
 };
 
 enum {
