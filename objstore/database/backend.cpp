@@ -860,6 +860,32 @@ void refuse(qzsSession* s, const char* what) {
     set_error(s, qzsClientFailed, 0, what);
 }
 
+// The values of an insert's key conditions, bound as :Q1, :Q2 ... (a text-equality key binds nothing).
+std::vector<Column> insert_key_columns(const qzsQDesc* keys) {
+    std::vector<Column> values;
+    if (keys)
+        for (int i = 0; i < keys->qdnpreds; ++i)
+            if (keys->qdpredP[i].qdcompop != qzsCompareEqualText)
+                values.push_back(value_column(keys->qdpredP[i], i + 1));
+    return values;
+}
+
+// Runs the statement once for each of the first `count` objects of the array, one at a time, and stops at the first
+// that cannot be bound or run (a failed run is recorded in the session). How many ran.
+uint32_t run_for_each(qzsSession* s, dbclient::CursorId cur, const qzsStrcD* desc, qzsObjArray* array, uint32_t count,
+                      std::vector<Column>& cols) {
+    uint32_t done = 0;
+    for (; done < count; ++done) {
+        fill_round(desc, array, done, 1, cols);
+        if (!bind_columns(s, cur, cols, ":B")) break;
+        if (s->db->conn->execute(cur) != 0) {
+            db_record(s);
+            break;
+        }
+    }
+    return done;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------------------------------------------------
@@ -907,23 +933,9 @@ int db_insert(qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD
     }
     dbclient::CursorId cur = open_parse(s, sql);
     if (!cur) return 0;
-    std::vector<Column> keyvals;
-    if (keys)
-        for (int i = 0; i < keys->qdnpreds; ++i)
-            if (keys->qdpredP[i].qdcompop != qzsCompareEqualText)
-                keyvals.push_back(value_column(keys->qdpredP[i], i + 1));
+    std::vector<Column> keyvals = insert_key_columns(keys);
     std::vector<Column> cols = field_columns(desc, 1, false);
-    uint32_t done = 0;
-    if (bind_columns(s, cur, keyvals, ":Q")) {
-        for (; done < array->count; ++done) {
-            fill_round(desc, array, done, 1, cols);
-            if (!bind_columns(s, cur, cols, ":B")) break;
-            if (s->db->conn->execute(cur) != 0) {
-                db_record(s);
-                break;
-            }
-        }
-    }
+    uint32_t done = bind_columns(s, cur, keyvals, ":Q") ? run_for_each(s, cur, desc, array, array->count, cols) : 0;
     if (!close_cursor(s, cur)) return 0;
     return done == array->count ? 1 : 0;
 }
@@ -946,14 +958,7 @@ int db_delete(qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD
         if (!all && s->err_code == 1) db_record(s);
     } else {
         std::vector<Column> cols = key_columns(desc, query, 1);
-        for (uint32_t i = 0; i < array->count && all; ++i) {
-            fill_round(desc, array, i, 1, cols);
-            all = bind_columns(s, cur, cols, ":B");
-            if (all && s->db->conn->execute(cur) != 0) {
-                db_record(s);
-                all = false;
-            }
-        }
+        all = run_for_each(s, cur, desc, array, array->count, cols) == array->count;
     }
     if (!close_cursor(s, cur)) return 0;
     return all ? 1 : 0;
@@ -972,17 +977,8 @@ int db_update(qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD
     if (!cur) return 0;
     std::vector<Column> values = query_columns(query, nullptr);
     std::vector<Column> cols = field_columns(desc, 1, false);
-    uint32_t entry = array->count, done = 0;
-    if (bind_columns(s, cur, values, ":Q")) {
-        for (; done < entry; ++done) {
-            fill_round(desc, array, done, 1, cols);
-            if (!bind_columns(s, cur, cols, ":B")) break;
-            if (s->db->conn->execute(cur) != 0) {
-                db_record(s);
-                break;
-            }
-        }
-    }
+    uint32_t entry = array->count;
+    uint32_t done = bind_columns(s, cur, values, ":Q") ? run_for_each(s, cur, desc, array, entry, cols) : 0;
     array->count = done;
     if (!close_cursor(s, cur)) return 0;
     return done == entry ? 1 : 0;
@@ -1184,11 +1180,7 @@ int db_array_insert(qzsSession* s, const char* cls, qzsObjArray* array, const qz
     CursorEntry* e = cached(s, cacheArrayInsert, cls, desc, sql, n);
     if (!e) return 0;
     if (e->uses == 0) e->columns = field_columns(desc, static_cast<size_t>(n), false);
-    e->values.clear();
-    if (keys)
-        for (int i = 0; i < keys->qdnpreds; ++i)
-            if (keys->qdpredP[i].qdcompop != qzsCompareEqualText)
-                e->values.push_back(value_column(keys->qdpredP[i], i + 1));
+    e->values = insert_key_columns(keys);
     if (!bind_columns(s, e->cursor, e->values, ":Q")) {
         forget(s, e);
         return 0;
