@@ -23,6 +23,19 @@ inline std::vector<int> pushed_codes(yvContext* context) {
     return codes;
 }
 
+/// The names of a record node's keys in their order, each followed by a blank.
+inline std::string key_names(yvContext* context, kazNode* record) {
+    std::string keys;
+    for (kazNode* child = _KAZNFD(context, record, "@first"); child; child = _KAZNFD(context, child, "@next")) {
+        char* name = nullptr;
+        uint16_t length = 0;
+        _KAZNNM(context, record, child, 64, &length, &name);
+        keys += std::string(name ? name : "?") + " ";
+        _KAZCFR(context, name);
+    }
+    return keys;
+}
+
 /// An empty directory PREFIX-PID-TEST in the system's temporary directory, for the running test (a parameterised
 /// test's "/" becomes "_"). The caller removes it.
 inline std::filesystem::path make_scratch_dir(const std::string& prefix) {

@@ -119,3 +119,26 @@ class WindowTest : public ControlTest {
     std::vector<uint16_t> client_ops;
     uiEvent last_event{};
 };
+
+/// The fixture `Base` with the resource manager and the serialisers started, the families that register_families()
+/// registers, and a root node to save views below.
+template <typename Base>
+class WithSerialisers : public Base {
+  protected:
+    void SetUp() override {
+        Base::SetUp();
+        ASSERT_EQ(_KAZSU(this->context, nullptr), 0);
+        ASSERT_EQ(_KAZUSU(this->context), 0);
+        ASSERT_NO_FATAL_FAILURE(register_families());
+        saved_root = _KAZNCR(this->context);
+    }
+    void TearDown() override {
+        _KAZNDY(this->context, saved_root, nullptr);
+        _KAZUSD(this->context);
+        _KAZSD(this->context);
+        Base::TearDown();
+    }
+    virtual void register_families() = 0;
+
+    kazNode* saved_root = nullptr;
+};
