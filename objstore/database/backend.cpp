@@ -860,6 +860,16 @@ void refuse(qzsSession* s, const char* what) {
     set_error(s, qzsClientFailed, 0, what);
 }
 
+// Opens and parses a statement that the builder could write (`written`); one it could not is refused with `why`.
+// 0 for either failure.
+dbclient::CursorId open_statement(qzsSession* s, const std::string& sql, bool written, const char* why) {
+    if (!written) {
+        refuse(s, why);
+        return 0;
+    }
+    return open_parse(s, sql);
+}
+
 // The values of an insert's key conditions, bound as :Q1, :Q2 ... (a text-equality key binds nothing).
 std::vector<Column> insert_key_columns(const qzsQDesc* keys) {
     std::vector<Column> values;
@@ -896,11 +906,7 @@ int db_fetch_all(qzsSession* s, const char* cls, qzsObjArray** out, const qzsStr
     db_reset(s);
     bool ok;
     std::string sql = build_select(cls, desc, query, 0, 0, ok);
-    if (!ok) {
-        refuse(s, "names or query cannot be written as a statement");
-        return 0;
-    }
-    dbclient::CursorId cur = open_parse(s, sql);
+    dbclient::CursorId cur = open_statement(s, sql, ok, "names or query cannot be written as a statement");
     if (!cur) return 0;
     std::vector<Column> values = query_columns(query, nullptr);
     std::vector<Column> cols = field_columns(desc, 32, true);
@@ -927,11 +933,7 @@ int db_insert(qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD
     db_reset(s);
     bool ok;
     std::string sql = build_insert(cls, desc, keys, ok);
-    if (!ok) {
-        refuse(s, "names cannot be written as a statement");
-        return 0;
-    }
-    dbclient::CursorId cur = open_parse(s, sql);
+    dbclient::CursorId cur = open_statement(s, sql, ok, "names cannot be written as a statement");
     if (!cur) return 0;
     std::vector<Column> keyvals = insert_key_columns(keys);
     std::vector<Column> cols = field_columns(desc, 1, false);
@@ -945,11 +947,7 @@ int db_delete(qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD
     db_reset(s);
     bool ok;
     std::string sql = build_delete(cls, desc, query, ok);
-    if (!ok) {
-        refuse(s, "names or query cannot be written as a statement");
-        return 0;
-    }
-    dbclient::CursorId cur = open_parse(s, sql);
+    dbclient::CursorId cur = open_statement(s, sql, ok, "names or query cannot be written as a statement");
     if (!cur) return 0;
     bool all = true;
     if (array->count == 0) {
@@ -969,11 +967,7 @@ int db_update(qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD
     db_reset(s);
     bool ok;
     std::string sql = build_update(cls, desc, query, ok);
-    if (!ok) {
-        refuse(s, "an update needs identifiers and at least one condition");
-        return 0;
-    }
-    dbclient::CursorId cur = open_parse(s, sql);
+    dbclient::CursorId cur = open_statement(s, sql, ok, "an update needs identifiers and at least one condition");
     if (!cur) return 0;
     std::vector<Column> values = query_columns(query, nullptr);
     std::vector<Column> cols = field_columns(desc, 1, false);
