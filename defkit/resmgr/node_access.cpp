@@ -247,6 +247,25 @@ int stored_length(yvContext* context, kazNode* start, const char* path, uint16_t
     return status;
 }
 
+/// A new copy of the bytes of the typed node, with no NUL added, into `*copy` (freed again when `copy` is null), and
+/// its length; status as typed(), or kazNoMemory.
+template <typename T>
+int get_copy(yvContext* context, kazNode* start, const char* path, uint16_t type, uint32_t* length, T** copy) {
+    kazNode* node;
+    int status = typed(context, start, path, type, node);
+    if (status != kazOk) return status;
+    size_t total;
+    char* bytes;
+    status = copy_out(context, node, false, total, bytes);
+    if (status != kazOk) return status;
+    if (length) *length = static_cast<uint32_t>(total);
+    if (copy)
+        *copy = bytes;
+    else
+        _KAZCFR(context, bytes);
+    return kazOk;
+}
+
 int copy_into(yvContext* context, kazNode* start, const char* path, uint16_t type, uint32_t size, uint32_t* length,
               void* buffer) {
     kazNode* node;
@@ -297,35 +316,11 @@ DEFKIT_API int _KAZNLS(yvContext* context, kazNode* start, const char* path, uin
 }
 
 DEFKIT_API int _KAZNGB(yvContext* context, kazNode* start, const char* path, uint32_t* length, void** bytes) {
-    kazNode* node;
-    int status = typed(context, start, path, kazTypeBlob, node);
-    if (status != kazOk) return status;
-    size_t total;
-    char* copy;
-    status = copy_out(context, node, false, total, copy);
-    if (status != kazOk) return status;
-    if (length) *length = static_cast<uint32_t>(total);
-    if (bytes)
-        *bytes = copy;
-    else
-        _KAZCFR(context, copy);
-    return kazOk;
+    return get_copy(context, start, path, kazTypeBlob, length, bytes);
 }
 
 DEFKIT_API int _KAZNGCH(yvContext* context, kazNode* start, const char* path, uint32_t* length, char** text) {
-    kazNode* node;
-    int status = typed(context, start, path, kazTypeChars, node);
-    if (status != kazOk) return status;
-    size_t total;
-    char* copy;
-    status = copy_out(context, node, false, total, copy);
-    if (status != kazOk) return status;
-    if (length) *length = static_cast<uint32_t>(total);
-    if (text)
-        *text = copy;
-    else
-        _KAZCFR(context, copy);
-    return kazOk;
+    return get_copy(context, start, path, kazTypeChars, length, text);
 }
 
 DEFKIT_API int _KAZNGSG(yvContext* context, kazNode* start, const char* path, yvString* text) {
