@@ -10,6 +10,8 @@
 #include <defkit/defkit.h>
 #include <platform/window/api.h>
 
+#include "panel_class.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -21,35 +23,10 @@ uiString text(const char* value) {
     return uiString{const_cast<char*>(value), -1, 0};
 }
 
-uiViewClass* panel = nullptr;
-int panel_save(yvContext* context, uiView* view, kazNode* node, const char* name) {
-    return _KAZUGSV(context, view, node, name);
-}
-int panel_load(yvContext* context, uiView** out, uiView* parent, kazNode* node, const char* name) {
-    uiViewAttrs generic{};
-    if (int code = _KAZUGLA(context, nullptr, &generic, node, name)) return code;
-    *out = _UIVWC(context, panel, parent, &generic, nullptr);
-    _KAZUGFR(context, &generic);
-    return *out ? 0 : 1;
-}
-int no_attributes(yvContext*, uiColormap*, void*, kazNode*, const char*) {
-    return 0;
-}
-
 bool start(yvContext* context) {
     if (_UIAPST(context, nullptr) != uiOk || _UIWSST(context, nullptr) != uiOk) return false;
     if (_KAZSU(context, nullptr) != 0 || _KAZUSU(context) != 0 || _KAZUCSI(context) != 0) return false;
-    uiVcAttrs attributes{};
-    attributes.mask = uiVcName | uiVcContainment;
-    attributes.name = text("panel");
-    attributes.containment = 2;
-    panel = _UIVCC(context, &attributes);
-    kazClassOps ops{};
-    ops.mask = kazOpSaveView | kazOpSaveAttrs | kazOpLoadView | kazOpLoadAttrs | kazOpRecordSize;
-    ops.save_view = panel_save;
-    ops.load_view = panel_load;
-    ops.save_attributes = ops.load_attributes = no_attributes;
-    return panel && _KAZUCSS(context, &attributes.name, &ops) == 0;
+    return panel_class::register_panel(context);
 }
 
 bool make_file(yvContext* context, const std::string& path) {
@@ -59,7 +36,7 @@ bool make_file(yvContext* context, const std::string& path) {
     a.title = text("Benchmark");
     a.wd = 1200;
     a.ht = 900;
-    a.content = uiWindowPart{panel, &content, nullptr};
+    a.content = uiWindowPart{panel_class::panel, &content, nullptr};
     uiWindow* window = _UIWNC(context, &a);
     if (!window) return false;
     uiView* view = _UIWNGC(context, window);

@@ -1,4 +1,4 @@
-// The composite controls' view classes, record nodes and version query.
+// The composite controls' view classes, their scroll bars, record nodes and version query.
 #include "frame.h"
 
 namespace defkit::controls {
@@ -35,6 +35,20 @@ uiViewClass* find_or_create_class(yvContext* context, const ClassSpec& spec) {
 
 uint16_t start_up(yvContext* context, const ClassSpec& spec) {
     return find_or_create_class(context, spec) ? wgOk : wgFailed;
+}
+
+void keep_scroll_bar(const uiEvent& event, uiView*& horizontal_bar, uiView*& vertical_bar) {
+    if (event.data.scrollee.horizontal)
+        horizontal_bar = event.data.scrollee.bar;
+    else
+        vertical_bar = event.data.scrollee.bar;
+}
+
+void detach_bar(yvContext* context, uiView* bar) {
+    if (!bar) return;
+    uiScrollValues values{};
+    values.mask = uiSvView;
+    _UIVWSRS(context, bar, &values);
 }
 
 kazNode* find_record(yvContext* context, kazNode* node, const char* name) {

@@ -98,6 +98,11 @@ uiStatus pass_on(yvContext* context, uiView* view, Instance* instance, uiEvent* 
     return uiOk;
 }
 
+/// The first scroll notice: keeps the bar that took the view as its scrollee, as the horizontal or the vertical one.
+void keep_scroll_bar(const uiEvent& event, uiView*& horizontal_bar, uiView*& vertical_bar);
+/// Tells a scroll bar that the view it scrolled is gone, so that it scrolls nothing; a null bar is passed over.
+void detach_bar(yvContext* context, uiView* bar);
+
 // ---------------------------------------------------------------------------------------------------------------
 // Resource operations
 

@@ -460,13 +460,6 @@ void update_scroll_bars(yvContext* context, uiView* view, Label& label) {
     }
 }
 
-void detach_bar(yvContext* context, uiView* bar) {
-    if (!bar) return;
-    uiScrollValues values{};
-    values.mask = uiSvView;
-    _UIVWSRS(context, bar, &values);
-}
-
 // ---- attributes
 
 uint16_t set_text(yvContext* context, uiString& target, const uiString& source) {
@@ -673,10 +666,7 @@ uiStatus event_method(yvContext* context, uiView* view, void* instance, uiEvent*
             _UIVWAD(context, view, nullptr);
             return uiOk;
         case uiOpScrollNotice1:
-            if (event->data.scrollee.horizontal)
-                label->horizontal_bar = event->data.scrollee.bar;
-            else
-                label->vertical_bar = event->data.scrollee.bar;
+            keep_scroll_bar(*event, label->horizontal_bar, label->vertical_bar);
             update_scroll_bars(context, view, *label);
             return uiOk;
         case uiOpScrollNotice2: {

@@ -876,15 +876,10 @@ uiStatus event_method(yvContext* context, uiView* view, void* instance, uiEvent*
                 _UIVWAD(context, t->cells, nullptr);
             }
             return uiOk;
-        case uiOpViewDestroy: {
-            for (uiView* bar : {t->vertical_bar, t->horizontal_bar}) {
-                if (!bar) continue;
-                uiScrollValues values{};
-                values.mask = uiSvView;
-                _UIVWSRS(context, bar, &values);
-            }
+        case uiOpViewDestroy:
+            detach_bar(context, t->vertical_bar);
+            detach_bar(context, t->horizontal_bar);
             return pass_on(context, view, t, event, release);
-        }
         case uiOpFocusIn:
         case uiOpFocusOut:
             return pass_on(context, view, t, event, release);
@@ -903,10 +898,7 @@ uiStatus event_method(yvContext* context, uiView* view, void* instance, uiEvent*
             paint_header(context, *t);
             return uiOk;
         case uiOpScrollNotice1:
-            if (event->data.scrollee.horizontal)
-                t->horizontal_bar = event->data.scrollee.bar;
-            else
-                t->vertical_bar = event->data.scrollee.bar;
+            keep_scroll_bar(*event, t->horizontal_bar, t->vertical_bar);
             update_scroll_bars(context, *t);
             return uiOk;
         case uiOpScrollNotice2:

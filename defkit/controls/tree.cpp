@@ -750,12 +750,8 @@ uiStatus event_method(yvContext* context, uiView* view, void* instance, uiEvent*
     if (!t || !event) return uiOk;
     switch (event->op) {
         case uiOpViewDestroy:
-            for (uiView* bar : {t->vertical_bar, t->horizontal_bar}) {
-                if (!bar) continue;
-                uiScrollValues values{};
-                values.mask = uiSvView;
-                _UIVWSRS(context, bar, &values);
-            }
+            detach_bar(context, t->vertical_bar);
+            detach_bar(context, t->horizontal_bar);
             return pass_on(context, view, t, event, release);
         case uiOpViewActivated:
             _UIFST(context, view);
@@ -798,10 +794,7 @@ uiStatus event_method(yvContext* context, uiView* view, void* instance, uiEvent*
             return uiOk;
         }
         case uiOpScrollNotice1:
-            if (event->data.scrollee.horizontal)
-                t->horizontal_bar = event->data.scrollee.bar;
-            else
-                t->vertical_bar = event->data.scrollee.bar;
+            keep_scroll_bar(*event, t->horizontal_bar, t->vertical_bar);
             update_scroll_bars(context, *t);
             return uiOk;
         case uiOpScrollNotice2: {

@@ -69,7 +69,7 @@ int write_rows(yvContext* context, kazFile* file, uint32_t group, const std::vec
 // ---------------------------------------------------------------------------------------------------------------
 // Reading a content
 
-class ContentReader {
+class ContentReader : public stream::NumberReads<ContentReader> {
   public:
     ContentReader(yvContext* context, kazFile* file, const DirEntry& entry)
         : context_(context), file_(file), entry_(entry) {}
@@ -87,6 +87,8 @@ class ContentReader {
     int read_node(kazNode* place, const char* name, int depth);
 
   private:
+    friend class stream::NumberReads<ContentReader>;  // reads through byte()
+
     struct Text {
         std::string bytes;
         uint16_t charset;
@@ -105,18 +107,6 @@ class ContentReader {
     bool byte(uint8_t& out) {
         if (position_ == end_ && !refill()) return false;
         out = block_[position_++];
-        return true;
-    }
-    bool u16(uint16_t& out) {
-        uint8_t a, b;
-        if (!byte(a) || !byte(b)) return false;
-        out = uint16_t(a << 8 | b);
-        return true;
-    }
-    bool u32(uint32_t& out) {
-        uint16_t a, b;
-        if (!u16(a) || !u16(b)) return false;
-        out = uint32_t(a) << 16 | b;
         return true;
     }
     uint32_t remaining() const { return (length_ - offset_) + (end_ - position_); }

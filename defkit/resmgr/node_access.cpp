@@ -26,17 +26,22 @@ int typed(yvContext* context, kazNode* start, const char* path, uint16_t type, k
     return kazOk;
 }
 
-template <typename T>
-int get16(yvContext* context, kazNode* start, const char* path, uint16_t type, T* value) {
+using NodeValue = decltype(kazNode::value);
+
+/// The typed node's value, read from the member `field` of its value into `*value` (when given); status as typed().
+template <auto field, typename T>
+int get_field(yvContext* context, kazNode* start, const char* path, uint16_t type, T* value) {
     kazNode* node;
     int status = typed(context, start, path, type, node);
-    if (status == kazOk && value) *value = static_cast<T>(node->value.u16);
+    if (status == kazOk && value) *value = static_cast<T>(node->value.*field);
     return status;
 }
 
-kazNode* set16(yvContext* context, kazNode* start, const char* path, uint16_t type, uint16_t value) {
+/// The prepared node, with `value` stored in the member `field` of its value; null as prepare().
+template <auto field, typename T>
+kazNode* set_field(yvContext* context, kazNode* start, const char* path, uint16_t type, T value) {
     kazNode* node = prepare(context, start, path, type);
-    if (node) node->value.u16 = value;
+    if (node) node->value.*field = value;
     return node;
 }
 
@@ -128,22 +133,22 @@ void take_over(kazNode* target, kazNode* source) {
 }  // namespace
 
 DEFKIT_API kazNode* _KAZNSBO(yvContext* c, kazNode* s, const char* p, uint16_t v) {
-    return set16(c, s, p, kazTypeBool, v);
+    return set_field<&NodeValue::u16>(c, s, p, kazTypeBool, v);
 }
 DEFKIT_API kazNode* _KAZNSU2(yvContext* c, kazNode* s, const char* p, uint16_t v) {
-    return set16(c, s, p, kazTypeU16, v);
+    return set_field<&NodeValue::u16>(c, s, p, kazTypeU16, v);
 }
 DEFKIT_API kazNode* _KAZNSUW(yvContext* c, kazNode* s, const char* p, uint16_t v) {
-    return set16(c, s, p, kazTypeWord, v);
+    return set_field<&NodeValue::u16>(c, s, p, kazTypeWord, v);
 }
 DEFKIT_API kazNode* _KAZNSS2(yvContext* c, kazNode* s, const char* p, int16_t v) {
-    return set16(c, s, p, kazTypeS16, static_cast<uint16_t>(v));
+    return set_field<&NodeValue::u16>(c, s, p, kazTypeS16, static_cast<uint16_t>(v));
 }
 DEFKIT_API kazNode* _KAZNSSW(yvContext* c, kazNode* s, const char* p, int16_t v) {
-    return set16(c, s, p, kazTypeSignedWord, static_cast<uint16_t>(v));
+    return set_field<&NodeValue::u16>(c, s, p, kazTypeSignedWord, static_cast<uint16_t>(v));
 }
 DEFKIT_API kazNode* _KAZNSD(yvContext* c, kazNode* s, const char* p, uint16_t v) {
-    return set16(c, s, p, kazTypeValue16, v);
+    return set_field<&NodeValue::u16>(c, s, p, kazTypeValue16, v);
 }
 
 DEFKIT_API kazNode* _KAZNSEW(yvContext* context, kazNode* start, const char* path, int16_t value) {
@@ -151,31 +156,23 @@ DEFKIT_API kazNode* _KAZNSEW(yvContext* context, kazNode* start, const char* pat
         fail(context, kazNegativeEnumeration);
         return nullptr;
     }
-    return set16(context, start, path, kazTypeWord, static_cast<uint16_t>(value));
+    return set_field<&NodeValue::u16>(context, start, path, kazTypeWord, static_cast<uint16_t>(value));
 }
 
 DEFKIT_API kazNode* _KAZNSU1(yvContext* context, kazNode* start, const char* path, uint16_t value) {
-    kazNode* node = prepare(context, start, path, kazTypeU8);
-    if (node) node->value.u8 = static_cast<uint8_t>(value);
-    return node;
+    return set_field<&NodeValue::u8>(context, start, path, kazTypeU8, static_cast<uint8_t>(value));
 }
 
 DEFKIT_API kazNode* _KAZNSS1(yvContext* context, kazNode* start, const char* path, int16_t value) {
-    kazNode* node = prepare(context, start, path, kazTypeS8);
-    if (node) node->value.u8 = static_cast<uint8_t>(value);
-    return node;
+    return set_field<&NodeValue::u8>(context, start, path, kazTypeS8, static_cast<uint8_t>(value));
 }
 
 DEFKIT_API kazNode* _KAZNSU4(yvContext* context, kazNode* start, const char* path, uint32_t value) {
-    kazNode* node = prepare(context, start, path, kazTypeU32);
-    if (node) node->value.u32 = value;
-    return node;
+    return set_field<&NodeValue::u32>(context, start, path, kazTypeU32, value);
 }
 
 DEFKIT_API kazNode* _KAZNSS4(yvContext* context, kazNode* start, const char* path, int32_t value) {
-    kazNode* node = prepare(context, start, path, kazTypeS32);
-    if (node) node->value.u32 = static_cast<uint32_t>(value);
-    return node;
+    return set_field<&NodeValue::u32>(context, start, path, kazTypeS32, static_cast<uint32_t>(value));
 }
 
 DEFKIT_API kazNode* _KAZNSL(yvContext* context, kazNode* start, const char* path, const kazMeasure* value) {
@@ -200,60 +197,45 @@ DEFKIT_API kazNode* _KAZNSS(yvContext* context, kazNode* start, const char* path
 }
 
 DEFKIT_API int _KAZNGBO(yvContext* c, kazNode* s, const char* p, uint16_t* v) {
-    return get16(c, s, p, kazTypeBool, v);
+    return get_field<&NodeValue::u16>(c, s, p, kazTypeBool, v);
 }
 DEFKIT_API int _KAZNGU2(yvContext* c, kazNode* s, const char* p, uint16_t* v) {
-    return get16(c, s, p, kazTypeU16, v);
+    return get_field<&NodeValue::u16>(c, s, p, kazTypeU16, v);
 }
 DEFKIT_API int _KAZNGUW(yvContext* c, kazNode* s, const char* p, uint16_t* v) {
-    return get16(c, s, p, kazTypeWord, v);
+    return get_field<&NodeValue::u16>(c, s, p, kazTypeWord, v);
 }
 DEFKIT_API int _KAZNGEW(yvContext* c, kazNode* s, const char* p, uint16_t* v) {
-    return get16(c, s, p, kazTypeWord, v);
+    return get_field<&NodeValue::u16>(c, s, p, kazTypeWord, v);
 }
 DEFKIT_API int _KAZNGS2(yvContext* c, kazNode* s, const char* p, int16_t* v) {
-    return get16(c, s, p, kazTypeS16, v);
+    return get_field<&NodeValue::u16>(c, s, p, kazTypeS16, v);
 }
 DEFKIT_API int _KAZNGSW(yvContext* c, kazNode* s, const char* p, int16_t* v) {
-    return get16(c, s, p, kazTypeSignedWord, v);
+    return get_field<&NodeValue::u16>(c, s, p, kazTypeSignedWord, v);
 }
 DEFKIT_API int _KAZNGD(yvContext* c, kazNode* s, const char* p, uint16_t* v) {
-    return get16(c, s, p, kazTypeValue16, v);
+    return get_field<&NodeValue::u16>(c, s, p, kazTypeValue16, v);
 }
 
 DEFKIT_API int _KAZNGU1(yvContext* context, kazNode* start, const char* path, uint8_t* value) {
-    kazNode* node;
-    int status = typed(context, start, path, kazTypeU8, node);
-    if (status == kazOk && value) *value = node->value.u8;
-    return status;
+    return get_field<&NodeValue::u8>(context, start, path, kazTypeU8, value);
 }
 
 DEFKIT_API int _KAZNGS1(yvContext* context, kazNode* start, const char* path, int8_t* value) {
-    kazNode* node;
-    int status = typed(context, start, path, kazTypeS8, node);
-    if (status == kazOk && value) *value = static_cast<int8_t>(node->value.u8);
-    return status;
+    return get_field<&NodeValue::u8>(context, start, path, kazTypeS8, value);
 }
 
 DEFKIT_API int _KAZNGU4(yvContext* context, kazNode* start, const char* path, uint32_t* value) {
-    kazNode* node;
-    int status = typed(context, start, path, kazTypeU32, node);
-    if (status == kazOk && value) *value = node->value.u32;
-    return status;
+    return get_field<&NodeValue::u32>(context, start, path, kazTypeU32, value);
 }
 
 DEFKIT_API int _KAZNGS4(yvContext* context, kazNode* start, const char* path, int32_t* value) {
-    kazNode* node;
-    int status = typed(context, start, path, kazTypeS32, node);
-    if (status == kazOk && value) *value = static_cast<int32_t>(node->value.u32);
-    return status;
+    return get_field<&NodeValue::u32>(context, start, path, kazTypeS32, value);
 }
 
 DEFKIT_API int _KAZNGL(yvContext* context, kazNode* start, const char* path, kazMeasure* value) {
-    kazNode* node;
-    int status = typed(context, start, path, kazTypeMeasure, node);
-    if (status == kazOk && value) *value = node->value.measure;
-    return status;
+    return get_field<&NodeValue::measure>(context, start, path, kazTypeMeasure, value);
 }
 
 namespace {
@@ -263,6 +245,25 @@ int stored_length(yvContext* context, kazNode* start, const char* path, uint16_t
     int status = typed(context, start, path, type, node);
     if (status == kazOk && length) *length = static_cast<uint32_t>(value_length(node->value.bytes.chain));
     return status;
+}
+
+/// A new copy of the bytes of the typed node, with no NUL added, into `*copy` (freed again when `copy` is null), and
+/// its length; status as typed(), or kazNoMemory.
+template <typename T>
+int get_copy(yvContext* context, kazNode* start, const char* path, uint16_t type, uint32_t* length, T** copy) {
+    kazNode* node;
+    int status = typed(context, start, path, type, node);
+    if (status != kazOk) return status;
+    size_t total;
+    char* bytes;
+    status = copy_out(context, node, false, total, bytes);
+    if (status != kazOk) return status;
+    if (length) *length = static_cast<uint32_t>(total);
+    if (copy)
+        *copy = bytes;
+    else
+        _KAZCFR(context, bytes);
+    return kazOk;
 }
 
 int copy_into(yvContext* context, kazNode* start, const char* path, uint16_t type, uint32_t size, uint32_t* length,
@@ -315,35 +316,11 @@ DEFKIT_API int _KAZNLS(yvContext* context, kazNode* start, const char* path, uin
 }
 
 DEFKIT_API int _KAZNGB(yvContext* context, kazNode* start, const char* path, uint32_t* length, void** bytes) {
-    kazNode* node;
-    int status = typed(context, start, path, kazTypeBlob, node);
-    if (status != kazOk) return status;
-    size_t total;
-    char* copy;
-    status = copy_out(context, node, false, total, copy);
-    if (status != kazOk) return status;
-    if (length) *length = static_cast<uint32_t>(total);
-    if (bytes)
-        *bytes = copy;
-    else
-        _KAZCFR(context, copy);
-    return kazOk;
+    return get_copy(context, start, path, kazTypeBlob, length, bytes);
 }
 
 DEFKIT_API int _KAZNGCH(yvContext* context, kazNode* start, const char* path, uint32_t* length, char** text) {
-    kazNode* node;
-    int status = typed(context, start, path, kazTypeChars, node);
-    if (status != kazOk) return status;
-    size_t total;
-    char* copy;
-    status = copy_out(context, node, false, total, copy);
-    if (status != kazOk) return status;
-    if (length) *length = static_cast<uint32_t>(total);
-    if (text)
-        *text = copy;
-    else
-        _KAZCFR(context, copy);
-    return kazOk;
+    return get_copy(context, start, path, kazTypeChars, length, text);
 }
 
 DEFKIT_API int _KAZNGSG(yvContext* context, kazNode* start, const char* path, yvString* text) {

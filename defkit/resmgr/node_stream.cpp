@@ -178,7 +178,7 @@ uint64_t size_of(const kazNode* node, bool names_as_ids) {
 // ---------------------------------------------------------------------------------------------------------------
 // General reader
 
-struct Input {
+struct Input : stream::NumberReads<Input> {
     yvContext* context;
     kazStreamReader* reader;
     bool ended = false;
@@ -195,18 +195,6 @@ struct Input {
             }
         }
         out = reader->data[reader->position++];
-        return true;
-    }
-    bool u16(uint16_t& out) {
-        uint8_t a, b;
-        if (!byte(a) || !byte(b)) return false;
-        out = uint16_t(a << 8 | b);
-        return true;
-    }
-    bool u32(uint32_t& out) {
-        uint16_t a, b;
-        if (!u16(a) || !u16(b)) return false;
-        out = uint32_t(a) << 16 | b;
         return true;
     }
     /// Reads `count` bytes; memory grows only with the bytes that actually arrive.
@@ -395,7 +383,7 @@ DEFKIT_API int _KAZSNW(yvContext* context, kazNode* start, const char* path, voi
 DEFKIT_API int _KAZSNU(yvContext* context, kazNode* start, const char* path, kazStreamReader* reader) {
     if (!state_of(context) || !reader || !reader->refill || reader->capacity == 0 || reader->capacity > kazStreamBlock)
         return 1;
-    Input in{context, reader};
+    Input in{{}, context, reader};  // the number reads hold nothing
     return guarded(context, 1, [&] { return read_node(in, start, path, 0); });
 }
 

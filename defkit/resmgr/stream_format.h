@@ -68,6 +68,28 @@ constexpr uint32_t max_value = 64u << 20;  // bytes of one blob or char string
 constexpr uint32_t max_string = 0xFFFF;    // a string's length field keeps 16 bits
 constexpr uint32_t max_row_text = 0xFFFE;  // a text moved into a string-table row
 
+/// The stream's numbers, high byte first, for a reader that derives from this with itself as `Reader` and has
+/// `bool byte(uint8_t&)`. Each is false when the bytes run out.
+template <typename Reader>
+class NumberReads {
+  public:
+    bool u16(uint16_t& out) {
+        uint8_t a, b;
+        if (!reader().byte(a) || !reader().byte(b)) return false;
+        out = uint16_t(a << 8 | b);
+        return true;
+    }
+    bool u32(uint32_t& out) {
+        uint16_t a, b;
+        if (!u16(a) || !u16(b)) return false;
+        out = uint32_t(a) << 16 | b;
+        return true;
+    }
+
+  private:
+    Reader& reader() { return static_cast<Reader&>(*this); }
+};
+
 }  // namespace defkit::stream
 
 namespace defkit {

@@ -148,15 +148,8 @@ TEST_F(Bridges, ADocumentContainerComesBackWithWhatTheLibraryReports) {
     ASSERT_EQ(_KAZUGSA(context, nullptr, &generic, root, "container"), 0);
     ASSERT_EQ(_KAZUYSA(context, nullptr, &record, root, "container"), 0);
     ASSERT_NE(_KAZNSC(context, root, "container.type", "doccontainer"), nullptr);
-    std::string keys;  // the counted lists stand among the other keys
     kazNode* attrs = _KAZNFD(context, root, "container.attrs");
-    for (kazNode* child = _KAZNFD(context, attrs, "@first"); child; child = _KAZNFD(context, child, "@next")) {
-        char* name = nullptr;
-        uint16_t length = 0;
-        _KAZNNM(context, attrs, child, 64, &length, &name);
-        keys += std::string(name ? name : "?") + " ";
-        _KAZCFR(context, name);
-    }
+    std::string keys = key_names(context, attrs);  // the counted lists stand among the other keys
     EXPECT_EQ(keys, "activationstyle mitemcnt mitemarr hostappname classcnt classarr doinout ");
 
     // "mitemcnt" bounds the walk but does not make items up.

@@ -2,10 +2,8 @@
 // error stack and to compare trees.
 #pragma once
 
-#include <defkit/defkit.h>
-#include <gtest/gtest.h>
+#include "test_context.h"
 
-#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,12 +15,7 @@ class ResourceTest : public ::testing::Test {
     void SetUp() override {
         context = _YVCNC();
         ASSERT_EQ(_KAZSU(context, nullptr), 0);
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = std::filesystem::temp_directory_path() / ("defkit-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = make_scratch_dir("defkit");
         path = (dir / "test.res").string();
         root = _KAZNCR(context);
         ASSERT_NE(root, nullptr);
@@ -36,16 +29,7 @@ class ResourceTest : public ::testing::Test {
     }
 
     /// The codes on the error stack, newest first.
-    std::vector<int> pushed() {
-        std::vector<int> codes;
-        for (size_t i = 0; i < _YVERDE(context); ++i) {
-            yvErrRecord record{};
-            if (_YVERG(context, &record, i) != 0) break;
-            codes.push_back(record.code);
-            _YVERFR(context, &record);
-        }
-        return codes;
-    }
+    std::vector<int> pushed() { return pushed_codes(context); }
     int last_pushed() {
         auto codes = pushed();
         return codes.empty() ? 0 : codes.front();

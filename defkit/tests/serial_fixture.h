@@ -2,25 +2,14 @@
 // a root node, and a reader of the codes pushed on the error stack.
 #pragma once
 
-#include <defkit/defkit.h>
-#include <gtest/gtest.h>
+#include "test_context.h"
 
-#include <cstdlib>
 #include <vector>
 
-class SerialTest : public ::testing::Test {
+class SerialTest : public ToolkitTest {
   protected:
-    /// The application's start record; null for the defaults.
-    virtual const uiAppAttrs* application_attributes() { return nullptr; }
-
     void SetUp() override {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static bool registered = _SSUIAPST(7, 0, 1) == uiOk;
-        ASSERT_TRUE(registered);
-        context = _YVCNC();
-        ASSERT_NE(context, nullptr);
-        ASSERT_EQ(_UIAPST(context, application_attributes()), uiOk);
-        ASSERT_EQ(_UIWSST(context, nullptr), uiOk);
+        ASSERT_NO_FATAL_FAILURE(ToolkitTest::SetUp());
         ASSERT_EQ(_KAZSU(context, nullptr), 0);
         ASSERT_EQ(_KAZUSU(context), 0);
         root = _KAZNCR(context);
@@ -31,22 +20,11 @@ class SerialTest : public ::testing::Test {
         _KAZUSD(context);
         _KAZSD(context);
         EXPECT_EQ(context->slot[yvSlotResources], nullptr);
-        EXPECT_EQ(_UIWSSH(context), uiOk);
-        EXPECT_EQ(_UIAPSH(context), uiOk);
-        _YVCND(context);
+        ToolkitTest::TearDown();
     }
 
     /// The codes on the error stack, newest first.
-    std::vector<int> pushed() {
-        std::vector<int> codes;
-        for (size_t i = 0; i < _YVERDE(context); ++i) {
-            yvErrRecord record{};
-            if (_YVERG(context, &record, i) != 0) break;
-            codes.push_back(record.code);
-            _YVERFR(context, &record);
-        }
-        return codes;
-    }
+    std::vector<int> pushed() { return pushed_codes(context); }
     void clear_errors() { _YVERCL(context); }
 
     uiWindow* make_window() {
@@ -60,6 +38,5 @@ class SerialTest : public ::testing::Test {
         return _UIVWC(context, view_class, parent, &attributes, nullptr);
     }
 
-    yvContext* context = nullptr;
     kazNode* root = nullptr;
 };

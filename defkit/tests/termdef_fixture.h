@@ -18,12 +18,7 @@ class TermdefTest : public SerialTest {
   protected:
     void SetUp() override {
         SerialTest::SetUp();
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = std::filesystem::temp_directory_path() / ("termdef-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = make_scratch_dir("termdef");
         unsetenv("VK10");
     }
     void TearDown() override {

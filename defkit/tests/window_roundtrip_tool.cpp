@@ -12,6 +12,8 @@
 #include <iterator>
 #include <string>
 
+#include "panel_class.h"
+
 namespace {
 
 constexpr const char* resource = "form";
@@ -33,43 +35,17 @@ void on_window(yvContext* context, uiEvent* event, uintptr_t) {
     if (event->op == uiOpCloseRequest) _UIWSQU(context);
 }
 
-// The content panel: a container of the application's own, with the generic attributes only.
-uiViewClass* panel = nullptr;
-
-int panel_save(yvContext* context, uiView* view, kazNode* node, const char* name) {
-    return _KAZUGSV(context, view, node, name);
-}
-int panel_load(yvContext* context, uiView** out, uiView* parent, kazNode* node, const char* name) {
-    uiViewAttrs generic{};
-    if (int code = _KAZUGLA(context, nullptr, &generic, node, name)) return code;
-    *out = _UIVWC(context, panel, parent, &generic, nullptr);
-    _KAZUGFR(context, &generic);
-    return *out ? 0 : 1;
-}
-int no_attributes(yvContext*, uiColormap*, void*, kazNode*, const char*) {
-    return 0;
-}
-
 bool start(yvContext* context) {
     uiWsAttrs system{};
     system.mask = uiWsTopLevelDocs;
     system.top_level_documents = 1;
     if (_UIAPST(context, nullptr) != uiOk || _UIWSST(context, &system) != uiOk) return false;
     if (_KAZSU(context, nullptr) != 0 || _KAZUSU(context) != 0 || _KAZUCSI(context) != 0) return false;
-    uiVcAttrs attributes{};
-    attributes.mask = uiVcName | uiVcContainment;
-    attributes.name = text("panel");
-    attributes.containment = 2;
-    panel = _UIVCC(context, &attributes);
-    kazClassOps ops{};
-    ops.mask = kazOpSaveView | kazOpSaveAttrs | kazOpLoadView | kazOpLoadAttrs | kazOpRecordSize;
-    ops.save_view = panel_save;
-    ops.load_view = panel_load;
-    ops.save_attributes = ops.load_attributes = no_attributes;
-    if (!panel || _KAZUCSS(context, &attributes.name, &ops) != 0) return false;
+    // The content panel: a container of the application's own, with the generic attributes only.
+    if (!panel_class::register_panel(context)) return false;
     // Hosted controls are saved only by applications that register their serialiser under the host's class.
     kazClassOps hosted{};
-    hosted.mask = ops.mask | kazOpFreeAttrs;
+    hosted.mask = panel_class::operations | kazOpFreeAttrs;
     hosted.save_view = _KAZUUSV;
     hosted.save_attributes = _KAZUUSA;
     hosted.load_view = _KAZUULV;
@@ -326,7 +302,7 @@ uiWindow* make_window(yvContext* context) {
     a.ht = 40;
     for (const Control& control : controls) a.ht = static_cast<int16_t>(a.ht + control.height);
     a.menu = uiMenuDesc{1, bar};
-    a.content = uiWindowPart{panel, &content, nullptr};
+    a.content = uiWindowPart{panel_class::panel, &content, nullptr};
     uiWindow* window = _UIWNC(context, &a);
     if (!window) return nullptr;
     uiView* panel_view = _UIWNGC(context, window);

@@ -860,6 +860,42 @@ void refuse(qzsSession* s, const char* what) {
     set_error(s, qzsClientFailed, 0, what);
 }
 
+// Opens and parses a statement that the builder could write (`written`); one it could not is refused with `why`.
+// 0 for either failure.
+dbclient::CursorId open_statement(qzsSession* s, const std::string& sql, bool written, const char* why) {
+    if (!written) {
+        refuse(s, why);
+        return 0;
+    }
+    return open_parse(s, sql);
+}
+
+// The values of an insert's key conditions, bound as :Q1, :Q2 ... (a text-equality key binds nothing).
+std::vector<Column> insert_key_columns(const qzsQDesc* keys) {
+    std::vector<Column> values;
+    if (keys)
+        for (int i = 0; i < keys->qdnpreds; ++i)
+            if (keys->qdpredP[i].qdcompop != qzsCompareEqualText)
+                values.push_back(value_column(keys->qdpredP[i], i + 1));
+    return values;
+}
+
+// Runs the statement once for each of the first `count` objects of the array, one at a time, and stops at the first
+// that cannot be bound or run (a failed run is recorded in the session). How many ran.
+uint32_t run_for_each(qzsSession* s, dbclient::CursorId cur, const qzsStrcD* desc, qzsObjArray* array, uint32_t count,
+                      std::vector<Column>& cols) {
+    uint32_t done = 0;
+    for (; done < count; ++done) {
+        fill_round(desc, array, done, 1, cols);
+        if (!bind_columns(s, cur, cols, ":B")) break;
+        if (s->db->conn->execute(cur) != 0) {
+            db_record(s);
+            break;
+        }
+    }
+    return done;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------------------------------------------------
@@ -870,11 +906,7 @@ int db_fetch_all(qzsSession* s, const char* cls, qzsObjArray** out, const qzsStr
     db_reset(s);
     bool ok;
     std::string sql = build_select(cls, desc, query, 0, 0, ok);
-    if (!ok) {
-        refuse(s, "names or query cannot be written as a statement");
-        return 0;
-    }
-    dbclient::CursorId cur = open_parse(s, sql);
+    dbclient::CursorId cur = open_statement(s, sql, ok, "names or query cannot be written as a statement");
     if (!cur) return 0;
     std::vector<Column> values = query_columns(query, nullptr);
     std::vector<Column> cols = field_columns(desc, 32, true);
@@ -901,29 +933,11 @@ int db_insert(qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD
     db_reset(s);
     bool ok;
     std::string sql = build_insert(cls, desc, keys, ok);
-    if (!ok) {
-        refuse(s, "names cannot be written as a statement");
-        return 0;
-    }
-    dbclient::CursorId cur = open_parse(s, sql);
+    dbclient::CursorId cur = open_statement(s, sql, ok, "names cannot be written as a statement");
     if (!cur) return 0;
-    std::vector<Column> keyvals;
-    if (keys)
-        for (int i = 0; i < keys->qdnpreds; ++i)
-            if (keys->qdpredP[i].qdcompop != qzsCompareEqualText)
-                keyvals.push_back(value_column(keys->qdpredP[i], i + 1));
+    std::vector<Column> keyvals = insert_key_columns(keys);
     std::vector<Column> cols = field_columns(desc, 1, false);
-    uint32_t done = 0;
-    if (bind_columns(s, cur, keyvals, ":Q")) {
-        for (; done < array->count; ++done) {
-            fill_round(desc, array, done, 1, cols);
-            if (!bind_columns(s, cur, cols, ":B")) break;
-            if (s->db->conn->execute(cur) != 0) {
-                db_record(s);
-                break;
-            }
-        }
-    }
+    uint32_t done = bind_columns(s, cur, keyvals, ":Q") ? run_for_each(s, cur, desc, array, array->count, cols) : 0;
     if (!close_cursor(s, cur)) return 0;
     return done == array->count ? 1 : 0;
 }
@@ -933,11 +947,7 @@ int db_delete(qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD
     db_reset(s);
     bool ok;
     std::string sql = build_delete(cls, desc, query, ok);
-    if (!ok) {
-        refuse(s, "names or query cannot be written as a statement");
-        return 0;
-    }
-    dbclient::CursorId cur = open_parse(s, sql);
+    dbclient::CursorId cur = open_statement(s, sql, ok, "names or query cannot be written as a statement");
     if (!cur) return 0;
     bool all = true;
     if (array->count == 0) {
@@ -946,14 +956,7 @@ int db_delete(qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD
         if (!all && s->err_code == 1) db_record(s);
     } else {
         std::vector<Column> cols = key_columns(desc, query, 1);
-        for (uint32_t i = 0; i < array->count && all; ++i) {
-            fill_round(desc, array, i, 1, cols);
-            all = bind_columns(s, cur, cols, ":B");
-            if (all && s->db->conn->execute(cur) != 0) {
-                db_record(s);
-                all = false;
-            }
-        }
+        all = run_for_each(s, cur, desc, array, array->count, cols) == array->count;
     }
     if (!close_cursor(s, cur)) return 0;
     return all ? 1 : 0;
@@ -964,25 +967,12 @@ int db_update(qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD
     db_reset(s);
     bool ok;
     std::string sql = build_update(cls, desc, query, ok);
-    if (!ok) {
-        refuse(s, "an update needs identifiers and at least one condition");
-        return 0;
-    }
-    dbclient::CursorId cur = open_parse(s, sql);
+    dbclient::CursorId cur = open_statement(s, sql, ok, "an update needs identifiers and at least one condition");
     if (!cur) return 0;
     std::vector<Column> values = query_columns(query, nullptr);
     std::vector<Column> cols = field_columns(desc, 1, false);
-    uint32_t entry = array->count, done = 0;
-    if (bind_columns(s, cur, values, ":Q")) {
-        for (; done < entry; ++done) {
-            fill_round(desc, array, done, 1, cols);
-            if (!bind_columns(s, cur, cols, ":B")) break;
-            if (s->db->conn->execute(cur) != 0) {
-                db_record(s);
-                break;
-            }
-        }
-    }
+    uint32_t entry = array->count;
+    uint32_t done = bind_columns(s, cur, values, ":Q") ? run_for_each(s, cur, desc, array, entry, cols) : 0;
     array->count = done;
     if (!close_cursor(s, cur)) return 0;
     return done == entry ? 1 : 0;
@@ -1184,11 +1174,7 @@ int db_array_insert(qzsSession* s, const char* cls, qzsObjArray* array, const qz
     CursorEntry* e = cached(s, cacheArrayInsert, cls, desc, sql, n);
     if (!e) return 0;
     if (e->uses == 0) e->columns = field_columns(desc, static_cast<size_t>(n), false);
-    e->values.clear();
-    if (keys)
-        for (int i = 0; i < keys->qdnpreds; ++i)
-            if (keys->qdpredP[i].qdcompop != qzsCompareEqualText)
-                e->values.push_back(value_column(keys->qdpredP[i], i + 1));
+    e->values = insert_key_columns(keys);
     if (!bind_columns(s, e->cursor, e->values, ":Q")) {
         forget(s, e);
         return 0;

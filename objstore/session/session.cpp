@@ -260,14 +260,36 @@ int kind_of(const qzsSession* s) {
     return static_cast<int>(s->kind & 3);
 }
 
-void file_result(qzsSession* s, int result) {
+// Records a store-file call's result in the session's error record, and passes it on.
+int file_result(qzsSession* s, int result) {
     set_error(s, qzsStoreFile, result, "");
+    return result;
 }
 
 int neither(qzsSession* s) {
     set_error(s, qzsUnknownKind, 0, "");
     return qzsUnknownKind;
 }
+
+// Runs a call's database form or its store-file form, by the session's kind; a session of neither kind (or of
+// both) gets what `otherwise` returns.
+template <typename OnDatabase, typename OnFile, typename Otherwise>
+int by_kind(const qzsSession* s, OnDatabase on_database, OnFile on_file, Otherwise otherwise) {
+    switch (kind_of(s)) {
+        case qzsKindDatabase:
+            return on_database();
+        case qzsKindFile:
+            return on_file();
+        default:
+            return otherwise();
+    }
+}
+
+// What a call of neither kind gets: qzsUnknownKind, recorded in the session's error record; or just 0.
+auto unknown_kind_fails(qzsSession* s) {
+    return [s] { return neither(s); };
+}
+constexpr auto no_result = [] { return 0; };
 
 void release(yvContext* context, qzsSession* s, int* status) {
     int rc = 1;
@@ -530,50 +552,26 @@ OBJSTORE_API int _QZSCRE(yvContext* context, qzsOpenOpts* o) {
 
 OBJSTORE_API int _QZSFRC(yvContext* context, qzsSession* s) {
     if (!s) return qzsNullHandle;
-    switch (kind_of(s)) {
-        case 1:
-            return db_commit(s);
-        case 2:
-            return qzrFlush(context, s->file);
-        default:
-            return 0;
-    }
+    return by_kind(
+        s, [&] { return db_commit(s); }, [&] { return qzrFlush(context, s->file); }, no_result);
 }
 
 OBJSTORE_API int _QZSCMT(yvContext* context, qzsSession* s) {
     if (!s) return qzsNullHandle;
-    switch (kind_of(s)) {
-        case 1:
-            return db_commit(s);
-        case 2:
-            return _QZRCMT(context, s->file);
-        default:
-            return 0;
-    }
+    return by_kind(
+        s, [&] { return db_commit(s); }, [&] { return _QZRCMT(context, s->file); }, no_result);
 }
 
 OBJSTORE_API int _QZSROL(yvContext* context, qzsSession* s) {
     if (!s) return qzsNullHandle;
-    switch (kind_of(s)) {
-        case 1:
-            return db_rollback(s);
-        case 2:
-            return _QZRRLL(context, s->file);
-        default:
-            return 0;
-    }
+    return by_kind(
+        s, [&] { return db_rollback(s); }, [&] { return _QZRRLL(context, s->file); }, no_result);
 }
 
 OBJSTORE_API int32_t _QZSID(yvContext* context, qzsSession* s) {
     if (!s) return 0;
-    switch (kind_of(s)) {
-        case 1:
-            return qzsNotSupported;
-        case 2:
-            return _QZRID(context, s->file);
-        default:
-            return 0;
-    }
+    return by_kind(
+        s, [&] { return qzsNotSupported; }, [&] { return _QZRID(context, s->file); }, no_result);
 }
 
 OBJSTORE_API void _QZSQV(yvContext*, uint16_t* v1, uint16_t* v2, uint16_t* v3, uint16_t* v4, uint16_t* v5,
@@ -670,17 +668,10 @@ OBJSTORE_API int _QZSERS(yvContext*, qzsSession* s, int16_t code, int16_t sub, c
 OBJSTORE_API int _QZSFET(yvContext* context, qzsSession* s, const char* cls, qzsObjArray** array, const qzsStrcD* desc,
                          const qzsQDesc* query) {
     if (!s) return qzsNullHandle;
-    switch (kind_of(s)) {
-        case 1:
-            return db_fetch_all(s, cls, array, desc, query);
-        case 2: {
-            int rc = _QZRAFT(context, s->file, type_id(context, s, cls), 0, array, desc, query);
-            file_result(s, rc);
-            return rc;
-        }
-        default:
-            return neither(s);
-    }
+    return by_kind(
+        s, [&] { return db_fetch_all(s, cls, array, desc, query); },
+        [&] { return file_result(s, _QZRAFT(context, s->file, type_id(context, s, cls), 0, array, desc, query)); },
+        unknown_kind_fails(s));
 }
 
 OBJSTORE_API int _QZSFETC(yvContext* context, qzsSession* s, const char* cls, qzsObjArray** array, const qzsStrcD* desc,
@@ -693,64 +684,40 @@ OBJSTORE_API int _QZSFETC(yvContext* context, qzsSession* s, const char* cls, qz
 OBJSTORE_API int _QZSAFT(yvContext* context, qzsSession* s, const char* cls, qzsObjArray** array, const qzsStrcD* desc,
                          const qzsQDesc* query, int n, void*, int for_update, int wait) {
     if (!s) return qzsNullHandle;
-    switch (kind_of(s)) {
-        case 1:
-            return db_array_fetch(s, cls, array, desc, query, n, for_update, wait);
-        case 2: {
-            int rc = _QZRAFT(context, s->file, type_id(context, s, cls), 0, array, desc, query);
-            file_result(s, rc);
-            return rc;
-        }
-        default:
-            return neither(s);
-    }
+    return by_kind(
+        s, [&] { return db_array_fetch(s, cls, array, desc, query, n, for_update, wait); },
+        [&] { return file_result(s, _QZRAFT(context, s->file, type_id(context, s, cls), 0, array, desc, query)); },
+        unknown_kind_fails(s));
 }
 
 OBJSTORE_API int _QZSUASO(yvContext* context, qzsSession* s, int* cursor, const char* cls, qzsObjArray** array,
                           const qzsStrcD* desc, const qzsQDesc* query, int n, int for_update, int wait) {
     if (!s) return qzsNullHandle;
-    switch (kind_of(s)) {
-        case 1:
-            return db_array_fetch(s, cls, array, desc, query, n, for_update, wait);
-        case 2: {
-            int rc = qzrArrayOpen(context, s->file, cursor, type_id(context, s, cls), array, desc, query, n);
-            file_result(s, rc);
-            return rc;
-        }
-        default:
-            return neither(s);
-    }
+    return by_kind(
+        s, [&] { return db_array_fetch(s, cls, array, desc, query, n, for_update, wait); },
+        [&] {
+            return file_result(s,
+                               qzrArrayOpen(context, s->file, cursor, type_id(context, s, cls), array, desc, query, n));
+        },
+        unknown_kind_fails(s));
 }
 
 OBJSTORE_API int _QZSUASN(yvContext* context, qzsSession* s, int cursor, const char* cls, qzsObjArray** array,
                           const qzsStrcD* desc, int n) {
     if (!s) return qzsNullHandle;
-    switch (kind_of(s)) {
-        case 1:
-            return qzsNotSupported;
-        case 2: {
-            int rc = qzrArrayNext(context, s->file, cursor, type_id(context, s, cls), array, desc, n);
-            file_result(s, rc);
-            return rc;
-        }
-        default:
-            return neither(s);
-    }
+    return by_kind(
+        s, [&] { return qzsNotSupported; },
+        [&] {
+            return file_result(s, qzrArrayNext(context, s->file, cursor, type_id(context, s, cls), array, desc, n));
+        },
+        unknown_kind_fails(s));
 }
 
 OBJSTORE_API int _QZSUASC(yvContext* context, qzsSession* s, int cursor) {
     if (!s) return qzsNullHandle;
-    switch (kind_of(s)) {
-        case 1:
-            return qzsNotSupported;
-        case 2: {
-            int rc = qzrArrayClose(context, s->file, cursor);
-            file_result(s, rc);
-            return rc;
-        }
-        default:
-            return neither(s);
-    }
+    return by_kind(
+        s, [&] { return qzsNotSupported; }, [&] { return file_result(s, qzrArrayClose(context, s->file, cursor)); },
+        unknown_kind_fails(s));
 }
 
 static int file_objects(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD* desc,
@@ -767,27 +734,17 @@ OBJSTORE_API int _QZSINS(yvContext* context, qzsSession* s, const char* cls, qzs
 OBJSTORE_API int _QZSINF(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD* desc,
                          const qzsQDesc* keys) {
     if (!s) return qzsNullHandle;
-    switch (kind_of(s)) {
-        case 1:
-            return db_insert(s, cls, array, desc, keys);
-        case 2:
-            return file_objects(context, s, cls, array, desc, 'e');
-        default:
-            return neither(s);
-    }
+    return by_kind(
+        s, [&] { return db_insert(s, cls, array, desc, keys); },
+        [&] { return file_objects(context, s, cls, array, desc, 'e'); }, unknown_kind_fails(s));
 }
 
 OBJSTORE_API int _QZSAIF(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD* desc,
                          const qzsQDesc* keys, int n, void*) {
     if (!s) return qzsNullHandle;
-    switch (kind_of(s)) {
-        case 1:
-            return db_array_insert(s, cls, array, desc, keys, n);
-        case 2:
-            return file_objects(context, s, cls, array, desc, 'e');
-        default:
-            return neither(s);
-    }
+    return by_kind(
+        s, [&] { return db_array_insert(s, cls, array, desc, keys, n); },
+        [&] { return file_objects(context, s, cls, array, desc, 'e'); }, unknown_kind_fails(s));
 }
 
 OBJSTORE_API int _QZSAIN(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD* desc,
@@ -798,40 +755,25 @@ OBJSTORE_API int _QZSAIN(yvContext* context, qzsSession* s, const char* cls, qzs
 OBJSTORE_API int _QZSDEL(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD* desc,
                          const qzsQDesc* query) {
     if (!s) return qzsNullHandle;
-    switch (kind_of(s)) {
-        case 1:
-            return db_delete(s, cls, array, desc, query);
-        case 2:
-            return file_objects(context, s, cls, array, desc, 'f');
-        default:
-            return neither(s);
-    }
+    return by_kind(
+        s, [&] { return db_delete(s, cls, array, desc, query); },
+        [&] { return file_objects(context, s, cls, array, desc, 'f'); }, unknown_kind_fails(s));
 }
 
 OBJSTORE_API int _QZSADL(yvContext* context, qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD* desc,
                          const qzsQDesc* query, int n, void*) {
     if (!s) return qzsNullHandle;
-    switch (kind_of(s)) {
-        case 1:
-            return db_array_delete(s, cls, array, desc, query, n);
-        case 2:
-            return file_objects(context, s, cls, array, desc, 'f');
-        default:
-            return neither(s);
-    }
+    return by_kind(
+        s, [&] { return db_array_delete(s, cls, array, desc, query, n); },
+        [&] { return file_objects(context, s, cls, array, desc, 'f'); }, unknown_kind_fails(s));
 }
 
 OBJSTORE_API int _QZSUPD(yvContext*, qzsSession* s, const char* cls, qzsObjArray* array, const qzsStrcD* desc,
                          const qzsQDesc* query) {
     if (!s) return qzsNullHandle;
-    switch (kind_of(s)) {
-        case 1:
-            return db_update(s, cls, array, desc, query);
-        case 2:
-            return qzsNotSupported;
-        default:
-            return neither(s);
-    }
+    return by_kind(
+        s, [&] { return db_update(s, cls, array, desc, query); }, [&] { return qzsNotSupported; },
+        unknown_kind_fails(s));
 }
 
 OBJSTORE_API int _QZSMOF(yvContext*, qzsSession* s, void* object, const qzsStrcD* desc) {
@@ -927,27 +869,16 @@ OBJSTORE_API uint32_t _QZSHFA(yvContext* context, qzsSession* s, uint32_t kind, 
 
 OBJSTORE_API int _QZSKFD(yvContext* context, qzsSession* s, uint32_t appid, const char* key, qzrMapRow* row) {
     if (!s) return qzsNullHandle;
-    switch (kind_of(s)) {
-        case 1:
-            return qzsNotSupported;
-        case 2:
-            return _QZRKFD(context, s->file, appid, key, row);
-        default:
-            return 0;
-    }
+    return by_kind(
+        s, [&] { return qzsNotSupported; }, [&] { return _QZRKFD(context, s->file, appid, key, row); }, no_result);
 }
 
 OBJSTORE_API int _QZSKIN(yvContext* context, qzsSession* s, uint32_t appid, const char* key, uint32_t docid,
                          uint32_t objid, const char* comment) {
     if (!s) return qzsNullHandle;
-    switch (kind_of(s)) {
-        case 1:
-            return qzsNotSupported;
-        case 2:
-            return _QZRKIN(context, s->file, appid, key, docid, objid, comment);
-        default:
-            return 0;
-    }
+    return by_kind(
+        s, [&] { return qzsNotSupported; },
+        [&] { return _QZRKIN(context, s->file, appid, key, docid, objid, comment); }, no_result);
 }
 
 // Files of version 2.1.0.0 and of 2.3.0.0 on keep long fields in two parts; each is written in the form it is read in.
@@ -958,81 +889,51 @@ static bool split_form(const qzsSession* s) {
 
 OBJSTORE_API int32_t _QZSLID(yvContext* context, qzsSession* s, const char* table, int32_t) {
     if (!s) return qzsNullHandle;
-    switch (kind_of(s)) {
-        case 1:
-            return db_next_id(s, table);
-        case 2: {
-            int32_t id = _QZRLID(context, s->file);
-            file_result(s, id);
-            return id;
-        }
-        default:
-            return neither(s);
-    }
+    return by_kind(
+        s, [&] { return db_next_id(s, table); }, [&] { return file_result(s, _QZRLID(context, s->file)); },
+        unknown_kind_fails(s));
 }
 
 OBJSTORE_API int32_t _QZSLEN(yvContext* context, qzsSession* s, const char* table, int32_t module, int32_t id) {
     if (!s) return qzsNullHandle;
-    switch (kind_of(s)) {
-        case 1:
-            return db_lf_length(s, table, module, id);
-        case 2: {
-            int32_t n = split_form(s) ? _QZRLEN1(context, s->file, id) : _QZRLEN(context, s->file, id);
-            file_result(s, n);
-            return n;
-        }
-        default:
-            return neither(s);
-    }
+    return by_kind(
+        s, [&] { return db_lf_length(s, table, module, id); },
+        [&] { return file_result(s, split_form(s) ? _QZRLEN1(context, s->file, id) : _QZRLEN(context, s->file, id)); },
+        unknown_kind_fails(s));
 }
 
 OBJSTORE_API int _QZSLRD(yvContext* context, qzsSession* s, const char* table, int32_t module, int32_t id,
                          int32_t offset, int32_t length, void* buffer, int16_t option) {
     if (!s) return qzsNullHandle;
-    switch (kind_of(s)) {
-        case 1:
-            return db_lf_read(s, table, module, id, offset, length, buffer, option);
-        case 2: {
-            int rc = split_form(s) ? _QZRLR1(context, s->file, id, offset, length, buffer)
-                                   : _QZRLRD(context, s->file, id, offset, length, buffer);
-            file_result(s, rc);
-            return rc;
-        }
-        default:
-            return neither(s);
-    }
+    return by_kind(
+        s, [&] { return db_lf_read(s, table, module, id, offset, length, buffer, option); },
+        [&] {
+            return file_result(s, split_form(s) ? _QZRLR1(context, s->file, id, offset, length, buffer)
+                                                : _QZRLRD(context, s->file, id, offset, length, buffer));
+        },
+        unknown_kind_fails(s));
 }
 
 OBJSTORE_API int _QZSLWR(yvContext* context, qzsSession* s, const char* table, int32_t module, int32_t id,
                          int32_t offset, int32_t length, const void* buffer, int16_t option) {
     if (!s) return qzsNullHandle;
-    switch (kind_of(s)) {
-        case 1:
-            return db_lf_write(s, table, module, id, offset, length, buffer, option);
-        case 2: {
-            int rc = split_form(s) ? split_write(context, s->file, id, offset, length, buffer)
-                                   : _QZRLWR(context, s->file, id, offset, length, buffer);
-            file_result(s, rc);
-            return rc;
-        }
-        default:
-            return neither(s);
-    }
+    return by_kind(
+        s, [&] { return db_lf_write(s, table, module, id, offset, length, buffer, option); },
+        [&] {
+            return file_result(s, split_form(s) ? split_write(context, s->file, id, offset, length, buffer)
+                                                : _QZRLWR(context, s->file, id, offset, length, buffer));
+        },
+        unknown_kind_fails(s));
 }
 
 OBJSTORE_API int _QZSLDS(yvContext* context, qzsSession* s, const char* table, int32_t module, int32_t id) {
     if (!s) return qzsNullHandle;
-    switch (kind_of(s)) {
-        case 1:
-            return db_lf_destroy(s, table, module, id);
-        case 2: {
-            int rc = split_form(s) ? split_destroy(context, s->file, id) : _QZRLDS(context, s->file, id);
-            file_result(s, rc);
-            return rc;
-        }
-        default:
-            return neither(s);
-    }
+    return by_kind(
+        s, [&] { return db_lf_destroy(s, table, module, id); },
+        [&] {
+            return file_result(s, split_form(s) ? split_destroy(context, s->file, id) : _QZRLDS(context, s->file, id));
+        },
+        unknown_kind_fails(s));
 }
 
 // --- descriptor helpers -------------------------------------------------------------------------------------------

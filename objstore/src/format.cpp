@@ -21,6 +21,43 @@ int value_start(uint16_t word) {
     return word & 0x7FF;
 }
 
+// Turns one value of a record around in place, by its type. False where the value is narrower than its type needs.
+bool swap_value(int type, uint8_t* v, size_t width) {
+    switch (type) {
+        case 1:
+        case 4:
+        case 7:
+            if (width < 2) return false;
+            swap_in_place16(v);
+            return true;
+        case 2:
+        case 5:
+        case 8:
+        case 9:
+        case 18:
+        case 19:
+        case 23:
+            if (width < 4) return false;
+            swap_in_place32(v);
+            return true;
+        case 10:
+            if (width < 8) return false;
+            swap_in_place64(v);
+            return true;
+        case 16:
+        case 27:
+            if (width >= 2) swap_in_place16(v);
+            return true;
+        default:
+            return true;
+    }
+}
+
+// Types that no stored record holds: a record read with one is refused.
+bool reserved_type(int type) {
+    return type == 29 || type == 30 || type == 31;
+}
+
 }  // namespace
 
 void header_to_disk(const Header& h, uint8_t* out) {
@@ -88,36 +125,7 @@ bool convert_record(uint8_t* record, size_t length, bool to_disk) {
             uint16_t word = word_at(k);
             size_t start = value_start(word);
             size_t end = k + 1 == n ? word_at(n) : value_start(word_at(k + 1));
-            size_t width = end - start;
-            uint8_t* v = record + start;
-            switch (value_type(word)) {
-                case 1:
-                case 4:
-                case 7:
-                    if (width < 2) return false;
-                    swap_in_place16(v);
-                    break;
-                case 2:
-                case 5:
-                case 8:
-                case 9:
-                case 18:
-                case 19:
-                case 23:
-                    if (width < 4) return false;
-                    swap_in_place32(v);
-                    break;
-                case 10:
-                    if (width < 8) return false;
-                    swap_in_place64(v);
-                    break;
-                case 16:
-                case 27:
-                    if (width >= 2) swap_in_place16(v);
-                    break;
-                default:
-                    break;
-            }
+            if (!swap_value(value_type(word), record + start, end - start)) return false;
         }
         for (size_t k = 0; k <= n; ++k) swap_in_place16(record + 2 + 2 * k);
         return true;
@@ -127,41 +135,8 @@ bool convert_record(uint8_t* record, size_t length, bool to_disk) {
         uint16_t word = word_at(k);
         size_t start = value_start(word);
         size_t end = k + 1 == n ? word_at(n) : value_start(word_at(k + 1));
-        if (end < start || end > length) return false;
-        size_t width = end - start;
-        uint8_t* v = record + start;
-        switch (value_type(word)) {
-            case 1:
-            case 4:
-            case 7:
-                if (width < 2) return false;
-                swap_in_place16(v);
-                break;
-            case 2:
-            case 5:
-            case 8:
-            case 9:
-            case 18:
-            case 19:
-            case 23:
-                if (width < 4) return false;
-                swap_in_place32(v);
-                break;
-            case 10:
-                if (width < 8) return false;
-                swap_in_place64(v);
-                break;
-            case 16:
-            case 27:
-                if (width >= 2) swap_in_place16(v);
-                break;
-            case 29:
-            case 30:
-            case 31:
-                return false;
-            default:
-                break;
-        }
+        if (end < start || end > length || reserved_type(value_type(word))) return false;
+        if (!swap_value(value_type(word), record + start, end - start)) return false;
     }
     return true;
 }

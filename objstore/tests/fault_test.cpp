@@ -26,16 +26,7 @@ class CommitFaultTest : public StoreTest, public ::testing::WithParamInterface<s
 
     void SetUp() override {
         StoreTest::SetUp();
-        qziFile* file = create_and_open();
-        ASSERT_NE(file, nullptr);
-        type = type_of(file);
-        for (int i = 0; i < 3000; ++i) ASSERT_EQ(insert(file, type, key(i), uint32_t(i)), 1);
-        field = _QZRLID(context, file);
-        std::vector<uint8_t> old_bytes(9000, 'o');
-        ASSERT_EQ(_QZRLWR(context, file, field, 0, 9000, old_bytes.data()), 1);
-        ASSERT_EQ(_QZRCMT(context, file), 1);
-        old_rows = scan(file, type);
-        ASSERT_EQ(_QZRCLS(context, file), 1);
+        ASSERT_NO_FATAL_FAILURE(fill_store(3000, key, 9000, type, field, old_rows));
         pristine = (dir / "pristine.qzs").string();
         std::filesystem::copy_file(path, pristine);
         new_rows = old_rows;
@@ -61,6 +52,31 @@ class CommitFaultTest : public StoreTest, public ::testing::WithParamInterface<s
     void restore() {
         std::filesystem::remove(path + "-journal");
         std::filesystem::copy_file(pristine, path, std::filesystem::copy_options::overwrite_existing);
+    }
+
+    /// Restores the old store, then makes the change in a child process that dies once the commit's journal is on
+    /// disk: the commit stands in the journal, and the store itself still holds the old data.
+    void leave_a_commit_in_its_journal() {
+        restore();
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
+            if (!file) _exit(3);
+            apply_change(file);
+            int syncs = 0;
+            objstore::io::set_fault_hook([&](objstore::io::Op op) {
+                if (op == objstore::io::Op::sync) ++syncs;
+                if (op == objstore::io::Op::write && syncs == 1) _exit(9);  // the journal is on disk
+                return true;
+            });
+            _QZRCMT(context, file);
+            _exit(4);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+        ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
     }
 
     /// Opens the store and tells whether it holds the old (0) or new (1) data; -1 for anything else.
@@ -265,26 +281,7 @@ TEST_P(CommitFaultTest, RetryAfterAFailedCommit) {
 // when it cannot write the file (another program has it open) it answers that a writer must open it first.
 TEST_P(CommitFaultTest, ReadOnlyOpenAfterACrash) {
     for (bool may_write : {true, false}) {
-        restore();
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
-            if (!file) _exit(3);
-            apply_change(file);
-            int syncs = 0;
-            objstore::io::set_fault_hook([&](objstore::io::Op op) {
-                if (op == objstore::io::Op::sync) ++syncs;
-                if (op == objstore::io::Op::write && syncs == 1) _exit(9);  // the journal is on disk
-                return true;
-            });
-            _QZRCMT(context, file);
-            _exit(4);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
-        ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
+        ASSERT_NO_FATAL_FAILURE(leave_a_commit_in_its_journal());
         if (may_write) {
             EXPECT_EQ(judge("rxn"), 1);
             EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
@@ -304,26 +301,7 @@ TEST_P(CommitFaultTest, ReadOnlyOpenAfterACrash) {
 
 // A store made over one whose last commit stands in its journal is a new store: that journal goes with the old one.
 TEST_P(CommitFaultTest, ACreateOverAStoreLeftInACommitDropsItsJournal) {
-    restore();
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);
-        if (!file) _exit(3);
-        apply_change(file);
-        int syncs = 0;
-        objstore::io::set_fault_hook([&](objstore::io::Op op) {
-            if (op == objstore::io::Op::sync) ++syncs;
-            if (op == objstore::io::Op::write && syncs == 1) _exit(9);  // the journal is on disk
-            return true;
-        });
-        _QZRCMT(context, file);
-        _exit(4);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
-    ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
+    ASSERT_NO_FATAL_FAILURE(leave_a_commit_in_its_journal());
     ASSERT_EQ(_QZRCRE(context, path.c_str(), nullptr, 0, 1, 0, 0, nullptr), 1);
     EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
     qziFile* file = _QZROPN(context, path.c_str(), nullptr, "wxn", nullptr);

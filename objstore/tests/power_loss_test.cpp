@@ -56,16 +56,7 @@ class PowerLossTest : public StoreTest {
 
     void SetUp() override {
         StoreTest::SetUp();
-        qziFile* file = create_and_open();
-        ASSERT_NE(file, nullptr);
-        type = type_of(file);
-        for (int i = 0; i < 400; ++i) ASSERT_EQ(insert(file, type, key(i), uint32_t(i)), 1);
-        field = _QZRLID(context, file);
-        std::vector<uint8_t> old_bytes(5000, 'o');
-        ASSERT_EQ(_QZRLWR(context, file, field, 0, 5000, old_bytes.data()), 1);
-        ASSERT_EQ(_QZRCMT(context, file), 1);
-        old_rows = scan(file, type);
-        ASSERT_EQ(_QZRCLS(context, file), 1);
+        ASSERT_NO_FATAL_FAILURE(fill_store(400, key, 5000, type, field, old_rows));
         on_disk = {{path, read_file(path)}};
         std::multiset<std::pair<std::string, uint32_t>> rows(old_rows.begin(), old_rows.end());
         for (int i = 0; i < 400; i += 9) rows.erase(rows.find({key(i), uint32_t(i)}));

@@ -96,6 +96,23 @@ class StoreTest : public ::testing::Test {
         return rows;
     }
 
+    /// Creates the store with `count` rows (key(i), i) and a long field of `field_bytes` bytes of 'o', commits and
+    /// closes it; gives the rows' type, the field's id and the rows as they scan.
+    template <typename Key>
+    void fill_store(int count, Key key, int32_t field_bytes, uint8_t& type, int32_t& field,
+                    std::vector<std::pair<std::string, uint32_t>>& rows) {
+        qziFile* file = create_and_open();
+        ASSERT_NE(file, nullptr);
+        type = type_of(file);
+        for (int i = 0; i < count; ++i) ASSERT_EQ(insert(file, type, key(i), uint32_t(i)), 1);
+        field = _QZRLID(context, file);
+        std::vector<uint8_t> old_bytes(size_t(field_bytes), 'o');
+        ASSERT_EQ(_QZRLWR(context, file, field, 0, field_bytes, old_bytes.data()), 1);
+        ASSERT_EQ(_QZRCMT(context, file), 1);
+        rows = scan(file, type);
+        ASSERT_EQ(_QZRCLS(context, file), 1);
+    }
+
     yvContext* context = nullptr;
     std::filesystem::path dir;
     std::string path;

@@ -141,6 +141,31 @@ uivbStatus store_number(uint8_t type, int32_t value, void* cell) {
     return uivbOk;
 }
 
+// A real for a caller that wants kind 6: its bits in the low bytes of the number.
+void give_real(float real, Converted& out) {
+    std::memcpy(&out.number, &real, sizeof real);
+}
+
+// A 32-bit number for a caller that wants a real (the number as a real) or a number of any kind; uivbNotConvertible
+// for the text and property kinds.
+uivbStatus give_number(int32_t number, uint8_t wanted, Converted& out) {
+    switch (wanted) {
+        case kind::real:
+            give_real(float(number), out);
+            return uivbOk;
+        case kind::integer:
+        case kind::boolean:
+        case kind::handle:
+        case kind::enumeration:
+        case kind::colour:
+        case kind::picture:
+            out.number = number;
+            return uivbOk;
+        default:
+            return uivbNotConvertible;
+    }
+}
+
 uivbStatus from_property(uint8_t type, const void* source, uint8_t wanted, Converted& out) {
     if (type == vb_type::picture && wanted == kind::picture) {
         out.number = reinterpret_cast<intptr_t>(picture_image(out.context, HPIC(property_number(type, source))));
@@ -159,11 +184,9 @@ uivbStatus from_property(uint8_t type, const void* source, uint8_t wanted, Conve
             case kind::boolean:
                 out.number = text && std::strcmp(text, "TRUE") == 0;
                 break;
-            case kind::real: {
-                float real = parse_real(text);
-                std::memcpy(&out.number, &real, sizeof real);
+            case kind::real:
+                give_real(parse_real(text), out);
                 break;
-            }
             case kind::integer:
             case kind::handle:
             case kind::enumeration:
@@ -189,7 +212,7 @@ uivbStatus from_property(uint8_t type, const void* source, uint8_t wanted, Conve
                 out.number = real == 0.0f ? 0 : (truncate(real) ? truncate(real) : 1);
                 return uivbOk;
             case kind::real:
-                std::memcpy(&out.number, &real, sizeof real);
+                give_real(real, out);
                 return uivbOk;
             case kind::integer:
             case kind::handle:
@@ -214,23 +237,8 @@ uivbStatus from_property(uint8_t type, const void* source, uint8_t wanted, Conve
             else
                 out.text = std::to_string(number);
             return uivbOk;
-        case kind::boolean:
-            out.number = number;
-            return uivbOk;  // the whole value decides, not its lowest byte
-        case kind::real: {
-            float real = float(number);
-            std::memcpy(&out.number, &real, sizeof real);
-            return uivbOk;
-        }
-        case kind::integer:
-        case kind::handle:
-        case kind::enumeration:
-        case kind::colour:
-        case kind::picture:
-            out.number = number;
-            return uivbOk;
         default:
-            return uivbNotConvertible;
+            return give_number(number, wanted, out);  // truth too: the whole value decides, not its lowest byte
     }
 }
 
@@ -250,11 +258,9 @@ uivbStatus from_text(const char* text, uint8_t wanted, uint8_t type, Converted& 
         case kind::text:
             out.text = text ? text : "";
             return uivbOk;
-        case kind::real: {
-            float real = parse_real(text);
-            std::memcpy(&out.number, &real, sizeof real);
+        case kind::real:
+            give_real(parse_real(text), out);
             return uivbOk;
-        }
         case kind::colour:
             out.number = parse_hex(text);
             return uivbOk;
@@ -284,7 +290,7 @@ uivbStatus from_real(float real, uint8_t wanted, uint8_t type, Converted& out) {
             out.text = format_real(real);
             return uivbOk;
         case kind::real:
-            std::memcpy(&out.number, &real, sizeof real);
+            give_real(real, out);
             return uivbOk;
         case kind::integer:
         case kind::boolean:
@@ -309,21 +315,8 @@ uivbStatus from_integer(int32_t number, uint8_t source_kind, uint8_t wanted, uin
         case kind::text:
             out.text = std::move(text);
             return uivbOk;
-        case kind::real: {
-            float real = float(number);
-            std::memcpy(&out.number, &real, sizeof real);
-            return uivbOk;
-        }
-        case kind::integer:
-        case kind::boolean:
-        case kind::handle:
-        case kind::enumeration:
-        case kind::colour:
-        case kind::picture:
-            out.number = number;
-            return uivbOk;
         default:
-            return uivbNotConvertible;
+            return give_number(number, wanted, out);
     }
 }
 

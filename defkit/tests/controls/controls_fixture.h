@@ -2,30 +2,18 @@
 // that read what a control shows and write a window's image.
 #pragma once
 
-#include <defkit/defkit.h>
-#include <gtest/gtest.h>
 #include <platform/window/testing.h>
 
-#include <cstdlib>
+#include "../test_context.h"
+
 #include <string>
 #include <vector>
 
-class ControlTest : public ::testing::Test {
+class ControlTest : public ToolkitTest {
   protected:
-    void SetUp() override {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static bool registered = _SSUIAPST(7, 0, 1) == uiOk;
-        ASSERT_TRUE(registered);
-        context = _YVCNC();
-        ASSERT_NE(context, nullptr);
-        ASSERT_EQ(_UIAPST(context, nullptr), uiOk);
-        ASSERT_EQ(_UIWSST(context, nullptr), uiOk);
-    }
     void TearDown() override {
         pump();
-        EXPECT_EQ(_UIWSSH(context), uiOk);
-        EXPECT_EQ(_UIAPSH(context), uiOk);
-        _YVCND(context);
+        ToolkitTest::TearDown();
     }
 
     /// Serves everything the host and the toolkit have waiting.
@@ -48,8 +36,6 @@ class ControlTest : public ::testing::Test {
     static std::string image_path(const std::string& name) {
         return std::string(QUERLINE_BINARY_DIR) + "/tests/" + name + ".png";
     }
-
-    yvContext* context = nullptr;
 };
 
 /// A shown document window with a content view, and a record of the client events its views report.
@@ -132,4 +118,27 @@ class WindowTest : public ControlTest {
     uiView* content = nullptr;
     std::vector<uint16_t> client_ops;
     uiEvent last_event{};
+};
+
+/// The fixture `Base` with the resource manager and the serialisers started, the families that register_families()
+/// registers, and a root node to save views below.
+template <typename Base>
+class WithSerialisers : public Base {
+  protected:
+    void SetUp() override {
+        Base::SetUp();
+        ASSERT_EQ(_KAZSU(this->context, nullptr), 0);
+        ASSERT_EQ(_KAZUSU(this->context), 0);
+        ASSERT_NO_FATAL_FAILURE(register_families());
+        saved_root = _KAZNCR(this->context);
+    }
+    void TearDown() override {
+        _KAZNDY(this->context, saved_root, nullptr);
+        _KAZUSD(this->context);
+        _KAZSD(this->context);
+        Base::TearDown();
+    }
+    virtual void register_families() = 0;
+
+    kazNode* saved_root = nullptr;
 };

@@ -101,20 +101,8 @@ struct EditableList : WindowTest {
     uiTlAttrs list{};
 };
 
-struct SavedEditableList : EditableList {
-    void SetUp() override {
-        EditableList::SetUp();
-        ASSERT_EQ(_KAZSU(context, nullptr), 0);
-        ASSERT_EQ(_KAZUSU(context), 0);
-        ASSERT_EQ(_WGELREG(context), 0);
-        root = _KAZNCR(context);
-    }
-    void TearDown() override {
-        _KAZNDY(context, root, nullptr);
-        _KAZUSD(context);
-        _KAZSD(context);
-        EditableList::TearDown();
-    }
+struct SavedEditableList : WithSerialisers<EditableList> {
+    void register_families() override { ASSERT_EQ(_WGELREG(context), 0); }
     uiView* load(kazNode* saved) {
         uiView* loaded = nullptr;
         EXPECT_EQ(_WGELRLV(context, &loaded, content, saved, ""), 0);
@@ -122,24 +110,16 @@ struct SavedEditableList : EditableList {
         pump();
         return loaded;
     }
-    kazNode* root = nullptr;
 };
 
 TEST_F(SavedEditableList, TheListIsSavedAsATextListAndLoadsBack) {
     uiView* view = make({"red", "green", "blue"}, 0);
     ASSERT_EQ(_WGELSE(context, view, 0), uiOk);
     ASSERT_EQ(_WGELSE(context, view, 2), uiOk);
-    kazNode* saved = _KAZNCT(context, root, "saved");
+    kazNode* saved = _KAZNCT(context, saved_root, "saved");
     ASSERT_EQ(_WGELRSV(context, view, saved, ""), 0);
-    std::string keys;
     kazNode* attrs = _KAZNFD(context, saved, "attrs");
-    for (kazNode* child = _KAZNFD(context, attrs, "@first"); child; child = _KAZNFD(context, child, "@next")) {
-        char* name = nullptr;
-        uint16_t length = 0;
-        _KAZNNM(context, attrs, child, 64, &length, &name);
-        keys += std::string(name ? name : "?") + " ";
-        _KAZCFR(context, name);
-    }
+    std::string keys = key_names(context, attrs);
     EXPECT_EQ(keys, "tlist canadd candelete ");
 
     // The text list's own loader reads the list part.
@@ -162,7 +142,7 @@ TEST_F(SavedEditableList, TheListIsSavedAsATextListAndLoadsBack) {
 
 TEST_F(SavedEditableList, AListSavedInTheEarlierFormStillLoadsAndIsSavedAnew) {
     uiView* view = make({"unused"});
-    kazNode* saved = _KAZNCT(context, root, "saved");
+    kazNode* saved = _KAZNCT(context, saved_root, "saved");
     ASSERT_EQ(_WGELRSV(context, view, saved, ""), 0);
     // The earlier form: the keys right inside "tlist", with no counts.
     ASSERT_EQ(_KAZNDY(context, saved, "attrs.tlist"), 0);

@@ -196,21 +196,8 @@ TEST_F(MultiLineLabel, TiedScrollBarsFollowTheLinesAndTheScrollOrigin) {
     EXPECT_EQ(state(vertical), (std::vector<int>{1, 4, 0, 5, 4}));
 }
 
-struct SavedLabel : MultiLineLabel {
-    void SetUp() override {
-        MultiLineLabel::SetUp();
-        ASSERT_EQ(_KAZSU(context, nullptr), 0);
-        ASSERT_EQ(_KAZUSU(context), 0);
-        ASSERT_EQ(_WGMLREG(context), 0);
-        root = _KAZNCR(context);
-    }
-    void TearDown() override {
-        _KAZNDY(context, root, nullptr);
-        _KAZUSD(context);
-        _KAZSD(context);
-        MultiLineLabel::TearDown();
-    }
-    kazNode* root = nullptr;
+struct SavedLabel : WithSerialisers<MultiLineLabel> {
+    void register_families() override { ASSERT_EQ(_WGMLREG(context), 0); }
 };
 
 TEST_F(SavedLabel, KeepsItsTextAndDelimitersAndReadsAnOldFlagWrap) {
@@ -218,7 +205,7 @@ TEST_F(SavedLabel, KeepsItsTextAndDelimitersAndReadsAnOldFlagWrap) {
     a.delimiters = uiString{"/", uiLengthMeasured, 0};
     a.innerspace = 3;
     uiView* view = make("path/to/file", 120, wgmlDelimiters | wgmlInnerSpace, a);
-    kazNode* saved = _KAZNCT(context, root, "saved");
+    kazNode* saved = _KAZNCT(context, saved_root, "saved");
     ASSERT_EQ(_WGMLRSV(context, view, saved, ""), 0);
     EXPECT_EQ(_KAZNTY(context, saved, "attrs.label"), kazTypeString);
 

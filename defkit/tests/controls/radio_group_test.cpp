@@ -115,21 +115,8 @@ TEST_F(RadioGroup, AGroupWithoutItemsAnswersAnInchOfTheDisplay) {
     EXPECT_EQ(geometry(group).answer[3], surface.pixels_per_inch_y);
 }
 
-struct SavedGroup : RadioGroup {
-    void SetUp() override {
-        RadioGroup::SetUp();
-        ASSERT_EQ(_KAZSU(context, nullptr), 0);
-        ASSERT_EQ(_KAZUSU(context), 0);
-        ASSERT_EQ(_WGRGREG(context), 0);
-        root = _KAZNCR(context);
-    }
-    void TearDown() override {
-        _KAZNDY(context, root, nullptr);
-        _KAZUSD(context);
-        _KAZSD(context);
-        RadioGroup::TearDown();
-    }
-    kazNode* root = nullptr;
+struct SavedGroup : WithSerialisers<RadioGroup> {
+    void register_families() override { ASSERT_EQ(_WGRGREG(context), 0); }
 };
 
 TEST_F(SavedGroup, AnUnselectedGroupSavesAndLoadsWithItsItemsAndFlags) {
@@ -138,20 +125,13 @@ TEST_F(SavedGroup, AnUnselectedGroupSavesAndLoadsWithItsItemsAndFlags) {
     a.enabled = enabled;
     a.horizontal = 1;
     uiView* group = make({"yes", "no"}, wgrgEnabled | wgrgColumns, a);
-    kazNode* saved = _KAZNCT(context, root, "group");
+    kazNode* saved = _KAZNCT(context, saved_root, "group");
     ASSERT_EQ(_WGRGRSV(context, group, saved, ""), 0);
     uint16_t stored = 0;
     ASSERT_EQ(_KAZNGUW(context, saved, "attrs.selected", &stored), 0);
     EXPECT_EQ(stored, wgrgNone);
-    std::string keys;
     kazNode* attrs = _KAZNFD(context, saved, "attrs");
-    for (kazNode* child = _KAZNFD(context, attrs, "@first"); child; child = _KAZNFD(context, child, "@next")) {
-        char* name = nullptr;
-        uint16_t length = 0;
-        _KAZNNM(context, attrs, child, 64, &length, &name);
-        keys += std::string(name ? name : "?") + " ";
-        _KAZCFR(context, name);
-    }
+    std::string keys = key_names(context, attrs);
     EXPECT_EQ(keys, "selected itemcnt items enabled columns ishoriz ");
 
     // Items written as plain text load with character set 0.
@@ -180,7 +160,7 @@ TEST_F(SavedGroup, AnUnselectedGroupSavesAndLoadsWithItsItemsAndFlags) {
 }
 
 TEST_F(SavedGroup, EitherOfColumnsAndIshorizSetsTheirBit) {
-    kazNode* saved = _KAZNCT(context, root, "group");
+    kazNode* saved = _KAZNCT(context, saved_root, "group");
     ASSERT_NE(_KAZNCT(context, saved, "attrs"), nullptr);
     ASSERT_NE(_KAZNSBO(context, saved, "attrs.ishoriz", 1), nullptr);
     wgrgAttrs a{};
@@ -206,7 +186,7 @@ TEST_F(SavedGroup, CountsFromTheFileAreBoundedByTheListsThatAreThere) {
     wgrgAttrs flags{};
     flags.enabled = enabled;
     uiView* group = make({"a", "b", "c"}, wgrgEnabled, flags);
-    kazNode* saved = _KAZNCT(context, root, "group");
+    kazNode* saved = _KAZNCT(context, saved_root, "group");
     ASSERT_EQ(_WGRGRSV(context, group, saved, ""), 0);
 
     // A count far above the list reads the three items that are there.

@@ -7,19 +7,9 @@
 
 namespace {
 
-struct SavedForms : WindowTest {
-    void SetUp() override {
-        WindowTest::SetUp();
-        ASSERT_EQ(_KAZSU(context, nullptr), 0);
-        ASSERT_EQ(_KAZUSU(context), 0);
+struct SavedForms : WithSerialisers<WindowTest> {
+    void register_families() override {
         for (auto reg : {_WGMLREG, _WGRGREG, _WGTBREG, _WGTRRR, _WGELREG}) ASSERT_EQ(reg(context), 0);
-        root = _KAZNCR(context);
-    }
-    void TearDown() override {
-        _KAZNDY(context, root, nullptr);
-        _KAZUSD(context);
-        _KAZSD(context);
-        WindowTest::TearDown();
     }
 
     using Load = int (*)(yvContext*, uiView**, uiView*, kazNode*, const char*);
@@ -42,8 +32,8 @@ struct SavedForms : WindowTest {
     void load_each_damaged(kazNode* saved, Load load, const std::function<void(kazNode*)>& damage) {
         const size_t count = nodes(_KAZNFD(context, saved, "attrs")).size();
         for (size_t k = 1; k < count; ++k) {
-            ASSERT_EQ(_KAZNCP(context, root, "copy", saved, ""), 0);
-            kazNode* copy = _KAZNFD(context, root, "copy");
+            ASSERT_EQ(_KAZNCP(context, saved_root, "copy", saved, ""), 0);
+            kazNode* copy = _KAZNFD(context, saved_root, "copy");
             damage(nodes(_KAZNFD(context, copy, "attrs"))[k]);
             uiView* view = reinterpret_cast<uiView*>(1);
             int code = load(context, &view, content, copy, "");
@@ -51,22 +41,20 @@ struct SavedForms : WindowTest {
             EXPECT_EQ(code == 0, view != nullptr);
             if (view) _UIVWD(context, view);
             pump();
-            _KAZNDY(context, root, "copy");
+            _KAZNDY(context, saved_root, "copy");
         }
     }
 
     void check(uiView* view, int (*save)(yvContext*, uiView*, kazNode*, const char*), Load load) {
         ASSERT_NE(view, nullptr);
-        kazNode* saved = _KAZNCT(context, root, "saved");
+        kazNode* saved = _KAZNCT(context, saved_root, "saved");
         ASSERT_EQ(save(context, view, saved, ""), 0);
         load_each_damaged(saved, load, [&](kazNode* n) { _KAZNDY(context, n, ""); });
         load_each_damaged(saved, load, [&](kazNode* n) { _KAZNSC(context, n, "", "x"); });
         load_each_damaged(saved, load, [&](kazNode* n) { _KAZNSEW(context, n, "", 30000); });
         load_each_damaged(saved, load, [&](kazNode* n) { _KAZNCL(context, n, ""); });
-        _KAZNDY(context, root, "saved");
+        _KAZNDY(context, saved_root, "saved");
     }
-
-    kazNode* root = nullptr;
 
     uiViewAttrs at() {
         uiViewAttrs g{};

@@ -196,26 +196,13 @@ TEST_F(Table, RowsGivenWithNullTextsChangeOnlyTheRowCount) {
     EXPECT_EQ(_WGTBS(context, table, &columns), uiCreationOnly);
 }
 
-struct SavedTable : Table {
-    void SetUp() override {
-        Table::SetUp();
-        ASSERT_EQ(_KAZSU(context, nullptr), 0);
-        ASSERT_EQ(_KAZUSU(context), 0);
-        ASSERT_EQ(_WGTBREG(context), 0);
-        root = _KAZNCR(context);
-    }
-    void TearDown() override {
-        _KAZNDY(context, root, nullptr);
-        _KAZUSD(context);
-        _KAZSD(context);
-        Table::TearDown();
-    }
-    kazNode* root = nullptr;
+struct SavedTable : WithSerialisers<Table> {
+    void register_families() override { ASSERT_EQ(_WGTBREG(context), 0); }
 };
 
 TEST_F(SavedTable, KeepsItsColumnsAndCellsInRowOrder) {
     uiView* table = make({column("A", 40), column("B"), column("C")}, {{"1", "2", "3"}, {"4", "5", "6"}});
-    kazNode* saved = _KAZNCT(context, root, "table");
+    kazNode* saved = _KAZNCT(context, saved_root, "table");
     ASSERT_EQ(_WGTBRSV(context, table, saved, ""), 0);
     EXPECT_EQ(_KAZNNC(context, saved, "attrs.cells"), 6);
     uiView* loaded = nullptr;

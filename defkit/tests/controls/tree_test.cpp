@@ -253,21 +253,8 @@ TEST_F(Tree, ADraggedOutlineLeavesNothingBehind) {
     EXPECT_NE(std::system(during.c_str()), 0);  // the outline was there while dragging
 }
 
-struct SavedTree : Tree {
-    void SetUp() override {
-        Tree::SetUp();
-        ASSERT_EQ(_KAZSU(context, nullptr), 0);
-        ASSERT_EQ(_KAZUSU(context), 0);
-        ASSERT_EQ(_WGTRRR(context), 0);
-        saved_root = _KAZNCR(context);
-    }
-    void TearDown() override {
-        _KAZNDY(context, saved_root, nullptr);
-        _KAZUSD(context);
-        _KAZSD(context);
-        Tree::TearDown();
-    }
-    kazNode* saved_root = nullptr;
+struct SavedTree : WithSerialisers<Tree> {
+    void register_families() override { ASSERT_EQ(_WGTRRR(context), 0); }
 };
 
 TEST_F(SavedTree, LoadsItsLayoutButNoNodes) {

@@ -24,19 +24,11 @@ std::map<uiView*, Control> controls;
 extern "C" {
 
 uiViewClass* _uivbvc(yvContext* context) {
-    // The class of the context's application: the one registered under the name, else a new one.
-    uiString name{"VBXControl", -1, 0};
-    if (uiViewClass* registered = _UIVCFD(context, &name)) return registered;
-    uiVcAttrs attributes{};
-    attributes.mask = uiVcName;
-    attributes.name = name;
-    return _UIVCC(context, &attributes);
+    return test_libraries::class_named(context, "VBXControl");
 }
 
 uiView* _uivbc(yvContext* context, uiView* parent, uiViewAttrs* generic, kazVbAttrs* record) {
-    uiViewClass* view_class = _uivbvc(context);
-    _UIVCRG(context, view_class);
-    uiView* view = _UIVWC(context, view_class, parent, generic, nullptr);
+    uiView* view = test_libraries::new_view(context, _uivbvc(context), parent, generic);
     if (!view) return nullptr;
     Control& control = controls[view];
     if (record && (record->mask & kazVbFileName) && record->filename.text) control.file = record->filename.text;

@@ -41,19 +41,11 @@ char* copy(const std::string& text) {
 extern "C" {
 
 uiViewClass* _uidcvc(yvContext* context) {
-    // The class of the context's application: the one registered under the name, else a new one.
-    uiString name{"doccontainer", -1, 0};
-    if (uiViewClass* registered = _UIVCFD(context, &name)) return registered;
-    uiVcAttrs attributes{};
-    attributes.mask = uiVcName;
-    attributes.name = name;
-    return _UIVCC(context, &attributes);
+    return test_libraries::class_named(context, "doccontainer");
 }
 
 uiView* _uidcc(yvContext* context, uiView* parent, uiViewAttrs* generic, kazDcAttrs* record) {
-    uiViewClass* view_class = _uidcvc(context);
-    _UIVCRG(context, view_class);
-    uiView* view = _UIVWC(context, view_class, parent, generic, nullptr);
+    uiView* view = test_libraries::new_view(context, _uidcvc(context), parent, generic);
     if (!view) return nullptr;
     Container& container = containers[view];
     container.mask = record ? record->mask & reported : 0;

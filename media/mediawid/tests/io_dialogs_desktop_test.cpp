@@ -1,7 +1,7 @@
 // The import and export dialogs on the test X server: xdotool works them with the real pointer and keyboard,
 // and ImageMagick's import takes the pictures of them that docs/mediawid-dialogs.md shows.
+#include "io_dialogs_fixture.h"
 #include "io_dialogs_script.h"
-#include "mediawid_fixture.h"
 
 #include <codeclib/codeclib.h>
 #include <soundlib/soundlib.h>
@@ -16,23 +16,15 @@ namespace {
 
 constexpr std::size_t xdotool_patience = 400;  // ticks of 40 ms: the commands below take a few seconds
 
-class DesktopDialogs : public MediaWidgets {
+class DesktopDialogs : public DialogLibraries {
   protected:
     void SetUp() override {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs the test X server";
         MediaWidgets::SetUp();
-        ASSERT_EQ(_MMILST(context), mmOk);
-        ASSERT_EQ(_MMCLST(context, nullptr), mmOk);
-        ASSERT_EQ(_MMOSST(context, nullptr), mmOk);
-        ASSERT_EQ(_MMOVST(context, nullptr), mmOk);
-        ASSERT_EQ(_MMMWST(context), mmOk);
+        ASSERT_NO_FATAL_FAILURE(start_all_libraries());
     }
     void TearDown() override {
-        _MMMWSD(context);
-        _MMOVSD(context);
-        _MMOSSD(context);
-        _MMCLSD(context);
-        _MMILSD(context);
+        stop_all_libraries();
         MediaWidgets::TearDown();
     }
 

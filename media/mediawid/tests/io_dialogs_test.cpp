@@ -1,8 +1,8 @@
 // The import and export dialogs, loaded from the built resource file and worked with injected mouse clicks and
 // keys while their modal runs wait; the sound and image results are handed to the libraries and the files they
 // write are judged by sox and ImageMagick.
+#include "io_dialogs_fixture.h"
 #include "io_dialogs_script.h"
-#include "mediawid_fixture.h"
 
 #include <codeclib/codeclib.h>
 #include <defkit/serial.h>
@@ -35,24 +35,16 @@ std::vector<std::string> items_of(yvContext* context, uiView* list) {
     return items;
 }
 
-class IoDialogs : public MediaWidgets {
+class IoDialogs : public DialogLibraries {
   protected:
     void SetUp() override {
         MediaWidgets::SetUp();
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", (dir.path() / "played.raw").c_str(), 1);
-        ASSERT_EQ(_MMILST(context), mmOk);
-        ASSERT_EQ(_MMCLST(context, nullptr), mmOk);
-        ASSERT_EQ(_MMOSST(context, nullptr), mmOk);
-        ASSERT_EQ(_MMOVST(context, nullptr), mmOk);
-        ASSERT_EQ(_MMMWST(context), mmOk);
+        ASSERT_NO_FATAL_FAILURE(start_all_libraries());
     }
     void TearDown() override {
-        EXPECT_EQ(_MMMWSD(context), mmOk);
-        _MMOVSD(context);
-        _MMOSSD(context);
-        _MMCLSD(context);
-        _MMILSD(context);
+        EXPECT_EQ(stop_all_libraries(), mmOk);
         MediaWidgets::TearDown();
     }
 

@@ -180,17 +180,20 @@ mmStatus start_head(yvContext* context, LibraryState* state) {
     return mmOk;
 }
 
-/// Stops the queue head: notice, then the next entry starts.
-void stop_head(yvContext* context, LibraryState* state) {
-    Engine& engine = state->engine;
-    mmosObject* object = engine.queue.front().object;
-    drop_timer(context, engine);
+/// Finishes the head's stream when it was started, and takes its last position: what finishing it returned.
+mmStatus end_stream(yvContext* context, Engine& engine, mmosObject* object) {
     mmStatus finished = engine.stream_started ? _MMOSOFS(context, object) : mmOk;
     engine.stream_started = false;
     update_position(context, engine, object);
-    close_device(engine);
+    return finished;
+}
+
+/// Takes the stopped head off the queue with its notice (`done`, or mmosError with the first failure), then starts
+/// the entry after it (plays queued while recording start now).
+void finish_head(yvContext* context, LibraryState* state, mmosObject* object, mmStatus finished, std::uint16_t done) {
+    Engine& engine = state->engine;
     const mmStatus error = engine.last_result != mmOk ? engine.last_result : finished;
-    notify(context, object, error != mmOk ? mmosError : mmosPlayed, error);
+    notify(context, object, error != mmOk ? static_cast<std::uint16_t>(mmosError) : done, error);
     engine.mode = EngineMode::idle;
     engine.last_result = mmOk;
     engine.queue.erase(engine.queue.begin());
@@ -199,6 +202,16 @@ void stop_head(yvContext* context, LibraryState* state) {
         start_head(context, state);
         engine.handing_over = false;
     }
+}
+
+/// Stops the queue head: notice, then the next entry starts.
+void stop_head(yvContext* context, LibraryState* state) {
+    Engine& engine = state->engine;
+    mmosObject* object = engine.queue.front().object;
+    drop_timer(context, engine);
+    mmStatus finished = end_stream(context, engine, object);
+    close_device(engine);
+    finish_head(context, state, object, finished, mmosPlayed);
 }
 
 void stop_recording(yvContext* context, LibraryState* state) {
@@ -223,20 +236,8 @@ void stop_recording(yvContext* context, LibraryState* state) {
         if (frames && _MMOSOPT(context, object, frames, engine.buffer.data()) == mmOk) engine.position += frames;
     }
     close_device(engine);
-    mmStatus finished = engine.stream_started ? _MMOSOFS(context, object) : mmOk;
-    engine.stream_started = false;
-    update_position(context, engine, object);
-    const mmStatus error = engine.last_result != mmOk ? engine.last_result : finished;
-    notify(context, object, error != mmOk ? mmosError : mmosRecorded, error);
-    engine.mode = EngineMode::idle;
-    engine.last_result = mmOk;
-    engine.queue.erase(engine.queue.begin());
-    // Plays queued while recording start now.
-    if (!engine.queue.empty()) {
-        engine.handing_over = true;
-        start_head(context, state);
-        engine.handing_over = false;
-    }
+    mmStatus finished = end_stream(context, engine, object);
+    finish_head(context, state, object, finished, mmosRecorded);
 }
 
 void play_tick(yvContext* context, LibraryState* state) {

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh temporary directory for one test, removed at its end.
+// A fresh temporary directory for one test, removed at its end; the platform layer's other tests use it too.
 
 #include <unistd.h>
 #include <filesystem>
@@ -9,10 +9,11 @@ namespace base_test {
 
 class TempDir {
   public:
-    TempDir() {
+    /// A directory named PREFIX-PID-N in the system's temporary directory.
+    explicit TempDir(const std::string& prefix = "base-test") {
         static int counter = 0;
         path_ = std::filesystem::temp_directory_path() /
-                ("base-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+                (prefix + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }

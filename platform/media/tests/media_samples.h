@@ -2,8 +2,6 @@
 // Test media made by the independent tools (ffmpeg, ImageMagick) in a fresh directory, and their answers to
 // compare with: the tools are the judges of what this layer reads and writes.
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,25 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "../../base/tests/temp_dir.h"
+
 namespace media_test {
 
-class TempDir {
+class TempDir : public base_test::TempDir {
   public:
-    TempDir() {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("media-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
+    TempDir() : base_test::TempDir("media-test") {}
 };
 
 /// A word for the shell that stands for the text as it is, blanks and quotes included.

@@ -3,15 +3,7 @@
 # not of the rows fetched ahead, and say that the statement was interrupted.
 #   interrupted_spool_test.sh QUEL31
 set -u
-quel31=$(realpath "$1")
-if [[ -z ${QUERLINE_TEST_PG:-} || -z ${QUERLINE_TEST_PG_USER:-} || -z ${QUERLINE_TEST_PG_PASSWORD:-} ]]; then
-  echo "QUERLINE_TEST_PG, QUERLINE_TEST_PG_USER and QUERLINE_TEST_PG_PASSWORD must be set" >&2
-  exit 1
-fi
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp"
-status=0
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/engine_test_start.sh" "$1"
 # Rows for far longer than the test waits, on either engine.
 endless="with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000000000) select i from n;"
 

@@ -4,15 +4,7 @@
 # terminal the statement typed after the interruption runs.
 #   interrupt_test.sh QUEL31
 set -u
-quel31=$(realpath "$1")
-if [[ -z ${QUERLINE_TEST_PG:-} || -z ${QUERLINE_TEST_PG_USER:-} || -z ${QUERLINE_TEST_PG_PASSWORD:-} ]]; then
-  echo "QUERLINE_TEST_PG, QUERLINE_TEST_PG_USER and QUERLINE_TEST_PG_PASSWORD must be set" >&2
-  exit 1
-fi
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp"
-status=0
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/engine_test_start.sh" "$1"
 check() {  # engine logon query
   local engine=$1 logon=$2 query=$3
   printf '%s\nPROMPT after the query\nEXIT 7\n' "$query" >long.sql

@@ -5,15 +5,7 @@
 # tries, the last answered with a good logon.
 #   logon_test.sh QUEL31
 set -u
-quel31=$(realpath "$1")
-if [[ -z ${QUERLINE_TEST_PG:-} || -z ${QUERLINE_TEST_PG_USER:-} || -z ${QUERLINE_TEST_PG_PASSWORD:-} ]]; then
-  echo "QUERLINE_TEST_PG, QUERLINE_TEST_PG_USER and QUERLINE_TEST_PG_PASSWORD must be set" >&2
-  exit 1
-fi
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp"
-status=0
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/engine_test_start.sh" "$1"
 fail() { echo "FAIL: $*"; status=1; }
 run() {  # LOGON: quel31 with the logon and a script on standard input; output in out.txt, status in $code
   env -i PATH="$PATH" HOME="$tmp" XDG_DATA_HOME="$tmp/data" LANG=C.UTF-8 "$quel31" -S "$1" \
