@@ -344,8 +344,7 @@ int translate_key(yvContext* context, win::UINT message, win::WPARAM w_param, wi
     if (answer == 1) return f10 ? 4 : 1;
     if (answer == 3) mark_key_handled(context);
     if (answer == 3 || answer == 4) return answer;
-    // F10 that no menu key takes opens the menu bar for the keyboard, as the window layer does it.
-    if (f10 && key.keycap == win::VK_F10 && !(key.modifiers & (uiModShift | uiModControl))) return 4;
+    // Any other key, F10 alone included, is the window's.
     return 2;
 }
 

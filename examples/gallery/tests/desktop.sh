@@ -465,11 +465,8 @@ xdotool key alt+f
 pause
 xdotool key n
 expect '^document 4 shown'
-# F10 opens the menu bar too: Enter drops File down, N is New Document.
 pause
-xdotool key F10
-pause
-xdotool key Return
+xdotool key alt+f
 pause
 xdotool key n
 expect '^document 5 shown'

@@ -170,11 +170,15 @@ TEST_F(Procedures, AFunctionKeyWithoutAltOverAnIconIsLeftToTheWindowLayer) {
     win::SendMessage(native(document), win::WM_SYSKEYDOWN, win::VK_F5, 0);
     serve();
     EXPECT_EQ(log.count(uiOpWindowKey), 1);  // a window key while the window is open
+    // F10 alone is a key of the window too; the menu bar opens from the keyboard with Alt.
+    win::SendMessage(native(document), win::WM_SYSKEYDOWN, win::VK_F10, 0);
+    serve();
+    EXPECT_EQ(log.count(uiOpWindowKey), 2);
     win::ShowWindow(native(document), win::SW_SHOWMINIMIZED);
     serve();
     win::SendMessage(native(document), win::WM_SYSKEYDOWN, win::VK_F5, 0);
     serve();
-    EXPECT_EQ(log.count(uiOpWindowKey), 1);
+    EXPECT_EQ(log.count(uiOpWindowKey), 2);
 }
 
 TEST_F(Procedures, TheHelpKeyAsksTheActiveWindowAtOnce) {
