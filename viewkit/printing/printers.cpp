@@ -11,6 +11,7 @@
 #include <platform/window/gdi.h>
 #include <viewkit/viewkit.h>
 
+#include "../controls/native_views.h"
 #include "../core/app.h"
 #include "../core/strings.h"
 #include "../graphics/graphics_state.h"
@@ -335,7 +336,10 @@ uiStatus begin_printer(yvContext* context, uiSurface* surface) {
     }
     printer->flags |= flag::document_started | flag::page_pending;
     printer->flags &= ~(flag::first_page_begun | flag::banding | flag::device_bands);
-    return reset_drawing(context, printer);
+    uiStatus status = reset_drawing(context, printer);
+    // A busy or help cursor, or the application's own, shows at once rather than at the next pointer move.
+    native::set_cursor(context, nullptr);
+    return status;
 }
 
 uiStatus end_printer(yvContext* context, uiSurface* surface) {

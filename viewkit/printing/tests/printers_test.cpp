@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <platform/window/api.h>
 #include <platform/window/gdi.h>
 #include <viewkit/viewkit.h>
 
@@ -368,6 +369,26 @@ TEST_F(Printing, ASetDuringAJobIsRefusedAndEachJobGoesToItsOwnFile) {
     print_pages(printer, 2);
     EXPECT_EQ(pages_in(first), 1);
     EXPECT_EQ(pages_in(second), 2);
+    EXPECT_EQ(_UIPRD(context, printer), uiOk);
+}
+
+TEST_F(Printing, AJobShowsTheBusyCursorWhenItStarts) {
+    std::string file = (dir / "busy.pdf").string();
+    uiPrAttrs a{};
+    a.mask = uiPrOutputFile;
+    a.outputfile = text(file.c_str());
+    uiPrinter* printer = _UIPRC(context, &a);
+    ASSERT_NE(printer, nullptr);
+    const win::HCURSOR wait = win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_WAIT));
+    const win::HCURSOR arrow = win::LoadCursor(0, win::MAKEINTRESOURCE(win::IDC_ARROW));
+    ASSERT_EQ(_UIWSBS(context, 1), uiOk);
+    win::SetCursor(arrow);  // as a pointer move over another program's window would leave it
+
+    ASSERT_EQ(_UISFDB(context, reinterpret_cast<uiSurface*>(printer)), uiOk);
+    EXPECT_EQ(win::GetCursor(), wait);
+    ASSERT_EQ(_UISFDE(context), uiOk);
+    ASSERT_EQ(_UIPRQJ(context, printer), uiOk);
+    EXPECT_EQ(_UIWSBS(context, 0), uiOk);
     EXPECT_EQ(_UIPRD(context, printer), uiOk);
 }
 
