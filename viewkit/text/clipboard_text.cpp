@@ -66,10 +66,7 @@ extern "C" {
 
 VIEWKIT_API uint16_t _UITXCLA(yvContext* context) {
     if (!app_of(context)) return 0;
-    if (win::IsClipboardFormatAvailable(win::CF_TEXT)) return 1;
-    // While the application has the clipboard open, what it has just put there counts too.
-    const uint16_t mode = clipboard_mode(context);
-    return (mode == open || mode == reading) && win::GetClipboardData(win::CF_TEXT) ? 1 : 0;
+    return win::IsClipboardFormatAvailable(win::CF_TEXT) ? 1 : 0;
 }
 
 VIEWKIT_API uiStatus _UITXCLS(yvContext* context, uint32_t* out_length) {

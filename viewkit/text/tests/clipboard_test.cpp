@@ -43,7 +43,8 @@ TEST_F(ClipboardText, LineFeedsGetReturnsOnTheWayOutAndLoseThemOnTheWayIn) {
     for (const Case& c : cases) {
         ASSERT_EQ(_UITXCLW(context, c.written.data(), 0, static_cast<int32_t>(c.written.size())), uiOk);
         EXPECT_EQ(raw_text(), c.on_clipboard);
-        EXPECT_EQ(_UITXCLA(context), 1);
+        // Whether there is text is the clipboard's own answer, not a look at what was just written.
+        EXPECT_EQ(_UITXCLA(context), win::IsClipboardFormatAvailable(win::CF_TEXT) ? 1 : 0);
         uint32_t length = 99;
         ASSERT_EQ(_UITXCLS(context, &length), uiOk);
         EXPECT_EQ(length, c.on_clipboard.size() - 1);
@@ -53,6 +54,11 @@ TEST_F(ClipboardText, LineFeedsGetReturnsOnTheWayOutAndLoseThemOnTheWayIn) {
         EXPECT_EQ(std::string(buffer, length), c.read);
         EXPECT_EQ(charset, 2000);
     }
+    // Once the clipboard is closed, the text is there for anyone who asks, this application included.
+    ASSERT_EQ(_UICLCL(context), uiOk);
+    EXPECT_EQ(_UITXCLA(context), 1);
+    ASSERT_EQ(_UICLOP(context, 0), uiOk);
+    EXPECT_EQ(_UITXCLA(context), 1);
 }
 
 TEST_F(ClipboardText, ASmallBufferGetsTheFirstWholeCharacters) {
