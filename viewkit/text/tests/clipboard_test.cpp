@@ -43,8 +43,9 @@ TEST_F(ClipboardText, LineFeedsGetReturnsOnTheWayOutAndLoseThemOnTheWayIn) {
     for (const Case& c : cases) {
         ASSERT_EQ(_UITXCLW(context, c.written.data(), 0, static_cast<int32_t>(c.written.size())), uiOk);
         EXPECT_EQ(raw_text(), c.on_clipboard);
-        // Whether there is text is the clipboard's own answer, not a look at what was just written.
-        EXPECT_EQ(_UITXCLA(context), win::IsClipboardFormatAvailable(win::CF_TEXT) ? 1 : 0);
+        // What was just written is on the clipboard for the format test too, before the clipboard is closed.
+        EXPECT_TRUE(win::IsClipboardFormatAvailable(win::CF_TEXT));
+        EXPECT_EQ(_UITXCLA(context), 1);
         uint32_t length = 99;
         ASSERT_EQ(_UITXCLS(context, &length), uiOk);
         EXPECT_EQ(length, c.on_clipboard.size() - 1);
