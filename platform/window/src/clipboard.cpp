@@ -235,7 +235,8 @@ BOOL IsClipboardFormatAvailable(UINT format) {
     if (!Startup()) return FALSE;
     Clipboard& c = board();
     // What this program has put on the clipboard counts at once, also before it closes the clipboard.
-    if (owned() || (c.open && c.changed)) return c.local.count(format) || (format == CF_DIB && c.local.count(CF_BITMAP));
+    if (owned() || (c.open && c.changed))
+        return c.local.count(format) || (format == CF_DIB && c.local.count(CF_BITMAP));
     const QMimeData* mime = host::clipboard_get();
     if (!mime) return FALSE;
     if (format == CF_TEXT || format == CF_OEMTEXT) return mime->hasText();
