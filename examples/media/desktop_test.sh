@@ -67,8 +67,13 @@ open_from_menu() {
   xdotool key alt+f
   pause
   xdotool key "$1"
-  timeout 5 xdotool search --sync --onlyvisible --name "^$2\$" >/dev/null || fail "$2... showed no dialog"
-  pause 0.8
+  local dialog
+  dialog=$(timeout 5 xdotool search --sync --onlyvisible --name "^$2\$" | tail -1)
+  [[ -n $dialog ]] || fail "$2... showed no dialog"
+  # Typed only once the dialog has the keyboard, however long the desktop takes to hand it over.
+  for _ in $(seq 100); do [[ $(xdotool getwindowfocus 2>/dev/null) == "$dialog" ]] && break; pause 0.1; done
+  [[ $(xdotool getwindowfocus 2>/dev/null) == "$dialog" ]] || fail "$2... did not take the keyboard"
+  pause
   xdotool type --delay 10 "$3"
   xdotool key Return
 }
@@ -87,7 +92,7 @@ pid=$!
 
 # The missing video is told in an alert (titled like the main window) and opens no player.
 timeout 10 xdotool search --sync --onlyvisible --name '^halves.png$' >/dev/null || fail "no window 'halves.png' appeared"
-for _ in $(seq 50); do (($(xdotool search --onlyvisible --name '^Media$' | wc -l) == 2)) && break; pause 0.1; done
+for _ in $(seq 300); do (($(xdotool search --onlyvisible --name '^Media$' | wc -l) == 2)) && break; pause 0.1; done
 (($(xdotool search --onlyvisible --name '^Media$' | wc -l) == 2)) || fail "the missing video was not told in an alert"
 pause
 xdotool key Return
@@ -148,20 +153,20 @@ timeout 5 xdotool search --sync --onlyvisible --name '^Export Picture$' >/dev/nu
 pause 0.8
 xdotool type --delay 10 "$media/exported.bmp"
 xdotool key Return
-for _ in $(seq 50); do [[ -s $media/exported.bmp ]] && break; pause 0.1; done
+for _ in $(seq 300); do [[ -s $media/exported.bmp ]] && break; pause 0.1; done
 [[ $(identify -format '%wx%h' "$media/exported.bmp" 2>/dev/null) == 200x120 ]] ||
   fail "the export dialog wrote no 200 x 120 picture (the picture's own size, whatever the zoom)"
 echo "image: exported through the export dialog as ImageMagick reads it"
 
 # The picture again through the main window's File menu and the picture import dialog.
 open_from_menu i 'Import Picture' "$media/halves.png"
-for _ in $(seq 50); do (($(xdotool search --onlyvisible --name '^halves.png$' | wc -l) == 2)) && break; pause 0.1; done
+for _ in $(seq 300); do (($(xdotool search --onlyvisible --name '^halves.png$' | wc -l) == 2)) && break; pause 0.1; done
 (($(xdotool search --onlyvisible --name '^halves.png$' | wc -l) == 2)) || fail "the import dialog opened no second picture"
 window=$(xdotool search --onlyvisible --name '^halves.png$' | tail -1)
 xdotool windowactivate "$window" 2>/dev/null
 pause
 xdotool key ctrl+w
-for _ in $(seq 50); do (($(xdotool search --onlyvisible --name '^halves.png$' | wc -l) == 1)) && break; pause 0.1; done
+for _ in $(seq 300); do (($(xdotool search --onlyvisible --name '^halves.png$' | wc -l) == 1)) && break; pause 0.1; done
 echo "image: opened through the import dialog"
 
 # The video through the File menu from the keyboard (Alt+F, V) and the video import dialog, its path typed.
@@ -187,7 +192,7 @@ echo "sound: the sound dialog with its buttons"
 
 # The sound opened last is saved as another file through the File menu and the sound export dialog.
 open_from_menu a 'Save Sound As' "$media/copy.wav"
-for _ in $(seq 50); do [[ -s $media/copy.wav ]] && (($(soxi -s "$media/copy.wav" 2>/dev/null || echo 0) == 22050)) && break; pause 0.1; done
+for _ in $(seq 300); do [[ -s $media/copy.wav ]] && (($(soxi -s "$media/copy.wav" 2>/dev/null || echo 0) == 22050)) && break; pause 0.1; done
 (($(soxi -s "$media/copy.wav" 2>/dev/null || echo 0) == 22050)) || fail "Save Sound As... wrote no sound of 22050 samples"
 echo "sound: saved through the export dialog, as sox reads it"
 
@@ -208,7 +213,7 @@ shot 0 0 400 80 media-main
 xdotool mousemove $((main_left + 200)) $((main_top + 60)) click 1
 pause
 xdotool key ctrl+q
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; pause 0.1; done
+for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; pause 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "Control+Q did not end the program"
 wait "$pid"
 status=$?
