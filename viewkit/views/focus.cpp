@@ -11,6 +11,38 @@
 #include "internal.h"
 
 namespace viewkit {
+
+const lang::Charset& application_set(yvContext* context) {
+    const lang::Charset* set = text::charset_of(context, 0);
+    return set ? *set : lang::utf8();
+}
+
+uint32_t code_in_set(const lang::Charset& set, uint32_t typed) {
+    if (typed < 0x80 && set.ascii_based()) return typed;
+    if (typed == 0 || typed > 0x10FFFF || (typed >= 0xD800 && typed <= 0xDFFF)) return 0;
+    std::string utf8;
+    if (typed < 0x80) {
+        utf8 += static_cast<char>(typed);
+    } else if (typed < 0x800) {
+        utf8 += static_cast<char>(0xC0 | (typed >> 6));
+        utf8 += static_cast<char>(0x80 | (typed & 0x3F));
+    } else if (typed < 0x10000) {
+        utf8 += static_cast<char>(0xE0 | (typed >> 12));
+        utf8 += static_cast<char>(0x80 | ((typed >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (typed & 0x3F));
+    } else {
+        utf8 += static_cast<char>(0xF0 | (typed >> 18));
+        utf8 += static_cast<char>(0x80 | ((typed >> 12) & 0x3F));
+        utf8 += static_cast<char>(0x80 | ((typed >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (typed & 0x3F));
+    }
+    const std::string bytes = set.id() == lang::utf8().id() ? utf8 : lang::convert(utf8, lang::utf8(), set);
+    const lang::Decoded decoded = set.decode(bytes);
+    // A character the set cannot show comes back as a substitute.
+    if (!decoded.valid || decoded.length != bytes.size() || set.to_unicode(bytes) != typed) return 0;
+    return decoded.code;
+}
+
 namespace {
 
 constexpr uint32_t vk_tab = 9, vk_return = 13, vk_escape = 27;
@@ -106,39 +138,6 @@ uiWindow* window_or_root(yvContext* context, uiWindow* window) {
     if (window) return window;
     App* app = app_of(context);
     return app ? app->root : nullptr;
-}
-
-const lang::Charset& application_set(yvContext* context) {
-    const lang::Charset* set = text::charset_of(context, 0);
-    return set ? *set : lang::utf8();
-}
-
-/// A typed character (a Unicode scalar value, as the window layer gives it) as a code of the set, the form a
-/// view's mnemonic takes; 0 when the set has no such character.
-uint32_t code_in_set(const lang::Charset& set, uint32_t typed) {
-    if (typed < 0x80 && set.ascii_based()) return typed;
-    if (typed == 0 || typed > 0x10FFFF || (typed >= 0xD800 && typed <= 0xDFFF)) return 0;
-    std::string utf8;
-    if (typed < 0x80) {
-        utf8 += static_cast<char>(typed);
-    } else if (typed < 0x800) {
-        utf8 += static_cast<char>(0xC0 | (typed >> 6));
-        utf8 += static_cast<char>(0x80 | (typed & 0x3F));
-    } else if (typed < 0x10000) {
-        utf8 += static_cast<char>(0xE0 | (typed >> 12));
-        utf8 += static_cast<char>(0x80 | ((typed >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (typed & 0x3F));
-    } else {
-        utf8 += static_cast<char>(0xF0 | (typed >> 18));
-        utf8 += static_cast<char>(0x80 | ((typed >> 12) & 0x3F));
-        utf8 += static_cast<char>(0x80 | ((typed >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (typed & 0x3F));
-    }
-    const std::string bytes = set.id() == lang::utf8().id() ? utf8 : lang::convert(utf8, lang::utf8(), set);
-    const lang::Decoded decoded = set.decode(bytes);
-    // A character the set cannot show comes back as a substitute.
-    if (!decoded.valid || decoded.length != bytes.size() || set.to_unicode(bytes) != typed) return 0;
-    return decoded.code;
 }
 
 /// A native push button or check box (the kinds a mnemonic presses).
