@@ -19,6 +19,7 @@
 #include "../core/objects.h"
 #include "../core/strings.h"
 #include "../text/internal.h"
+#include "../views/internal.h"
 #include "../windows/window_internal.h"
 
 using namespace viewkit;
@@ -326,7 +327,10 @@ win::LRESULT button_proc(win::HWND hwnd, win::UINT message, win::WPARAM wparam, 
         case win::WM_CHAR:
         case win::WM_SYSCHAR: {
             if (wparam == ' ' || wparam == '\r' || wparam == '\t' || wparam == 27) break;
-            uint32_t c = lower(static_cast<uint32_t>(wparam));
+            // The typed character in the application's set, its case folded as the labels' mnemonics are.
+            const lang::Charset* set = language_set(alert->context);
+            uint32_t c = set ? code_in_set(*set, static_cast<uint32_t>(wparam)) : lower(static_cast<uint32_t>(wparam));
+            if (set) c = c && c < 0x100 ? lower(set, static_cast<unsigned char>(c)) : 0;
             int matches = 0, first = -1, second = -1;
             for (int i = 0; i < 3; ++i)
                 if (alert->table[i] && alert->mnemonics[i] && alert->mnemonics[i] == c) {

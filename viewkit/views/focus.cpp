@@ -1,15 +1,48 @@
 // The focus owner of each window, the native keyboard focus that follows it, and keyboard navigation in
 // windows that ask for it: Tab and Shift+Tab, the arrows within a group, mnemonics, Enter and Escape.
-#include <cwctype>
 #include <string>
 #include <vector>
 
+#include <platform/lang/convert.h>
 #include <platform/window/api.h>
 
 #include "../controls/native_views.h"
+#include "../text/internal.h"
 #include "internal.h"
 
 namespace viewkit {
+
+const lang::Charset& application_set(yvContext* context) {
+    const lang::Charset* set = text::charset_of(context, 0);
+    return set ? *set : lang::utf8();
+}
+
+uint32_t code_in_set(const lang::Charset& set, uint32_t typed) {
+    if (typed < 0x80 && set.ascii_based()) return typed;
+    if (typed == 0 || typed > 0x10FFFF || (typed >= 0xD800 && typed <= 0xDFFF)) return 0;
+    std::string utf8;
+    if (typed < 0x80) {
+        utf8 += static_cast<char>(typed);
+    } else if (typed < 0x800) {
+        utf8 += static_cast<char>(0xC0 | (typed >> 6));
+        utf8 += static_cast<char>(0x80 | (typed & 0x3F));
+    } else if (typed < 0x10000) {
+        utf8 += static_cast<char>(0xE0 | (typed >> 12));
+        utf8 += static_cast<char>(0x80 | ((typed >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (typed & 0x3F));
+    } else {
+        utf8 += static_cast<char>(0xF0 | (typed >> 18));
+        utf8 += static_cast<char>(0x80 | ((typed >> 12) & 0x3F));
+        utf8 += static_cast<char>(0x80 | ((typed >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (typed & 0x3F));
+    }
+    const std::string bytes = set.id() == lang::utf8().id() ? utf8 : lang::convert(utf8, lang::utf8(), set);
+    const lang::Decoded decoded = set.decode(bytes);
+    // A character the set cannot show comes back as a substitute.
+    if (!decoded.valid || decoded.length != bytes.size() || set.to_unicode(bytes) != typed) return 0;
+    return decoded.code;
+}
+
 namespace {
 
 constexpr uint32_t vk_tab = 9, vk_return = 13, vk_escape = 27;
@@ -107,17 +140,14 @@ uiWindow* window_or_root(yvContext* context, uiWindow* window) {
     return app ? app->root : nullptr;
 }
 
-uint32_t lower(uint32_t c) {
-    return static_cast<uint32_t>(std::towlower(static_cast<wint_t>(c)));
-}
-
 /// A native push button or check box (the kinds a mnemonic presses).
 bool is_button(const uiView* view, bool push_only) {
     if (!has_own_window(view)) return false;
     char name[16] = {};
     win::GetClassName(view->native_window, name, sizeof name);
     if (std::string(name) != "Button") return false;
-    const auto type = static_cast<win::DWORD>(win::GetWindowLong(view->native_window, win::GWL_STYLE)) & win::BS_TYPEMASK;
+    const auto type =
+        static_cast<win::DWORD>(win::GetWindowLong(view->native_window, win::GWL_STYLE)) & win::BS_TYPEMASK;
     if (type == win::BS_PUSHBUTTON || type == win::BS_DEFPUSHBUTTON) return true;
     return !push_only && (type == win::BS_CHECKBOX || type == win::BS_AUTOCHECKBOX);
 }
@@ -127,7 +157,8 @@ bool is_radio(const uiView* view) {
     char name[16] = {};
     win::GetClassName(view->native_window, name, sizeof name);
     if (std::string(name) != "Button") return false;
-    const auto type = static_cast<win::DWORD>(win::GetWindowLong(view->native_window, win::GWL_STYLE)) & win::BS_TYPEMASK;
+    const auto type =
+        static_cast<win::DWORD>(win::GetWindowLong(view->native_window, win::GWL_STYLE)) & win::BS_TYPEMASK;
     return type == win::BS_RADIOBUTTON || type == win::BS_AUTORADIOBUTTON;
 }
 
@@ -147,7 +178,11 @@ bool may_lose_focus(yvContext* context, uiView* owner, uiView* proposed) {
 
 int mnemonic(yvContext* context, uiWindow* window, uint32_t code) {
     if (code <= 0xFFFF) return 0;
-    const uint32_t character = lower(code - uiKeyCharacter);
+    const lang::Charset& set = application_set(context);
+    const uint32_t typed = code_in_set(set, code - uiKeyCharacter);
+    if (!typed) return 0;
+    const uint32_t character = set.lower_code(typed);
+    auto lower = [&set](uint32_t c) { return set.lower_code(c); };
     uiView* start = window->focus_owner;
     if (!start && window->kind_views[0]) start = window->kind_views[0]->last_child;
     if (!start || start->kind != uiKindPlain) return 0;
@@ -324,8 +359,9 @@ VIEWKIT_API int _UIFSV(yvContext* context, uiWindow* window) {
 
 VIEWKIT_API int _UIFSMNE(yvContext* context, const uiEvent* key_event) {
     if (!key_event || key_event->data.key.code <= 0xFFFF) return 0;
-    const uint32_t character = key_event->data.key.code - uiKeyCharacter;
-    if (!std::iswalnum(static_cast<wint_t>(character))) return 0;
+    const lang::Charset& set = application_set(context);
+    const uint32_t character = code_in_set(set, key_event->data.key.code - uiKeyCharacter);
+    if (!character || !set.has_class(lang::Charset::encode(character), lang::CharClass::alnum)) return 0;
     uiWindow* window = active_window(context);
     if (!window) return 0;
     return mnemonic(context, window, key_event->data.key.code);

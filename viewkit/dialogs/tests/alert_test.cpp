@@ -229,6 +229,51 @@ TEST_P(AlertLabels, TakeTheirMnemonicsWhenSetAlone) {
     }
 }
 
+// A typed character presses the button whose mnemonic it is in either case, by the application's set.
+TEST_P(AlertLabels, AnswerAMnemonicTypedInEitherCase) {
+    const struct {
+        uint16_t charset;
+        const char* yes;  // in the application's set
+        uint32_t typed;   // Unicode, as the window layer gives it
+    } cases[] = {
+        {utf8, nullptr, 'Y'},         // the default "&Yes"
+        {utf8, nullptr, 'y'},         // and in the other case
+        {latin1, "\xC9t\xE9", 0xC9},  // the label's É, typed as É
+        {latin1, "\xE9t\xE9", 0xC9},  // the label's é, typed as É
+        {latin1, "\xC9t\xE9", 0xE9},  // and as é
+        {shift_jis, "\xB1", 0xFF71},  // a half-width katakana, one byte of the set
+    };
+    for (const auto& c : cases) {
+        if (c.charset != GetParam()) continue;
+        SCOPED_TRACE(c.typed);
+        uiAlAttrs a{};
+        a.mask = uiAlButtons | uiAlDefaultButton;
+        a.buttons = uiAlertYes | uiAlertNo | uiAlertCancel;
+        a.defaultbutton = uiAlertNo;
+        if (c.yes) {
+            a.mask |= uiAlYesLabel;
+            a.yeslabel = {const_cast<char*>(c.yes), -1, 0};
+        }
+        uiAlert* alert = _UIALC(context, &a);
+        ASSERT_NE(alert, nullptr);
+        ws_events.clear();
+        ASSERT_EQ(_UIALSH(context, alert), uiOk);
+        win::SendMessage(win::GetDlgItem(alert_window(), uiAlertNo), win::WM_CHAR, c.typed, 0);
+        uint16_t answer = 0;
+        auto answered = [&] {
+            for (const uiEvent& e : ws_events)
+                if (e.op == uiOpAlertAnswered) answer = e.data.command.item;
+            return answer != 0;
+        };
+        EXPECT_TRUE(serve_until(answered, 5s));
+        EXPECT_EQ(answer, uiAlertYes);
+        if (!answer) {
+            ASSERT_EQ(_UIALHI(context, alert), uiOk);
+        }
+        EXPECT_EQ(_UIALD(context, alert), uiOk);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, AlertLabels, ::testing::Values(utf8, latin1, shift_jis));
 
 /// The buttons of a shown alert from left to right: their ids and left edges in the alert's client area.

@@ -111,6 +111,58 @@ TEST_F(Focus, AMnemonicOfALabelFocusesTheControlAfterIt) {
     EXPECT_EQ(_UIFSMNE(context, &typed), 0);  // no character at all
 }
 
+// Mnemonics beyond ASCII: the view's mnemonic is a code of the application's set (a UTF-8 character's bytes
+// read as one number), the typed character a Unicode value; either case of a letter of the set finds it.
+struct FocusInALanguage : Focus, ::testing::WithParamInterface<uint16_t> {
+    uiAppAttrs language{};
+    const uiAppAttrs* application_attributes() override {
+        language.mask = uiAppDefaultCharset;
+        language.default_charset = GetParam();
+        return &language;
+    }
+};
+
+TEST_P(FocusInALanguage, AMnemonicBeyondAsciiIsFoundInEitherCase) {
+    constexpr uint16_t latin1 = 31;
+    const struct {
+        uint16_t charset;
+        uint32_t mnemonic;  // in the set
+        uint32_t typed;     // Unicode
+        int handled;
+    } cases[] = {
+        {yvCharsetUtf8, 0xC389, 0xE9, 1},    // the label's É, typed as é
+        {yvCharsetUtf8, 0xC389, 0xC9, 1},    // and as É
+        {yvCharsetUtf8, 0xD096, 0x0436, 1},  // Cyrillic Ж, typed as ж
+        {yvCharsetUtf8, 0xD096, 0x0416, 1},
+        {yvCharsetUtf8, 0xC389, 0xC3A9, 0},  // the set's code is no typed character
+        {latin1, 0xC9, 0xE9, 1},
+        {latin1, 0xE9, 0xC9, 1},
+        {latin1, 0xC9, 0x0416, 0},  // no character of the set
+    };
+    for (const auto& c : cases) {
+        if (c.charset != GetParam()) continue;
+        SCOPED_TRACE(std::to_string(c.mnemonic) + " typed " + std::to_string(c.typed));
+        uiViewAttrs label{};
+        label.navigable = 0;
+        label.mnemonic = c.mnemonic;
+        uiView* start = control();
+        uiView* marked = control(uiVwNavigable | uiVwMnemonic, &label);
+        uiView* field = control();
+        ASSERT_EQ(_UIFST(context, start), uiOk);
+        uiEvent typed{};
+        typed.op = uiOpKey;
+        typed.data.key.code = uiKeyCharacter + c.typed;
+        EXPECT_EQ(_UIFSMNE(context, &typed), c.handled);
+        EXPECT_EQ(_UIFSO(context, window), c.handled ? field : start);
+        ASSERT_EQ(_UIFST(context, start), uiOk);
+        key(uiKeyCharacter + c.typed);  // typed into the window
+        EXPECT_EQ(_UIFSO(context, window), c.handled ? field : start);
+        for (uiView* view : {start, marked, field}) ASSERT_EQ(_UIVWD(context, view), uiOk);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FocusInALanguage, ::testing::Values(uint16_t{yvCharsetUtf8}, uint16_t{31}));
+
 // A focus owner that will not let go.
 void refusing(yvContext*, uiEvent* event, uintptr_t user_data) {
     if (event->op == uiOpMayLoseFocus) static_cast<uiFocusQuery*>(event->data.request.record)->refused = 1;
