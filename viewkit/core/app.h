@@ -33,6 +33,8 @@ constexpr uint32_t outer_loop_edge = 0x8000;
 constexpr uint32_t skip_stale_activation = 0x100000;  // an activation that is over when served is dropped
 constexpr uint32_t type_over = 0x20000;
 constexpr uint32_t auto_subclass = 0x80000;
+constexpr uint32_t application_active = 0x01000000;  // the frame of the documents heard that we are in front
+constexpr uint32_t activated_by_click = 0x02000000;  // a press in the frame came while another program was in front
 constexpr uint32_t expose_always_queued = 0x04000000;
 }  // namespace app_flag
 

@@ -114,9 +114,9 @@ VIEWKIT_API uiStatus _UIWSST(yvContext* context, const uiWsAttrs* attributes) {
     app->ws_callback = nullptr;
     app->ws_user_data = 0;
     app->root = app->active = nullptr;
-    app->flags &=
-        ~(app_flag::stop_requested | app_flag::ws_option | app_flag::top_level_documents | app_flag::ws_events_enabled |
-          app_flag::ws_started | app_flag::busy_cursor | app_flag::type_over | app_flag::auto_subclass);
+    app->flags &= ~(app_flag::stop_requested | app_flag::ws_option | app_flag::top_level_documents |
+                    app_flag::ws_events_enabled | app_flag::ws_started | app_flag::busy_cursor | app_flag::type_over |
+                    app_flag::auto_subclass | app_flag::application_active | app_flag::activated_by_click);
     app->ws_order = app->text_order;
     uiStatus status = create_queues(context);
     if (status == uiOk) {

@@ -314,10 +314,25 @@ uiStatus apply_shared(uiView* view, EditState& state, const Attrs& a) {
     if (a.mask & text_attr::maxlen) state.maxlen = a.maxlen;
     // An empty value on an empty text changes nothing.
     if ((a.mask & text_attr::value) && !(value.empty() && present == 0)) {
+        state.bar_answer = uiOk;
         const bool taken = set_native_text(hwnd, state, value);
-        // A text edit's new text counts as modified; one its window refuses ends the set, the text as it was.
-        if (state.multiline && !taken) return uiFailed;
+        // A text edit's new text counts as modified; one its window refuses ends the set, the text as it was
+        // (a caret given with it is still placed). A scroll bar that refuses its new range ends it too.
+        if (state.multiline && !taken) {
+            state.bar_answer = uiOk;
+            if (a.mask & text_attr::cursorpos) {
+                const int32_t caret = std::max(0, a.cursorpos);
+                if (!(view->flags & view_flag::created))
+                    state.stored_first = state.stored_last = static_cast<std::size_t>(caret);
+                set_native_selection(hwnd, state, caret, caret);
+            }
+            return uiFailed;
+        }
         if (state.multiline) win::SendMessage(hwnd, win::EM_SETMODIFY, 1, 0);
+        if (const uiStatus answer = state.bar_answer) {
+            state.bar_answer = uiOk;
+            return answer;
+        }
     }
     // What creation gives is also the selection kept for the first visit; later sets go to the native window
     // alone.

@@ -32,9 +32,10 @@ struct EditState {
     bool editable = true;
     bool secure = false;
     bool alwayshome = true;
-    bool setting_text = false;  // the toolkit changes the native text: no change event
-    bool replaying = false;     // a key is being replayed into the native procedure
-    bool clicked = false;       // the focus came by a mouse click
+    bool setting_text = false;   // the toolkit changes the native text: no change event
+    uiStatus bar_answer = uiOk;  // what an attached scroll bar answered while the toolkit set the text
+    bool replaying = false;      // a key is being replayed into the native procedure
+    bool clicked = false;        // the focus came by a mouse click
     int16_t alignment = 3;
     int16_t cwidth = 20;
     int16_t cheight = 1;

@@ -242,8 +242,11 @@ void after_create(yvContext*, uiView* view, void* instance, const uiViewAttrs& g
 void command(yvContext* context, uiView* view, uintptr_t, intptr_t lparam) {
     TextEdit* te = edit_of(view);
     if (!te) return;
-    if (win::HIWORD(static_cast<win::DWORD>(lparam)) == win::EN_CHANGE && update_maxima(context, view, *te) != uiOk)
-        return;
+    if (win::HIWORD(static_cast<win::DWORD>(lparam)) == win::EN_CHANGE)
+        if (const uiStatus status = update_maxima(context, view, *te)) {
+            if (te->edit.setting_text) te->edit.bar_answer = status;  // the setter ends with it
+            return;
+        }
     edit_command(context, view, te->edit, lparam);
     update_value(context, view, *te);
 }

@@ -788,6 +788,26 @@ uiStatus set_slot(yvContext* context, uiView* view, void* instance, const uiView
     return status;
 }
 
+/// The click that brought the application to the front from another program presses no button.
+bool activating_click(yvContext* context) {
+    const App* app = app_of(context);
+    return app && (app->flags & app_flag::activated_by_click);
+}
+
+bool take_activating_click(yvContext* context) {
+    if (!activating_click(context)) return false;
+    app_of(context)->flags &= ~app_flag::activated_by_click;
+    return true;
+}
+
+/// The pointer tracks buttons and tips only while the application is in front. Only the frame of the
+/// documents hears when that changes, so with top-level documents the pointer is always followed.
+bool in_front(yvContext* context) {
+    const App* app = app_of(context);
+    if (!app || (app->flags & app_flag::top_level_documents) || !app->root) return true;
+    return (app->flags & app_flag::application_active) != 0;
+}
+
 uiStatus event_slot(yvContext* context, uiView* view, void* instance, uiEvent* e) {
     if (!view || !e || !instance) return uiMissing;
     auto& bar = *static_cast<Toolbar*>(instance);
@@ -803,14 +823,16 @@ uiStatus event_slot(yvContext* context, uiView* view, void* instance, uiEvent* e
             free_toolbar(&bar);
             return uiOk;
         case uiOpButtonPress:
+            if (take_activating_click(context)) break;
             missed = press(context, bar, *e) != uiOk;
             break;
         case uiOpButtonRelease:
+            if (activating_click(context)) break;
             missed = release(context, bar, *e) != uiOk;
             if (_UIVWID(context, view)) return uiOk;
             break;
         case uiOpPointerMotion:
-            motion(context, bar, *e);
+            if (in_front(context)) motion(context, bar, *e);
             break;
         case uiOpExpose:
             draw(context, bar, *e);

@@ -64,8 +64,7 @@ void enable_after_modal(yvContext* context, bool activate) {
     }
     uiWindow* top = app->modal_stack[app->modal_depth - 1];
     set_enabled(top, true);
-    WindowSystemState* ws = window_system_of(context);
-    if (has_own_native(top) && (activate || (ws && ws->application_active)))
+    if (has_own_native(top) && (activate || (app->flags & app_flag::application_active)))
         win::SetActiveWindow(top->native_window);
     if (app->root && !top_level_documents(app)) set_enabled(app->root, top->kind == uiWindowDocument);
 }

@@ -55,7 +55,6 @@ struct WindowSystemState {
     bool menu_open = false;
     bool scrolling = false;
     bool document_just_activated = false;
-    bool application_active = false;
     bool raising = false;            // a shown document is being brought to the front of the document area
     bool palette_broadcast = false;  // the frame is telling every top-level window of a palette change
 };

@@ -513,7 +513,12 @@ win::LRESULT root_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wpara
             post_to_window_system(context, uiOpQuitRequest);
             return 0;
         case win::WM_ACTIVATEAPP:
-            ws->application_active = wparam != 0;
+            if (App* app = app_of(context)) {
+                if (wparam)
+                    app->flags |= app_flag::application_active;
+                else
+                    app->flags &= ~app_flag::application_active;
+            }
             if (!wparam) toolbar::cancel_showing_tip(context);
             return win::DefFrameProc(hwnd, client, message, wparam, lparam);
         case win::WM_WINDOWPOSCHANGED:
@@ -525,6 +530,17 @@ win::LRESULT root_procedure(win::HWND hwnd, win::UINT message, win::WPARAM wpara
                 win::LRESULT menu_result = 0;
                 if (menus::window_message(context, hwnd, message, wparam, lparam, &menu_result)) return menu_result;
                 return win::DefFrameProc(hwnd, client, message, wparam, lparam);
+            }
+            break;
+        case win::WM_PARENTNOTIFY:
+            // A press that brings us to the front from another program: the toolbar lets it go by.
+            if (App* app = app_of(context);
+                app && (win::LOWORD(wparam) == win::WM_LBUTTONDOWN || win::LOWORD(wparam) == win::WM_RBUTTONDOWN ||
+                        win::LOWORD(wparam) == win::WM_MBUTTONDOWN)) {
+                if (app->flags & app_flag::application_active)
+                    app->flags &= ~app_flag::activated_by_click;
+                else
+                    app->flags |= app_flag::activated_by_click;
             }
             break;
         case win::WM_QUERYNEWPALETTE:

@@ -133,10 +133,17 @@ TEST_F(OffscreenFields, RefuseValuesAndLimitsThatBreakTheMaximumLengthAndCreatio
         return msg == win::WM_SETTEXT ? win::LRESULT{0} : win::CallWindowProc(below, window, msg, wparam, lparam);
     };
     win::SetWindowLong(hwnd, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(refusing));
-    longer.mask = uiTeValue;
+    // A caret given with it is still placed.
+    longer.mask = uiTeValue | uiTeCursorPos;
     longer.value = text("c");
+    longer.cursorpos = 1;
+    win::SendMessage(hwnd, win::EM_SETSEL, 0, 0);
     EXPECT_EQ(_UITES(context, edit, &longer), uiFailed);
     EXPECT_EQ(edit_value_of(edit), "a\nb");
+    win::DWORD first = 0, last = 0;
+    win::SendMessage(hwnd, win::EM_GETSEL, reinterpret_cast<win::WPARAM>(&first), reinterpret_cast<win::LPARAM>(&last));
+    EXPECT_EQ(first, 1u);
+    EXPECT_EQ(last, 1u);
     win::SetWindowLong(hwnd, win::GWL_WNDPROC, reinterpret_cast<win::LONG_PTR>(below));
 }
 
@@ -679,6 +686,31 @@ TEST_F(OffscreenFields, DriveAnAttachedScrollBarByTheirLines) {
     run_waiting();
     ASSERT_EQ(_UISBG(context, bar, &read), uiOk);
     EXPECT_EQ(read.thumbvalue, 5);
+}
+
+// A bar that does not take the range a new text gives ends the set with its answer.
+TEST_F(OffscreenFields, EndASetWithTheAnswerOfABarThatRefusesItsRange) {
+    uiView* edit = text_edit(nullptr);
+    ASSERT_NE(edit, nullptr);
+    uiView* not_a_bar = _UIDNC(context, content, nullptr, nullptr);
+    ASSERT_NE(not_a_bar, nullptr);
+    uiEvent tie{};
+    tie.op = uiOpScrolleeChanged;
+    tie.target = edit;
+    tie.data.scrollee.bar = not_a_bar;
+    _UIEDVW(context, edit, &tie);
+    uiTeAttrs lines{};
+    lines.mask = uiTeValue | uiTeSelection;
+    lines.value = text("1\n2\n3");
+    lines.fselect = 0;
+    lines.lselect = 1;
+    EXPECT_EQ(_UITES(context, edit, &lines), uiRequestUnanswered);
+    EXPECT_EQ(edit_value_of(edit), "1\n2\n3");
+    // The selection after it was not applied.
+    win::DWORD start = 0, end = 0;
+    win::SendMessage(_UI0MGVH(context, edit), win::EM_GETSEL, reinterpret_cast<win::WPARAM>(&start),
+                     reinterpret_cast<win::LPARAM>(&end));
+    EXPECT_EQ(end, 0u);
 }
 
 // A horizontal bar of a text edit whose lines scroll sideways follows the caret's column in characters.

@@ -196,4 +196,24 @@ TEST_F(ToolTips, StayOnTheScreen) {
     EXPECT_EQ(r.bottom, screen_point(view, 3, 3).y - 3);
 }
 
+TEST_F(ToolTips, ShowNothingWhileAnotherProgramIsInFront) {
+    uiTbAttrs a = items({{uiCmdCut, uiTbPush}, {uiCmdCopy, uiTbPush}});
+    uiView* view = toolbar(&a);
+    ASSERT_NE(view, nullptr);
+    win::HWND frame = _UI0MGVH(context, canvas);
+    while (win::GetParent(frame)) frame = win::GetParent(frame);
+    win::SendMessage(frame, win::WM_ACTIVATEAPP, win::FALSE, 0);
+    log.seen.clear();
+    move_onto(view, 0);
+    wait(600);
+    EXPECT_EQ(tip_under(view, 0), 0);
+    EXPECT_TRUE(log.of(uiOpWindowItemHighlight).empty());
+
+    win::SendMessage(frame, win::WM_ACTIVATEAPP, win::TRUE, 0);
+    move_onto(view, 0);
+    wait(501);
+    EXPECT_NE(tip_under(view, 0), 0);
+    EXPECT_EQ(log.of(uiOpWindowItemHighlight).size(), 1u);
+}
+
 }  // namespace

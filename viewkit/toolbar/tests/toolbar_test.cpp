@@ -230,3 +230,36 @@ TEST_F(Toolbars, ARightToLeftBarStartsAtItsRightEnd) {
 }
 
 }  // namespace
+
+TEST_F(Toolbars, LetTheClickThatBringsTheApplicationToTheFrontGoBy) {
+    uiTbAttrs a = items({{1, uiTbToggle}, {2, uiTbPush}});
+    uiView* view = toolbar(&a);
+    ASSERT_NE(view, nullptr);
+    win::HWND frame = _UI0MGVH(context, canvas);
+    while (win::GetParent(frame)) frame = win::GetParent(frame);
+    auto state = [&] {
+        uiMenuItemAttrs s{};
+        s.mask = 0x200;
+        EXPECT_EQ(_UITBGI(context, view, 1, &s), uiOk);
+        return s.state != 0;
+    };
+    const int16_t first = 3 + 10;
+
+    // Another program is in front: the pointer over a button shows no help, and the press that comes back
+    // to us (press and release alike) runs nothing.
+    win::SendMessage(frame, win::WM_ACTIVATEAPP, win::FALSE, 0);
+    log.seen.clear();
+    win::testing::MouseMove(_UI0MGVH(context, canvas), 10 + first, 24);
+    win::testing::MouseDown(_UI0MGVH(context, canvas), 10 + first, 24);
+    win::testing::MouseUp(_UI0MGVH(context, canvas), 10 + first, 24);
+    run_waiting();
+    EXPECT_TRUE(log.of(uiOpWindowCommand).empty());
+    EXPECT_TRUE(log.of(uiOpWindowItemHighlight).empty());
+    EXPECT_FALSE(state());
+
+    // In front again, the next click runs the button.
+    win::SendMessage(frame, win::WM_ACTIVATEAPP, win::TRUE, 0);
+    click(first, 14);
+    ASSERT_EQ(log.of(uiOpWindowCommand).size(), 1u);
+    EXPECT_TRUE(state());
+}
