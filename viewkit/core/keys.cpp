@@ -180,6 +180,13 @@ bool printable(uint32_t scalar) {
     return scalar >= 0x20 && scalar != 0x7F && !(scalar >= 0x80 && scalar < 0xA0);
 }
 
+constexpr uint16_t no_charset = 0xFFFF;
+
+/// The set of a key record's character: 0 is the application's; null for a set the system cannot open.
+const lang::Charset* key_set(yvContext* context, uint16_t cs) {
+    return cs ? lang::find_charset(cs) : &application_set(context);
+}
+
 /// The bytes of a character key's code when it is one printable character of its set, else nothing.
 std::string key_character(const lang::Charset& set, uint32_t code) {
     const std::string bytes = lang::Charset::encode(code);
@@ -248,11 +255,11 @@ std::string key_name_text(yvContext* context, const uiKey& key) {
         if (!entry) return {};
         text += entry->name;
     } else if (key.keyval) {
-        const lang::Charset& set = set_or_application(context, key.cs);
-        const std::string character = key_character(set, key.keyval);
+        const lang::Charset* set = key_set(context, key.cs);
+        const std::string character = set ? key_character(*set, key.keyval) : std::string();
         if (character.empty()) return {};
         const lang::Charset& shown = application_set(context);
-        text += set.id() == shown.id() ? character : lang::convert(character, set, shown);
+        text += set->id() == shown.id() ? character : lang::convert(character, *set, shown);
     } else {
         return {};
     }
@@ -407,17 +414,18 @@ VIEWKIT_API uiStatus _UIKYMFN(yvContext*, const uiString* names, uint32_t* in_ou
 VIEWKIT_API uiStatus _UIKYTN(yvContext* context, const uiKey* key, uiString* out_text) {
     ask_keyboard();
     if (!key || !out_text) return uiMissing;
+    if (key->keyval && !key->keycap && key->cs == no_charset) return uiMissing;
     std::string text = modifier_text(key->modifiers);
     if (key->keycap) {
         const KeyEntry* entry = key_by_virtual(key->keycap);
         if (!entry) return uiFailed;
         text += entry->name;
     } else if (key->keyval) {
-        const lang::Charset& set = set_or_application(context, key->cs);
-        std::string character = key_character(set, key->keyval);
+        const lang::Charset* set = key_set(context, key->cs);
+        std::string character = set ? key_character(*set, key->keyval) : std::string();
         if (character.empty()) return uiMissing;
         text += character;
-        return client_string_from(context, out_text, text, set.id()) == uiOk ? uiOk : uiFailed;
+        return client_string_from(context, out_text, text, set->id()) == uiOk ? uiOk : uiFailed;
     } else if (text.empty()) {
         return uiFailed;
     }

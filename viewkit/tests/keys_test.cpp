@@ -61,6 +61,34 @@ TEST_F(Keys, BadNamesAreRefused) {
     }
 }
 
+// A character key's name is the character's bytes in the key's own set; a code that is no printable character
+// of it, or a set that cannot be opened, names nothing.
+TEST_F(Keys, ACharacterKeyIsNamedInItsOwnSet) {
+    struct Case {
+        uiKey key;
+        uiStatus expected;
+        const char* shown;
+        uint16_t charset;
+    };
+    const Case cases[] = {
+        {{0, 0xB1, uiModAlt, 832}, uiOk, "Alt+\xB1", 832},  // half-width katakana in Shift-JIS
+        {{0, 0xE9, 0, 31}, uiOk, "\xE9", 31},
+        {{0, 0xE9, 0, yvCharsetUtf8}, uiMissing, nullptr, 0},  // no UTF-8 character
+        {{0, 0x1F, 0, 0}, uiMissing, nullptr, 0},
+        {{0, 'x', 0, 9999}, uiMissing, nullptr, 0},
+        {{0, 'x', 0, 0xFFFF}, uiMissing, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key.keyval);
+        uiString shown{};
+        ASSERT_EQ(_UIKYTN(context, &c.key, &shown), c.expected);
+        if (c.expected != uiOk) continue;
+        EXPECT_EQ(std::string(shown.text, static_cast<std::size_t>(shown.length)), c.shown);
+        EXPECT_EQ(shown.charset, c.charset);
+        _UIZUTSTRINGFREECLIENT(context, &shown);
+    }
+}
+
 TEST_F(Keys, StandardCodesAndModifierNames) {
     EXPECT_EQ(_UIKYCTS(context, 0x0D), 1);    // Enter
     EXPECT_EQ(_UIKYCTS(context, 0x41), 0);    // a character key has none
