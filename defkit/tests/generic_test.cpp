@@ -28,7 +28,7 @@ TEST_F(Generic, AttributeRecordsRoundTrip) {
     saved.y = 30;
     saved.innerwd = 120;
     saved.innerht = 24;
-    saved.mnemonic = 0xE9;  // é: two bytes in UTF-8
+    saved.mnemonic = 0xC3A9;  // é: its two UTF-8 bytes as one code
     saved.eventmode = uiEventModeBoth;
     saved.fgcolor = static_cast<uint32_t>(cell);
     saved.bgpattern = uiString{const_cast<char*>("dots"), -1, 0};
@@ -50,7 +50,7 @@ TEST_F(Generic, AttributeRecordsRoundTrip) {
     EXPECT_EQ(loaded.y, 30);
     EXPECT_EQ(loaded.innerwd, 120);
     EXPECT_EQ(loaded.innerht, 24);
-    EXPECT_EQ(loaded.mnemonic, 0xE9u);
+    EXPECT_EQ(loaded.mnemonic, 0xC3A9u);
     EXPECT_EQ(loaded.eventmode, uiEventModeBoth);
     uiColorDesc read{};
     read.mask = uiCdRgb;

@@ -6,9 +6,11 @@
 #include <string_view>
 
 #include <platform/lang/charset.h>
+#include <platform/lang/convert.h>
 #include <platform/window/api.h>
 
 #include "app.h"
+#include "codes.h"
 #include "menus/menus_internal.h"
 #include "strings.h"
 
@@ -174,44 +176,23 @@ bool is_separator(char c) {
     return c == '+' || c == '-';
 }
 
-/// A character code (lead byte high, as the key records carry it) as UTF-8.
-std::string character_text(uint32_t code) {
-    std::string text;
-    if (code < 0x80) {
-        text += static_cast<char>(code);
-    } else if (code < 0x800) {
-        text += static_cast<char>(0xC0 | (code >> 6));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        text += static_cast<char>(0xE0 | (code >> 12));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x110000) {
-        text += static_cast<char>(0xF0 | (code >> 18));
-        text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    return text;
+bool printable(uint32_t scalar) {
+    return scalar >= 0x20 && scalar != 0x7F && !(scalar >= 0x80 && scalar < 0xA0);
 }
 
-/// The code of a single UTF-8 character, or 0 when `text` is not exactly one.
-uint32_t single_character(std::string_view text) {
-    if (text.empty()) return 0;
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = byte(0);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-    if (length == 0 || text.size() != length) return 0;
-    uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (byte(i) & 0x3F);
-    }
-    return code;
+constexpr uint16_t no_charset = 0xFFFF;
+
+/// The set of a key record's character: 0 is the application's; null for a set the system cannot open.
+const lang::Charset* key_set(yvContext* context, uint16_t cs) {
+    return cs ? lang::find_charset(cs) : &application_set(context);
 }
 
-bool printable(uint32_t code) {
-    return code >= 0x20 && code != 0x7F && !(code >= 0x80 && code < 0xA0);
+/// The bytes of a character key's code when it is one printable character of its set, else nothing.
+std::string key_character(const lang::Charset& set, uint32_t code) {
+    const std::string bytes = lang::Charset::encode(code);
+    const lang::Decoded decoded = set.decode(bytes);
+    if (!decoded.valid || decoded.length != bytes.size() || !printable(set.to_unicode(bytes))) return {};
+    return bytes;
 }
 
 /// A readable, non-empty descriptor, or an empty one.
@@ -266,7 +247,7 @@ void forget_keyboard() {
     keyboard_rows = KeyboardRows{};
 }
 
-std::string key_name_text(const uiKey& key) {
+std::string key_name_text(yvContext* context, const uiKey& key) {
     ask_keyboard();
     std::string text = modifier_text(key.modifiers);
     if (key.keycap) {
@@ -274,8 +255,11 @@ std::string key_name_text(const uiKey& key) {
         if (!entry) return {};
         text += entry->name;
     } else if (key.keyval) {
-        if (!printable(key.keyval)) return {};
-        text += character_text(key.keyval);
+        const lang::Charset* set = key_set(context, key.cs);
+        const std::string character = set ? key_character(*set, key.keyval) : std::string();
+        if (character.empty()) return {};
+        const lang::Charset& shown = application_set(context);
+        text += set->id() == shown.id() ? character : lang::convert(character, *set, shown);
     } else {
         return {};
     }
@@ -286,6 +270,7 @@ int translate_key(yvContext* context, win::UINT message, win::WPARAM w_param, wi
     uiKey key{};
     key.modifiers = current_modifiers();
     key.cs = default_charset(context);
+    const lang::Charset& set = set_or_application(context, key.cs);
     const bool control_only = (key.modifiers & (uiModControl | uiModAlt)) == uiModControl;
     bool f10 = false;
     if (message == win::WM_CHAR || message == win::WM_SYSCHAR) {
@@ -299,7 +284,7 @@ int translate_key(yvContext* context, win::UINT message, win::WPARAM w_param, wi
             return 1;
         }
         if (printable(c)) {
-            key.keyval = c;
+            key.keyval = code_in_set(set, c);
             // A character typed with AltGr (Control and the right Alt) is that character, not a combination;
             // Control, the left Alt and a digit stay a combination.
             if (altgr_down(key.modifiers)) key.modifiers &= ~static_cast<uint32_t>(uiModControl | uiModAlt);
@@ -325,7 +310,7 @@ int translate_key(yvContext* context, win::UINT message, win::WPARAM w_param, wi
                 const auto scan_code = static_cast<win::UINT>((l_param >> 16) & 0xFF);
                 win::WORD typed = 0;
                 if (win::ToAscii(virtual_key, scan_code, keyboard, &typed, 0) == 1 && printable(typed)) {
-                    key.keyval = typed;
+                    key.keyval = code_in_set(set, typed);
                     key.modifiers &= ~static_cast<uint32_t>(uiModShift);
                     last_press.typed = typed;
                 }
@@ -357,27 +342,16 @@ VIEWKIT_API uiStatus _UITXGC(yvContext* context, const char* text, uint16_t char
     *out_code = 0;
     if (!text) return uiFailed;
     const uint16_t set = charset ? charset : default_charset(context);
-    auto lead = static_cast<unsigned char>(text[0]);
-    if (set != yvCharsetUtf8) {
-        // Other sets: the character's bytes read as one number (a double-byte character is lead x 256 + trail);
-        // a set we do not know, or bytes that are no character of it, give the first byte and 1.
-        *out_code = lead;
-        const lang::Charset* found = lang::find_charset(set);
-        if (!found) return uiFailed;
-        const lang::Decoded decoded = found->decode(std::string_view(text));
-        if (!decoded.valid) return uiFailed;
-        *out_code = decoded.code;
-        return uiOk;
-    }
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-    std::size_t available = 0;
-    while (available < length && text[available]) ++available;
-    uint32_t code = length && available == length ? single_character(std::string_view(text, length)) : 0;
-    if (!code && lead) {
-        *out_code = lead;
-        return uiFailed;
-    }
-    *out_code = code;
+    // The character's bytes read as one number (a double-byte character is lead x 256 + trail, UTF-8 'é'
+    // 0xC3A9); a set we do not know, or bytes that are no character of it, give the first byte and 1.
+    const std::string_view head(text, strnlen(text, 4));
+    if (head.empty()) return uiOk;
+    *out_code = static_cast<unsigned char>(head[0]);
+    const lang::Charset* found = lang::find_charset(set);
+    if (!found) return uiFailed;
+    const lang::Decoded decoded = found->decode(head);
+    if (!decoded.valid) return uiFailed;
+    *out_code = decoded.code;
     return uiOk;
 }
 
@@ -440,16 +414,18 @@ VIEWKIT_API uiStatus _UIKYMFN(yvContext*, const uiString* names, uint32_t* in_ou
 VIEWKIT_API uiStatus _UIKYTN(yvContext* context, const uiKey* key, uiString* out_text) {
     ask_keyboard();
     if (!key || !out_text) return uiMissing;
+    if (key->keyval && !key->keycap && key->cs == no_charset) return uiMissing;
     std::string text = modifier_text(key->modifiers);
     if (key->keycap) {
         const KeyEntry* entry = key_by_virtual(key->keycap);
         if (!entry) return uiFailed;
         text += entry->name;
     } else if (key->keyval) {
-        if (!printable(key->keyval)) return uiMissing;
-        std::string character = character_text(key->keyval);
-        if (character.empty()) return uiFailed;
+        const lang::Charset* set = key_set(context, key->cs);
+        std::string character = set ? key_character(*set, key->keyval) : std::string();
+        if (character.empty()) return uiMissing;
         text += character;
+        return client_string_from(context, out_text, text, set->id()) == uiOk ? uiOk : uiFailed;
     } else if (text.empty()) {
         return uiFailed;
     }
@@ -482,9 +458,12 @@ VIEWKIT_API uiStatus _UIKYFN(yvContext* context, const uiString* name, uiKey* ou
             start = end + 1;
             continue;  // a trailing separator ends a text of modifiers alone, as their names are written
         }
-        if (uint32_t code = single_character(token)) {
-            if (!printable(code)) return uiFailed;
-            out_key->keyval = code;
+        const lang::Charset& set = application_set(context);
+        if (!token.empty() && set.char_length(token) == token.size()) {
+            // One character: a character key, its code in the application's set.
+            const lang::Decoded decoded = set.decode(token);
+            if (!decoded.valid || key_character(set, decoded.code).empty()) return uiFailed;
+            out_key->keyval = decoded.code;
             out_key->keycap = 0;
             return uiOk;
         }

@@ -15,6 +15,7 @@
 #include <platform/window/styles.h>
 
 #include "../core/app.h"
+#include "../core/codes.h"
 #include "../core/messages.h"
 #include "../core/objects.h"
 #include "../core/strings.h"

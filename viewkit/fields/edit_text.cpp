@@ -15,6 +15,7 @@
 #include <viewkit/windows.h>
 
 #include "../controls/native_views.h"
+#include "../core/codes.h"
 #include "../core/strings.h"
 #include "../menus/menus_internal.h"
 
@@ -198,7 +199,9 @@ bool replay_key(uiView* view, EditState& state, win::WNDPROC native, uiEvent* ev
     auto full = [&]() { return room(hwnd, state) == 0; };
     if (!writable && !moves_read_only(code, state.multiline)) return false;
     if (code >= uiKeyCharacter) {
-        const uint32_t character = code - uiKeyCharacter;
+        // The event carries a code of its set; the native window takes the character itself.
+        const lang::Charset* set = lang::find_charset(event->data.key.charset);
+        const uint32_t character = unicode_of(set ? *set : lang::utf8(), code - uiKeyCharacter);
         // Control with a letter went to the native window as it was typed.
         if (modifiers == uiModControl) return native_control_letter(character) ? done() : false;
         if (modifiers != 0 && modifiers != uiModShift && !(control && alt)) return false;

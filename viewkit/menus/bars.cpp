@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/codes.h"
 #include "core/messages.h"
 #include "core/strings.h"
 #include "menus/records.h"
@@ -23,18 +24,18 @@ bool any_present(const ItemList& list) {
     return false;
 }
 
-void add_mnemonic(MenuRecord* record, uint32_t character) {
-    if (record && character) record->mnemonics.push_back(upper_case(character));
+void add_mnemonic(yvContext* context, MenuRecord* record, uint32_t character) {
+    if (record && character) record->mnemonics.push_back(upper_case(application_set(context), character));
 }
 
-uint32_t mnemonic_of_text(const std::string& text) {
+uint32_t mnemonic_of_text(yvContext* context, const std::string& text) {
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
         if (text[i] != '&') continue;
         if (text[i + 1] == '&') {
             ++i;
             continue;
         }
-        return static_cast<unsigned char>(text[i + 1]);
+        return code_at(application_set(context), text, i + 1);
     }
     return 0;
 }
@@ -85,7 +86,7 @@ win::HMENU merged_dropdown(yvContext* context, win::HMENU bar, MenuRecord* const
         win::DestroyMenu(menu);
         return 0;
     }
-    add_mnemonic(first, title ? title->mnemonic : mnemonic_of_text(text));
+    add_mnemonic(context, first, title ? title->mnemonic : mnemonic_of_text(context, text));
     return menu;
 }
 
@@ -156,7 +157,7 @@ uiStatus build_bar(yvContext* context, MenuRecord* app_record, MenuRecord* own, 
                 destroy_bar(context, bar);
                 return uiFailed;
             }
-            add_mnemonic(record, item->mnemonic);
+            add_mnemonic(context, record, item->mnemonic);
         }
     }
     if (has_window || mdi) {

@@ -10,6 +10,7 @@
 #include <viewkit/toolbar.h>
 #include <viewkit/windows.h>
 
+#include "core/codes.h"
 #include "core/messages.h"
 #include "core/strings.h"
 #include "dialogs/window_fonts.h"
@@ -354,8 +355,8 @@ int window_command(yvContext* context, App* app, uint16_t number) {
 }
 
 /// The accelerator search: the window's record first, then the application's.
-MenuItem* find_accelerator(MenuRecord* app_record, MenuRecord* own, const uiKey& key) {
-    const uint32_t character = upper_case(key.keyval);
+MenuItem* find_accelerator(yvContext* context, MenuRecord* app_record, MenuRecord* own, const uiKey& key) {
+    const uint32_t character = upper_case(set_or_application(context, key.cs), key.keyval);
     constexpr uint32_t caps = uiModCapsLock;
     for (MenuRecord* record : {own, app_record}) {
         if (!record) continue;
@@ -370,12 +371,14 @@ MenuItem* find_accelerator(MenuRecord* app_record, MenuRecord* own, const uiKey&
     return nullptr;
 }
 
-MenuItem* find_menu_char(ItemList& list, uint32_t character, win::HMENU menu, int* out_position) {
+/// The item of the drop-down `menu` whose mnemonic is the character (a code of the set, in upper case).
+MenuItem* find_menu_char(const lang::Charset& set, ItemList& list, uint32_t character, win::HMENU menu,
+                         int* out_position) {
     if (list.native == menu) {
         int position = 0;
         for (MenuItem* item : list.items) {
             if (!item->present) continue;
-            if (item->mnemonic && upper_case(item->mnemonic) == upper_case(character)) {
+            if (item->mnemonic && upper_case(set, item->mnemonic) == character) {
                 *out_position = position;
                 return item;
             }
@@ -385,7 +388,7 @@ MenuItem* find_menu_char(ItemList& list, uint32_t character, win::HMENU menu, in
     }
     for (MenuItem* item : list.items)
         if (item->submenu)
-            if (MenuItem* found = find_menu_char(*item->submenu, character, menu, out_position)) return found;
+            if (MenuItem* found = find_menu_char(set, *item->submenu, character, menu, out_position)) return found;
     return nullptr;
 }
 
@@ -665,7 +668,7 @@ int menu_key(yvContext* context, const uiKey& key) {
     MenuRecord* own = shown_record(context, active);
     MenuRecord* app_record = takes_app_menu(active) ? state->app_menu : nullptr;
     if (!own && !app_record) return 2;
-    MenuItem* item = find_accelerator(app_record, own, key);
+    MenuItem* item = find_accelerator(context, app_record, own, key);
     if (!item) return 2;
     if (item->submenu) return 1;
     if (!reachable(item)) return key.keycap == win::VK_DELETE ? 2 : 1;
@@ -689,7 +692,7 @@ uiWindow* active_window_of(yvContext* context) {
 int is_bar_mnemonic(yvContext* context, uiWindow* window, uint32_t character) {
     MenuState* state = state_of(context);
     if (!state) return 0;
-    const uint32_t upper = upper_case(character);
+    const uint32_t upper = upper_case(application_set(context), character);
     auto has = [&](const MenuRecord* record) {
         if (!record) return false;
         for (uint32_t m : record->mnemonics)
@@ -748,14 +751,17 @@ bool window_message(yvContext* context, win::HWND hwnd, win::UINT message, win::
             uiWindow* active = active_window(context);
             int position = 0;
             MenuItem* found = nullptr;
+            // The window layer gives the typed character; the items keep codes of the application's set.
+            const lang::Charset& set = application_set(context);
+            const uint32_t character = upper_case(set, code_in_set(set, static_cast<uint32_t>(w_param)));
+            if (!character) return false;
             if (takes_app_menu(active) && state->app_menu)
-                found = find_menu_char(state->app_menu->top, static_cast<uint32_t>(w_param), menu, &position);
+                found = find_menu_char(set, state->app_menu->top, character, menu, &position);
             if (!found)
                 if (MenuRecord* own = shown_record(context, active))
-                    found = find_menu_char(own->top, static_cast<uint32_t>(w_param), menu, &position);
+                    found = find_menu_char(set, own->top, character, menu, &position);
             if (!found && state->current_pulldown && state->current_pulldown->record)
-                found = find_menu_char(state->current_pulldown->record->top, static_cast<uint32_t>(w_param), menu,
-                                       &position);
+                found = find_menu_char(set, state->current_pulldown->record->top, character, menu, &position);
             if (!found) return false;
             *result = win::MAKELRESULT(static_cast<win::WORD>(position), win::MNC_EXECUTE);
             return true;

@@ -79,7 +79,7 @@ int dispatch_command(yvContext* context, uint16_t number, win::HWND bar_window =
 int menu_key(yvContext* context, const uiKey& key);
 /// The window whose bar and menu keys count now: the active window, or the one the window layer calls active.
 uiWindow* active_window_of(yvContext* context);
-/// 1 when the character is the mnemonic of a bar title of the window's bar.
+/// 1 when the character (a code of the application's set) is the mnemonic of a bar title of the window's bar.
 int is_bar_mnemonic(yvContext* context, uiWindow* window, uint32_t character);
 /// F1 flips a help request that the window procedure takes after the key translation: true (and the
 /// request cleared) when one is waiting.
@@ -119,7 +119,7 @@ namespace viewkit {
 /// up, 2 deliver as a key event (`out_key` filled), 3 handled by the menus, 4 leave to the window layer.
 int translate_key(yvContext* context, win::UINT message, win::WPARAM w_param, win::LPARAM l_param, uiKey* out_key);
 /// A key's name as menus show it after a label ("Control+X"); empty when it has none.
-std::string key_name_text(const uiKey& key);
+std::string key_name_text(yvContext* context, const uiKey& key);
 /// The keyboard is asked again at the next use of a key name (the last application stopped).
 void forget_keyboard();
 

@@ -9,6 +9,7 @@
 #include <viewkit/fonts.h>
 #include <viewkit/graphics.h>
 
+#include "core/codes.h"
 #include "core/strings.h"
 #include "graphics/graphics_state.h"
 #include "menus/records.h"
@@ -26,12 +27,6 @@ int round_down8(int value) {
     return value & ~7;
 }
 
-std::size_t char_length_at(std::string_view text, std::size_t at) {
-    auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 4;
-    return std::min(length, text.size() - at);
-}
-
 /// The three pieces of a label as drawn: before the mnemonic, the mnemonic, the rest; doubled '&' single.
 struct Pieces {
     std::string before, mnemonic, rest;
@@ -46,7 +41,8 @@ Pieces pieces_of(const MenuItem* item, yvContext* context) {
         return pieces;
     }
     std::size_t at = item->mnemonic_position;
-    std::size_t length = char_length_at(stored, at);
+    std::size_t length = 0;
+    code_at(application_set(context), stored, at, &length);
     pieces.before = single_ampersands(stored.substr(0, at));
     pieces.mnemonic = stored.substr(at, length);
     pieces.rest = single_ampersands(stored.substr(at + length));

@@ -10,6 +10,7 @@
 
 #include <platform/lang/charset.h>
 
+#include "core/codes.h"
 #include "core/messages.h"
 #include "core/strings.h"
 #include "fonts/font_objects.h"
@@ -99,73 +100,29 @@ Special special_of(uint16_t id) {
     }
 }
 
-// ---- UTF-8 walking
+// ---- characters of labels, in the application's set
 
-std::size_t char_length(std::string_view text, std::size_t at) {
-    auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
-    return at + length <= text.size() ? length : text.size() - at;
+uint32_t lower_case(const lang::Charset& set, uint32_t code) {
+    if (code < 0x80 && set.ascii_based()) return code >= 'A' && code <= 'Z' ? code + 32 : code;
+    return set.lower_code(code);
 }
 
-uint32_t code_at(std::string_view text, std::size_t at, std::size_t length) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-    if (length == 1) return byte(0);
-    uint32_t code = byte(0) & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (byte(i) & 0x3F);
-    return code;
-}
-
-std::string utf8_of(uint32_t code) {
-    std::string text;
-    if (code < 0x80) {
-        text += static_cast<char>(code);
-    } else if (code < 0x800) {
-        text += static_cast<char>(0xC0 | (code >> 6));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        text += static_cast<char>(0xE0 | (code >> 12));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (code >> 18));
-        text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    return text;
-}
-
-/// The other case of a character beyond ASCII, when it is one character again; else the code itself.
-uint32_t other_case(uint32_t code, bool upper) {
-    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return code;
-    const lang::Charset& set = lang::utf8();
-    const std::string text = utf8_of(code);
-    const std::string changed = upper ? set.to_upper(text) : set.to_lower(text);
-    if (changed.empty() || set.char_length(changed, 0) != changed.size()) return code;
-    return code_at(changed, 0, changed.size());
-}
-
-uint32_t lower_case(uint32_t code) {
-    if (code >= 'A' && code <= 'Z') return code + 32;
-    return code < 0x80 ? code : other_case(code, false);
-}
-
-bool has_other_case(uint32_t code) {
-    return lower_case(code) != code || upper_case(code) != code;
+bool has_other_case(const lang::Charset& set, uint32_t code) {
+    return lower_case(set, code) != code || upper_case(set, code) != code;
 }
 
 /// Where the mnemonic stands in a stored label (its '&' doubled): the byte offset, or npos. Doubled '&' are
 /// literal text and never the mnemonic.
-std::size_t find_mnemonic(std::string_view stored, uint32_t mnemonic, bool ignore_case) {
+std::size_t find_mnemonic(const lang::Charset& set, std::string_view stored, uint32_t mnemonic, bool ignore_case) {
     if (!mnemonic) return std::string_view::npos;
     for (std::size_t at = 0; at < stored.size();) {
         if (stored[at] == '&' && at + 1 < stored.size() && stored[at + 1] == '&') {
             at += 2;
             continue;
         }
-        std::size_t length = char_length(stored, at);
-        uint32_t code = code_at(stored, at, length);
-        if (code == mnemonic || (ignore_case && lower_case(code) == lower_case(mnemonic))) return at;
+        std::size_t length = 0;
+        const uint32_t code = code_at(set, stored, at, &length);
+        if (code == mnemonic || (ignore_case && lower_case(set, code) == lower_case(set, mnemonic))) return at;
         at += length;
     }
     return std::string_view::npos;
@@ -269,15 +226,16 @@ uiStatus set_label(yvContext* context, MenuRecord* record, MenuItem* item, const
     if (given(a, uiMiLabel)) label = std::string(string_view_of(a.label));
     if (given(a, uiMiMnemonic)) mnemonic = a.mnemonic;
     if (given(a, uiMiAccelerator)) key = a.accelerator;
+    const lang::Charset& set = application_set(context);
     std::string stored = doubled(label);
-    std::size_t at = find_mnemonic(stored, mnemonic, false);
-    if (at == std::string::npos && has_other_case(mnemonic)) at = find_mnemonic(stored, mnemonic, true);
+    std::size_t at = find_mnemonic(set, stored, mnemonic, false);
+    if (at == std::string::npos && has_other_case(set, mnemonic)) at = find_mnemonic(set, stored, mnemonic, true);
     if (at != std::string::npos)
-        item->mnemonic = code_at(stored, at, char_length(stored, at));
+        item->mnemonic = code_at(set, stored, at);
     else if (!record->pulldown && !stored.empty())
-        item->mnemonic = code_at(stored, 0, char_length(stored, 0));
+        item->mnemonic = code_at(set, stored, 0);
     if (record->pulldown) item->mnemonic = 0;
-    if (key.keyval) key.keyval = upper_case(key.keyval);
+    if (key.keyval) key.keyval = upper_case(set_or_application(context, key.cs), key.keyval);
     if (key.modifiers & 0x10) key.modifiers = (key.modifiers & ~0x10u) | uiModControl;
     item->accelerator = key;
     if (uiStatus status = string_from(context, &item->label, stored)) return status;
@@ -340,9 +298,16 @@ bool is_font_id(uint16_t id) {
     return id >= uiCmdFont1 && id <= uiCmdFont4;
 }
 
-uint32_t upper_case(uint32_t code) {
-    if (code >= 'a' && code <= 'z') return code - 32;
-    return code < 0x80 ? code : other_case(code, true);
+uint32_t upper_case(const lang::Charset& set, uint32_t code) {
+    if (code < 0x80 && set.ascii_based()) return code >= 'a' && code <= 'z' ? code - 32 : code;
+    return set.upper_code(code);
+}
+
+uint32_t code_at(const lang::Charset& set, std::string_view text, std::size_t at, std::size_t* out_length) {
+    const std::size_t length = std::max<std::size_t>(1, set.char_length(text, at));
+    if (out_length) *out_length = std::min(length, text.size() - std::min(at, text.size()));
+    if (at >= text.size()) return 0;
+    return set.decode(text.substr(at, length)).code;
 }
 
 std::string standard_text(yvContext* context, uint16_t id) {
@@ -366,8 +331,9 @@ std::string standard_title(yvContext* context, uint16_t id) {
     for (char c : standard_text(context, id))
         if (c != '&') plain += c;
     if (!row || !row->mnemonic) return plain;
-    std::size_t at = find_mnemonic(plain, static_cast<unsigned char>(row->mnemonic), false);
-    if (at == std::string::npos) at = find_mnemonic(plain, static_cast<unsigned char>(row->mnemonic), true);
+    const lang::Charset& set = application_set(context);
+    std::size_t at = find_mnemonic(set, plain, static_cast<unsigned char>(row->mnemonic), false);
+    if (at == std::string::npos) at = find_mnemonic(set, plain, static_cast<unsigned char>(row->mnemonic), true);
     // A translated title without the row's letter is marked at its first character, as items are.
     if (at == std::string::npos && !plain.empty()) at = 0;
     if (at != std::string::npos) plain.insert(at, "&");
@@ -377,8 +343,9 @@ std::string standard_title(yvContext* context, uint16_t id) {
 /// The native text: the stored label with the mnemonic marked, then a tab and the accelerator's name.
 uiStatus build_native_text(yvContext* context, MenuRecord* record, MenuItem* item) {
     std::string stored(string_view_of(item->label));
-    std::size_t at = find_mnemonic(stored, item->mnemonic, false);
-    if (at == std::string::npos) at = find_mnemonic(stored, item->mnemonic, true);
+    const lang::Charset& set = application_set(context);
+    std::size_t at = find_mnemonic(set, stored, item->mnemonic, false);
+    if (at == std::string::npos) at = find_mnemonic(set, stored, item->mnemonic, true);
     if (at == std::string::npos && !record->pulldown && !stored.empty()) at = 0;
     std::string text = stored;
     item->has_mnemonic_position = at != std::string::npos;
@@ -388,7 +355,7 @@ uiStatus build_native_text(yvContext* context, MenuRecord* record, MenuItem* ite
         text.insert(at, "&");
     }
     if (item->accelerator.keycap || item->accelerator.keyval) {
-        std::string name = key_name_text(item->accelerator);
+        std::string name = key_name_text(context, item->accelerator);
         if (!name.empty()) {
             _UIZUTSTRINGFREEINTERNAL(context, &item->accel_text);
             if (uiStatus status = string_from(context, &item->accel_text, name)) return status;
@@ -745,8 +712,9 @@ uiStatus apply_item_attrs(yvContext* context, MenuRecord* record, MenuItem* item
     if (given(a, uiMiLabel) || given(a, uiMiMnemonic)) {
         if (given(a, uiMiLabel) && !given(a, uiMiMnemonic) && !record->pulldown) {
             std::string_view stored = string_view_of(item->label);
-            if (find_mnemonic(stored, item->mnemonic, true) == std::string::npos && !stored.empty())
-                item->mnemonic = code_at(stored, 0, char_length(stored, 0));
+            const lang::Charset& set = application_set(context);
+            if (find_mnemonic(set, stored, item->mnemonic, true) == std::string::npos && !stored.empty())
+                item->mnemonic = code_at(set, stored, 0);
         }
         if (uiStatus status = build_native_text(context, record, item)) return status;
     }

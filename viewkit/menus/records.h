@@ -11,6 +11,10 @@
 #include "core/objects.h"
 #include "menus/menus_internal.h"
 
+namespace lang {
+class Charset;
+}
+
 namespace viewkit::menus {
 struct MenuRecord;
 }
@@ -206,7 +210,10 @@ uiStatus export_item(yvContext* context, const MenuItem* item, uint32_t mask, ui
 uiStatus export_asked(yvContext* context, const MenuItem* item, uiMenuItemAttrs* out);
 /// A whole list as a client description.
 uiStatus export_list(yvContext* context, const ItemList& list, uiMenuDesc* out);
-uint32_t upper_case(uint32_t code);
+/// A character code of the set in upper case (the code itself when it has no other case there).
+uint32_t upper_case(const lang::Charset& set, uint32_t code);
+/// The code of the character at a byte offset of a label, in the set, and its byte length through `out_length`.
+uint32_t code_at(const lang::Charset& set, std::string_view text, std::size_t at, std::size_t* out_length = nullptr);
 bool is_font_id(uint16_t id);
 
 // ---- bars

@@ -29,8 +29,8 @@ TEST_F(Keys, NamesRoundTrip) {
         {"+", 0, '+', 0, "+"},
         {"Control++", 0, '+', uiModControl, "Control++"},
         {"page down", 0x22, 0, 0, "Page Down"},
-        {"Alt+\xc3\xa9", 0, 0xE9, uiModAlt, "Alt+\xc3\xa9"},
-        {"Control+", 0, 0, uiModControl, "Control+"},  // modifiers alone, as a modifier key is named
+        {"Alt+\xc3\xa9", 0, 0xC3A9, uiModAlt, "Alt+\xc3\xa9"},  // a code of the application's set
+        {"Control+", 0, 0, uiModControl, "Control+"},           // modifiers alone, as a modifier key is named
         {"alt-shift+", 0, 0, uiModAlt | uiModShift, "Shift+Alt+"},
     };
     for (const Case& c : cases) {
@@ -58,6 +58,34 @@ TEST_F(Keys, BadNamesAreRefused) {
         uiString name = text(c.name);
         uiKey key{};
         EXPECT_EQ(_UIKYFN(context, &name, &key), c.expected) << c.name;
+    }
+}
+
+// A character key's name is the character's bytes in the key's own set; a code that is no printable character
+// of it, or a set that cannot be opened, names nothing.
+TEST_F(Keys, ACharacterKeyIsNamedInItsOwnSet) {
+    struct Case {
+        uiKey key;
+        uiStatus expected;
+        const char* shown;
+        uint16_t charset;
+    };
+    const Case cases[] = {
+        {{0, 0xB1, uiModAlt, 832}, uiOk, "Alt+\xB1", 832},  // half-width katakana in Shift-JIS
+        {{0, 0xE9, 0, 31}, uiOk, "\xE9", 31},
+        {{0, 0xE9, 0, yvCharsetUtf8}, uiMissing, nullptr, 0},  // no UTF-8 character
+        {{0, 0x1F, 0, 0}, uiMissing, nullptr, 0},
+        {{0, 'x', 0, 9999}, uiMissing, nullptr, 0},
+        {{0, 'x', 0, 0xFFFF}, uiMissing, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key.keyval);
+        uiString shown{};
+        ASSERT_EQ(_UIKYTN(context, &c.key, &shown), c.expected);
+        if (c.expected != uiOk) continue;
+        EXPECT_EQ(std::string(shown.text, static_cast<std::size_t>(shown.length)), c.shown);
+        EXPECT_EQ(shown.charset, c.charset);
+        _UIZUTSTRINGFREECLIENT(context, &shown);
     }
 }
 
@@ -156,6 +184,60 @@ TEST_F(Keys, ANamedKeysOwnCharacterIsDroppedAndTheKeyMarkedHandled) {
     _UIWND(context, window);
     _UIWSRNB(context, &stopped);
     EXPECT_EQ(_UIWSSH(context), uiOk);
+}
+
+struct TypedKey {
+    uint32_t code;
+    uint16_t charset;
+    bool operator==(const TypedKey&) const = default;
+};
+std::vector<TypedKey> typed_keys;
+
+void record_typed_keys(yvContext*, uiEvent* event, uintptr_t) {
+    if (event->op == uiOpWindowKey) typed_keys.push_back({event->data.key.code, event->data.key.charset});
+}
+
+// A typed character reaches the window as its code in the application's set, the lead byte high.
+TEST(TypedCharacters, AreCodesOfTheApplicationsSet) {
+    ASSERT_TRUE(offscreen);
+    static bool registered = _SSUIAPST(7, 0, 1) == uiOk;
+    ASSERT_TRUE(registered);
+    const struct {
+        uint16_t charset;
+        const char* typed;  // UTF-8, as the keyboard gives it
+        uint32_t code;
+    } cases[] = {
+        {yvCharsetUtf8, "\xC3\xA9", 0xC3A9},  // é
+        {31, "\xC3\xA9", 0xE9},               // é in Latin-1
+        {832, "\xEF\xBD\xB1", 0xB1},          // half-width katakana a, one byte in Shift-JIS
+        {832, "\xE3\x81\x82", 0x82A0},        // hiragana a, two
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        yvContext* context = _YVCNC();
+        uiAppAttrs language{};
+        language.mask = uiAppDefaultCharset;
+        language.default_charset = c.charset;
+        ASSERT_EQ(_UIAPST(context, &language), uiOk);
+        ASSERT_EQ(_UIWSST(context, nullptr), uiOk);
+        uiWindowAttrs attributes{};
+        attributes.mask = uiWnCallback;
+        attributes.callback = record_typed_keys;
+        uiWindow* window = _UIWNC(context, &attributes);
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(_UIWNSH(context, window), uiOk);
+        uint16_t stopped = 0;
+        _UIWSRNB(context, &stopped);
+        typed_keys.clear();
+        win::testing::Commit(c.typed);
+        _UIWSRNB(context, &stopped);
+        EXPECT_EQ(typed_keys, (std::vector<TypedKey>{{uiKeyCharacter + c.code, c.charset}}));
+        _UIWND(context, window);
+        _UIWSRNB(context, &stopped);
+        EXPECT_EQ(_UIWSSH(context), uiOk);
+        ASSERT_EQ(_UIAPSH(context), uiOk);
+        EXPECT_EQ(_YVCND(context), 0);
+    }
 }
 
 }  // namespace

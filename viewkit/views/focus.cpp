@@ -3,45 +3,12 @@
 #include <string>
 #include <vector>
 
-#include <platform/lang/convert.h>
 #include <platform/window/api.h>
 
 #include "../controls/native_views.h"
-#include "../text/internal.h"
 #include "internal.h"
 
 namespace viewkit {
-
-const lang::Charset& application_set(yvContext* context) {
-    const lang::Charset* set = text::charset_of(context, 0);
-    return set ? *set : lang::utf8();
-}
-
-uint32_t code_in_set(const lang::Charset& set, uint32_t typed) {
-    if (typed < 0x80 && set.ascii_based()) return typed;
-    if (typed == 0 || typed > 0x10FFFF || (typed >= 0xD800 && typed <= 0xDFFF)) return 0;
-    std::string utf8;
-    if (typed < 0x80) {
-        utf8 += static_cast<char>(typed);
-    } else if (typed < 0x800) {
-        utf8 += static_cast<char>(0xC0 | (typed >> 6));
-        utf8 += static_cast<char>(0x80 | (typed & 0x3F));
-    } else if (typed < 0x10000) {
-        utf8 += static_cast<char>(0xE0 | (typed >> 12));
-        utf8 += static_cast<char>(0x80 | ((typed >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (typed & 0x3F));
-    } else {
-        utf8 += static_cast<char>(0xF0 | (typed >> 18));
-        utf8 += static_cast<char>(0x80 | ((typed >> 12) & 0x3F));
-        utf8 += static_cast<char>(0x80 | ((typed >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (typed & 0x3F));
-    }
-    const std::string bytes = set.id() == lang::utf8().id() ? utf8 : lang::convert(utf8, lang::utf8(), set);
-    const lang::Decoded decoded = set.decode(bytes);
-    // A character the set cannot show comes back as a substitute.
-    if (!decoded.valid || decoded.length != bytes.size() || set.to_unicode(bytes) != typed) return 0;
-    return decoded.code;
-}
 
 namespace {
 
@@ -179,8 +146,7 @@ bool may_lose_focus(yvContext* context, uiView* owner, uiView* proposed) {
 int mnemonic(yvContext* context, uiWindow* window, uint32_t code) {
     if (code <= 0xFFFF) return 0;
     const lang::Charset& set = application_set(context);
-    const uint32_t typed = code_in_set(set, code - uiKeyCharacter);
-    if (!typed) return 0;
+    const uint32_t typed = code - uiKeyCharacter;
     const uint32_t character = set.lower_code(typed);
     auto lower = [&set](uint32_t c) { return set.lower_code(c); };
     uiView* start = window->focus_owner;
@@ -360,8 +326,8 @@ VIEWKIT_API int _UIFSV(yvContext* context, uiWindow* window) {
 VIEWKIT_API int _UIFSMNE(yvContext* context, const uiEvent* key_event) {
     if (!key_event || key_event->data.key.code <= 0xFFFF) return 0;
     const lang::Charset& set = application_set(context);
-    const uint32_t character = code_in_set(set, key_event->data.key.code - uiKeyCharacter);
-    if (!character || !set.has_class(lang::Charset::encode(character), lang::CharClass::alnum)) return 0;
+    const uint32_t character = key_event->data.key.code - uiKeyCharacter;
+    if (!set.has_class(lang::Charset::encode(character), lang::CharClass::alnum)) return 0;
     uiWindow* window = active_window(context);
     if (!window) return 0;
     return mnemonic(context, window, key_event->data.key.code);

@@ -5,6 +5,7 @@
 #include <platform/lang/charset.h>
 
 #include "../core/app.h"
+#include "../core/codes.h"
 #include "../core/objects.h"
 
 namespace viewkit {
@@ -39,11 +40,5 @@ void window_key_after_views(yvContext* context, uiWindow* window, uiEvent* event
 bool in_covered_region(uiView* view, int x, int y);
 /// Deletes the clip regions kept for a view's exposes (all of them for null).
 void drop_paint_nodes(yvContext* context, uiView* view);
-
-/// The application's character set (UTF-8 when it names none the system knows).
-const lang::Charset& application_set(yvContext* context);
-/// A typed character (a Unicode scalar value, as the window layer gives it) as a code of the set, the form a
-/// view's mnemonic takes (a UTF-8 character's bytes read as one number); 0 when the set has no such character.
-uint32_t code_in_set(const lang::Charset& set, uint32_t typed);
 
 }  // namespace viewkit

@@ -5,11 +5,12 @@
 #include <cstring>
 
 #include "../controls/native_views.h"
+#include "../core/codes.h"
 #include "../core/strings.h"
 #include "../toolbar/tool_tips.h"
-#include "window_internal.h"
 #include "controls/native_views.h"
 #include "menus/menus_internal.h"
+#include "window_internal.h"
 
 namespace viewkit {
 
@@ -317,7 +318,8 @@ Answer shared_handler(uiWindow* window, win::UINT message, win::WPARAM wparam, w
         return taken(child_result);
     // Alt and a bar title's mnemonic opens that drop-down: the frame's own default does it (the document
     // itself when documents are top-level windows).
-    if (message == win::WM_SYSCHAR && menus::is_bar_mnemonic(context, window, static_cast<uint32_t>(wparam))) {
+    if (message == win::WM_SYSCHAR &&
+        menus::is_bar_mnemonic(context, window, code_in_set(application_set(context), static_cast<uint32_t>(wparam)))) {
         win::HWND frame = menus::bar_window_of(context, window);
         return taken(win::DefWindowProc(frame ? frame : window->native_window, message, wparam, lparam));
     }

@@ -339,12 +339,12 @@ TEST(MenusDesktop, ACharacterTypedWithAltGrArrivesAsThatCharacter) {
     ASSERT_NO_FATAL_FAILURE(german.start());
     Demo& d = german.demo;
     const std::string& log = d.log;
-    // On this layout AltGr and Q type '@' (64), AltGr and E the euro sign (8364) rather than opening Edit;
-    // Control and S is still the accelerator of Save, and a plain q still a character.
+    // On this layout AltGr and Q type '@' (64), AltGr and E the euro sign (its UTF-8 bytes E2 82 AC as one code)
+    // rather than opening Edit; Control and S is still the accelerator of Save, and a plain q still a character.
     run("xdotool key ISO_Level3_Shift+q");
     EXPECT_TRUE(wait_for(log, "char 64 0")) << slurp(log);
     run("xdotool key ISO_Level3_Shift+e");
-    EXPECT_TRUE(wait_for(log, "char 8364 0")) << slurp(log);
+    EXPECT_TRUE(wait_for(log, "char 14844588 0")) << slurp(log);
     run("xdotool key ctrl+s");
     EXPECT_TRUE(wait_for(log, "command 2 0")) << slurp(log);
     run("xdotool key q");

@@ -39,7 +39,8 @@ void on_window_system(yvContext* c, uiEvent* event, uintptr_t) {
 
 constexpr uint16_t help_mode_id = 50;
 
-/// A key event as "char <code> <modifiers>" for a character, "key <virtual key> <modifiers>" otherwise.
+/// A key event as "char <code> <modifiers>" for a character (its code in the application's set), "key <virtual
+/// key> <modifiers>" otherwise.
 void say_key(const uiEvent* event) {
     const uint32_t code = event->data.key.code;
     const unsigned modifiers = event->data.key.modifiers & ~uint32_t{uiModCapsLock};

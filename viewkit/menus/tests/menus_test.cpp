@@ -275,9 +275,10 @@ TEST_F(MenuApp, LabelsKeepTheirAmpersandsAndMnemonicsFallBackToTheFirstCharacter
     research.mnemonic = 'D';
     uiMenuItemAttrs zebra = command("Zebra", 2, uiMiMnemonic);
     zebra.mnemonic = 'q';
-    // A mnemonic beyond ASCII finds its other case in the label too (Cyrillic small zhe, capital Zhe there).
+    // A mnemonic beyond ASCII, a code of the application's set, finds its other case in the label too (UTF-8
+    // Cyrillic small zhe, capital Zhe there).
     uiMenuItemAttrs beetle = command("\xD0\x94\xD0\xBE\xD0\xBC \xD0\x96\xD1\x83\xD0\xBA", 3, uiMiMnemonic);
-    beetle.mnemonic = 0x436;
+    beetle.mnemonic = 0xD0B6;
     Menu own;
     own.sub("Teams", std::move(Menu().add(research).add(zebra).add(beetle)));
     uiMenuDesc desc = own.desc();
@@ -294,7 +295,7 @@ TEST_F(MenuApp, LabelsKeepTheirAmpersandsAndMnemonicsFallBackToTheFirstCharacter
     ASSERT_EQ(items.nitems, 3);
     EXPECT_EQ(std::string(items.items[0]->label.text, items.items[0]->label.length), "R&D");
     EXPECT_EQ(items.items[0]->mnemonic, static_cast<uint32_t>('D'));
-    EXPECT_EQ(items.items[2]->mnemonic, 0x416u);  // the character found
+    EXPECT_EQ(items.items[2]->mnemonic, 0xD096u);  // the character found
     EXPECT_FALSE(items.items[0]->mask & (uiMiTearOff | uiMiHelp));
     _UIWNF(context, &got);
     EXPECT_EQ(got.menu.items, nullptr);
@@ -812,6 +813,46 @@ TEST_F(MenuApp, AcceleratorsRunTheirCommandsWithCapsLockOnOrOff) {
     pump();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].op, uiOpTypeOverSwitched);
+}
+
+// Beyond ASCII the accelerators and mnemonics are codes of the application's set (UTF-8 'É' is 0xC389), and a
+// typed character finds them in either case through each message that carries it.
+TEST_F(MenuApp, CharactersBeyondAsciiFindTheirItemsInEitherCase) {
+    start(true);
+    uiMenuItemAttrs cafe = command("Caf\xC3\xA9", 3, uiMiAccelerator | uiMiMnemonic);
+    cafe.accelerator = uiKey{0, 0xC3A9, uiModControl, 0};  // é, kept as É
+    cafe.mnemonic = 0xC389;                                // É, the label's é
+    uiMenuItemAttrs ecole = command("\xC3\x89" "cole", 4, uiMiAccelerator);
+    ecole.accelerator = uiKey{0, 0xC389, uiModAlt, 0};
+    Menu own;
+    own.sub("File", std::move(Menu().add(cafe).add(ecole)));
+    uiMenuDesc desc = own.desc();
+    uiWindow* window = document("Letters", &desc);
+    win::HMENU items = dropdown(bar_of(window), 0);
+    EXPECT_EQ(entries(items), (Strings{"Caf&\xC3\xA9\tControl+\xC3\x89", "&\xC3\x89" "cole\tAlt+\xC3\x89"}));
+    win::SetFocus(native(window));
+    pump();
+    const struct {
+        const char* text;
+        win::WPARAM typed;  // as the window layer gives it
+    } cases[] = {{"\xC3\xA9", 0xE9}, {"\xC3\x89", 0xC9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        seen.clear();
+        win::testing::SetModifiers(false, true, false);
+        win::testing::Commit(c.text);  // a character message with Control
+        win::testing::SetModifiers(false, false, true);
+        win::testing::Key(win::VK_OEM_7, c.text);  // a system character message with Alt
+        win::testing::SetModifiers(false, false, false);
+        pump();
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[0].item, 3);
+        EXPECT_EQ(seen[1].item, 4);
+        // A character the open drop-down has no marked entry for.
+        const win::LRESULT answer =
+            win::SendMessage(native(window), win::WM_MENUCHAR, c.typed, win::MAKELPARAM(win::MF_POPUP, items));
+        EXPECT_EQ(answer, win::MAKELRESULT(0, win::MNC_EXECUTE));
+    }
 }
 
 TEST_F(MenuApp, EditCommandsGoToTheSelectionOwnerAndTheEditTarget) {
@@ -1380,20 +1421,33 @@ TEST_F(PopupApp, APopupMenuLeftAliveGoesWithTheWindowSystem) {
 
 TEST(MenuCharacters, FirstCharacterCodes) {
     yvContext* context = nullptr;
-    uint32_t code = 0;
-    EXPECT_EQ(_UITXGC(context, "\xC3\xA9t\xC3\xA9", 2000, &code), uiOk);
-    EXPECT_EQ(code, 0xE9u);
-    EXPECT_EQ(_UITXGC(context, "\xFFx", 2000, &code), uiFailed);
-    EXPECT_EQ(code, 0xFFu);
-    EXPECT_EQ(_UITXGC(context, "\xE9t", 31, &code), uiOk);
-    EXPECT_EQ(code, 0xE9u);
-    EXPECT_EQ(_UITXGC(context, "\xE2\x82", 2000, &code), uiFailed);
-    // A double-byte character of a multibyte set is one code; a set that is not known gives its first byte.
-    EXPECT_EQ(_UITXGC(context, "\x82\xA0x", 832, &code), uiOk);
-    EXPECT_EQ(code, 0x82A0u);
-    EXPECT_EQ(_UITXGC(context, "\x82\xA0x", 9999, &code), uiFailed);
-    EXPECT_EQ(code, 0x82u);
-    EXPECT_EQ(_UITXGC(context, "\xE9", 1, &code), uiFailed);  // no character of ASCII
+    const struct {
+        const char* text;
+        uint16_t charset;
+        uiStatus status;
+        uint32_t code;
+    } cases[] = {
+        {"\xC3\xA9t\xC3\xA9", 2000, uiOk, 0xC3A9},  // a UTF-8 character's bytes as one number
+        {"\xFFx", 2000, uiFailed, 0xFF},
+        {"\xE9t", 31, uiOk, 0xE9},
+        {"\xE2\x82", 2000, uiFailed, 0xE2},  // cut short
+        // A double-byte character of a multibyte set is one code; a set that is not known gives its first byte.
+        {"\x82\xA0x", 832, uiOk, 0x82A0},
+        {"\x82\xA0x", 9999, uiFailed, 0x82},
+        {"\xE9", 1, uiFailed, 0xE9},  // no character of ASCII
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        uint32_t code = 0;
+        EXPECT_EQ(_UITXGC(context, c.text, c.charset, &code), c.status);
+        EXPECT_EQ(code, c.code);
+        if (c.status != uiOk) continue;
+        // The code writes back as the character's bytes.
+        char back[4] = {};
+        const uint16_t written = _UITXPC(context, back, sizeof back, c.charset, code);
+        EXPECT_EQ(std::string(back, written), std::string(c.text, written));
+        EXPECT_EQ(written, _UITXNC(context, c.text, c.charset));
+    }
 }
 
 }  // namespace

@@ -111,8 +111,8 @@ TEST_F(Focus, AMnemonicOfALabelFocusesTheControlAfterIt) {
     EXPECT_EQ(_UIFSMNE(context, &typed), 0);  // no character at all
 }
 
-// Mnemonics beyond ASCII: the view's mnemonic is a code of the application's set (a UTF-8 character's bytes
-// read as one number), the typed character a Unicode value; either case of a letter of the set finds it.
+// Mnemonics beyond ASCII: the view's mnemonic and the typed character are both codes of the application's set
+// (a UTF-8 character's bytes read as one number); either case of a letter of the set finds it.
 struct FocusInALanguage : Focus, ::testing::WithParamInterface<uint16_t> {
     uiAppAttrs language{};
     const uiAppAttrs* application_attributes() override {
@@ -127,14 +127,14 @@ TEST_P(FocusInALanguage, AMnemonicBeyondAsciiIsFoundInEitherCase) {
     const struct {
         uint16_t charset;
         uint32_t mnemonic;  // in the set
-        uint32_t typed;     // Unicode
+        uint32_t typed;     // in the set, as key events carry it
         int handled;
     } cases[] = {
-        {yvCharsetUtf8, 0xC389, 0xE9, 1},    // the label's É, typed as é
-        {yvCharsetUtf8, 0xC389, 0xC9, 1},    // and as É
-        {yvCharsetUtf8, 0xD096, 0x0436, 1},  // Cyrillic Ж, typed as ж
-        {yvCharsetUtf8, 0xD096, 0x0416, 1},
-        {yvCharsetUtf8, 0xC389, 0xC3A9, 0},  // the set's code is no typed character
+        {yvCharsetUtf8, 0xC389, 0xC3A9, 1},  // the label's É, typed as é
+        {yvCharsetUtf8, 0xC389, 0xC389, 1},  // and as É
+        {yvCharsetUtf8, 0xD096, 0xD0B6, 1},  // Cyrillic Ж, typed as ж
+        {yvCharsetUtf8, 0xD096, 0xD096, 1},
+        {yvCharsetUtf8, 0xC389, 0xE9, 0},  // a Unicode value is no code of the set
         {latin1, 0xC9, 0xE9, 1},
         {latin1, 0xE9, 0xC9, 1},
         {latin1, 0xC9, 0x0416, 0},  // no character of the set
