@@ -345,7 +345,7 @@ VIEWKIT_API uiStatus _UITXGC(yvContext* context, const char* text, uint16_t char
     // The character's bytes read as one number (a double-byte character is lead x 256 + trail, UTF-8 'é'
     // 0xC3A9); a set we do not know, or bytes that are no character of it, give the first byte and 1.
     const std::string_view head(text, strnlen(text, 4));
-    if (head.empty()) return uiOk;
+    if (head.empty()) return uiFailed;  // no character to decode
     *out_code = static_cast<unsigned char>(head[0]);
     const lang::Charset* found = lang::find_charset(set);
     if (!found) return uiFailed;

@@ -151,17 +151,24 @@ void record_window_keys(yvContext*, uiEvent* event, uintptr_t) {
     if (event->op == uiOpWindowKey) window_keys.push_back(event->data.key.code);
 }
 
+/// A window that hears its keys through `callback`, shown and settled.
+uiWindow* listening_window(yvContext* context, uiEventCallback callback) {
+    uiWindowAttrs attributes{};
+    attributes.mask = uiWnCallback;
+    attributes.callback = callback;
+    uiWindow* window = _UIWNC(context, &attributes);
+    if (!window || _UIWNSH(context, window) != uiOk) return nullptr;
+    uint16_t stopped = 0;
+    _UIWSRNB(context, &stopped);
+    return window;
+}
+
 TEST_F(Keys, ANamedKeysOwnCharacterIsDroppedAndTheKeyMarkedHandled) {
     ASSERT_TRUE(offscreen);
     ASSERT_EQ(_UIWSST(context, nullptr), uiOk);
-    uiWindowAttrs attributes{};
-    attributes.mask = uiWnCallback;
-    attributes.callback = record_window_keys;
-    uiWindow* window = _UIWNC(context, &attributes);
+    uiWindow* window = listening_window(context, record_window_keys);
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(_UIWNSH(context, window), uiOk);
     uint16_t stopped = 0;
-    _UIWSRNB(context, &stopped);
     window_keys.clear();
     viewkit::App* app = viewkit::app_of(context);
     // The number pad's '.' types a '.' too; only the key itself is a key event, and the character that
@@ -220,14 +227,9 @@ TEST(TypedCharacters, AreCodesOfTheApplicationsSet) {
         language.default_charset = c.charset;
         ASSERT_EQ(_UIAPST(context, &language), uiOk);
         ASSERT_EQ(_UIWSST(context, nullptr), uiOk);
-        uiWindowAttrs attributes{};
-        attributes.mask = uiWnCallback;
-        attributes.callback = record_typed_keys;
-        uiWindow* window = _UIWNC(context, &attributes);
+        uiWindow* window = listening_window(context, record_typed_keys);
         ASSERT_NE(window, nullptr);
-        ASSERT_EQ(_UIWNSH(context, window), uiOk);
         uint16_t stopped = 0;
-        _UIWSRNB(context, &stopped);
         typed_keys.clear();
         win::testing::Commit(c.typed);
         _UIWSRNB(context, &stopped);

@@ -246,14 +246,21 @@ static bool convert_key(const RawInput& in, MSG* msg) {
     if (in.kind == RawInput::Text) {
         HWND target = s.focus ? s.focus : s.active;
         if (!target || in.text.empty()) return false;
+        // A key typed while Alt is down means Alt was not pressed alone; with Alt (and no Control, which AltGr
+        // holds) its character is a system character, as Alt and a letter with a key of its own give one.
+        s.alt_alone = false;
+        const bool alt = s.arrived_key_state[VK_MENU] & 0x80;
+        const bool ctrl = s.arrived_key_state[VK_CONTROL] & 0x80;
+        const UINT message = alt && !ctrl ? WM_SYSCHAR : WM_CHAR;
+        const LPARAM lp = message == WM_SYSCHAR ? 1 | KF_ALTDOWN : 1;
         // Each committed character becomes its own message, in order.
         for (std::size_t i = 1; i < in.text.size(); ++i) {
             QueueEntry e;
-            e.msg = MSG{target, WM_CHAR, static_cast<WPARAM>(in.text[i]), 1, in.time, s.cursor};
+            e.msg = MSG{target, message, static_cast<WPARAM>(in.text[i]), lp, in.time, s.cursor};
             e.from_input = true;
             s.queue.insert(s.queue.begin() + static_cast<long>(i - 1), e);
         }
-        *msg = MSG{target, WM_CHAR, static_cast<WPARAM>(in.text[0]), 1, in.time, s.cursor};
+        *msg = MSG{target, message, static_cast<WPARAM>(in.text[0]), lp, in.time, s.cursor};
         return true;
     }
     UINT vk = in.virtual_key;

@@ -120,6 +120,22 @@ TEST_F(WindowMessages, KeyDownAndCharacterAreSeparateAndReplayable) {
     while (PeekMessage(&character, 0, 0, 0, PM_REMOVE))
         if (character.message == WM_CHAR) chars.push_back(character.wParam);
     EXPECT_EQ(chars, (std::vector<WPARAM>{0xE9, 0x20AC}));
+    // A letter without a key of its own, typed with Alt, is a system character; with AltGr (Control and Alt)
+    // it stays an ordinary one.
+    const struct {
+        bool control;
+        UINT message;
+    } typed_with_alt[] = {{false, WM_SYSCHAR}, {true, WM_CHAR}};
+    for (const auto& c : typed_with_alt) {
+        win::testing::SetModifiers(false, c.control, true);
+        win::testing::Commit("é");
+        win::testing::SetModifiers(false, false, false);
+        std::vector<std::pair<UINT, WPARAM>> typed;
+        while (PeekMessage(&character, 0, 0, 0, PM_REMOVE))
+            if (character.message == WM_CHAR || character.message == WM_SYSCHAR)
+                typed.emplace_back(character.message, character.wParam);
+        EXPECT_EQ(typed, (std::vector<std::pair<UINT, WPARAM>>{{c.message, 0xE9}})) << "control " << c.control;
+    }
 }
 
 // Keys typed quickly are all in the queue before the program reads the first: a peek for other messages

@@ -2,7 +2,8 @@
 // mouse, an accelerator, an owner-drawn drop-down opened from the keyboard, a pop-up menu on the right
 // button, and Exit — and what it shows is photographed. Then the highlights as the pointer moves down a
 // drop-down, help mode, a press on the menu bar of a window that is not active, and the frame's status bar,
-// which floats in a window of its own, dragged by its strip.
+// which floats in a window of its own, dragged by its strip. Last, keys on other keyboard layouts: AltGr,
+// Alt and an accented letter, Control and keys that are no letters.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -352,6 +353,21 @@ TEST(MenusDesktop, ACharacterTypedWithAltGrArrivesAsThatCharacter) {
     // Control, the left Alt and a digit are no AltGr: they stay a combination (4 Control + 8 Alt).
     run("xdotool key ctrl+alt+1");
     EXPECT_TRUE(wait_for(log, "char 49 12")) << slurp(log);
+    d.finish();
+}
+
+TEST(MenusDesktop, AltAndASmallAccentedLetterOpensTheBarTitleThatBeginsWithItsCapital) {
+    ASSERT_FALSE(run("command -v setxkbmap").empty());
+    TypingDemo french("fr");
+    ASSERT_NO_FATAL_FAILURE(french.start());
+    Demo& d = french.demo;
+    const std::string& log = d.log;
+    // The title is "Été"; this layout types a small "é" on its own key. Alt and it open the title's
+    // drop-down, whose S chooses Soleil.
+    run("xdotool key alt+eacute");
+    pause(400);
+    run("xdotool key s");
+    EXPECT_TRUE(wait_for(log, "command 60 0")) << slurp(log);
     d.finish();
 }
 

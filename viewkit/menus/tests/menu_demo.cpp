@@ -1,5 +1,6 @@
 // A small program of menus for the desktop test: a document window with a menu bar (commands with help
-// texts, an accelerator, a check item, a radio group, an entry that turns help mode on, Exit and About), a
+// texts, an accelerator, a check item, a radio group, an entry that turns help mode on, Exit, a title that
+// begins with an accented capital and About), a
 // pop-up menu on the right button, and a second document beside it. Every command, help request, highlight
 // and activation it receives is printed on a line of its own.
 #include <cstdio>
@@ -126,7 +127,7 @@ int main() {
     ws.top_level_documents = 1;
     if (_UIWSST(context, &ws) != uiOk) return 1;
 
-    Items file, view, edit, bar, popup_items;
+    Items file, view, edit, summer, bar, popup_items;
     uiMenuItemAttrs& open = file.add(uiMiHelp, "Open", 1);
     open.help = uiString{const_cast<char*>("Opens a ledger"), -1, 0};
     file.add(0, "Help Mode", help_mode_id);
@@ -152,12 +153,16 @@ int main() {
     uiMenuItemAttrs& emphasis = edit.add(uiMiFont, "Emphasis", 40);
     emphasis.font = _UIFNLK(context, &bold);
     edit.add(uiMiEnabled, "Unavailable", 41).enabled = 0;
+    // A title that begins with a letter beyond ASCII: Alt and that letter, in either case, open it.
+    summer.add(0, "Soleil", 60);
     uiMenuItemAttrs& file_title = bar.add(uiMiSubmenu, "File", 100);
     file_title.submenu = file.desc();
     uiMenuItemAttrs& view_title = bar.add(uiMiSubmenu, "View", 101);
     view_title.submenu = view.desc();
     uiMenuItemAttrs& edit_title = bar.add(uiMiSubmenu, "Edit", 102);
     edit_title.submenu = edit.desc();
+    uiMenuItemAttrs& summer_title = bar.add(uiMiSubmenu, "\xC3\x89t\xC3\xA9", 103);  // "Été"
+    summer_title.submenu = summer.desc();
     bar.add(0, nullptr, uiCmdAbout);
 
     uiWindowAttrs window{};

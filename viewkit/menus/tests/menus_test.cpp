@@ -1435,6 +1435,8 @@ TEST(MenuCharacters, FirstCharacterCodes) {
         {"\x82\xA0x", 832, uiOk, 0x82A0},
         {"\x82\xA0x", 9999, uiFailed, 0x82},
         {"\xE9", 1, uiFailed, 0xE9},  // no character of ASCII
+        {"", 2000, uiFailed, 0},      // nothing to decode, in any set
+        {"", 31, uiFailed, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
