@@ -199,9 +199,9 @@ bool replay_key(uiView* view, EditState& state, win::WNDPROC native, uiEvent* ev
     auto full = [&]() { return room(hwnd, state) == 0; };
     if (!writable && !moves_read_only(code, state.multiline)) return false;
     if (code >= uiKeyCharacter) {
-        // The event carries a code of its set; the native window takes the character itself.
-        const lang::Charset* set = lang::find_charset(event->data.key.charset);
-        const uint32_t character = unicode_of(set ? *set : lang::utf8(), code - uiKeyCharacter);
+        // The event carries a code of its set (0 the application's); the native window takes the character.
+        const uint32_t character =
+            unicode_of(set_or_application(view->context, event->data.key.charset), code - uiKeyCharacter);
         // Control with a letter went to the native window as it was typed.
         if (modifiers == uiModControl) return native_control_letter(character) ? done() : false;
         if (modifiers != 0 && modifiers != uiModShift && !(control && alt)) return false;
