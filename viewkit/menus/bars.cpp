@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/strings.h"
 #include "menus/records.h"
+#include "text/internal.h"
 
 namespace viewkit::menus {
 
@@ -82,7 +83,7 @@ win::HMENU merged_dropdown(yvContext* context, win::HMENU bar, MenuRecord* const
     std::string text = title ? std::string(string_view_of(title->native_text)) : standard_title(context, id);
     if (std::size_t tab = text.find('\t'); tab != std::string::npos) text[tab] = ' ';
     win::UINT flags = win::MF_POPUP | (title && !title->enabled() ? win::MF_GRAYED : 0);
-    if (!win::AppendMenu(bar, flags, menu, text.c_str())) {
+    if (!win::AppendMenu(bar, flags, menu, text::layer_text(context, text, 0).c_str())) {
         win::DestroyMenu(menu);
         return 0;
     }
@@ -90,23 +91,24 @@ win::HMENU merged_dropdown(yvContext* context, win::HMENU bar, MenuRecord* const
     return menu;
 }
 
-void append_text(win::HMENU menu, win::UINT flags, uint16_t number, const std::string& text) {
-    win::AppendMenu(menu, flags, number, text.c_str());
+void append_text(yvContext* context, win::HMENU menu, win::UINT flags, uint16_t number, const std::string& text) {
+    win::AppendMenu(menu, flags, number, text::layer_text(context, text, 0).c_str());
 }
 
 void window_commands(yvContext* context, App* app, win::HMENU menu, bool mdi, bool suppress) {
     if (win::GetMenuItemCount(menu) > 0) win::AppendMenu(menu, win::MF_SEPARATOR, 0, nullptr);
     if (mdi) {
-        append_text(menu, 0, command::cascade, std::string(message_text(static_cast<Msg>(menu_msg::cascade))));
+        append_text(context, menu, 0, command::cascade, std::string(message_text(static_cast<Msg>(menu_msg::cascade))));
         if (tile_style_of_app(app) == tile_both_ways) {
-            append_text(menu, 0, command::tile_horizontal,
+            append_text(context, menu, 0, command::tile_horizontal,
                         std::string(message_text(static_cast<Msg>(menu_msg::tile_horizontal))));
-            append_text(menu, 0, command::tile_vertical,
+            append_text(context, menu, 0, command::tile_vertical,
                         std::string(message_text(static_cast<Msg>(menu_msg::tile_vertical))));
         } else {
-            append_text(menu, 0, command::tile, std::string(message_text(static_cast<Msg>(menu_msg::tile))));
+            append_text(context, menu, 0, command::tile, std::string(message_text(static_cast<Msg>(menu_msg::tile))));
         }
-        append_text(menu, 0, command::arrange, std::string(message_text(static_cast<Msg>(menu_msg::arrange_icons))));
+        append_text(context, menu, 0, command::arrange,
+                    std::string(message_text(static_cast<Msg>(menu_msg::arrange_icons))));
     }
     if (suppress) return;
     const int before = win::GetMenuItemCount(menu);
@@ -115,11 +117,12 @@ void window_commands(yvContext* context, App* app, win::HMENU menu, bool mdi, bo
     uiWindow* active = active_window(context);
     for (uiWindow* document : shown_documents(app)) {
         if (listed == 9) {
-            append_text(menu, 0, command::more_windows,
+            append_text(context, menu, 0, command::more_windows,
                         std::string(message_text(static_cast<Msg>(menu_msg::more_windows))));
             break;
         }
-        append_text(menu, document == active ? win::MF_CHECKED : 0, static_cast<uint16_t>(command::first_document + listed),
+        append_text(context, menu, document == active ? win::MF_CHECKED : 0,
+                    static_cast<uint16_t>(command::first_document + listed),
                     document_entry(listed + 1, string_view_of(document->title)));
         ++listed;
     }
@@ -153,7 +156,7 @@ uiStatus build_bar(yvContext* context, MenuRecord* app_record, MenuRecord* own, 
         for (MenuItem* item : record->top.items) {
             if (!(item->state & item_state::ready) || item->hidden()) continue;
             if (item->submenu && !any_present(*item->submenu)) continue;
-            if (append_item(bar.menu, item, true)) {
+            if (append_item(context, bar.menu, item, true)) {
                 destroy_bar(context, bar);
                 return uiFailed;
             }
@@ -182,7 +185,7 @@ uiStatus build_bar(yvContext* context, MenuRecord* app_record, MenuRecord* own, 
         win::GetMenuState(bar.help_dropdown, about_item->command, win::MF_BYCOMMAND) == static_cast<win::UINT>(-1)) {
         if (win::GetMenuItemCount(bar.help_dropdown) > 0)
             win::AppendMenu(bar.help_dropdown, win::MF_SEPARATOR, 0, nullptr);
-        append_item(bar.help_dropdown, about_item, false);
+        append_item(context, bar.help_dropdown, about_item, false);
     }
     MenuItem* exit_item = app_record && app_record->first_of[exit] ? app_record->first_of[exit]
                           : own                                    ? own->first_of[exit]
@@ -206,13 +209,14 @@ uiStatus build_bar(yvContext* context, MenuRecord* app_record, MenuRecord* own, 
                 owner->exit_list = list;
                 owner->exit_separator = win::GetMenuItemCount(first) > 0;
                 if (owner->exit_separator) win::AppendMenu(first, win::MF_SEPARATOR, 0, nullptr);
-                append_item(first, exit_item, false);
+                append_item(context, first, exit_item, false);
             }
         } else {
             bar.file_dropdown = win::CreatePopupMenu();
             std::string title(message_text(static_cast<Msg>(menu_msg::file)));
-            if (!bar.file_dropdown || append_item(bar.file_dropdown, exit_item, false) ||
-                !win::InsertMenu(bar.menu, 0, win::MF_BYPOSITION | win::MF_POPUP, bar.file_dropdown, title.c_str())) {
+            if (!bar.file_dropdown || append_item(context, bar.file_dropdown, exit_item, false) ||
+                !win::InsertMenu(bar.menu, 0, win::MF_BYPOSITION | win::MF_POPUP, bar.file_dropdown,
+                                 text::layer_text(context, title, 0).c_str())) {
                 destroy_bar(context, bar);
                 return uiFailed;
             }
@@ -278,7 +282,8 @@ MenuRecord* record_of(yvContext* context, uiWindow* window) {
 win::HWND bar_window_of(yvContext* context, uiWindow* window) {
     App* app = app_of(context);
     if (!app) return 0;
-    if (mdi_mode(app)) return app->root && app->root->native_window != win::GetDesktopWindow() ? app->root->native_window : 0;
+    if (mdi_mode(app))
+        return app->root && app->root->native_window != win::GetDesktopWindow() ? app->root->native_window : 0;
     return window && window->native_window != win::GetDesktopWindow() ? window->native_window : 0;
 }
 
@@ -289,8 +294,7 @@ uiStatus install_bar(yvContext* context, uiWindow* window, MenuRecord* own, bool
     const bool mdi = mdi_mode(app);
     win::HWND hwnd = bar_window_of(context, window);
     if (!hwnd) return uiOk;
-    const bool include_app =
-        with_app_menu && state->app_menu && (!window || (window->flags & window_flag::app_menu));
+    const bool include_app = with_app_menu && state->app_menu && (!window || (window->flags & window_flag::app_menu));
     auto old = state->bars.find(hwnd);
     if (!mdi && !include_app && !own) {
         if (old != state->bars.end()) {
@@ -327,8 +331,10 @@ uiStatus reinstall_bars_of(yvContext* context, MenuRecord* record) {
     bool frame = false;
     for (auto& [hwnd, bar] : state->bars)
         if (bar.app == record || bar.own == record || record == state->app_menu) {
-            if (bar.window) windows.push_back(bar.window);
-            else frame = true;
+            if (bar.window)
+                windows.push_back(bar.window);
+            else
+                frame = true;
         }
     uiStatus result = uiOk;
     for (uiWindow* window : windows)
@@ -363,8 +369,8 @@ uiStatus update_item(yvContext* context, MenuRecord* record, uint16_t id, const 
             rebuild_bar = true;
     }
     if (rebuild_bar) {
-        if ((item->marks & item_mark::top_level) && item->submenu && !item->submenu->native &&
-            item->id != uiCmdHelp && item->id != uiCmdWindow && item->id != uiCmdAbout)
+        if ((item->marks & item_mark::top_level) && item->submenu && !item->submenu->native && item->id != uiCmdHelp &&
+            item->id != uiCmdWindow && item->id != uiCmdAbout)
             build_dropdown(context, record, *item->submenu);
         return reinstall_bars_of(context, record);
     }
@@ -405,7 +411,8 @@ void destroy_menu_state(yvContext* context) {
     // Pop-up menus still alive lose their items; the objects themselves go with the application's heap.
     for (uiPullDown* pulldown : state->pulldowns) {
         if (pulldown->holder) {
-            while (win::GetMenuItemCount(pulldown->holder) > 0) win::RemoveMenu(pulldown->holder, 0, win::MF_BYPOSITION);
+            while (win::GetMenuItemCount(pulldown->holder) > 0)
+                win::RemoveMenu(pulldown->holder, 0, win::MF_BYPOSITION);
             win::DestroyMenu(pulldown->holder);
         }
         free_menu(context, pulldown->record);
@@ -434,8 +441,10 @@ uiStatus set_window_menu(yvContext* context, uiWindow* window, const uiMenuDesc*
     MenuRecord* fresh = nullptr;
     if (uiStatus status = create_menu(context, menu, window, &fresh, false, false)) return status;
     MenuRecord* old = record_of(context, window);
-    if (fresh) state->window_menus[window] = fresh;
-    else state->window_menus.erase(window);
+    if (fresh)
+        state->window_menus[window] = fresh;
+    else
+        state->window_menus.erase(window);
     App* app = app_of(context);
     // A top-level document carries its bar from the start; the frame shows a document's when it shows it.
     if ((window->flags & window_flag::shown) || !mdi_mode(app)) {
@@ -444,8 +453,10 @@ uiStatus set_window_menu(yvContext* context, uiWindow* window, const uiMenuDesc*
                                 active_window(context) == window;
         if (shows_this)
             if (uiStatus status = install_bar(context, window, fresh, true)) {
-                if (old) state->window_menus[window] = old;
-                else state->window_menus.erase(window);
+                if (old)
+                    state->window_menus[window] = old;
+                else
+                    state->window_menus.erase(window);
                 free_menu(context, fresh);
                 return status;
             }
@@ -493,8 +504,10 @@ uiStatus set_app_menu(yvContext* context, const uiMenuDesc* menu) {
     std::vector<uiWindow*> windows;
     bool frame = false;
     for (auto& [hwnd, bar] : state->bars) {
-        if (bar.window) windows.push_back(bar.window);
-        else frame = true;
+        if (bar.window)
+            windows.push_back(bar.window);
+        else
+            frame = true;
     }
     // The frame shows the application menu from its start, before any document comes.
     if (mdi_mode(app) && app->root && windows.empty()) frame = true;
@@ -579,8 +592,10 @@ void documents_changed(yvContext* context) {
     std::vector<uiWindow*> windows;
     bool frame = false;
     for (auto& [hwnd, bar] : state->bars) {
-        if (bar.window) windows.push_back(bar.window);
-        else frame = true;
+        if (bar.window)
+            windows.push_back(bar.window);
+        else
+            frame = true;
     }
     for (uiWindow* window : windows) install_bar(context, window, record_of(context, window), true);
     if (frame) install_bar(context, nullptr, nullptr, true);

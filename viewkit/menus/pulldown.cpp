@@ -41,7 +41,7 @@ uiStatus replace_items(yvContext* context, uiPullDown* pulldown, const uiMenuDes
     MenuItem* title = fresh && !fresh->top.items.empty() ? fresh->top.items.front() : nullptr;
     if (pulldown->dropdown) win::RemoveMenu(pulldown->holder, 0, win::MF_BYPOSITION);
     pulldown->dropdown = title && title->submenu ? title->submenu->native : 0;
-    if (pulldown->dropdown) append_item(pulldown->holder, title, true);
+    if (pulldown->dropdown) append_item(context, pulldown->holder, title, true);
     free_menu(context, pulldown->record);
     pulldown->record = fresh;
     return uiOk;
@@ -183,7 +183,7 @@ VIEWKIT_API uiStatus _UIPUSI(yvContext* context, uiPullDown* pulldown, uint16_t 
     if (now != pulldown->dropdown) {
         if (pulldown->dropdown) win::RemoveMenu(pulldown->holder, 0, win::MF_BYPOSITION);
         pulldown->dropdown = now;
-        if (now) append_item(pulldown->holder, title, true);
+        if (now) append_item(context, pulldown->holder, title, true);
     }
     return status;
 }

@@ -14,6 +14,7 @@
 #include "core/messages.h"
 #include "core/strings.h"
 #include "fonts/font_objects.h"
+#include "text/internal.h"
 
 namespace viewkit::menus {
 
@@ -458,11 +459,12 @@ MenuItem* find_item(ItemList& list, uint16_t id) {
     return nullptr;
 }
 
-uiStatus append_item(win::HMENU menu, MenuItem* item, bool title) {
+uiStatus append_item(yvContext* context, win::HMENU menu, MenuItem* item, bool title) {
     win::UINT flags = item->enabled() ? 0 : win::MF_GRAYED;
     if (!title && (item->marks & item_mark::checked) && (item->type == uiItemCheck || item->type == uiItemRadio))
         flags |= win::MF_CHECKED;
-    std::string text(string_view_of(item->native_text));
+    // The window layer reads the native text as UTF-8; the record keeps it in the application's set.
+    std::string text = text::layer_text(context, string_view_of(item->native_text), 0);
     if (title)
         if (std::size_t tab = text.find('\t'); tab != std::string::npos) text[tab] = ' ';
     const bool owner_drawn =
@@ -535,7 +537,7 @@ int write_level(yvContext* context, MenuRecord* record, ItemList& list, win::HME
             }
             item->submenu->position = static_cast<uint16_t>(written);
         }
-        uiStatus status = append_item(menu, item, false);
+        uiStatus status = append_item(context, menu, item, false);
         item->state = saved_state;
         if (status) continue;
         item->present = true;
@@ -566,7 +568,7 @@ uiStatus build_dropdown(yvContext* context, MenuRecord* record, ItemList& list) 
         if (exit_item) {
             record->exit_separator = written > 0;
             if (written > 0) win::AppendMenu(list.native, win::MF_SEPARATOR, 0, nullptr);
-            append_item(list.native, exit_item, false);
+            append_item(context, list.native, exit_item, false);
         }
     }
     return uiOk;

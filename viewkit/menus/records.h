@@ -66,8 +66,8 @@ constexpr uint16_t range_mask = 0x7000;
 constexpr uint16_t slot_mask = 0x0FFF;
 constexpr uint16_t about = 0x0000, edit = 0x1000, font = 0x2000, other = 0x3000, unused = 0x4000, paste = 0x5000,
                    exit = 0x6000, window = 0x7000;
-constexpr uint16_t arrange = 0x7000, cascade = 0x7001, tile = 0x7002, tile_horizontal = 0x7003,
-                   tile_vertical = 0x7004, first_document = 0x7005, more_windows = 0x700E;
+constexpr uint16_t arrange = 0x7000, cascade = 0x7001, tile = 0x7002, tile_horizontal = 0x7003, tile_vertical = 0x7004,
+                   first_document = 0x7005, more_windows = 0x700E;
 constexpr uint16_t system_first = 0xF000;
 }  // namespace command
 
@@ -93,8 +93,8 @@ struct SlotTable {
 };
 
 struct ItemList {
-    uint16_t position = 0;   // the owning item's place in its parent native menu
-    win::HMENU native = 0;   // the drop-down built for the list (0 for a top list)
+    uint16_t position = 0;  // the owning item's place in its parent native menu
+    win::HMENU native = 0;  // the drop-down built for the list (0 for a top list)
     std::vector<MenuItem*> items;
     MenuItem* owner = nullptr;
     uiWindow* window = nullptr;
@@ -143,7 +143,7 @@ struct MenuRecord {
     MenuItem* first = nullptr;
     MenuItem* last = nullptr;
     ItemList top;
-    uint16_t exit_counter = 0;     // bars that appended Exit to one of this record's drop-downs
+    uint16_t exit_counter = 0;      // bars that appended Exit to one of this record's drop-downs
     ItemList* exit_list = nullptr;  // that drop-down
     bool exit_separator = false;    // a separator was added before Exit
     uiWindow* window = nullptr;
@@ -167,7 +167,7 @@ struct MenuState {
     std::map<win::HWND, Bar> bars;  // by the native window that shows them
     uiPullDown* current_pulldown = nullptr;
     std::vector<uiPullDown*> pulldowns;  // alive; their menus go with the state
-    uiWindow* showing = nullptr;  // a document that is being shown counts as shown already
+    uiWindow* showing = nullptr;         // a document that is being shown counts as shown already
     bool help_request = false;
     struct {
         bool shown = false;  // an item was reported highlighted and not yet left
@@ -194,7 +194,7 @@ uiStatus build_dropdown(yvContext* context, MenuRecord* record, ItemList& list);
 /// Appends the entries of one level to a native menu; answers how many.
 int write_level(yvContext* context, MenuRecord* record, ItemList& list, win::HMENU menu);
 /// Appends one item (a bar title or a merged entry) to a native menu: 0, or 1 when refused.
-uiStatus append_item(win::HMENU menu, MenuItem* item, bool title);
+uiStatus append_item(yvContext* context, win::HMENU menu, MenuItem* item, bool title);
 /// Applies a set to one item (label, mnemonic, icon, submenu, flags). 0 or a code.
 uiStatus apply_item_attrs(yvContext* context, MenuRecord* record, MenuItem* item, const uiMenuItemAttrs& attrs);
 /// The text of a standard command (its label), with the application's name in About.

@@ -855,6 +855,42 @@ TEST_F(MenuApp, CharactersBeyondAsciiFindTheirItemsInEitherCase) {
     }
 }
 
+/// The same application in Latin-1, whose labels are one byte a character.
+struct Latin1MenuApp : MenuApp {
+    const uiAppAttrs* application_attributes() override {
+        static uiAppAttrs latin1 = [] {
+            uiAppAttrs a{};
+            a.mask = uiAppDefaultCharset;
+            a.default_charset = 31;
+            return a;
+        }();
+        return &latin1;
+    }
+};
+
+TEST_F(Latin1MenuApp, LabelsReachTheWindowLayerAsTheirCharactersAndKeysFindThem) {
+    start(true);
+    uiMenuItemAttrs cafe = command("Caf\xE9", 3, uiMiAccelerator);
+    cafe.accelerator = uiKey{0, 0xE9, uiModControl, 0};  // é, kept as É
+    Menu own;
+    own.sub("\xC9t\xE9", std::move(Menu().add(cafe)));  // "Été"
+    uiMenuDesc desc = own.desc();
+    uiWindow* window = document("Caf\xE9s", &desc);
+    // The window layer reads UTF-8: the title, the entry and its accelerator text arrive as those characters.
+    EXPECT_EQ(entries(bar_of(window)).front(), "&\xC3\x89t\xC3\xA9");
+    win::HMENU items = dropdown(bar_of(window), 0);
+    EXPECT_EQ(entries(items), (Strings{"&Caf\xC3\xA9\tControl+\xC3\x89"}));
+    win::SetFocus(native(window));
+    pump();
+    seen.clear();
+    win::testing::SetModifiers(false, true, false);
+    win::testing::Commit("\xC3\xA9");
+    win::testing::SetModifiers(false, false, false);
+    pump();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].item, 3);
+}
+
 TEST_F(MenuApp, EditCommandsGoToTheSelectionOwnerAndTheEditTarget) {
     start(true);
     Menu own;
