@@ -16,7 +16,8 @@ namespace viewkit::buttons {
 
 void show_label(const uiView* view, const uiString& stored) {
     if (!view->native_window) return;
-    win::SetWindowText(view->native_window, controls::native_label(view->context, stored, view->mnemonic).c_str());
+    const std::string label = controls::native_label(view->context, stored, view->mnemonic);
+    win::SetWindowText(view->native_window, layer_text(view->context, label, stored.charset).c_str());
 }
 
 void show_instance_label(const uiView* view, const void* instance) {

@@ -184,7 +184,8 @@ void paint(uiView* view, const Label& label, win::HDC dc) {
     win::SetBkColor(dc, background);
     win::SetBkMode(dc, win::TRANSPARENT);
     win::SetTextColor(dc, text);
-    std::string shown = native_label(context, label.head.label, view->mnemonic);
+    const std::string shown =
+        layer_text(context, native_label(context, label.head.label, view->mnemonic), label.head.label.charset);
     win::HFONT font = view->font ? font_handle(context, view->font) : 0;
     win::HGDIOBJ previous =
         win::SelectObject(dc, font ? static_cast<win::HGDIOBJ>(font) : win::GetStockObject(win::DEFAULT_GUI_FONT));
@@ -207,7 +208,10 @@ bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, wi
              win::LRESULT* result) {
     Label* label = label_of(view);
     if (!label) return false;
-    const std::string_view stored = string_view_of(label->head.label);
+    // The native window answers for its text in the layer's form, as every native window does.
+    auto native_text = [&] {
+        return layer_text(view->context, string_view_of(label->head.label), label->head.label.charset);
+    };
     switch (msg) {
         case win::WM_PAINT: {
             if (!win::IsWindowVisible(hwnd)) return false;
@@ -222,10 +226,10 @@ bool message(uiView* view, win::HWND hwnd, win::UINT msg, win::WPARAM wparam, wi
             win::InvalidateRect(hwnd, nullptr, win::TRUE);
             return false;
         case win::WM_GETTEXT:
-            *result = copy_text(stored, wparam, reinterpret_cast<char*>(lparam));
+            *result = copy_text(native_text(), wparam, reinterpret_cast<char*>(lparam));
             return true;
         case win::WM_GETTEXTLENGTH:
-            *result = static_cast<win::LRESULT>(stored.size());
+            *result = static_cast<win::LRESULT>(native_text().size());
             return true;
         case win::WM_NCHITTEST:
             if (view->eventmode != uiEventModeCallback) return false;

@@ -2,6 +2,7 @@
 querline_test(viewkit_controls_tests
   SOURCES
     controls/tests/drawn_view_test.cpp
+    controls/tests/native_texts_test.cpp
     controls/tests/native_views_test.cpp
     controls/tests/scroll_bar_test.cpp
     controls/tests/scroll_box_test.cpp

@@ -137,7 +137,8 @@ win::LRESULT procedure(win::HWND hwnd, win::UINT message, win::WPARAM wparam, wi
 
 win::HWND make_window(uiView* view, win::DWORD style, win::HWND parent) {
     App* app = app_of(view->context);
-    const std::string title = app ? std::string(string_view_of(app->name)) : std::string();
+    const std::string title =
+        app ? layer_text(view->context, string_view_of(app->name), app->name.charset) : std::string();
     creating_window = true;
     win::HWND hwnd = win::CreateWindow(view_core_class, title.c_str(), style, win::CW_USEDEFAULT, win::CW_USEDEFAULT,
                                        win::CW_USEDEFAULT, win::CW_USEDEFAULT, parent,

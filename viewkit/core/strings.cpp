@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include <platform/lang/charset.h>
+#include <platform/lang/convert.h>
 #include <platform/window/api.h>
 
 #include "app.h"
@@ -31,11 +32,28 @@ bool fits_length(std::size_t length) {
     return length <= 0x7FFF;
 }
 
+// The window layer reads and writes UTF-8, which an ASCII text already is.
+bool is_layer_form(const lang::Charset& set) {
+    return set.id() == yvCharsetUtf8 || set.id() == yvCharsetAscii;
+}
+
 }  // namespace
 
 uint16_t default_charset(yvContext* context) {
     App* app = app_of(context);
     return app ? app->default_charset : static_cast<uint16_t>(yvCharsetUtf8);
+}
+
+std::string layer_text(yvContext* context, std::string_view text, uint16_t charset) {
+    const lang::Charset* from = lang::find_charset(charset ? charset : default_charset(context));
+    if (!from || is_layer_form(*from)) return std::string(text);
+    return lang::convert(text, *from, lang::utf8());
+}
+
+std::string application_text(yvContext* context, std::string_view layer) {
+    const lang::Charset* to = lang::find_charset(default_charset(context));
+    if (!to || is_layer_form(*to)) return std::string(layer);
+    return lang::convert(layer, lang::utf8(), *to);
 }
 
 std::size_t resolved_length(const uiString& string) {

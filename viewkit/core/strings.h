@@ -2,6 +2,7 @@
 // NUL-terminated and carry an exact length; client copies come from the application's client memory.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include <viewkit/viewkit.h>
@@ -28,5 +29,11 @@ std::size_t count_line_breaks(const uiString& string, std::size_t* out_length);
 /// The descriptor's character set (0: the application's) must be one the application's set can show.
 bool strings_equal(yvContext* context, const uiString& stored, const uiString& given, bool ignore_case);
 uint16_t default_charset(yvContext* context);
+/// A text of a character set (0: the application's) in the window layer's form, UTF-8; the text as it stands when
+/// the set is UTF-8 or ASCII, or unknown.
+std::string layer_text(yvContext* context, std::string_view text, uint16_t charset = 0);
+/// A text read from a native window (UTF-8) in the application's set; as it stands in a UTF-8 or ASCII application.
+/// A character the application's set cannot show becomes its substitute.
+std::string application_text(yvContext* context, std::string_view layer);
 
 }  // namespace viewkit

@@ -392,7 +392,8 @@ void apply_native(yvContext* context, uiWindow* window, const uiWindowAttrs& a, 
     }
     if ((ext & uiWnExtDirection) && right_to_left_support(app_of(context))) apply_direction(context, window);
     if (a.mask & uiWnTitle)
-        win::SetWindowText(window->native_window, std::string(string_view_of(window->title)).c_str());
+        win::SetWindowText(window->native_window,
+                           layer_text(context, string_view_of(window->title), window->title.charset).c_str());
     if (a.mask & uiWnColormap) win::InvalidateRect(window->native_window, nullptr, win::TRUE);
     if (a.mask & uiWnCursor) {
         window->cursor_handle = cursor_for_name(context, string_view_of(window->cursor));
@@ -708,7 +709,7 @@ void initial_layout(yvContext* context, uiWindow* window, const uiWindowAttrs& a
 uiStatus create_native(yvContext* context, App* app, uiWindow* window) {
     const bool sdi = top_level_documents(app);
     WindowSystemState* ws = window_system_of(context);
-    const std::string title(string_view_of(window->title));
+    const std::string title = layer_text(context, string_view_of(window->title), window->title.charset);
     if (window->kind == uiWindowRootFrame && sdi) {
         window->native_window = win::GetDesktopWindow();
         return uiOk;

@@ -41,8 +41,9 @@ struct uiAlert {
     uint16_t modality = uiAlertApplicationModal;
     uint16_t buttons = 7;
     uint16_t default_button = 0;
-    std::string title, message;
-    std::string labels[3];  // yes, no, cancel, with the mnemonic marker
+    std::string title, message;  // in the application's set
+    std::string labels[3];       // yes, no, cancel, with the mnemonic marker
+    std::string shown_message;   // the message in the window layer's form, while the alert is built
     int32_t fgcolor = 0, bgcolor = 0;
     win::COLORREF fg_rgb = 0, bg_rgb = 0;
     uint16_t pressed = 0;
@@ -384,7 +385,7 @@ win::LRESULT alert_proc(win::HWND hwnd, win::UINT message, win::WPARAM wparam, w
             win::SetTextColor(dc, alert->fg_rgb);
             win::SetBkColor(dc, alert->bg_rgb);
             win::HGDIOBJ old = win::SelectObject(dc, win::GetStockObject(win::DEFAULT_GUI_FONT));
-            win::DrawText(dc, alert->message.c_str(), static_cast<int>(alert->message.size()), &text,
+            win::DrawText(dc, alert->shown_message.c_str(), static_cast<int>(alert->shown_message.size()), &text,
                           win::DT_NOPREFIX | win::DT_NOCLIP | win::DT_WORDBREAK |
                               (reads_right_to_left(alert) ? win::DT_RIGHT : 0));
             win::SelectObject(dc, old);
@@ -471,8 +472,13 @@ uiStatus build(yvContext* context, uiAlert* alert) {
     } else if (app->root) {
         owner = static_cast<win::HWND>(app->root->native_window);
     }
+    // The native windows measure and show the texts in the window layer's form.
+    const std::string title = layer_text(context, alert->title);
+    std::string shown_labels[3];
+    for (int i = 0; i < 3; ++i) shown_labels[i] = layer_text(context, alert->labels[i]);
+    alert->shown_message = layer_text(context, alert->message);
     win::HWND hwnd =
-        win::CreateWindowEx(win::WS_EX_DLGMODALFRAME, alert_class, alert->title.c_str(),
+        win::CreateWindowEx(win::WS_EX_DLGMODALFRAME, alert_class, title.c_str(),
                             win::WS_POPUP | win::WS_CAPTION | win::WS_CLIPCHILDREN, 0, 0, 0, 0, owner, 0, 0, context);
     if (!hwnd) return uiSystemCallFailed;
     alert->hwnd = hwnd;
@@ -486,25 +492,26 @@ uiStatus build(yvContext* context, uiAlert* alert) {
     for (int i = 0; i < 3; ++i) {
         if (!(alert->buttons & ids[i])) continue;
         ++n;
-        if (alert->labels[i].empty()) continue;
+        if (shown_labels[i].empty()) continue;
         win::SIZE size{};
-        win::GetTextExtentPoint(dc, alert->labels[i].c_str(), static_cast<int>(alert->labels[i].size()), &size);
+        win::GetTextExtentPoint(dc, shown_labels[i].c_str(), static_cast<int>(shown_labels[i].size()), &size);
         label_width = std::max<int>(label_width, size.cx);
         label_height = std::max<int>(label_height, size.cy);
     }
     const int screen_width = win::GetSystemMetrics(win::SM_CXSCREEN);
     const int screen_height = win::GetSystemMetrics(win::SM_CYSCREEN);
     const lang::Charset* charset = text::charset_of(context, 0);
-    std::string word = longest_word(charset ? *charset : lang::utf8(), alert->message);
+    std::string word = layer_text(context, longest_word(charset ? *charset : lang::utf8(), alert->message));
     win::SIZE word_size{};
     if (!word.empty()) win::GetTextExtentPoint(dc, word.c_str(), static_cast<int>(word.size()) + 1, &word_size);
     int content = std::max<int>(300, word_size.cx);
     if (content >= screen_width - 100) content = screen_width - 100;
     const int width = content + 100;
     win::RECT measure{0, 0, content, 60};
-    int text_height = win::DrawText(dc, alert->message.c_str(), static_cast<int>(alert->message.size()), &measure,
-                                    win::DT_CALCRECT | win::DT_WORDBREAK | win::DT_NOCLIP | win::DT_NOPREFIX |
-                                        (reads_right_to_left(alert) ? win::DT_RIGHT : 0));
+    int text_height =
+        win::DrawText(dc, alert->shown_message.c_str(), static_cast<int>(alert->shown_message.size()), &measure,
+                      win::DT_CALCRECT | win::DT_WORDBREAK | win::DT_NOCLIP | win::DT_NOPREFIX |
+                          (reads_right_to_left(alert) ? win::DT_RIGHT : 0));
     win::SelectObject(dc, old);
     win::ReleaseDC(hwnd, dc);
 
@@ -546,7 +553,7 @@ uiStatus build(yvContext* context, uiAlert* alert) {
             default_index = alert->count;
         }
         win::HWND button =
-            win::CreateWindowEx(0, "button", alert->labels[i].c_str(), style, left[i], alert->button_top, button_width,
+            win::CreateWindowEx(0, "button", shown_labels[i].c_str(), style, left[i], alert->button_top, button_width,
                                 button_height, hwnd, static_cast<win::HMENU>(ids[i]), 0, nullptr);
         if (!button) {
             forget_window(alert);

@@ -24,7 +24,8 @@ using namespace viewkit;
 
 struct uiColorDialog {
     uint16_t red = 0, green = 0, blue = 0;
-    std::string title;
+    std::string title;        // in the application's set
+    std::string shown_title;  // in the window layer's form
 };
 
 namespace {
@@ -142,7 +143,7 @@ std::optional<win::COLORREF> checked_colour(win::HWND dialog, const Run& run) {
         if (typed_component(dialog, id)) continue;
         win::HWND field = win::GetDlgItem(dialog, id);
         win::MessageBox(dialog, std::string(message_text(Msg::colour_component_invalid)).c_str(),
-                        run.dialog->title.c_str(), win::MB_OK | win::MB_ICONEXCLAMATION);
+                        run.dialog->shown_title.c_str(), win::MB_OK | win::MB_ICONEXCLAMATION);
         win::SetFocus(field);
         win::SendMessage(field, win::EM_SETSEL, 0, win::MAKELPARAM(0, 0xFFFF));
         return std::nullopt;
@@ -230,7 +231,7 @@ win::BOOL dialog_proc(win::HWND dialog, win::UINT message, win::WPARAM wparam, w
         case win::WM_INITDIALOG:
             run = reinterpret_cast<Run*>(lparam);
             win::SetWindowLong(dialog, win::DWL_USER, lparam);
-            win::SetWindowText(dialog, run->dialog->title.c_str());
+            win::SetWindowText(dialog, run->dialog->shown_title.c_str());
             show_components(dialog, run->colour);
             return 1;
         case win::WM_COMMAND:
@@ -290,6 +291,7 @@ VIEWKIT_API uiColorDialog* _UICDC(yvContext* context, uiCdAttrs* attributes) {
     if (!dialog) return nullptr;
     dialog->title = (attributes->mask & uiCdTitle) ? std::string(string_view_of(attributes->title))
                                                    : std::string(message_text(Msg::colour));
+    dialog->shown_title = layer_text(context, dialog->title);
     if (attributes->mask & uiCdColor) {
         dialog->red = attributes->red;
         dialog->green = attributes->green;
@@ -298,9 +300,12 @@ VIEWKIT_API uiColorDialog* _UICDC(yvContext* context, uiCdAttrs* attributes) {
     return dialog;
 }
 
-VIEWKIT_API uiStatus _UICDS(yvContext*, uiColorDialog* dialog, uiCdAttrs* attributes) {
+VIEWKIT_API uiStatus _UICDS(yvContext* context, uiColorDialog* dialog, uiCdAttrs* attributes) {
     if (!dialog || !attributes) return uiMissing;
-    if (attributes->mask & uiCdTitle) dialog->title = std::string(string_view_of(attributes->title));
+    if (attributes->mask & uiCdTitle) {
+        dialog->title = std::string(string_view_of(attributes->title));
+        dialog->shown_title = layer_text(context, dialog->title);
+    }
     if (attributes->mask & uiCdColor) {
         dialog->red = attributes->red;
         dialog->green = attributes->green;

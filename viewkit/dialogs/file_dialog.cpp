@@ -80,14 +80,7 @@ std::string with_slash(std::string directory) {
 
 /// A record's text in the window layer's set.
 std::string layer_of(yvContext* context, const uiString& s) {
-    return text::layer_text(context, string_view_of(s), s.charset);
-}
-
-/// A text of the window layer in the application's set.
-std::string application_text(yvContext* context, std::string_view text) {
-    const lang::Charset* set = text::charset_of(context, 0);
-    if (!set || set->id() == yvCharsetUtf8) return std::string(text);
-    return lang::convert(text, lang::utf8(), *set);
+    return layer_text(context, string_view_of(s), s.charset);
 }
 
 /// Calls the filter for one listed name; the directory is the dialog's current-directory text.

@@ -549,6 +549,8 @@ uiStatus apply(yvContext* context, uiView* view, DisplayField& field, const uiFi
         value = std::string(string_view_of(a.value));
         value = value.substr(0, std::min(value.find_first_of("\r\n"), value.size()));
         fold_case(context, value, edit.casefold, a.value.charset);
+        // The field keeps and draws its text in the window layer's form, as its edit window holds it.
+        value = layer_text(context, value, a.value.charset);
         value_count = count_characters(value, false);
     }
     const std::string present = current_text(view, field);
@@ -895,7 +897,7 @@ uiStatus replace(yvContext* context, uiView* view, int32_t first, int32_t last, 
     const std::string& present = field->stored;
     const std::size_t count = count_characters(present, false);
     if (first < 0 || last < first || static_cast<std::size_t>(last) > count) return uiMissing;
-    std::string given = text ? std::string(string_view_of(*text)) : std::string();
+    std::string given = text ? layer_text(context, string_view_of(*text), text->charset) : std::string();
     given = given.substr(0, std::min(given.find_first_of("\r\n"), given.size()));
     const std::size_t after = count - static_cast<std::size_t>(last - first) + count_characters(given, false);
     if (field->edit.maxlen > 0 && after > static_cast<std::size_t>(field->edit.maxlen)) return uiMissing;
@@ -904,7 +906,7 @@ uiStatus replace(yvContext* context, uiView* view, int32_t first, int32_t last, 
     uiFiAttrs value{};
     value.mask = uiFiValue;
     const std::string result = present.substr(0, a) + given + present.substr(b);
-    value.value = {const_cast<char*>(result.c_str()), uiLengthMeasured, 0};
+    value.value = {const_cast<char*>(result.c_str()), uiLengthMeasured, yvCharsetUtf8};  // already the layer's form
     return apply(context, view, *field, &value, false);
 }
 

@@ -62,19 +62,20 @@ win::LRESULT call(win::WNDPROC native, win::HWND hwnd, win::UINT message, win::W
                   : win::DefWindowProc(hwnd, message, wparam, lparam);
 }
 
-std::string selected_text(win::HWND hwnd, const EditState& state) {
+/// The selected text in the application's set.
+std::string selected_text(yvContext* context, win::HWND hwnd, const EditState& state) {
     std::string text = native_text(hwnd);
     win::DWORD a = 0, b = 0;
     win::SendMessage(hwnd, win::EM_GETSEL, reinterpret_cast<win::WPARAM>(&a), reinterpret_cast<win::LPARAM>(&b));
     std::size_t first = std::min<std::size_t>(std::min(a, b), text.size());
     std::size_t last = std::min<std::size_t>(std::max(a, b), text.size());
     std::string piece = text.substr(first, last - first);
-    return state.multiline ? from_native_lines(piece) : piece;
+    return application_text(context, state.multiline ? from_native_lines(piece) : piece);
 }
 
 uiStatus export_selection(yvContext* context, win::HWND hwnd, const EditState& state, const uiString* format) {
     if (!format || string_view_of(*format) != text_format || state.secure) return uiFailed;
-    return put_selection_data(context, selected_text(hwnd, state));
+    return put_selection_data(context, selected_text(context, hwnd, state));
 }
 
 uiStatus answer_query(yvContext* context, uiView* view, const EditState& state, uiQaFieldRequest* request) {
@@ -288,7 +289,8 @@ template <class Attrs>
 uiStatus apply_shared(uiView* view, EditState& state, const Attrs& a) {
     win::HWND hwnd = view->native_window;
     std::string value;
-    if (a.mask & text_attr::value) value = as_inserted(string_view_of(a.value), state.multiline);
+    if (a.mask & text_attr::value)
+        value = as_inserted(layer_text(view->context, string_view_of(a.value), a.value.charset), state.multiline);
     const std::size_t value_count = count_characters(value, state.multiline);
     const std::size_t present = count_characters(native_text(hwnd), state.multiline);
     if (a.mask & text_attr::maxlen) {
@@ -489,7 +491,8 @@ bool take_key(uiEvent* event) {
     return true;
 }
 
-uiStatus export_text(yvContext* context, uiString* out, std::string_view text) {
+uiStatus export_text(yvContext* context, uiString* out, std::string_view native) {
+    const std::string text = application_text(context, native);
     auto* block = static_cast<char*>(_UIAPCAL(context, text.size() + 1));
     if (!block) return uiNoClientMemory;
     std::memcpy(block, text.data(), text.size());
@@ -605,13 +608,14 @@ win::LRESULT paste(win::HWND hwnd, EditState& state, win::WNDPROC native) {
     return 0;
 }
 
-uiStatus replace(yvContext*, uiView* view, EditState& state, int32_t first, int32_t last, const uiString* text) {
+uiStatus replace(yvContext* context, uiView* view, EditState& state, int32_t first, int32_t last,
+                 const uiString* text) {
     win::HWND hwnd = view->native_window;
     if (!hwnd) return uiMissing;
     std::string present = native_text(hwnd);
     std::size_t count = count_characters(present, state.multiline);
     if (first < 0 || last < first || static_cast<std::size_t>(last) > count) return uiMissing;
-    std::string given = text ? std::string(string_view_of(*text)) : std::string();
+    std::string given = text ? layer_text(context, string_view_of(*text), text->charset) : std::string();
     std::string inserted = as_inserted(given, state.multiline);
     std::size_t after = count - static_cast<std::size_t>(last - first) + count_characters(inserted, state.multiline);
     if (state.maxlen > 0 && after > static_cast<std::size_t>(state.maxlen)) return uiMissing;
@@ -728,7 +732,7 @@ bool edit_event(yvContext* context, uiView* view, EditState& state, win::WNDPROC
         case uiOpControlNotice3: {
             // The selection's text for a selection request; a secure field gives none.
             if (!hwnd || state.secure) return true;
-            std::string piece = selected_text(hwnd, state);
+            std::string piece = selected_text(context, hwnd, state);
             _UITXSRP(context, piece.c_str(), default_charset(context), static_cast<int32_t>(piece.size()));
             return true;
         }

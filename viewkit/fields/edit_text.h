@@ -119,7 +119,7 @@ void selection_changed(yvContext* context, uiView* view, const EditState& state)
 uiStatus put_selection_data(yvContext* context, std::string_view piece);
 /// Marks a key event as used by the control; true.
 bool take_key(uiEvent* event);
-/// A client copy of a text of any length (uiNoClientMemory).
+/// A client copy, in the application's set, of a native window's text of any length (uiNoClientMemory).
 uiStatus export_text(yvContext* context, uiString* out, std::string_view text);
 
 /// Whether a view is a field or a text edit.

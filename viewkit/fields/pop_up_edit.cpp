@@ -30,13 +30,14 @@ void edit_selection(const PopUpList& list, win::DWORD* first, win::DWORD* last) 
                          reinterpret_cast<win::LPARAM>(last));
 }
 
+/// The edit field's selected text in the application's set.
 std::string selected(const PopUpList& list) {
     win::DWORD first = 0, last = 0;
     edit_selection(list, &first, &last);
     std::string text = native_text(list.edit);
     if (first > last) std::swap(first, last);
     if (last > text.size()) last = static_cast<win::DWORD>(text.size());
-    return first < last ? text.substr(first, last - first) : std::string();
+    return first < last ? application_text(list.view->context, text.substr(first, last - first)) : std::string();
 }
 
 void take_focus(yvContext* context, const PopUpList& list) {

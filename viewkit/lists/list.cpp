@@ -441,9 +441,9 @@ uiStatus client_item(yvContext* context, uiView* view, int index, uiString* out,
     ItemBuffer<char> text(context, static_cast<std::size_t>(length) + 1);
     if (!text.data()) return uiNoMemory;
     send(view, win::LB_GETTEXT, static_cast<win::WPARAM>(index), reinterpret_cast<win::LPARAM>(text.data()));
-    std::string_view chars(text.data(), static_cast<std::size_t>(length));
+    std::string chars = application_text(context, std::string_view(text.data(), static_cast<std::size_t>(length)));
     if (!convert) return client_string_from(context, out, chars, charset);
-    uiString source{text.data(), static_cast<int16_t>(std::min<win::LRESULT>(length, 0x7FFF)), charset};
+    uiString source{chars.data(), static_cast<int16_t>(std::min<std::size_t>(chars.size(), 0x7FFF)), charset};
     return _UIZUTSTRINGEXPORT(context, out, &source);
 }
 

@@ -219,7 +219,7 @@ uiStatus apply_attributes(yvContext* context, uiView* view, PopUp& pop, const ui
         set_read_only(view, pop);
     }
     if (a.mask & uiPlUserItem) {
-        std::string text(string_view_of(a.useritem));
+        const std::string text = layer_text(context, string_view_of(a.useritem), a.useritem.charset);
         set_edit_text(pop, text);
         int16_t value = derived_value(view, pop, nullptr);
         if (value == -1) {
@@ -487,8 +487,9 @@ int16_t baseline(yvContext*, uiView* view, void*) {
     return static_cast<int16_t>(std::min<int>(format.top + ascent, format.bottom) + edit.top - outer.top);
 }
 
-uiStatus client_text(yvContext* context, uiString* out, const std::string& text) {
-    return client_string_from(context, out, text, default_charset(context));
+/// A client copy, in the application's set, of a text that the native list or its edit holds.
+uiStatus client_text(yvContext* context, uiString* out, const std::string& native) {
+    return client_string_from(context, out, application_text(context, native), default_charset(context));
 }
 
 uiViewClass pop_up_class =
@@ -563,7 +564,7 @@ VIEWKIT_API uiStatus _UIPLG(yvContext* context, uiView* view, uiPlAttrs* a) {
         std::memset(items, 0, sizeof(uiString) * static_cast<std::size_t>(n));
         uint16_t charset = default_charset(context);
         for (int i = 0; i < n; ++i) {
-            std::string text = item_text(view, i);
+            std::string text = application_text(context, item_text(view, i));
             uiString source{text.data(), static_cast<int16_t>(std::min<std::size_t>(text.size(), 0x7FFF)), charset};
             if (uiStatus status = _UIZUTSTRINGEXPORT(context, &items[i], &source)) return fail(status);
         }

@@ -55,7 +55,7 @@ win::BOOL cancel_proc(win::HWND dialog, win::UINT message, win::WPARAM, win::LPA
             win::SetDlgItemText(dialog, id::cancel, std::string(message_text(Msg::cancel)).c_str());
             win::SetDlgItemText(dialog, id::printing, std::string(message_text(Msg::printing)).c_str());
             win::SetDlgItemText(dialog, id::document,
-                                text::layer_text(showing.context, string_view_of(showing.printer->docname),
+                                layer_text(showing.context, string_view_of(showing.printer->docname),
                                                  showing.printer->docname.charset)
                                     .c_str());
             if (win::HMENU menu = win::GetSystemMenu(dialog, 0))

@@ -297,7 +297,7 @@ void abort_job(uiPrinter* printer) {
 
 std::string document_name(yvContext* context, const uiPrinter* printer) {
     constexpr std::size_t longest = 64;  // characters
-    std::string name = text::layer_text(context, string_view_of(printer->docname), printer->docname.charset);
+    std::string name = layer_text(context, string_view_of(printer->docname), printer->docname.charset);
     std::size_t characters = 0, end = 0;
     while (end < name.size() && characters < longest) {
         ++characters;

@@ -5,7 +5,6 @@
 #include <string>
 #include <unordered_map>
 
-#include <platform/lang/convert.h>
 #include <platform/window/api.h>
 #include <viewkit/text.h>
 #include <viewkit/views.h>
@@ -143,14 +142,13 @@ VIEWKIT_API uiStatus _UITXCLW(yvContext* context, const char* text, uint16_t cha
     const uint16_t set_id = charset ? charset : default_charset(context);
     std::string converted;
     uint16_t recorded = charset;
-    if (set_id != yvCharsetUtf8 && set_id != 1) {
-        if (const lang::Charset* set = lang::find_charset(set_id)) {
-            converted = lang::convert(given, *set, lang::utf8());
-            given = converted;
-            recorded = yvCharsetUtf8;
-        }
+    if (set_id != yvCharsetUtf8 && set_id != yvCharsetAscii && lang::find_charset(set_id)) {
+        converted = layer_text(context, given, set_id);
+        given = converted;
+        recorded = yvCharsetUtf8;
     }
-    const unsigned char id[2] = {static_cast<unsigned char>(recorded & 0xFF), static_cast<unsigned char>(recorded >> 8)};
+    const unsigned char id[2] = {static_cast<unsigned char>(recorded & 0xFF),
+                                 static_cast<unsigned char>(recorded >> 8)};
     win::HGLOBAL id_block = block_with(id, sizeof id);
     if (!id_block) return uiFailed;
     if (!win::SetClipboardData(private_format, id_block)) {

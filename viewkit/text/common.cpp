@@ -31,12 +31,6 @@ uint16_t font_charset(yvContext* context, uiFont* font) {
     return id;
 }
 
-std::string layer_text(yvContext* context, std::string_view text, uint16_t charset) {
-    const lang::Charset* from = charset_of(context, charset);
-    if (!from || from->id() == yvCharsetUtf8 || from->id() == 1) return std::string(text);
-    return lang::convert(text, *from, lang::utf8());
-}
-
 bool right_to_left_app(yvContext* context) {
     App* app = app_of(context);
     return app && (app->text_order == uiOrderRightToLeft || app->layout_order == uiOrderRightToLeft);

@@ -10,6 +10,8 @@
 #include <platform/window/gdi.h>
 #include <viewkit/viewkit.h>
 
+#include "../core/strings.h"
+
 namespace viewkit::text {
 
 /// The set of an id (0: the application's); null when the system does not know it.
@@ -41,8 +43,8 @@ class FontDc {
 
 /// The character set a font draws (0 and unknown: the application's).
 uint16_t font_charset(yvContext* context, uiFont* font);
-/// Text of a set in the layer's form (UTF-8).
-std::string layer_text(yvContext* context, std::string_view text, uint16_t charset);
+/// Text of a set in the layer's form: the toolkit's one conversion, kept under the text area's name too.
+using viewkit::layer_text;
 /// True when the application lays text out right to left.
 bool right_to_left_app(yvContext* context);
 /// True when a run holds a character that reads right to left.

@@ -144,7 +144,8 @@ bool floats(const uiView* view, uint16_t node_kind) {
 win::HWND create_floating_window(uiView* view) {
     if (!register_floating_class()) return 0;
     App* app = app_of(view->context);
-    const std::string title = app ? std::string(string_view_of(app->name)) : std::string();
+    const std::string title =
+        app ? layer_text(view->context, string_view_of(app->name), app->name.charset) : std::string();
     win::HWND hwnd =
         win::CreateWindowEx(win::WS_EX_TOPMOST, floating_class_name, title.c_str(),
                             win::WS_POPUP | win::WS_BORDER | win::WS_CLIPCHILDREN, 0, 0, 0, 0, 0, 0, 0, nullptr);
