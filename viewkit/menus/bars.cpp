@@ -9,7 +9,6 @@
 #include "core/messages.h"
 #include "core/strings.h"
 #include "menus/records.h"
-#include "text/internal.h"
 
 namespace viewkit::menus {
 
@@ -83,7 +82,7 @@ win::HMENU merged_dropdown(yvContext* context, win::HMENU bar, MenuRecord* const
     std::string text = title ? std::string(string_view_of(title->native_text)) : standard_title(context, id);
     if (std::size_t tab = text.find('\t'); tab != std::string::npos) text[tab] = ' ';
     win::UINT flags = win::MF_POPUP | (title && !title->enabled() ? win::MF_GRAYED : 0);
-    if (!win::AppendMenu(bar, flags, menu, text::layer_text(context, text, 0).c_str())) {
+    if (!win::AppendMenu(bar, flags, menu, layer_text(context, text).c_str())) {
         win::DestroyMenu(menu);
         return 0;
     }
@@ -92,7 +91,7 @@ win::HMENU merged_dropdown(yvContext* context, win::HMENU bar, MenuRecord* const
 }
 
 void append_text(yvContext* context, win::HMENU menu, win::UINT flags, uint16_t number, const std::string& text) {
-    win::AppendMenu(menu, flags, number, text::layer_text(context, text, 0).c_str());
+    win::AppendMenu(menu, flags, number, layer_text(context, text).c_str());
 }
 
 void window_commands(yvContext* context, App* app, win::HMENU menu, bool mdi, bool suppress) {
@@ -216,7 +215,7 @@ uiStatus build_bar(yvContext* context, MenuRecord* app_record, MenuRecord* own, 
             std::string title(message_text(static_cast<Msg>(menu_msg::file)));
             if (!bar.file_dropdown || append_item(context, bar.file_dropdown, exit_item, false) ||
                 !win::InsertMenu(bar.menu, 0, win::MF_BYPOSITION | win::MF_POPUP, bar.file_dropdown,
-                                 text::layer_text(context, title, 0).c_str())) {
+                                 layer_text(context, title).c_str())) {
                 destroy_bar(context, bar);
                 return uiFailed;
             }

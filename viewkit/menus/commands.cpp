@@ -15,7 +15,6 @@
 #include "core/strings.h"
 #include "dialogs/window_fonts.h"
 #include "menus/records.h"
-#include "text/internal.h"
 
 namespace viewkit::menus {
 
@@ -274,7 +273,7 @@ win::BOOL more_windows_procedure(win::HWND dialog, win::UINT message, win::WPARA
             std::vector<uiWindow*> list = documents(app);
             for (std::size_t i = 0; i < list.size(); ++i) {
                 const std::string title =
-                    cut_to_characters(text::layer_text(context, string_view_of(list[i]->title), 0), title_characters);
+                    cut_to_characters(layer_text(context, string_view_of(list[i]->title), 0), title_characters);
                 auto at = win::SendDlgItemMessage(dialog, list_box_id, win::LB_ADDSTRING, 0,
                                                   reinterpret_cast<win::LPARAM>(title.c_str()));
                 win::SendDlgItemMessage(dialog, list_box_id, win::LB_SETITEMDATA, static_cast<win::WPARAM>(at),

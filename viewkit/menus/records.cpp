@@ -14,7 +14,6 @@
 #include "core/messages.h"
 #include "core/strings.h"
 #include "fonts/font_objects.h"
-#include "text/internal.h"
 
 namespace viewkit::menus {
 
@@ -464,7 +463,7 @@ uiStatus append_item(yvContext* context, win::HMENU menu, MenuItem* item, bool t
     if (!title && (item->marks & item_mark::checked) && (item->type == uiItemCheck || item->type == uiItemRadio))
         flags |= win::MF_CHECKED;
     // The window layer reads the native text as UTF-8; the record keeps it in the application's set.
-    std::string text = text::layer_text(context, string_view_of(item->native_text), 0);
+    std::string text = layer_text(context, string_view_of(item->native_text));
     if (title)
         if (std::size_t tab = text.find('\t'); tab != std::string::npos) text[tab] = ' ';
     const bool owner_drawn =

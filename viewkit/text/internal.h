@@ -43,8 +43,6 @@ class FontDc {
 
 /// The character set a font draws (0 and unknown: the application's).
 uint16_t font_charset(yvContext* context, uiFont* font);
-/// Text of a set in the layer's form: the toolkit's one conversion, kept under the text area's name too.
-using viewkit::layer_text;
 /// True when the application lays text out right to left.
 bool right_to_left_app(yvContext* context);
 /// True when a run holds a character that reads right to left.
