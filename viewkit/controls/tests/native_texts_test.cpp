@@ -18,6 +18,11 @@ constexpr uint16_t latin1 = 31;
 const std::string cafe_latin1 = "Caf\xE9";
 const std::string cafe_utf8 = "Caf\xC3\xA9";
 
+/// What the native window holds and what the toolkit hands back after one kind of control got the text.
+struct Held {
+    std::string native, toolkit;
+};
+
 struct LatinTexts : DocumentWindow {
     uiAppAttrs language{};
     const uiAppAttrs* application_attributes() override {
@@ -45,11 +50,21 @@ struct LatinTexts : DocumentWindow {
     static std::string taken(uiString& s) {
         return s.text ? std::string(s.text, static_cast<std::size_t>(s.length)) : "";
     }
-};
 
-/// What the native window holds and what the toolkit hands back after one kind of control got the text.
-struct Held {
-    std::string native, toolkit;
+    /// A control made with the text in `text`, then that text asked back and the record freed.
+    template <class Attrs, class Create, class Get, class Free>
+    Held round_trip(decltype(Attrs::mask) mask, uiString Attrs::*text, Create create, Get get, Free free) {
+        Attrs a{};
+        a.mask = mask;
+        a.*text = given();
+        uiView* view = shown(create(context, content, nullptr, &a));
+        Attrs back{};
+        back.mask = mask;
+        EXPECT_EQ(get(context, view, &back), uiOk);
+        Held held{native_text(view), taken(back.*text)};
+        free(context, &back);
+        return held;
+    }
 };
 
 TEST_F(LatinTexts, NativeWindowsHoldUtf8AndTheApplicationGetsItsOwnBytes) {
@@ -58,44 +73,10 @@ TEST_F(LatinTexts, NativeWindowsHoldUtf8AndTheApplicationGetsItsOwnBytes) {
         std::function<Held()> show;
     } cases[] = {
         {"push button label",
-         [&] {
-             uiPbAttrs a{};
-             a.mask = uiPbLabel;
-             a.label = given();
-             uiView* button = shown(_UIPBC(context, content, nullptr, &a));
-             uiPbAttrs back{};
-             back.mask = uiPbLabel;
-             EXPECT_EQ(_UIPBG(context, button, &back), uiOk);
-             Held held{native_text(button), taken(back.label)};
-             _UIPBF(context, &back);
-             return held;
-         }},
-        {"label",
-         [&] {
-             uiLbAttrs a{};
-             a.mask = uiLbLabel;
-             a.label = given();
-             uiView* label = shown(_UILBC(context, content, nullptr, &a));
-             uiLbAttrs back{};
-             back.mask = uiLbLabel;
-             EXPECT_EQ(_UILBG(context, label, &back), uiOk);
-             Held held{native_text(label), taken(back.label)};
-             _UILBF(context, &back);
-             return held;
-         }},
+         [&] { return round_trip<uiPbAttrs>(uiPbLabel, &uiPbAttrs::label, _UIPBC, _UIPBG, _UIPBF); }},
+        {"label", [&] { return round_trip<uiLbAttrs>(uiLbLabel, &uiLbAttrs::label, _UILBC, _UILBG, _UILBF); }},
         {"field value set by the application",
-         [&] {
-             uiFiAttrs a{};
-             a.mask = uiFiValue;
-             a.value = given();
-             uiView* field = shown(_UIFIC(context, content, nullptr, &a));
-             uiFiAttrs back{};
-             back.mask = uiFiValue;
-             EXPECT_EQ(_UIFIG(context, field, &back), uiOk);
-             Held held{native_text(field), taken(back.value)};
-             _UIFIF(context, &back);
-             return held;
-         }},
+         [&] { return round_trip<uiFiAttrs>(uiFiValue, &uiFiAttrs::value, _UIFIC, _UIFIG, _UIFIF); }},
         {"field value set in its native window",
          [&] {
              uiFiAttrs a{};
