@@ -11,6 +11,9 @@ namespace viewkit {
 
 namespace {
 
+constexpr uint32_t last_scalar = 0x10FFFF;                             // the highest Unicode code point
+constexpr uint32_t first_surrogate = 0xD800, last_surrogate = 0xDFFF;  // halves of UTF-16 pairs, no characters
+
 std::string utf8_of(uint32_t scalar) {
     std::string utf8;
     if (scalar < 0x80) {
@@ -49,7 +52,7 @@ const lang::Charset& set_or_application(yvContext* context, uint16_t id) {
 
 uint32_t code_in_set(const lang::Charset& set, uint32_t typed) {
     if (typed < 0x80 && set.ascii_based()) return typed;
-    if (typed == 0 || typed > 0x10FFFF || (typed >= 0xD800 && typed <= 0xDFFF)) return 0;
+    if (typed == 0 || typed > last_scalar || (typed >= first_surrogate && typed <= last_surrogate)) return 0;
     const std::string utf8 = utf8_of(typed);
     const std::string bytes = is_utf8(set) ? utf8 : lang::convert(utf8, lang::utf8(), set);
     const lang::Decoded decoded = set.decode(bytes);
